@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs every Debian package the suite builds, tests or runs with.
+# Quiet and quick when everything is already there; `apt-get update` runs only
+# when something is missing.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config ccache clang libclang-rt-dev
+  qtbase5-dev qtbase5-private-dev qttools5-dev qttools5-dev-tools
+  libqt5charts5-dev libqt5sql5-sqlite libqt5svg5-dev
+  libuv1-dev liblua5.4-dev liblz4-dev libssl-dev libqrencode-dev
+  libquazip5-dev libxlsxwriter-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth fonts-wqy-microhei python3-openpyxl zbar-tools openssl
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+echo "setup: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq >/dev/null
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

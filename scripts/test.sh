@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the release build with
+# assertions, then a sanitizer build (address + undefined) of the non-GUI
+# libraries' tests, then a short bounded run of every fuzz target.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+bash scripts/setup.sh
+
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+jobs=$(nproc)
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+# Tests never touch the user's real folders; the runtime's trace sink stays off.
+test_env=(HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_DATA_HOME="$scratch/home/.local/share"
+          XDG_CACHE_HOME="$scratch/home/.cache" XDG_RUNTIME_DIR="$scratch/run" QT_QPA_PLATFORM=offscreen ZV_TRACE_SINK=off)
+mkdir -p "$scratch/home" "$scratch/run" && chmod 700 "$scratch/run"
+
+echo "== release build"
+bash scripts/build.sh build
+echo "== tests"
+env "${test_env[@]}" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
+
+echo "== sanitizer build (address, undefined)"
+bash scripts/build.sh build-asan -DZV_SANITIZE=address,undefined -DZV_CORE_ONLY=ON -DZV_BENCH=OFF
+env "${test_env[@]}" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
+
+if compgen -G "tests/fuzz/*.cpp" >/dev/null; then
+  echo "== fuzz targets (bounded)"
+  CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DZV_FUZZ=ON -DZV_CORE_ONLY=ON -DZV_TESTS=OFF -DZV_BENCH=OFF \
+    -DZV_SANITIZE=address,undefined -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
+  for f in build-fuzz/tests/fuzz/fuzz_*; do
+    [ -x "$f" ] || continue
+    name=$(basename "$f")
+    corpus="$root/tests/fuzz/corpus/${name#fuzz_}"
+    work="$scratch/fuzz-$name"
+    mkdir -p "$work"
+    [ -d "$corpus" ] && cp -r "$corpus/." "$work/"
+    echo "-- $name"
+    env "${test_env[@]}" "$f" -max_total_time="${ZV_FUZZ_SECONDS:-30}" -print_final_stats=0 "$work" 2>"$scratch/$name.log" \
+      || { tail -n 60 "$scratch/$name.log"; echo "fuzz target $name failed"; exit 1; }
+  done
+fi
+echo "== all tests passed"
