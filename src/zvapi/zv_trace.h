@@ -35,11 +35,13 @@ ZVAPI_EXPORT extern const char* const zv_trace_err_tbl[];
 
 #define ZV_TRACE_RECORD_SIZE 16384
 
-typedef struct zv_trace_mark {
+/* One entry of the mark array. Only the struct tag names it: the plain name
+ * belongs to the function zv_trace_mark. */
+struct zv_trace_mark {
     zv_u8_t number;
     zv_u8_t thread_id[3];
     zv_ptr_t run_ptr;
-} zv_trace_mark;
+};
 
 struct zv_string;
 
@@ -56,7 +58,7 @@ typedef struct zv_trace {
     zv_u32_t reserved : 22;
     zv_u16_t mark_index;
     zv_u16_t mark_array_max;
-    zv_trace_mark* mark_array;
+    struct zv_trace_mark* mark_array;
     zv_str_t filter;              /* owned copy, NULL when none */
     struct zv_string* filter_tmp; /* owned, the filter split into patterns */
     zv_ch_t record[ZV_TRACE_RECORD_SIZE];
@@ -89,14 +91,24 @@ ZVAPI_EXPORT zv_s32_t zv_trace_output_hex4(zv_trace* tra, zv_u32_t* buf, zv_s32_
 ZVAPI_EXPORT zv_s32_t zv_trace_output_lhex(zv_trace* tra, zv_u8_t* data, zv_s32_t size, zv_s32_t line_max);
 ZVAPI_EXPORT void zv_trace_enter(zv_trace* tra, zv_const_str_t func);
 ZVAPI_EXPORT void zv_trace_leave(zv_trace* tra, zv_const_str_t func);
-ZVAPI_EXPORT void zv_trace_assert_bomb(zv_trace* tra, zv_const_str_t ex, zv_const_str_t file, const zv_s32_t line);
-ZVAPI_EXPORT void zv_assert_bomb(zv_const_str_t ex, zv_const_str_t file, const zv_s32_t line);
+/* Fatal assertions: print, then never return. */
+ZVAPI_EXPORT void zv_trace_assert_bomb(zv_trace* tra, zv_const_str_t ex, zv_const_str_t file, const zv_s32_t line)
+    __attribute__((noreturn));
+ZVAPI_EXPORT void zv_assert_bomb(zv_const_str_t ex, zv_const_str_t file, const zv_s32_t line) __attribute__((noreturn));
 ZVAPI_EXPORT zv_ptr_t zv_enter_critical(void);
 ZVAPI_EXPORT void zv_leave_critical(zv_ptr_t flags);
-ZVAPI_EXPORT void zv_trace_set_mark_array(zv_trace* tra, zv_trace_mark* marks, zv_s32_t max);
+ZVAPI_EXPORT void zv_trace_set_mark_array(zv_trace* tra, struct zv_trace_mark* marks, zv_s32_t max);
 ZVAPI_EXPORT void zv_trace_mark(zv_trace* tra, zv_ptr_t id, zv_ptr_t pc);
 ZVAPI_EXPORT zv_s32_t zv_trace_output_mark_array(zv_trace* tra);
+/* Keeps a copy of `filter` (borrowed); "|" separates wildcard patterns. */
 ZVAPI_EXPORT void zv_trace_set_filter(zv_trace* tra, zv_str_t filter);
+
+/* Loopback sink of enter/leave records. zv_trace_module_init opens it on
+ * 127.0.0.1:18889 unless the environment has ZV_TRACE_SINK=off (or 0); these
+ * two let a caller open it elsewhere or close it. Writes never block: records
+ * that the peer does not take in time are dropped. */
+ZVAPI_EXPORT zv_bool_t zv_trace_sink_open(zv_const_str_t host, zv_s32_t port);
+ZVAPI_EXPORT void zv_trace_sink_close(void);
 
 /* Test seam: when a hook is set, a failed assertion calls it after printing
  * instead of holding the thread forever (tests install one that aborts).

@@ -125,6 +125,9 @@ ZVAPI_EXPORT zv_bool_t zv_object_event_handler(zv_event* event);
 ZVAPI_EXPORT zv_ptr_t zv_gadget_userdata(zv_gadget* gadget, zv_u32_t index);
 ZVAPI_EXPORT zv_bool_t zv_gadget_set_userdata(zv_gadget* gadget, zv_u32_t index, zv_ptr_t data);
 ZVAPI_EXPORT zv_bool_t zv_object_init_events(zv_object* object);
+/* Internal: releases an object's event store (called by the object level's
+ * destructor). */
+void zv_object_free_events(zv_object* object);
 
 #define ZV_TYPE_CAST(obj, type) zv_type_cast2((obj), (type), __func__, __FILE__, __LINE__)
 #define ZV_IS_GADGET(x) zv_type_is_inheritor(zv_type_get(x), &zv__gadget)

@@ -2,14 +2,17 @@
 // fatal assertion aborts (instead of holding the thread) so death tests see it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
-#include "zv_trace.h"
+#include "zv_crc.h"
 
-extern "C" void zvapi_init(int argc, char** argv);
-
-static void abort_on_assert(zv_const_str_t, zv_const_str_t, zv_s32_t)
+// The trace prints the assertion on standard output; death tests match on
+// standard error, so the expression is repeated there before aborting.
+static void abort_on_assert(zv_const_str_t ex, zv_const_str_t file, zv_s32_t line)
 {
+    std::fprintf(stderr, "(%s) assertion failed at function:%s, line number:%d\n", ex, file, line);
+    std::fflush(stderr);
     std::abort();
 }
 

@@ -1,0 +1,394 @@
+/* Length-keyed scramble and LZ4 blocks with a size header. */
+#include "zv_coding.h"
+
+#include <lz4.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "zv_crc.h"
+#include "zv_crypto.h"
+#include "zv_trace.h"
+
+#define CODING_TABLE_SIZE 256
+
+/* ---- The substitution S_k -----------------------------------------------
+ * Both ends of the LAN protocol scramble with this rule, so it is fixed for
+ * good: changing it breaks every peer.
+ *
+ *   S_k(x) = (rotl8((m * x + a) mod 256, r) * 0xA7 + k) mod 256
+ *   with m = (2k + 1) mod 256, a = k XOR 0x5A, r = 1 + (k mod 7).
+ *
+ * Every step is a bijection of the byte values (multiplying by an odd number
+ * and adding are invertible mod 256, a rotation only moves bits), so S_k is
+ * one for every k. No S_k is the identity and no composition of two of them
+ * is, so no fast key leaves a message readable.
+ *
+ * This function is the only definition of S_k: it writes the whole table of
+ * one key byte (the per-key values are set up once, the loop vectorises). */
+static void coding_substitution(zv_u8_t k, zv_u8_t table[256])
+{
+    const zv_u8_t m = (zv_u8_t)(2u * k + 1u);
+    const zv_u8_t a = (zv_u8_t)(k ^ 0x5Au);
+    const unsigned r = 1u + k % 7u;
+    unsigned x;
+
+    for (x = 0; x < 256; x++) {
+        zv_u8_t v = (zv_u8_t)(m * x + a);
+        v = (zv_u8_t)((v << r) | (v >> (8u - r)));
+        table[x] = (zv_u8_t)(v * 0xA7u + k);
+    }
+}
+
+static zv_u8_t** coding_tables_alloc(zv_u32_t cnt)
+{
+    zv_u8_t** tbls = (zv_u8_t**)malloc((size_t)cnt * (sizeof(zv_u8_t*) + CODING_TABLE_SIZE));
+    zv_u32_t i;
+
+    if (!tbls)
+        return NULL;
+    for (i = 0; i < cnt; i++)
+        tbls[i] = (zv_u8_t*)(tbls + cnt) + (size_t)i * CODING_TABLE_SIZE;
+    return tbls;
+}
+
+zv_ptr_t zv_coding_create_unmap(const zv_u8_t* key, zv_u32_t len)
+{
+    zv_u8_t** tbls;
+    zv_u32_t i;
+
+    ZV_ENTER();
+    ZV_ASSERT(key && len);
+    tbls = coding_tables_alloc(len);
+    if (!tbls) {
+        ZV_ERRNO(ZV_TRACE_ENOMEM);
+        ZV_LEAVE();
+        return NULL;
+    }
+    for (i = 0; i < len; i++)
+        coding_substitution(key[i], tbls[i]);
+    ZV_LEAVE();
+    return tbls;
+}
+
+zv_ptr_t zv_coding_create_map(zv_ptr_t tbls, zv_u32_t cnt)
+{
+    zv_u8_t** src = (zv_u8_t**)tbls;
+    zv_u8_t** inv;
+    zv_u32_t i, x;
+
+    ZV_ENTER();
+    ZV_ASSERT(tbls);
+    inv = coding_tables_alloc(cnt);
+    if (!inv) {
+        ZV_TRACE(ZV_TRACE_LEVEL_WARNING, "not enough memory");
+        ZV_LEAVE();
+        return NULL;
+    }
+    for (i = 0; i < cnt; i++) {
+        const zv_u8_t* table = src[i];
+        zv_u8_t* inverse = inv[i];
+
+        /* Values a table never yields map to 0 rather than to garbage. */
+        memset(inverse, 0, CODING_TABLE_SIZE);
+        /* Downwards, so that the first position holding a value wins. */
+        for (x = CODING_TABLE_SIZE; x-- > 0;)
+            inverse[table[x]] = (zv_u8_t)x;
+    }
+    ZV_LEAVE();
+    return inv;
+}
+
+/* One byte through every table, the last table first or the first. */
+static inline zv_u8_t coding_chain_byte(zv_u8_t v, const zv_u8_t* const* t, zv_u32_t cnt, zv_bool_t last_first)
+{
+    zv_u32_t j;
+
+    if (last_first) {
+        for (j = cnt; j-- > 0;)
+            v = t[j][v];
+    } else {
+        for (j = 0; j < cnt; j++)
+            v = t[j][v];
+    }
+    return v;
+}
+
+/* Each byte is coded on its own, so for more bytes than values the chain is
+ * first folded into one table: one lookup per byte whatever the key length. */
+static void coding_chain(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t len, zv_ptr_t tbls, zv_u32_t cnt,
+                         zv_bool_t last_first)
+{
+    const zv_u8_t* const* t = (const zv_u8_t* const*)tbls;
+    zv_u32_t i;
+
+    if (cnt > 1 && len > CODING_TABLE_SIZE) {
+        zv_u8_t folded[CODING_TABLE_SIZE];
+        for (i = 0; i < CODING_TABLE_SIZE; i++)
+            folded[i] = coding_chain_byte((zv_u8_t)i, t, cnt, last_first);
+        for (i = len; i-- > 0;)
+            dst[i] = folded[src[i]];
+        return;
+    }
+    for (i = len; i-- > 0;)
+        dst[i] = coding_chain_byte(src[i], t, cnt, last_first);
+}
+
+void zv_coding_map(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t len, zv_ptr_t tbls, zv_u32_t cnt)
+{
+    ZV_ASSERT(dst && src && len && tbls && cnt);
+    coding_chain(dst, src, len, tbls, cnt, ZV_TRUE);
+}
+
+void zv_coding_unmap(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t len, zv_ptr_t tbls, zv_u32_t cnt)
+{
+    ZV_ASSERT(dst && src && len && tbls && cnt);
+    coding_chain(dst, src, len, tbls, cnt, ZV_FALSE);
+}
+
+zv_bool_t __zv_coding_encrypt(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size, const zv_u8_t* key, zv_u8_t key_len)
+{
+    zv_ptr_t unmap, map;
+
+    ZV_ENTER();
+    ZV_ASSERT(dst && src && size);
+    unmap = zv_coding_create_unmap(key, key_len);
+    if (!unmap) {
+        ZV_LEAVE();
+        return ZV_FALSE;
+    }
+    map = zv_coding_create_map(unmap, key_len);
+    if (!map) {
+        free(unmap);
+        ZV_LEAVE();
+        return ZV_FALSE;
+    }
+    zv_coding_map(dst, src, size, map, key_len);
+    free(map);
+    free(unmap);
+    ZV_LEAVE();
+    return ZV_TRUE;
+}
+
+zv_bool_t __zv_coding_decrypt(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size, const zv_u8_t* key, zv_u8_t key_len)
+{
+    zv_ptr_t unmap;
+
+    ZV_ENTER();
+    ZV_ASSERT(dst && src && size);
+    unmap = zv_coding_create_unmap(key, key_len);
+    if (!unmap) {
+        ZV_LEAVE();
+        return ZV_FALSE;
+    }
+    zv_coding_unmap(dst, src, size, unmap, key_len);
+    free(unmap);
+    ZV_LEAVE();
+    return ZV_TRUE;
+}
+
+/* ---- Keys: derived from the length alone -------------------------------- */
+
+static void coding_le32(zv_u8_t out[4], zv_u32_t v)
+{
+    out[0] = (zv_u8_t)v;
+    out[1] = (zv_u8_t)(v >> 8);
+    out[2] = (zv_u8_t)(v >> 16);
+    out[3] = (zv_u8_t)(v >> 24);
+}
+
+static void coding_key_fast(zv_u32_t size, zv_u8_t key[2])
+{
+    zv_u8_t le[4];
+    zv_u16_t crc;
+
+    coding_le32(le, size);
+    crc = zv_crc16(le, sizeof(le));
+    key[0] = (zv_u8_t)crc;
+    key[1] = (zv_u8_t)(crc >> 8);
+}
+
+static void coding_digest(const zv_crypto_alg* alg, zv_u32_t value, zv_u8_t* key)
+{
+    alignas(16) zv_u8_t ctx[512];
+    zv_u8_t le[4];
+
+    ZV_ASSERT(alg->hash.context_size <= sizeof(ctx));
+    coding_le32(le, value);
+    alg->hash.init(ctx);
+    alg->hash.update(ctx, le, sizeof(le));
+    alg->hash.final(ctx, key);
+}
+
+static void coding_key_normal(zv_u32_t size, zv_u8_t key[16])
+{
+    coding_digest(&zv_crypto_alg_md5, size, key);
+}
+
+static void coding_key_hard(zv_u32_t size, zv_u8_t key[32])
+{
+    coding_digest(&zv_crypto_alg_sha3256, size * ~size, key);
+}
+
+zv_bool_t zv_coding_encrypt_fast(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size)
+{
+    zv_u8_t key[2];
+    zv_bool_t ok;
+
+    ZV_ENTER();
+    coding_key_fast(size, key);
+    ok = __zv_coding_encrypt(dst, src, size, key, sizeof(key));
+    ZV_LEAVE();
+    return ok;
+}
+
+zv_bool_t zv_coding_decrypt_fast(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size)
+{
+    zv_u8_t key[2];
+    zv_bool_t ok;
+
+    ZV_ENTER();
+    coding_key_fast(size, key);
+    ok = __zv_coding_decrypt(dst, src, size, key, sizeof(key));
+    ZV_LEAVE();
+    return ok;
+}
+
+zv_bool_t zv_coding_encrypt(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size)
+{
+    zv_u8_t key[16];
+    zv_bool_t ok;
+
+    ZV_ENTER();
+    coding_key_normal(size, key);
+    ok = __zv_coding_encrypt(dst, src, size, key, sizeof(key));
+    ZV_LEAVE();
+    return ok;
+}
+
+zv_bool_t zv_coding_decrypt(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size)
+{
+    zv_u8_t key[16];
+    zv_bool_t ok;
+
+    ZV_ENTER();
+    coding_key_normal(size, key);
+    ok = __zv_coding_decrypt(dst, src, size, key, sizeof(key));
+    ZV_LEAVE();
+    return ok;
+}
+
+zv_bool_t zv_coding_encrypt_hard(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size)
+{
+    zv_u8_t key[32];
+    zv_bool_t ok;
+
+    ZV_ENTER();
+    coding_key_hard(size, key);
+    ok = __zv_coding_encrypt(dst, src, size, key, sizeof(key));
+    ZV_LEAVE();
+    return ok;
+}
+
+zv_bool_t zv_coding_decrypt_hard(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size)
+{
+    zv_u8_t key[32];
+    zv_bool_t ok;
+
+    ZV_ENTER();
+    coding_key_hard(size, key);
+    ok = __zv_coding_decrypt(dst, src, size, key, sizeof(key));
+    ZV_LEAVE();
+    return ok;
+}
+
+/* ---- LZ4 block with a size header --------------------------------------- */
+
+#define CODING_HEADER_SIZE 4
+/* No LZ4 block expands its input more than 255 times (a length byte of 255
+ * is the densest run), so a header claiming more is refused before anything
+ * is allocated. */
+#define CODING_LZ4_MAX_RATIO 255u
+
+zv_s32_t zv_coding_compress(zv_u8_t** dst, const zv_u8_t* src, zv_u32_t size)
+{
+    zv_u8_t* out;
+    zv_bool_t made;
+    int bound, n;
+
+    ZV_ENTER();
+    ZV_ASSERT(dst && src && size);
+    /* 0 when size is beyond what LZ4 takes. */
+    bound = size <= (zv_u32_t)LZ4_MAX_INPUT_SIZE ? LZ4_compressBound((int)size) : 0;
+    if (bound <= 0) {
+        ZV_ERROR("compress error");
+        ZV_LEAVE();
+        return 0;
+    }
+    made = !*dst || *dst == src ? ZV_TRUE : ZV_FALSE;
+    out = made ? (zv_u8_t*)malloc((size_t)bound + CODING_HEADER_SIZE) : *dst;
+    if (!out) {
+        ZV_ERRNO(ZV_TRACE_ENOMEM);
+        ZV_LEAVE();
+        return 0;
+    }
+    coding_le32(out, size);
+    n = LZ4_compress_default((const char*)src, (char*)out + CODING_HEADER_SIZE, (int)size, bound);
+    if (n <= 0) {
+        ZV_ERROR("compress error");
+        if (made)
+            free(out);
+        ZV_LEAVE();
+        return 0;
+    }
+    if (*dst == src)
+        free(*dst);
+    *dst = out;
+    ZV_LEAVE();
+    return n + CODING_HEADER_SIZE;
+}
+
+zv_s32_t zv_coding_decompress(zv_u8_t** dst, const zv_u8_t* src, zv_u32_t size)
+{
+    zv_u8_t* out;
+    zv_u32_t full, body;
+    zv_bool_t made;
+    int n;
+
+    ZV_ENTER();
+    ZV_ASSERT(dst && src && size);
+    /* The block comes from a file or a peer: check the header against the
+     * bytes that are really there before trusting it. */
+    if (size <= CODING_HEADER_SIZE) {
+        ZV_ERROR("decompress error");
+        ZV_LEAVE();
+        return 0;
+    }
+    body = size - CODING_HEADER_SIZE;
+    full = (zv_u32_t)src[0] | (zv_u32_t)src[1] << 8 | (zv_u32_t)src[2] << 16 | (zv_u32_t)src[3] << 24;
+    if (!full || full > (zv_u32_t)LZ4_MAX_INPUT_SIZE || body > (zv_u32_t)LZ4_MAX_INPUT_SIZE ||
+        (zv_u64_t)full > (zv_u64_t)body * CODING_LZ4_MAX_RATIO) {
+        ZV_ERROR("decompress error");
+        ZV_LEAVE();
+        return 0;
+    }
+    made = !*dst || *dst == src ? ZV_TRUE : ZV_FALSE;
+    out = made ? (zv_u8_t*)malloc(full) : *dst;
+    if (!out) {
+        ZV_ERROR("not enough memory");
+        ZV_LEAVE();
+        return 0;
+    }
+    n = LZ4_decompress_safe((const char*)src + CODING_HEADER_SIZE, (char*)out, (int)body, (int)full);
+    if (n <= 0) {
+        ZV_ERROR("decompress error");
+        if (made)
+            free(out);
+        ZV_LEAVE();
+        return 0;
+    }
+    if (*dst == src)
+        free(*dst);
+    *dst = out;
+    ZV_LEAVE();
+    return n;
+}

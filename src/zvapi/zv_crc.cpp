@@ -1,0 +1,274 @@
+/* CRC engine and library start-up. */
+#include "zv_crc.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+zv_crc* zv_crc12_dect;
+zv_crc* zv_crc16_modbus;
+zv_crc* zv_crc16_ibm;
+zv_crc* zv_crc32_adccp;
+
+/* ---- table ------------------------------------------------------------------- */
+
+static void* crc_entries(zv_crc_table* tbl)
+{
+    return tbl + 1;
+}
+
+static zv_u32_t crc_reflect(zv_u32_t value, unsigned bits)
+{
+    zv_u32_t out = 0;
+
+    for (unsigned i = 0; i < bits; i++) {
+        if (value & (1u << i))
+            out |= 1u << (bits - 1 - i);
+    }
+    return out;
+}
+
+static void crc_store(void* entries, unsigned bytes, unsigned i, zv_u32_t e)
+{
+    switch (bytes) {
+    case 1: ((zv_u8_t*)entries)[i] = (zv_u8_t)e; break;
+    case 2: ((zv_u16_t*)entries)[i] = (zv_u16_t)e; break;
+    case 4: ((zv_u32_t*)entries)[i] = e; break;
+    default: break;
+    }
+}
+
+static void crc_table_fill(const zv_crc* crc, zv_crc_table* tbl)
+{
+    void* entries = crc_entries(tbl);
+    unsigned bytes = crc->bytes;
+
+    if (bytes != 1 && bytes != 2 && bytes != 4)
+        return; /* widths 17-24 (and anything wider than 32) are not supported */
+    if (crc->reversed) {
+        zv_u32_t rpoly = crc_reflect(crc->poly, crc->bits);
+
+        for (unsigned i = 0; i < 256; i++) {
+            zv_u32_t e = i;
+
+            for (int k = 0; k < 8; k++)
+                e = (e & 1u) ? (e >> 1) ^ rpoly : e >> 1;
+            crc_store(entries, bytes, i, e);
+        }
+    } else {
+        zv_u32_t p = crc->poly << crc->rem_bits;
+        zv_u32_t top = 0x80u << (8 * (bytes - 1));
+
+        for (unsigned i = 0; i < 256; i++) {
+            zv_u32_t e = i << (8 * (bytes - 1));
+
+            for (int k = 0; k < 8; k++)
+                e = (e & top) ? (e << 1) ^ p : e << 1;
+            crc_store(entries, bytes, i, e);
+        }
+    }
+}
+
+zv_bool_t zv_crc_table_update(zv_crc* crc)
+{
+    zv_u32_t size;
+    zv_crc_table* tbl;
+
+    ZV_ENTER();
+    ZV_ASSERT(crc);
+    size = 256u * crc->bytes;
+    tbl = (zv_crc_table*)calloc(1, sizeof(zv_crc_table) + size);
+    if (!tbl) {
+        ZV_ERRNO(ZV_TRACE_ENOMEM);
+        ZV_LEAVE();
+        return ZV_FALSE;
+    }
+    tbl->size = size;
+    crc_table_fill(crc, tbl);
+    free(crc->tbl);
+    crc->tbl = tbl;
+    ZV_LEAVE();
+    return ZV_TRUE;
+}
+
+void zv_crc_set_bits(zv_crc* crc, zv_u8_t bits)
+{
+    ZV_ASSERT(crc);
+    bits &= 0x7F;
+    if (crc->bits == bits)
+        return;
+    crc->bits = bits;
+    crc->bytes = ((bits - 1) / 8 + 1) % 8;
+    crc->rem_bits = (8 * crc->bytes - bits) % 8;
+}
+
+void zv_crc_set_reversed(zv_crc* crc, zv_bool_t rev)
+{
+    ZV_ASSERT(crc);
+    crc->reversed = (zv_u32_t)rev & 1u;
+}
+
+/* ---- computation ---------------------------------------------------------------- */
+
+static zv_u32_t crc_entry(const zv_crc* crc, unsigned i)
+{
+    const void* entries = crc->tbl + 1;
+
+    switch (crc->bytes) {
+    case 1: return ((const zv_u8_t*)entries)[i];
+    case 2: return ((const zv_u16_t*)entries)[i];
+    default: return ((const zv_u32_t*)entries)[i];
+    }
+}
+
+zv_ptr_t zv_crc_update(zv_crc* crc, const zv_u8_t* buf, zv_u32_t len, zv_ptr_t val)
+{
+    zv_u32_t v = ZV_PV(zv_u32_t, val);
+    unsigned bytes;
+
+    ZV_ASSERT(crc && crc->tbl);
+    bytes = crc->bytes;
+    if (bytes != 1 && bytes != 2 && bytes != 4)
+        return val;
+    if (len)
+        ZV_ASSERT(buf);
+    if (crc->reversed) {
+        for (zv_u32_t i = 0; i < len; i++)
+            v = crc_entry(crc, (buf[i] ^ v) & 0xFFu) ^ (v >> 8);
+    } else {
+        unsigned shift = 8 * (bytes - 1);
+
+        for (zv_u32_t i = 0; i < len; i++)
+            v = crc_entry(crc, (buf[i] ^ (v >> shift)) & 0xFFu) ^ (v << 8);
+        if (bytes == 1)
+            v &= 0xFFu;
+        else if (bytes == 2)
+            v &= 0xFFFFu;
+    }
+    return ZV_P(v);
+}
+
+zv_ptr_t zv_crc_calc(zv_crc* crc, const zv_u8_t* buf, zv_u32_t len)
+{
+    ZV_ASSERT(crc);
+    return zv_crc_update(crc, buf, len, ZV_P(crc->start_res));
+}
+
+zv_u32_t zv_crc_result(zv_crc* crc, zv_ptr_t val)
+{
+    zv_u32_t v = ZV_PV(zv_u32_t, val);
+
+    ZV_ASSERT(crc);
+    if (crc->reversed)
+        return v ^ crc->stop_xor;
+    return (v >> crc->rem_bits) ^ crc->stop_xor;
+}
+
+zv_ptr_t zv_crc_value_from_result(zv_crc* crc, zv_u32_t res)
+{
+    ZV_ASSERT(crc);
+    if (crc->reversed)
+        return ZV_P(res ^ crc->stop_xor);
+    return ZV_P((res ^ crc->stop_xor) << crc->rem_bits);
+}
+
+/* ---- type record ---------------------------------------------------------------- */
+
+static const zv_type* zv__crc_parent_get(void) { return &zv__gadget; }
+
+/* The defaults are CRC-16/MODBUS. */
+static zv_bool_t zv_crc_construct_param(zv_ptr_t object, zv_ptr_t* param)
+{
+    (void)object;
+    param[zv__crc_param_poly - 1] = ZV_P(0x8005);
+    param[zv__crc_param_start_res - 1] = ZV_P(0xFFFF);
+    param[zv__crc_param_stop_xor - 1] = ZV_P(0);
+    param[zv__crc_param_bits - 1] = ZV_P(16);
+    param[zv__crc_param_reversed - 1] = ZV_P(1);
+    return ZV_TRUE;
+}
+
+static zv_bool_t zv_crc_constructor(zv_ptr_t object, zv_ptr_t* param)
+{
+    zv_crc* crc = (zv_crc*)object;
+    zv_bool_t ok;
+
+    ZV_ENTER();
+    crc->poly = ZV_PV(zv_u32_t, param[zv__crc_param_poly - 1]);
+    crc->start_res = ZV_PV(zv_u32_t, param[zv__crc_param_start_res - 1]);
+    crc->stop_xor = ZV_PV(zv_u32_t, param[zv__crc_param_stop_xor - 1]);
+    crc->reversed = ZV_PV(zv_u32_t, param[zv__crc_param_reversed - 1]) & 1u;
+    crc->reserved = 0;
+    crc->bits = 0;
+    crc->bytes = 0;
+    crc->rem_bits = 0;
+    zv_crc_set_bits(crc, ZV_PV(zv_u8_t, param[zv__crc_param_bits - 1]));
+    crc->tbl = NULL;
+    ok = zv_crc_table_update(crc);
+    ZV_LEAVE();
+    return ok;
+}
+
+static void zv_crc_destructor(zv_ptr_t object)
+{
+    zv_crc* crc = (zv_crc*)object;
+
+    free(crc->tbl);
+    crc->tbl = NULL;
+}
+
+const zv_type zv__crc = {
+    "crc", zv__crc_parent_get, zv_crc_constructor, zv_crc_destructor, zv_crc_construct_param,
+    zv__crc_param__count, zv__crc_param__total, sizeof(zv_crc),
+};
+
+/* ---- library start and stop ----------------------------------------------------- */
+
+typedef struct crc_preset {
+    zv_crc** var;
+    zv_u32_t poly;
+    zv_u32_t init;
+    zv_u32_t xorout;
+    zv_u8_t bits;
+    zv_bool_t reflected;
+} crc_preset;
+
+static const crc_preset crc_presets[] = {
+    {&zv_crc12_dect, 0x80F, 0, 0, 12, ZV_FALSE},
+    {&zv_crc16_modbus, 0x8005, 0xFFFF, 0, 16, ZV_TRUE},
+    {&zv_crc16_ibm, 0x8005, 0, 0, 16, ZV_TRUE},
+    {&zv_crc32_adccp, 0x04C11DB7, 0xFFFFFFFF, 0xFFFFFFFF, 32, ZV_TRUE},
+};
+
+void zvapi_init(int argc, char** argv)
+{
+    (void)argc;
+    (void)argv;
+    zv_trace_module_init();
+    ZV_ENTER();
+    for (size_t i = 0; i < ZV_ARRAY_SIZE(crc_presets); i++) {
+        const crc_preset* p = &crc_presets[i];
+
+        if (*p->var) /* started twice without a stop: keep what is there */
+            continue;
+        *p->var = zv_crc_new(p->poly, p->init, p->xorout, p->bits, p->reflected);
+    }
+    ZV_LEAVE();
+}
+
+void zvapi_fini(void)
+{
+    ZV_ENTER();
+    for (size_t i = 0; i < ZV_ARRAY_SIZE(crc_presets); i++) {
+        zv_crc** var = crc_presets[i].var;
+
+        if (*var) {
+            zv_type_delete(*var);
+            *var = NULL;
+        }
+    }
+    ZV_LEAVE();
+}
+
+void zvapi_reboot(void)
+{
+}

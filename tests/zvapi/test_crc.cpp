@@ -1,0 +1,175 @@
+// CRC engine and the presets made by the library start.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "zv_crc.h"
+
+namespace {
+
+const zv_u8_t kCheck[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+
+zv_u32_t whole(zv_crc* crc, const zv_u8_t* data, zv_u32_t len)
+{
+    return zv_crc_result(crc, zv_crc_calc(crc, data, len));
+}
+
+struct Preset {
+    const char* name;
+    zv_crc** crc;
+    zv_u32_t check;
+    zv_u32_t empty;
+};
+
+const Preset kPresets[] = {
+    {"CRC-12/DECT", &zv_crc12_dect, 0xF5B, 0x000},
+    {"CRC-16/MODBUS", &zv_crc16_modbus, 0x4B37, 0xFFFF},
+    {"CRC-16/ARC", &zv_crc16_ibm, 0xBB3D, 0x0000},
+    {"CRC-32", &zv_crc32_adccp, 0xCBF43926, 0x00000000},
+};
+
+TEST(CrcTest, PresetCheckValues)
+{
+    for (const Preset& p : kPresets) {
+        SCOPED_TRACE(p.name);
+        ASSERT_NE(*p.crc, nullptr);
+        EXPECT_EQ(whole(*p.crc, kCheck, sizeof(kCheck)), p.check);
+        EXPECT_EQ(whole(*p.crc, nullptr, 0), p.empty);
+    }
+}
+
+TEST(CrcTest, PiecewiseEqualsWhole)
+{
+    for (const Preset& p : kPresets) {
+        SCOPED_TRACE(p.name);
+        zv_crc* crc = *p.crc;
+        for (zv_u32_t split = 0; split <= sizeof(kCheck); split++) {
+            zv_ptr_t v = zv_crc_calc(crc, kCheck, split);
+            v = zv_crc_update(crc, kCheck + split, sizeof(kCheck) - split, v);
+            EXPECT_EQ(zv_crc_result(crc, v), p.check) << "split at " << split;
+
+            // Continuing from a finished result needs the register value back.
+            zv_u32_t head = whole(crc, kCheck, split);
+            v = zv_crc_update(crc, kCheck + split, sizeof(kCheck) - split, zv_crc_value_from_result(crc, head));
+            EXPECT_EQ(zv_crc_result(crc, v), p.check) << "resumed at " << split;
+        }
+    }
+}
+
+TEST(CrcTest, Crc16InlineMatchesModbus)
+{
+    EXPECT_EQ(zv_crc16(kCheck, sizeof(kCheck)), 0x4B37);
+}
+
+// Published check values of a few more models run through the same engine:
+// 8-bit, 16-bit normal and the 25..32-bit normal path with a shifted width.
+TEST(CrcTest, OtherModels)
+{
+    struct Model {
+        const char* name;
+        zv_u32_t poly, init, xorout;
+        zv_u8_t bits;
+        zv_bool_t reflected;
+        zv_u32_t check;
+    } const models[] = {
+        {"CRC-8/SMBUS", 0x07, 0, 0, 8, ZV_FALSE, 0xF4},
+        {"CRC-8/MAXIM", 0x31, 0, 0, 8, ZV_TRUE, 0xA1},
+        {"CRC-16/XMODEM", 0x1021, 0, 0, 16, ZV_FALSE, 0x31C3},
+        {"CRC-16/KERMIT", 0x1021, 0, 0, 16, ZV_TRUE, 0x2189},
+        {"CRC-32/BZIP2", 0x04C11DB7, 0xFFFFFFFF, 0xFFFFFFFF, 32, ZV_FALSE, 0xFC891918},
+        {"CRC-32C", 0x1EDC6F41, 0xFFFFFFFF, 0xFFFFFFFF, 32, ZV_TRUE, 0xE3069283},
+        {"CRC-4/G-704", 0x3, 0, 0, 4, ZV_TRUE, 0x7},
+        {"CRC-5/USB", 0x05, 0x1F, 0x1F, 5, ZV_TRUE, 0x19},
+    };
+    for (const Model& m : models) {
+        SCOPED_TRACE(m.name);
+        zv_crc* crc = zv_crc_new(m.poly, m.init, m.xorout, m.bits, m.reflected);
+        ASSERT_NE(crc, nullptr);
+        EXPECT_EQ(whole(crc, kCheck, sizeof(kCheck)), m.check);
+        zv_type_delete(crc);
+    }
+}
+
+TEST(CrcTest, DefaultsAreModbus)
+{
+    zv_crc* crc = (zv_crc*)zv_type_new(&zv__crc, 0);
+    ASSERT_NE(crc, nullptr);
+    EXPECT_EQ(crc->poly, 0x8005u);
+    EXPECT_EQ(crc->bits, 16u);
+    EXPECT_EQ(crc->bytes, 2u);
+    EXPECT_EQ(crc->tbl->size, 512u);
+    EXPECT_EQ(whole(crc, kCheck, sizeof(kCheck)), 0x4B37u);
+    zv_type_delete(crc);
+}
+
+TEST(CrcTest, WidthFields)
+{
+    struct {
+        zv_u8_t bits;
+        zv_u32_t bytes, rem_bits;
+    } const cases[] = {{1, 1, 7}, {8, 1, 0}, {12, 2, 4}, {16, 2, 0}, {20, 3, 4}, {25, 4, 7}, {32, 4, 0}};
+    zv_crc* crc = zv_crc_new(0x8005, 0, 0, 16, ZV_TRUE);
+    ASSERT_NE(crc, nullptr);
+    for (const auto& c : cases) {
+        zv_crc_set_bits(crc, c.bits);
+        EXPECT_EQ(crc->bits, c.bits);
+        EXPECT_EQ(crc->bytes, c.bytes) << int(c.bits);
+        EXPECT_EQ(crc->rem_bits, c.rem_bits) << int(c.bits);
+    }
+    zv_type_delete(crc);
+}
+
+TEST(CrcTest, SetBitsWithoutTableUpdateKeepsOldTable)
+{
+    zv_crc* crc = zv_crc_new(0x8005, 0xFFFF, 0, 16, ZV_TRUE);
+    ASSERT_NE(crc, nullptr);
+    zv_crc_table* before = crc->tbl;
+    zv_crc_set_bits(crc, 16); // unchanged width: nothing to do
+    zv_crc_set_reversed(crc, ZV_TRUE);
+    EXPECT_EQ(crc->tbl, before);
+    EXPECT_EQ(whole(crc, kCheck, sizeof(kCheck)), 0x4B37u);
+
+    // Switching to CRC-16/XMODEM's settings only takes effect with a new table.
+    crc->poly = 0x1021;
+    crc->start_res = 0;
+    zv_crc_set_reversed(crc, ZV_FALSE);
+    EXPECT_EQ(crc->tbl, before);
+    ASSERT_TRUE(zv_crc_table_update(crc));
+    EXPECT_EQ(whole(crc, kCheck, sizeof(kCheck)), 0x31C3u);
+    zv_type_delete(crc);
+}
+
+// 17..24-bit registers have no table: an update hands its start value back.
+TEST(CrcTest, UnsupportedWidthReturnsStartValue)
+{
+    zv_crc* crc = zv_crc_new(0x5D6DCB, 0xFEDCBA, 0, 24, ZV_FALSE);
+    ASSERT_NE(crc, nullptr);
+    EXPECT_EQ(crc->bytes, 3u);
+    EXPECT_EQ(zv_crc_update(crc, kCheck, sizeof(kCheck), ZV_P(0x123456)), ZV_P(0x123456));
+    zv_type_delete(crc);
+}
+
+TEST(CrcTest, FiniFreesPresetsAndInitRestoresThem)
+{
+    zvapi_fini();
+    for (const Preset& p : kPresets)
+        EXPECT_EQ(*p.crc, nullptr) << p.name;
+    zvapi_fini(); // a second stop has nothing left to free
+    zvapi_init(0, nullptr);
+    for (const Preset& p : kPresets) {
+        ASSERT_NE(*p.crc, nullptr) << p.name;
+        EXPECT_EQ(whole(*p.crc, kCheck, sizeof(kCheck)), p.check) << p.name;
+    }
+    // Starting again without a stop keeps the presets (nothing leaks).
+    zv_crc* modbus = zv_crc16_modbus;
+    zvapi_init(0, nullptr);
+    EXPECT_EQ(zv_crc16_modbus, modbus);
+}
+
+TEST(CrcDeathTest, UpdateWithoutObjectIsFatal)
+{
+    EXPECT_DEATH(zv_crc_update(nullptr, kCheck, 1, nullptr), "\\(crc && crc->tbl\\) assertion failed");
+    EXPECT_DEATH(zv_crc_calc(nullptr, kCheck, 1), "\\(crc\\) assertion failed");
+}
+
+} // namespace
