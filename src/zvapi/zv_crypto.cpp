@@ -184,6 +184,11 @@ static void aesctr_setkey(void* ctx, const zv_u8_t* key, zv_u32_t len)
     c->used = 0;
 }
 
+static void aesctr_block(const unsigned char in[16], unsigned char out[16], const void* schedule)
+{
+    AES_encrypt(in, out, (const AES_KEY*)schedule);
+}
+
 /* Counter mode is its own inverse: decrypt is this same function. The
  * stream runs on across calls, so any split of the data codes alike. */
 static void aesctr_crypt(void* ctx, const zv_u8_t* in, zv_u32_t in_size, zv_u8_t* out, zv_u32_t out_max)
@@ -194,7 +199,7 @@ static void aesctr_crypt(void* ctx, const zv_u8_t* in, zv_u32_t in_size, zv_u8_t
         return;
     if (in && in != out)
         memmove(out, in, in_size < out_max ? in_size : out_max);
-    CRYPTO_ctr128_encrypt(out, out, out_max, &c->schedule, c->counter, c->stream, &c->used, (block128_f)AES_encrypt);
+    CRYPTO_ctr128_encrypt(out, out, out_max, &c->schedule, c->counter, c->stream, &c->used, aesctr_block);
 }
 
 const zv_crypto_alg zv_crypto_alg_aesctr128 = {

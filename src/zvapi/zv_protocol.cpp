@@ -93,10 +93,10 @@ static zv_u64_t packets_message_size(zv_list* packets)
     return total;
 }
 
-/* Gives the merged packet at least `need` bytes of room for its data by
- * moving it into a larger node; the room at least doubles, so the copies of
- * a whole message add up to O(its size). Returns the packet or NULL (then
- * the fragment list is left empty). */
+/* Gives the merged packet at least `need` bytes of room for its data; the
+ * room at least doubles (up to the cap), so whatever growing copies adds up
+ * to O(the message size). Returns the packet, or NULL with the packet gone
+ * (the caller then empties the list). */
 static zv_contacter_packet* merge_grow(zv_protocol* proto, zv_u64_t need)
 {
     zv_list* list = &proto->received_packets;
@@ -112,11 +112,17 @@ static zv_contacter_packet* merge_grow(zv_protocol* proto, zv_u64_t need)
         room = need;
     if (PACKET_HEAD_SIZE + room > UINT32_MAX)
         return NULL;
-    node = zv_list_node_create(NULL, (zv_u32_t)(PACKET_HEAD_SIZE + room));
-    if (!node)
+    if (!zv_list_take_node(list, old))
         return NULL;
-    memcpy(node->data, old->data, PACKET_HEAD_SIZE + pak->size);
-    if (!zv_list_take_node(list, old) || !zv_list_node_destroy(old) || !zv_list_push_back_node(list, node)) {
+    /* Nodes come from malloc: growing in place spares the copy (and, for
+     * large blocks, the fresh pages) that a new node would cost. */
+    node = (zv_list_node*)realloc(old, offsetof(zv_list_node, data) + PACKET_HEAD_SIZE + (size_t)room);
+    if (!node) {
+        zv_list_node_destroy(old);
+        return NULL;
+    }
+    zv_link_init(&node->link);
+    if (!zv_list_push_back_node(list, node)) {
         zv_list_node_destroy(node);
         return NULL;
     }

@@ -293,7 +293,7 @@ TEST(ProtoiotTest, PackCases)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Endpoint ep;
-        Bytes msg = command(c.flag, 0x0402, c.len - 4 < c.len ? c.len - 4 : 0);
+        Bytes msg = command(c.flag, 0x0402, c.len > 4 ? c.len - 4 : 0);
         msg.resize(c.len);
         Bytes buf(c.size ? c.size : 1, 0xEE);
         TraceCapture cap;
