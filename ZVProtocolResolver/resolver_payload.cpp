@@ -1,0 +1,229 @@
+#include "resolver_payload.h"
+
+#include <QtEndian>
+
+#include <cstring>
+
+namespace zvres {
+
+static const char kDateFormat[] = "yyyy-MM-dd";
+
+void PayloadWriter::str(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    m_data.append(utf8.constData(), utf8.size());
+    m_data.append('\0');
+}
+
+void PayloadWriter::boolean(bool value)
+{
+    m_data.append(char(value ? 0 : 1));
+}
+
+void PayloadWriter::i32(qint32 value)
+{
+    char b[4];
+    qToLittleEndian(value, b);
+    m_data.append(b, 4);
+}
+
+void PayloadWriter::u16(quint16 value)
+{
+    char b[2];
+    qToLittleEndian(value, b);
+    m_data.append(b, 2);
+}
+
+void PayloadWriter::u8(quint8 value)
+{
+    m_data.append(char(value));
+}
+
+void PayloadWriter::count(int size)
+{
+    u16(quint16(size));
+}
+
+void PayloadWriter::strList(const QStringList& list)
+{
+    count(list.size());
+    for (const QString& s : list)
+        str(s);
+}
+
+QString PayloadWriter::dblText(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+void PayloadWriter::dbl(double value)
+{
+    str(dblText(value));
+}
+
+void PayloadWriter::itext(int value)
+{
+    str(QString::number(value, 10));
+}
+
+void PayloadWriter::date(const QDate& date)
+{
+    str(date.toString(QLatin1String(kDateFormat)));
+}
+
+void PayloadWriter::blob(const QByteArray& bytes)
+{
+    i32(bytes.size());
+    m_data.append(bytes);
+}
+
+void PayloadWriter::raw(const QByteArray& bytes)
+{
+    m_data.append(bytes);
+}
+
+PayloadReader::PayloadReader(const char* data, int size)
+    : m_data(data)
+    , m_end(data && size > 0 ? size : 0)
+{
+}
+
+bool PayloadReader::need(int size)
+{
+    if (m_failed || size < 0 || size > m_end - m_pos) {
+        m_failed = true;
+        return false;
+    }
+    return true;
+}
+
+QString PayloadReader::str()
+{
+    if (!need(1))
+        return QString();
+    const void* nul = std::memchr(m_data + m_pos, 0, size_t(m_end - m_pos));
+    if (!nul) {
+        m_failed = true;
+        return QString();
+    }
+    const int len = int(static_cast<const char*>(nul) - (m_data + m_pos));
+    QString text = QString::fromUtf8(m_data + m_pos, len);
+    m_pos += len + 1;
+    return text;
+}
+
+bool PayloadReader::boolean()
+{
+    if (!need(1))
+        return false;
+    return m_data[m_pos++] == 0;
+}
+
+bool PayloadReader::flippedBool()
+{
+    if (!need(1))
+        return false;
+    return (quint8(m_data[m_pos++]) ^ 1) != 0;
+}
+
+qint32 PayloadReader::i32()
+{
+    if (!need(4))
+        return 0;
+    const qint32 v = qFromLittleEndian<qint32>(m_data + m_pos);
+    m_pos += 4;
+    return v;
+}
+
+quint16 PayloadReader::u16()
+{
+    if (!need(2))
+        return 0;
+    const quint16 v = qFromLittleEndian<quint16>(m_data + m_pos);
+    m_pos += 2;
+    return v;
+}
+
+quint8 PayloadReader::u8()
+{
+    if (!need(1))
+        return 0;
+    return quint8(m_data[m_pos++]);
+}
+
+int PayloadReader::narrow16()
+{
+    return qint16(u16());
+}
+
+int PayloadReader::narrow8()
+{
+    return qint8(u8());
+}
+
+int PayloadReader::count(CountSign sign)
+{
+    const quint16 raw = u16();
+    if (sign == CountSign::Signed)
+        return qMax(0, int(qint16(raw)));
+    return raw;
+}
+
+double PayloadReader::dbl()
+{
+    return str().toDouble();
+}
+
+int PayloadReader::itext()
+{
+    return str().toInt(nullptr, 10);
+}
+
+QDate PayloadReader::date()
+{
+    return QDate::fromString(str(), QLatin1String(kDateFormat));
+}
+
+QByteArray PayloadReader::blob()
+{
+    const qint32 size = i32();
+    return raw(size);
+}
+
+QByteArray PayloadReader::raw(int size)
+{
+    if (!need(size))
+        return QByteArray();
+    QByteArray bytes(m_data + m_pos, size);
+    m_pos += size;
+    return bytes;
+}
+
+bool PayloadReader::more(ListEnd end) const
+{
+    if (m_failed)
+        return false;
+    switch (end) {
+    case ListEnd::AnyLeft:
+        return m_end - m_pos > 0;
+    case ListEnd::TwoLeft:
+        return m_end - m_pos >= 2;
+    case ListEnd::CountOnly:
+        break;
+    }
+    return true;
+}
+
+QStringList PayloadReader::strList(ListRule rule)
+{
+    QStringList list;
+    for (int n = count(rule.sign); n > 0 && more(rule.end); --n) {
+        QString s = str();
+        if (m_failed)
+            break;
+        list.append(s);
+    }
+    return list;
+}
+
+} // namespace zvres

@@ -1,0 +1,313 @@
+// Resolver core: construction, the send path over the frame engine, the
+// receive queue and the dispatch of commands to the message tables.
+#include "zvprotocolresolver.h"
+#include "zvprotocolresolver_p.h"
+
+#include <QDebug>
+#include <QHash>
+#include <QMutexLocker>
+#include <QVector>
+#include <QtEndian>
+
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "zv_coding.h"
+#include "zv_list.h"
+#include "zv_protocol.h"
+#include "zv_protoiot.h"
+
+using namespace zvres;
+
+namespace {
+
+// Below this a frame cannot carry its head, an address length and a command
+// header with room to make progress, and fragmenting would never end.
+constexpr int kMinBufferSize = 64;
+
+// All message rows of every family, and the row index of each method id.
+struct DispatchTable {
+    QVector<const MessageRow*> rows;
+    QHash<quint16, int> index;
+};
+
+const DispatchTable& dispatchTable()
+{
+    static const DispatchTable table = [] {
+        DispatchTable t;
+        const MessageTable families[] = {
+            loginMessages(),
+            groupMessages(),
+            userMessages(),
+            permissionMessages(),
+            priceMessages(),
+            machineMessages(),
+        };
+        for (const MessageTable& family : families) {
+            for (int i = 0; i < family.count; ++i) {
+                const MessageRow* row = &family.rows[i];
+                Q_ASSERT_X(!t.index.contains(row->method), "dispatchTable", "a method id has two rows");
+                t.index.insert(row->method, t.rows.size());
+                t.rows.append(row);
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
+zv_protocol* protocolOf(const std::shared_ptr<void>& engine)
+{
+    return static_cast<zv_protocol*>(engine.get());
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ private
+
+ZVProtocolResolverPrivate::ZVProtocolResolverPrivate(ZVProtocolResolver* owner, int size)
+    : q(owner)
+{
+    callbacks.assign(size_t(dispatchTable().rows.size()) * 2, nullptr);
+
+    void* object;
+    if (size > 0) {
+        bufferSize = qBound(kMinBufferSize, size, kMaxBufferSize);
+        object = zv_type_new(&zv__protoiot, int(zv__protocol_param_mtu), ZV_P(bufferSize), 0);
+    } else {
+        object = zv_type_new(&zv__protoiot, 0);
+    }
+    if (!object)
+        return;
+
+    engine.reset(object, [](void* p) { zv_type_delete(ZV_TYPE_CAST(p, &zv__object)); });
+    zv_object* obj = static_cast<zv_object*>(
+        zv_type_cast2(object, &zv__object, "ZVProtocolResolverPrivate", __FILE__, __LINE__));
+    protocolOf(engine)->cont = this;
+    obj->handler = &ZVProtocolResolverPrivate::parseReadEvent;
+}
+
+ZVProtocolResolverPrivate::~ZVProtocolResolverPrivate() = default;
+
+quint32 ZVProtocolResolverPrivate::nextOrder()
+{
+    return sequence++;
+}
+
+void ZVProtocolResolverPrivate::deliverFrame(char* frame, int length)
+{
+    if (sendCallback && length > 0)
+        sendCallback(context, frame, length); // the callback's owner frees it
+    else
+        std::free(frame);
+}
+
+void ZVProtocolResolverPrivate::packSend(QByteArray attr, uchar flag, uchar type, ushort method, QByteArray data, uint datalen)
+{
+    if (!engine)
+        return;
+
+    // flag, type, method (little-endian), payload, one terminating NUL. An
+    // empty payload is the terminator alone.
+    QByteArray command;
+    command.reserve(4 + data.size() + 1);
+    command.append(char(flag));
+    command.append(char(type));
+    command.append(char(method & 0xff));
+    command.append(char(method >> 8));
+    if (!data.isEmpty()) {
+        command.append(data);
+        command.append('\0');
+    } else if (datalen > 0) {
+        command.append('\0');
+    }
+
+    // Byte 0 stays plain so that the frame engine can read the fragment bit.
+    zv_u8_t* bytes = reinterpret_cast<zv_u8_t*>(command.data());
+    if (!zv_coding_encrypt_fast(bytes + 1, bytes + 1, zv_u32_t(command.size() - 1)))
+        return;
+
+    QMutexLocker lock(&sendMutex);
+    char* frame = static_cast<char*>(std::calloc(size_t(bufferSize), 1));
+    if (!frame)
+        return;
+    const int length = zv_protocol_pack(protocolOf(engine), reinterpret_cast<zv_u8_t*>(frame), zv_u32_t(bufferSize),
+        nextOrder(), attr.data(), bytes, zv_u32_t(command.size()));
+    deliverFrame(frame, length);
+
+    // Whatever did not fit the first frame waits in the engine's split-packet
+    // list; send all of it now, whatever the command's length, so that no
+    // fragment is left behind until some later send.
+    drainSplitPackets();
+}
+
+void ZVProtocolResolverPrivate::drainSplitPackets()
+{
+    zv_protocol* proto = protocolOf(engine);
+    zv_list* spl = proto->spl;
+    while (spl && zv_list_count(spl) > 0) {
+        zv_list_node* node = zv_list_node_at(spl, 0);
+        if (!node || !zv_list_take_node(spl, node))
+            break;
+        zv_contacter_packet* packet = reinterpret_cast<zv_contacter_packet*>(node->data);
+        const char* addr = reinterpret_cast<const char*>(packet->data);
+        const size_t addrLen = strnlen(addr, packet->size);
+        if (addrLen < packet->size) {
+            zv_u8_t* message = packet->data + addrLen + 1;
+            const zv_u32_t messageLen = zv_u32_t(packet->size - (addrLen + 1));
+            char* frame = static_cast<char*>(std::calloc(size_t(bufferSize), 1));
+            if (frame) {
+                int length;
+                if (packet->flag & ZV_CPF_PACKED) {
+                    length = int(qMin<zv_u32_t>(messageLen, zv_u32_t(bufferSize)));
+                    std::memcpy(frame, message, size_t(length));
+                } else {
+                    const zv_u32_t order = (packet->flag & ZV_CPF_RESPOND) ? packet->order : nextOrder();
+                    length = zv_protocol_pack(proto, reinterpret_cast<zv_u8_t*>(frame), zv_u32_t(bufferSize), order,
+                        const_cast<zv_str_t>(addr), message, messageLen);
+                }
+                deliverFrame(frame, length);
+            }
+        }
+        zv_list_node_destroy(node);
+    }
+}
+
+zv_bool_t ZVProtocolResolverPrivate::parseReadEvent(zv_event* e)
+{
+    zv_event_protocol_parse* ev = reinterpret_cast<zv_event_protocol_parse*>(e);
+    if (!e || !ev->data) {
+        // A frame whose head or data check failed ends here.
+        qDebug() << "before reutrn e || e->data nullptr";
+        return ZV_FALSE;
+    }
+    zv_protocol* proto = static_cast<zv_protocol*>(
+        zv_type_cast2(e->object, &zv__protocol, "parseReadEvent", __FILE__, __LINE__));
+    if (!proto) {
+        qDebug() << "before return proto";
+        return ZV_FALSE;
+    }
+    auto* d = static_cast<ZVProtocolResolverPrivate*>(proto->cont);
+    if (!d) {
+        qDebug() << "before return resolver nullptr";
+        return ZV_FALSE;
+    }
+    if (e->type == ZV_ET_PROTOCOL_PARSE) {
+        Received record{e->type, ev->order, QString::fromLocal8Bit(ev->addr ? ev->addr : ""),
+            QByteArray(reinterpret_cast<const char*>(ev->data), qMax(0, int(ev->data_len)))};
+        QMutexLocker lock(&d->receiveMutex);
+        d->receiveQueue.append(record);
+        return ZV_FALSE;
+    }
+    // Fragments (MERGE) and the pieces of our own sends (PACK) are the
+    // engine's business.
+    return zv_protoiot_event_handler(e);
+}
+
+void ZVProtocolResolverPrivate::receive(QByteArray bytes)
+{
+    if (!engine || bytes.isEmpty())
+        return;
+    // The engine takes writable bytes; data() gives this call its own copy.
+    zv_protoiot_engine.parse(protocolOf(engine), reinterpret_cast<zv_u8_t*>(bytes.data()), zv_u32_t(bytes.size()));
+
+    QMutexLocker lock(&receiveMutex);
+    while (!receiveQueue.isEmpty()) {
+        Received record = receiveQueue.takeFirst();
+        if (record.type == ZV_ET_PROTOCOL_PARSE)
+            handleCommand(record.data);
+    }
+}
+
+void ZVProtocolResolverPrivate::handleCommand(QByteArray& command)
+{
+    // flag, type, two method bytes and the terminator at the least; anything
+    // shorter is not a command and is never unscrambled.
+    if (command.size() < 5)
+        return;
+    zv_u8_t* bytes = reinterpret_cast<zv_u8_t*>(command.data());
+    if (!zv_coding_decrypt_fast(bytes + 1, bytes + 1, zv_u32_t(command.size() - 1)))
+        return;
+    if (bytes[1] != kMessageType)
+        return;
+
+    const quint16 method = qFromLittleEndian<quint16>(bytes + 2);
+    const DispatchTable& table = dispatchTable();
+    const int index = table.index.value(method, -1);
+    if (index < 0)
+        return;
+    const MessageRow& row = *table.rows[index];
+    const quint8 flag = bytes[0];
+    const Route* route = nullptr;
+    if (flag == 0)
+        route = &row.flag0;
+    else if (flag == 1 || row.flag1TakesAnyNonZero)
+        route = &row.flag1;
+    if (!route || !route->handler)
+        return;
+
+    const Incoming in{context, command.constData() + 4, command.size() - 4, flag};
+    route->handler(in, callbacks[size_t(index) * 2 + size_t(route->slot)]);
+}
+
+void ZVProtocolResolverPrivate::storeCallback(ushort method, Slot slot, Callback cb)
+{
+    const int index = dispatchTable().index.value(method, -1);
+    Q_ASSERT_X(index >= 0, "storeCallback", "no message row for this method id");
+    if (index >= 0)
+        callbacks[size_t(index) * 2 + size_t(slot)] = cb;
+}
+
+// ------------------------------------------------------------------- public
+
+ZVProtocolResolver::ZVProtocolResolver(int bufferSize, QObject* parent)
+    : QObject(parent)
+    , d(new ZVProtocolResolverPrivate(this, bufferSize))
+{
+}
+
+ZVProtocolResolver::~ZVProtocolResolver()
+{
+    delete d;
+}
+
+void ZVProtocolResolver::setReceiveData(void* context)
+{
+    d->context = context;
+}
+
+void* ZVProtocolResolver::receiveData() const
+{
+    return d->context;
+}
+
+void ZVProtocolResolver::setParsePackResult(void (*callback)(void*, char*, int))
+{
+    d->sendCallback = callback;
+}
+
+void ZVProtocolResolver::setSendFailDisconnectCB(void (*callback)(void*))
+{
+    d->sendFailCallback = callback;
+}
+
+void ZVProtocolResolver::clear()
+{
+}
+
+QString ZVProtocolResolver::getAccount() const
+{
+    return d->account;
+}
+
+void ZVProtocolResolver::setAccount(const QString& account)
+{
+    if (d->account != account)
+        d->account = account;
+}
+
+void ZVProtocolResolver::parseReceive(QByteArray bytes)
+{
+    d->receive(std::move(bytes));
+}

@@ -1,0 +1,83 @@
+// Private state of ZVProtocolResolver and the send routine the builders use.
+#ifndef ZVPROTOCOLRESOLVER_P_H
+#define ZVPROTOCOLRESOLVER_P_H
+
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+#include "resolver_shape_p.h"
+#include "zvprotocolresolver.h"
+
+#include "zv_type.h"
+
+class ZVProtocolResolverPrivate : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr uchar kMessageType = 0x11;
+    static constexpr int kDefaultBufferSize = 2048;
+    static constexpr int kMaxBufferSize = 65535; // the engine's MTU is 16 bits wide
+
+    ZVProtocolResolverPrivate(ZVProtocolResolver* owner, int bufferSize);
+    ~ZVProtocolResolverPrivate() override;
+
+    // Encodes the fields with the shape S and sends them as one command.
+    template <typename S, typename... A>
+    void send(uchar flag, ushort method, const A&... fields)
+    {
+        packSend(QByteArray(), flag, kMessageType, method, S::encode(fields...), 1);
+    }
+
+    template <typename Fn>
+    void setCallback(ushort method, zvres::Slot slot, Fn fn)
+    {
+        storeCallback(method, slot, reinterpret_cast<zvres::Callback>(fn));
+    }
+
+    void receive(QByteArray bytes);
+
+public slots:
+    // Builds the command (flag, type, method, payload, NUL), scrambles it,
+    // packs it into frames and hands each frame to the send callback.
+    void packSend(QByteArray attr, uchar flag, uchar type, ushort method, QByteArray data, uint datalen);
+
+public:
+    // One command (or engine notice) waiting between the parser and the
+    // drain of parseReceive.
+    struct Received {
+        int type;
+        int order;
+        QString addr;
+        QByteArray data;
+    };
+
+    ZVProtocolResolver* q;
+    std::shared_ptr<void> engine; // the zv__protoiot frame engine
+    QMutex receiveMutex;          // guards receiveQueue
+    QMutex sendMutex;             // one command's frames leave together, in order
+    QList<Received> receiveQueue;
+    QString account;
+    int bufferSize = kDefaultBufferSize;
+    quint32 sequence = 0;
+    void* context = nullptr;
+    void (*sendCallback)(void*, char*, int) = nullptr;
+    void (*sendFailCallback)(void*) = nullptr;
+    std::vector<zvres::Callback> callbacks; // two per message row: request, result
+
+private:
+    static zv_bool_t parseReadEvent(zv_event* event);
+    void storeCallback(ushort method, zvres::Slot slot, zvres::Callback cb);
+    void handleCommand(QByteArray& command);
+    void deliverFrame(char* frame, int length);
+    void drainSplitPackets();
+    quint32 nextOrder();
+};
+
+#endif

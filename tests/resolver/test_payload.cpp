@@ -1,0 +1,205 @@
+// Field encodings: exact bytes written, values read back, and the list-end
+// and bounds rules of the reader.
+#include <gtest/gtest.h>
+
+#include "resolver_payload.h"
+#include "resolver_shape_p.h"
+
+using namespace zvres;
+
+namespace {
+
+// The reader borrows the bytes: keep them alive while it reads.
+PayloadReader readerOf(const QByteArray& bytes)
+{
+    return PayloadReader(bytes.constData(), bytes.size());
+}
+
+} // namespace
+
+TEST(ResolverPayloadTest, DoubleTextKeepsSixSignificantDigits)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        {2.0, "2"},
+        {0.0001, "0.0001"},
+        {0.00001, "1e-05"},
+        {123456789.0, "1.23457e+08"},
+        {0.5, "0.5"},
+        {1234.5678, "1234.57"},
+        {1000000.0, "1e+06"},
+        {1234567.0, "1.23457e+06"},
+        {-2.5, "-2.5"},
+    };
+    for (const auto& c : cases) {
+        PayloadWriter w;
+        w.dbl(c.value);
+        EXPECT_EQ(w.data(), QByteArray(c.text) + '\0') << c.text;
+        PayloadReader r = readerOf(w.data());
+        EXPECT_DOUBLE_EQ(r.dbl(), QByteArray(c.text).toDouble()) << c.text;
+    }
+    PayloadWriter notANumber;
+    notANumber.str(QStringLiteral("abc"));
+    EXPECT_EQ(readerOf(notANumber.data()).dbl(), 0.0);
+}
+
+TEST(ResolverPayloadTest, NarrowedIntsComeBackSignExtended)
+{
+    const struct {
+        int value;
+        bool wide;
+        int back;
+        const char* bytes;
+    } cases[] = {
+        {300, false, 44, "2c"},
+        {200, false, -56, "c8"},
+        {-1, false, -1, "ff"},
+        {40000, true, -25536, "409c"},
+        {0x12345, true, 0x2345, "4523"},
+        {-2, true, -2, "feff"},
+    };
+    for (const auto& c : cases) {
+        PayloadWriter w;
+        if (c.wide)
+            Codec<Narrow16>::write(w, c.value);
+        else
+            Codec<Narrow8>::write(w, c.value);
+        EXPECT_EQ(w.data().toHex(), QByteArray(c.bytes)) << c.value;
+        PayloadReader r = readerOf(w.data());
+        const ListRule rule{CountSign::Signed, ListEnd::AnyLeft};
+        EXPECT_EQ(c.wide ? Codec<Narrow16>::read(r, rule) : Codec<Narrow8>::read(r, rule), c.back) << c.value;
+    }
+}
+
+TEST(ResolverPayloadTest, ScalarsAreLittleEndianAndBoolIsInverted)
+{
+    PayloadWriter w;
+    w.i32(-2);
+    w.u16(0x1234);
+    w.u8(0xab);
+    w.boolean(true);
+    w.boolean(false);
+    w.itext(-17);
+    w.str(QString::fromUtf8("机器"));
+    EXPECT_EQ(w.data().toHex(), QByteArray("feffffff" "3412" "ab" "00" "01" "2d313700" "e69cbae599a800"));
+
+    PayloadReader r = readerOf(w.data());
+    EXPECT_EQ(r.i32(), -2);
+    EXPECT_EQ(r.u16(), 0x1234);
+    EXPECT_EQ(r.u8(), 0xab);
+    EXPECT_TRUE(r.boolean());
+    EXPECT_FALSE(r.boolean());
+    EXPECT_EQ(r.itext(), -17);
+    EXPECT_EQ(r.str(), QString::fromUtf8("机器"));
+    EXPECT_EQ(r.left(), 0);
+    EXPECT_FALSE(r.failed());
+}
+
+TEST(ResolverPayloadTest, BoolBytesReadAsEachDecoderSays)
+{
+    const QByteArray bytes = QByteArray::fromHex("000102");
+    PayloadReader plain = readerOf(bytes);
+    EXPECT_TRUE(plain.boolean());
+    EXPECT_FALSE(plain.boolean());
+    EXPECT_FALSE(plain.boolean());
+    PayloadReader flipped = readerOf(bytes);
+    EXPECT_TRUE(flipped.flippedBool());
+    EXPECT_FALSE(flipped.flippedBool());
+    EXPECT_TRUE(flipped.flippedBool());
+}
+
+TEST(ResolverPayloadTest, ContainersCountAndOrder)
+{
+    PayloadWriter empty;
+    empty.strList(QStringList());
+    EXPECT_EQ(empty.data().toHex(), QByteArray("0000"));
+    const ListRule rule{CountSign::Signed, ListEnd::AnyLeft};
+    const QByteArray withNul = empty.data() + '\0';
+    PayloadReader r = readerOf(withNul);
+    EXPECT_TRUE(r.strList(rule).isEmpty());
+    EXPECT_EQ(r.left(), 1);
+
+    // QString keys in ascending order of their UTF-16 code units, int keys
+    // numerically.
+    PayloadWriter w;
+    Codec<QMap<QString, int>>::write(w, QMap<QString, int>{{QStringLiteral("b"), 1}, {QStringLiteral("a"), 2}});
+    Codec<QMap<int, int>>::write(w, QMap<int, int>{{10, 1}, {-1, 2}, {2, 3}});
+    EXPECT_EQ(w.data().toHex(), QByteArray("0200" "6100" "02000000" "6200" "01000000"
+                                           "0300" "ffffffff" "02000000" "02000000" "03000000" "0a000000" "01000000"));
+}
+
+// A count beyond what the payload holds: the list ends by the decoder's rule
+// and the reader never leaves the payload. The payload is "a", then the
+// command's final NUL; the count promises five elements.
+TEST(ResolverPayloadTest, OverlongCountsEndByTheListRule)
+{
+    const QByteArray payload = QByteArray::fromHex("0500" "6100" "00");
+    const struct {
+        ListEnd end;
+        QStringList expected;
+        bool failed;
+    } cases[] = {
+        {ListEnd::AnyLeft, {QStringLiteral("a"), QString()}, false},   // one more, empty, from the final NUL
+        {ListEnd::TwoLeft, {QStringLiteral("a")}, false},              // stops before the final NUL
+        {ListEnd::CountOnly, {QStringLiteral("a"), QString()}, true},  // stops at the payload's end
+    };
+    for (const auto& c : cases) {
+        PayloadReader r = readerOf(payload);
+        EXPECT_EQ(r.strList({CountSign::Signed, c.end}), c.expected) << int(c.end);
+        EXPECT_EQ(r.failed(), c.failed) << int(c.end);
+        EXPECT_EQ(r.i32(), 0) << "fields after a cut list read as neutral values";
+    }
+}
+
+TEST(ResolverPayloadTest, SignedCountsFromHalfRangeAreEmpty)
+{
+    const QByteArray payload = QByteArray::fromHex("0080" "6100" "00");
+    PayloadReader s = readerOf(payload);
+    EXPECT_TRUE(s.strList({CountSign::Signed, ListEnd::AnyLeft}).isEmpty());
+    EXPECT_EQ(s.str(), QStringLiteral("a")) << "reading goes on after the count";
+    PayloadReader u = readerOf(payload);
+    EXPECT_EQ(u.strList({CountSign::Unsigned, ListEnd::AnyLeft}), (QStringList{QStringLiteral("a"), QString()}));
+}
+
+TEST(ResolverPayloadTest, ShortReadsFailWithoutLeavingThePayload)
+{
+    {
+        const QByteArray noNul("abc");
+        PayloadReader r = readerOf(noNul);
+        EXPECT_TRUE(r.str().isEmpty());
+        EXPECT_TRUE(r.failed());
+        EXPECT_EQ(r.left(), 0);
+    }
+    {
+        const QByteArray three = QByteArray::fromHex("010203");
+        PayloadReader r = readerOf(three);
+        EXPECT_EQ(r.i32(), 0);
+        EXPECT_TRUE(r.failed());
+        EXPECT_EQ(r.u8(), 0) << "a failed reader stays failed";
+    }
+    for (const char* blob : {"ffffffff00", "0500000001020300", "0200000001"}) {
+        const QByteArray bytes = QByteArray::fromHex(blob);
+        PayloadReader r = readerOf(bytes);
+        EXPECT_TRUE(r.blob().isEmpty()) << blob;
+        EXPECT_TRUE(r.failed()) << blob;
+    }
+    const QByteArray good = QByteArray::fromHex("03000000aabbcc00");
+    PayloadReader ok = readerOf(good);
+    EXPECT_EQ(ok.blob(), QByteArray::fromHex("aabbcc"));
+    EXPECT_FALSE(ok.failed());
+}
+
+TEST(ResolverPayloadTest, DatesAndUnknownTexts)
+{
+    PayloadWriter w;
+    w.date(QDate(2024, 2, 29));
+    w.str(QStringLiteral("2024-13-01"));
+    w.str(QStringLiteral("x"));
+    EXPECT_EQ(w.data(), QByteArray("2024-02-29\0" "2024-13-01\0x\0", 24));
+    PayloadReader r = readerOf(w.data());
+    EXPECT_EQ(r.date(), QDate(2024, 2, 29));
+    EXPECT_FALSE(r.date().isValid());
+    EXPECT_EQ(r.itext(), 0);
+}
