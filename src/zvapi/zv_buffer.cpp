@@ -51,15 +51,21 @@ out:
     return ok;
 }
 
-static void zv_buffer_destructor(zv_ptr_t object)
+/* Frees owned bytes (referred ones stay their owner's) and leaves the buffer
+ * empty with no storage. */
+static void buffer_release(zv_buffer* buffer)
 {
-    zv_buffer* buffer = (zv_buffer*)object;
     if (buffer->allocated)
         free(buffer->data);
     buffer->data = NULL;
     buffer->size = 0;
     buffer->max = 0;
     buffer->allocated = 0;
+}
+
+static void zv_buffer_destructor(zv_ptr_t object)
+{
+    buffer_release((zv_buffer*)object);
 }
 
 const zv_type zv__buffer = {
@@ -94,12 +100,7 @@ static zv_bool_t buffer_set_capacity(zv_buffer* buffer, zv_u32_t cap)
     if (cap == buffer->max)
         return ZV_TRUE;
     if (cap == 0) {
-        if (buffer->allocated)
-            free(buffer->data);
-        buffer->data = NULL;
-        buffer->size = 0;
-        buffer->max = 0;
-        buffer->allocated = 0;
+        buffer_release(buffer);
         return ZV_TRUE;
     }
     if (buffer->allocated) {

@@ -229,77 +229,30 @@ static void coding_key_hard(zv_u32_t size, zv_u8_t key[32])
     coding_digest(&zv_crypto_alg_sha3256, size * ~size, key);
 }
 
-zv_bool_t zv_coding_encrypt_fast(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size)
-{
-    zv_u8_t key[2];
-    zv_bool_t ok;
+/* The six public scrambles: each derives its strength's key from the size
+ * and runs the keyed scramble one way. A macro keeps their one body in one
+ * place; every name is spelled out in full so that it can be searched for. */
+#define CODING_KEYED_SCRAMBLE(name, key_size, derive_key, scramble)                                                   \
+    zv_bool_t name(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size)                                                  \
+    {                                                                                                                 \
+        zv_u8_t key[key_size];                                                                                        \
+        zv_bool_t ok;                                                                                                 \
+                                                                                                                      \
+        ZV_ENTER();                                                                                                   \
+        derive_key(size, key);                                                                                        \
+        ok = scramble(dst, src, size, key, sizeof(key));                                                              \
+        ZV_LEAVE();                                                                                                   \
+        return ok;                                                                                                    \
+    }
 
-    ZV_ENTER();
-    coding_key_fast(size, key);
-    ok = __zv_coding_encrypt(dst, src, size, key, sizeof(key));
-    ZV_LEAVE();
-    return ok;
-}
+CODING_KEYED_SCRAMBLE(zv_coding_encrypt_fast, 2, coding_key_fast, __zv_coding_encrypt)
+CODING_KEYED_SCRAMBLE(zv_coding_decrypt_fast, 2, coding_key_fast, __zv_coding_decrypt)
+CODING_KEYED_SCRAMBLE(zv_coding_encrypt, 16, coding_key_normal, __zv_coding_encrypt)
+CODING_KEYED_SCRAMBLE(zv_coding_decrypt, 16, coding_key_normal, __zv_coding_decrypt)
+CODING_KEYED_SCRAMBLE(zv_coding_encrypt_hard, 32, coding_key_hard, __zv_coding_encrypt)
+CODING_KEYED_SCRAMBLE(zv_coding_decrypt_hard, 32, coding_key_hard, __zv_coding_decrypt)
 
-zv_bool_t zv_coding_decrypt_fast(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size)
-{
-    zv_u8_t key[2];
-    zv_bool_t ok;
-
-    ZV_ENTER();
-    coding_key_fast(size, key);
-    ok = __zv_coding_decrypt(dst, src, size, key, sizeof(key));
-    ZV_LEAVE();
-    return ok;
-}
-
-zv_bool_t zv_coding_encrypt(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size)
-{
-    zv_u8_t key[16];
-    zv_bool_t ok;
-
-    ZV_ENTER();
-    coding_key_normal(size, key);
-    ok = __zv_coding_encrypt(dst, src, size, key, sizeof(key));
-    ZV_LEAVE();
-    return ok;
-}
-
-zv_bool_t zv_coding_decrypt(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size)
-{
-    zv_u8_t key[16];
-    zv_bool_t ok;
-
-    ZV_ENTER();
-    coding_key_normal(size, key);
-    ok = __zv_coding_decrypt(dst, src, size, key, sizeof(key));
-    ZV_LEAVE();
-    return ok;
-}
-
-zv_bool_t zv_coding_encrypt_hard(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size)
-{
-    zv_u8_t key[32];
-    zv_bool_t ok;
-
-    ZV_ENTER();
-    coding_key_hard(size, key);
-    ok = __zv_coding_encrypt(dst, src, size, key, sizeof(key));
-    ZV_LEAVE();
-    return ok;
-}
-
-zv_bool_t zv_coding_decrypt_hard(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size)
-{
-    zv_u8_t key[32];
-    zv_bool_t ok;
-
-    ZV_ENTER();
-    coding_key_hard(size, key);
-    ok = __zv_coding_decrypt(dst, src, size, key, sizeof(key));
-    ZV_LEAVE();
-    return ok;
-}
+#undef CODING_KEYED_SCRAMBLE
 
 /* ---- LZ4 block with a size header --------------------------------------- */
 

@@ -529,18 +529,20 @@ static zv_bool_t crypto_report(zv_crypto* crypto, int type, void* out, zv_u32_t 
     return zv_event_decrypted_send(crypto->super.handler, crypto, out, (zv_s32_t)n, finished);
 }
 
-zv_bool_t zv_crypto_encrypt(zv_crypto* crypto, const void* in, zv_u32_t in_size, void* out, zv_u32_t out_max,
-                            zv_u32_t* out_size)
+/* One run in either direction: forwards digests, enciphers or encodes, back
+ * deciphers or decodes. Reports the output, then hands its size back. */
+static zv_bool_t crypto_run(zv_crypto* crypto, zv_bool_t forward, const void* in, zv_u32_t in_size, void* out,
+                            zv_u32_t out_max, zv_u32_t* out_size)
 {
-    const zv_crypto_alg* alg;
+    const zv_crypto_alg* alg = crypto->alg;
     zv_u32_t n = ZV_CRYPTO_SIZE_NONE;
     zv_bool_t ok = ZV_FALSE;
+    crypto_codec_t codec;
 
-    ZV_ENTER();
-    ZV_ASSERT(crypto && crypto->alg);
-    alg = crypto->alg;
     switch (CRYPTO_CLASS(alg)) {
     case ZV_CRYPTO_ALG_TYPE_HASH:
+        if (!forward) /* a digest cannot be undone */
+            break;
         if (in && in_size)
             alg->hash.update(crypto->ctx, (const zv_u8_t*)in, in_size);
         if (out && out_max >= alg->hash.digest_size) {
@@ -550,23 +552,34 @@ zv_bool_t zv_crypto_encrypt(zv_crypto* crypto, const void* in, zv_u32_t in_size,
         }
         break;
     case ZV_CRYPTO_ALG_TYPE_CIPHER:
-        alg->cipher.encrypt(crypto->ctx, (const zv_u8_t*)in, in_size, (zv_u8_t*)out, out_max);
+        (forward ? alg->cipher.encrypt : alg->cipher.decrypt)(crypto->ctx, (const zv_u8_t*)in, in_size,
+                                                              (zv_u8_t*)out, out_max);
         n = in_size;
         ok = ZV_TRUE;
         break;
     case ZV_CRYPTO_ALG_TYPE_COMPRESSION:
-        if (alg->compression.compress)
-            ok = crypto_run_codec(crypto, alg->compression.compress, in, in_size, out, out_max, &n);
+        codec = forward ? alg->compression.compress : alg->compression.decompress;
+        if (codec)
+            ok = crypto_run_codec(crypto, codec, in, in_size, out, out_max, &n);
         break;
     default:
         break;
     }
-    if (!crypto_report(crypto, ZV_ET_ENCRYPTED, out, n, out_max, ok)) {
-        ZV_LEAVE();
+    if (!crypto_report(crypto, forward ? ZV_ET_ENCRYPTED : ZV_ET_DECRYPTED, out, n, out_max, ok))
         return ZV_FALSE;
-    }
     if (out_size)
         *out_size = n;
+    return ok;
+}
+
+zv_bool_t zv_crypto_encrypt(zv_crypto* crypto, const void* in, zv_u32_t in_size, void* out, zv_u32_t out_max,
+                            zv_u32_t* out_size)
+{
+    zv_bool_t ok;
+
+    ZV_ENTER();
+    ZV_ASSERT(crypto && crypto->alg);
+    ok = crypto_run(crypto, ZV_TRUE, in, in_size, out, out_max, out_size);
     ZV_LEAVE();
     return ok;
 }
@@ -574,32 +587,11 @@ zv_bool_t zv_crypto_encrypt(zv_crypto* crypto, const void* in, zv_u32_t in_size,
 zv_bool_t zv_crypto_decrypt(zv_crypto* crypto, const void* in, zv_u32_t in_size, void* out, zv_u32_t out_max,
                             zv_u32_t* out_size)
 {
-    const zv_crypto_alg* alg;
-    zv_u32_t n = ZV_CRYPTO_SIZE_NONE;
-    zv_bool_t ok = ZV_FALSE;
+    zv_bool_t ok;
 
     ZV_ENTER();
     ZV_ASSERT(crypto && crypto->alg);
-    alg = crypto->alg;
-    switch (CRYPTO_CLASS(alg)) {
-    case ZV_CRYPTO_ALG_TYPE_CIPHER:
-        alg->cipher.decrypt(crypto->ctx, (const zv_u8_t*)in, in_size, (zv_u8_t*)out, out_max);
-        n = in_size;
-        ok = ZV_TRUE;
-        break;
-    case ZV_CRYPTO_ALG_TYPE_COMPRESSION:
-        if (alg->compression.decompress)
-            ok = crypto_run_codec(crypto, alg->compression.decompress, in, in_size, out, out_max, &n);
-        break;
-    default: /* a digest cannot be undone */
-        break;
-    }
-    if (!crypto_report(crypto, ZV_ET_DECRYPTED, out, n, out_max, ok)) {
-        ZV_LEAVE();
-        return ZV_FALSE;
-    }
-    if (out_size)
-        *out_size = n;
+    ok = crypto_run(crypto, ZV_FALSE, in, in_size, out, out_max, out_size);
     ZV_LEAVE();
     return ok;
 }

@@ -84,17 +84,37 @@ static inline void zv_event_init(zv_event* event, int type, zv_ptr_t object)
     event->object = object;
 }
 
+/* Every _send has one body, and so has every _init of a record that is a
+ * shared payload with its event type fixed; these macros write them. `params`
+ * is the _init's parameter list after the record, `args` the same names as
+ * arguments, both in parentheses. The record is named in full on each line. */
+#define ZV_EVENT_LIST_(...) __VA_ARGS__
+
+/* <record>_send: builds the record on the stack with <record>_init and hands
+ * it to the handler. */
+#define ZV_EVENT_SEND_(record, params, args)                                                                           \
+    static inline zv_bool_t record##_send(zv_event_handler_t handler, ZV_EVENT_LIST_ params)                          \
+    {                                                                                                                  \
+        record e;                                                                                                      \
+        record##_init(&e, ZV_EVENT_LIST_ args);                                                                        \
+        return zv_event_send(&e.event, handler);                                                                       \
+    }
+
+/* <record>_init and <record>_send of a record that is the `shared` payload
+ * with the event type `type`. */
+#define ZV_EVENT_TYPED_(record, shared, type, params, args)                                                            \
+    static inline void record##_init(record* e, ZV_EVENT_LIST_ params)                                                 \
+    {                                                                                                                  \
+        shared##_init(e, type, ZV_EVENT_LIST_ args);                                                                   \
+    }                                                                                                                  \
+    ZV_EVENT_SEND_(record, params, args)
+
 static inline void zv_event_reparent_init(zv_event_reparent* e, zv_ptr_t object, zv_ptr_t parent)
 {
     zv_event_init(&e->event, ZV_ET_REPARENT, object);
     e->parent = parent;
 }
-static inline zv_bool_t zv_event_reparent_send(zv_event_handler_t handler, zv_ptr_t object, zv_ptr_t parent)
-{
-    zv_event_reparent e;
-    zv_event_reparent_init(&e, object, parent);
-    return zv_event_send(&e.event, handler);
-}
+ZV_EVENT_SEND_(zv_event_reparent, (zv_ptr_t object, zv_ptr_t parent), (object, parent))
 
 static inline void zv_event_file_scan_init(zv_event_file_scan* e, zv_ptr_t object, zv_str_t path, zv_str_t name,
                                            zv_s32_t type, zv_ptr_t arg)
@@ -105,49 +125,29 @@ static inline void zv_event_file_scan_init(zv_event_file_scan* e, zv_ptr_t objec
     e->type = type;
     e->arg = arg;
 }
-static inline zv_bool_t zv_event_file_scan_send(zv_event_handler_t handler, zv_ptr_t object, zv_str_t path,
-                                                zv_str_t name, zv_s32_t type, zv_ptr_t arg)
-{
-    zv_event_file_scan e;
-    zv_event_file_scan_init(&e, object, path, name, type, arg);
-    return zv_event_send(&e.event, handler);
-}
+ZV_EVENT_SEND_(zv_event_file_scan, (zv_ptr_t object, zv_str_t path, zv_str_t name, zv_s32_t type, zv_ptr_t arg),
+               (object, path, name, type, arg))
 
 static inline void zv_event_timeout_init(zv_event_timeout* e, zv_ptr_t object, zv_event_timeout_type ett)
 {
     zv_event_init(&e->event, ZV_ET_TIMEOUT, object);
     e->ett = ett;
 }
-static inline zv_bool_t zv_event_timeout_send(zv_event_handler_t handler, zv_ptr_t object, zv_event_timeout_type ett)
-{
-    zv_event_timeout e;
-    zv_event_timeout_init(&e, object, ett);
-    return zv_event_send(&e.event, handler);
-}
+ZV_EVENT_SEND_(zv_event_timeout, (zv_ptr_t object, zv_event_timeout_type ett), (object, ett))
 
 static inline void zv_event_timeout_ack_init(zv_event_timeout_ack* e, zv_ptr_t object, zv_s32_t count)
 {
     zv_event_init(&e->event, ZV_ET_TIMEOUT_ACK, object);
     e->count = count;
 }
-static inline zv_bool_t zv_event_timeout_ack_send(zv_event_handler_t handler, zv_ptr_t object, zv_s32_t count)
-{
-    zv_event_timeout_ack e;
-    zv_event_timeout_ack_init(&e, object, count);
-    return zv_event_send(&e.event, handler);
-}
+ZV_EVENT_SEND_(zv_event_timeout_ack, (zv_ptr_t object, zv_s32_t count), (object, count))
 
 static inline void zv_event_exit_init(zv_event_exit* e, zv_ptr_t object, zv_s32_t code)
 {
     zv_event_init(&e->event, ZV_ET_EXIT, object);
     e->code = code;
 }
-static inline zv_bool_t zv_event_exit_send(zv_event_handler_t handler, zv_ptr_t object, zv_s32_t code)
-{
-    zv_event_exit e;
-    zv_event_exit_init(&e, object, code);
-    return zv_event_send(&e.event, handler);
-}
+ZV_EVENT_SEND_(zv_event_exit, (zv_ptr_t object, zv_s32_t code), (object, code))
 
 static inline void zv_event_protocol_init(zv_event_protocol* e, int type, zv_ptr_t object, zv_str_t addr, zv_u8_t* data,
                                           zv_s32_t data_len, zv_s32_t order)
@@ -158,46 +158,18 @@ static inline void zv_event_protocol_init(zv_event_protocol* e, int type, zv_ptr
     e->data_len = data_len;
     e->order = order;
 }
-static inline zv_bool_t zv_event_protocol_send(zv_event_handler_t handler, int type, zv_ptr_t object, zv_str_t addr,
-                                               zv_u8_t* data, zv_s32_t data_len, zv_s32_t order)
-{
-    zv_event_protocol e;
-    zv_event_protocol_init(&e, type, object, addr, data, data_len, order);
-    return zv_event_send(&e.event, handler);
-}
-
-static inline void zv_event_protocol_pack_init(zv_event_protocol_pack* e, zv_ptr_t object, zv_str_t addr,
-                                               zv_u8_t* data, zv_s32_t data_len, zv_s32_t order)
-{
-    zv_event_protocol_init(e, ZV_ET_PROTOCOL_PACK, object, addr, data, data_len, order);
-}
-static inline zv_bool_t zv_event_protocol_pack_send(zv_event_handler_t handler, zv_ptr_t object, zv_str_t addr,
-                                                    zv_u8_t* data, zv_s32_t data_len, zv_s32_t order)
-{
-    return zv_event_protocol_send(handler, ZV_ET_PROTOCOL_PACK, object, addr, data, data_len, order);
-}
-
-static inline void zv_event_protocol_merge_init(zv_event_protocol_merge* e, zv_ptr_t object, zv_str_t addr,
-                                                zv_u8_t* data, zv_s32_t data_len, zv_s32_t order)
-{
-    zv_event_protocol_init(e, ZV_ET_PROTOCOL_MERGE, object, addr, data, data_len, order);
-}
-static inline zv_bool_t zv_event_protocol_merge_send(zv_event_handler_t handler, zv_ptr_t object, zv_str_t addr,
-                                                     zv_u8_t* data, zv_s32_t data_len, zv_s32_t order)
-{
-    return zv_event_protocol_send(handler, ZV_ET_PROTOCOL_MERGE, object, addr, data, data_len, order);
-}
-
-static inline void zv_event_protocol_parse_init(zv_event_protocol_parse* e, zv_ptr_t object, zv_str_t addr,
-                                                zv_u8_t* data, zv_s32_t data_len, zv_s32_t order)
-{
-    zv_event_protocol_init(e, ZV_ET_PROTOCOL_PARSE, object, addr, data, data_len, order);
-}
-static inline zv_bool_t zv_event_protocol_parse_send(zv_event_handler_t handler, zv_ptr_t object, zv_str_t addr,
-                                                     zv_u8_t* data, zv_s32_t data_len, zv_s32_t order)
-{
-    return zv_event_protocol_send(handler, ZV_ET_PROTOCOL_PARSE, object, addr, data, data_len, order);
-}
+ZV_EVENT_SEND_(zv_event_protocol,
+               (int type, zv_ptr_t object, zv_str_t addr, zv_u8_t* data, zv_s32_t data_len, zv_s32_t order),
+               (type, object, addr, data, data_len, order))
+ZV_EVENT_TYPED_(zv_event_protocol_pack, zv_event_protocol, ZV_ET_PROTOCOL_PACK,
+                (zv_ptr_t object, zv_str_t addr, zv_u8_t* data, zv_s32_t data_len, zv_s32_t order),
+                (object, addr, data, data_len, order))
+ZV_EVENT_TYPED_(zv_event_protocol_merge, zv_event_protocol, ZV_ET_PROTOCOL_MERGE,
+                (zv_ptr_t object, zv_str_t addr, zv_u8_t* data, zv_s32_t data_len, zv_s32_t order),
+                (object, addr, data, data_len, order))
+ZV_EVENT_TYPED_(zv_event_protocol_parse, zv_event_protocol, ZV_ET_PROTOCOL_PARSE,
+                (zv_ptr_t object, zv_str_t addr, zv_u8_t* data, zv_s32_t data_len, zv_s32_t order),
+                (object, addr, data, data_len, order))
 
 static inline void zv_event_contacter_send_init(zv_event_contacter_send* e, int type, zv_ptr_t object, zv_u8_t* data,
                                                 zv_s32_t size)
@@ -206,43 +178,16 @@ static inline void zv_event_contacter_send_init(zv_event_contacter_send* e, int 
     e->data = data;
     e->size = size;
 }
-
-static inline void zv_event_contacter_pre_send_init(zv_event_contacter_pre_send* e, zv_ptr_t object, zv_u8_t* data,
-                                                    zv_s32_t size)
-{
-    zv_event_contacter_send_init(e, ZV_ET_CONTACTER_PRE_SEND, object, data, size);
-}
-static inline zv_bool_t zv_event_contacter_pre_send_send(zv_event_handler_t handler, zv_ptr_t object, zv_u8_t* data,
-                                                         zv_s32_t size)
-{
-    zv_event_contacter_pre_send e;
-    zv_event_contacter_pre_send_init(&e, object, data, size);
-    return zv_event_send(&e.event, handler);
-}
-
-static inline void zv_event_contacter_post_send_init(zv_event_contacter_post_send* e, zv_ptr_t object, zv_u8_t* data,
-                                                     zv_s32_t size)
-{
-    zv_event_contacter_send_init(e, ZV_ET_CONTACTER_POST_SEND, object, data, size);
-}
-static inline zv_bool_t zv_event_contacter_post_send_send(zv_event_handler_t handler, zv_ptr_t object, zv_u8_t* data,
-                                                          zv_s32_t size)
-{
-    zv_event_contacter_post_send e;
-    zv_event_contacter_post_send_init(&e, object, data, size);
-    return zv_event_send(&e.event, handler);
-}
+ZV_EVENT_TYPED_(zv_event_contacter_pre_send, zv_event_contacter_send, ZV_ET_CONTACTER_PRE_SEND,
+                (zv_ptr_t object, zv_u8_t* data, zv_s32_t size), (object, data, size))
+ZV_EVENT_TYPED_(zv_event_contacter_post_send, zv_event_contacter_send, ZV_ET_CONTACTER_POST_SEND,
+                (zv_ptr_t object, zv_u8_t* data, zv_s32_t size), (object, data, size))
 
 static inline void zv_event_contacter_disconnected_init(zv_event_contacter_disconnected* e, zv_ptr_t object)
 {
     zv_event_init(&e->event, ZV_ET_CONTACTER_DISCONNECTED, object);
 }
-static inline zv_bool_t zv_event_contacter_disconnected_send(zv_event_handler_t handler, zv_ptr_t object)
-{
-    zv_event_contacter_disconnected e;
-    zv_event_contacter_disconnected_init(&e, object);
-    return zv_event_send(&e.event, handler);
-}
+ZV_EVENT_SEND_(zv_event_contacter_disconnected, (zv_ptr_t object), (object))
 
 static inline void zv_event_crypted_init(zv_event_crypted* e, int type, zv_ptr_t object, zv_ptr_t data, zv_s32_t size,
                                          zv_bool_t finished)
@@ -252,32 +197,14 @@ static inline void zv_event_crypted_init(zv_event_crypted* e, int type, zv_ptr_t
     e->size = size;
     e->finished = finished;
 }
+ZV_EVENT_TYPED_(zv_event_encrypted, zv_event_crypted, ZV_ET_ENCRYPTED,
+                (zv_ptr_t object, zv_ptr_t data, zv_s32_t size, zv_bool_t finished), (object, data, size, finished))
+ZV_EVENT_TYPED_(zv_event_decrypted, zv_event_crypted, ZV_ET_DECRYPTED,
+                (zv_ptr_t object, zv_ptr_t data, zv_s32_t size, zv_bool_t finished), (object, data, size, finished))
 
-static inline void zv_event_encrypted_init(zv_event_encrypted* e, zv_ptr_t object, zv_ptr_t data, zv_s32_t size,
-                                           zv_bool_t finished)
-{
-    zv_event_crypted_init(e, ZV_ET_ENCRYPTED, object, data, size, finished);
-}
-static inline zv_bool_t zv_event_encrypted_send(zv_event_handler_t handler, zv_ptr_t object, zv_ptr_t data,
-                                                zv_s32_t size, zv_bool_t finished)
-{
-    zv_event_encrypted e;
-    zv_event_encrypted_init(&e, object, data, size, finished);
-    return zv_event_send(&e.event, handler);
-}
-
-static inline void zv_event_decrypted_init(zv_event_decrypted* e, zv_ptr_t object, zv_ptr_t data, zv_s32_t size,
-                                           zv_bool_t finished)
-{
-    zv_event_crypted_init(e, ZV_ET_DECRYPTED, object, data, size, finished);
-}
-static inline zv_bool_t zv_event_decrypted_send(zv_event_handler_t handler, zv_ptr_t object, zv_ptr_t data,
-                                                zv_s32_t size, zv_bool_t finished)
-{
-    zv_event_decrypted e;
-    zv_event_decrypted_init(&e, object, data, size, finished);
-    return zv_event_send(&e.event, handler);
-}
+#undef ZV_EVENT_TYPED_
+#undef ZV_EVENT_SEND_
+#undef ZV_EVENT_LIST_
 
 ZV_END_DECLS
 

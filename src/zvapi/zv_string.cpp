@@ -528,6 +528,24 @@ out:
     return text;
 }
 
+/* Keeps text[pos, pos + size) and drops the rest, in place: what the trims
+ * and zv_string_mid leave. NULL when the text cannot be made the string's
+ * own. */
+static char* string_keep(zv_string* str, zv_u32_t pos, zv_u32_t size)
+{
+    char* text;
+
+    if (!string_own(str))
+        return NULL;
+    text = zv_string_data(str);
+    if (text) {
+        memmove(text, text + pos, size);
+        text[size] = '\0';
+        str->super.size = size + 1;
+    }
+    return text;
+}
+
 char* zv_string_ltrim(zv_string* str)
 {
     ZV_ASSERT(str);
@@ -537,15 +555,8 @@ char* zv_string_ltrim(zv_string* str)
 
     while (i < n && isspace((unsigned char)text[i]))
         i++;
-    if (i > 0) {
-        if (!string_own(str)) {
-            text = NULL;
-            goto out;
-        }
-        __zv_buffer_erase(&str->super, 0, i);
-        text = zv_string_data(str);
-    }
-out:
+    if (i > 0)
+        text = string_keep(str, i, n - i);
     ZV_LEAVE();
     return text;
 }
@@ -559,16 +570,8 @@ char* zv_string_rtrim(zv_string* str)
 
     while (end > 0 && isspace((unsigned char)text[end - 1]))
         end--;
-    if (end < n) {
-        if (!string_own(str)) {
-            text = NULL;
-            goto out;
-        }
-        text = zv_string_data(str);
-        text[end] = '\0';
-        str->super.size = end + 1;
-    }
-out:
+    if (end < n)
+        text = string_keep(str, 0, end);
     ZV_LEAVE();
     return text;
 }
@@ -580,19 +583,11 @@ char* zv_string_mid(zv_string* str, zv_u32_t pos, zv_u32_t size)
     char* text = NULL;
     zv_u32_t n = text_len(str);
 
-    if (pos > n)
-        goto out;
-    if (size > n - pos)
-        size = n - pos;
-    if (!string_own(str))
-        goto out;
-    text = zv_string_data(str);
-    if (text) {
-        memmove(text, text + pos, size);
-        text[size] = '\0';
-        str->super.size = size + 1;
+    if (pos <= n) {
+        if (size > n - pos)
+            size = n - pos;
+        text = string_keep(str, pos, size);
     }
-out:
     ZV_LEAVE();
     return text;
 }

@@ -328,18 +328,24 @@ zv_s32_t zv_trace_print3(zv_trace* tra, zv_trace_level level, zv_const_str_t nam
     return n;
 }
 
+/* print and print2 take the level from a "<n>" head of the format. */
+static zv_s32_t trace_vprint_headed(zv_trace* tra, const char* name, const char* fmt, va_list ap)
+{
+    int level = trace_fmt_level(tra, &fmt);
+
+    if (!trace_level_pass(tra, level))
+        return 0;
+    return trace_vprint(tra, level, name, fmt, ap);
+}
+
 zv_s32_t zv_trace_print2(zv_trace* tra, zv_const_str_t name, zv_const_str_t fmt, ...)
 {
     va_list ap;
     zv_s32_t n;
-    int level;
 
     ZV_ASSERT(tra && fmt);
-    level = trace_fmt_level(tra, &fmt);
-    if (!trace_level_pass(tra, level))
-        return 0;
     va_start(ap, fmt);
-    n = trace_vprint(tra, level, name ? name : "", fmt, ap);
+    n = trace_vprint_headed(tra, name ? name : "", fmt, ap);
     va_end(ap);
     return n;
 }
@@ -348,46 +354,43 @@ zv_s32_t zv_trace_print(zv_trace* tra, zv_const_str_t fmt, ...)
 {
     va_list ap;
     zv_s32_t n;
-    int level;
 
     ZV_ASSERT(tra && fmt);
-    level = trace_fmt_level(tra, &fmt);
-    if (!trace_level_pass(tra, level))
-        return 0;
     va_start(ap, fmt);
-    n = trace_vprint(tra, level, NULL, fmt, ap);
+    n = trace_vprint_headed(tra, NULL, fmt, ap);
     va_end(ap);
     return n;
 }
 
 /* ---- hex dumps (standard output only) --------------------------------------- */
 
-zv_s32_t zv_trace_output_hex(zv_trace* tra, zv_u8_t* buf, zv_s32_t len)
+/* `len` bytes (word 1) or 32-bit words (word 4) in hex, two digits a byte,
+ * one space apart, the last ending the line. */
+static zv_s32_t trace_output_words(const void* buf, zv_s32_t len, int word)
 {
     zv_s32_t n = 0;
 
-    (void)tra;
     if (len < 1)
         return 0;
     ZV_ASSERT(buf);
-    for (zv_s32_t i = 0; i < len; i++)
-        n += printf(i + 1 < len ? "%02X " : "%02X\n", buf[i]);
+    for (zv_s32_t i = 0; i < len; i++) {
+        zv_u32_t v = word == 4 ? ((const zv_u32_t*)buf)[i] : ((const zv_u8_t*)buf)[i];
+        n += printf(i + 1 < len ? "%0*X " : "%0*X\n", 2 * word, v);
+    }
     fflush(stdout);
     return n;
 }
 
+zv_s32_t zv_trace_output_hex(zv_trace* tra, zv_u8_t* buf, zv_s32_t len)
+{
+    (void)tra;
+    return trace_output_words(buf, len, 1);
+}
+
 zv_s32_t zv_trace_output_hex4(zv_trace* tra, zv_u32_t* buf, zv_s32_t len)
 {
-    zv_s32_t n = 0;
-
     (void)tra;
-    if (len < 1)
-        return 0;
-    ZV_ASSERT(buf);
-    for (zv_s32_t i = 0; i < len; i++)
-        n += printf(i + 1 < len ? "%08X " : "%08X\n", buf[i]);
-    fflush(stdout);
-    return n;
+    return trace_output_words(buf, len, 4);
 }
 
 zv_s32_t zv_trace_output_lhex(zv_trace* tra, zv_u8_t* data, zv_s32_t size, zv_s32_t line_max)

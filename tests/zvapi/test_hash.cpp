@@ -4,35 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "trace_capture.h"
 #include "zv_hash.h"
 #include "zv_trace.h"
 
 namespace {
-
-// Collects what the default trace writes to its output ring during its life,
-// at the given level.
-class TraceCapture {
-public:
-    explicit TraceCapture(zv_trace_level level = ZV_TRACE_LEVEL_NOTICE)
-        : tra_(zv_trace_default()), level_((zv_trace_level)tra_->trace_level), pos_(tra_->record_pos)
-    {
-        zv_trace_set_level(tra_, level);
-    }
-    ~TraceCapture() { zv_trace_set_level(tra_, level_); }
-    std::string text() const
-    {
-        std::string out;
-        for (zv_s32_t i = pos_; i != tra_->record_pos; i = (i + 1) % ZV_TRACE_RECORD_SIZE)
-            out += tra_->record[i];
-        return out;
-    }
-    bool has(const std::string& s) const { return text().find(s) != std::string::npos; }
-
-private:
-    zv_trace* tra_;
-    zv_trace_level level_;
-    zv_s32_t pos_;
-};
 
 bool in_chain(zv_hash* hash, zv_u32_t bucket, zv_hash_node* node)
 {

@@ -6,28 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "trace_capture.h"
 #include "zv_protocol.h"
 #include "zv_trace.h"
 
 namespace {
 
 using Bytes = std::vector<zv_u8_t>;
-
-class TraceCapture {
-public:
-    TraceCapture() : tra_(zv_trace_default()), pos_(tra_->record_pos) {}
-    std::string text() const
-    {
-        std::string s;
-        for (zv_s32_t i = pos_; i != tra_->record_pos; i = (i + 1) % ZV_TRACE_RECORD_SIZE)
-            s += tra_->record[i];
-        return s;
-    }
-
-private:
-    zv_trace* tra_;
-    zv_s32_t pos_;
-};
 
 // An engine that reports what it saw, so the wrappers can be checked.
 struct Seen {

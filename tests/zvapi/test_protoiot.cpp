@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "trace_capture.h"
 #include "zv_crc.h"
 #include "zv_protoiot.h"
 #include "zv_trace.h"
@@ -17,23 +18,6 @@
 namespace {
 
 using Bytes = std::vector<zv_u8_t>;
-
-// Text written to the trace ring while it lives.
-class TraceCapture {
-public:
-    TraceCapture() : tra_(zv_trace_default()), pos_(tra_->record_pos) {}
-    std::string text() const
-    {
-        std::string s;
-        for (zv_s32_t i = pos_; i != tra_->record_pos; i = (i + 1) % ZV_TRACE_RECORD_SIZE)
-            s += tra_->record[i];
-        return s;
-    }
-
-private:
-    zv_trace* tra_;
-    zv_s32_t pos_;
-};
 
 std::string hex(const zv_u8_t* p, size_t n)
 {

@@ -7,28 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "trace_capture.h"
 #include "zv_string.h"
 #include "zv_trace.h"
 
 namespace {
-
-// Collects what the default trace writes to its output ring during its life.
-class TraceCapture {
-public:
-    TraceCapture() : tra_(zv_trace_default()), pos_(tra_->record_pos) {}
-    std::string text() const
-    {
-        std::string out;
-        for (zv_s32_t i = pos_; i != tra_->record_pos; i = (i + 1) % ZV_TRACE_RECORD_SIZE)
-            out += tra_->record[i];
-        return out;
-    }
-    bool has(const std::string& s) const { return text().find(s) != std::string::npos; }
-
-private:
-    zv_trace* tra_;
-    zv_s32_t pos_;
-};
 
 struct StringDeleter {
     void operator()(zv_string* s) const { zv_type_delete(s); }

@@ -17,27 +17,10 @@
 #include <thread>
 #include <vector>
 
+#include "trace_capture.h"
 #include "zv_trace.h"
 
 namespace {
-
-class StdoutCapture {
-public:
-    StdoutCapture() { testing::internal::CaptureStdout(); }
-    ~StdoutCapture()
-    {
-        if (!done_)
-            testing::internal::GetCapturedStdout();
-    }
-    std::string text()
-    {
-        done_ = true;
-        return testing::internal::GetCapturedStdout();
-    }
-
-private:
-    bool done_ = false;
-};
 
 std::string thread_tag()
 {

@@ -7,41 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "trace_capture.h"
 #include "zv_trace.h"
 
 namespace {
-
-// Captures what the trace prints while the object lives.
-class StdoutCapture {
-public:
-    StdoutCapture() { testing::internal::CaptureStdout(); }
-    ~StdoutCapture()
-    {
-        if (!done_)
-            testing::internal::GetCapturedStdout();
-    }
-    std::string text()
-    {
-        done_ = true;
-        return testing::internal::GetCapturedStdout();
-    }
-
-private:
-    bool done_ = false;
-};
-
-// Raises the default trace level for one scope so hidden lines show.
-class TraceLevel {
-public:
-    explicit TraceLevel(zv_trace_level level) : saved_((zv_trace_level)zv_trace_default()->trace_level)
-    {
-        zv_trace_set_level(zv_trace_default(), level);
-    }
-    ~TraceLevel() { zv_trace_set_level(zv_trace_default(), saved_); }
-
-private:
-    zv_trace_level saved_;
-};
 
 // ---- three test kinds: base <- mid <- leaf, all below "object" ----------
 
