@@ -324,6 +324,17 @@ MessageTable userMessages();
 MessageTable permissionMessages();
 MessageTable priceMessages();
 MessageTable machineMessages();
+// machine files, file transfer and remote screen
+MessageTable fileMessages();
+MessageTable transferMessages();
+MessageTable screenMessages();
+// log queries, statistics and App queries
+MessageTable logMessages();
+MessageTable statisticMessages();
+MessageTable appMessages();
+// plans and workshop, OEE settings and figures
+MessageTable planMessages();
+MessageTable oeeMessages();
 
 } // namespace zvres
 

@@ -43,6 +43,14 @@ const DispatchTable& dispatchTable()
             permissionMessages(),
             priceMessages(),
             machineMessages(),
+            fileMessages(),
+            transferMessages(),
+            screenMessages(),
+            logMessages(),
+            statisticMessages(),
+            appMessages(),
+            planMessages(),
+            oeeMessages(),
         };
         for (const MessageTable& family : families) {
             for (int i = 0; i < family.count; ++i) {

@@ -13,6 +13,7 @@
 #define ZVPROTOCOLRESOLVER_H
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -238,6 +239,319 @@ public:
         const QMap<QString, int>& mapContentCount));
     void lanMacDateTotal(const QMap<QString, int>& mapDateTotal);
     void setLanMacDateTotalCB(void (*cb)(void*, const QMap<QString, int>& mapDateTotal));
+
+    // ---- machine files: 0x0500 to 0x0507
+    // idx and fileType travel in their low 8 and 16 bits and arrive
+    // sign-extended.
+    void lanMacFiles(const QString& uuid, const QString& path, int idx);
+    void setLanMacFilesCB(void (*cb)(void*, const QString& uuid, const QString& path, int idx));
+    void lanMacFilesResponse(const QString& uuid, int fileType, const QStringList& files);
+    void setLanMacFilesResultCB(void (*cb)(void*, const QString& uuid, int fileType, const QStringList& files));
+    void lanMacRenameFile(const QString& uuid, const QString& srcPath, const QString& destPath);
+    void setLanMacRenameFileCB(void (*cb)(void*, const QString& uuid, const QString& srcPath, const QString& destPath));
+    void lanMacRenameFileResponse(bool result);
+    void setLanMacRenameFileResultCB(void (*cb)(void*, bool result));
+    void lanMacExecuteFile(const QString& uuid, const QString& path);
+    void setLanMacExecuteFileCB(void (*cb)(void*, const QString& uuid, const QString& path));
+    void lanMacExecuteFileResponse(bool result);
+    void setLanMacExecuteFileResultCB(void (*cb)(void*, bool result));
+    void lanMacDeleteFile(const QString& uuid, const QStringList& files);
+    void setLanMacDeleteFileCB(void (*cb)(void*, const QString& uuid, const QStringList& files));
+    void lanMacDeleteFileResponse(bool result);
+    void setLanMacDeleteFileResultCB(void (*cb)(void*, bool result));
+    void lanLoadSharedFiles(int idx, const QString& relativePath);
+    void setLanLoadSharedFilesCB(void (*cb)(void*, int idx, const QString& relativePath));
+    void lanLoadSharedFilesResponse(const QString& relativePath, const QStringList& dirs, const QStringList& files);
+    void setLanLoadSharedFilesResultCB(void (*cb)(void*, const QString& relativePath, const QStringList& dirs,
+        const QStringList& files));
+    void lanDownloadSharedFiles(int idx, const QString& path, const QStringList& uuids, const QStringList& files);
+    void setLanDownloadSharedFilesCB(void (*cb)(void*, int idx, const QString& path, const QStringList& uuids,
+        const QStringList& files));
+    // Every entry travels as its key and exactly four strings: a shorter list
+    // is padded with empty strings, a longer one cut after the fourth.
+    void lanMacTsfExchangeFile(const QMap<QString, QStringList>& exchanges);
+    void setLanMacTsfExchangeFileCB(void (*cb)(void*, const QMap<QString, QStringList>& exchanges));
+    void lanMacTsfFileAddTask(bool taskType, const QString& uuid, const QString& locPath, const QString& dstPath,
+        bool isExchangeFile, const QStringList& exchangeduuids);
+    void setLanMacTsfFileAddTaskCB(void (*cb)(void*, bool taskType, const QString& uuid, const QString& locPath,
+        const QString& dstPath, bool isExchangeFile, const QStringList& exchangeduuids));
+    void lanMacTsfFileAddTaskUi(bool taskType, const QString& uuid, const QString& macName, int taskHandle,
+        const QString& taskName, const QString& locPath, const QString& dstPath);
+    void setLanMacTsfFileAddTaskUiCB(void (*cb)(void*, bool taskType, const QString& uuid, const QString& macName,
+        int taskHandle, const QString& taskName, const QString& locPath, const QString& dstPath));
+
+    // ---- file transfer: 0x0508 to 0x0512
+    // Digests travel as 16 raw bytes: a shorter md5 is padded with zero
+    // bytes, a longer one cut.
+    void lanMacTsfFileTaskStart();
+    void setLanMacTsfFileTaskStartCB(void (*cb)(void*));
+    void lanMacTsfFileTaskBegin(int taskHandle, const QByteArray& md5);
+    void setLanMacTsfFileTaskBeginCB(void (*cb)(void*, int taskHandle, const QByteArray& md5));
+    void lanMacTsfFileBeginResponse(int taskHandle, int curTsfLength, int fileSize);
+    void setLanMacTsfFileBeginResultCB(void (*cb)(void*, int taskHandle, int curTsfLength, int fileSize));
+    // contentSize must equal content's size. A received chunk whose figures
+    // do not fit together (negative, content beyond the bytes received or
+    // past fileSize) reaches no callback.
+    void lanMacTsfFileContent(int taskHandle, int fileSize, int pos, int contentSize, const QByteArray& md5,
+        const QByteArray& content);
+    void setLanMacTsfFileContentCB(void (*cb)(void*, int taskHandle, int fileSize, int pos, int contentSize,
+        const QByteArray& md5, const QByteArray& content));
+    void lanMacTsfFileContentResponse(int first, int second);
+    void setLanMacTsfFileContentResultCB(void (*cb)(void*, int first, int second));
+    void lanMacTsfFileClose(int taskHandle, int fileSize, const QByteArray& md5);
+    void setLanMacTsfFileCloseCB(void (*cb)(void*, int taskHandle, int fileSize, const QByteArray& md5));
+    void lanMacTsfFileEnd(int taskHandle, const QString& uuid, bool result);
+    void setLanMacTsfFileEndCB(void (*cb)(void*, int taskHandle, const QString& uuid, bool result));
+    void lanMacTsfFilePercent(int taskHandle, int filePos, int fileSize);
+    void setLanMacTsfFilePercentCB(void (*cb)(void*, int taskHandle, int filePos, int fileSize));
+    void lanMacTsfFileSpeed(int taskHandle, int curTsfSize, int lastTsfSize);
+    void setLanMacTsfFileSpeedCB(void (*cb)(void*, int taskHandle, int curTsfSize, int lastTsfSize));
+    void lanMacTsfFilePause(const QString& uuid, int taskHandle);
+    void setLanMacTsfFilePauseCB(void (*cb)(void*, const QString& uuid, int taskHandle));
+    void lanMacTsfFileResume(const QString& uuid, int taskHandle);
+    void setLanMacTsfFileResumeCB(void (*cb)(void*, const QString& uuid, int taskHandle));
+    void lanMacTsfFileCancel(const QString& uuid, int taskHandle);
+    void setLanMacTsfFileCancelCB(void (*cb)(void*, const QString& uuid, int taskHandle));
+
+    // ---- remote screen: 0x0601 to 0x0606
+    void lanRemoteSetMode(const QString& uuid, int modeSet);
+    void setLanRemoteSetModeCB(void (*cb)(void*, const QString& uuid, int modeSet));
+    void lanRemoteSetModeResponse(bool result, const QString& uuid, int mode, int x, int y);
+    void setLanRemoteSetModeResultCB(void (*cb)(void*, bool result, const QString& uuid, int mode, int x, int y));
+    void lanRemoteScreenTouch(const QString& uuid, unsigned char action, unsigned short x, unsigned short y);
+    void setLanRemoteScreenTouchCB(void (*cb)(void*, const QString& uuid, unsigned char action, unsigned short x,
+        unsigned short y));
+    void lanRemoteUpdatePageResponse(const QString& uuid, unsigned int pageId);
+    void setLanRemoteUpdatePageResultCB(void (*cb)(void*, const QString& uuid, unsigned int pageId));
+    // A received byte count that is negative or runs past the bytes that
+    // follow delivers an empty array.
+    void lanRemoteUpdateAttrResponse(const QString& uuid, const QByteArray& bufAttr);
+    void setLanRemoteUpdateAttrResultCB(void (*cb)(void*, const QString& uuid, const QByteArray& bufAttr));
+    void lanRemoteUpdateImageResponse(const QString& uuid, const QByteArray& bufImage);
+    void setLanRemoteUpdateImageResultCB(void (*cb)(void*, const QString& uuid, const QByteArray& bufImage));
+    void lanRemoteUpdateScreenResponse(const QString& uuid, const QByteArray& bufImage);
+    void setLanRemoteUpdateScreenResultCB(void (*cb)(void*, const QString& uuid, const QByteArray& bufImage));
+
+    // ---- log queries: 0x0702 to 0x0709, 0x070c to 0x0710
+    // Every push repeats the timestamp of the query it answers; the 0x0709
+    // reply closes a query of either generation.
+    void lanQueryLogsByFilter(bool isFile, const QString& timestamp, const QString& beginDate, const QString& endDate,
+        const QStringList& uuids, const QStringList& items);
+    void setLanQueryLogsByFilterCB(void (*cb)(void*, bool isFile, const QString& timestamp, const QString& beginDate,
+        const QString& endDate, const QStringList& uuids, const QStringList& items));
+    void lanQueryProcessResponse(const QString& timestamp, const QList<zv_log_process>& ltWorkLog);
+    void setLanQueryProcessResultCB(void (*cb)(void*, const QString& timestamp, const QList<zv_log_process>& ltWorkLog));
+    void lanQueryRuntimeResponse(const QString& timestamp, const QList<zv_log_runtime>& ltRuntime);
+    void setLanQueryRuntimeResultCB(void (*cb)(void*, const QString& timestamp, const QList<zv_log_runtime>& ltRuntime));
+    // extraText does not travel.
+    void lanQueryAbnormalResponse(const QString& timestamp, const QList<zv_abnormal_info>& ltAbnormal);
+    void setLanQueryAbnormalResultCB(void (*cb)(void*, const QString& timestamp, const QList<zv_abnormal_info>& ltAbnormal));
+    void lanQueryAlarmResponse(const QString& timestamp, const QList<zv_log_alarm>& ltAlarm);
+    void setLanQueryAlarmResultCB(void (*cb)(void*, const QString& timestamp, const QList<zv_log_alarm>& ltAlarm));
+    // reason travels in its low 8 bits and comes back sign-extended.
+    void lanQueryProcessStopResponse(const QString& timestamp, const QList<zv_log_processstop>& ltProcessStop);
+    void setLanQueryProcessStopResultCB(void (*cb)(void*, const QString& timestamp,
+        const QList<zv_log_processstop>& ltProcessStop));
+    void lanQueryShutdownResponse(const QString& timestamp, const QList<zv_log_shutdown>& ltShutdown);
+    void setLanQueryShutdownResultCB(void (*cb)(void*, const QString& timestamp, const QList<zv_log_shutdown>& ltShutdown));
+    // value: bit set of the tables wanted (1 summary, 2 process, 4 run time,
+    // 8 abnormal, 16 alarm, 32 shutdown, 64 production stop).
+    void lanQueryLog(const QString& queryLogTimestamp, int value, const QString& beginDate, const QString& endDate,
+        bool processMergeFlag, bool processFlag, bool runtimeMergeFlag, bool runtimeFlag, const QStringList& uuids);
+    void setLanQueryLogCB(void (*cb)(void*, const QString& queryLogTimestamp, int value, const QString& beginDate,
+        const QString& endDate, bool processMergeFlag, bool processFlag, bool runtimeMergeFlag, bool runtimeFlag,
+        const QStringList& uuids));
+    void lanQueryLogResponse(const QString& timestamp);
+    void setLanQueryLogResultCB(void (*cb)(void*, const QString& timestamp));
+    void lanQueryLog2(const QString& queryLogTimestamp, const QString& beginDate, const QString& endDate,
+        const QStringList& uuids);
+    void setLanQueryLog2CB(void (*cb)(void*, const QString& queryLogTimestamp, const QString& beginDate,
+        const QString& endDate, const QStringList& uuids));
+    // processTime travels as a whole number (cut toward zero, saturated at
+    // the int range).
+    void lanQueryProcess2Result(const QString& timestamp, const QList<zv_log_process_detail>& ltWorkLog);
+    void setLanQueryProcess2ResultCB(void (*cb)(void*, const QString& timestamp,
+        const QList<zv_log_process_detail>& ltWorkLog));
+    void lanQueryRuntime2Result(const QString& timestamp, const QList<zv_log_runtime_info>& ltRuntime);
+    void setLanQueryRuntime2ResultCB(void (*cb)(void*, const QString& timestamp, const QList<zv_log_runtime_info>& ltRuntime));
+    void lanQueryAbnormal2Result(const QString& timestamp, const QList<zv_abnormal_info>& ltAbnormal);
+    void setLanQueryAbnormal2ResultCB(void (*cb)(void*, const QString& timestamp, const QList<zv_abnormal_info>& ltAbnormal));
+    // duration travels as a whole number, like processTime above.
+    void lanQueryAlarm2Result(const QString& timestamp, const QList<zv_log_alarm_info>& ltAlarm);
+    void setLanQueryAlarm2ResultCB(void (*cb)(void*, const QString& timestamp, const QList<zv_log_alarm_info>& ltAlarm));
+
+    // ---- statistics and machine days: 0x0700, 0x0701, 0x070a, 0x070b
+    void lanQueryMacDatas(const QString& uuid, const QString& date);
+    void setLanQueryMacDatasCB(void (*cb)(void*, const QString& uuid, const QString& date));
+    void lanQueryProcessStatisticResponse(const QString& timestamp, const MapQueryStatistic& mapQueryStatistic);
+    void setLanQueryProcessStatisticResultCB(void (*cb)(void*, const QString& timestamp,
+        const MapQueryStatistic& mapQueryStatistic));
+    // Sends nothing when ltWorkLog is empty; operatorName, extra1 and extra2
+    // do not travel.
+    void lanQueryMacProcess(const QString& uuid, const QString& date, const QList<work_log>& ltWorkLog);
+    void setLanQueryMacProcessCB(void (*cb)(void*, const QString& uuid, const QString& date, const QList<work_log>& ltWorkLog));
+    void lanQueryMacStatistic(const QString& text1, const QString& text2, const QString& text3, const QString& text4);
+    void setLanQueryMacStatisticCB(void (*cb)(void*, const QString& text1, const QString& text2, const QString& text3,
+        const QString& text4));
+    // The day list runs from beginDate ("yyyy-MM-dd") to the day after
+    // endDate; a span of more than 32766 days is cut to its first 32767.
+    void lanQueryMacStatisticResult(const QString& beginDate, const QString& endDate, const QStringList& uuids,
+        const QMap<QString, int>& mapMacProcessCount, const QMap<QString, int>& mapMacAlarmCount,
+        const QMap<QString, int>& mapProcessDateCount, const QMap<QString, int>& mapAlarmDateCount,
+        const QMap<QString, int>& mapProcessCount, const QMap<QString, int>& mapAlarmCount);
+    void setLanQueryMacStatisticResultCB(void (*cb)(void*, const QString& beginDate, const QString& endDate,
+        const QStringList& uuids, const QMap<QString, int>& mapMacProcessCount, const QMap<QString, int>& mapMacAlarmCount,
+        const QMap<QString, int>& mapProcessDateCount, const QMap<QString, int>& mapAlarmDateCount,
+        const QMap<QString, int>& mapProcessCount, const QMap<QString, int>& mapAlarmCount));
+
+    // ---- App queries: 0x0801 to 0x0804
+    // 0x0802 to 0x0804 reverse the usual flags: requests travel with flag 1,
+    // replies with flag 0. A key that repeats in a reply keeps its last list.
+    void lanAppLoadSharedFiles(const QString& path);
+    void setLanAppLoadSharedFilesCB(void (*cb)(void*, const QString& path));
+    void lanAppLoadSharedFilesResult(const QStringList& dirs, const QStringList& files, const QString& path);
+    void setLanAppLoadSharedFilesResultCB(void (*cb)(void*, const QStringList& dirs, const QStringList& files,
+        const QString& path));
+    void lanAppQueryProcessLogs(const QString& text1, const QString& text2, bool flag, const QString& text3,
+        const QStringList& list);
+    void setLanAppQueryProcessLogsCB(void (*cb)(void*, const QString& text1, const QString& text2, bool flag,
+        const QString& text3, const QStringList& list));
+    // The date of each work_log does not travel.
+    void lanAppQueryProcessLogsResponse(const QMap<QString, QList<work_log>>& logs);
+    void setLanAppQueryProcessLogsResultCB(void (*cb)(void*, const QMap<QString, QList<work_log>>& logs));
+    void lanAppQueryRuntimeLogs(const QString& text1, const QString& text2, const QStringList& list);
+    void setLanAppQueryRuntimeLogsCB(void (*cb)(void*, const QString& text1, const QString& text2, const QStringList& list));
+    // textC does not travel.
+    void lanAppQueryRuntimeLogsResponse(const QMap<QString, QList<boot_record>>& logs);
+    void setLanAppQueryRuntimeLogsResultCB(void (*cb)(void*, const QMap<QString, QList<boot_record>>& logs));
+    void lanAppQueryAlarmLogs(const QString& text1, const QString& text2, const QStringList& list);
+    void setLanAppQueryAlarmLogsCB(void (*cb)(void*, const QString& text1, const QString& text2, const QStringList& list));
+    // Only alarmTime and content travel.
+    void lanAppQueryAlarmLogsResponse(const QMap<QString, QList<alarm_log_info>>& logs);
+    void setLanAppQueryAlarmLogsResultCB(void (*cb)(void*, const QMap<QString, QList<alarm_log_info>>& logs));
+
+    // ---- plans and workshop plan orders: 0x1020 to 0x1029
+    // Rows are QVariants holding a QVariantList of columns. Machine plan rows
+    // (0x1020, 0x1024): uuid, machine name, file, planned count, produced
+    // count, notify percentage, each sent as text and received as a QString.
+    // Workshop start-up rows (0x1025): order name, date, uuid, file (texts),
+    // three ints, and a QMap<QString, int> (anything else goes as an empty
+    // map). Workshop query rows (0x1026): order name, uuid, file (texts),
+    // ordered and produced count (ints). Columns past these are not sent.
+    // Adding, changing and deleting have no reply.
+    void lanInitPlan();
+    void setLanInitPlanCB(void (*cb)(void*));
+    void lanInitPlanResponse(const QStringList& dates, const QList<QVariant>& values);
+    // A date that comes twice arrives once.
+    void setLanInitPlanResultCB(void (*cb)(void*, const QStringList& dates, const QList<QVariant>& values));
+    // Sends nothing when mapMacCount is empty.
+    void lanAddPlan(const QString& date, const QString& fileName, const QMap<QString, int>& mapMacCount, int notifyNum);
+    void setLanAddPlanCB(void (*cb)(void*, const QString& date, const QString& fileName,
+        const QMap<QString, int>& mapMacCount, int notifyNum));
+    void lanEditPlan(const QString& date, const QString& uuid, const QString& fileName, int count, int notifyNum);
+    void setLanEditPlanCB(void (*cb)(void*, const QString& date, const QString& uuid, const QString& fileName, int count,
+        int notifyNum));
+    void lanDelPlan(const QString& date, const QString& uuid, const QString& fileName);
+    void setLanDelPlanCB(void (*cb)(void*, const QString& date, const QString& uuid, const QString& fileName));
+    void lanGetDatePlan(const QString& date);
+    void setLanGetDatePlanCB(void (*cb)(void*, const QString& date));
+    void lanGetDatePlanResponse(const QString& date, const QList<QVariant>& values);
+    void setLanGetDatePlanResultCB(void (*cb)(void*, const QString& date, const QList<QVariant>& values));
+    void lanInitWorkshopData();
+    void setLanInitWorkshopDataCB(void (*cb)(void*));
+    void lanInitWorkshopDataResponse(const QList<QVariant>& values);
+    void setLanInitWorkshopDataResultCB(void (*cb)(void*, const QList<QVariant>& values));
+    void lanWorkshopQueryPlan(const QString& date);
+    void setLanWorkshopQueryPlanCB(void (*cb)(void*, const QString& date));
+    // Sends at most 32767 rows: no more than its row count read as signed.
+    void lanWorkshopQueryPlanResult(const QString& date, const QList<QVariant>& values);
+    void setLanWorkshopQueryPlanResultCB(void (*cb)(void*, const QString& date, const QList<QVariant>& values));
+    void lanWorkshopAddPlan(const QString& date, const QString& planName, const QString& fileName,
+        const QMap<QString, int>& mapMacCount, int notifyNum);
+    void setLanWorkshopAddPlanCB(void (*cb)(void*, const QString& date, const QString& planName, const QString& fileName,
+        const QMap<QString, int>& mapMacCount, int notifyNum));
+    void lanWorkshopEditPlan(const QString& date, const QString& oldPlanName, const QString& newPlanName,
+        const QString& oldFileName, const QString& newFileName, const QMap<QString, int>& mapMacCount, int notifyNum);
+    void setLanWorkshopEditPlanCB(void (*cb)(void*, const QString& date, const QString& oldPlanName,
+        const QString& newPlanName, const QString& oldFileName, const QString& newFileName,
+        const QMap<QString, int>& mapMacCount, int notifyNum));
+    void lanWorkshopDelPlan(const QString& date, const QString& planName);
+    void setLanWorkshopDelPlanCB(void (*cb)(void*, const QString& date, const QString& planName));
+
+    // ---- OEE settings: 0x0410 to 0x0417
+    // Weekday rows (mapWeekdayValue, weekdayValues): weekday 0 (Monday) to 6
+    // -> [start text, end text, minutes]; values past the third are not sent.
+    // Machine lists arrive without repeats. Replies carry result and
+    // showMessage first.
+    void lanOeeShutItemList(const QList<oee_shut_item>& oeeShutItemList);
+    void setLanOeeShutItemCB(void (*cb)(void*, const QList<oee_shut_item>& oeeShutItemList));
+    void lanAddPlanShutItem(const QString& date, const QString& shutItem, const QMap<int, QList<QVariant>>& mapWeekdayValue,
+        const QStringList& uuids);
+    // Note the order: the item's name comes before the date.
+    void setLanAddPlanShutItemCB(void (*cb)(void*, const QString& shutItem, const QString& date,
+        const QMap<int, QList<QVariant>>& mapWeekdayValue, const QStringList& uuids));
+    void lanAddPlanShutItemResponse(bool result, bool showMessage, int id, const QString& shutItem, const QString& date,
+        const QMap<int, QList<QVariant>>& mapWeekdayValue, const QStringList& uuids);
+    void setLanAddPlanShutItemResultCB(void (*cb)(void*, bool result, bool showMessage, int id, const QString& shutItem,
+        const QString& date, const QMap<int, QList<QVariant>>& mapWeekdayValue, const QStringList& uuids));
+    void lanEditPlanShutItem(const QString& oldShutItem, const QString& newShutItem, const QString& date,
+        const QMap<int, QList<QVariant>>& mapWeekdayValue, const QStringList& uuids);
+    void setLanEditPlanShutItemCB(void (*cb)(void*, const QString& oldShutItem, const QString& newShutItem,
+        const QString& date, const QMap<int, QList<QVariant>>& mapWeekdayValue, const QStringList& uuids));
+    void lanEditPlanShutItemResponse(bool result, bool showMessage, int id, const QString& oldShutItem,
+        const QString& newShutItem, const QString& date, const QMap<int, QList<QVariant>>& mapWeekdayValue,
+        const QStringList& uuids);
+    void setLanEditPlanShutItemResultCB(void (*cb)(void*, bool result, bool showMessage, int id,
+        const QString& oldShutItem, const QString& newShutItem, const QString& date,
+        const QMap<int, QList<QVariant>>& mapWeekdayValue, const QStringList& uuids));
+    void lanDelPlanShutItem(const QString& subItem);
+    void setLanDelPlanShutItemCB(void (*cb)(void*, const QString& subItem));
+    void lanDelPlanShutItemResponse(bool result, bool showMessage, int id);
+    void setLanDelPlanShutItemResultCB(void (*cb)(void*, bool result, bool showMessage, int id));
+    void lanDelPlanShutByDate(const QString& date);
+    void setLanDelPlanShutByDateCB(void (*cb)(void*, const QString& date));
+    void lanDelPlanShutByDateResponse(bool result, bool showMessage, const QString& date);
+    void setLanDelPlanShutByDateResultCB(void (*cb)(void*, bool result, bool showMessage, const QString& date));
+    void lanEditPlanWorkTime(const QString& date, const QMap<int, oee_worktime_item>& mapIdxWorkTime);
+    void setLanEditPlanWorkTimeCB(void (*cb)(void*, const QString& date, const QMap<int, oee_worktime_item>& mapIdxWorkTime));
+    void lanEditPlanWorkTimeResponse(bool result, bool showMessage, const QString& date,
+        const QMap<int, oee_worktime_item>& mapIdxWorkTime);
+    void setLanEditPlanWorkTimeResultCB(void (*cb)(void*, bool result, bool showMessage, const QString& date,
+        const QMap<int, oee_worktime_item>& mapIdxWorkTime));
+    void lanDelPlanWorkTime(const QString& date);
+    void setLanDelPlanWorkTimeCB(void (*cb)(void*, const QString& date));
+    void lanDelPlanWorkTimeResponse(bool result, bool showMessage, const QString& date);
+    void setLanDelPlanWorkTimeResultCB(void (*cb)(void*, bool result, bool showMessage, const QString& date));
+    // type: the language of the names.
+    void lanEditPlanOutShutItem(int type, const QMap<int, QString>& mapPlanOutShutItem);
+    void setLanEditPlanOutShutItemCB(void (*cb)(void*, int type, const QMap<int, QString>& mapPlanOutShutItem));
+    void lanEditPlanOutShutItemResponse(bool result, bool showMessage, const QMap<int, QString>& mapPlanOutShutItem);
+    void setLanEditPlanOutShutItemResultCB(void (*cb)(void*, bool result, bool showMessage,
+        const QMap<int, QString>& mapPlanOutShutItem));
+
+    // ---- OEE figures: 0x0418 to 0x041a
+    // type of 0x0418 travels in 16 bits and arrives sign-extended. The
+    // uuid list arrives without repeats; process times and value3 arrive cut
+    // to whole numbers.
+    void lanLoadOEEData(const QStringList& uuids, const QString& beginDate, const QString& endDate, int type);
+    void setLanLoadOEEDataCB(void (*cb)(void*, const QStringList& uuids, const QString& beginDate, const QString& endDate,
+        int type));
+    void lanLoadOEEDataResult(const QStringList& uuids, const QString& beginDate, const QString& endDate, int type,
+        const QMap<QString, oee_date_data>& mapDateOeedata);
+    void setLanLoadOEEDataResultCB(void (*cb)(void*, const QStringList& uuids, const QString& beginDate,
+        const QString& endDate, int type, const QMap<QString, oee_date_data>& mapDateOeedata));
+    // Each element holds a QVariantList [uuid, date, run time in seconds];
+    // an element of any other length is left out.
+    void lanUpdateOEEMacRunTimeResult(const QList<QVariant>& values);
+    void setLanUpdateOEEMacRunTimeResultCB(void (*cb)(void*, const QList<QVariant>& values));
+    void lanQueryDateOEEData(const QDate& beginDate, const QDate& endDate, int type);
+    void setLanQueryDateOEEDataCB(void (*cb)(void*, const QDate& beginDate, const QDate& endDate, int type));
+    // uuidInfos rows: four texts, produced pieces (int), five doubles.
+    // Stop entries: [key text, QMap<QString, double> of minutes by item].
+    void lanQueryDateOEEDataResult(int type, const QList<QVariant>& uuidInfos, const QList<QVariant>& mapCurPlanOutStop,
+        const QList<QVariant>& mapHisPlanOutStop);
+    void setLanQueryDateOEEDataResultCB(void (*cb)(void*, int type, const QList<QVariant>& uuidInfos,
+        const QList<QVariant>& mapCurPlanOutStop, const QList<QVariant>& mapHisPlanOutStop));
 
 private:
     Q_DISABLE_COPY(ZVProtocolResolver)

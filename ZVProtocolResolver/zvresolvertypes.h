@@ -109,4 +109,243 @@ Q_DECLARE_METATYPE(mac_info)
 Q_DECLARE_METATYPE(work_log)
 Q_DECLARE_METATYPE(oee_process_data)
 
+// ---- log queries, App queries and statistics (0x0700 to 0x0710, 0x0801 to 0x0804)
+// Fields that a message does not carry stay empty or 0 when a record is
+// decoded; each message's wire form says which fields travel.
+
+// One run of a file within a process record.
+struct zv_log_process_item {
+    QString startTime;
+    int processTime = 0;
+    int bobbinUsage = 0;
+    int fileStitches = 0;
+    int pieceCount = 0;
+    int averageTime = 0;
+    int standbyTime = 0;
+    int standbyModeTime = 0; // the most frequent standby time
+};
+
+// The processing of one file on one machine on one day.
+struct zv_log_process {
+    QString spareText1;
+    QString macName;
+    QString spareText2;
+    QString processDate;
+    QString fileName;
+    QList<zv_log_process_item> items;
+};
+
+// One power-on period.
+struct zv_log_runtime_item {
+    QString bootTime;
+    QString shutdownTime;
+    int runTime = 0;
+    int processTime = 0;
+    int abnormalTime = 0;
+};
+
+// The power-on periods of one machine on one day.
+struct zv_log_runtime {
+    QString macName;
+    QString ip;
+    QString date;
+    QList<zv_log_runtime_item> items;
+};
+
+// One alarm.
+struct alarm_log_info {
+    QString alarmTime;
+    QString content;
+    QString solveTime;
+    int duration = 0; // until it was resolved
+};
+
+// The alarms of one machine on one day.
+struct zv_log_alarm {
+    QString macName;
+    QString ip;
+    QString alarmDate;
+    QList<alarm_log_info> items;
+};
+
+// One abnormal event.
+struct zv_abnormal_info {
+    QString date;
+    QString extraText;
+    QString macName;
+    QString spareText;
+    QString abnormalType;
+    QString startTime;
+    QString inplaceTime; // someone arrived at the machine
+    QString endTime;
+    int duration = 0;
+};
+
+// One production stop. Reason: 1 operator left the post, 2 material change.
+struct zv_log_processstop {
+    QString macName;
+    QString extraText;
+    int reason = 0; // travels in its low 8 bits
+    QString stopTime;
+    QString stopEndTime;
+    int duration = 0;
+};
+
+// One period in which a machine was switched off.
+struct zv_log_shutdown {
+    QString macName;
+    QString ip;
+    QString bootTime;     // "yyyy-MM-dd HH:mm:ss"
+    QString shutdownTime; // "yyyy-MM-dd HH:mm:ss"
+    int duration = 0;     // 0 or less: work it out from the two times
+};
+
+// One run of a file, second-generation log page.
+struct zv_log_process_detail {
+    QString extraText;
+    QString macName;
+    QString fileName;
+    QString processDate;
+    int fileStitches = 0;
+    int bobbinUsage = 0;
+    int pieceCount = 0;
+    double processTime = 0.0; // travels as a whole number
+    int completedStitches = 0;
+    double stitchLength = 0.0; // thousandths of the displayed unit
+    QString operatorName;
+    double pauseTime = 0.0; // milliseconds
+    double actualProcessTime = 0.0;
+    QString startTime; // "yyyy-MM-dd hh:mm:ss"
+    double standbyTime = 0.0;
+    bool standbyMarked = false;
+};
+
+// One power-on period, second-generation log page.
+struct zv_log_runtime_info {
+    QString date;
+    QString extraText;
+    QString macName;
+    QString bootTime;
+    QString shutdownTime;
+    int runTime = 0;
+    int processTime = 0;
+    int abnormalTime = 0;
+};
+
+// One alarm, second-generation log page.
+struct zv_log_alarm_info {
+    QString date;
+    QString extraText;
+    QString macName;
+    QString content;
+    QString alarmTime; // "yyyy-MM-dd hh:mm:ss"
+    QString solveTime;
+    double duration = 0.0; // travels as a whole number
+};
+
+// One record of the App's power-on log.
+struct boot_record {
+    QString textA;
+    QString textB;
+    int numberA = 0;
+    QString textC; // does not travel
+    int numberB = 0;
+};
+
+// Pieces processed of one file by one operator.
+struct zv_statistic_item {
+    QString fileName;
+    int count = 0;
+    QString operatorName;
+};
+
+// The summary statistic of one key (one machine).
+struct zv_statistic_mac {
+    QString macName;
+    QList<zv_statistic_item> items;
+};
+
+// The summary statistic of a log query. The writer goes by `keys` (in its
+// order, repeats included), not by the map.
+struct MapQueryStatistic {
+    QMap<QString, zv_statistic_mac> statistics;
+    QStringList keys;
+};
+
+Q_DECLARE_METATYPE(zv_log_process_item)
+Q_DECLARE_METATYPE(zv_log_process)
+Q_DECLARE_METATYPE(zv_log_runtime_item)
+Q_DECLARE_METATYPE(zv_log_runtime)
+Q_DECLARE_METATYPE(alarm_log_info)
+Q_DECLARE_METATYPE(zv_log_alarm)
+Q_DECLARE_METATYPE(zv_abnormal_info)
+Q_DECLARE_METATYPE(zv_log_processstop)
+Q_DECLARE_METATYPE(zv_log_shutdown)
+Q_DECLARE_METATYPE(zv_log_process_detail)
+Q_DECLARE_METATYPE(zv_log_runtime_info)
+Q_DECLARE_METATYPE(zv_log_alarm_info)
+Q_DECLARE_METATYPE(boot_record)
+Q_DECLARE_METATYPE(zv_statistic_item)
+Q_DECLARE_METATYPE(zv_statistic_mac)
+Q_DECLARE_METATYPE(MapQueryStatistic)
+
+// ---- OEE settings and figures (0x0410 to 0x041a)
+
+// Planned working time of one weekday.
+struct oee_worktime_item {
+    double workInterval = 0.0; // minutes
+    QString workOn;            // time of day, passed through as text
+    QString workOff;
+};
+
+// A planned stop item as set from one date on.
+struct oee_plan_shut_data {
+    QString name;
+    // weekday 0 (Monday) to 6 (Sunday) -> [start text, end text, minutes as double]
+    QMap<int, QList<QVariant>> weekdayValues;
+    QStringList uuids; // the machines the setting applies to
+};
+
+// One entry of the OEE settings list. type 0: a planned stop item (id, name,
+// dates, planShutDatas by date); type 1: the name of an unplanned stop item
+// (id is its index); type 2: the working time of weekday `id` (workTimes by
+// date).
+struct oee_shut_item {
+    int type = 0;
+    int id = 0;
+    QString name;
+    QStringList dates;
+    QMap<QString, oee_worktime_item> workTimes;
+    QMap<QString, oee_plan_shut_data> planShutDatas;
+};
+
+// Stop time of one unplanned stop item.
+struct oee_plan_out_shut_value {
+    QString item;
+    int value = 0; // seconds
+};
+
+// OEE figures of one machine on one date.
+struct oee_mac_data {
+    QMap<QString, oee_process_data> processDatas; // processed file -> figures
+    QList<oee_plan_out_shut_value> planOutShuts;  // in the server's order
+    QMap<QString, double> planShuts;              // planned stop item -> minutes
+    int runTime = 0;                              // seconds
+};
+
+// OEE data of one date.
+struct oee_date_data {
+    QMap<QString, oee_mac_data> macDatas; // machine uuid -> figures
+    QString workOn;                       // "yyyy-MM-dd HH:mm:ss"
+    QString workOff;
+    double workInterval = 0.0; // minutes
+};
+
+Q_DECLARE_METATYPE(oee_worktime_item)
+Q_DECLARE_METATYPE(oee_plan_shut_data)
+Q_DECLARE_METATYPE(oee_shut_item)
+Q_DECLARE_METATYPE(oee_plan_out_shut_value)
+Q_DECLARE_METATYPE(oee_mac_data)
+Q_DECLARE_METATYPE(oee_date_data)
+
 #endif

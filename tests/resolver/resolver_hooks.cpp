@@ -79,4 +79,106 @@ void hookAll(Peer& peer)
     HOOK(peer, setLanMacAbnormalResultCB);
     HOOK(peer, setLanMacAlarmLogResultCB);
     HOOK(peer, setLanMacDateTotalCB);
+    // machine files
+    HOOK(peer, setLanMacFilesCB);
+    HOOK(peer, setLanMacFilesResultCB);
+    HOOK(peer, setLanMacRenameFileCB);
+    HOOK(peer, setLanMacRenameFileResultCB);
+    HOOK(peer, setLanMacExecuteFileCB);
+    HOOK(peer, setLanMacExecuteFileResultCB);
+    HOOK(peer, setLanMacDeleteFileCB);
+    HOOK(peer, setLanMacDeleteFileResultCB);
+    HOOK(peer, setLanLoadSharedFilesCB);
+    HOOK(peer, setLanLoadSharedFilesResultCB);
+    HOOK(peer, setLanDownloadSharedFilesCB);
+    HOOK(peer, setLanMacTsfExchangeFileCB);
+    HOOK(peer, setLanMacTsfFileAddTaskCB);
+    HOOK(peer, setLanMacTsfFileAddTaskUiCB);
+    // file transfer
+    HOOK(peer, setLanMacTsfFileTaskStartCB);
+    HOOK(peer, setLanMacTsfFileTaskBeginCB);
+    HOOK(peer, setLanMacTsfFileBeginResultCB);
+    HOOK(peer, setLanMacTsfFileContentCB);
+    HOOK(peer, setLanMacTsfFileContentResultCB);
+    HOOK(peer, setLanMacTsfFileCloseCB);
+    HOOK(peer, setLanMacTsfFileEndCB);
+    HOOK(peer, setLanMacTsfFilePercentCB);
+    HOOK(peer, setLanMacTsfFileSpeedCB);
+    HOOK(peer, setLanMacTsfFilePauseCB);
+    HOOK(peer, setLanMacTsfFileResumeCB);
+    HOOK(peer, setLanMacTsfFileCancelCB);
+    // remote screen
+    HOOK(peer, setLanRemoteSetModeCB);
+    HOOK(peer, setLanRemoteSetModeResultCB);
+    HOOK(peer, setLanRemoteScreenTouchCB);
+    HOOK(peer, setLanRemoteUpdatePageResultCB);
+    HOOK(peer, setLanRemoteUpdateAttrResultCB);
+    HOOK(peer, setLanRemoteUpdateImageResultCB);
+    HOOK(peer, setLanRemoteUpdateScreenResultCB);
+    // log queries
+    HOOK(peer, setLanQueryLogsByFilterCB);
+    HOOK(peer, setLanQueryProcessResultCB);
+    HOOK(peer, setLanQueryRuntimeResultCB);
+    HOOK(peer, setLanQueryAbnormalResultCB);
+    HOOK(peer, setLanQueryAlarmResultCB);
+    HOOK(peer, setLanQueryProcessStopResultCB);
+    HOOK(peer, setLanQueryShutdownResultCB);
+    HOOK(peer, setLanQueryLogCB);
+    HOOK(peer, setLanQueryLogResultCB);
+    HOOK(peer, setLanQueryLog2CB);
+    HOOK(peer, setLanQueryProcess2ResultCB);
+    HOOK(peer, setLanQueryRuntime2ResultCB);
+    HOOK(peer, setLanQueryAbnormal2ResultCB);
+    HOOK(peer, setLanQueryAlarm2ResultCB);
+    // statistics and machine days
+    HOOK(peer, setLanQueryMacDatasCB);
+    HOOK(peer, setLanQueryProcessStatisticResultCB);
+    HOOK(peer, setLanQueryMacProcessCB);
+    HOOK(peer, setLanQueryMacStatisticCB);
+    HOOK(peer, setLanQueryMacStatisticResultCB);
+    // App queries
+    HOOK(peer, setLanAppLoadSharedFilesCB);
+    HOOK(peer, setLanAppLoadSharedFilesResultCB);
+    HOOK(peer, setLanAppQueryProcessLogsCB);
+    HOOK(peer, setLanAppQueryProcessLogsResultCB);
+    HOOK(peer, setLanAppQueryRuntimeLogsCB);
+    HOOK(peer, setLanAppQueryRuntimeLogsResultCB);
+    HOOK(peer, setLanAppQueryAlarmLogsCB);
+    HOOK(peer, setLanAppQueryAlarmLogsResultCB);
+    // plans and workshop plan orders
+    HOOK(peer, setLanInitPlanCB);
+    HOOK(peer, setLanInitPlanResultCB);
+    HOOK(peer, setLanAddPlanCB);
+    HOOK(peer, setLanEditPlanCB);
+    HOOK(peer, setLanDelPlanCB);
+    HOOK(peer, setLanGetDatePlanCB);
+    HOOK(peer, setLanGetDatePlanResultCB);
+    HOOK(peer, setLanInitWorkshopDataCB);
+    HOOK(peer, setLanInitWorkshopDataResultCB);
+    HOOK(peer, setLanWorkshopQueryPlanCB);
+    HOOK(peer, setLanWorkshopQueryPlanResultCB);
+    HOOK(peer, setLanWorkshopAddPlanCB);
+    HOOK(peer, setLanWorkshopEditPlanCB);
+    HOOK(peer, setLanWorkshopDelPlanCB);
+    // OEE settings and figures
+    HOOK(peer, setLanOeeShutItemCB);
+    HOOK(peer, setLanAddPlanShutItemCB);
+    HOOK(peer, setLanAddPlanShutItemResultCB);
+    HOOK(peer, setLanEditPlanShutItemCB);
+    HOOK(peer, setLanEditPlanShutItemResultCB);
+    HOOK(peer, setLanDelPlanShutItemCB);
+    HOOK(peer, setLanDelPlanShutItemResultCB);
+    HOOK(peer, setLanDelPlanShutByDateCB);
+    HOOK(peer, setLanDelPlanShutByDateResultCB);
+    HOOK(peer, setLanEditPlanWorkTimeCB);
+    HOOK(peer, setLanEditPlanWorkTimeResultCB);
+    HOOK(peer, setLanDelPlanWorkTimeCB);
+    HOOK(peer, setLanDelPlanWorkTimeResultCB);
+    HOOK(peer, setLanEditPlanOutShutItemCB);
+    HOOK(peer, setLanEditPlanOutShutItemResultCB);
+    HOOK(peer, setLanLoadOEEDataCB);
+    HOOK(peer, setLanLoadOEEDataResultCB);
+    HOOK(peer, setLanUpdateOEEMacRunTimeResultCB);
+    HOOK(peer, setLanQueryDateOEEDataCB);
+    HOOK(peer, setLanQueryDateOEEDataResultCB);
 }

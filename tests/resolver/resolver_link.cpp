@@ -19,6 +19,7 @@ QVariant toV(unsigned char v) { return int(v); }
 QVariant toV(double v) { return v; }
 QVariant toV(const QVariant& v) { return v; }
 QVariant toV(const QStringList& v) { return v; }
+QVariant toV(const QByteArray& v) { return v; }
 QVariant toV(const gntp_user2_power& v) { return v.toUInt(); }
 
 QVariant toV(const user_info& v)
@@ -50,6 +51,130 @@ QVariant toV(const work_log& v)
 QVariant toV(const oee_process_data& v)
 {
     return QVariantList{v.processTime, v.value2, v.value3};
+}
+
+// ---- log queries, statistics and App queries
+
+QVariant toV(const zv_log_process_item& v)
+{
+    return QVariantList{v.startTime, v.processTime, v.bobbinUsage, v.fileStitches, v.pieceCount, v.averageTime,
+        v.standbyTime, v.standbyModeTime};
+}
+
+QVariant toV(const zv_log_process& v)
+{
+    return QVariantList{v.spareText1, v.macName, v.spareText2, v.processDate, v.fileName, toV(v.items)};
+}
+
+QVariant toV(const zv_log_runtime_item& v)
+{
+    return QVariantList{v.bootTime, v.shutdownTime, v.runTime, v.processTime, v.abnormalTime};
+}
+
+QVariant toV(const zv_log_runtime& v)
+{
+    return QVariantList{v.macName, v.ip, v.date, toV(v.items)};
+}
+
+QVariant toV(const alarm_log_info& v)
+{
+    return QVariantList{v.alarmTime, v.content, v.solveTime, v.duration};
+}
+
+QVariant toV(const zv_log_alarm& v)
+{
+    return QVariantList{v.macName, v.ip, v.alarmDate, toV(v.items)};
+}
+
+QVariant toV(const zv_abnormal_info& v)
+{
+    return QVariantList{v.date, v.extraText, v.macName, v.spareText, v.abnormalType, v.startTime, v.inplaceTime,
+        v.endTime, v.duration};
+}
+
+QVariant toV(const zv_log_processstop& v)
+{
+    return QVariantList{v.macName, v.extraText, v.reason, v.stopTime, v.stopEndTime, v.duration};
+}
+
+QVariant toV(const zv_log_shutdown& v)
+{
+    return QVariantList{v.macName, v.ip, v.bootTime, v.shutdownTime, v.duration};
+}
+
+QVariant toV(const zv_log_process_detail& v)
+{
+    return QVariantList{v.extraText, v.macName, v.fileName, v.processDate, v.fileStitches, v.bobbinUsage, v.pieceCount,
+        v.processTime, v.completedStitches, v.stitchLength, v.operatorName, v.pauseTime, v.actualProcessTime,
+        v.startTime, v.standbyTime, v.standbyMarked};
+}
+
+QVariant toV(const zv_log_runtime_info& v)
+{
+    return QVariantList{v.date, v.extraText, v.macName, v.bootTime, v.shutdownTime, v.runTime, v.processTime,
+        v.abnormalTime};
+}
+
+QVariant toV(const zv_log_alarm_info& v)
+{
+    return QVariantList{v.date, v.extraText, v.macName, v.content, v.alarmTime, v.solveTime, v.duration};
+}
+
+QVariant toV(const boot_record& v)
+{
+    return QVariantList{v.textA, v.textB, v.numberA, v.textC, v.numberB};
+}
+
+QVariant toV(const zv_statistic_item& v)
+{
+    return QVariantList{v.fileName, v.count, v.operatorName};
+}
+
+QVariant toV(const zv_statistic_mac& v)
+{
+    return QVariantList{v.macName, toV(v.items)};
+}
+
+QVariant toV(const MapQueryStatistic& v)
+{
+    return QVariantList{toV(v.statistics), v.keys};
+}
+
+// ---- OEE settings and figures
+
+QVariant toV(const QDate& v)
+{
+    return v;
+}
+
+QVariant toV(const oee_worktime_item& v)
+{
+    return QVariantList{v.workInterval, v.workOn, v.workOff};
+}
+
+QVariant toV(const oee_plan_shut_data& v)
+{
+    return QVariantList{v.name, toV(v.weekdayValues), v.uuids};
+}
+
+QVariant toV(const oee_shut_item& v)
+{
+    return QVariantList{v.type, v.id, v.name, v.dates, toV(v.workTimes), toV(v.planShutDatas)};
+}
+
+QVariant toV(const oee_plan_out_shut_value& v)
+{
+    return QVariantList{v.item, v.value};
+}
+
+QVariant toV(const oee_mac_data& v)
+{
+    return QVariantList{toV(v.processDatas), toV(v.planOutShuts), toV(v.planShuts), v.runTime};
+}
+
+QVariant toV(const oee_date_data& v)
+{
+    return QVariantList{toV(v.macDatas), v.workOn, v.workOff, v.workInterval};
 }
 
 static void printVariant(const QVariant& v, std::ostream* os)

@@ -30,6 +30,7 @@ QVariant toV(unsigned char v);
 QVariant toV(double v);
 QVariant toV(const QVariant& v);
 QVariant toV(const QStringList& v);
+QVariant toV(const QByteArray& v);
 QVariant toV(const gntp_user2_power& v);
 QVariant toV(const user_info& v);
 QVariant toV(const operator_user& v);
@@ -37,6 +38,31 @@ QVariant toV(const mac_user_power& v);
 QVariant toV(const mac_info& v);
 QVariant toV(const work_log& v);
 QVariant toV(const oee_process_data& v);
+// log queries, statistics and App queries
+QVariant toV(const zv_log_process_item& v);
+QVariant toV(const zv_log_process& v);
+QVariant toV(const zv_log_runtime_item& v);
+QVariant toV(const zv_log_runtime& v);
+QVariant toV(const alarm_log_info& v);
+QVariant toV(const zv_log_alarm& v);
+QVariant toV(const zv_abnormal_info& v);
+QVariant toV(const zv_log_processstop& v);
+QVariant toV(const zv_log_shutdown& v);
+QVariant toV(const zv_log_process_detail& v);
+QVariant toV(const zv_log_runtime_info& v);
+QVariant toV(const zv_log_alarm_info& v);
+QVariant toV(const boot_record& v);
+QVariant toV(const zv_statistic_item& v);
+QVariant toV(const zv_statistic_mac& v);
+QVariant toV(const MapQueryStatistic& v);
+// OEE settings and figures
+QVariant toV(const QDate& v);
+QVariant toV(const oee_worktime_item& v);
+QVariant toV(const oee_plan_shut_data& v);
+QVariant toV(const oee_shut_item& v);
+QVariant toV(const oee_plan_out_shut_value& v);
+QVariant toV(const oee_mac_data& v);
+QVariant toV(const oee_date_data& v);
 
 template <typename T>
 QVariant toV(const QList<T>& list)

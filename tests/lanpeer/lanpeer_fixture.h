@@ -1,0 +1,36 @@
+// A peer on a free port in the test's own event loop, loaded with the seed
+// file of the repository, and helpers to connect clients to it.
+#ifndef LANPEER_FIXTURE_H
+#define LANPEER_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "lanpeer.h"
+#include "lanpeer_client.h"
+
+class PeerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+
+    // A connected client, not logged in.
+    std::unique_ptr<TestClient> connectClient();
+    // A connected client logged in with the account's seeded password,
+    // after the login result and the four lists have arrived.
+    std::unique_ptr<TestClient> loggedInClient(const QString& account);
+
+    const user_info& seedUser(const QString& account) const;
+    // The one administrator of the seed.
+    QString adminAccount() const;
+
+    LanPeerSeed seed;
+    std::unique_ptr<LanPeer> peer;
+};
+
+// Values keyed by one of their fields, for lists whose wire order is the
+// sender's grouping rather than the seed's order.
+QVariantMap keyedBy(const QVariantList& records, const QString& field);
+
+#endif

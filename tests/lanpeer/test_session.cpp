@@ -1,0 +1,296 @@
+// Login, the lists pushed after it, the received log, state pushes and
+// closing from the peer's side, over real TCP connections.
+#include <QSignalSpy>
+#include <QTest>
+
+#include "lanpeer_fixture.h"
+
+namespace {
+
+constexpr quint16 kLogin = 0x0000;
+
+QStringList loginAndLists()
+{
+    return {QStringLiteral("setLanLoginResultCB"), QStringLiteral("setLanAddGroupCB"), QStringLiteral("setLanMacInfoCB"),
+        QStringLiteral("setLanUserInfoCB"), QStringLiteral("setLanOperatorUserInfoCB")};
+}
+
+} // namespace
+
+// The seed is what the other tests lean on: one administrator and machines
+// in every work state.
+TEST_F(PeerTest, SeedHoldsOneAdministratorAndEveryMachineState)
+{
+    int admins = 0;
+    for (const user_info& u : seed.users)
+        admins += u.isAdmin ? 1 : 0;
+    EXPECT_EQ(admins, 1);
+    QSet<int> states;
+    for (const mac_info& m : seed.machines)
+        states.insert(m.state);
+    EXPECT_EQ(states, (QSet<int>{0, 1, 2, 3}));
+    EXPECT_GE(seed.machines.size(), 20);
+    EXPECT_FALSE(seed.operators.isEmpty());
+}
+
+// A good login is answered with the account's rights, then the groups,
+// machines, users and operators follow in that order with the seeded
+// content. Passwords in the lists go to administrators only.
+TEST_F(PeerTest, GoodLoginGetsResultThenGroupsMachinesUsersOperators)
+{
+    struct Case {
+        QString account;
+        bool admin;
+        bool super;
+    };
+    const QString admin = adminAccount();
+    const Case cases[] = {
+        {admin, true, seed.superAccounts.contains(admin)},
+        {QStringLiteral("zhangwei"), false, false},
+    };
+    std::vector<std::unique_ptr<TestClient>> clients;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.account.toStdString());
+        const user_info& u = seedUser(c.account);
+        clients.push_back(connectClient());
+        TestClient* client = clients.back().get();
+        client->resolver.lanLogin(c.account, u.password);
+        ASSERT_TRUE(client->waitForCalls(5));
+        EXPECT_EQ(client->callNames(), loginAndLists());
+
+        EXPECT_EQ(client->calls.at(0), clientCall("setLanLoginResultCB", true, u.permissionValue & ~1, c.admin, c.super));
+        EXPECT_EQ(client->calls.at(1), clientCall("setLanAddGroupCB", seed.lv1Names, seed.groups));
+
+        const QVariantList machines = client->calls.at(2).args.at(0).toList();
+        EXPECT_EQ(machines.size(), seed.machines.size());
+        EXPECT_EQ(keyedBy(machines, QStringLiteral("uuid")),
+            keyedBy(lanPeerValue(seed.machines).toList(), QStringLiteral("uuid")));
+
+        QList<user_info> users = seed.users;
+        QMap<QString, operator_user> operators = seed.operatorMap();
+        if (!c.admin) {
+            for (user_info& x : users)
+                x.password.clear();
+            for (operator_user& x : operators)
+                x.password.clear();
+        }
+        const QVariantList gotUsers = client->calls.at(3).args.at(0).toList();
+        EXPECT_EQ(gotUsers.size(), users.size());
+        EXPECT_EQ(keyedBy(gotUsers, QStringLiteral("account")),
+            keyedBy(lanPeerValue(users).toList(), QStringLiteral("account")));
+        EXPECT_EQ(client->calls.at(4), clientCall("setLanOperatorUserInfoCB", seed.operatorUsers(), operators));
+
+        // The password reached the peer deciphered.
+        LanPeerRequest login;
+        ASSERT_TRUE(peer->log().waitForMethod(kLogin, TestClient::kWaitMs, &login, peer->log().entries(kLogin).size()));
+        EXPECT_EQ(login.args, (QVariantList{c.account, u.password}));
+    }
+    EXPECT_EQ(peer->loggedInConnections().size(), 2);
+}
+
+// A refused login is answered with false and nothing else: no lists, and no
+// answers to requests that follow it. The connection stays open, and a good
+// login on it then works.
+TEST_F(PeerTest, RefusedLoginSendsNoListsAndAnswersNothing)
+{
+    const QString admin = adminAccount();
+    const QString password = seedUser(admin).password;
+    struct Case {
+        const char* what;
+        QString account;
+        QString password;
+    };
+    const Case cases[] = {
+        {"wrong password", admin, password + QStringLiteral("x")},
+        {"password prefix", admin, password.left(password.size() - 1)},
+        {"empty password", admin, QString()},
+        {"unknown account", QStringLiteral("nobody"), password},
+        {"account in other case", admin.toUpper(), password},
+        {"empty account", QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto client = connectClient();
+        client->resolver.lanLogin(c.account, c.password);
+        client->resolver.lanLoadFilePrice();
+        client->resolver.lanLogin(admin, password);
+        ASSERT_TRUE(client->waitForCalls(6));
+        EXPECT_EQ(client->calls.at(0), clientCall("setLanLoginResultCB", false, 0, false, false));
+        EXPECT_EQ(client->callNames().mid(1), loginAndLists());
+        // The price request was received, but not answered.
+        EXPECT_EQ(peer->log().entries(0x0807).size(), &c - cases + 1);
+    }
+}
+
+// A good login followed by a refused one on the same connection ends the
+// login: pushes stop reaching that connection.
+TEST_F(PeerTest, RefusedLoginEndsAnEarlierLogin)
+{
+    auto client = loggedInClient(adminAccount());
+    client->resolver.lanLogin(adminAccount(), QStringLiteral("not the password"));
+    ASSERT_TRUE(client->waitForCalls(6));
+    EXPECT_EQ(client->calls.at(5), clientCall("setLanLoginResultCB", false, 0, false, false));
+    EXPECT_TRUE(peer->loggedInConnections().isEmpty());
+}
+
+// Every request is logged with its connection, method id, flag and decoded
+// arguments, numbered in the order of arrival; several commands in one TCP
+// burst are all taken.
+TEST_F(PeerTest, ReceivedLogKeepsArrivalOrder)
+{
+    const QString admin = adminAccount();
+    const QString password = seedUser(admin).password;
+    const QString uuid1 = seed.machines.at(0).uuid;
+    const QString uuid2 = seed.machines.at(1).uuid;
+    auto first = connectClient();
+    const int firstId = first->connectionId;
+    auto second = connectClient();
+    const int secondId = second->connectionId;
+    ASSERT_NE(firstId, secondId);
+
+    // One burst on the first connection.
+    first->resolver.lanLogin(admin, password);
+    first->resolver.lanMacInfoResponse();
+    first->resolver.lanLoadFilePrice();
+    first->resolver.lanEditMac(uuid2, QStringLiteral("新名字"));
+    ASSERT_TRUE(peer->log().waitForCount(4, TestClient::kWaitMs));
+    second->resolver.lanQueryPermission({uuid1, uuid2});
+    second->resolver.lanRemoveLv1GroupResponse(QStringLiteral("no such group"));
+    ASSERT_TRUE(peer->log().waitForCount(6, TestClient::kWaitMs));
+
+    struct Expected {
+        int connection;
+        quint16 method;
+        quint8 flag;
+        QVariantList args;
+    };
+    const Expected expected[] = {
+        {firstId, 0x0000, 0, {admin, password}},
+        {firstId, 0x0031, 1, {}},
+        {firstId, 0x0807, 0, {}},
+        {firstId, 0x0402, 0, {uuid2, QStringLiteral("新名字")}},
+        {secondId, 0x1010, 0, {QStringList{uuid1, uuid2}}},
+        {secondId, 0x0011, 1, {QStringLiteral("no such group")}},
+    };
+    const QList<LanPeerRequest> log = peer->log().entries();
+    ASSERT_EQ(log.size(), 6);
+    for (int i = 0; i < log.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(log.at(i).order, i);
+        EXPECT_EQ(log.at(i).connection, expected[i].connection);
+        EXPECT_EQ(log.at(i).method, expected[i].method);
+        EXPECT_EQ(log.at(i).flag, expected[i].flag);
+        EXPECT_EQ(log.at(i).args, expected[i].args);
+    }
+    // The requests of the logged-in connection were answered, those of the
+    // other were only recorded.
+    EXPECT_FALSE(first->waitForCall("setLanLoadFilePriceResultCB", 0).name.isEmpty());
+    EXPECT_TRUE(second->calls.isEmpty());
+}
+
+// A state change reaches every logged-in client with the machine's name and
+// address; clients that have not logged in get nothing, and see the new
+// state in the machine list when they do.
+TEST_F(PeerTest, PushedStateChangeReachesLoggedInClients)
+{
+    const mac_info m = seed.machines.at(3);
+    const int newState = (m.state + 2) % 4;
+    auto watcher = loggedInClient(adminAccount());
+    auto other = loggedInClient(QStringLiteral("zhangwei"));
+    auto stranger = connectClient();
+    QSignalSpy pushed(peer.get(), &LanPeer::machineStatePushed);
+
+    ASSERT_TRUE(peer->pushMachineState(m.uuid, newState));
+    const ClientCall expected = clientCall("setLanMacStateResultCB", m.uuid, m.macName, (unsigned char)newState, m.ip);
+    EXPECT_EQ(watcher->waitForCall("setLanMacStateResultCB", 5), expected);
+    EXPECT_EQ(other->waitForCall("setLanMacStateResultCB", 5), expected);
+    EXPECT_EQ(peer->data().machine(m.uuid)->state, newState);
+    ASSERT_EQ(pushed.size(), 1);
+    EXPECT_EQ(pushed.at(0), (QVariantList{m.uuid, newState}));
+
+    stranger->resolver.lanLogin(adminAccount(), seedUser(adminAccount()).password);
+    ASSERT_TRUE(stranger->waitForCalls(5));
+    EXPECT_EQ(stranger->callNames(), loginAndLists());
+    const QVariantMap listed = keyedBy(stranger->calls.at(2).args.at(0).toList(), QStringLiteral("uuid"));
+    EXPECT_EQ(listed.value(m.uuid).toMap().value(QStringLiteral("state")), newState);
+
+    // Refused pushes change nothing and send nothing.
+    EXPECT_FALSE(peer->pushMachineState(QStringLiteral("no-such-machine"), 1));
+    EXPECT_FALSE(peer->pushMachineState(m.uuid, 4));
+    EXPECT_FALSE(peer->pushMachineState(m.uuid, -1));
+    EXPECT_EQ(peer->data().machine(m.uuid)->state, newState);
+    EXPECT_EQ(pushed.size(), 1);
+}
+
+// With the timer on, machines move to their next state in seed order.
+TEST_F(PeerTest, StateTimerPushesNextStateRoundRobin)
+{
+    auto client = loggedInClient(adminAccount());
+    peer->setStateInterval(1);
+    const ClientCall first = client->waitForCall("setLanMacStateResultCB", 5);
+    const int second = client->calls.indexOf(first) + 1;
+    const ClientCall next = client->waitForCall("setLanMacStateResultCB", second);
+    peer->setStateInterval(0);
+    const mac_info& a = seed.machines.at(0);
+    const mac_info& b = seed.machines.at(1);
+    EXPECT_EQ(first, clientCall("setLanMacStateResultCB", a.uuid, a.macName, (unsigned char)((a.state + 1) % 4), a.ip));
+    EXPECT_EQ(next, clientCall("setLanMacStateResultCB", b.uuid, b.macName, (unsigned char)((b.state + 1) % 4), b.ip));
+}
+
+// Closing from the peer's side: the client sees the connection end, after
+// the frames written before the close; the peer forgets the connection.
+TEST_F(PeerTest, PeerSideCloseIsSeenByClient)
+{
+    auto client = loggedInClient(adminAccount());
+    auto bystander = loggedInClient(QStringLiteral("lina"));
+    const int id = client->connectionId;
+    QSignalSpy disconnected(&client->socket, &QTcpSocket::disconnected);
+    QSignalSpy closed(peer.get(), &LanPeer::connectionClosed);
+
+    const mac_info& m = seed.machines.at(0);
+    ASSERT_TRUE(peer->pushMachineState(m.uuid, 3));
+    ASSERT_TRUE(peer->closeConnection(id));
+    ASSERT_TRUE(disconnected.wait(TestClient::kWaitMs));
+    EXPECT_EQ(client->calls.last(), clientCall("setLanMacStateResultCB", m.uuid, m.macName, (unsigned char)3, m.ip));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.size() == 1; }, TestClient::kWaitMs));
+    EXPECT_EQ(closed.at(0), QVariantList{id});
+    EXPECT_FALSE(peer->connections().contains(id));
+    EXPECT_FALSE(peer->closeConnection(id));
+    EXPECT_EQ(bystander->socket.state(), QAbstractSocket::ConnectedState);
+
+    // stop() ends every connection and the listening socket.
+    QSignalSpy bystanderGone(&bystander->socket, &QTcpSocket::disconnected);
+    peer->stop();
+    ASSERT_TRUE(bystanderGone.wait(TestClient::kWaitMs));
+    EXPECT_FALSE(peer->isListening());
+    EXPECT_TRUE(peer->connections().isEmpty());
+}
+
+// The same peer served from a thread of its own: the test thread drives it
+// through the public functions and waits on its log.
+TEST(PeerThreadTest, ServesFromItsOwnThread)
+{
+    LanPeerSeed seed;
+    QString error;
+    ASSERT_TRUE(LanPeerSeed::load(LanPeerSeed::defaultPath(), &seed, &error)) << error.toStdString();
+    LanPeerThread host(seed);
+    ASSERT_NE(host.peer()->thread(), QThread::currentThread());
+    ASSERT_TRUE(host.peer()->listen(0));
+
+    TestClient client;
+    ASSERT_TRUE(client.connectTo(host.peer()->port()));
+    const user_info& u = *seed.user(QStringLiteral("lina"));
+    client.resolver.lanLogin(u.account, u.password);
+    ASSERT_TRUE(host.peer()->log().waitForMethod(0x0000, TestClient::kWaitMs));
+    ASSERT_TRUE(client.waitForCalls(5));
+    EXPECT_EQ(client.callNames(), loginAndLists());
+
+    const mac_info& m = seed.machines.at(5);
+    ASSERT_TRUE(host.peer()->pushMachineState(m.uuid, 0));
+    EXPECT_EQ(client.waitForCall("setLanMacStateResultCB", 5),
+        clientCall("setLanMacStateResultCB", m.uuid, m.macName, (unsigned char)0, m.ip));
+
+    QSignalSpy disconnected(&client.socket, &QTcpSocket::disconnected);
+    ASSERT_TRUE(host.peer()->closeConnection(host.peer()->connections().first()));
+    EXPECT_TRUE(disconnected.wait(TestClient::kWaitMs));
+}

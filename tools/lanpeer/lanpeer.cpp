@@ -1,0 +1,375 @@
+// LanPeer core: the listening socket, one session (socket + resolver) per
+// connection, the received log, state pushes and shutdown.
+#include "lanpeer.h"
+#include "lanpeer_p.h"
+
+#include <cstdlib>
+
+namespace {
+
+// The resolver hands over every frame in a calloc'd buffer; the socket
+// copies it into its write buffer, so it is released right after.
+void writeFrame(void* context, char* frame, int length)
+{
+    auto* session = static_cast<LanPeerSession*>(context);
+    if (session && session->socket && length > 0 && session->socket->state() == QAbstractSocket::ConnectedState)
+        session->socket->write(frame, length);
+    std::free(frame);
+}
+
+const lanpeer::RouteTable& allRoutes(int index)
+{
+    static const lanpeer::RouteTable tables[] = {
+        lanpeer::loginRoutes(),
+        lanpeer::groupRoutes(),
+        lanpeer::userRoutes(),
+        lanpeer::permissionRoutes(),
+        lanpeer::priceRoutes(),
+        lanpeer::machineRoutes(),
+    };
+    return tables[index];
+}
+
+constexpr int kRouteTableCount = 6;
+
+} // namespace
+
+// ------------------------------------------------------------------ session
+
+LanPeerSession::LanPeerSession(LanPeerPrivate* owner, int connectionId, QTcpSocket* tcp)
+    : peer(owner)
+    , id(connectionId)
+    , socket(tcp)
+    , m_resolver(std::make_unique<ZVProtocolResolver>(kBufferSize))
+{
+    m_resolver->setReceiveData(this);
+    m_resolver->setParsePackResult(&writeFrame);
+    for (int t = 0; t < kRouteTableCount; ++t) {
+        const lanpeer::RouteTable& table = allRoutes(t);
+        for (int i = 0; i < table.count; ++i)
+            table.rows[i].install(*m_resolver);
+    }
+}
+
+LanPeerSession::~LanPeerSession()
+{
+    // The resolver goes first: nothing may write to a socket being dropped.
+    m_resolver.reset();
+    QObject::disconnect(socket, nullptr, peer->q, nullptr);
+    // What was written still goes out, then the client sees an orderly end.
+    socket->flush();
+    socket->disconnectFromHost();
+    socket->abort();
+    socket->deleteLater();
+}
+
+void lanpeer::recordRequest(LanPeerSession& session, quint16 method, quint8 flag, QVariantList args)
+{
+    const LanPeerRequest entry = session.peer->log.append(session.id, method, flag, args);
+    emit session.peer->q->requestReceived(entry);
+}
+
+QRecursiveMutex& lanpeer::dataMutex(LanPeerSession& session)
+{
+    return session.peer->dataMutex;
+}
+
+// ------------------------------------------------------------------ private
+
+LanPeerPrivate::LanPeerPrivate(LanPeer* owner, const LanPeerSeed& seed)
+    : q(owner)
+    , server(new QTcpServer(owner))
+    , stateTimer(new QTimer(owner))
+    , data(seed)
+{
+    QObject::connect(server, &QTcpServer::newConnection, q, [this] { accept(); });
+    QObject::connect(stateTimer, &QTimer::timeout, q, [this] { advanceTimerMachine(); });
+}
+
+bool LanPeerPrivate::listen(quint16 port)
+{
+    if (server->isListening())
+        server->close();
+    // Loopback only: the peer is a test fixture, never a service on the LAN.
+    if (!server->listen(QHostAddress::LocalHost, port)) {
+        lastError = server->errorString();
+        boundPort.storeRelease(0);
+        return false;
+    }
+    lastError.clear();
+    boundPort.storeRelease(server->serverPort());
+    return true;
+}
+
+void LanPeerPrivate::accept()
+{
+    while (QTcpSocket* socket = server->nextPendingConnection()) {
+        const int id = nextId++;
+        {
+            QMutexLocker lock(&dataMutex);
+            sessions.emplace(id, std::make_unique<LanPeerSession>(this, id, socket));
+        }
+        QObject::connect(socket, &QTcpSocket::readyRead, q, [this, id] { readFrom(id); });
+        // Dropped later, never inside a signal of the socket or a resolver
+        // callback further up the stack.
+        QObject::connect(socket, &QTcpSocket::disconnected, q, [this, id] {
+            QMetaObject::invokeMethod(q, [this, id] { dropSession(id); }, Qt::QueuedConnection);
+        });
+        emit q->connectionOpened(id);
+    }
+}
+
+void LanPeerPrivate::readFrom(int id)
+{
+    const auto it = sessions.find(id);
+    if (it == sessions.end())
+        return;
+    LanPeerSession& session = *it->second;
+    const QByteArray bytes = session.socket->readAll();
+    if (!bytes.isEmpty())
+        session.resolver().parseReceive(bytes);
+}
+
+void LanPeerPrivate::dropSession(int id)
+{
+    std::unique_ptr<LanPeerSession> gone;
+    {
+        QMutexLocker lock(&dataMutex);
+        const auto it = sessions.find(id);
+        if (it == sessions.end())
+            return;
+        gone = std::move(it->second);
+        sessions.erase(it);
+    }
+    gone.reset();
+    emit q->connectionClosed(id);
+}
+
+void LanPeerPrivate::closeEverything()
+{
+    stateTimer->stop();
+    server->close();
+    boundPort.storeRelease(0);
+    QList<int> ids;
+    {
+        QMutexLocker lock(&dataMutex);
+        for (const auto& entry : sessions)
+            ids.append(entry.first);
+    }
+    for (int id : ids)
+        dropSession(id);
+}
+
+bool LanPeerPrivate::closeConnection(int id)
+{
+    const auto it = sessions.find(id);
+    if (it == sessions.end() || it->second->socket->state() != QAbstractSocket::ConnectedState)
+        return false;
+    it->second->socket->disconnectFromHost();
+    return true;
+}
+
+bool LanPeerPrivate::setMachineState(const QString& uuid, int state)
+{
+    QMutexLocker lock(&dataMutex);
+    mac_info* m = machine(uuid);
+    if (!m || state < 0 || state > 3)
+        return false;
+    m->state = static_cast<unsigned char>(state);
+    const mac_info now = *m;
+    broadcast([&](LanPeerSession& s) { sendMachineState(s, now); });
+    emit q->machineStatePushed(uuid, state);
+    return true;
+}
+
+void LanPeerPrivate::advanceTimerMachine()
+{
+    QString uuid;
+    int state = 0;
+    {
+        QMutexLocker lock(&dataMutex);
+        if (data.machines.isEmpty())
+            return;
+        const mac_info& m = data.machines.at(timerCursor++ % data.machines.size());
+        uuid = m.uuid;
+        state = (m.state + 1) % 4;
+    }
+    setMachineState(uuid, state);
+}
+
+void LanPeerPrivate::sendInitialData(LanPeerSession& session)
+{
+    ZVProtocolResolver& r = session.resolver();
+    r.lanAddGroup(data.lv1Names, data.groups);
+    r.lanMacInfo(data.machines);
+
+    // Passwords go only to administrators, who manage the accounts.
+    QList<user_info> users = data.users;
+    QMap<QString, operator_user> operators = data.operatorMap();
+    if (!session.isAdmin) {
+        for (user_info& u : users)
+            u.password.clear();
+        for (operator_user& o : operators)
+            o.password.clear();
+    }
+    r.lanUserInfo(users);
+    r.lanOperatorUserInfo(data.operatorUsers(), operators);
+}
+
+void LanPeerPrivate::sendMachineState(LanPeerSession& session, const mac_info& m)
+{
+    session.resolver().lanMacStateResponse(m.uuid, m.macName, m.state, m.ip);
+}
+
+mac_info* LanPeerPrivate::machine(const QString& uuid)
+{
+    for (mac_info& m : data.machines)
+        if (m.uuid == uuid)
+            return &m;
+    return nullptr;
+}
+
+user_info* LanPeerPrivate::user(const QString& account)
+{
+    for (user_info& u : data.users)
+        if (u.account == account)
+            return &u;
+    return nullptr;
+}
+
+operator_user* LanPeerPrivate::findOperator(const QString& user)
+{
+    for (operator_user& o : data.operators)
+        if (o.user == user)
+            return &o;
+    return nullptr;
+}
+
+// ------------------------------------------------------------------ LanPeer
+
+LanPeer::LanPeer(const LanPeerSeed& seed, QObject* parent)
+    : QObject(parent)
+    , d(std::make_unique<LanPeerPrivate>(this, seed))
+{
+    qRegisterMetaType<LanPeerRequest>();
+}
+
+LanPeer::~LanPeer()
+{
+    d->closeEverything();
+}
+
+bool LanPeer::listen(quint16 port)
+{
+    bool ok = false;
+    d->inPeerThread([&] { ok = d->listen(port); });
+    return ok;
+}
+
+quint16 LanPeer::port() const
+{
+    return d->boundPort.loadAcquire();
+}
+
+bool LanPeer::isListening() const
+{
+    return d->boundPort.loadAcquire() != 0;
+}
+
+QString LanPeer::errorString() const
+{
+    QString text;
+    d->inPeerThread([&] { text = d->lastError; });
+    return text;
+}
+
+LanPeerLog& LanPeer::log()
+{
+    return d->log;
+}
+
+LanPeerSeed LanPeer::data() const
+{
+    QMutexLocker lock(&d->dataMutex);
+    return d->data;
+}
+
+QList<int> LanPeer::connections() const
+{
+    QMutexLocker lock(&d->dataMutex);
+    QList<int> ids;
+    for (const auto& entry : d->sessions)
+        ids.append(entry.first);
+    return ids;
+}
+
+QList<int> LanPeer::loggedInConnections() const
+{
+    QMutexLocker lock(&d->dataMutex);
+    QList<int> ids;
+    for (const auto& entry : d->sessions)
+        if (entry.second->loggedIn)
+            ids.append(entry.first);
+    return ids;
+}
+
+bool LanPeer::pushMachineState(const QString& uuid, int state)
+{
+    bool ok = false;
+    d->inPeerThread([&] { ok = d->setMachineState(uuid, state); });
+    return ok;
+}
+
+void LanPeer::setStateInterval(int intervalMs)
+{
+    d->inPeerThread([&] {
+        if (intervalMs > 0)
+            d->stateTimer->start(intervalMs);
+        else
+            d->stateTimer->stop();
+    });
+}
+
+bool LanPeer::closeConnection(int id)
+{
+    bool ok = false;
+    d->inPeerThread([&] { ok = d->closeConnection(id); });
+    return ok;
+}
+
+void LanPeer::closeAllConnections()
+{
+    d->inPeerThread([&] {
+        QList<int> ids;
+        for (const auto& entry : d->sessions)
+            ids.append(entry.first);
+        for (int id : ids)
+            d->closeConnection(id);
+    });
+}
+
+void LanPeer::stop()
+{
+    d->inPeerThread([&] { d->closeEverything(); });
+}
+
+// ------------------------------------------------------------ LanPeerThread
+
+LanPeerThread::LanPeerThread(const LanPeerSeed& seed)
+    : m_thread(std::make_unique<QThread>())
+    , m_peer(new LanPeer(seed))
+{
+    m_thread->setObjectName(QStringLiteral("lanpeer"));
+    m_peer->moveToThread(m_thread.get());
+    m_thread->start();
+}
+
+LanPeerThread::~LanPeerThread()
+{
+    m_peer->stop();
+    // The deferred delete runs in the peer's thread, at the latest when the
+    // thread finishes.
+    m_peer->deleteLater();
+    m_thread->quit();
+    m_thread->wait();
+}

@@ -1,0 +1,97 @@
+// LanPeer: a LAN server for tests and the demo, built on the server half of
+// ZVProtocolResolver. It listens on 127.0.0.1, serves a seeded data set,
+// answers the login and the requests of the message families the resolver
+// knows, pushes the group, machine, user and operator lists after a good
+// login, pushes machine state changes on demand or on a timer, and records
+// every request it receives.
+//
+// Threads: a LanPeer lives in one thread (the caller's, or its own through
+// LanPeerThread) and does all its network work there. The public functions
+// may be called from any thread; they run in the peer's thread and wait for
+// it, so that thread must be running its event loop. log() is safe from any
+// thread.
+#ifndef LANPEER_H
+#define LANPEER_H
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+#include "lanpeerlog.h"
+#include "lanpeerseed.h"
+
+class LanPeerPrivate;
+class QThread;
+
+class LanPeer : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr quint16 kDefaultPort = 6001;
+
+    explicit LanPeer(const LanPeerSeed& seed, QObject* parent = nullptr);
+    ~LanPeer() override;
+
+    // Listens on 127.0.0.1; port 0 picks a free port (read it with port()).
+    bool listen(quint16 port = kDefaultPort);
+    quint16 port() const;
+    bool isListening() const;
+    QString errorString() const;
+
+    // Everything received so far.
+    LanPeerLog& log();
+    // The data as it stands now (the seed with every change applied).
+    LanPeerSeed data() const;
+    // Ids of the open connections in the order they were accepted; ids
+    // start at 1 and are never reused by one peer.
+    QList<int> connections() const;
+    // Ids of the connections that have logged in.
+    QList<int> loggedInConnections() const;
+
+    // Sets a machine's work state (0 offline, 1 online, 2 working,
+    // 3 abnormal) and pushes it to every logged-in connection, even when it
+    // did not change. False for an unknown uuid or a state above 3.
+    bool pushMachineState(const QString& uuid, int state);
+    // Every intervalMs the next machine (round robin, seed order) moves to
+    // its next state and the change is pushed; 0 switches the timer off.
+    void setStateInterval(int intervalMs);
+    // Closes one connection from the peer's side; false when no such
+    // connection is open. The close is graceful: frames already written
+    // still reach the client.
+    bool closeConnection(int id);
+    void closeAllConnections();
+    // Stops listening and drops every connection.
+    void stop();
+
+signals:
+    void connectionOpened(int id);
+    void connectionClosed(int id);
+    void loginAccepted(int id, const QString& account);
+    void requestReceived(const LanPeerRequest& request);
+    void machineStatePushed(const QString& uuid, int state);
+
+private:
+    friend class LanPeerPrivate;
+    std::unique_ptr<LanPeerPrivate> d;
+};
+
+// Runs a LanPeer in a QThread of its own; the peer is made, served and
+// deleted in that thread.
+class LanPeerThread
+{
+public:
+    explicit LanPeerThread(const LanPeerSeed& seed);
+    ~LanPeerThread();
+    LanPeerThread(const LanPeerThread&) = delete;
+    LanPeerThread& operator=(const LanPeerThread&) = delete;
+
+    LanPeer* peer() const { return m_peer; }
+
+private:
+    std::unique_ptr<QThread> m_thread;
+    LanPeer* m_peer = nullptr;
+};
+
+#endif

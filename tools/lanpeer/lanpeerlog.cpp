@@ -1,0 +1,105 @@
+#include "lanpeerlog.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QMutexLocker>
+#include <QThread>
+
+#include <algorithm>
+
+LanPeerRequest LanPeerLog::append(int connection, quint16 method, quint8 flag, const QVariantList& args)
+{
+    QMutexLocker lock(&m_mutex);
+    LanPeerRequest entry;
+    entry.order = m_next++;
+    entry.connection = connection;
+    entry.method = method;
+    entry.flag = flag;
+    entry.args = args;
+    m_entries.append(entry);
+    m_added.wakeAll();
+    return entry;
+}
+
+QList<LanPeerRequest> LanPeerLog::entries() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_entries;
+}
+
+QList<LanPeerRequest> LanPeerLog::entries(quint16 method) const
+{
+    QMutexLocker lock(&m_mutex);
+    QList<LanPeerRequest> out;
+    for (const LanPeerRequest& e : m_entries)
+        if (e.method == method)
+            out.append(e);
+    return out;
+}
+
+int LanPeerLog::count() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_entries.size();
+}
+
+void LanPeerLog::clear()
+{
+    QMutexLocker lock(&m_mutex);
+    m_entries.clear();
+    m_next = 0;
+}
+
+bool LanPeerLog::waitFor(const Predicate& predicate, int timeoutMs) const
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    // The caller may be the thread that runs the peer: then nothing can
+    // arrive unless its events are served, so the wait is cut into short
+    // slices with the events handled in between.
+    const bool serveEvents = QAbstractEventDispatcher::instance(QThread::currentThread()) != nullptr;
+    constexpr qint64 kSliceMs = 5;
+    for (;;) {
+        {
+            QMutexLocker lock(&m_mutex);
+            if (predicate(m_entries))
+                return true;
+            if (deadline.hasExpired())
+                return false;
+            const qint64 remaining = deadline.remainingTime(); // -1: no deadline
+            qint64 slice = remaining;
+            if (serveEvents)
+                slice = remaining < 0 ? kSliceMs : std::min(kSliceMs, remaining);
+            m_added.wait(&m_mutex, QDeadlineTimer(slice));
+            if (predicate(m_entries))
+                return true;
+        }
+        if (serveEvents)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+bool LanPeerLog::waitForCount(int count, int timeoutMs) const
+{
+    return waitFor([count](const QList<LanPeerRequest>& e) { return e.size() >= count; }, timeoutMs);
+}
+
+bool LanPeerLog::waitForMethod(quint16 method, int timeoutMs, LanPeerRequest* out, int nth) const
+{
+    LanPeerRequest found;
+    const bool ok = waitFor(
+        [&](const QList<LanPeerRequest>& entries) {
+            int seen = 0;
+            for (const LanPeerRequest& e : entries) {
+                if (e.method == method && ++seen == nth) {
+                    found = e;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeoutMs);
+    if (ok && out)
+        *out = found;
+    return ok;
+}

@@ -1,0 +1,173 @@
+// lanpeer: the LAN test peer as a program, for the demo and for trying the
+// client by hand. Listens on 127.0.0.1 and takes line commands on standard
+// input:
+//   state <uuid> <0-3>   set a machine's state and push it
+//   close [id]           close one connection, or all of them
+//   quit                 stop and exit
+// It prints the port it listens on, and with --verbose connection events and
+// the method ids of requests; never a password or a payload.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTextStream>
+
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+
+#include "lanpeer.h"
+#include "zv_crc.h"
+
+namespace {
+
+QTextStream& out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream& err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+// Line commands from standard input. End of input only ends the commands:
+// a peer started with its input closed keeps serving.
+class CommandReader : public QObject
+{
+public:
+    explicit CommandReader(LanPeer* peer)
+        : m_peer(peer)
+        , m_notifier(STDIN_FILENO, QSocketNotifier::Read, this)
+    {
+        connect(&m_notifier, &QSocketNotifier::activated, this, [this] { readInput(); });
+    }
+
+private:
+    static constexpr int kMaxLine = 4096;
+
+    void readInput()
+    {
+        char chunk[1024];
+        const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            return;
+        if (n <= 0) {
+            m_notifier.setEnabled(false);
+            return;
+        }
+        m_pending.append(chunk, int(n));
+        int newline;
+        while ((newline = m_pending.indexOf('\n')) >= 0) {
+            const QByteArray line = m_pending.left(newline);
+            m_pending.remove(0, newline + 1);
+            run(QString::fromUtf8(line).simplified());
+        }
+        if (m_pending.size() > kMaxLine) {
+            err() << "lanpeer: input line too long, dropped" << Qt::endl;
+            m_pending.clear();
+        }
+    }
+
+    void run(const QString& line)
+    {
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            return;
+        const QString& verb = words.first();
+        if (verb == QLatin1String("quit") && words.size() == 1) {
+            m_peer->stop();
+            QCoreApplication::quit();
+        } else if (verb == QLatin1String("state") && words.size() == 3) {
+            bool isNumber = false;
+            const int state = words.at(2).toInt(&isNumber);
+            if (!isNumber || !m_peer->pushMachineState(words.at(1), state))
+                err() << "lanpeer: no machine " << words.at(1) << " or state not 0-3" << Qt::endl;
+        } else if (verb == QLatin1String("close") && words.size() == 1) {
+            m_peer->closeAllConnections();
+        } else if (verb == QLatin1String("close") && words.size() == 2) {
+            bool isNumber = false;
+            const int id = words.at(1).toInt(&isNumber);
+            if (!isNumber || !m_peer->closeConnection(id))
+                err() << "lanpeer: no open connection " << words.at(1) << Qt::endl;
+        } else {
+            err() << "lanpeer: commands are: state <uuid> <0-3> | close [id] | quit" << Qt::endl;
+        }
+    }
+
+    LanPeer* m_peer;
+    QSocketNotifier m_notifier;
+    QByteArray m_pending;
+};
+
+QString hexId(quint16 method)
+{
+    return QStringLiteral("0x%1").arg(method, 4, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("lanpeer"));
+    zvapi_init(argc, argv);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("LAN test peer: serves a seeded data set on 127.0.0.1."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption({QStringLiteral("p"), QStringLiteral("port")},
+        QStringLiteral("TCP port on 127.0.0.1 (default 6001; 0 picks a free port)."), QStringLiteral("port"),
+        QString::number(LanPeer::kDefaultPort));
+    const QCommandLineOption seedOption({QStringLiteral("s"), QStringLiteral("seed")},
+        QStringLiteral("Seed data file (default: the seed.json beside the peer's sources)."), QStringLiteral("file"),
+        LanPeerSeed::defaultPath());
+    const QCommandLineOption intervalOption(QStringLiteral("state-interval"),
+        QStringLiteral("Push a machine state change every ms milliseconds (default 0: off)."), QStringLiteral("ms"),
+        QStringLiteral("0"));
+    const QCommandLineOption verboseOption({QStringLiteral("v"), QStringLiteral("verbose")},
+        QStringLiteral("Print connections and the method id of every request."));
+    parser.addOptions({portOption, seedOption, intervalOption, verboseOption});
+    parser.process(app);
+
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    bool intervalOk = false;
+    const int interval = parser.value(intervalOption).toInt(&intervalOk);
+    if (!portOk || port > 65535 || !intervalOk || interval < 0) {
+        err() << "lanpeer: --port takes 0 to 65535 and --state-interval 0 or more" << Qt::endl;
+        return 2;
+    }
+
+    LanPeerSeed seed;
+    QString problem;
+    if (!LanPeerSeed::load(parser.value(seedOption), &seed, &problem)) {
+        err() << "lanpeer: " << problem << Qt::endl;
+        return 1;
+    }
+
+    LanPeer peer(seed);
+    if (parser.isSet(verboseOption)) {
+        QObject::connect(&peer, &LanPeer::connectionOpened, [](int id) { out() << "connection " << id << " opened" << Qt::endl; });
+        QObject::connect(&peer, &LanPeer::connectionClosed, [](int id) { out() << "connection " << id << " closed" << Qt::endl; });
+        QObject::connect(&peer, &LanPeer::loginAccepted, [](int id, const QString& account) {
+            out() << "connection " << id << " logged in as " << account << Qt::endl;
+        });
+        QObject::connect(&peer, &LanPeer::requestReceived, [](const LanPeerRequest& r) {
+            out() << "connection " << r.connection << " request " << hexId(r.method) << " flag " << r.flag << Qt::endl;
+        });
+    }
+    if (!peer.listen(quint16(port))) {
+        err() << "lanpeer: cannot listen on 127.0.0.1:" << port << ": " << peer.errorString() << Qt::endl;
+        return 1;
+    }
+    out() << "lanpeer listening on 127.0.0.1:" << peer.port() << Qt::endl;
+    peer.setStateInterval(interval);
+
+    CommandReader commands(&peer);
+    const int code = app.exec();
+    peer.stop();
+    zvapi_fini();
+    return code;
+}
