@@ -1,0 +1,210 @@
+// The dispatcher's life: single instance, its thread, and the network
+// client's lifetime (login, cancel, refusal, failure).
+#include "qdealcenter.h"
+
+#include <QAtomicPointer>
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QReadLocker>
+#include <QThread>
+#include <QWriteLocker>
+
+#include "zvuvclient.h"
+
+namespace {
+
+QAtomicPointer<QDealCenter> g_instance;
+QMutex g_instanceMutex;
+
+} // namespace
+
+QDealCenter* QDealCenter::instance()
+{
+    QDealCenter* center = g_instance.loadAcquire();
+    if (center)
+        return center;
+    QMutexLocker lock(&g_instanceMutex);
+    center = g_instance.loadAcquire();
+    if (!center) {
+        center = new QDealCenter;
+        g_instance.storeRelease(center);
+    }
+    return center;
+}
+
+QDealCenter::QDealCenter(QObject* parent)
+    : QObject(parent)
+{
+    // Before anything can emit: queued signals copy their arguments through
+    // these registrations.
+    registerDealMetaTypes();
+
+    // Work for the GUI thread, where the views of the records live, is
+    // queued through this object. The first instance() call may come from
+    // any thread (a network callback, say), so it is placed there explicitly.
+    guiContext = new QObject;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        guiContext->moveToThread(app->thread());
+
+    // The login answer is emitted on the loop thread; it arrives here queued,
+    // ahead of any failure that the same connection reports later.
+    connect(this, &QDealCenter::sLoginResult, this,
+            [this](bool result, int, bool, bool) { onLoginResult(result); });
+
+    workThread = new QThread;
+    workThread->setObjectName(QStringLiteral("QDealCenter"));
+    connect(workThread, &QThread::started, this, &QDealCenter::start);
+    connect(workThread, &QThread::finished, workThread, &QObject::deleteLater);
+    moveToThread(workThread);
+    workThread->start();
+}
+
+QDealCenter::~QDealCenter()
+{
+    contentClear();
+    delete guiContext;
+}
+
+bool QDealCenter::hasClient() const
+{
+    QReadLocker lock(&clientLock);
+    return uvClient != nullptr;
+}
+
+void QDealCenter::start()
+{
+    // The client must belong to the dispatcher's thread.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, "start", Qt::QueuedConnection);
+        return;
+    }
+    QWriteLocker lock(&clientLock);
+    if (uvClient)
+        return;
+    uvClient = new ZVUVClient;
+    const quint64 serial = ++clientSerial;
+    clientConnecting = false;
+    sessionLoggedIn = false;
+    // A failure may still be queued when its client has already been
+    // dropped; the serial tells such stale reports apart.
+    connect(uvClient, &ZVUVClient::sConnectFailed, this, [this, serial] { onClientFailed(serial); });
+}
+
+void QDealCenter::login(const QString& ip, const QString& user, const QString& password)
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, "login", Qt::QueuedConnection, Q_ARG(QString, ip), Q_ARG(QString, user),
+                                  Q_ARG(QString, password));
+        return;
+    }
+    // A client that an earlier login already set going (connecting, or
+    // connected and waiting) is not reused: every login gets a fresh
+    // connection.
+    if (clientConnecting)
+        dropClient();
+    start();
+    if (!uvClient)
+        return;
+    uvClient->setLoginInfo(ip, user, password);
+    uvClient->connectServer();
+    clientConnecting = true;
+}
+
+void QDealCenter::cancelLogin()
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, "cancelLogin", Qt::QueuedConnection);
+        return;
+    }
+    dropClient();
+}
+
+void QDealCenter::connectFailedReadyToDelete()
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, "connectFailedReadyToDelete", Qt::QueuedConnection);
+        return;
+    }
+    const bool wasLoggedIn = sessionLoggedIn;
+    dropClient();
+    // After a successful login the session's records go before the login
+    // dialog comes back, so that the next account starts from nothing. Both
+    // are queued to the GUI thread, in this order.
+    if (wasLoggedIn)
+        QMetaObject::invokeMethod(guiContext, [this] { contentClear(); }, Qt::QueuedConnection);
+    emit sConnectFailed();
+}
+
+void QDealCenter::onLoginResult(bool result)
+{
+    if (!uvClient)
+        return;
+    if (result) {
+        sessionLoggedIn = true;
+        return;
+    }
+    // A refused login leaves no connection behind: the next login connects
+    // afresh instead of reusing a connection the server has judged.
+    dropClient();
+}
+
+void QDealCenter::onClientFailed(quint64 serial)
+{
+    if (serial != clientSerial)
+        return;
+    connectFailedReadyToDelete();
+}
+
+void QDealCenter::dropClient()
+{
+    ZVUVClient* client = nullptr;
+    {
+        // Waits for request slots that are using the client right now;
+        // later ones find no client.
+        QWriteLocker lock(&clientLock);
+        client = uvClient;
+        uvClient = nullptr;
+        ++clientSerial;
+        clientConnecting = false;
+        sessionLoggedIn = false;
+    }
+    if (!client)
+        return;
+    disconnect(client, nullptr, this, nullptr);
+    client->close();
+    client->deleteLater();
+}
+
+QStringList QDealCenter::getAllMacUuids() const
+{
+    QStringList uuids;
+    for (const QString& lv1Name : lv1Names) {
+        const lv1_group* lv1 = groupMap.value(lv1Name);
+        if (!lv1)
+            continue;
+        for (const QString& lv2Name : lv1->lv2Order) {
+            if (const lv2_group* lv2 = lv1->lv2Groups.value(lv2Name))
+                uuids += lv2->macUuids;
+        }
+    }
+    return uuids;
+}
+
+void QDealCenter::contentClear()
+{
+    qDeleteAll(groupMap);
+    groupMap.clear();
+    lv1Names.clear();
+    qDeleteAll(userMap);
+    userMap.clear();
+    userAccounts.clear();
+    adminAccounts.clear();
+    qDeleteAll(macMap);
+    macMap.clear();
+    operatorUsers.clear();
+    qDeleteAll(operatorMap);
+    operatorMap.clear();
+    operatorNameMap.clear();
+}

@@ -1,0 +1,373 @@
+// QDealCenter: the client's one dispatcher. Pages ask it for everything the
+// LAN server knows; it owns the network client's lifetime (login, cancel,
+// failure, logout), forwards requests to it, and hands results back to the
+// pages as signals. It also keeps the client's picture of the workshop.
+//
+// Threads. The single instance is built by the first instance() call (the
+// main window, GUI thread) and then moved to a QThread of its own, where
+// start, login, cancelLogin, the failure handling and every member invoked
+// by name run. Request slots may also be called directly from other threads:
+// the network-client pointer is guarded so that a direct call never meets a
+// client that is being deleted, and the client itself hands every write to
+// its loop thread in the order each thread issued them. Result callbacks
+// emit the signals below from the network loop thread; their receivers get
+// them queued, which is why every argument type is registered up front.
+#ifndef QDEALCENTER_H
+#define QDEALCENTER_H
+
+#include <QByteArray>
+#include <QDate>
+#include <QMap>
+#include <QObject>
+#include <QReadLocker>
+#include <QReadWriteLock>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <atomic>
+#include <utility>
+
+#include "dealtypes.h"
+
+class QThread;
+class ZVUVClient;
+
+class QDealCenter : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The single dispatcher, created (and its thread started) on first use.
+    static QDealCenter* instance();
+    ~QDealCenter() override;
+
+    // True while a network client exists (from start until the client is
+    // dropped by a failure, a refused or cancelled login, or a logout).
+    bool hasClient() const;
+
+    // Every machine uuid in display order: level-1 groups in their order,
+    // their level-2 groups in theirs, the machines in theirs.
+    QStringList getAllMacUuids() const;
+    // Empties the records of groups, machines, users and operators (logout,
+    // and a connection lost after a successful login).
+    void contentClear();
+
+    // Login dialog choices; written on the GUI thread, read on the loop
+    // thread when the login succeeds.
+    std::atomic<bool> isRememberPassword{false};
+    std::atomic<bool> isAutoLogin{false};
+    // Online-first sorting of the machine tree (saved under IsOnlineSort).
+    std::atomic<bool> isOnlineSort{false};
+
+    // The workshop as the server described it. The maps own their records.
+    QMap<QString, lv1_group*> groupMap;   // level-1 groups by name
+    QStringList lv1Names;                 // level-1 names, display order
+    QMap<QString, user_record*> userMap;  // client users by account
+    QStringList userAccounts;             // arrival order
+    QStringList adminAccounts;            // accounts with the admin flag
+    QMap<QString, mac_record*> macMap;    // machines by uuid
+    QStringList operatorUsers;            // arrival order
+    QMap<QString, operator_record*> operatorMap; // operators by user name
+    QMap<QString, QString> operatorNameMap;      // display name -> user name
+
+signals:
+    void sLoginResult(bool result, int permissionValue, bool isAdmin, bool isSuper);
+    void sConnectFailed();
+    void sUpdateStatusBarRetryTimeIntervalue(int retryTimeIntervalue);
+    void sLogoutWithCode(int code);
+    void sTsfSpeed(uint taskHandle, int curTsfFileSizeForSpeed, int lastTsfFileSizeForSpeed);
+    void sSortMacList();
+    void sUpdateMacState(const QString& uuid, int workState, const QString& macName, const QString& ipAddr);
+    void sUpdateMacPageProcess(const QString& date, const QString& uuid, const QString& fileName, int count, int time, int stitches, int bobbinThread);
+    void sGetMacPageAbnByDateResult(const QString& uuid, const QString& date, const QMap<int,int>& mapAbn);
+    void sGetMacPageProcessByDateResult(const QString& uuid, const QString& date, const WorkLogList& ltWorkLog);
+    void sGetMacPageRuntimeByDateResult(const QString& uuid, const QString& date, const QMap<QString,int>& mapRuntime);
+    void sGetMacPageAlarmByDateResult(const QString& uuid, const QString& date, const QMap<QString,int>& mapAlarm);
+    void sUpdateMacStatistic(const QString& beginDate, const QString& endDate, const QStringList& uuids,
+                             const QMap<QString,int>& mapMacProcessCount, const QMap<QString,int>& mapMacAlarmCount,
+                             const QMap<QString,int>& mapProcessDateCount, const QMap<QString,int>& mapAlarmDateCount,
+                             const QMap<QString,int>& mapProcessCount, const QMap<QString,int>& mapAlarmCount);
+    void sUpdateProcess(const QString& uuid, const QString& macName, const QString& date, const WorkLogList& ltWorkLog);
+    void sUpdateMacProcessPlan(const QString& uuid, const QVariantList& values);
+    void sUpdateBaseLineInfo(const QString&, int, int);
+    void sUpdateAxisSpeed(const QString&, int);
+    void sUpdateMacPlan(const QString& uuid, const QString& date, int count);
+    void sLoadOperatorUser(const QStringList& users, const QMap<QString,operator_user>& mapOperatorUser);
+    void sPanelMacTotalProcess(const QMap<QString,int>& mapMacProcessCount);
+    void sLoadFileList(const QString& uuid, int fileType, const QStringList& files);
+    void sLoadSharedFileResult(const QString& relativePath, const QStringList& dirs, const QStringList& files);
+    void sBeginTransfer(uint handle, uint startPos, uint fileSize);
+    void sStartSendFile(uint);
+    void sUpdatePercentToShowM(uint handle, int filePos, uint fileSize);
+    void sEndTransfer(uint, const QString&, bool);
+    void sAddTsfTask(bool taskType, const QString& uuid, const QString& macName, uint taskHandle,
+                     const QString& taskName, const QString& locPath, const QString& dstPath);
+    void sDeleteResult(bool);
+    void sRenameResult(bool);
+    void sExecuteResult(bool);
+    void sStartTsfList();
+    void sUpdatePage(const QString& uuid, int page);
+    void sSetModeResult(const QString& uuid, bool result, int mode, int x, int y);
+    void sSrpVersionResult(const QString&, int, const QString&);
+    void sSyncWidgetAttr(const QString& uuid, const QByteArray& buffer);
+    void sSyncImageAttr(const QString& uuid, const QByteArray& buffer);
+    void sSyncScreen(const QString& uuid, const QByteArray& buffer);
+    void sClientLogin(const QString& account, bool isLogin, const QString& ip);
+    void sAddClient(bool result, const QString& account, const QString& lv1Name, const QString& lv2Name);
+    void sAddUserResult(bool result, int errorType);
+    void sMacLoginForRemote(const QString& uuid);
+    void sUpdateView();
+    void sDlgBtnCheck();
+    void sAddNewGroup(const QString& lv1Name, const QString& lv2Name, bool needAddOthers);
+    void sAddGroupMac(const QString& uuid, const QString& lv1Name, const QString& lv2Name);
+    void sDeleteMacResult(bool result, const QStringList& uuids);
+    void sUpdateLv1NameResult(const QString& oldLv1Name, const QString& newLv1Name);
+    void sUpdateLv2NameResult(const QString& lv1Name, const QString& oldLv2Name, const QString& newLv1Name);
+    void sRemoveLv1GroupResult(const QString& lv1Name);
+    void sRemoveLv2GroupResult(const QString& lv1Name, const QString& lv2Name);
+    void sUpdateUserPermissionResult(bool result, const QString& account, int permissionValue);
+    void sUpdateUserGroupPermissionResult(bool result, const QString& account, const QMap<QString,QStringList>& mapGroups);
+    void sUpdateClientResult(bool result, const QString& oldAccount, const QString& newAccount,
+                             const QString& oldName, const QString& newName,
+                             const QString& oldPassword, const QString& newPassword, bool oldIsAdmin, bool isAdmin);
+    void sDeleteUserResult(bool result, const QStringList& accounts);
+    void sMoveUserToGroupResult(bool result, const QStringList& accounts, const QString& dstLv1Name, const QString& dstLv2Name);
+    void sMoveMacToGroupResult(bool result, const QStringList& uuids, const QString& dstLv1Name, const QString& dstLv2Name);
+    void sMoveOperatorToGroupResult(bool result, const QStringList& uniques, const QString& dstLv1Name, const QString& dstLv2Name);
+    void sSortGroupResult(const QString& lv1Name, const QStringList& lv2Names);
+    void sSortItemResult(bool result, const QString& lv1Name, const QString& lv2Name, const QStringList& items);
+    void sLoadLogPageCfgResult(int processFilter, int filemerge, int runtimeFilter, int runtimeMergeFilter,
+                               int processStatisticFilter, bool dateTimeChecked, const QString& dateBeginDate,
+                               const QString& dateEndDate, const QString& exportPath, int endDateSaveType, int value);
+    void sLoadLogPageCfg2Result(const QVariantList& values);
+    void sLoadFilePageCfgResult(const QString& uploadPath, const QString& downloadPath, const QString& macFileExportPath);
+    void sLoadFilePriceResult(const QStringList& files, const QMap<QString,double>& mapFilePrice);
+    void sAddFilePriceResult(bool result, const QString& file, const QString& price);
+    void sAddFilePricesResult(bool result, const QMap<QString,double>& mapFilePrice);
+    void sUpdateFilePriceResult(bool result, const QString& oldFile, const QString& newFile, const QString& price);
+    void sDeleteFilePriceResult(bool result, const QStringList& files);
+    void sQueryFileProcessInfo(const QString& timeStamp, const QVariantList& processInfos);
+    void sQueryFilePriceResult(const QString& timeStamp);
+    void sLoadFilePriceCfg(const QString& beginDate, const QString& endDate, bool fileChecked, bool operatorChecked,
+                           bool dateChecked, const QString& exportPath, const QString& priceExportPath);
+    void sAppendContentList(const QString& type, const QVariantList& values);
+    void sPushFrontContentList(const QString& type, const QVariantList& values);
+    void sQueryProcessLog2Result(const QString& timeStamp, const ZVLogProcess& ltWorkLog);
+    void sQueryRuntimeLog2Result(const QString& timeStamp, const ZVLogRuntimeInfoList& ltRuntime);
+    void sQueryAbnormalLog2Result(const QString& timeStamp, const ZVAbnormalInfoList& ltAbnormal);
+    void sQueryAlarmLog2Result(const QString& timeStamp, const ZVLogAlarmInfoList& ltAlarm);
+    void sQueryProcessStatisticResult(const QString& timeStamp, const MapQueryStatistic& mapQueryStatistic);
+    void sQueryProcessLogResult(const QString& timeStamp, const ZVWorklogInfoList& ltWorkLog);
+    void sQueryRuntimeLogResult(const QString& timeStamp, const ZVRuntimeInfoList& ltRuntime);
+    void sQueryAbnormalLogResult(const QString& timeStamp, const ZVAbnormalInfoList& ltAbnormal);
+    void sQueryAlarmLogResult(const QString& timeStamp, const ZVAlarmInfoList& ltAlarm);
+    void sQueryProcessStopLogResult(const QString& timeStamp, const ZVProcessStopInfoList& ltProcessStop);
+    void sQueryShutdownLogResult(const QString& timeStamp, const ZVShutDownInfoList& ltShotdown);
+    void sQueryLogsResult(const QString& timeStamp);
+    void sAddOperatorUsersResult(bool result, const QVariantList& lv1Name);
+    void sAddOperatorUserResult(bool result, const QString& user, const QString& lv1Name, const QString& lv2Name);
+    void sUpdateOperatorResult(bool result, const QString& user, const QString& oldName, const QString& newName,
+                               const QString& oldPassword, const QString& newPassword, bool isLimitLogin, bool newIsLimitLogin);
+    void sUpdateOperatorUserNameResult(bool result, const QString& user, const QString& oldName, const QString& newName);
+    void sUpdateOperatorUserPasswordResult(bool result, const QString& user, const QString& oldPassword, const QString& newPassword);
+    void sUpdateOperatorUserLoginResult(const QString& user, bool isLogin);
+    void sUpdateOperatorUserLimitLoginResult(bool result, const QString& user, bool isLimitLogin);
+    void sDeleteOperatorUserResult(bool result, const QStringList& operators);
+    void sUpdateOperatorUserName(const QString& account, const QString& user, const QString& oldName, const QString& newName);
+    void sUpdateOperatorUserPassword(const QString& account, const QString& user, const QString& oldPassword, const QString& newPassword);
+    void sEditPlanOutShutItemResult(bool result, bool showMessage, const QMap<int,QString>& mapPlanOutShutItem);
+    void sEditPlanOutShutItemForChartResult(bool result, const QMap<QString,QString>& mapPlanOutShutItem);
+    void sAddPlanShutItemResult(bool result, bool showMessage, const QString& planShutItem, const QString& date,
+                                const QMap<int,QVariantList>& mapWeekdayValue, const QStringList& uuids);
+    void sEditPlanShutItemResult(bool result, bool showMessage, const QString& oldShutItem, const QString& newShutItem,
+                                 const QString& date, const QMap<int,QVariantList>& mapWeekdayValue, const QStringList& uuids);
+    void sDelPlanShutItemResult(bool result, bool showMessage, const QString& subItem);
+    void sDelPlanShutByDateResult(bool result, bool showMessage, const QString& date);
+    void sEditDatePlanWorkTimeResult(bool result, bool showMessage, const QString& date, const MapIdxWorkTime& mapIdxMne);
+    void sDelPlanWorkTimeResult(bool result, bool showMessage, const QString& date);
+    void sUpdateOeeMacProcess(const QString& uuid, const QString& date, const MapFileProcessData& mapFileProcessTime);
+    void sUpdateOeeMacRunTime(const QVariantList& values);
+    void sUpdateOeeMacPlanOutShut(const QString& uuid, const QString& date, const QString& planOutShutItem, int value);
+    void sGetDatePlanStopDatas(const QString& date, const QVariantList& values);
+    void sLoadOEEDataResult(const QStringList& uuids, const QString& beginDate, const QString& endDate, int type,
+                            const MapDateOeedata& mapDateOeedata);
+    void sQueryMacPermissionsResult(const MacUserPowerList& powerList);
+    void sSetMacPermissionResult(bool result, const QString& uuid, const QString& macName, const MapUserPower& mapUserPower);
+    void sInitOEEUI(const QStringList& planOutShutItems, const QVariantList& oeeDatas);
+    void sQueryDateOEEDataResult(int type, const QVariantList& uuids, const QVariantList& mapCurPlanOutStop,
+                                 const QVariantList& mapHisPlanOutStop);
+    void sLoadPlanInit(const QString& programPath, const QStringList& dates, const QVariantList& value);
+    void sLoadDatePlan(const QString& date, const QVariantList& values);
+    void sQueryDatePlanResult(const QString& date, const QVariantList& values);
+    void sInitWorkshopData(const QVariantList& planDatas, const QVariantList& macInfo, const QVariantList& datePlanShutDatas,
+                           const QString& workBegin, const QString& workEnd, double druation);
+
+public slots:
+    // ---- connection
+    void start();
+    void login(const QString& ip, const QString& user, const QString& password);
+    void cancelLogin();
+    void connectFailedReadyToDelete();
+
+    // ---- groups, users and machines
+    void addNewGroup(const QString& account, const QString& lv1Name, const QString& lv2Name);
+    void removeLv1Group(const QString& lv1Name);
+    void removeLv2Group(const QString& lv1Name, const QString& lv2Name);
+    void updateLv1Name(const QString& lv1Name, const QString& newLv1Name);
+    void updateLv2Name(const QString& lv1Name, const QString& lv2Name, const QString& newLv2Name);
+    void sortGroup(const QString&, const QString& lv1Name, const QStringList& lv2Names);
+    void sortItem(const QString& account, const QString& lv1Name, const QString& lv2Name, const QStringList& items);
+    void addUser(const QString& account, const QString& user, const QString& name, const QString& password,
+                 const QString& lv1Name, const QString& lv2Name, bool isAdmin);
+    void updateClient(const QString& oldAccount, const QString& newAccount, const QString& oldName, const QString& newName,
+                      const QString& oldPassword, const QString& newPassword, bool oldIsAdmin, bool isAdmin);
+    void removeUser(const QString& account, const QStringList& users);
+    void updateUserPermission(const QString& user, int permissionValue);
+    void updateUserGroupPermission(const QString& account, const MapStringStringList& mapGroups, bool relogin);
+    void moveUserToGroup(const QStringList& accounts, const QString& dstLv1Name, const QString& dstLv2Name);
+    void updateMacNickname(const QString& uuid, const QString& newMacName);
+    void removeMac(const QString&, const QStringList& uuids);
+    void moveMacToGroup(const QStringList& uuids, const QString& dstLv1Name, const QString& dstLv2Name);
+
+    // ---- operators
+    void addOperatorUsers(const QString& account, const QVariantList& dataList);
+    void addOperatorUser(const QString& account, const QString& lv1Name, const QString& lv2Name,
+                         const QString& user, const QString& name, const QString& password);
+    void updateOperator(const QString& account, const QString& operatorUser, const QString& oldName, const QString& newName,
+                        const QString& oldPassword, const QString& newPassword, bool isLimitLogin, bool newIsLimitLogin);
+    void deleteOperatorUser(const QString& account, const QStringList& operators);
+    void moveOperatorToGroup(const QStringList& users, const QString& dstLv1Name, const QString& dstLv2Name);
+
+    // ---- logs and file prices
+    void queryLogsByFilter(const QString& account, bool isFile, const QString& timestamp, const QString& beginDate,
+                           const QString& endDate, const QStringList& uuids, const QStringList& items);
+    void queryLogs(const QString& account, const QString& queryLogTimestamp, int value, const QString& beginDate,
+                   const QString& endDate, bool processMergeFlag, bool processFlag, bool runtimeMergeFlag,
+                   bool runtimeFlag, const QStringList& uuids);
+    void queryLogs2(const QString& account, const QString& queryLogTimestamp, const QString& beginDate,
+                    const QString& endDate, const QStringList& uuids);
+    void addFilePrice(const QString& account, const QString& file, const QString& price);
+    void addFilePrices(const QString&, const MapStringDouble& mapFilePrice);
+    void updateFilePrice(const QString& account, const QString& oldFile, const QString& newFile, const QString& price);
+    void deleteFilePrice(const QString& account, const QStringList& files);
+    void queryFilePrice(const QString& account, const QString& timeStamp, const QString& begin, const QString& end,
+                        const QStringList&);
+
+    // ---- machine data, remote screen and machine files
+    void getMacData(const QString& account, const QString& uuid, const QString& date);
+    void setMode(const QString& account, const QString& uuid, int mode);
+    void touch(const QString& account, const QString& uuid, int mode, int x, int y);
+    void loadFiles(const QString& account, const QString& uuid, const QString& path, int idx);
+    void loadSharedFiles(const QString& account, int idx, const QString& relativePath);
+    void downloadSharedFiles(const QString&, int idx, const QString& path, const QStringList& uuids, const QStringList& files);
+    void renameFile(const QString& account, const QString& uuid, const QString& srcPath, const QString& destPath);
+    void deleteFile(const QString& account, const QString& uuid, const QStringList& files);
+    void executeFile(const QString& account, const QString& uuid, const QString& path);
+
+    // ---- relays of remote-screen and machine results
+    void setModeResult(const QString& uuid, bool result, int mode, int resolution_x, int resolution_y);
+    void updatePage(const QString& uuid, int pageid);
+    void syncWidgetsAttr(const QString& uuid, const QByteArray& datas);
+    void syncImagesAttr(const QString& uuid, const QByteArray& datas);
+    void syncScreenAttr(const QString& uuid, const QByteArray& datas);
+    void updateMacAlarmLogResult(const QString& uuid, const QString& alarmDate, const QMap<QString,int>& mapContentCount);
+
+    // ---- settings relays
+    void loadFilePriceCfg(const QString& account);
+
+public:
+    // ---- OEE stop items, work time and data
+    Q_INVOKABLE void queryDateOEEData(const QString&, const QDate& beginDate, const QDate& endDate, int type);
+    Q_INVOKABLE void addPlanShutItem(const QString& account, const QString& date, const QString& subItem,
+                                     const MapIntVariantList& mapWeekdayValue, const QStringList& uuids);
+    Q_INVOKABLE void editPlanShutItem(const QString& account, const QString& oldShutItem, const QString& newShutItem,
+                                      const QString& date, const QMap<int,QVariantList>& map7DateValue,
+                                      const QStringList& uuids);
+    Q_INVOKABLE void delPlanShutItem(const QString& account, const QString& shutItem);
+    Q_INVOKABLE void delPlanShutByDate(const QString& account, const QString& date);
+    Q_INVOKABLE void editPlanWorkTime(const QString& account, const QString& date, const MapIdxWorkTime& mapIdxWorkTime);
+    Q_INVOKABLE void delPlanWorkTime(const QString&, const QString& date);
+    Q_INVOKABLE void editPlanOutShutItem(const QString& account, int type, const MapIntString& mapPlanOutShutItem);
+    Q_INVOKABLE void loadOEEData(const QString& account, const QStringList& uuids, const QString& beginDate,
+                                 const QString& endDate, int type);
+
+    // ---- machine user permissions
+    Q_INVOKABLE void queryPermissions(const QString& account, const QStringList& uuids);
+    Q_INVOKABLE void addMacPermission(const QString& account, const QStringList& uuids, const QString& permissionUser,
+                                      uint powerValue);
+    Q_INVOKABLE void editMacPermission(const QString& account, const MapStringStringList& mapMacAccounts,
+                                       const QString& newUser, uint powerValue);
+    Q_INVOKABLE void delMacPermission(const QString& account, const MapStringStringList& mapMacAccounts);
+
+    // ---- workshop dashboard
+    Q_INVOKABLE void initWorkshopData(const QString& account);
+    Q_INVOKABLE void queryDatePlan(const QString& account, const QString& date);
+    Q_INVOKABLE void addDatePlan(const QString& date, const QString& planName, const QString& fileName,
+                                 const QMap<QString,int>& mapMacCount, int notifyNum);
+    Q_INVOKABLE void editDatePlan(const QString& date, const QString& oldPlanName, const QString& newPlanName,
+                                  const QString& oldFileName, const QString& newFileName,
+                                  const QMap<QString,int>& mapMacCount, int notifyNum);
+    Q_INVOKABLE void delDatePlan(const QString& date, const QString& planName);
+
+    // ---- production plans (no caller in this program)
+    Q_INVOKABLE void loadPlanInit(const QString&);
+    Q_INVOKABLE void addNewPlan(const QString&, const QString& date, const QString& fileName,
+                                const QMap<QString,int>& mapMacCount, int notifyNum);
+    Q_INVOKABLE void editPlan(const QString&, const QString& date, const QString& uuid, const QString& fileName,
+                              int count, int notifyNum);
+    Q_INVOKABLE void delPlan(const QString&, const QString& date, const QString& uuid, const QString& fileName);
+    Q_INVOKABLE void getDatePlan(const QString&, const QString& date);
+
+    // ---- relays of OEE and plan results
+    Q_INVOKABLE void loadOEEDataResult(const QStringList& uuids, const QString& beginDate, const QString& endDate,
+                                       int type, const MapDateOeedata& mapDateOeedata);
+    Q_INVOKABLE void loadPlanInitResult(const QStringList& dates, const QVariantList& values);
+    Q_INVOKABLE void getDatePlanResult(const QString& date, const QVariantList& values);
+
+    // ---- settings relays (the store answers with the matching signal)
+    Q_INVOKABLE void loadFilePageCfg();
+    Q_INVOKABLE void loadLogPageCfg();
+    Q_INVOKABLE void loadLogPageCfg2();
+    Q_INVOKABLE void saveKeyAttr(const QString& key, const QString& attr);
+
+private:
+    explicit QDealCenter(QObject* parent = nullptr);
+    Q_DISABLE_COPY(QDealCenter)
+
+    // Calls one request wrapper of the network client when a client exists;
+    // a silent no-op otherwise. Defined where the client's class is known.
+    template <typename... Params, typename... Args>
+    void forward(void (ZVUVClient::*wrapper)(Params...), Args&&... args);
+
+    // Takes the client out of service: from here on no request reaches it,
+    // and it is closed and deleted in the dispatcher's thread.
+    void dropClient();
+    void onLoginResult(bool result);
+    void onClientFailed(quint64 serial);
+
+    QThread* workThread = nullptr;
+    // Guards the client pointer: request slots read it from any thread
+    // (shared), the dispatcher's thread replaces it (exclusive).
+    mutable QReadWriteLock clientLock{QReadWriteLock::Recursive};
+    ZVUVClient* uvClient = nullptr;
+    quint64 clientSerial = 0;      // which client a queued failure belongs to
+    bool clientConnecting = false; // login has been started on this client
+    bool sessionLoggedIn = false;  // the current client's login succeeded
+    // Lives in the GUI thread, where the records' views live; work queued
+    // to it runs there in order.
+    QObject* guiContext = nullptr;
+};
+
+// Needs the network client's class: instantiated only in files that include
+// zvuvclient.h.
+template <typename... Params, typename... Args>
+void QDealCenter::forward(void (ZVUVClient::*wrapper)(Params...), Args&&... args)
+{
+    QReadLocker lock(&clientLock);
+    if (!uvClient)
+        return;
+    (uvClient->*wrapper)(std::forward<Args>(args)...);
+}
+
+#endif

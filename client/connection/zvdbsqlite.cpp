@@ -1,0 +1,451 @@
+#include "zvdbsqlite.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <atomic>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "qdealcenter.h"
+#include "zvdatabasepool.h"
+
+// Statement failures are worth a line when debugging; values never appear.
+Q_LOGGING_CATEGORY(lcStore, "zv.settings", QtWarningMsg)
+
+namespace {
+
+const char kFileName[] = "ZVClientCfg.db";
+const char kTableName[] = "ZVClientCfg";
+
+const char kTableExists[] = "SELECT 1 FROM sqlite_master WHERE type='table' AND name = ? ";
+const char kCreateTable[] =
+    "create table ZVClientCfg(KeyName VARCHAR(50) PRIMARY KEY, Type INT, AttrInt0 INT, "
+    "AttrStr0 VARCHAR(50), AttrStr1 VARCHAR(50) , AttrStr2 VARCHAR(50) );";
+const char kReadKey[] = "SELECT AttrStr0 from ZVClientCfg WHERE KeyName=?;";
+const char kReadLogin[] = "SELECT AttrStr0, AttrStr1, AttrStr2 from ZVClientCfg WHERE KeyName='CurServer';";
+const char kSaveKey[] = "REPLACE into ZVClientCfg(AttrStr0,KeyName) VALUES(?,?);";
+const char kSaveLogin[] =
+    "REPLACE INTO ZVClientCfg(AttrStr0,AttrStr1,AttrStr2,KeyName) VALUES(?,?,?,'CurServer');";
+const char kSaveLoginFlag[] = "REPLACE INTO ZVClientCfg(KeyName, AttrStr0) VALUES(?,?);";
+const char kInsertDefault[] = "INSERT INTO ZVClientCfg(KeyName,AttrStr0) VALUES(?,?);";
+
+// A null QString binds as SQL NULL; the table keeps empty values as ''.
+QString text(const QString& s)
+{
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
+bool run(QSqlQuery& query, const QString& statement, const QVariantList& values)
+{
+    if (!query.prepare(statement)) {
+        qCDebug(lcStore) << "prepare failed:" << statement << query.lastError().text();
+        return false;
+    }
+    for (const QVariant& v : values)
+        query.addBindValue(v);
+    if (!query.exec()) {
+        qCDebug(lcStore) << "statement failed:" << statement << query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+QVariant convert(const QVariant& stored, ZVDBSqlite::Kind kind)
+{
+    switch (kind) {
+    case ZVDBSqlite::Kind::Int:
+        return stored.toInt();
+    case ZVDBSqlite::Kind::Flag:
+        return stored.toBool();
+    case ZVDBSqlite::Kind::IntFlag:
+        return stored.toInt() == 1;
+    case ZVDBSqlite::Kind::Text:
+        return stored.toString();
+    case ZVDBSqlite::Kind::Double:
+        return stored.toDouble();
+    }
+    return {};
+}
+
+// One key through the one-key read; its default when it has no row or the
+// statement fails.
+QVariant readKey(QSqlQuery& query, const ZVDBSqlite::SettingKey& setting)
+{
+    if (run(query, QLatin1String(kReadKey), {QString::fromLatin1(setting.key)}) && query.next())
+        return convert(query.value(0), setting.kind);
+    return setting.defaultValue;
+}
+
+// Creates path (parents as needed) with the folder itself private to the
+// user; an existing folder is made private too, since it holds a password.
+void makePrivateFolder(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (::mkdir(native.constData(), 0700) != 0)
+        ::chmod(native.constData(), 0700);
+}
+
+} // namespace
+
+ZVDBSqlite* ZVDBSqlite::instance()
+{
+    static std::atomic<ZVDBSqlite*> store{nullptr};
+    static QMutex accessorMutex;
+    ZVDBSqlite* s = store.load(std::memory_order_acquire);
+    if (s)
+        return s;
+    QMutexLocker lock(&accessorMutex);
+    s = store.load(std::memory_order_relaxed);
+    if (!s) {
+        const QString path = prepareSettingsFile(QCoreApplication::applicationDirPath(),
+                                                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                                                 QCoreApplication::applicationName());
+        s = new ZVDBSqlite;
+        s->start(false, path);
+        store.store(s, std::memory_order_release);
+    }
+    return s;
+}
+
+QString ZVDBSqlite::prepareSettingsFile(const QString& programDir, const QString& documentsDir,
+                                        const QString& appName)
+{
+    const QString legacyPath = QStringLiteral("%1/%2").arg(programDir, QLatin1String(kFileName));
+    const QString filePath = QStringLiteral("%1/%2/%3").arg(documentsDir, appName, QLatin1String(kFileName));
+
+    // The folder comes first, so that an old file can always be moved in.
+    // Without an application name the file would sit in the documents folder
+    // itself, which is not ours to lock down.
+    const QString folder = QFileInfo(filePath).absolutePath();
+    if (appName.isEmpty())
+        QDir().mkpath(folder);
+    else
+        makePrivateFolder(folder);
+
+    // Older versions kept the file beside the program. A file already at the
+    // new place wins; the old one is then left alone.
+    if (QFile::exists(legacyPath) && !QFile::exists(filePath))
+        QFile::rename(legacyPath, filePath);
+
+    const QByteArray native = QFile::encodeName(filePath);
+    if (!QFile::exists(filePath)) {
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    // Also tightens a file made or moved here by an older version.
+    ::chmod(native.constData(), 0600);
+    return filePath;
+}
+
+const QVector<ZVDBSqlite::SettingKey>& ZVDBSqlite::logPageKeys()
+{
+    static const QVector<SettingKey> keys = {
+        {"QryLogsProcess", Kind::Int, 0},
+        {"QryLogsFileMergeFilter", Kind::Int, 0},
+        {"QryLogsRuntimeFilter", Kind::Int, 0},
+        {"QryLogsRuntimeMergeFilter", Kind::Int, 0},
+        {"QryLogsProcessStatistic", Kind::Int, 0},
+        {"QryCheckBoxDateTime", Kind::Flag, false},
+        {"QryLogsBeginDate", Kind::Text, QString()},
+        {"QryLogsEndDate", Kind::Text, QString()},
+        {"QryLogsExportPath", Kind::Text, QString()},
+        {"endDateSaveType", Kind::Int, 0},
+        {"QryLogsTableSelection", Kind::Int, 0},
+    };
+    return keys;
+}
+
+const QVector<ZVDBSqlite::SettingKey>& ZVDBSqlite::logPage2Keys()
+{
+    static const QVector<SettingKey> keys = {
+        {"QryLogs2ProcessCheck", Kind::Int, 0},
+        {"QryLogs2ProcessCheckOrder", Kind::Int, 1},
+        {"QryLogs2ProcessFilter", Kind::Int, 1},
+        {"QryLogs2Runtime", Kind::Int, 0},
+        {"QryLogs2Abnormal", Kind::Int, 0},
+        {"QryLogs2DateTime", Kind::Flag, false},
+        {"QryLogs2Begin", Kind::Text, QString()},
+        {"QryLogs2End", Kind::Text, QString()},
+        {"QryLogs2ExportPath", Kind::Text, QString()},
+        {"QryLogs2AbnormalCheckOrder", Kind::Int, 0},
+        {"QryLogs2AbnormalFilter", Kind::Int, 0},
+        {"QryLogs2Alarm", Kind::Int, 0},
+        {"QryLogs2AlarmCheckOrder", Kind::Int, 0},
+        {"QryLogs2AlarmFilter", Kind::Int, 0},
+    };
+    return keys;
+}
+
+const QVector<ZVDBSqlite::SettingKey>& ZVDBSqlite::filePageKeys()
+{
+    static const QVector<SettingKey> keys = {
+        {"uploadPath", Kind::Text, QString()},
+        {"downloadPath", Kind::Text, QString()},
+        {"macFileExportPath", Kind::Text, QString()},
+    };
+    return keys;
+}
+
+const QVector<ZVDBSqlite::SettingKey>& ZVDBSqlite::filePriceKeys()
+{
+    static const QVector<SettingKey> keys = {
+        {"QryLogPriceBeginDate", Kind::Text, QString()},
+        {"QryLogPriceEndDate", Kind::Text, QString()},
+        {"QryLogPriceFileCheck", Kind::Flag, false},
+        {"QryLogPriceOperatorCheck", Kind::Flag, false},
+        {"QryLogPriceDateCheck", Kind::Flag, false},
+        {"QryLogPriceExportPath", Kind::Text, QString()},
+        {"QryLogPriceTableExportPath", Kind::Text, QString()},
+    };
+    return keys;
+}
+
+const QVector<ZVDBSqlite::SettingKey>& ZVDBSqlite::oeeKeys()
+{
+    static const QVector<SettingKey> keys = {
+        {"topTitleFontSize", Kind::Double, 35.0},
+        {"dateTimeFontSize", Kind::Double, 18.0},
+        {"dateTimeLocPos", Kind::Double, 0.0},
+        {"titleFontSize", Kind::Double, 20.0},
+        {"tableHeaderViewFontSize", Kind::Double, 12.0},
+        {"tableDataFontSize", Kind::Double, 12.0},
+        {"tableLegendFontSize", Kind::Double, 9.0},
+        {"tableTitleFontSize", Kind::Double, 12.0},
+        {"tableMinimumWidth", Kind::Double, 300.0},
+        {"oeeValueFontSize", Kind::Double, 24.0},
+        {"oeeValueTitleFontSize", Kind::Double, 24.0},
+        {"oeeValueMinimumWidth", Kind::Double, 300.0},
+        {"oeeTimeLegendFontSize", Kind::Double, 9.0},
+        {"oeeTimeTitleFontSize", Kind::Double, 15.0},
+        {"oeeTimeMinimumWidth", Kind::Double, 300.0},
+        {"oeePlanOutStopLegendFontSize", Kind::Double, 9.0},
+        {"oeePlanOutStopTitleFontSize", Kind::Double, 16.0},
+        {"oeePlanOutStopTipsValueFontSize", Kind::Double, 9.0},
+        {"oeePlanOutStopMinimumWidth", Kind::Double, 300.0},
+    };
+    return keys;
+}
+
+ZVDBSqlite::ZVDBSqlite(ZVDatabasePool* pool)
+    : pool(pool ? pool : ZVDatabasePool::instance())
+{
+}
+
+ZVDBSqlite::~ZVDBSqlite()
+{
+    if (ownThread) {
+        ownThread->quit();
+        ownThread->wait();
+    }
+    close();
+}
+
+void ZVDBSqlite::start(bool read, QString file)
+{
+    if (opened)
+        close();
+    connectionName = QStringLiteral("sqlite");
+    isRead = read;
+    if (isRead)
+        connectionName += QLatin1String("Read");
+    fileName = file;
+
+    // A first open of the file; the outcome shows later as failed statements.
+    {
+        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        probe.setDatabaseName(fileName);
+        if (probe.open())
+            probe.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+
+    pool->setDatabase(0, fileName);
+    pool->init();
+    opened = true;
+
+    // Made here as well as in started(), so that an initCfg() started right
+    // after the first instance() already finds the table on a new file.
+    if (!isRead)
+        ensureTable();
+
+    if (!ownThread) {
+        ownThread = new QThread;
+        ownThread->setObjectName(QStringLiteral("ZVDBSqlite"));
+        connect(ownThread, &QThread::started, this, &ZVDBSqlite::started);
+        connect(ownThread, &QThread::finished, ownThread, &QObject::deleteLater);
+        moveToThread(ownThread);
+        ownThread->start(QThread::InheritPriority);
+    }
+}
+
+void ZVDBSqlite::close()
+{
+    opened = false;
+    if (!connectionName.isEmpty() && QSqlDatabase::contains(connectionName))
+        QSqlDatabase::removeDatabase(connectionName);
+}
+
+void ZVDBSqlite::started()
+{
+    if (isRead)
+        return;
+    ensureTable();
+}
+
+void ZVDBSqlite::ensureTable()
+{
+    QSharedPointer<QSqlDatabase> db = pool->getConnection();
+    if (!db)
+        return;
+    QSqlQuery query(*db);
+    const bool exists = run(query, QLatin1String(kTableExists), {QString::fromLatin1(kTableName)}) && query.next();
+    if (!exists)
+        run(query, QLatin1String(kCreateTable), {});
+}
+
+bool ZVDBSqlite::readKeys(const QVector<SettingKey>& keys, QVariantList* values)
+{
+    QSharedPointer<QSqlDatabase> db = pool->getConnection();
+    if (!db)
+        return false;
+    QSqlQuery query(*db);
+    QVariantList read;
+    read.reserve(keys.size());
+    for (const SettingKey& setting : keys)
+        read.append(readKey(query, setting));
+    *values = read;
+    return true;
+}
+
+void ZVDBSqlite::readKeyAttr(QString key, QString& attr)
+{
+    QSharedPointer<QSqlDatabase> db = pool->getConnection();
+    if (!db)
+        return;
+    QSqlQuery query(*db);
+    if (run(query, QLatin1String(kReadKey), {key}) && query.next())
+        attr = query.value(0).toString();
+}
+
+void ZVDBSqlite::saveKeyAttr(QString key, QString attr)
+{
+    QSharedPointer<QSqlDatabase> db = pool->getConnection();
+    if (!db)
+        return;
+    QSqlQuery query(*db);
+    run(query, QLatin1String(kSaveKey), {text(attr), text(key)});
+}
+
+void ZVDBSqlite::saveConnectCfg(bool isRememberPassword, bool isAutoLogin, QString attr0, QString attr1,
+                                QString attr2)
+{
+    QSharedPointer<QSqlDatabase> db = pool->getConnection();
+    if (!db)
+        return;
+    QSqlQuery query(*db);
+    // The password is kept only when the user asked for it to be remembered.
+    const QString password = isRememberPassword ? text(attr2) : QStringLiteral("");
+    run(query, QLatin1String(kSaveLogin), {text(attr0), text(attr1), password});
+    run(query, QLatin1String(kSaveLoginFlag), {QStringLiteral("isRememberPassword"), QString::number(isRememberPassword ? 1 : 0)});
+    run(query, QLatin1String(kSaveLoginFlag), {QStringLiteral("isAutoLogin"), QString::number(isAutoLogin ? 1 : 0)});
+}
+
+void ZVDBSqlite::initCfg()
+{
+    bool isOnlineSort = false;
+    bool isRememberPassword = false;
+    bool isAutoLogin = false;
+    QString serverIp, user, password;
+    QVariantList values;
+    {
+        QSharedPointer<QSqlDatabase> db = pool->getConnection();
+        if (!db)
+            return;
+        // One transaction for the reads and any defaults written on a first run.
+        const bool inTransaction = db->transaction();
+        QSqlQuery query(*db);
+        isOnlineSort = readKey(query, {"IsOnlineSort", Kind::IntFlag, false}).toBool();
+        if (run(query, QLatin1String(kReadLogin), {}) && query.next()) {
+            serverIp = query.value(0).toString();
+            user = query.value(1).toString();
+            password = query.value(2).toString();
+        }
+        isRememberPassword = readKey(query, {"isRememberPassword", Kind::IntFlag, false}).toBool();
+        isAutoLogin = readKey(query, {"isAutoLogin", Kind::IntFlag, false}).toBool();
+        for (const SettingKey& setting : oeeKeys()) {
+            oeeInitUiData(query, QLatin1String(kReadKey), QLatin1String(kInsertDefault),
+                          QString::fromLatin1(setting.key), setting.defaultValue.toDouble(), values);
+        }
+        query.finish();
+        if (inTransaction)
+            db->commit();
+    }
+    emit sInitCfg(isOnlineSort, serverIp, user, password, isRememberPassword, isAutoLogin, values);
+}
+
+void ZVDBSqlite::oeeInitUiData(QSqlQuery& query, QString str, QString insertStr, QString key,
+                               double defaultValue, QVariantList& oeeInitUiData)
+{
+    double value = defaultValue;
+    if (run(query, str, {key})) {
+        if (query.next()) {
+            value = query.value(0).toDouble();
+        } else {
+            run(query, insertStr, {key, QString::number(defaultValue, 'g', 6)});
+        }
+    }
+    // A failed read (no table, unreadable file) still delivers the default:
+    // every reader of the list takes its values by position.
+    oeeInitUiData.append(QVariant(value));
+}
+
+void ZVDBSqlite::loadLogPageCfg()
+{
+    QVariantList v;
+    if (!readKeys(logPageKeys(), &v))
+        return;
+    emit QDealCenter::instance()->sLoadLogPageCfgResult(
+        v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt(), v[4].toInt(), v[5].toBool(), v[6].toString(),
+        v[7].toString(), v[8].toString(), v[9].toInt(), v[10].toInt());
+}
+
+void ZVDBSqlite::loadLogPageCfg2()
+{
+    QVariantList v;
+    if (!readKeys(logPage2Keys(), &v))
+        return;
+    emit QDealCenter::instance()->sLoadLogPageCfg2Result(v);
+}
+
+void ZVDBSqlite::loadFilePageCfg()
+{
+    QVariantList v;
+    if (!readKeys(filePageKeys(), &v))
+        return;
+    emit QDealCenter::instance()->sLoadFilePageCfgResult(v[0].toString(), v[1].toString(), v[2].toString());
+}
+
+void ZVDBSqlite::loadFilePriceCfg()
+{
+    QVariantList v;
+    if (!readKeys(filePriceKeys(), &v))
+        return;
+    emit QDealCenter::instance()->sLoadFilePriceCfg(v[0].toString(), v[1].toString(), v[2].toBool(),
+                                                    v[3].toBool(), v[4].toBool(), v[5].toString(),
+                                                    v[6].toString());
+}

@@ -1,0 +1,486 @@
+// ZVUVClient's connection: the loop thread, connect, read, the write queue
+// and the close. The request wrappers are in zvuvclient_requests.cpp, the
+// result callbacks in zvuvclient_callbacks.cpp.
+#include "zvuvclient.h"
+
+#include <QMetaObject>
+
+#include <uv.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "zvprotocolresolver.h"
+
+namespace {
+
+// Frame buffer of the client's resolver.
+constexpr int kResolverBufferSize = 10240;
+// Read buffer, reused by every read: the resolver copies what it keeps.
+constexpr size_t kReadBufferSize = 64 * 1024;
+
+// One allocation per packet: the write request and its only descriptor.
+struct WriteBlock {
+    uv_write_t req;
+    uv_buf_t buf;
+};
+
+struct Packet {
+    char* data;
+    int length;
+};
+
+// The client whose login request the current thread is building: its frames
+// go to the front of that client's queue. Set only on a loop thread.
+thread_local ZVUVClientPrivate* t_loginOf = nullptr;
+
+void freePackets(std::vector<Packet>& packets)
+{
+    for (Packet& p : packets)
+        std::free(p.data);
+    packets.clear();
+}
+
+} // namespace
+
+class ZVUVClientPrivate
+{
+public:
+    explicit ZVUVClientPrivate(ZVUVClient* owner)
+        : q(owner)
+    {
+    }
+
+    // ---- dispatcher thread
+    bool startLoopThread();
+    void stopLoopThread();
+    void stopQueue();
+
+    // ---- loop thread
+    static void loopThreadEntry(void* arg);
+    void runLoop();
+    void startConnect();
+    void closeTcp();
+    void finish();
+    void writePacket(const Packet& p);
+    void reportFailure();
+
+    static void onWake(uv_async_t* handle);
+    static void onConnect(uv_connect_t* req, int status);
+    static void onAlloc(uv_handle_t* handle, size_t suggested, uv_buf_t* buf);
+    static void onRead(uv_stream_t* stream, ssize_t nread, const uv_buf_t* buf);
+    static void onWrite(uv_write_t* req, int status);
+    static void onTcpClose(uv_handle_t* handle);
+
+    ZVUVClient* q;
+
+    // Owned by the client's thread; read by the loop thread only while it
+    // runs (the thread is started after they are set and joined before they
+    // change).
+    QString serverIp;
+    QString user;
+    QString password;
+    int port = ZVUVClient::kDefaultPort;
+    bool loopReady = false;
+    bool threadStarted = false;
+    uv_thread_t loopThread;
+
+    // Touched only on the loop thread while it runs.
+    uv_loop_t loop;
+    uv_async_t wake;
+    uv_tcp_t tcp;
+    uv_connect_t connectReq;
+    bool tcpOpen = false;
+    bool failureReported = false;
+    size_t loginFrames = 0; // frames of the login request queued so far
+    std::vector<char> readBuffer;
+
+    std::atomic<ZVProtocolResolver*> resolver{nullptr};
+    std::atomic<bool> connected{false};
+
+    // Shared between the loop thread and every thread that sends or closes.
+    std::mutex mutex;
+    bool accepting = false;      // an attempt is under way: packets are queued
+    bool wakeOpen = false;       // the wake handle is open: the loop thread can be woken
+    bool closeRequested = false; // close() was asked for: the end is no failure
+    std::vector<Packet> outbox;
+};
+
+// ------------------------------------------------------------ client thread
+
+bool ZVUVClientPrivate::startLoopThread()
+{
+    failureReported = false;
+    if (!loopReady)
+        return false;
+    {
+        // Requests issued from here on wait for the connection, then follow
+        // its login request.
+        std::lock_guard<std::mutex> lock(mutex);
+        closeRequested = false;
+        accepting = true;
+    }
+    if (uv_thread_create(&loopThread, &ZVUVClientPrivate::loopThreadEntry, this) != 0) {
+        stopQueue();
+        return false;
+    }
+    threadStarted = true;
+    return true;
+}
+
+void ZVUVClientPrivate::stopLoopThread()
+{
+    if (!threadStarted)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        closeRequested = true;
+        if (wakeOpen)
+            uv_async_send(&wake);
+    }
+    // The loop thread never waits for this thread, so the join ends as soon
+    // as the loop has closed its handles. Joining from the loop thread itself
+    // (a callback deleting the client) would never end: that is a misuse.
+    uv_thread_t self = uv_thread_self();
+    if (!uv_thread_equal(&self, &loopThread))
+        uv_thread_join(&loopThread);
+    threadStarted = false;
+}
+
+// -------------------------------------------------------------- loop thread
+
+void ZVUVClientPrivate::loopThreadEntry(void* arg)
+{
+    static_cast<ZVUVClientPrivate*>(arg)->runLoop();
+}
+
+void ZVUVClientPrivate::runLoop()
+{
+    if (uv_async_init(&loop, &wake, &ZVUVClientPrivate::onWake) != 0) {
+        reportFailure();
+        stopQueue();
+        return;
+    }
+    wake.data = this;
+    bool stop;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        wakeOpen = true;
+        stop = closeRequested;
+    }
+    if (stop)
+        finish();
+    else
+        startConnect();
+    uv_run(&loop, UV_RUN_DEFAULT);
+}
+
+void ZVUVClientPrivate::startConnect()
+{
+    // A text that is not a dotted IPv4 address, or the unspecified address,
+    // is a failed attempt: nothing is connected.
+    const QByteArray ip = serverIp.toLatin1();
+    sockaddr_in addr;
+    std::memset(&addr, 0, sizeof addr);
+    int rc = ip.contains('\0') ? UV_EINVAL : uv_ip4_addr(ip.constData(), port, &addr);
+    if (rc == 0 && addr.sin_addr.s_addr == htonl(INADDR_ANY))
+        rc = UV_EADDRNOTAVAIL;
+    if (rc == 0)
+        rc = uv_tcp_init(&loop, &tcp);
+    if (rc != 0) {
+        reportFailure();
+        finish();
+        return;
+    }
+    tcp.data = this;
+    tcpOpen = true;
+    rc = uv_tcp_connect(&connectReq, &tcp, reinterpret_cast<const sockaddr*>(&addr), &ZVUVClientPrivate::onConnect);
+    if (rc != 0)
+        closeTcp(); // the close callback reports the failure
+}
+
+void ZVUVClientPrivate::closeTcp()
+{
+    if (tcpOpen && !uv_is_closing(reinterpret_cast<uv_handle_t*>(&tcp)))
+        uv_close(reinterpret_cast<uv_handle_t*>(&tcp), &ZVUVClientPrivate::onTcpClose);
+}
+
+// No more packets are taken, nor is the loop woken; what waits is dropped.
+void ZVUVClientPrivate::stopQueue()
+{
+    std::vector<Packet> dropped;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        accepting = false;
+        wakeOpen = false;
+        dropped.swap(outbox);
+    }
+    freePackets(dropped);
+}
+
+// The connection is over: stop taking packets and close the wake handle, so
+// that uv_run returns and the thread ends.
+void ZVUVClientPrivate::finish()
+{
+    stopQueue();
+    if (!uv_is_closing(reinterpret_cast<uv_handle_t*>(&wake)))
+        uv_close(reinterpret_cast<uv_handle_t*>(&wake), nullptr);
+}
+
+void ZVUVClientPrivate::reportFailure()
+{
+    bool asked;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        asked = closeRequested;
+    }
+    if (asked || failureReported)
+        return;
+    failureReported = true;
+    emit q->sConnectFailed();
+}
+
+void ZVUVClientPrivate::writePacket(const Packet& p)
+{
+    auto* block = static_cast<WriteBlock*>(std::malloc(sizeof(WriteBlock)));
+    if (!block) {
+        std::free(p.data);
+        closeTcp();
+        return;
+    }
+    block->buf = uv_buf_init(p.data, unsigned(p.length));
+    block->req.data = p.data;
+    if (uv_write(&block->req, reinterpret_cast<uv_stream_t*>(&tcp), &block->buf, 1, &ZVUVClientPrivate::onWrite) != 0) {
+        // No write callback will come for this one.
+        std::free(p.data);
+        std::free(block);
+        closeTcp();
+    }
+}
+
+void ZVUVClientPrivate::onWake(uv_async_t* handle)
+{
+    auto* d = static_cast<ZVUVClientPrivate*>(handle->data);
+    std::vector<Packet> packets;
+    bool stop;
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        stop = d->closeRequested;
+        // While the connect is pending the packets wait: they go out after
+        // the login request.
+        if (stop || d->connected.load() || !d->tcpOpen)
+            packets.swap(d->outbox);
+    }
+    for (const Packet& p : packets) {
+        // Packets that meet no open connection (it has ended, or it never
+        // stood) are dropped: nothing is written after the close.
+        if (d->connected.load() && !uv_is_closing(reinterpret_cast<uv_handle_t*>(&d->tcp)))
+            d->writePacket(p);
+        else
+            std::free(p.data);
+    }
+    if (stop) {
+        if (d->tcpOpen)
+            d->closeTcp(); // cancels a pending connect too; onTcpClose finishes
+        else
+            d->finish();
+    }
+}
+
+void ZVUVClientPrivate::onConnect(uv_connect_t* req, int status)
+{
+    auto* d = static_cast<ZVUVClientPrivate*>(req->handle->data);
+    if (!d)
+        return;
+    if (status < 0) {
+        d->closeTcp(); // already closing when the connect was cancelled
+        return;
+    }
+    if (uv_read_start(reinterpret_cast<uv_stream_t*>(&d->tcp), &ZVUVClientPrivate::onAlloc, &ZVUVClientPrivate::onRead)
+        != 0) {
+        d->closeTcp();
+        return;
+    }
+    ZVProtocolResolver* resolver = d->resolver.load();
+    if (!resolver) {
+        resolver = new ZVProtocolResolver(kResolverBufferSize, nullptr);
+        // The resolver must not belong to this thread, which has no Qt event
+        // loop and ends with the connection; the client releases it.
+        resolver->moveToThread(d->q->thread());
+        resolver->setReceiveData(d->q);
+        resolver->setParsePackResult(&ZVUVClient::parsePackResultCB);
+        ZVUVClient::registerResultCallbacks(resolver);
+        d->resolver.store(resolver);
+    }
+    // The login request goes out first, ahead of any request issued while
+    // the connection was being made; from here on packets are written.
+    d->loginFrames = 0;
+    t_loginOf = d;
+    resolver->lanLogin(d->user, d->password);
+    t_loginOf = nullptr;
+    d->connected.store(true);
+    uv_async_send(&d->wake);
+}
+
+void ZVUVClientPrivate::onAlloc(uv_handle_t* handle, size_t, uv_buf_t* buf)
+{
+    auto* d = static_cast<ZVUVClientPrivate*>(handle->data);
+    if (d->readBuffer.empty())
+        d->readBuffer.resize(kReadBufferSize);
+    *buf = uv_buf_init(d->readBuffer.data(), unsigned(d->readBuffer.size()));
+}
+
+void ZVUVClientPrivate::onRead(uv_stream_t* stream, ssize_t nread, const uv_buf_t* buf)
+{
+    auto* d = static_cast<ZVUVClientPrivate*>(stream->data);
+    if (nread > 0) {
+        if (ZVProtocolResolver* resolver = d->resolver.load())
+            resolver->parseReceive(QByteArray::fromRawData(buf->base, int(nread)));
+    } else if (nread < 0) {
+        d->closeTcp(); // read error or end of stream
+    }
+}
+
+void ZVUVClientPrivate::onWrite(uv_write_t* req, int)
+{
+    // A failed write shows up as a read error; here only the buffers go.
+    std::free(req->data);
+    std::free(reinterpret_cast<WriteBlock*>(req));
+}
+
+void ZVUVClientPrivate::onTcpClose(uv_handle_t* handle)
+{
+    auto* d = static_cast<ZVUVClientPrivate*>(handle->data);
+    d->connected.store(false);
+    d->tcpOpen = false;
+    d->reportFailure();
+    d->finish();
+}
+
+// ------------------------------------------------------------------- public
+
+int ZVUVClient::serverPort()
+{
+    const QByteArray text = qgetenv("ZV_LAN_PORT");
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok && value > 0 && value <= 65535 ? value : kDefaultPort;
+}
+
+ZVUVClient::ZVUVClient(QObject* parent)
+    : QObject(parent)
+    , d(new ZVUVClientPrivate(this))
+{
+    d->loopReady = uv_loop_init(&d->loop) == 0;
+}
+
+ZVUVClient::~ZVUVClient()
+{
+    d->stopLoopThread();
+    if (d->loopReady) {
+        // Every handle has been closed by the loop thread before it ended.
+        uv_loop_close(&d->loop);
+    }
+    std::vector<Packet> left;
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        left.swap(d->outbox);
+    }
+    freePackets(left);
+    if (ZVProtocolResolver* resolver = d->resolver.exchange(nullptr)) {
+        resolver->clear();
+        delete resolver;
+    }
+}
+
+void ZVUVClient::setLoginInfo(const QString& serverIp, const QString& user, const QString& password)
+{
+    d->serverIp = serverIp;
+    d->user = user;
+    d->password = password;
+}
+
+void ZVUVClient::connectServer()
+{
+    // A previous attempt or connection of this client ends quietly first:
+    // its loop thread is joined before anything of the new one is set up.
+    d->stopLoopThread();
+    d->port = serverPort();
+    if (!d->startLoopThread()) {
+        QMetaObject::invokeMethod(this, [this] { emit sConnectFailed(); }, Qt::QueuedConnection);
+    }
+}
+
+void ZVUVClient::close()
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->closeRequested = true;
+    if (d->wakeOpen)
+        uv_async_send(&d->wake);
+}
+
+bool ZVUVClient::isConnected() const
+{
+    return d->connected.load();
+}
+
+int ZVUVClient::port() const
+{
+    return d->port;
+}
+
+QString ZVUVClient::serverIp() const
+{
+    return d->serverIp;
+}
+
+QString ZVUVClient::user() const
+{
+    return d->user;
+}
+
+QString ZVUVClient::password() const
+{
+    return d->password;
+}
+
+void ZVUVClient::sendData(char* data, int length)
+{
+    if (!data)
+        return;
+    if (length <= 0) {
+        std::free(data);
+        return;
+    }
+    std::unique_lock<std::mutex> lock(d->mutex);
+    if (!d->accepting) {
+        lock.unlock();
+        std::free(data);
+        return;
+    }
+    if (t_loginOf == d.get())
+        d->outbox.insert(d->outbox.begin() + std::ptrdiff_t(d->loginFrames++), Packet{data, length});
+    else
+        d->outbox.push_back(Packet{data, length});
+    // Woken once for any number of packets; the loop takes the whole queue.
+    if (d->wakeOpen)
+        uv_async_send(&d->wake);
+}
+
+void ZVUVClient::parsePackResultCB(void* data, char* packet, int length)
+{
+    if (!data) {
+        std::free(packet);
+        return;
+    }
+    static_cast<ZVUVClient*>(data)->sendData(packet, length);
+}
+
+ZVProtocolResolver* ZVUVClient::liveResolver() const
+{
+    return d->resolver.load();
+}

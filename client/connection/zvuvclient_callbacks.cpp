@@ -1,0 +1,298 @@
+// ZVUVClient's result callbacks. The resolver calls them on the loop thread,
+// inside parseReceive, with the client as context. Nearly all of them have
+// one of two shapes, so they are instances of two templates and the
+// registration below is a table of (setter, shape, dispatcher member):
+//
+// - emits S: the dispatcher's signal S is emitted here; its receivers live
+//   in other threads and get it queued.
+// - invokes M: the dispatcher's result method M (a slot or invokable) is
+//   invoked through its meta-method with an automatic connection. The
+//   dispatcher is a QObject of another thread, so the call is queued there
+//   with copies of the arguments; nothing on this thread touches the
+//   dispatcher's records.
+//
+// Every callback does nothing when its context is null.
+#include "zvuvclient.h"
+
+#include <QByteArray>
+#include <QMetaMethod>
+#include <QMetaObject>
+#include <QMetaType>
+
+#include <type_traits>
+
+#include "qdealcenter.h"
+#include "zvdbsqlite.h"
+#include "zvprotocolresolver.h"
+
+namespace {
+
+QDealCenter* dispatcherFor(void* context)
+{
+    return context ? QDealCenter::instance() : nullptr;
+}
+
+template <auto Signal, typename... Args>
+void emits(void* context, Args... args)
+{
+    if (QDealCenter* dealer = dispatcherFor(context))
+        (dealer->*Signal)(args...);
+}
+
+// An argument named by its meta-type. The dispatcher registers every alias
+// before any client exists, and a method is matched on the type behind the
+// name, so an alias in the method's declaration matches the plain type here.
+template <typename T>
+QGenericArgument argument(const T& value)
+{
+    return QGenericArgument(QMetaType::typeName(qMetaTypeId<T>()), &value);
+}
+
+// The dispatcher's method Name for the argument types Args, looked up once.
+// A method the dispatcher does not have is reported once, and the replies
+// meant for it are dropped, as the resolver drops a reply without callback.
+template <const char* Name, typename... Args>
+const QMetaMethod& dispatcherMethod()
+{
+    static const QMetaMethod method = [] {
+        QByteArray signature = QByteArray(Name) + '(';
+        const char* types[] = {QMetaType::typeName(qMetaTypeId<Args>())..., nullptr};
+        for (int i = 0; types[i]; ++i) {
+            if (i > 0)
+                signature += ',';
+            signature += types[i];
+        }
+        signature += ')';
+        const QMetaObject& meta = QDealCenter::staticMetaObject;
+        const int index = meta.indexOfMethod(QMetaObject::normalizedSignature(signature.constData()).constData());
+        if (index < 0) {
+            qWarning("ZVUVClient: the dispatcher has no %s; those replies are dropped", signature.constData());
+            return QMetaMethod();
+        }
+        return meta.method(index);
+    }();
+    return method;
+}
+
+// The dispatcher exists before the first look-up: its constructor registers
+// the type names that the look-up matches.
+template <const char* Name, typename... Args>
+void invokes(void* context, Args... args)
+{
+    QDealCenter* dealer = dispatcherFor(context);
+    if (!dealer)
+        return;
+    const QMetaMethod& method = dispatcherMethod<Name, std::decay_t<Args>...>();
+    if (method.isValid())
+        method.invoke(dealer, Qt::AutoConnection, argument(args)...);
+}
+
+// The group rename and removal replies carry no result: they come only when
+// the server has done it, so the result methods get true.
+template <const char* Name, typename... Args>
+void invokesWithTrue(void* context, Args... args)
+{
+    QDealCenter* dealer = dispatcherFor(context);
+    if (!dealer)
+        return;
+    const QMetaMethod& method = dispatcherMethod<Name, bool, std::decay_t<Args>...>();
+    if (method.isValid())
+        method.invoke(dealer, Qt::AutoConnection, Q_ARG(bool, true), argument(args)...);
+}
+
+// Names of the dispatcher members that the callbacks invoke.
+#define ZV_RESULT_METHODS(X)                                                                                           \
+    X(addOperatorUsersResult) X(addOperatorUserResult) X(updateOperatorResult) X(deleteOperatorUserResult)           \
+    X(addNewGroupResult) X(addMacInfos) X(addNewMac) X(addUserInfos) X(addOperatorInfos) X(addUserResult)             \
+    X(updateUserPermissionResult) X(updateUserGroupPermissionResult) X(removeUserResult) X(updateClientResult)        \
+    X(moveUserToGroupResult) X(moveMacToGroupResult) X(moveOperatorToGroupResult) X(removeLv1GroupResult)             \
+    X(removeLv2GroupResult) X(updateLv1NameResult) X(updateLv2NameResult) X(sortGroupResult) X(sortItemResult)        \
+    X(deleteMacResult) X(macStateResult) X(updateMacWorkLogResult) X(updateMacDateTotal) X(updateMacAlarmLogResult)   \
+    X(setModeResult) X(updatePage) X(syncWidgetsAttr) X(syncImagesAttr) X(syncScreenAttr) X(addTsfTask)               \
+    X(startTsfList) X(doSendFile) X(lanMacTsfFileContent) X(lanMacTsfFileClose) X(lanMacTsfFileBeginResult)           \
+    X(lanMacTsfFileEndResult) X(storeOeeShutItems) X(addPlanShutItemResult) X(editPlanShutItemResult)                \
+    X(delPlanShutItemResult) X(delPlanShutByDateResult) X(editPlanWorkTimeResult) X(delPlanWorkTimeResult)            \
+    X(editPlanOutShutItemResult) X(loadOEEDataResult) X(setMacPermissionResult) X(loadPlanInitResult)                 \
+    X(initWorkshopDataResult) X(queryDatePlanResult)
+
+namespace method {
+#define ZV_METHOD_NAME(name) constexpr char name[] = #name;
+ZV_RESULT_METHODS(ZV_METHOD_NAME)
+#undef ZV_METHOD_NAME
+} // namespace method
+#undef ZV_RESULT_METHODS
+
+// ---- the callbacks with a shape of their own
+
+// The state travels as one byte; the dispatcher takes an int.
+void macStateWidened(void* context, const QString& uuid, const QString& macName, unsigned char state, const QString& ip)
+{
+    invokes<method::macStateResult>(context, uuid, macName, int(state), ip);
+}
+
+// The dispatcher takes the uuid first and the page as an int.
+void remoteSetModeResult(void* context, bool result, const QString& uuid, int mode, int x, int y)
+{
+    invokes<method::setModeResult>(context, uuid, result, mode, x, y);
+}
+
+void remoteUpdatePageResult(void* context, const QString& uuid, unsigned int pageId)
+{
+    invokes<method::updatePage>(context, uuid, int(pageId));
+}
+
+// Both signals, in this order: the day page first, then the OEE module.
+void macAbnormalResult(void* context, const QString& uuid, const QString& abnDate, const QMap<int, int>& mapAbn,
+    const QString& strType, int ideal)
+{
+    QDealCenter* dealer = dispatcherFor(context);
+    if (!dealer)
+        return;
+    emit dealer->sGetMacPageAbnByDateResult(uuid, abnDate, mapAbn);
+    emit dealer->sUpdateOeeMacPlanOutShut(uuid, abnDate, strType, ideal);
+}
+
+} // namespace
+
+// Answer to the login request. On success the connection settings are
+// saved as the dialog's choices stand at this moment; the password goes to
+// the store only when the user asked to remember it.
+void ZVUVClient::lanLoginResultCB(void* context, bool result, int permissionValue, bool isAdmin, bool isSuper)
+{
+    QDealCenter* dealer = dispatcherFor(context);
+    if (!dealer)
+        return;
+    emit dealer->sLoginResult(result, permissionValue, isAdmin, isSuper);
+    if (!result)
+        return;
+
+    const bool remember = dealer->isRememberPassword.load();
+    const bool autoLogin = dealer->isAutoLogin.load();
+    auto* client = static_cast<ZVUVClient*>(context);
+    const QString serverIp = client->serverIp();
+    const QString user = client->user();
+    const QString password = remember ? client->password() : QString();
+    QMetaObject::invokeMethod(ZVDBSqlite::instance(), "saveConnectCfg", Qt::AutoConnection, Q_ARG(bool, remember),
+        Q_ARG(bool, autoLogin), Q_ARG(QString, serverIp), Q_ARG(QString, user), Q_ARG(QString, password));
+}
+
+void ZVUVClient::registerResultCallbacks(ZVProtocolResolver* r)
+{
+    using D = QDealCenter;
+    using namespace method;
+
+    // login and session
+    r->setLanLoginResultCB(&ZVUVClient::lanLoginResultCB);
+    r->setLanLogoutCB(&emits<&D::sLogoutWithCode>);
+
+    // groups, users, operators and machines
+    r->setLanAddOperatorUsersResultCB(&invokes<addOperatorUsersResult>);
+    r->setLanAddOperatorUserResultCB(&invokes<addOperatorUserResult>);
+    r->setLanUpdateOperatorResultCB(&invokes<updateOperatorResult>);
+    r->setLanUpdateOperatorUserLoginResultCB(&emits<&D::sUpdateOperatorUserLoginResult>);
+    r->setLanDeleteOperatorUserResultCB(&invokes<deleteOperatorUserResult>);
+    r->setLanAddGroupCB(&invokes<addNewGroupResult>);
+    r->setLanMacInfoCB(&invokes<addMacInfos>);
+    r->setLanAddNewMacResultCB(&invokes<addNewMac>);
+    r->setLanUserInfoCB(&invokes<addUserInfos>);
+    r->setLanOperatorUserInfoCB(&invokes<addOperatorInfos>);
+    r->setLanAddUserResultCB(&invokes<addUserResult>);
+    r->setLanUpdateUserPermissionResultCB(&invokes<updateUserPermissionResult>);
+    r->setLanUpdateUserGroupPermissionResultCB(&invokes<updateUserGroupPermissionResult>);
+    r->setLanDeleteUserResultCB(&invokes<removeUserResult>);
+    r->setLanUpdateClientResultCB(&invokes<updateClientResult>);
+    r->setLanMoveUserToGroupResultCB(&invokes<moveUserToGroupResult>);
+    r->setLanMoveMacToGroupResultCB(&invokes<moveMacToGroupResult>);
+    r->setLanMoveOperatorToGroupResultCB(&invokes<moveOperatorToGroupResult>);
+    r->setLanRemoveLv1GroupResultCB(&invokesWithTrue<removeLv1GroupResult>);
+    r->setLanRemoveLv2GroupResultCB(&invokesWithTrue<removeLv2GroupResult>);
+    r->setLanUpdateLv1GroupResultCB(&invokesWithTrue<updateLv1NameResult>);
+    r->setLanUpdateLv2GroupResultCB(&invokesWithTrue<updateLv2NameResult>);
+    r->setLanSortGroupResultCB(&invokes<sortGroupResult>);
+    r->setLanSortItemResultCB(&invokes<sortItemResult>);
+    r->setLanDeleteMacResultCB(&invokes<deleteMacResult>);
+
+    // machine pushes and machine days
+    r->setLanMacLoginResultCB(&emits<&D::sMacLoginForRemote>);
+    r->setLanMacUpdateBobbinThreadResultCB(&emits<&D::sUpdateBaseLineInfo>);
+    r->setLanMacUpdateAxisSpeedResultCB(&emits<&D::sUpdateAxisSpeed>);
+    r->setLanMacStateResultCB(&macStateWidened);
+    r->setLanMacWorkLogCB(&invokes<updateMacWorkLogResult>);
+    r->setLanMacDateTotalCB(&invokes<updateMacDateTotal>);
+    r->setLanQueryMacProcessCB(&emits<&D::sGetMacPageProcessByDateResult>);
+    r->setLanMacRunTimeResultCB(&emits<&D::sGetMacPageRuntimeByDateResult>);
+    r->setLanMacAlarmLogResultCB(&invokes<updateMacAlarmLogResult>);
+    r->setLanMacAbnormalResultCB(&macAbnormalResult);
+    r->setLanUpdateMacPlanResultCB(&emits<&D::sUpdateMacPlan>);
+    r->setLanQueryMacStatisticResultCB(&emits<&D::sUpdateMacStatistic>);
+
+    // file prices
+    r->setLanLoadFilePriceResultCB(&emits<&D::sLoadFilePriceResult>);
+    r->setLanAddFilePriceResultCB(&emits<&D::sAddFilePriceResult>);
+    r->setLanAddFilePricesResultCB(&emits<&D::sAddFilePricesResult>);
+    r->setLanUpdateFilePriceResultCB(&emits<&D::sUpdateFilePriceResult>);
+    r->setLanDeleteFilePriceResultCB(&emits<&D::sDeleteFilePriceResult>);
+    r->setLanQueryFilePriceInfoCB(&emits<&D::sQueryFileProcessInfo>);
+    r->setLanQueryFilePriceResultCB(&emits<&D::sQueryFilePriceResult>);
+
+    // log queries
+    r->setLanQueryProcessStatisticResultCB(&emits<&D::sQueryProcessStatisticResult>);
+    r->setLanQueryProcessResultCB(&emits<&D::sQueryProcessLogResult>);
+    r->setLanQueryRuntimeResultCB(&emits<&D::sQueryRuntimeLogResult>);
+    r->setLanQueryAbnormalResultCB(&emits<&D::sQueryAbnormalLogResult>);
+    r->setLanQueryAlarmResultCB(&emits<&D::sQueryAlarmLogResult>);
+    r->setLanQueryProcessStopResultCB(&emits<&D::sQueryProcessStopLogResult>);
+    r->setLanQueryShutdownResultCB(&emits<&D::sQueryShutdownLogResult>);
+    r->setLanQueryLogResultCB(&emits<&D::sQueryLogsResult>);
+    r->setLanQueryProcess2ResultCB(&emits<&D::sQueryProcessLog2Result>);
+    r->setLanQueryRuntime2ResultCB(&emits<&D::sQueryRuntimeLog2Result>);
+    r->setLanQueryAbnormal2ResultCB(&emits<&D::sQueryAbnormalLog2Result>);
+    r->setLanQueryAlarm2ResultCB(&emits<&D::sQueryAlarmLog2Result>);
+
+    // remote screen
+    r->setLanRemoteSetModeResultCB(&remoteSetModeResult);
+    r->setLanRemoteUpdatePageResultCB(&remoteUpdatePageResult);
+    r->setLanRemoteUpdateAttrResultCB(&invokes<syncWidgetsAttr>);
+    r->setLanRemoteUpdateImageResultCB(&invokes<syncImagesAttr>);
+    r->setLanRemoteUpdateScreenResultCB(&invokes<syncScreenAttr>);
+
+    // machine files and transfers
+    r->setLanMacFilesResultCB(&emits<&D::sLoadFileList>);
+    r->setLanLoadSharedFilesResultCB(&emits<&D::sLoadSharedFileResult>);
+    r->setLanMacRenameFileResultCB(&emits<&D::sRenameResult>);
+    r->setLanMacDeleteFileResultCB(&emits<&D::sDeleteResult>);
+    r->setLanMacExecuteFileResultCB(&emits<&D::sExecuteResult>);
+    r->setLanMacTsfFileAddTaskUiCB(&invokes<addTsfTask>);
+    r->setLanMacTsfFileTaskStartCB(&invokes<startTsfList>);
+    r->setLanMacTsfFileTaskBeginCB(&invokes<doSendFile>);
+    r->setLanMacTsfFileContentCB(&invokes<lanMacTsfFileContent>);
+    r->setLanMacTsfFileCloseCB(&invokes<lanMacTsfFileClose>);
+    r->setLanMacTsfFileBeginResultCB(&invokes<lanMacTsfFileBeginResult>);
+    r->setLanMacTsfFilePercentCB(&emits<&D::sUpdatePercentToShowM>);
+    r->setLanMacTsfFileSpeedCB(&emits<&D::sTsfSpeed>);
+    r->setLanMacTsfFileEndCB(&invokes<lanMacTsfFileEndResult>);
+
+    // OEE
+    r->setLanOeeShutItemCB(&invokes<storeOeeShutItems>);
+    r->setLanQueryDateOEEDataResultCB(&emits<&D::sQueryDateOEEDataResult>);
+    r->setLanAddPlanShutItemResultCB(&invokes<addPlanShutItemResult>);
+    r->setLanEditPlanShutItemResultCB(&invokes<editPlanShutItemResult>);
+    r->setLanDelPlanShutItemResultCB(&invokes<delPlanShutItemResult>);
+    r->setLanDelPlanShutByDateResultCB(&invokes<delPlanShutByDateResult>);
+    r->setLanEditPlanWorkTimeResultCB(&invokes<editPlanWorkTimeResult>);
+    r->setLanDelPlanWorkTimeResultCB(&invokes<delPlanWorkTimeResult>);
+    r->setLanEditPlanOutShutItemResultCB(&invokes<editPlanOutShutItemResult>);
+    r->setLanLoadOEEDataResultCB(&invokes<loadOEEDataResult>);
+    r->setLanUpdateOEEMacRunTimeResultCB(&emits<&D::sUpdateOeeMacRunTime>);
+
+    // machine rights
+    r->setLanQueryPermissionResultCB(&emits<&D::sQueryMacPermissionsResult>);
+    r->setLanSetPermissionResultCB(&invokes<setMacPermissionResult>);
+
+    // plans and the workshop (the plan answer goes through the dispatcher,
+    // which adds its data-folder path to the signal)
+    r->setLanInitPlanResultCB(&invokes<loadPlanInitResult>);
+    r->setLanGetDatePlanResultCB(&emits<&D::sLoadDatePlan>);
+    r->setLanInitWorkshopDataResultCB(&invokes<initWorkshopDataResult>);
+    r->setLanWorkshopQueryPlanResultCB(&invokes<queryDatePlanResult>);
+}

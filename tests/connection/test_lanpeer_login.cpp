@@ -1,0 +1,279 @@
+// The dispatcher and its network client against the LAN test peer, in this
+// process on a free port: login, refusal, the pushes after login, the
+// connection lost or never made, and requests from several threads.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QMetaMethod>
+#include <QMetaObject>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QVariant>
+
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "lanpeer.h"
+#include "qdealcenter.h"
+#include "zvdbsqlite.h"
+#include "zvuvclient.h"
+
+namespace {
+
+// The settings store writes under the documents folder: keep it out of the
+// real home, before anything asks where that is.
+const bool kPrivateHome = [] {
+    static QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toLocal8Bit());
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    return true;
+}();
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::yieldCurrentThread();
+    }
+    return true;
+}
+
+// Records dispatcher signals in the test thread, queued as a page gets them.
+class SignalLog : public QObject
+{
+public:
+    template <typename Sender, typename... Args>
+    void watch(Sender* sender, void (Sender::*signal)(Args...), const QString& name)
+    {
+        connect(
+            sender, signal, this,
+            [this, name](Args... args) {
+                entries.append({name, QVariantList{QVariant::fromValue(std::decay_t<Args>(args))...}});
+            },
+            Qt::QueuedConnection);
+    }
+    QList<QVariantList> named(const QString& name) const
+    {
+        QList<QVariantList> out;
+        for (const auto& e : entries)
+            if (e.first == name)
+                out.append(e.second);
+        return out;
+    }
+    QList<QPair<QString, QVariantList>> entries;
+};
+
+bool hasMethod(const QMetaObject& meta, const char* name)
+{
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+        if (meta.method(i).name() == name)
+            return true;
+    return false;
+}
+
+LanPeerSeed seed()
+{
+    LanPeerSeed s;
+    QString error;
+    EXPECT_TRUE(LanPeerSeed::load(LanPeerSeed::defaultPath(), &s, &error)) << error.toStdString();
+    return s;
+}
+
+class LanPeerLoginTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZVDBSqlite::instance(); // made in this thread, as the program makes it at start
+        dealer = QDealCenter::instance();
+        ASSERT_TRUE(peer()->listen(0)) << peer()->errorString().toStdString();
+        qputenv("ZV_LAN_PORT", QByteArray::number(peer()->port()));
+        log.watch(dealer, &QDealCenter::sLoginResult, QStringLiteral("login"));
+        log.watch(dealer, &QDealCenter::sConnectFailed, QStringLiteral("failed"));
+    }
+
+    void TearDown() override
+    {
+        // Logout: the dispatcher drops its client, the peer sees the close.
+        QMetaObject::invokeMethod(dealer, "cancelLogin");
+        EXPECT_TRUE(waitUntil([&] { return peer()->connections().isEmpty(); }));
+        qunsetenv("ZV_LAN_PORT");
+        // A login's settings save has been queued by now: let it finish
+        // while the test's home is still there.
+        QMetaObject::invokeMethod(ZVDBSqlite::instance(), [] {}, Qt::BlockingQueuedConnection);
+    }
+
+    LanPeer* peer() const { return peerThread.peer(); }
+
+    void login(const QString& user, const QString& password, const QString& ip = QStringLiteral("127.0.0.1"))
+    {
+        QMetaObject::invokeMethod(dealer, "login", Q_ARG(QString, ip), Q_ARG(QString, user), Q_ARG(QString, password));
+    }
+
+    // Everything queued to the dispatcher's thread so far has run, the
+    // deferred deletion of a dropped client included, and what it emitted
+    // has reached this thread.
+    void settle()
+    {
+        for (int i = 0; i < 2; ++i)
+            QMetaObject::invokeMethod(dealer, [] {}, Qt::BlockingQueuedConnection);
+        QCoreApplication::processEvents();
+    }
+
+    LanPeerSeed data = seed();
+    LanPeerThread peerThread{data};
+    QDealCenter* dealer = nullptr;
+    SignalLog log;
+};
+
+// The login answer carries the account's permission value and flags as the
+// peer holds them.
+TEST_F(LanPeerLoginTest, LoginCarriesTheSeededPermissionValue)
+{
+    for (const user_info& u : data.users) {
+        log.entries.clear();
+        login(u.account, u.password);
+        ASSERT_TRUE(waitUntil([&] { return !log.named(QStringLiteral("login")).isEmpty(); })) << u.account.toStdString();
+        EXPECT_EQ(log.named(QStringLiteral("login")).first(),
+            (QVariantList{true, u.permissionValue, u.isAdmin, data.superAccounts.contains(u.account)}))
+            << u.account.toStdString();
+        ASSERT_TRUE(waitUntil([&] { return peer()->loggedInConnections().size() == 1; }));
+        QMetaObject::invokeMethod(dealer, "cancelLogin");
+        ASSERT_TRUE(waitUntil([&] { return peer()->connections().isEmpty(); }));
+    }
+    settle();
+    EXPECT_TRUE(log.named(QStringLiteral("failed")).isEmpty());
+}
+
+// After login the peer pushes its groups, machines, users and operators;
+// the dispatcher's result methods turn them into its records and signals.
+TEST_F(LanPeerLoginTest, PushesReachTheDispatcher)
+{
+    for (const char* method : {"addNewGroupResult", "addMacInfos", "addUserInfos", "addOperatorInfos"}) {
+        if (!hasMethod(QDealCenter::staticMetaObject, method))
+            GTEST_SKIP() << "the dispatcher has no result method " << method << " yet";
+    }
+    log.watch(dealer, &QDealCenter::sAddNewGroup, QStringLiteral("group"));
+    login(QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
+    int groups = 0;
+    for (const QString& lv1 : data.lv1Names)
+        groups += data.groups.value(lv1).size();
+    ASSERT_TRUE(waitUntil([&] { return log.named(QStringLiteral("group")).size() == groups; }));
+    QList<QVariantList> expected;
+    for (const QString& lv1 : data.lv1Names)
+        for (const QString& lv2 : data.groups.value(lv1))
+            expected.append({lv1, lv2, false});
+    EXPECT_EQ(log.named(QStringLiteral("group")), expected);
+    settle();
+    QStringList uuids;
+    for (const mac_info& m : data.machines)
+        uuids.append(m.uuid);
+    uuids.sort();
+    EXPECT_EQ(dealer->macMap.keys(), uuids);
+    EXPECT_EQ(dealer->operatorMap.keys(), QStringList(data.operatorMap().keys()));
+}
+
+// A refused login is answered with false, leaves no connection behind and
+// saves no settings.
+TEST_F(LanPeerLoginTest, WrongPasswordIsRefusedAndSavesNothing)
+{
+    QMetaObject::invokeMethod(ZVDBSqlite::instance(), "saveConnectCfg", Qt::BlockingQueuedConnection, Q_ARG(bool, true),
+        Q_ARG(bool, false), Q_ARG(QString, QStringLiteral("before")), Q_ARG(QString, QStringLiteral("nobody")),
+        Q_ARG(QString, QStringLiteral("old")));
+    dealer->isRememberPassword = true;
+    login(QStringLiteral("zhangwei"), QStringLiteral("not-the-password"));
+    ASSERT_TRUE(waitUntil([&] { return !log.named(QStringLiteral("login")).isEmpty(); }));
+    EXPECT_EQ(log.named(QStringLiteral("login")).first(), (QVariantList{false, 0, false, false}));
+    // The client is dropped after the refusal: the connection goes, and the
+    // callback that would have saved has long returned.
+    ASSERT_TRUE(waitUntil([&] { return peer()->connections().isEmpty(); }));
+    settle();
+    EXPECT_TRUE(log.named(QStringLiteral("failed")).isEmpty());
+
+    QVariantList stored;
+    QObject receiver;
+    QObject::connect(ZVDBSqlite::instance(), &ZVDBSqlite::sInitCfg, &receiver,
+        [&](bool, QString ip, QString user, QString password, bool, bool, QVariantList) {
+            stored = {ip, user, password};
+        });
+    QMetaObject::invokeMethod(ZVDBSqlite::instance(), "initCfg");
+    ASSERT_TRUE(waitUntil([&] { return !stored.isEmpty(); }));
+    EXPECT_EQ(stored, (QVariantList{QStringLiteral("before"), QStringLiteral("nobody"), QStringLiteral("old")}));
+    dealer->isRememberPassword = false;
+
+    // The next login connects afresh and succeeds.
+    log.entries.clear();
+    login(QStringLiteral("zhangwei"), QStringLiteral("zw-2024"));
+    ASSERT_TRUE(waitUntil([&] { return !log.named(QStringLiteral("login")).isEmpty(); }));
+    EXPECT_EQ(log.named(QStringLiteral("login")).first().value(0), QVariant(true));
+}
+
+TEST_F(LanPeerLoginTest, PeerClosingTheConnectionIsOneFailure)
+{
+    login(QStringLiteral("lina"), QStringLiteral("ln-2024"));
+    ASSERT_TRUE(waitUntil([&] { return peer()->loggedInConnections().size() == 1; }));
+    peer()->closeAllConnections();
+    ASSERT_TRUE(waitUntil([&] { return !log.named(QStringLiteral("failed")).isEmpty(); }));
+    settle();
+    EXPECT_EQ(log.named(QStringLiteral("failed")).size(), 1);
+    EXPECT_FALSE(dealer->hasClient());
+}
+
+TEST_F(LanPeerLoginTest, NoListenerIsOneFailure)
+{
+    peer()->stop();
+    login(QStringLiteral("lina"), QStringLiteral("ln-2024"));
+    ASSERT_TRUE(waitUntil([&] { return !log.named(QStringLiteral("failed")).isEmpty(); }));
+    settle();
+    EXPECT_EQ(log.named(QStringLiteral("failed")).size(), 1);
+    EXPECT_TRUE(log.named(QStringLiteral("login")).isEmpty());
+}
+
+// Requests issued from several threads at once reach the peer complete, and
+// each thread's requests in the order that thread issued them.
+TEST_F(LanPeerLoginTest, ThreadsKeepTheirOrder)
+{
+    login(QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
+    ASSERT_TRUE(waitUntil([&] { return peer()->loggedInConnections().size() == 1; }));
+    const int before = peer()->log().entries(0x0402).size();
+    constexpr int kThreads = 3;
+    constexpr int kRequests = 1000;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([this, t] {
+            // An unknown machine: the peer records the request and answers nothing.
+            const QString uuid = QStringLiteral("order-%1").arg(t);
+            for (int i = 0; i < kRequests; ++i)
+                dealer->updateMacNickname(uuid, QString::number(i));
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    ASSERT_TRUE(peer()->log().waitFor(
+        [&](const QList<LanPeerRequest>& all) {
+            int n = 0;
+            for (const LanPeerRequest& r : all)
+                n += r.method == 0x0402;
+            return n == before + kThreads * kRequests;
+        },
+        10000));
+    QVector<int> next(kThreads, 0);
+    for (const LanPeerRequest& r : peer()->log().entries(0x0402)) {
+        const QString uuid = r.args.value(0).toString();
+        if (!uuid.startsWith(QStringLiteral("order-")))
+            continue;
+        const int t = uuid.mid(6).toInt();
+        ASSERT_EQ(r.args.value(1).toString().toInt(), next[t]) << "thread " << t;
+        ++next[t];
+    }
+    EXPECT_EQ(next, QVector<int>(kThreads, kRequests));
+}
+
+} // namespace

@@ -1,0 +1,653 @@
+// The local settings store: where the file lives and who may read it, the
+// table and its defaults, how stored texts turn into values, bound values,
+// the remembered password, and the loaders that answer through the
+// dispatcher from the store's own thread.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "qdealcenter.h"
+#include "zvdatabasepool.h"
+#include "zvdbsqlite.h"
+
+namespace {
+
+// Everything this program writes under the user's folders goes to a
+// temporary home, set up before the application object exists (Qt reads
+// HOME and the XDG variables from then on).
+struct TemporaryHome
+{
+    std::string root;
+    std::string realHome;
+
+    TemporaryHome()
+    {
+        if (const passwd* pw = getpwuid(getuid()))
+            realHome = pw->pw_dir;
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/connection_tests_home.XXXXXX";
+        if (!mkdtemp(pattern.data()))
+            std::abort();
+        root = pattern;
+        const std::string runtime = root + "/runtime";
+        mkdir(runtime.c_str(), 0700);
+        setenv("HOME", root.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root + "/.config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (root + "/.local/share").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (root + "/.cache").c_str(), 1);
+        setenv("XDG_STATE_HOME", (root + "/.local/state").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
+    ~TemporaryHome()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+};
+const TemporaryHome temporaryHome;
+
+// Settings writes that the last tests queued to the process-wide store run
+// to the end while the application and the temporary home still exist.
+class SettleSettingsStore : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        QMetaObject::invokeMethod(ZVDBSqlite::instance(), [] {}, Qt::BlockingQueuedConnection);
+    }
+};
+::testing::Environment* const settleSettingsStore = ::testing::AddGlobalTestEnvironment(new SettleSettingsStore);
+
+const char kFile[] = "ZVClientCfg.db";
+
+int modeOf(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+// A settings file made the way an older version left it: the table and one
+// row, with the usual permissive mode.
+void writeSettingsFile(const QString& path, const QString& exportPath)
+{
+    const QString name = QStringLiteral("store-test-writer");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral(
+            "create table ZVClientCfg(KeyName VARCHAR(50) PRIMARY KEY, Type INT, AttrInt0 INT, "
+            "AttrStr0 VARCHAR(50), AttrStr1 VARCHAR(50) , AttrStr2 VARCHAR(50) );")));
+        ASSERT_TRUE(query.prepare(QStringLiteral("INSERT INTO ZVClientCfg(KeyName,AttrStr0) VALUES(?,?);")));
+        query.addBindValue(QStringLiteral("QryLogsExportPath"));
+        query.addBindValue(exportPath);
+        ASSERT_TRUE(query.exec());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    ::chmod(QFile::encodeName(path).constData(), 0644);
+}
+
+// What one initCfg() delivered.
+struct InitCfg
+{
+    bool isOnlineSort = false;
+    QString serverIp, user, password;
+    bool isRememberPassword = false;
+    bool isAutoLogin = false;
+    QVariantList values;
+};
+
+// Notes the thread a signal connected to note() was emitted on.
+class ThreadProbe : public QObject
+{
+    Q_OBJECT
+public:
+    std::atomic<QThread*> emitter{nullptr};
+public slots:
+    void note() { emitter = QThread::currentThread(); }
+};
+
+const double kOeeDefaults[19] = {35, 18, 0, 20, 12, 12, 9, 12, 300, 24, 24, 300, 9, 15, 300, 9, 16, 9, 300};
+const char* const kOeeDefaultTexts[19] = {"35", "18", "0",  "20", "12", "12", "9",  "12", "300", "24",
+                                          "24", "300", "9", "15", "300", "9", "16", "9", "300"};
+
+class ZVDBSqliteTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        documents = dir.filePath(QStringLiteral("Documents"));
+        path = ZVDBSqlite::prepareSettingsFile(dir.filePath(QStringLiteral("program")), documents,
+                                               QStringLiteral("DKManager"));
+        pool = std::make_unique<ZVDatabasePool>();
+        store = std::make_unique<ZVDBSqlite>(pool.get());
+        store->start(false, path);
+    }
+    void TearDown() override
+    {
+        store.reset();
+        pool.reset();
+    }
+
+    InitCfg initCfg()
+    {
+        QSignalSpy spy(store.get(), &ZVDBSqlite::sInitCfg);
+        store->initCfg();
+        InitCfg r;
+        EXPECT_EQ(spy.count(), 1);
+        if (spy.count() != 1)
+            return r;
+        const QList<QVariant> a = spy.takeFirst();
+        r.isOnlineSort = a[0].toBool();
+        r.serverIp = a[1].toString();
+        r.user = a[2].toString();
+        r.password = a[3].toString();
+        r.isRememberPassword = a[4].toBool();
+        r.isAutoLogin = a[5].toBool();
+        r.values = a[6].toList();
+        return r;
+    }
+
+    // Direct looks at the table, on this thread's own connection.
+    QVariant column(const QString& key, const char* col)
+    {
+        QSharedPointer<QSqlDatabase> db = pool->getConnection();
+        QSqlQuery query(*db);
+        query.prepare(QStringLiteral("SELECT %1 FROM ZVClientCfg WHERE KeyName=?;").arg(QLatin1String(col)));
+        query.addBindValue(key);
+        if (!query.exec() || !query.next())
+            return QVariant(QStringLiteral("<no row>"));
+        return query.value(0);
+    }
+    int count(const QString& sql)
+    {
+        QSharedPointer<QSqlDatabase> db = pool->getConnection();
+        QSqlQuery query(*db);
+        if (!query.exec(sql) || !query.next())
+            return -1;
+        return query.value(0).toInt();
+    }
+    void exec(const QString& sql, const QVariantList& values = {})
+    {
+        QSharedPointer<QSqlDatabase> db = pool->getConnection();
+        QSqlQuery query(*db);
+        ASSERT_TRUE(query.prepare(sql));
+        for (const QVariant& v : values)
+            query.addBindValue(v);
+        ASSERT_TRUE(query.exec());
+    }
+
+    // The value a reader of the store delivers for key.
+    QVariant read(const QString& key)
+    {
+        if (key == QLatin1String("IsOnlineSort"))
+            return initCfg().isOnlineSort;
+        if (key == QLatin1String("isRememberPassword"))
+            return initCfg().isRememberPassword;
+        if (key == QLatin1String("isAutoLogin"))
+            return initCfg().isAutoLogin;
+        const auto& oee = ZVDBSqlite::oeeKeys();
+        for (int i = 0; i < oee.size(); ++i) {
+            if (key == QLatin1String(oee[i].key))
+                return initCfg().values.value(i);
+        }
+        for (const auto* table : {&ZVDBSqlite::logPageKeys(), &ZVDBSqlite::logPage2Keys(),
+                                  &ZVDBSqlite::filePageKeys(), &ZVDBSqlite::filePriceKeys()}) {
+            for (const ZVDBSqlite::SettingKey& setting : *table) {
+                if (key == QLatin1String(setting.key)) {
+                    QVariantList values;
+                    EXPECT_TRUE(store->readKeys({setting}, &values));
+                    return values.value(0);
+                }
+            }
+        }
+        ADD_FAILURE() << "no reader for " << key.toStdString();
+        return {};
+    }
+
+    QTemporaryDir dir;
+    QString documents;
+    QString path;
+    std::unique_ptr<ZVDatabasePool> pool;
+    std::unique_ptr<ZVDBSqlite> store;
+};
+
+} // namespace
+
+// Readable failures for the Qt values compared below.
+static void PrintTo(const QVariant& v, std::ostream* os)
+{
+    *os << v.typeName() << "(" << v.toString().toStdString() << ")";
+}
+static void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+TEST_F(ZVDBSqliteTest, FirstRunCreatesPrivateFileTableAndOeeDefaults)
+{
+    EXPECT_EQ(path, documents + QStringLiteral("/DKManager/") + QLatin1String(kFile));
+    EXPECT_TRUE(QFileInfo(path).isFile());
+    EXPECT_EQ(modeOf(path), 0600);
+    EXPECT_EQ(modeOf(documents + QStringLiteral("/DKManager")), 0700);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='ZVClientCfg'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ZVClientCfg")), 0);
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const InitCfg cfg = initCfg();
+        EXPECT_FALSE(cfg.isOnlineSort);
+        EXPECT_EQ(cfg.serverIp, QString());
+        EXPECT_EQ(cfg.user, QString());
+        EXPECT_EQ(cfg.password, QString());
+        EXPECT_FALSE(cfg.isRememberPassword);
+        EXPECT_FALSE(cfg.isAutoLogin);
+        ASSERT_EQ(cfg.values.size(), 19);
+        for (int i = 0; i < 19; ++i) {
+            EXPECT_EQ(cfg.values[i].userType(), int(QMetaType::Double)) << i;
+            EXPECT_EQ(cfg.values[i].toDouble(), kOeeDefaults[i]) << i;
+            EXPECT_EQ(column(QLatin1String(ZVDBSqlite::oeeKeys()[i].key), "AttrStr0"),
+                      QVariant(QLatin1String(kOeeDefaultTexts[i])))
+                << i;
+        }
+        // The defaults are written once; the second run finds them.
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ZVClientCfg")), 19);
+    }
+}
+
+TEST_F(ZVDBSqliteTest, ProcessWideStoreLivesUnderTheDocumentsFolder)
+{
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_FALSE(temporaryHome.realHome.empty());
+    ASSERT_FALSE(docs.startsWith(QString::fromStdString(temporaryHome.realHome) + QLatin1Char('/')))
+        << "the test must not touch the real home";
+
+    ZVDBSqlite* single = ZVDBSqlite::instance();
+    ASSERT_EQ(single, ZVDBSqlite::instance());
+    const QString expected =
+        QStringLiteral("%1/%2/%3").arg(docs, QCoreApplication::applicationName(), QLatin1String(kFile));
+    EXPECT_EQ(single->databaseFile(), expected);
+    EXPECT_TRUE(QFileInfo(expected).isFile());
+    EXPECT_EQ(modeOf(expected), 0600);
+    EXPECT_EQ(modeOf(QFileInfo(expected).absolutePath()), 0700);
+    EXPECT_NE(single->thread(), QThread::currentThread());
+
+    QSignalSpy spy(single, &ZVDBSqlite::sInitCfg);
+    single->initCfg();
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy[0][6].toList().size(), 19);
+
+    // The table is there and holds a row for every OEE setting.
+    ZVDatabasePool reader;
+    reader.setDatabase(0, expected);
+    QSharedPointer<QSqlDatabase> db = reader.getConnection();
+    ASSERT_TRUE(db);
+    QSqlQuery query(*db);
+    for (const ZVDBSqlite::SettingKey& setting : ZVDBSqlite::oeeKeys()) {
+        ASSERT_TRUE(query.prepare(QStringLiteral("SELECT count(*) FROM ZVClientCfg WHERE KeyName=?;")));
+        query.addBindValue(QLatin1String(setting.key));
+        ASSERT_TRUE(query.exec() && query.next());
+        EXPECT_EQ(query.value(0).toInt(), 1) << setting.key;
+    }
+}
+
+// Which texts count as true, per reader; absent keys give their defaults.
+TEST_F(ZVDBSqliteTest, StoredTextsConvertPerKind)
+{
+    struct Case
+    {
+        const char* key;
+        const char* stored; // nullptr: no row
+        QVariant expected;
+    };
+    const Case cases[] = {
+        // Flags read as QVariant booleans.
+        {"QryCheckBoxDateTime", "true", true},
+        {"QryCheckBoxDateTime", "TRUE", true},
+        {"QryCheckBoxDateTime", "1", true},
+        {"QryCheckBoxDateTime", "yes", true},
+        {"QryCheckBoxDateTime", "0", false},
+        {"QryCheckBoxDateTime", "false", false},
+        {"QryCheckBoxDateTime", "False", false},
+        {"QryCheckBoxDateTime", "", false},
+        {"QryCheckBoxDateTime", nullptr, false},
+        {"QryLogPriceFileCheck", "2", true},
+        {"QryLogs2DateTime", "1", true},
+        // Login flags and the sort flag count only the number 1.
+        {"isAutoLogin", "1", true},
+        {"isAutoLogin", "true", false},
+        {"isAutoLogin", "2", false},
+        {"isAutoLogin", nullptr, false},
+        {"isRememberPassword", "1", true},
+        {"isRememberPassword", "", false},
+        {"IsOnlineSort", "1", true},
+        {"IsOnlineSort", "yes", false},
+        // Whole numbers.
+        {"QryLogsProcess", "7", 7},
+        {"QryLogsProcess", "x7", 0},
+        {"QryLogsProcess", "", 0},
+        {"QryLogs2ProcessCheckOrder", nullptr, 1},
+        {"QryLogs2ProcessCheckOrder", "", 0},
+        {"QryLogs2ProcessFilter", nullptr, 1},
+        {"QryLogs2AlarmFilter", "3", 3},
+        // OEE doubles.
+        {"topTitleFontSize", "abc", 0.0},
+        {"topTitleFontSize", "12.5", 12.5},
+        {"tableMinimumWidth", nullptr, 300.0},
+        // Texts.
+        {"downloadPath", nullptr, QString()},
+        {"QryLogPriceEndDate", "2024-05-31", QStringLiteral("2024-05-31")},
+    };
+    for (const Case& c : cases) {
+        const QString key = QLatin1String(c.key);
+        SCOPED_TRACE(std::string(c.key) + " = " + (c.stored ? c.stored : "<no row>"));
+        if (c.stored)
+            store->saveKeyAttr(key, QString::fromUtf8(c.stored));
+        else
+            exec(QStringLiteral("DELETE FROM ZVClientCfg WHERE KeyName=?;"), {key});
+        const QVariant got = read(key);
+        EXPECT_EQ(got.userType(), c.expected.userType());
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+// Values travel as bound parameters: quotes and statement-like text are
+// stored and read back exactly, and harm nothing.
+TEST_F(ZVDBSqliteTest, AwkwardTextsRoundTripExactly)
+{
+    const QString values[] = {
+        QStringLiteral("/home/o'brien/exports"),
+        QStringLiteral("it''s"),
+        QStringLiteral("x'); DROP TABLE ZVClientCfg;--"),
+        QString::fromUtf8("/home/操作员/导出"),
+        QStringLiteral(""),
+    };
+    for (const QString& v : values) {
+        SCOPED_TRACE(v.toStdString());
+        store->saveKeyAttr(QStringLiteral("QryLogs2ExportPath"), v);
+        EXPECT_EQ(read(QStringLiteral("QryLogs2ExportPath")), QVariant(v));
+        QString attr = QStringLiteral("unchanged");
+        store->readKeyAttr(QStringLiteral("QryLogs2ExportPath"), attr);
+        EXPECT_EQ(attr, v);
+        // An empty value is an empty text, not a missing one.
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ZVClientCfg WHERE KeyName='QryLogs2ExportPath' "
+                                       "AND AttrStr0 IS NOT NULL")),
+                  1);
+    }
+    store->saveKeyAttr(QStringLiteral("a 'quoted' key"), QStringLiteral("v"));
+    QString attr;
+    store->readKeyAttr(QStringLiteral("a 'quoted' key"), attr);
+    EXPECT_EQ(attr, QStringLiteral("v"));
+
+    store->saveConnectCfg(true, false, QStringLiteral("host'1"), QStringLiteral("o'neil"), QStringLiteral("p'w"));
+    const InitCfg cfg = initCfg();
+    EXPECT_EQ(cfg.serverIp, QStringLiteral("host'1"));
+    EXPECT_EQ(cfg.user, QStringLiteral("o'neil"));
+    EXPECT_EQ(cfg.password, QStringLiteral("p'w"));
+}
+
+TEST_F(ZVDBSqliteTest, PasswordIsStoredOnlyWhenRemembered)
+{
+    struct Case
+    {
+        bool remember;
+        bool autoLogin;
+        const char* storedPassword;
+        const char* rememberText;
+        const char* autoText;
+    };
+    const Case cases[] = {
+        {true, false, "s3cret-Pw", "1", "0"},
+        {false, true, "", "0", "1"},
+        {false, false, "", "0", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("remember=") + (c.remember ? "1" : "0"));
+        store->saveConnectCfg(c.remember, c.autoLogin, QStringLiteral("192.168.1.20"), QStringLiteral("alice"),
+                              QStringLiteral("s3cret-Pw"));
+        const QString cur = QStringLiteral("CurServer");
+        EXPECT_EQ(column(cur, "AttrStr0"), QVariant(QStringLiteral("192.168.1.20")));
+        EXPECT_EQ(column(cur, "AttrStr1"), QVariant(QStringLiteral("alice")));
+        const QVariant password = column(cur, "AttrStr2");
+        EXPECT_FALSE(password.isNull());
+        EXPECT_EQ(password, QVariant(QLatin1String(c.storedPassword)));
+        EXPECT_EQ(column(QStringLiteral("isRememberPassword"), "AttrStr0"), QVariant(QLatin1String(c.rememberText)));
+        EXPECT_EQ(column(QStringLiteral("isAutoLogin"), "AttrStr0"), QVariant(QLatin1String(c.autoText)));
+
+        const InitCfg cfg = initCfg();
+        EXPECT_EQ(cfg.serverIp, QStringLiteral("192.168.1.20"));
+        EXPECT_EQ(cfg.user, QStringLiteral("alice"));
+        EXPECT_EQ(cfg.password, QLatin1String(c.storedPassword));
+        EXPECT_EQ(cfg.isRememberPassword, c.remember);
+        EXPECT_EQ(cfg.isAutoLogin, c.autoLogin);
+    }
+    // A password given up is gone from the file itself, not only from the row.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("s3cret-Pw"));
+    EXPECT_EQ(modeOf(path), 0600);
+}
+
+TEST_F(ZVDBSqliteTest, PasswordsNeverReachTheLog)
+{
+    static QString captured;
+    captured.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("zv.settings.debug=true"));
+    QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        captured += m + QLatin1Char('\n');
+    });
+    // Without the table every statement fails and is reported.
+    exec(QStringLiteral("DROP TABLE ZVClientCfg;"));
+    store->saveConnectCfg(true, true, QStringLiteral("10.0.0.1"), QStringLiteral("bob"),
+                          QStringLiteral("pw-not-in-logs"));
+    store->saveKeyAttr(QStringLiteral("CurServer"), QStringLiteral("pw-not-in-logs"));
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+
+    EXPECT_FALSE(captured.isEmpty());
+    EXPECT_FALSE(captured.contains(QStringLiteral("pw-not-in-logs"))) << captured.toStdString();
+}
+
+TEST_F(ZVDBSqliteTest, SavingTheLoginKeyAloneClearsUserAndPassword)
+{
+    store->saveConnectCfg(true, true, QStringLiteral("10.0.0.9"), QStringLiteral("carol"), QStringLiteral("pw"));
+    store->saveKeyAttr(QStringLiteral("CurServer"), QStringLiteral("10.0.0.10"));
+    EXPECT_TRUE(column(QStringLiteral("CurServer"), "AttrStr1").isNull());
+    EXPECT_TRUE(column(QStringLiteral("CurServer"), "AttrStr2").isNull());
+    const InitCfg cfg = initCfg();
+    EXPECT_EQ(cfg.serverIp, QStringLiteral("10.0.0.10"));
+    EXPECT_EQ(cfg.user, QString());
+    EXPECT_EQ(cfg.password, QString());
+}
+
+TEST_F(ZVDBSqliteTest, ReadKeyAttrLeavesTheCallersTextForAnAbsentKey)
+{
+    QString attr = QStringLiteral("caller's");
+    store->readKeyAttr(QStringLiteral("PlanFilter"), attr);
+    EXPECT_EQ(attr, QStringLiteral("caller's"));
+    store->saveKeyAttr(QStringLiteral("PlanFilter"), QStringLiteral("2"));
+    store->readKeyAttr(QStringLiteral("PlanFilter"), attr);
+    EXPECT_EQ(attr, QStringLiteral("2"));
+}
+
+TEST_F(ZVDBSqliteTest, QueryPageSettingsAlwaysCarryFourteenValues)
+{
+    QVariantList values;
+    ASSERT_TRUE(store->readKeys(ZVDBSqlite::logPage2Keys(), &values));
+    const QVariantList expected = {0, 1, 1, 0, 0, false, QString(), QString(), QString(), 0, 0, 0, 0, 0};
+    ASSERT_EQ(values.size(), 14);
+    for (int i = 0; i < 14; ++i) {
+        EXPECT_EQ(values[i].userType(), expected[i].userType()) << i;
+        EXPECT_EQ(values[i], expected[i]) << i;
+    }
+}
+
+// Slots invoked by name run in the store's thread, which answers through the
+// dispatcher's signals.
+TEST_F(ZVDBSqliteTest, LoadersAnswerThroughTheDispatcherFromTheStoreThread)
+{
+    QDealCenter* center = QDealCenter::instance();
+    ASSERT_TRUE(center);
+    QThread* const storeThread = store->thread();
+    ASSERT_NE(storeThread, QThread::currentThread());
+
+    const QList<QPair<QString, QString>> saved = {
+        {QStringLiteral("QryLogsProcess"), QStringLiteral("4")},
+        {QStringLiteral("QryCheckBoxDateTime"), QStringLiteral("true")},
+        {QStringLiteral("QryLogsEndDate"), QStringLiteral("2024-06-30")},
+        {QStringLiteral("QryLogsTableSelection"), QStringLiteral("2")},
+        {QStringLiteral("QryLogs2Alarm"), QStringLiteral("5")},
+        {QStringLiteral("uploadPath"), QStringLiteral("/srv/up")},
+        {QStringLiteral("macFileExportPath"), QStringLiteral("/srv/o'export")},
+        {QStringLiteral("QryLogPriceDateCheck"), QStringLiteral("1")},
+        {QStringLiteral("QryLogPriceTableExportPath"), QStringLiteral("/srv/prices.xlsx")},
+    };
+    for (const auto& kv : saved) {
+        ASSERT_TRUE(QMetaObject::invokeMethod(store.get(), "saveKeyAttr", Q_ARG(QString, kv.first),
+                                              Q_ARG(QString, kv.second)));
+    }
+
+    struct Loader
+    {
+        const char* slot;
+        const char* signal;
+        QVariantList expected;
+    };
+    QVariantList page2 = {0, 1, 1, 0, 0, false, QString(), QString(), QString(), 0, 0, 5, 0, 0};
+    const Loader loaders[] = {
+        {"loadLogPageCfg",
+         SIGNAL(sLoadLogPageCfgResult(int, int, int, int, int, bool, QString, QString, QString, int, int)),
+         {4, 0, 0, 0, 0, true, QString(), QStringLiteral("2024-06-30"), QString(), 0, 2}},
+        {"loadLogPageCfg2", SIGNAL(sLoadLogPageCfg2Result(QVariantList)), {QVariant(page2)}},
+        {"loadFilePageCfg", SIGNAL(sLoadFilePageCfgResult(QString, QString, QString)),
+         {QStringLiteral("/srv/up"), QString(), QStringLiteral("/srv/o'export")}},
+        {"loadFilePriceCfg", SIGNAL(sLoadFilePriceCfg(QString, QString, bool, bool, bool, QString, QString)),
+         {QString(), QString(), false, false, true, QString(), QStringLiteral("/srv/prices.xlsx")}},
+    };
+    for (const Loader& l : loaders) {
+        SCOPED_TRACE(l.slot);
+        QSignalSpy spy(center, l.signal);
+        ASSERT_TRUE(spy.isValid());
+        ThreadProbe probe;
+        ASSERT_TRUE(QObject::connect(center, l.signal, &probe, SLOT(note()), Qt::DirectConnection));
+        ASSERT_TRUE(QMetaObject::invokeMethod(store.get(), l.slot));
+        QDeadlineTimer deadline(10000);
+        while (spy.count() == 0 && !deadline.hasExpired())
+            QTest::qWait(5);
+        ASSERT_EQ(spy.count(), 1);
+        EXPECT_EQ(probe.emitter.load(), storeThread);
+        const QList<QVariant> args = spy.takeFirst();
+        ASSERT_EQ(args.size(), l.expected.size());
+        for (int i = 0; i < args.size(); ++i)
+            EXPECT_EQ(args[i], l.expected[i]) << i;
+    }
+}
+
+// Settings written from several threads at once all land: each thread works
+// on connections of its own.
+TEST_F(ZVDBSqliteTest, WritersOnSeveralThreadsAllLand)
+{
+    std::vector<std::unique_ptr<QThread>> workers;
+    for (int t = 0; t < 4; ++t) {
+        workers.emplace_back(QThread::create([this, t] {
+            for (int i = 0; i < 20; ++i)
+                store->saveKeyAttr(QStringLiteral("k%1_%2").arg(t).arg(i), QString::number(t * 100 + i));
+        }));
+        workers.back()->start();
+    }
+    for (auto& w : workers)
+        ASSERT_TRUE(w->wait(30000));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ZVClientCfg WHERE KeyName LIKE 'k%'")), 80);
+    EXPECT_EQ(column(QStringLiteral("k3_19"), "AttrStr0"), QVariant(QStringLiteral("319")));
+    EXPECT_LE(pool->connectionCount(), 21);
+}
+
+// Where the file is found: a file beside the program (older versions) moves
+// to the documents folder unless one is already there.
+TEST(ZVDBSqliteLocationTest, LegacyFileMovesUnlessOneIsAlreadyInPlace)
+{
+    struct Case
+    {
+        const char* name;
+        bool legacyFile;
+        bool folderExists;
+        bool fileInPlace;
+        const char* expectedExportPath; // read through the store afterwards
+        bool legacyRemains;
+    };
+    const Case cases[] = {
+        {"legacy moves into the existing folder", true, true, false, "legacy", false},
+        {"legacy moves and the folder is created", true, false, false, "legacy", false},
+        {"file in place wins over legacy", true, true, true, "current", true},
+        {"no legacy: fresh file", false, false, false, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString program = dir.filePath(QStringLiteral("program"));
+        const QString documents = dir.filePath(QStringLiteral("Documents"));
+        const QString folder = documents + QStringLiteral("/DKManager");
+        const QString legacy = program + QLatin1Char('/') + QLatin1String(kFile);
+        const QString target = folder + QLatin1Char('/') + QLatin1String(kFile);
+        ASSERT_TRUE(QDir().mkpath(program));
+        if (c.legacyFile)
+            writeSettingsFile(legacy, QStringLiteral("legacy"));
+        if (c.folderExists) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ::chmod(QFile::encodeName(folder).constData(), 0755);
+        }
+        if (c.fileInPlace)
+            writeSettingsFile(target, QStringLiteral("current"));
+
+        const QString path = ZVDBSqlite::prepareSettingsFile(program, documents, QStringLiteral("DKManager"));
+        EXPECT_EQ(path, target);
+        EXPECT_EQ(QFileInfo::exists(legacy), c.legacyRemains);
+        EXPECT_EQ(modeOf(target), 0600);
+        EXPECT_EQ(modeOf(folder), 0700);
+
+        ZVDatabasePool pool;
+        {
+            ZVDBSqlite store(&pool);
+            store.start(false, path);
+            QVariantList values;
+            ASSERT_TRUE(store.readKeys(ZVDBSqlite::logPageKeys(), &values));
+            EXPECT_EQ(values.value(8).toString(), QLatin1String(c.expectedExportPath));
+        }
+    }
+}
+
+} // namespace
+
+#include "test_store.moc"

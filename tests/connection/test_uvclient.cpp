@@ -1,0 +1,678 @@
+// ZVUVClient on its own: the port, failed attempts, close and delete at any
+// stage of an attempt, a second connect of one client, and the result
+// callbacks' routes to the dispatcher (replies built by the server half of
+// a resolver and fed to the client half that the client's callbacks are
+// registered with).
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QList>
+#include <QMetaObject>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QVariant>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "lanpeer.h"
+#include "qdealcenter.h"
+#include "zvdbsqlite.h"
+#include "zvprotocolresolver.h"
+#include "zvuvclient.h"
+
+namespace {
+
+// The settings store writes under the documents folder: keep it out of the
+// real home, before anything asks where that is.
+const bool kPrivateHome = [] {
+    static QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toLocal8Bit());
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    return true;
+}();
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::yieldCurrentThread();
+    }
+    return true;
+}
+
+// Records signals in the test thread: every emission reaches it queued, as
+// it reaches a page, with the emitting thread noted.
+class SignalLog : public QObject
+{
+public:
+    struct Entry {
+        QString name;
+        QVariantList args;
+        QThread* thread;
+    };
+
+    template <typename Sender, typename... Args>
+    void watch(Sender* sender, void (Sender::*signal)(Args...), const QString& name)
+    {
+        // The emitting thread, seen by a direct connection made first, so that
+        // it is noted before the queued copy is posted.
+        connect(sender, signal, this, [this](Args...) { lastThread = QThread::currentThread(); }, Qt::DirectConnection);
+        connect(
+            sender, signal, this,
+            [this, name](Args... args) {
+                entries.append({name, QVariantList{QVariant::fromValue(std::decay_t<Args>(args))...}, lastThread});
+            },
+            Qt::QueuedConnection);
+    }
+
+    QList<Entry> named(const QString& name) const
+    {
+        QList<Entry> out;
+        for (const Entry& e : entries)
+            if (e.name == name)
+                out.append(e);
+        return out;
+    }
+
+    QList<Entry> entries;
+    QThread* lastThread = nullptr;
+};
+
+// A port on which nothing listens: a peer's, after the peer has stopped.
+quint16 closedPort()
+{
+    LanPeerThread peer(LanPeerSeed{});
+    return peer.peer()->listen(0) ? peer.peer()->port() : 0; // the peer stops listening when it goes
+}
+
+LanPeerSeed seed()
+{
+    LanPeerSeed s;
+    QString error;
+    EXPECT_TRUE(LanPeerSeed::load(LanPeerSeed::defaultPath(), &s, &error)) << error.toStdString();
+    return s;
+}
+
+struct Peer {
+    explicit Peer(const LanPeerSeed& s = seed())
+        : thread(s)
+    {
+        // The store is made here, in the test's thread, as the program makes
+        // it at start; a login answer only uses it.
+        ZVDBSqlite::instance();
+        EXPECT_TRUE(peer()->listen(0)) << peer()->errorString().toStdString();
+        qputenv("ZV_LAN_PORT", QByteArray::number(peer()->port()));
+    }
+    ~Peer()
+    {
+        qunsetenv("ZV_LAN_PORT");
+        // The clients are gone: any settings save of their logins has been
+        // queued. Let it finish while the test's home is still there.
+        QMetaObject::invokeMethod(ZVDBSqlite::instance(), [] {}, Qt::BlockingQueuedConnection);
+    }
+    LanPeer* peer() const { return thread.peer(); }
+    LanPeerThread thread;
+};
+
+// ------------------------------------------------------------------- port
+
+TEST(UVClientTest, PortIsTheDefaultUnlessTheEnvironmentNamesOne)
+{
+    const struct {
+        const char* value; // nullptr: unset
+        int port;
+    } cases[] = {
+        {nullptr, 6001}, {"7000", 7000}, {" 6100 ", 6100}, {"65535", 65535}, {"1", 1},
+        {"0", 6001}, {"65536", 6001}, {"-5", 6001}, {"60o1", 6001}, {"", 6001},
+    };
+    for (const auto& c : cases) {
+        if (c.value)
+            qputenv("ZV_LAN_PORT", c.value);
+        else
+            qunsetenv("ZV_LAN_PORT");
+        EXPECT_EQ(ZVUVClient::serverPort(), c.port) << (c.value ? c.value : "(unset)");
+    }
+    qunsetenv("ZV_LAN_PORT");
+}
+
+// ------------------------------------------------------- failed attempts
+
+// A text that is not an IPv4 address must fail the attempt, never connect
+// to 0.0.0.0 (which would reach a server on this host).
+TEST(UVClientTest, BadAddressIsOneFailureAndConnectsNothing)
+{
+    Peer peer;
+    const QString addresses[] = {
+        QString(), QStringLiteral("not-an-address"), QStringLiteral("256.1.1.1"), QStringLiteral("127.0.0"),
+        QStringLiteral("0.0.0.0"), QStringLiteral("::1"), QStringLiteral("127.0.0.1 "),
+        QStringLiteral("127.0.0.1") + QChar(0) + QStringLiteral("x"), QStringLiteral("127.0.0.\u00b9"),
+    };
+    for (const QString& address : addresses) {
+        SignalLog log;
+        {
+            ZVUVClient client;
+            log.watch(&client, &ZVUVClient::sConnectFailed, QStringLiteral("failed"));
+            client.setLoginInfo(address, QStringLiteral("zhangwei"), QStringLiteral("zw-2024"));
+            client.connectServer();
+            EXPECT_TRUE(waitUntil([&] { return !log.entries.isEmpty(); })) << address.toStdString();
+            EXPECT_FALSE(client.isConnected());
+        } // joins the loop thread: nothing can follow
+        QCoreApplication::processEvents();
+        EXPECT_EQ(log.entries.size(), 1) << address.toStdString();
+    }
+    EXPECT_EQ(peer.peer()->log().count(), 0);
+    EXPECT_TRUE(peer.peer()->connections().isEmpty());
+}
+
+TEST(UVClientTest, NoListenerIsOneFailure)
+{
+    const quint16 port = closedPort();
+    ASSERT_NE(port, 0);
+    qputenv("ZV_LAN_PORT", QByteArray::number(port));
+    SignalLog log;
+    {
+        ZVUVClient client;
+        log.watch(&client, &ZVUVClient::sConnectFailed, QStringLiteral("failed"));
+        client.setLoginInfo(QStringLiteral("127.0.0.1"), QStringLiteral("zhangwei"), QStringLiteral("zw-2024"));
+        client.connectServer();
+        EXPECT_TRUE(waitUntil([&] { return !log.entries.isEmpty(); }));
+        // close after the failure: still the one report
+        client.close();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.entries.size(), 1);
+    qunsetenv("ZV_LAN_PORT");
+}
+
+// ------------------------------------------------------ ending on purpose
+
+// close() or the destructor at any moment of an attempt (before the loop
+// thread runs, while connecting, connected, logging in) ends it without a
+// report, and no callback reaches the deleted client (the sanitizer build
+// checks the latter).
+TEST(UVClientTest, CloseOrDeleteAtAnyStageReportsNothing)
+{
+    Peer peer;
+    SignalLog log;
+    for (int round = 0; round < 40; ++round) {
+        auto client = std::make_unique<ZVUVClient>();
+        log.watch(client.get(), &ZVUVClient::sConnectFailed, QStringLiteral("failed"));
+        client->setLoginInfo(QStringLiteral("127.0.0.1"), QStringLiteral("zhangwei"), QStringLiteral("zw-2024"));
+        client->connectServer();
+        if (round % 4 == 1)
+            QThread::yieldCurrentThread();
+        if (round % 4 == 2)
+            waitUntil([&] { return client->isConnected(); });
+        if (round % 4 != 3)
+            client->close(); // the last kind of round only deletes
+        client.reset();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(log.entries.isEmpty());
+}
+
+TEST(UVClientTest, CloseWithoutConnectionDoesNothing)
+{
+    SignalLog log;
+    ZVUVClient client;
+    log.watch(&client, &ZVUVClient::sConnectFailed, QStringLiteral("failed"));
+    client.close();
+    client.close();
+    client.lanEditMac(QStringLiteral("uuid"), QStringLiteral("name")); // no connection yet: nothing to send to
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(client.isConnected());
+    EXPECT_TRUE(log.entries.isEmpty());
+}
+
+// A second connect of the same client ends the first connection quietly,
+// connects afresh and logs in again with the resolver it already has; the
+// login request is the first thing the new connection carries.
+TEST(UVClientTest, ReconnectEndsTheOldConnectionAndLogsInAgain)
+{
+    Peer peer;
+    SignalLog log;
+    ZVUVClient client;
+    log.watch(&client, &ZVUVClient::sConnectFailed, QStringLiteral("failed"));
+    client.setLoginInfo(QStringLiteral("127.0.0.1"), QStringLiteral("zhangwei"), QStringLiteral("zw-2024"));
+    client.connectServer();
+    ASSERT_TRUE(peer.peer()->log().waitForMethod(0x0000, 5000, nullptr, 1));
+    client.connectServer();
+    // Issued while the new connection is being made: it waits, and follows
+    // the login request on the new connection.
+    client.lanEditMac(QStringLiteral("no-such-machine"), QStringLiteral("renamed"));
+    LanPeerRequest second;
+    ASSERT_TRUE(peer.peer()->log().waitForMethod(0x0000, 5000, &second, 2));
+    ASSERT_TRUE(waitUntil([&] { return peer.peer()->connections().size() == 1; }));
+    EXPECT_EQ(peer.peer()->connections(), QList<int>{second.connection});
+    EXPECT_EQ(second.args.value(0).toString(), QStringLiteral("zhangwei"));
+    LanPeerRequest edit;
+    ASSERT_TRUE(peer.peer()->log().waitForMethod(0x0402, 5000, &edit));
+    EXPECT_EQ(edit.connection, second.connection);
+    EXPECT_GT(edit.order, second.order);
+    client.close();
+    ASSERT_TRUE(waitUntil([&] { return !client.isConnected(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(log.entries.isEmpty());
+}
+
+// ------------------------------------------------------ request wrappers
+
+// A server that records every byte a client sends, for a server half of the
+// resolver to decode.
+class WireSink
+{
+public:
+    WireSink()
+    {
+        listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        ok = bind(listener, reinterpret_cast<sockaddr*>(&addr), len) == 0 && ::listen(listener, 1) == 0
+            && getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) == 0;
+        qputenv("ZV_LAN_PORT", QByteArray::number(ntohs(addr.sin_port)));
+        reader = std::thread([this] {
+            conn = ::accept(listener, nullptr, nullptr);
+            char buf[4096];
+            ssize_t n;
+            while (conn >= 0 && (n = read(conn, buf, sizeof buf)) > 0) {
+                std::lock_guard<std::mutex> lock(mutex);
+                bytes.append(buf, int(n));
+            }
+        });
+    }
+    ~WireSink()
+    {
+        shutdown(listener, SHUT_RDWR);
+        if (conn >= 0)
+            shutdown(conn, SHUT_RDWR);
+        reader.join();
+        if (conn >= 0)
+            close(conn);
+        close(listener);
+        qunsetenv("ZV_LAN_PORT");
+    }
+    QByteArray take()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        QByteArray out;
+        out.swap(bytes);
+        return out;
+    }
+
+    bool ok = false;
+
+private:
+    int listener = -1;
+    std::atomic<int> conn{-1};
+    std::thread reader;
+    std::mutex mutex;
+    QByteArray bytes;
+};
+
+// What the server half decoded last.
+QVariantList g_request;
+
+QVariant variantMap(const QMap<QString, QStringList>& map)
+{
+    QVariantMap out;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        out.insert(it.key(), it.value());
+    return out;
+}
+
+// Wrappers whose message differs from their own arguments: each reaches the
+// server as the message and values its builder is given.
+TEST(UVClientWrapperTest, WrappersSendWhatTheirBuilderTakes)
+{
+    WireSink sink;
+    ASSERT_TRUE(sink.ok);
+    ZVUVClient client;
+    client.setLoginInfo(QStringLiteral("127.0.0.1"), QStringLiteral("zhangwei"), QStringLiteral("zw-2024"));
+    client.connectServer();
+    ASSERT_TRUE(waitUntil([&] { return client.isConnected(); }));
+
+    ZVProtocolResolver server(10240);
+    server.setReceiveData(&server);
+    server.setLanAddGroupCB([](void*, const QStringList& lv1Names, const QMap<QString, QStringList>& groups) {
+        g_request = {lv1Names, variantMap(groups)};
+    });
+    server.setLanRemoteScreenTouchCB([](void*, const QString& uuid, unsigned char mode, unsigned short x, unsigned short y) {
+        g_request = {uuid, int(mode), int(x), int(y)};
+    });
+    server.setLanWorkshopQueryPlanCB([](void*, const QString& date) { g_request = {date}; });
+    server.setLanDelPlanWorkTimeCB([](void*, const QString& date) { g_request = {QStringLiteral("worktime"), date}; });
+    server.setLanAddUserCB([](void*, const QString& account, const QString& name, const QString& password,
+                               const QString& lv1Name, const QString& lv2Name, bool isAdmin) {
+        g_request = {account, name, password, lv1Name, lv2Name, isAdmin};
+    });
+    server.setLanMacTsfFileContentCB([](void*, int handle, int fileSize, int pos, int contentSize, const QByteArray& md5,
+                                         const QByteArray& content) {
+        g_request = {handle, fileSize, pos, contentSize, md5.size(), content};
+    });
+
+    const struct {
+        const char* name;
+        std::function<void(ZVUVClient&)> call;
+        QVariantList expected;
+    } cases[] = {
+        {"lanAddNewGroup", [](ZVUVClient& c) { c.lanAddNewGroup(QStringLiteral("一车间"), QStringLiteral("C线")); },
+            {QStringList{QStringLiteral("一车间")},
+                variantMap({{QStringLiteral("一车间"), QStringList{QStringLiteral("C线")}}})}},
+        {"lanRemoteScreenTouch", [](ZVUVClient& c) { c.lanRemoteScreenTouch(QStringLiteral("u1"), 0x1ff, 70000, -1); },
+            {QStringLiteral("u1"), 0xff, 70000 & 0xffff, 0xffff}},
+        {"lanWorkshopQueryPlan",
+            [](ZVUVClient& c) { c.lanWorkshopQueryPlan(QStringLiteral("admin"), QStringLiteral("2024-03-01")); },
+            {QStringLiteral("2024-03-01")}},
+        {"lanDelPlanWorkTimeByDate", [](ZVUVClient& c) { c.lanDelPlanWorkTimeByDate(QStringLiteral("2024-03-02")); },
+            {QStringLiteral("worktime"), QStringLiteral("2024-03-02")}},
+        {"lanAddClient",
+            [](ZVUVClient& c) {
+                c.lanAddClient(QStringLiteral("wu"), QStringLiteral("吴"), QStringLiteral("pw"), QStringLiteral("一车间"),
+                    QStringLiteral("A线"), true);
+            },
+            {QStringLiteral("wu"), QStringLiteral("吴"), QStringLiteral("pw"), QStringLiteral("一车间"),
+                QStringLiteral("A线"), true}},
+        {"sendFileContent",
+            [](ZVUVClient& c) { c.sendFileContent(5, 4099, 4096, 3, QByteArray(16, '\x5a'), QByteArray("end")); },
+            {5, 4099, 4096, 3, 16, QByteArray("end")}},
+    };
+    for (const auto& c : cases) {
+        g_request.clear();
+        c.call(client);
+        ASSERT_TRUE(waitUntil([&] {
+            server.parseReceive(sink.take());
+            return !g_request.isEmpty();
+        })) << c.name;
+        EXPECT_EQ(g_request, c.expected) << c.name;
+    }
+    client.close();
+}
+
+// ------------------------------------------------------ result callbacks
+
+// The server half of a resolver builds replies; the client half, with the
+// client's callbacks, decodes them on this thread.
+struct ReplyWire {
+    ReplyWire()
+    {
+        server.setParsePackResult([](void* wire, char* frame, int length) {
+            static_cast<QByteArray*>(wire)->append(frame, length);
+            std::free(frame);
+        });
+        server.setReceiveData(&bytes);
+        ZVUVClient::registerResultCallbacks(&client);
+        client.setReceiveData(&context);
+    }
+    void deliver(const std::function<void(ZVProtocolResolver&)>& reply)
+    {
+        reply(server);
+        client.parseReceive(bytes);
+        bytes.clear();
+    }
+    QByteArray bytes;
+    ZVProtocolResolver server{10240};
+    ZVProtocolResolver client{10240};
+    ZVUVClient context; // the context the callbacks get, as on a real connection
+};
+
+class UVClientCallbackTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // Maps compare by value in the expectations below.
+        QMetaType::registerEqualsComparator<QMap<QString, int>>();
+        QMetaType::registerEqualsComparator<QMap<QString, double>>();
+        QMetaType::registerEqualsComparator<QMap<int, int>>();
+    }
+    void SetUp() override
+    {
+        dealer = QDealCenter::instance();
+        ZVDBSqlite::instance();
+    }
+    QDealCenter* dealer = nullptr;
+    ReplyWire wire;
+    SignalLog log;
+};
+
+// Replies that the callback turns into a dispatcher signal itself: the
+// signal, emitted on the decoding thread, carries the reply's values.
+TEST_F(UVClientCallbackTest, ReplySignalsCarryTheValues)
+{
+    using R = ZVProtocolResolver;
+    const QStringList files{QStringLiteral("花型-01.dst"), QStringLiteral("b.dst")};
+    const QMap<QString, int> counts{{QStringLiteral("08:00"), 3}, {QStringLiteral("09:00"), 0}};
+    const QMap<QString, double> prices{{QStringLiteral("a.dst"), 1.25}};
+    const QVariantList plan{QVariant(QVariantList{QStringLiteral("u1"), QStringLiteral("A-01"),
+        QStringLiteral("a.dst"), QStringLiteral("10"), QStringLiteral("4"), QStringLiteral("80")})};
+
+    const struct {
+        const char* name;
+        std::function<void(SignalLog&, QDealCenter*)> watch;
+        std::function<void(R&)> reply;
+        QVariantList expected;
+    } cases[] = {
+        {"sLogoutWithCode", [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sLogoutWithCode, "sLogoutWithCode"); },
+            [](R& r) { r.lanLogout(3); }, {3}},
+        {"sLoadFileList", [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sLoadFileList, "sLoadFileList"); },
+            [&](R& r) { r.lanMacFilesResponse(QStringLiteral("u1"), 2, files); }, {QStringLiteral("u1"), 2, files}},
+        {"sLoadSharedFileResult",
+            [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sLoadSharedFileResult, "sLoadSharedFileResult"); },
+            [&](R& r) { r.lanLoadSharedFilesResponse(QStringLiteral("shared/a"), {QStringLiteral("d")}, files); },
+            {QStringLiteral("shared/a"), QStringList{QStringLiteral("d")}, files}},
+        {"sRenameResult", [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sRenameResult, "sRenameResult"); },
+            [](R& r) { r.lanMacRenameFileResponse(true); }, {true}},
+        {"sDeleteResult", [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sDeleteResult, "sDeleteResult"); },
+            [](R& r) { r.lanMacDeleteFileResponse(false); }, {false}},
+        {"sExecuteResult", [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sExecuteResult, "sExecuteResult"); },
+            [](R& r) { r.lanMacExecuteFileResponse(true); }, {true}},
+        {"sUpdatePercentToShowM",
+            [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sUpdatePercentToShowM, "sUpdatePercentToShowM"); },
+            [](R& r) { r.lanMacTsfFilePercent(7, 4096, 10000); }, {7u, 4096, 10000u}},
+        {"sTsfSpeed", [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sTsfSpeed, "sTsfSpeed"); },
+            [](R& r) { r.lanMacTsfFileSpeed(9, 2048, 1024); }, {9u, 2048, 1024}},
+        {"sMacLoginForRemote",
+            [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sMacLoginForRemote, "sMacLoginForRemote"); },
+            [](R& r) { r.lanMacLoginResponse(QStringLiteral("u2")); }, {QStringLiteral("u2")}},
+        {"sUpdateBaseLineInfo",
+            [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sUpdateBaseLineInfo, "sUpdateBaseLineInfo"); },
+            [](R& r) { r.lanMacUpdateBobbinThreadResponse(QStringLiteral("u3"), 12, 40); },
+            {QStringLiteral("u3"), 12, 40}},
+        {"sUpdateAxisSpeed", [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sUpdateAxisSpeed, "sUpdateAxisSpeed"); },
+            [](R& r) { r.lanMacUpdateAxisSpeedResponse(QStringLiteral("u4"), 1800); }, {QStringLiteral("u4"), 1800}},
+        {"sGetMacPageRuntimeByDateResult",
+            [](SignalLog& l, QDealCenter* d) {
+                l.watch(d, &QDealCenter::sGetMacPageRuntimeByDateResult, "sGetMacPageRuntimeByDateResult");
+            },
+            [&](R& r) { r.lanMacRunTimeResponse(QStringLiteral("u5"), QStringLiteral("2024-03-01"), counts); },
+            {QStringLiteral("u5"), QStringLiteral("2024-03-01"), QVariant::fromValue(counts)}},
+        {"sUpdateMacPlan", [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sUpdateMacPlan, "sUpdateMacPlan"); },
+            [](R& r) { r.lanUpdateMacPlanResponse(QStringLiteral("u6"), QStringLiteral("2024-03-02"), 250); },
+            {QStringLiteral("u6"), QStringLiteral("2024-03-02"), 250}},
+        {"sLoadFilePriceResult",
+            [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sLoadFilePriceResult, "sLoadFilePriceResult"); },
+            [&](R& r) { r.lanLoadFilePriceResult(files, prices); }, {files, QVariant::fromValue(prices)}},
+        {"sUpdateFilePriceResult",
+            [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sUpdateFilePriceResult, "sUpdateFilePriceResult"); },
+            [](R& r) { r.lanUpdateFilePriceResult(true, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("2.5")); },
+            {true, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("2.5")}},
+        {"sQueryLogsResult", [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sQueryLogsResult, "sQueryLogsResult"); },
+            [](R& r) { r.lanQueryLogResponse(QStringLiteral("1700000000")); }, {QStringLiteral("1700000000")}},
+        {"sLoadDatePlan", [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sLoadDatePlan, "sLoadDatePlan"); },
+            [&](R& r) { r.lanGetDatePlanResponse(QStringLiteral("2024-03-03"), plan); },
+            {QStringLiteral("2024-03-03"), plan}},
+    };
+    for (const auto& c : cases) {
+        SignalLog one;
+        c.watch(one, dealer);
+        wire.deliver(c.reply);
+        ASSERT_TRUE(waitUntil([&] { return !one.entries.isEmpty(); })) << c.name;
+        ASSERT_EQ(one.entries.size(), 1) << c.name;
+        EXPECT_EQ(one.entries[0].args, c.expected) << c.name;
+        EXPECT_EQ(one.lastThread, QThread::currentThread()) << c.name; // emitted where the reply was decoded
+    }
+}
+
+TEST_F(UVClientCallbackTest, AbnormalReplyGivesTheDayPageSignalFirst)
+{
+    log.watch(dealer, &QDealCenter::sGetMacPageAbnByDateResult, QStringLiteral("abn"));
+    log.watch(dealer, &QDealCenter::sUpdateOeeMacPlanOutShut, QStringLiteral("oee"));
+    const QMap<int, int> abn{{1, 30}, {2, 5}};
+    wire.deliver([&](ZVProtocolResolver& r) {
+        r.lanMacAbnormalResponse(QStringLiteral("u7"), QStringLiteral("2024-03-04"), abn, QStringLiteral("换线"), 42);
+    });
+    ASSERT_TRUE(waitUntil([&] { return log.entries.size() == 2; }));
+    EXPECT_EQ(log.entries[0].name, QStringLiteral("abn"));
+    EXPECT_EQ(log.entries[0].args,
+        (QVariantList{QStringLiteral("u7"), QStringLiteral("2024-03-04"), QVariant::fromValue(abn)}));
+    EXPECT_EQ(log.entries[1].name, QStringLiteral("oee"));
+    EXPECT_EQ(log.entries[1].args,
+        (QVariantList{QStringLiteral("u7"), QStringLiteral("2024-03-04"), QStringLiteral("换线"), 42}));
+}
+
+// Replies handed to a dispatcher method: the method runs in the
+// dispatcher's own thread, never on the decoding thread, with the
+// arguments in the method's order.
+TEST_F(UVClientCallbackTest, ResultMethodsRunInTheDispatcherThread)
+{
+    const QByteArray screen("\x01\x02\x00\x03", 4);
+    const QMap<QString, int> alarms{{QStringLiteral("断线"), 4}};
+    const struct {
+        const char* name;
+        std::function<void(SignalLog&, QDealCenter*)> watch;
+        std::function<void(ZVProtocolResolver&)> reply;
+        QVariantList expected;
+    } cases[] = {
+        {"sSetModeResult", [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sSetModeResult, "sSetModeResult"); },
+            [](ZVProtocolResolver& r) { r.lanRemoteSetModeResponse(true, QStringLiteral("u8"), 1, 480, 272); },
+            {QStringLiteral("u8"), true, 1, 480, 272}},
+        {"sUpdatePage", [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sUpdatePage, "sUpdatePage"); },
+            [](ZVProtocolResolver& r) { r.lanRemoteUpdatePageResponse(QStringLiteral("u9"), 17u); },
+            {QStringLiteral("u9"), 17}},
+        {"sSyncScreen", [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sSyncScreen, "sSyncScreen"); },
+            [&](ZVProtocolResolver& r) { r.lanRemoteUpdateScreenResponse(QStringLiteral("u10"), screen); },
+            {QStringLiteral("u10"), screen}},
+        {"sGetMacPageAlarmByDateResult",
+            [](SignalLog& l, QDealCenter* d) {
+                l.watch(d, &QDealCenter::sGetMacPageAlarmByDateResult, "sGetMacPageAlarmByDateResult");
+            },
+            [&](ZVProtocolResolver& r) {
+                r.lanMacAlarmLogResponse(QStringLiteral("u11"), QStringLiteral("2024-03-05"), alarms);
+            },
+            {QStringLiteral("u11"), QStringLiteral("2024-03-05"), QVariant::fromValue(alarms)}},
+    };
+    for (const auto& c : cases) {
+        SignalLog one;
+        c.watch(one, dealer);
+        wire.deliver(c.reply);
+        ASSERT_TRUE(waitUntil([&] { return !one.entries.isEmpty(); })) << c.name;
+        EXPECT_EQ(one.entries[0].args, c.expected) << c.name;
+        EXPECT_EQ(one.lastThread, dealer->thread()) << c.name;
+    }
+}
+
+// The callbacks find result methods by the plain type names of their
+// arguments; a method declared with a registered alias must be found too.
+TEST_F(UVClientCallbackTest, MethodsDeclaredWithAliasesAreFound)
+{
+    const QMetaObject& meta = QDealCenter::staticMetaObject;
+    const char* plain[] = {
+        "updateUserGroupPermission(QString,QMap<QString,QStringList>,bool)", // declared with MapStringStringList
+        "addFilePrices(QString,QMap<QString,double>)",                       // declared with MapStringDouble
+    };
+    for (const char* signature : plain)
+        EXPECT_GE(meta.indexOfMethod(QMetaObject::normalizedSignature(signature).constData()), 0) << signature;
+}
+
+TEST_F(UVClientCallbackTest, NullContextReachesNothing)
+{
+    log.watch(dealer, &QDealCenter::sLogoutWithCode, QStringLiteral("logout"));
+    log.watch(dealer, &QDealCenter::sSetModeResult, QStringLiteral("mode"));
+    wire.client.setReceiveData(nullptr);
+    wire.deliver([](ZVProtocolResolver& r) {
+        r.lanLogout(1);
+        r.lanRemoteSetModeResponse(true, QStringLiteral("u"), 0, 1, 1);
+    });
+    // A marker after them, with the context back, shows that both have been
+    // handled by the time it arrives.
+    wire.client.setReceiveData(&wire.context);
+    wire.deliver([](ZVProtocolResolver& r) { r.lanLogout(2); });
+    ASSERT_TRUE(waitUntil([&] { return !log.named(QStringLiteral("logout")).isEmpty(); }));
+    QMetaObject::invokeMethod(dealer, [] {}, Qt::BlockingQueuedConnection); // flushes the dispatcher thread
+    QCoreApplication::processEvents();
+    ASSERT_EQ(log.entries.size(), 1);
+    EXPECT_EQ(log.entries[0].args, QVariantList{2});
+}
+
+// ------------------------------------------------------------------ login
+
+// The connection settings as the store holds them, read through its loader.
+QVariantList storedLogin()
+{
+    ZVDBSqlite* store = ZVDBSqlite::instance();
+    QVariantList row;
+    QObject receiver;
+    QObject::connect(store, &ZVDBSqlite::sInitCfg, &receiver,
+        [&](bool, QString ip, QString user, QString password, bool remember, bool autoLogin, QVariantList) {
+            row = {ip, user, password, remember, autoLogin};
+        });
+    QMetaObject::invokeMethod(store, "initCfg", Qt::QueuedConnection);
+    waitUntil([&] { return !row.isEmpty(); });
+    return row;
+}
+
+void storeLogin(const QString& ip, const QString& user)
+{
+    QMetaObject::invokeMethod(ZVDBSqlite::instance(), "saveConnectCfg", Qt::BlockingQueuedConnection,
+        Q_ARG(bool, false), Q_ARG(bool, false), Q_ARG(QString, ip), Q_ARG(QString, user), Q_ARG(QString, QString()));
+}
+
+TEST_F(UVClientCallbackTest, LoginSavesTheSettingsOnlyOnSuccess)
+{
+    log.watch(dealer, &QDealCenter::sLoginResult, QStringLiteral("login"));
+    wire.context.setLoginInfo(QStringLiteral("10.1.2.3"), QStringLiteral("zhangwei"), QStringLiteral("zw-2024"));
+    const struct {
+        bool result;
+        bool remember;
+        bool autoLogin;
+        QVariantList stored; // ip, user, password, remember, auto
+    } cases[] = {
+        {false, true, true, {QStringLiteral("before"), QStringLiteral("nobody"), QString(), false, false}},
+        {true, false, true, {QStringLiteral("10.1.2.3"), QStringLiteral("zhangwei"), QString(), false, true}},
+        {true, true, false,
+            {QStringLiteral("10.1.2.3"), QStringLiteral("zhangwei"), QStringLiteral("zw-2024"), true, false}},
+    };
+    for (const auto& c : cases) {
+        storeLogin(QStringLiteral("before"), QStringLiteral("nobody"));
+        dealer->isRememberPassword = c.remember;
+        dealer->isAutoLogin = c.autoLogin;
+        log.entries.clear();
+        const int permission = c.result ? 140 : 0;
+        wire.deliver([&](ZVProtocolResolver& r) { r.lanLoginResult(c.result, permission, false); });
+        ASSERT_TRUE(waitUntil([&] { return !log.entries.isEmpty(); }));
+        EXPECT_EQ(log.entries[0].args, (QVariantList{c.result, permission, false, false})) << c.result;
+        // The save, if any, was queued to the store before parseReceive returned.
+        EXPECT_EQ(storedLogin(), c.stored) << c.result << c.remember;
+    }
+    dealer->isRememberPassword = false;
+    dealer->isAutoLogin = false;
+}
+
+} // namespace
