@@ -1,0 +1,378 @@
+// The network client's hot paths.
+//
+// Round trip: one request to the LAN test peer and its reply back at the
+// dispatcher signal, 10 000 times; p50 and p99 against the floor of the same
+// exchange, a plain loopback TCP echo of the same sizes.
+//
+// State pushes: a stream of machine-state pushes for 1000 machines, as a
+// server sends them, read, decoded and handed to the dispatcher by the
+// client; against the floor of decoding the same bytes in the resolver on
+// one thread, with no socket and no hand-over.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "lanpeer.h"
+#include "qdealcenter.h"
+#include "zv_crc.h"
+#include "zvdbsqlite.h"
+#include "zvprotocolresolver.h"
+#include "zvuvclient.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRoundTrips = 10000;
+constexpr int kMachines = 1000;
+
+// Counts the emissions of one dispatcher signal, on whatever thread emits.
+struct Arrivals {
+    std::mutex mutex;
+    std::condition_variable changed;
+    long count = 0;
+
+    void arrive()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ++count;
+        }
+        changed.notify_all();
+    }
+    long current()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return count;
+    }
+    bool waitFor(long n, std::chrono::milliseconds timeout = std::chrono::milliseconds(10000))
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, timeout, [&] { return count >= n; });
+    }
+};
+
+void reportPercentiles(benchmark::State& state, std::vector<double> us)
+{
+    std::sort(us.begin(), us.end());
+    auto at = [&](double q) { return us[std::min(us.size() - 1, size_t(q * double(us.size())))]; };
+    state.counters["p50_us"] = at(0.50);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["max_us"] = us.back();
+}
+
+// ------------------------------------------------------------- round trip
+
+void BM_RequestReplyThroughLanPeer(benchmark::State& state)
+{
+    LanPeerSeed seed;
+    QString error;
+    if (!LanPeerSeed::load(LanPeerSeed::defaultPath(), &seed, &error)) {
+        state.SkipWithError("no seed");
+        return;
+    }
+    LanPeerThread peer(seed);
+    if (!peer.peer()->listen(0)) {
+        state.SkipWithError("peer cannot listen");
+        return;
+    }
+    qputenv("ZV_LAN_PORT", QByteArray::number(peer.peer()->port()));
+
+    Arrivals replies;
+    QObject context;
+    QObject::connect(QDealCenter::instance(), &QDealCenter::sQueryMacPermissionsResult, &context,
+        [&](const MacUserPowerList&) { replies.arrive(); }, Qt::DirectConnection);
+
+    ZVUVClient client;
+    client.setLoginInfo(QStringLiteral("127.0.0.1"), QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
+    client.connectServer();
+    const QDeadlineTimer deadline(10000);
+    while (peer.peer()->loggedInConnections().isEmpty() && !deadline.hasExpired())
+        QThread::msleep(1);
+    if (peer.peer()->loggedInConnections().isEmpty()) {
+        state.SkipWithError("no login");
+        return;
+    }
+    const QStringList uuids{seed.machines.value(0).uuid};
+
+    std::vector<double> us;
+    us.reserve(kRoundTrips);
+    for (auto _ : state) {
+        for (int i = 0; i < kRoundTrips; ++i) {
+            const long before = replies.current();
+            const auto t0 = Clock::now();
+            client.queryPermissions(uuids);
+            if (!replies.waitFor(before + 1)) {
+                state.SkipWithError("reply lost");
+                return;
+            }
+            us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        }
+    }
+    state.SetItemsProcessed(int64_t(us.size()));
+    reportPercentiles(state, us);
+    client.close();
+    qunsetenv("ZV_LAN_PORT");
+}
+BENCHMARK(BM_RequestReplyThroughLanPeer)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A loopback socket pair of the same kind, and an echo thread: the floor of
+// any request and reply over TCP on this machine.
+void BM_LoopbackEchoFloor(benchmark::State& state)
+{
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (bind(listener, reinterpret_cast<sockaddr*>(&addr), len) != 0 || listen(listener, 1) != 0
+        || getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        state.SkipWithError("no listener");
+        close(listener);
+        return;
+    }
+    // Sizes of a permission query and of its reply on the wire, roughly.
+    constexpr size_t kRequest = 80, kReply = 160;
+    std::thread echo([&] {
+        const int s = accept(listener, nullptr, nullptr);
+        const int one = 1;
+        setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        char buf[kReply] = {};
+        for (;;) {
+            size_t got = 0;
+            while (got < kRequest) {
+                const ssize_t n = read(s, buf + got, kRequest - got);
+                if (n <= 0) {
+                    close(s);
+                    return;
+                }
+                got += size_t(n);
+            }
+            if (write(s, buf, kReply) != ssize_t(kReply))
+                break;
+        }
+        close(s);
+    });
+    const int c = socket(AF_INET, SOCK_STREAM, 0);
+    const int one = 1;
+    setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    if (connect(c, reinterpret_cast<sockaddr*>(&addr), len) != 0)
+        state.SkipWithError("no connection");
+    char buf[kReply] = {};
+    std::vector<double> us;
+    us.reserve(kRoundTrips);
+    for (auto _ : state) {
+        for (int i = 0; i < kRoundTrips; ++i) {
+            const auto t0 = Clock::now();
+            if (write(c, buf, kRequest) != ssize_t(kRequest))
+                break;
+            size_t got = 0;
+            while (got < kReply) {
+                const ssize_t n = read(c, buf + got, kReply - got);
+                if (n <= 0)
+                    break;
+                got += size_t(n);
+            }
+            us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        }
+    }
+    close(c);
+    echo.join();
+    close(listener);
+    state.SetItemsProcessed(int64_t(us.size()));
+    if (!us.empty())
+        reportPercentiles(state, us);
+}
+BENCHMARK(BM_LoopbackEchoFloor)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ------------------------------------------------------------ state pushes
+
+// One push per machine, as a server writes them, then a marker reply that
+// the client turns into a dispatcher signal: when the marker arrives, every
+// push before it has been decoded and handed on.
+QByteArray pushStream(bool withMarker)
+{
+    QByteArray bytes;
+    ZVProtocolResolver server(10240);
+    server.setReceiveData(&bytes);
+    server.setParsePackResult([](void* out, char* frame, int length) {
+        static_cast<QByteArray*>(out)->append(frame, length);
+        std::free(frame);
+    });
+    for (int i = 0; i < kMachines; ++i) {
+        server.lanMacStateResponse(QStringLiteral("3f6c2a10-7d41-4e0b-9a52-%1").arg(i, 12, 10, QLatin1Char('0')),
+            QStringLiteral("M-%1").arg(i), static_cast<unsigned char>(i % 4),
+            QStringLiteral("192.168.%1.%2").arg(i / 250).arg(i % 250 + 1));
+    }
+    if (withMarker)
+        server.lanLogout(7);
+    return bytes;
+}
+
+// A server that takes one connection, reads and drops whatever the client
+// sends, and writes the push stream each time it is asked to.
+class PushServer
+{
+public:
+    PushServer()
+    {
+        listener = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        ok = bind(listener, reinterpret_cast<sockaddr*>(&addr), len) == 0 && ::listen(listener, 1) == 0
+            && getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) == 0;
+        port = ntohs(addr.sin_port);
+    }
+    ~PushServer()
+    {
+        if (conn >= 0)
+            shutdown(conn, SHUT_RDWR);
+        if (drain.joinable())
+            drain.join();
+        if (conn >= 0)
+            close(conn);
+        close(listener);
+    }
+    bool accept()
+    {
+        conn = ::accept(listener, nullptr, nullptr);
+        if (conn < 0)
+            return false;
+        drain = std::thread([this] {
+            char buf[4096];
+            while (read(conn, buf, sizeof buf) > 0) {
+            }
+        });
+        return true;
+    }
+    bool send(const QByteArray& bytes)
+    {
+        const char* p = bytes.constData();
+        size_t left = size_t(bytes.size());
+        while (left > 0) {
+            const ssize_t n = write(conn, p, left);
+            if (n <= 0)
+                return false;
+            p += n;
+            left -= size_t(n);
+        }
+        return true;
+    }
+
+    bool ok = false;
+    quint16 port = 0;
+
+private:
+    int listener = -1;
+    int conn = -1;
+    std::thread drain;
+};
+
+void BM_StatePushesAbsorbedByClient(benchmark::State& state)
+{
+    const QByteArray stream = pushStream(true);
+    PushServer server;
+    if (!server.ok) {
+        state.SkipWithError("no listener");
+        return;
+    }
+    qputenv("ZV_LAN_PORT", QByteArray::number(server.port));
+
+    Arrivals markers;
+    QObject context;
+    QObject::connect(QDealCenter::instance(), &QDealCenter::sLogoutWithCode, &context,
+        [&](int) { markers.arrive(); }, Qt::DirectConnection);
+
+    ZVUVClient client;
+    client.setLoginInfo(QStringLiteral("127.0.0.1"), QStringLiteral("admin"), QStringLiteral("x"));
+    client.connectServer();
+    if (!server.accept()) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    const QDeadlineTimer deadline(10000);
+    while (!client.isConnected() && !deadline.hasExpired())
+        QThread::msleep(1);
+
+    long rounds = 0;
+    for (auto _ : state) {
+        if (!server.send(stream) || !markers.waitFor(++rounds)) {
+            state.SkipWithError("pushes lost");
+            break;
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kMachines);
+    state.SetBytesProcessed(int64_t(state.iterations()) * stream.size());
+    client.close();
+    qunsetenv("ZV_LAN_PORT");
+}
+BENCHMARK(BM_StatePushesAbsorbedByClient)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void countPush(void* counter, const QString&, const QString&, unsigned char, const QString&)
+{
+    ++*static_cast<long*>(counter);
+}
+
+void BM_StatePushesDecodeFloor(benchmark::State& state)
+{
+    const QByteArray stream = pushStream(false);
+    ZVProtocolResolver resolver(10240);
+    long pushes = 0;
+    resolver.setReceiveData(&pushes);
+    resolver.setLanMacStateResultCB(&countPush);
+    for (auto _ : state)
+        resolver.parseReceive(stream);
+    if (pushes != long(state.iterations()) * kMachines)
+        state.SkipWithError("pushes lost");
+    state.SetItemsProcessed(int64_t(state.iterations()) * kMachines);
+    state.SetBytesProcessed(int64_t(state.iterations()) * stream.size());
+}
+BENCHMARK(BM_StatePushesDecodeFloor)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The settings store that a login answer reaches writes under the
+    // documents folder: keep it out of the real home.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toLocal8Bit());
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    setenv("ZV_TRACE_SINK", "off", 0);
+
+    QCoreApplication app(argc, argv);
+    zvapi_init(argc, argv);
+    ZVDBSqlite::instance();
+    QDealCenter::instance();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // Let a queued settings save finish before the home folder goes.
+    QMetaObject::invokeMethod(ZVDBSqlite::instance(), [] {}, Qt::BlockingQueuedConnection);
+    return 0;
+}
