@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QtEndian>
@@ -15,7 +17,6 @@
 #include <cstdlib>
 #include <functional>
 #include <random>
-#include <set>
 #include <utility>
 
 #include "resolver_link.h"
@@ -30,7 +31,7 @@ using R = ZVProtocolResolver;
 // ------------------------------------------------------------ sample values
 // make(Tag<T>, i) gives the i-th representative value of T: non-empty
 // containers of two elements, texts with multi-byte characters and date-like
-// texts, numbers with their high bits set.
+// texts, numbers wider than a byte.
 
 template <typename T>
 struct Tag {
@@ -628,7 +629,7 @@ public:
         auto* b = reinterpret_cast<zv_u8_t*>(scrambled.data());
         if (scrambled.size() > 1)
             zv_coding_encrypt_fast(b + 1, b + 1, zv_u32_t(scrambled.size() - 1));
-        QByteArray out(kMtu, '\0');
+        QByteArray out(scrambled.size() + kHeadRoom, '\0');
         char addr[] = "";
         const int n = zv_protocol_pack(&m_engine->protocol, reinterpret_cast<zv_u8_t*>(out.data()), zv_u32_t(out.size()),
             m_order++, addr, b, zv_u32_t(scrambled.size()));
@@ -637,6 +638,7 @@ public:
     }
 
     static constexpr int kMtu = 65535;
+    static constexpr int kHeadRoom = 64; // frame head, address, checks
 
 private:
     zv_protoiot* m_engine;
@@ -657,6 +659,7 @@ struct Sweep {
         receiver.resolver.parseReceive(framer.frame(cmd));
         ++fed;
         const QList<Call> calls = receiver.calls;
+        reached += calls.size();
         const QSet<QString> allowed = expectations.allowed(cmd);
         EXPECT_LE(calls.size(), 1) << from.builder << ", " << what << ": " << cmd.toHex().constData();
         for (const Call& c : calls)
@@ -669,7 +672,8 @@ struct Sweep {
     Framer framer;
     Peer receiver;
     Expectations expectations;
-    long fed = 0;
+    long fed = 0;     // commands fed
+    long reached = 0; // callbacks they reached
 };
 
 // The command a builder sends, unscrambled.
@@ -709,7 +713,7 @@ QByteArray mutate(QByteArray cmd, std::mt19937& rng)
     const int edits = pick(1, 3);
     for (int e = 0; e < edits; ++e) {
         const int lo = pick(0, 15) == 0 ? 1 : 4; // now and then the type or method bytes
-        if (cmd.size() <= lo)
+        while (cmd.size() <= lo)
             cmd.append(char(pick(0, 255)));
         const int pos = pick(lo, cmd.size() - 1);
         switch (pick(0, 7)) {
@@ -756,7 +760,7 @@ QByteArray mutate(QByteArray cmd, std::mt19937& rng)
     return cmd;
 }
 
-constexpr int kMutationsPerCommand = 48;
+constexpr int kMutationsPerCommand = 96;
 
 } // namespace
 
@@ -766,6 +770,7 @@ TEST(ResolverSweepTest, BuildersCoverEveryMessageId)
 {
     QSet<quint16> built;
     QSet<QString> names;
+    QSet<QString> callbacks;
     for (const BuilderRow& b : builders()) {
         const QByteArray cmd = commandOfBuilder(b);
         ASSERT_GE(cmd.size(), 5) << b.builder;
@@ -775,8 +780,10 @@ TEST(ResolverSweepTest, BuildersCoverEveryMessageId)
         EXPECT_EQ(cmd.back(), '\0') << b.builder;
         built.insert(b.method);
         names.insert(QString::fromLatin1(b.builder));
+        callbacks.insert(QString::fromLatin1(b.callback));
     }
     EXPECT_EQ(names.size(), 169);
+    EXPECT_EQ(callbacks.size(), 169); // one setter per builder, each reached below
     const QList<quint16> ids = messageIds();
     EXPECT_EQ(ids.size(), 117);
     for (quint16 id : ids)
@@ -821,7 +828,8 @@ TEST(ResolverSweepTest, TruncatedCommands)
                 sweep.feed(cmd.left(size), "truncated", b);
         }
     }
-    EXPECT_GT(sweep.fed, 2 * 169);
+    // Cut lists still reach their callbacks with what was read.
+    EXPECT_GT(sweep.reached, sweep.fed / 4) << sweep.fed << " fed";
 }
 
 // Seeded random edits of every command, with both flags.
@@ -839,4 +847,44 @@ TEST(ResolverSweepTest, MutatedCommands)
         }
     }
     EXPECT_EQ(sweep.fed, long(builders().size()) * 2 * kMutationsPerCommand);
+    EXPECT_GT(sweep.reached, sweep.fed / 4);
+}
+
+// Writes the seed corpora of the fuzz targets: every builder's command, as the
+// fuzz targets take it (unscrambled), into <dir>/resolver_<family>/. Run by
+// hand after a message layout changes, with ZV_FUZZ_SEED_DIR=tests/fuzz/corpus and
+//   --gtest_also_run_disabled_tests --gtest_filter='ResolverSweepTest.DISABLED_WriteFuzzSeeds'
+TEST(ResolverSweepTest, DISABLED_WriteFuzzSeeds)
+{
+    const QString dir = QString::fromLocal8Bit(qgetenv("ZV_FUZZ_SEED_DIR"));
+    if (dir.isEmpty())
+        GTEST_SKIP() << "ZV_FUZZ_SEED_DIR is not set";
+    const struct {
+        const char* family;
+        std::pair<quint16, quint16> ranges[7];
+    } families[] = {
+        {"accounts", {{0x0000, 0x0002}, {0x0010, 0x0020}, {0x0035, 0x0039}, {0x1010, 0x1014}}},
+        {"machines", {{0x0021, 0x0021}, {0x0030, 0x0033}, {0x0230, 0x0230}, {0x0402, 0x040a}, {0x0807, 0x080d},
+                         {0x1020, 0x1029}}},
+        {"oee", {{0x0410, 0x041a}}},
+        {"files", {{0x0500, 0x0512}, {0x0601, 0x0606}}},
+        {"logs", {{0x0700, 0x0710}, {0x0801, 0x0804}}},
+    };
+    int written = 0;
+    for (const BuilderRow& b : builders()) {
+        const char* family = nullptr;
+        for (const auto& f : families)
+            for (const auto& r : f.ranges)
+                if (r.second > 0 && b.method >= r.first && b.method <= r.second)
+                    family = f.family;
+        ASSERT_NE(family, nullptr) << b.builder;
+        const QString folder = dir + QStringLiteral("/resolver_") + QString::fromLatin1(family);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile file(folder + QLatin1Char('/') + QString::fromLatin1(b.builder));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QByteArray cmd = commandOfBuilder(b);
+        ASSERT_EQ(file.write(cmd), cmd.size());
+        ++written;
+    }
+    EXPECT_EQ(written, 169);
 }
