@@ -100,6 +100,61 @@ TestClient::TestClient()
     HOOK(setLanMacAbnormalResultCB);
     HOOK(setLanMacAlarmLogResultCB);
     HOOK(setLanMacDateTotalCB);
+    // The OEE settings list that follows a login is not hooked here, so the
+    // login sequence stays the same five calls; tests of it hook it
+    // themselves.
+    HOOK(setLanMacFilesResultCB);
+    HOOK(setLanMacRenameFileResultCB);
+    HOOK(setLanMacExecuteFileResultCB);
+    HOOK(setLanMacDeleteFileResultCB);
+    HOOK(setLanLoadSharedFilesResultCB);
+    HOOK(setLanMacTsfFileAddTaskUiCB);
+    HOOK(setLanMacTsfFileTaskStartCB);
+    HOOK(setLanMacTsfFileTaskBeginCB);
+    HOOK(setLanMacTsfFileBeginResultCB);
+    HOOK(setLanMacTsfFileContentCB);
+    HOOK(setLanMacTsfFileContentResultCB);
+    HOOK(setLanMacTsfFileCloseCB);
+    HOOK(setLanMacTsfFileEndCB);
+    HOOK(setLanMacTsfFilePercentCB);
+    HOOK(setLanMacTsfFileSpeedCB);
+    HOOK(setLanRemoteSetModeResultCB);
+    HOOK(setLanRemoteUpdatePageResultCB);
+    HOOK(setLanRemoteUpdateAttrResultCB);
+    HOOK(setLanRemoteUpdateImageResultCB);
+    HOOK(setLanRemoteUpdateScreenResultCB);
+    HOOK(setLanQueryProcessResultCB);
+    HOOK(setLanQueryRuntimeResultCB);
+    HOOK(setLanQueryAbnormalResultCB);
+    HOOK(setLanQueryAlarmResultCB);
+    HOOK(setLanQueryProcessStopResultCB);
+    HOOK(setLanQueryShutdownResultCB);
+    HOOK(setLanQueryLogResultCB);
+    HOOK(setLanQueryProcess2ResultCB);
+    HOOK(setLanQueryRuntime2ResultCB);
+    HOOK(setLanQueryAbnormal2ResultCB);
+    HOOK(setLanQueryAlarm2ResultCB);
+    HOOK(setLanQueryProcessStatisticResultCB);
+    HOOK(setLanQueryMacProcessCB);
+    HOOK(setLanQueryMacStatisticResultCB);
+    HOOK(setLanAppLoadSharedFilesResultCB);
+    HOOK(setLanAppQueryProcessLogsResultCB);
+    HOOK(setLanAppQueryRuntimeLogsResultCB);
+    HOOK(setLanAppQueryAlarmLogsResultCB);
+    HOOK(setLanInitPlanResultCB);
+    HOOK(setLanGetDatePlanResultCB);
+    HOOK(setLanInitWorkshopDataResultCB);
+    HOOK(setLanWorkshopQueryPlanResultCB);
+    HOOK(setLanAddPlanShutItemResultCB);
+    HOOK(setLanEditPlanShutItemResultCB);
+    HOOK(setLanDelPlanShutItemResultCB);
+    HOOK(setLanDelPlanShutByDateResultCB);
+    HOOK(setLanEditPlanWorkTimeResultCB);
+    HOOK(setLanDelPlanWorkTimeResultCB);
+    HOOK(setLanEditPlanOutShutItemResultCB);
+    HOOK(setLanLoadOEEDataResultCB);
+    HOOK(setLanUpdateOEEMacRunTimeResultCB);
+    HOOK(setLanQueryDateOEEDataResultCB);
 }
 
 bool TestClient::connectTo(quint16 port)

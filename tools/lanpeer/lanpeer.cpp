@@ -26,11 +26,18 @@ const lanpeer::RouteTable& allRoutes(int index)
         lanpeer::permissionRoutes(),
         lanpeer::priceRoutes(),
         lanpeer::machineRoutes(),
+        lanpeer::fileRoutes(),
+        lanpeer::transferRoutes(),
+        lanpeer::screenRoutes(),
+        lanpeer::logRoutes(),
+        lanpeer::appRoutes(),
+        lanpeer::planRoutes(),
+        lanpeer::oeeRoutes(),
     };
     return tables[index];
 }
 
-constexpr int kRouteTableCount = 6;
+constexpr int kRouteTableCount = 13;
 
 } // namespace
 
@@ -214,6 +221,8 @@ void LanPeerPrivate::sendInitialData(LanPeerSession& session)
     }
     r.lanUserInfo(users);
     r.lanOperatorUserInfo(data.operatorUsers(), operators);
+    // The client has no request for the OEE settings: it keeps what is pushed.
+    lanpeer::sendOeeSettings(session);
 }
 
 void LanPeerPrivate::sendMachineState(LanPeerSession& session, const mac_info& m)
@@ -346,6 +355,62 @@ void LanPeer::closeAllConnections()
         for (int id : ids)
             d->closeConnection(id);
     });
+}
+
+void LanPeer::corruptNextDownloadDigest()
+{
+    QMutexLocker lock(&d->dataMutex);
+    d->corruptDigest = true;
+}
+
+void LanPeer::duplicateNextDownloadChunk(int index)
+{
+    QMutexLocker lock(&d->dataMutex);
+    d->duplicateChunk = qMax(0, index);
+}
+
+void LanPeer::echoNextTaskLocalPath(const QString& path)
+{
+    QMutexLocker lock(&d->dataMutex);
+    d->replaceLocalPath = true;
+    d->localPath = path;
+}
+
+int LanPeer::pushRemoteScreen(const QString& uuid)
+{
+    int count = 0;
+    d->inPeerThread([&] {
+        QMutexLocker lock(&d->dataMutex);
+        d->broadcast([&](LanPeerSession& s) {
+            if (s.remoteModes.value(uuid) != 0) {
+                lanpeer::sendRemoteScreen(s, uuid);
+                ++count;
+            }
+        });
+    });
+    return count;
+}
+
+void LanPeer::pushOeeSettings()
+{
+    d->inPeerThread([&] {
+        QMutexLocker lock(&d->dataMutex);
+        d->broadcast([](LanPeerSession& s) { lanpeer::sendOeeSettings(s); });
+    });
+}
+
+bool LanPeer::pushOeeRunTime(const QString& uuid, const QString& date, int seconds)
+{
+    bool ok = false;
+    d->inPeerThread([&] {
+        QMutexLocker lock(&d->dataMutex);
+        if (!d->machine(uuid))
+            return;
+        ok = true;
+        const QList<QVariant> rows{QVariant(QVariantList{uuid, date, seconds})};
+        d->broadcast([&](LanPeerSession& s) { s.resolver().lanUpdateOEEMacRunTimeResult(rows); });
+    });
+    return ok;
 }
 
 void LanPeer::stop()

@@ -1,9 +1,14 @@
 // LanPeer: a LAN server for tests and the demo, built on the server half of
 // ZVProtocolResolver. It listens on 127.0.0.1, serves a seeded data set,
-// answers the login and the requests of the message families the resolver
-// knows, pushes the group, machine, user and operator lists after a good
-// login, pushes machine state changes on demand or on a timer, and records
-// every request it receives.
+// answers the login and the requests of every message family the resolver
+// knows (groups, users, rights, prices, machines, machine files and file
+// transfers, remote screen, logs and statistics, App queries, plans, OEE),
+// pushes the group, machine, user and operator lists and the OEE settings
+// after a good login, pushes machine state changes on demand or on a timer,
+// and records every request it receives. Machine files live in memory per
+// machine; a transfer task moves them to and from a client as
+// lanpeer_transfer.cpp describes, and the controls below can spoil the next
+// one for a test.
 //
 // Threads: a LanPeer lives in one thread (the caller's, or its own through
 // LanPeerThread) and does all its network work there. The public functions
@@ -62,6 +67,28 @@ public:
     // still reach the client.
     bool closeConnection(int id);
     void closeAllConnections();
+
+    // Faults for tests of a client's transfers; each holds for the next
+    // download or added task only.
+    // The next download carries a wrong digest, in its last chunk and in its
+    // close message; the content itself is right.
+    void corruptNextDownloadDigest();
+    // The next download sends its chunk `index` (0 the first) twice in a row.
+    void duplicateNextDownloadChunk(int index = 0);
+    // The reply to the next added task names `path` as the local path
+    // instead of the path the client asked for.
+    void echoNextTaskLocalPath(const QString& path);
+
+    // Pushes the remote view of a machine (page, widget attributes, image,
+    // whole screen) to every logged-in connection that watches or operates
+    // it; returns how many connections got it.
+    int pushRemoteScreen(const QString& uuid);
+    // Pushes the OEE settings list (stop items, work times) to every
+    // logged-in connection; it is also pushed after each good login.
+    void pushOeeSettings();
+    // Pushes a machine's run time of a day, in seconds, to every logged-in
+    // connection; false for an unknown machine.
+    bool pushOeeRunTime(const QString& uuid, const QString& date, int seconds);
     // Stops listening and drops every connection.
     void stop();
 

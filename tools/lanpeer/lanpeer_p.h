@@ -23,6 +23,24 @@
 
 class LanPeerPrivate;
 
+// One file transfer task of a connection. A send task takes the client's
+// chunks into `received`; a fetch task is sent whole when it starts.
+struct LanPeerTask {
+    enum State { Queued, Waiting, Receiving, Paused, Done };
+    int handle = 0;
+    bool send = false; // client -> machine
+    QString uuid;
+    QString dstPath; // on the machine
+    bool valid = true; // machine known and path taken; a task that is not fails when it starts
+    State state = Queued;
+    QStringList exchangeTo; // fetch half of an exchange: the machines that get the file too
+    bool destinationHeld = false; // the machine held a file at dstPath when the task began
+    int asks = 0;                 // times the client was asked for the content
+    bool gotChunk = false;        // a chunk came since the last start request
+    int fileSize = 0;
+    QByteArray received;
+};
+
 // One client connection: its socket and its own resolver.
 struct LanPeerSession {
     static constexpr int kBufferSize = 10240; // the client's frame size
@@ -40,6 +58,8 @@ struct LanPeerSession {
     bool loggedIn = false;
     bool isAdmin = false;
     QString account;
+    QMap<QString, int> remoteModes; // machine uuid -> remote mode (1 watch, 2 operate)
+    QList<LanPeerTask> tasks;       // transfer tasks not yet ended, in the order added
 
 private:
     std::unique_ptr<ZVProtocolResolver> m_resolver;
@@ -75,6 +95,33 @@ RouteTable userRoutes();
 RouteTable permissionRoutes();
 RouteTable priceRoutes();
 RouteTable machineRoutes();
+RouteTable fileRoutes();
+RouteTable transferRoutes();
+RouteTable screenRoutes();
+RouteTable logRoutes();
+RouteTable appRoutes();
+RouteTable planRoutes();
+RouteTable oeeRoutes();
+
+// Pushes shared between families.
+void sendOeeSettings(LanPeerSession& session);
+void sendRemoteScreen(LanPeerSession& session, const QString& uuid);
+// Whether a record's time ("yyyy-MM-dd HH:mm:ss") lies within a span.
+// A bound of a date alone takes the whole day; other bounds are compared as
+// texts.
+bool inSpan(const QString& time, const QString& begin, const QString& end);
+// Seconds from one such time to another.
+int secondsBetween(const QString& from, const QString& to);
+// Processing and abnormal seconds of a machine within one of its power
+// periods.
+void periodFigures(const LanPeerSeed& data, const LanPeerPower& period, int* process, int* abnormal);
+// Sub-folders and files directly in a folder of the shared store of a file
+// type ("" is the root); nothing for a path that is not a clean relative
+// path.
+// Stores a file on a machine; false when the machine holds as many files
+// as the peer keeps (1000) and the path is new.
+bool storeMachineFile(LanPeerSeed& data, const QString& uuid, const QString& path, const QByteArray& content);
+void listSharedFolder(const LanPeerSeed& data, int type, const QString& path, QStringList* dirs, QStringList* files);
 
 void recordRequest(LanPeerSession& session, quint16 method, quint8 flag, QVariantList args);
 QRecursiveMutex& dataMutex(LanPeerSession& session);
@@ -163,6 +210,12 @@ public:
     LanPeerSeed data;
     std::map<int, std::unique_ptr<LanPeerSession>> sessions;
     int nextId = 1;
+    int nextTaskHandle = 1;
+    // Faults for the next download or added task, set by the test controls.
+    bool corruptDigest = false;
+    int duplicateChunk = -1;
+    bool replaceLocalPath = false;
+    QString localPath;
     int timerCursor = 0;
     QAtomicInteger<quint16> boundPort = 0;
     QString lastError;

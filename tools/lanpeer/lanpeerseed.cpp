@@ -3,6 +3,7 @@
 // the entry named, instead of confusing a test later.
 #include "lanpeerseed.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -95,6 +96,63 @@ public:
             out.append(e.toString());
         }
         return out;
+    }
+
+    // A "yyyy-MM-dd HH:mm:ss" text.
+    QString time(const char* key)
+    {
+        const QString t = text(key);
+        if (ok() && !LanPeerSeed::validTime(t))
+            fail(QStringLiteral("%1 must be a time \"yyyy-MM-dd HH:mm:ss\"").arg(QLatin1String(key)));
+        return t;
+    }
+
+    // A "yyyy-MM-dd" text.
+    QString date(const char* key)
+    {
+        const QString d = text(key);
+        if (ok() && !LanPeerSeed::validDate(d))
+            fail(QStringLiteral("%1 must be a date \"yyyy-MM-dd\"").arg(QLatin1String(key)));
+        return d;
+    }
+
+    // File content: "text" as UTF-8, repeated up to "size" bytes when that
+    // is given.
+    QByteArray content()
+    {
+        constexpr qint64 kMaxBytes = 1024 * 1024;
+        const QByteArray text = this->text("text", true).toUtf8();
+        const qint64 size = number("size", 0, kMaxBytes, -1);
+        if (!ok() || size < 0)
+            return text;
+        if (text.isEmpty() && size > 0) {
+            fail(QStringLiteral("size needs a text to repeat"));
+            return QByteArray();
+        }
+        QByteArray out;
+        out.reserve(int(size));
+        while (out.size() < size)
+            out.append(text.left(int(size) - out.size()));
+        return out;
+    }
+
+    QByteArray base64(const char* key)
+    {
+        const QString t = text(key, true);
+        const QByteArray bytes = QByteArray::fromBase64(t.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (ok() && !t.isEmpty() && bytes.isEmpty())
+            fail(QStringLiteral("%1 must be base64").arg(QLatin1String(key)));
+        return bytes;
+    }
+
+    QJsonArray array(const char* key)
+    {
+        const QJsonValue v = m_object.value(QLatin1String(key));
+        if (!ok() || v.isUndefined())
+            return QJsonArray();
+        if (!v.isArray())
+            fail(QStringLiteral("%1 must be a list").arg(QLatin1String(key)));
+        return v.toArray();
     }
 
     QJsonObject object(const char* key)
@@ -286,6 +344,286 @@ void readProduction(const QJsonArray& list, LanPeerSeed* seed, QString* error)
     }
 }
 
+// The machine a record names must be seeded; times must not run backwards.
+bool machineKnown(Fields& f, const LanPeerSeed* seed, const QString& uuid)
+{
+    if (f.ok() && !seed->machine(uuid))
+        f.fail(QStringLiteral("unknown machine"));
+    return f.ok();
+}
+
+bool ordered(Fields& f, const QString& from, const QString& to)
+{
+    if (f.ok() && to < from)
+        f.fail(QStringLiteral("ends before it starts"));
+    return f.ok();
+}
+
+// A file without "uuid" is on every machine.
+void readMachineFiles(const QJsonArray& list, LanPeerSeed* seed, QString* error)
+{
+    for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
+        Fields f(list.at(i), entryName("machineFiles", i), error);
+        const QString uuid = f.text("uuid", true);
+        const QString path = f.text("path");
+        const QByteArray content = f.content();
+        if (!f.ok())
+            return;
+        if (!LanPeerSeed::validMachinePath(path))
+            return f.fail(QStringLiteral("path must be an absolute machine path"));
+        if (!uuid.isEmpty() && !machineKnown(f, seed, uuid))
+            return;
+        for (const mac_info& m : seed->machines)
+            if (uuid.isEmpty() || m.uuid == uuid)
+                seed->machineFiles[m.uuid].insert(path, content);
+    }
+}
+
+void readSharedFiles(const QJsonArray& list, LanPeerSeed* seed, QString* error)
+{
+    for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
+        Fields f(list.at(i), entryName("sharedFiles", i), error);
+        const int type = int(f.number("type", 0, 3, 0));
+        const QString path = f.text("path");
+        const QByteArray content = f.content();
+        if (!f.ok())
+            return;
+        if (!LanPeerSeed::validRelativePath(path))
+            return f.fail(QStringLiteral("path must be a relative path"));
+        seed->sharedFiles[type].insert(path, content);
+    }
+}
+
+void readRuns(const QJsonArray& list, LanPeerSeed* seed, QString* error)
+{
+    constexpr qint64 kMax = std::numeric_limits<qint32>::max();
+    for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
+        Fields f(list.at(i), entryName("runs", i), error);
+        LanPeerRun r;
+        r.uuid = f.text("uuid");
+        r.start = f.time("start");
+        r.fileName = f.text("fileName");
+        r.operatorName = f.text("operatorName", true);
+        r.seconds = int(f.number("seconds", 0, kMax, 0));
+        r.pieces = int(f.number("pieces", 0, kMax, 0));
+        r.stitches = int(f.number("stitches", 0, kMax, 0));
+        r.bobbin = int(f.number("bobbin", 0, kMax, 0));
+        r.standby = int(f.number("standby", 0, kMax, 0));
+        if (machineKnown(f, seed, r.uuid))
+            seed->runs.append(r);
+    }
+}
+
+void readPower(const QJsonArray& list, LanPeerSeed* seed, QString* error)
+{
+    for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
+        Fields f(list.at(i), entryName("power", i), error);
+        LanPeerPower p;
+        p.uuid = f.text("uuid");
+        p.boot = f.time("boot");
+        p.shutdown = f.time("shutdown");
+        if (machineKnown(f, seed, p.uuid) && ordered(f, p.boot, p.shutdown))
+            seed->power.append(p);
+    }
+}
+
+void readAlarms(const QJsonArray& list, LanPeerSeed* seed, QString* error)
+{
+    for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
+        Fields f(list.at(i), entryName("alarms", i), error);
+        LanPeerAlarm a;
+        a.uuid = f.text("uuid");
+        a.time = f.time("time");
+        a.content = f.text("content");
+        a.solved = f.time("solved");
+        if (machineKnown(f, seed, a.uuid) && ordered(f, a.time, a.solved))
+            seed->alarms.append(a);
+    }
+}
+
+void readAbnormal(const QJsonArray& list, LanPeerSeed* seed, QString* error)
+{
+    for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
+        Fields f(list.at(i), entryName("abnormal", i), error);
+        LanPeerAbnormal a;
+        a.uuid = f.text("uuid");
+        a.reason = int(f.number("reason", 0, 12, 0));
+        a.type = f.text("type");
+        a.start = f.time("start");
+        a.inplace = f.time("inplace");
+        a.end = f.time("end");
+        if (machineKnown(f, seed, a.uuid) && ordered(f, a.start, a.inplace) && ordered(f, a.inplace, a.end))
+            seed->abnormal.append(a);
+    }
+}
+
+void readStops(const QJsonArray& list, LanPeerSeed* seed, QString* error)
+{
+    for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
+        Fields f(list.at(i), entryName("stops", i), error);
+        LanPeerStop s;
+        s.uuid = f.text("uuid");
+        s.reason = int(f.number("reason", 0, 127, 0));
+        s.start = f.time("start");
+        s.end = f.time("end");
+        if (machineKnown(f, seed, s.uuid) && ordered(f, s.start, s.end))
+            seed->stops.append(s);
+    }
+}
+
+void readPlans(const QJsonArray& list, LanPeerSeed* seed, QString* error)
+{
+    for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
+        Fields f(list.at(i), entryName("plans", i), error);
+        LanPeerPlan p;
+        p.date = f.date("date");
+        p.uuid = f.text("uuid");
+        p.fileName = f.text("fileName");
+        p.count = int(f.number("count", 0, std::numeric_limits<qint32>::max(), 0));
+        p.notify = int(f.number("notify", 0, 100, 0));
+        if (machineKnown(f, seed, p.uuid))
+            seed->plans.append(p);
+    }
+}
+
+void readOrders(const QJsonArray& list, LanPeerSeed* seed, QString* error)
+{
+    for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
+        Fields f(list.at(i), entryName("workshopPlans", i), error);
+        LanPeerOrder o;
+        o.date = f.date("date");
+        o.name = f.text("name");
+        o.fileName = f.text("fileName");
+        o.notify = int(f.number("notify", 0, 100, 0));
+        const QJsonObject counts = f.object("machines");
+        for (auto it = counts.begin(); it != counts.end() && f.ok(); ++it) {
+            const double n = it.value().toDouble(-1);
+            if (!seed->machine(it.key()) || n < 0 || n != int(n))
+                return f.fail(QStringLiteral("machines must map seeded machines to counts"));
+            o.counts.insert(it.key(), int(n));
+        }
+        if (!f.ok())
+            return;
+        for (const LanPeerOrder& known : seed->orders)
+            if (known.date == o.date && known.name == o.name)
+                return f.fail(QStringLiteral("order listed twice on its date"));
+        seed->orders.append(o);
+    }
+}
+
+// weekdays: {"0": ..., "6": ...}; each value is read by `read`.
+template <typename Read>
+bool readWeekdays(Fields& f, const QJsonObject& weekdays, Read read)
+{
+    for (auto it = weekdays.begin(); it != weekdays.end() && f.ok(); ++it) {
+        bool isNumber = false;
+        const int day = it.key().toInt(&isNumber);
+        if (!isNumber || day < 0 || day > 6) {
+            f.fail(QStringLiteral("weekdays are 0 (Monday) to 6"));
+            return false;
+        }
+        if (!read(day, it.value())) {
+            f.fail(QStringLiteral("weekday %1 is not well formed").arg(day));
+            return false;
+        }
+    }
+    return f.ok();
+}
+
+void readShutItems(const QJsonArray& list, LanPeerSeed* seed, QString* error)
+{
+    for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
+        Fields f(list.at(i), entryName("oee.shutItems", i), error);
+        LanPeerShutItem item;
+        item.id = int(f.number("id", 1, std::numeric_limits<qint32>::max(), 0));
+        item.name = f.text("name");
+        const QJsonArray settings = f.array("settings");
+        for (int k = 0; k < settings.size() && f.ok(); ++k) {
+            Fields s(settings.at(k), entryName("oee.shutItems", i) + QStringLiteral(".settings"), error);
+            const QString date = s.date("date");
+            oee_plan_shut_data data;
+            data.name = item.name;
+            data.uuids = s.texts("uuids");
+            for (const QString& uuid : data.uuids)
+                if (!machineKnown(s, seed, uuid))
+                    return;
+            readWeekdays(s, s.object("weekdays"), [&](int day, const QJsonValue& v) {
+                const QJsonArray row = v.toArray();
+                if (row.size() != 3 || !row.at(0).isString() || !row.at(1).isString() || !row.at(2).isDouble())
+                    return false;
+                data.weekdayValues.insert(day, {row.at(0).toString(), row.at(1).toString(), row.at(2).toDouble()});
+                return true;
+            });
+            if (!s.ok())
+                return;
+            item.settings.insert(date, data);
+        }
+        if (!f.ok())
+            return;
+        for (const LanPeerShutItem& known : seed->shutItems)
+            if (known.id == item.id || known.name == item.name)
+                return f.fail(QStringLiteral("id or name listed twice"));
+        seed->shutItems.append(item);
+    }
+}
+
+void readWorkTimes(const QJsonArray& list, LanPeerSeed* seed, QString* error)
+{
+    for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
+        Fields f(list.at(i), entryName("oee.workTimes", i), error);
+        const QString date = f.date("date");
+        QMap<int, oee_worktime_item> days;
+        readWeekdays(f, f.object("weekdays"), [&](int day, const QJsonValue& v) {
+            const QJsonObject o = v.toObject();
+            if (!o.value(QLatin1String("on")).isString() || !o.value(QLatin1String("off")).isString()
+                || !o.value(QLatin1String("minutes")).isDouble())
+                return false;
+            oee_worktime_item w;
+            w.workOn = o.value(QLatin1String("on")).toString();
+            w.workOff = o.value(QLatin1String("off")).toString();
+            w.workInterval = o.value(QLatin1String("minutes")).toDouble();
+            days.insert(day, w);
+            return w.workInterval >= 0.0 && w.workInterval <= 24 * 60;
+        });
+        if (!f.ok())
+            return;
+        if (seed->workTimes.contains(date))
+            return f.fail(QStringLiteral("date listed twice"));
+        seed->workTimes.insert(date, days);
+    }
+}
+
+void readOee(const QJsonValue& value, LanPeerSeed* seed, QString* error)
+{
+    if (value.isUndefined() || !error->isEmpty())
+        return;
+    Fields f(value, QStringLiteral("oee"), error);
+    const QJsonArray shutItems = f.array("shutItems");
+    const QStringList outShutItems = f.texts("outShutItems");
+    const QJsonArray workTimes = f.array("workTimes");
+    if (!f.ok())
+        return;
+    seed->outShutItems = outShutItems;
+    readShutItems(shutItems, seed, error);
+    readWorkTimes(workTimes, seed, error);
+}
+
+void readScreen(const QJsonValue& value, LanPeerSeed* seed, QString* error)
+{
+    if (value.isUndefined() || !error->isEmpty())
+        return;
+    Fields f(value, QStringLiteral("remoteScreen"), error);
+    LanPeerScreen s;
+    s.width = int(f.number("width", 1, 65535, s.width));
+    s.height = int(f.number("height", 1, 65535, s.height));
+    s.pageId = unsigned(f.number("pageId", 0, 0xFFFFFFFFLL, 0));
+    s.attr = f.base64("attr");
+    s.image = f.base64("image");
+    s.picture = f.base64("picture");
+    if (f.ok())
+        seed->screen = s;
+}
+
 } // namespace
 
 bool LanPeerSeed::fromJson(const QByteArray& json, LanPeerSeed* seed, QString* error)
@@ -306,6 +644,17 @@ bool LanPeerSeed::fromJson(const QByteArray& json, LanPeerSeed* seed, QString* e
     readPrices(section(root, "filePrices", &problem), &out, &problem);
     readRights(section(root, "machineRights", &problem), &out, &problem);
     readProduction(section(root, "production", &problem), &out, &problem);
+    readMachineFiles(section(root, "machineFiles", &problem), &out, &problem);
+    readSharedFiles(section(root, "sharedFiles", &problem), &out, &problem);
+    readRuns(section(root, "runs", &problem), &out, &problem);
+    readPower(section(root, "power", &problem), &out, &problem);
+    readAlarms(section(root, "alarms", &problem), &out, &problem);
+    readAbnormal(section(root, "abnormal", &problem), &out, &problem);
+    readStops(section(root, "stops", &problem), &out, &problem);
+    readPlans(section(root, "plans", &problem), &out, &problem);
+    readOrders(section(root, "workshopPlans", &problem), &out, &problem);
+    readOee(root.value(QLatin1String("oee")), &out, &problem);
+    readScreen(root.value(QLatin1String("remoteScreen")), &out, &problem);
     if (!problem.isEmpty()) {
         if (error)
             *error = problem;
@@ -387,4 +736,41 @@ QMap<QString, operator_user> LanPeerSeed::operatorMap() const
     for (const operator_user& o : operators)
         out.insert(o.user, o);
     return out;
+}
+
+bool LanPeerSeed::validDate(const QString& text)
+{
+    return text.size() == 10 && QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid();
+}
+
+bool LanPeerSeed::validTime(const QString& text)
+{
+    return text.size() == 19 && QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid();
+}
+
+namespace {
+
+constexpr int kMaxPath = 255;
+
+// Segments of a path: no empty ones, no "." or "..", no backslash or NUL.
+bool cleanSegments(const QString& path)
+{
+    if (path.isEmpty() || path.size() > kMaxPath || path.contains(QLatin1Char('\\')) || path.contains(QChar(0)))
+        return false;
+    for (const QString& part : path.split(QLatin1Char('/')))
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool LanPeerSeed::validMachinePath(const QString& path)
+{
+    return path.startsWith(QLatin1Char('/')) && path.size() <= kMaxPath && cleanSegments(path.mid(1));
+}
+
+bool LanPeerSeed::validRelativePath(const QString& path)
+{
+    return cleanSegments(path);
 }

@@ -1,6 +1,7 @@
 // The data set a LanPeer serves: groups, client users, machines, operators,
-// file prices, machine rights and production records, loaded from a JSON
-// file. A plain value: the peer copies it at start and changes its copy as
+// file prices, machine rights, production records, machine and shared
+// files, machine logs, plans, OEE settings and the remote screen, loaded
+// from a JSON file. A plain value: the peer copies it at start and changes its copy as
 // requests arrive.
 #ifndef LANPEERSEED_H
 #define LANPEERSEED_H
@@ -22,6 +23,81 @@ struct LanPeerProduction {
     int count = 0;
 };
 
+// Log records of the machines. Times are "yyyy-MM-dd HH:mm:ss" texts, so
+// comparing the texts orders them in time.
+struct LanPeerRun { // one run of a file
+    QString uuid;
+    QString start;
+    QString fileName;
+    QString operatorName;
+    int seconds = 0;
+    int pieces = 0;
+    int stitches = 0;
+    int bobbin = 0;  // bobbin thread used
+    int standby = 0; // seconds
+};
+
+struct LanPeerPower { // one period in which a machine was switched on
+    QString uuid;
+    QString boot;
+    QString shutdown;
+};
+
+struct LanPeerAlarm {
+    QString uuid;
+    QString time;
+    QString content;
+    QString solved;
+};
+
+struct LanPeerAbnormal {
+    QString uuid;
+    int reason = 0; // 0 to 12, the client's abnormal-stop reasons
+    QString type;   // the reason as text
+    QString start;
+    QString inplace; // someone arrived at the machine
+    QString end;
+};
+
+struct LanPeerStop { // production stop; reason 1 operator left, 2 material change
+    QString uuid;
+    int reason = 0;
+    QString start;
+    QString end;
+};
+
+struct LanPeerPlan { // a machine plan of a day
+    QString date;
+    QString uuid;
+    QString fileName;
+    int count = 0;
+    int notify = 0; // percentage, 0 none
+};
+
+struct LanPeerOrder { // a workshop plan order of a day
+    QString date;
+    QString name;
+    QString fileName;
+    int notify = 0;
+    QMap<QString, int> counts; // machine uuid -> ordered pieces
+};
+
+struct LanPeerShutItem { // a planned stop item with its settings by date
+    int id = 0;
+    QString name;
+    QMap<QString, oee_plan_shut_data> settings;
+};
+
+// What the remote view of every machine shows.
+struct LanPeerScreen {
+    int width = 800;
+    int height = 480;
+    unsigned int pageId = 0;
+    QByteArray attr;
+    QByteArray image;
+    QByteArray picture; // an image file
+};
+
 struct LanPeerSeed {
     QStringList lv1Names;              // level-1 groups in display order
     QMap<QString, QStringList> groups; // level-1 group -> its level-2 groups in order
@@ -33,6 +109,19 @@ struct LanPeerSeed {
     QMap<QString, double> prices;      // file name -> unit price
     QList<mac_user_power> permissions; // rights of a user on a machine (macName unused)
     QList<LanPeerProduction> production;
+    QMap<QString, QMap<QString, QByteArray>> machineFiles; // uuid -> machine path -> content
+    QMap<int, QMap<QString, QByteArray>> sharedFiles;      // file type -> relative path -> content
+    QList<LanPeerRun> runs;
+    QList<LanPeerPower> power;
+    QList<LanPeerAlarm> alarms;
+    QList<LanPeerAbnormal> abnormal;
+    QList<LanPeerStop> stops;
+    QList<LanPeerPlan> plans;
+    QList<LanPeerOrder> orders;
+    QList<LanPeerShutItem> shutItems;                      // planned stop items
+    QStringList outShutItems;                              // unplanned stop item names by index
+    QMap<QString, QMap<int, oee_worktime_item>> workTimes; // from date -> weekday (0 Monday) -> work time
+    LanPeerScreen screen;
 
     // Reads and checks a seed file. On failure returns false and puts a
     // one-line reason in *error; the reason names the entry, never a value.
@@ -41,6 +130,15 @@ struct LanPeerSeed {
 
     // The seed file kept beside the peer's sources.
     static QString defaultPath();
+
+    // "yyyy-MM-dd" and "yyyy-MM-dd HH:mm:ss" texts of real days and times.
+    static bool validDate(const QString& text);
+    static bool validTime(const QString& text);
+    // A file path on a machine: absolute, no empty, "." or ".." segment,
+    // no backslash, at most 255 characters.
+    static bool validMachinePath(const QString& path);
+    // A path inside the shared store: the same, but relative.
+    static bool validRelativePath(const QString& path);
 
     const user_info* user(const QString& account) const;
     const mac_info* machine(const QString& uuid) const;

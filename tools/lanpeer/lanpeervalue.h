@@ -29,6 +29,28 @@ QVariant lanPeerValue(const mac_user_power& v);
 QVariant lanPeerValue(const mac_info& v);
 QVariant lanPeerValue(const work_log& v);
 QVariant lanPeerValue(const oee_process_data& v);
+QVariant lanPeerValue(const zv_log_process_item& v);
+QVariant lanPeerValue(const zv_log_process& v);
+QVariant lanPeerValue(const zv_log_runtime_item& v);
+QVariant lanPeerValue(const zv_log_runtime& v);
+QVariant lanPeerValue(const alarm_log_info& v);
+QVariant lanPeerValue(const zv_log_alarm& v);
+QVariant lanPeerValue(const zv_abnormal_info& v);
+QVariant lanPeerValue(const zv_log_processstop& v);
+QVariant lanPeerValue(const zv_log_shutdown& v);
+QVariant lanPeerValue(const zv_log_process_detail& v);
+QVariant lanPeerValue(const zv_log_runtime_info& v);
+QVariant lanPeerValue(const zv_log_alarm_info& v);
+QVariant lanPeerValue(const boot_record& v);
+QVariant lanPeerValue(const zv_statistic_item& v);
+QVariant lanPeerValue(const zv_statistic_mac& v);
+QVariant lanPeerValue(const MapQueryStatistic& v);
+QVariant lanPeerValue(const oee_worktime_item& v);
+QVariant lanPeerValue(const oee_plan_shut_data& v);
+QVariant lanPeerValue(const oee_shut_item& v);
+QVariant lanPeerValue(const oee_plan_out_shut_value& v);
+QVariant lanPeerValue(const oee_mac_data& v);
+QVariant lanPeerValue(const oee_date_data& v);
 
 template <typename T>
 QVariant lanPeerValue(const QList<T>& list)

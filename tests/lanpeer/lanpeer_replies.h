@@ -1,0 +1,23 @@
+// Helpers for the tests of the peer's message families: the replies to one
+// request, and the seeded machines by name.
+#ifndef LANPEER_REPLIES_H
+#define LANPEER_REPLIES_H
+
+#include <functional>
+
+#include "lanpeer_client.h"
+#include "lanpeerseed.h"
+
+// Sends a request, then a price-list request, and returns what came before
+// the price list: the peer answers in order, so that is exactly what the
+// request brought (nothing for a request without a reply). Maps of counts
+// or minutes held in QVariants come as QVariantMaps.
+QList<ClientCall> repliesTo(TestClient& client, const std::function<void(ZVProtocolResolver&)>& send);
+
+// The uuid of a seeded machine by its name.
+QString uuidOf(const LanPeerSeed& seed, const char* macName);
+
+// The 16 zero bytes that stand for "no digest".
+QByteArray noDigest();
+
+#endif

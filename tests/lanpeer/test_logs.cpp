@@ -1,0 +1,220 @@
+// Log queries, statistics and a machine's day, against the seeded records
+// of machines A-01 and C-01 (written out here as the seed file has them).
+#include "lanpeer_fixture.h"
+#include "lanpeer_replies.h"
+
+namespace {
+
+const QString kTs = QStringLiteral("20240509101500");
+const QString kIpA01 = QStringLiteral("192.168.10.101");
+const QString kIpC01 = QStringLiteral("192.168.10.111");
+
+QString t(const char* time)
+{
+    return QString::fromLatin1(time);
+}
+
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+class LogTest : public PeerTest
+{
+protected:
+    void SetUp() override
+    {
+        PeerTest::SetUp();
+        a01 = uuidOf(seed, "A-01");
+        c01 = uuidOf(seed, "C-01");
+        client = loggedInClient(adminAccount());
+        client->calls.clear();
+    }
+
+    QList<ClientCall> ask(const std::function<void(ZVProtocolResolver&)>& send) { return repliesTo(*client, send); }
+
+    QString a01;
+    QString c01;
+    std::unique_ptr<TestClient> client;
+};
+
+zv_abnormal_info abnormal(const QString& extra, const char* mac, const char* type, const char* start, const char* inplace,
+    const char* end, int duration)
+{
+    return zv_abnormal_info{u("2024-05-06"), extra, u(mac), QString(), u(type), t(start), t(inplace), t(end), duration};
+}
+
+} // namespace
+
+// Every table of the first query, in the order of the bits, then the end;
+// unknown and repeated machines are passed over.
+TEST_F(LogTest, FirstQueryPushesEveryWantedTableThenEnds)
+{
+    MapQueryStatistic summary;
+    summary.keys = QStringList{a01, c01};
+    summary.statistics.insert(a01, zv_statistic_mac{u("A-01"), {zv_statistic_item{u("T1001.dst"), 60, u("赵磊")}}});
+    summary.statistics.insert(c01, zv_statistic_mac{u("C-01"), {zv_statistic_item{u("T3005.dst"), 90, u("吴涛")}}});
+
+    zv_log_process a01Runs{QString(), u("A-01"), QString(), u("2024-05-06"), u("T1001.dst"),
+        {zv_log_process_item{t("2024-05-06 08:10:00"), 1800, 35, 12000, 20, 90, 120, 120},
+            zv_log_process_item{t("2024-05-06 09:00:00"), 3600, 70, 24000, 40, 90, 300, 300}}};
+    zv_log_process c01Runs{QString(), u("C-01"), QString(), u("2024-05-06"), u("T3005.dst"),
+        {zv_log_process_item{t("2024-05-06 13:00:00"), 2700, 20, 9000, 90, 30, 60, 60}}};
+
+    const QList<zv_log_runtime> runtime{
+        zv_log_runtime{u("A-01"), kIpA01, u("2024-05-06"),
+            {zv_log_runtime_item{t("2024-05-06 07:55:00"), t("2024-05-06 17:30:00"), 34500, 5400, 209}}},
+        zv_log_runtime{u("C-01"), kIpC01, u("2024-05-06"),
+            {zv_log_runtime_item{t("2024-05-06 12:30:00"), t("2024-05-06 16:00:00"), 12600, 2700, 600}}}};
+    const QList<zv_abnormal_info> abnormals{
+        abnormal(QString(), "A-01", "断线", "2024-05-06 10:02:11", "2024-05-06 10:03:30", "2024-05-06 10:05:40", 209),
+        abnormal(QString(), "C-01", "换梭", "2024-05-06 13:50:00", "2024-05-06 13:52:00", "2024-05-06 14:00:00", 600)};
+    const QList<zv_log_alarm> alarms{
+        zv_log_alarm{u("A-01"), kIpA01, u("2024-05-06"),
+            {alarm_log_info{t("2024-05-06 10:02:11"), u("断线"), t("2024-05-06 10:05:40"), 209},
+                alarm_log_info{t("2024-05-06 14:20:00"), u("缺底线"), t("2024-05-06 14:22:30"), 150}}},
+        zv_log_alarm{u("C-01"), kIpC01, u("2024-05-06"),
+            {alarm_log_info{t("2024-05-06 13:40:05"), u("断线"), t("2024-05-06 13:41:00"), 55}}}};
+    const QList<zv_log_shutdown> shutdowns{
+        zv_log_shutdown{u("A-01"), kIpA01, t("2024-05-07 07:50:00"), t("2024-05-06 17:30:00"), 51600},
+        zv_log_shutdown{u("C-01"), kIpC01, t("2024-05-08 08:45:00"), t("2024-05-06 16:00:00"), 146700}};
+    const QList<zv_log_processstop> stops{
+        zv_log_processstop{u("A-01"), QString(), 1, t("2024-05-06 12:00:00"), t("2024-05-06 12:45:00"), 2700}};
+
+    const QList<ClientCall> expected{clientCall("setLanQueryProcessStatisticResultCB", kTs, summary),
+        clientCall("setLanQueryProcessResultCB", kTs, QList<zv_log_process>{a01Runs, c01Runs}),
+        clientCall("setLanQueryRuntimeResultCB", kTs, runtime), clientCall("setLanQueryAbnormalResultCB", kTs, abnormals),
+        clientCall("setLanQueryAlarmResultCB", kTs, alarms), clientCall("setLanQueryShutdownResultCB", kTs, shutdowns),
+        clientCall("setLanQueryProcessStopResultCB", kTs, stops), clientCall("setLanQueryLogResultCB", kTs)};
+    EXPECT_EQ(ask([&](ZVProtocolResolver& r) {
+        r.lanQueryLog(kTs, 127, t("2024-05-06 00:00:00"), t("2024-05-06 23:59:59"), true, false, false, true,
+            {a01, QStringLiteral("nope"), c01, a01});
+    }),
+        expected);
+
+    // Only the tables asked for, empty ones included; nothing outside the span.
+    EXPECT_EQ(ask([&](ZVProtocolResolver& r) {
+        r.lanQueryLog(kTs, 2 | 64, t("2024-05-09 00:00:00"), t("2024-05-09 23:59:59"), false, false, false, false, {a01});
+    }),
+        (QList<ClientCall>{clientCall("setLanQueryProcessResultCB", kTs, QList<zv_log_process>{}),
+            clientCall("setLanQueryProcessStopResultCB", kTs, QList<zv_log_processstop>{}),
+            clientCall("setLanQueryLogResultCB", kTs)}));
+}
+
+// The second query sends its four tables then the same end; bounds that are
+// dates alone take whole days.
+TEST_F(LogTest, SecondQueryPushesFourTablesThenEnds)
+{
+    zv_log_process_detail run;
+    run.extraText = c01;
+    run.macName = u("C-01");
+    run.fileName = u("T3005.dst");
+    run.processDate = u("2024-05-06");
+    run.fileStitches = 9000;
+    run.bobbinUsage = 20;
+    run.pieceCount = 90;
+    run.processTime = 2700;
+    run.completedStitches = 9000;
+    run.operatorName = u("吴涛");
+    run.actualProcessTime = 2640;
+    run.startTime = t("2024-05-06 13:00:00");
+    run.standbyTime = 60;
+    const zv_log_runtime_info period{u("2024-05-06"), c01, u("C-01"), t("2024-05-06 12:30:00"), t("2024-05-06 16:00:00"),
+        12600, 2700, 600};
+    const zv_log_alarm_info alarm{u("2024-05-06"), c01, u("C-01"), u("断线"), t("2024-05-06 13:40:05"),
+        t("2024-05-06 13:41:00"), 55.0};
+
+    EXPECT_EQ(ask([&](ZVProtocolResolver& r) { r.lanQueryLog2(kTs, u("2024-05-06"), u("2024-05-07"), {c01}); }),
+        (QList<ClientCall>{clientCall("setLanQueryProcess2ResultCB", kTs, QList<zv_log_process_detail>{run}),
+            clientCall("setLanQueryRuntime2ResultCB", kTs, QList<zv_log_runtime_info>{period}),
+            clientCall("setLanQueryAbnormal2ResultCB", kTs,
+                QList<zv_abnormal_info>{abnormal(c01, "C-01", "换梭", "2024-05-06 13:50:00", "2024-05-06 13:52:00",
+                    "2024-05-06 14:00:00", 600)}),
+            clientCall("setLanQueryAlarm2ResultCB", kTs, QList<zv_log_alarm_info>{alarm}),
+            clientCall("setLanQueryLogResultCB", kTs)}));
+}
+
+// A query narrowed to files or operators answers with the summary of the
+// runs that match, then the end.
+TEST_F(LogTest, NarrowedQueryAnswersWithMatchingSummary)
+{
+    struct Case {
+        const char* what;
+        bool isFile;
+        QStringList items;
+        QStringList keys;
+        QList<zv_statistic_mac> entries;
+    };
+    const QString a02 = uuidOf(seed, "A-02");
+    const Case cases[] = {
+        {"by operator", false, {u("赵磊")}, {a01},
+            {zv_statistic_mac{u("A-01"), {zv_statistic_item{u("T1001.dst"), 60, u("赵磊")},
+                                             zv_statistic_item{u("T1002.dst"), 72, u("赵磊")}}}}},
+        {"by file", true, {u("T1001.dst")}, {a01, a02},
+            {zv_statistic_mac{u("A-01"), {zv_statistic_item{u("T1001.dst"), 60, u("赵磊")}}},
+                zv_statistic_mac{u("A-02"), {zv_statistic_item{u("T1001.dst"), 58, u("钱敏")}}}}},
+        {"nothing matches", true, {u("none.dst")}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MapQueryStatistic expected;
+        expected.keys = c.keys;
+        for (int i = 0; i < c.keys.size(); ++i)
+            expected.statistics.insert(c.keys.at(i), c.entries.at(i));
+        EXPECT_EQ(ask([&](ZVProtocolResolver& r) {
+            r.lanQueryLogsByFilter(c.isFile, kTs, u("2024-05-06"), u("2024-05-08"), {a01, a02, c01}, c.items);
+        }),
+            (QList<ClientCall>{clientCall("setLanQueryProcessStatisticResultCB", kTs, expected),
+                clientCall("setLanQueryLogResultCB", kTs)}));
+    }
+}
+
+// A machine's day: its runs, power periods, abnormal stops and alarms; a
+// day without runs sends no run list.
+TEST_F(LogTest, MachineDayAnswersFromTheDaysRecords)
+{
+    const QString day = u("2024-05-06");
+    const auto run = [&](const char* start, int seconds, int pieces) {
+        work_log w;
+        w.fileName = u("T1001.dst");
+        w.startTime = t(start);
+        w.seconds = seconds;
+        w.count = pieces;
+        w.date = day;
+        return w;
+    };
+    EXPECT_EQ(ask([&](ZVProtocolResolver& r) { r.lanQueryMacDatas(a01, day); }),
+        (QList<ClientCall>{clientCall("setLanQueryMacProcessCB", a01, day,
+                               QList<work_log>{run("2024-05-06 08:10:00", 1800, 20), run("2024-05-06 09:00:00", 3600, 40)}),
+            clientCall("setLanMacRunTimeResultCB", a01, day, QMap<QString, int>{{t("2024-05-06 07:55:00"), 34500}}),
+            clientCall("setLanMacAbnormalResultCB", a01, day, QMap<int, int>{{1, 1}}, u("断线"), 209),
+            clientCall("setLanMacAlarmLogResultCB", a01, day, QMap<QString, int>{{u("断线"), 1}, {u("缺底线"), 1}})}));
+
+    const QString quiet = u("2024-05-09");
+    EXPECT_EQ(ask([&](ZVProtocolResolver& r) { r.lanQueryMacDatas(a01, quiet); }),
+        (QList<ClientCall>{clientCall("setLanMacRunTimeResultCB", a01, quiet, QMap<QString, int>{}),
+            clientCall("setLanMacAbnormalResultCB", a01, quiet, QMap<int, int>{}, QString(), 0),
+            clientCall("setLanMacAlarmLogResultCB", a01, quiet, QMap<QString, int>{})}));
+    EXPECT_TRUE(ask([&](ZVProtocolResolver& r) { r.lanQueryMacDatas(QStringLiteral("nope"), day); }).isEmpty());
+}
+
+// Runs and alarms counted per machine, per day (every day of the span and
+// the day after, as the message carries them), per file and per text.
+TEST_F(LogTest, MachineStatisticCountsRunsAndAlarms)
+{
+    const QMap<QString, int> noDays{{u("2024-05-06"), 0}, {u("2024-05-07"), 0}, {u("2024-05-08"), 0}};
+    auto days = [&](QMap<QString, int> counts) {
+        for (auto it = noDays.cbegin(); it != noDays.cend(); ++it)
+            if (!counts.contains(it.key()))
+                counts.insert(it.key(), 0);
+        return counts;
+    };
+    EXPECT_EQ(ask([&](ZVProtocolResolver& r) {
+        r.lanQueryMacStatistic(u("2024-05-06"), u("2024-05-07"), a01 + QLatin1Char(',') + c01, QString());
+    }),
+        QList<ClientCall>{clientCall("setLanQueryMacStatisticResultCB", u("2024-05-06"), u("2024-05-07"), QStringList{a01, c01},
+            QMap<QString, int>{{a01, 3}, {c01, 1}}, QMap<QString, int>{{a01, 2}, {c01, 1}},
+            days({{u("2024-05-06"), 3}, {u("2024-05-07"), 1}}), days({{u("2024-05-06"), 3}}),
+            QMap<QString, int>{{u("T1001.dst"), 2}, {u("T1002.dst"), 1}, {u("T3005.dst"), 1}},
+            QMap<QString, int>{{u("断线"), 2}, {u("缺底线"), 1}})});
+}

@@ -1,0 +1,281 @@
+// OEE: the settings list pushed after a login, changes to it confirmed to
+// the asking client and passed on to the others, the figures of machine
+// days, and the run-time push.
+#include "lanpeer_fixture.h"
+#include "lanpeer_replies.h"
+
+namespace {
+
+using WeekdayRows = QMap<int, QList<QVariant>>;
+
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+void recordOeeList(void* context, const QList<oee_shut_item>& list)
+{
+    static_cast<TestClient*>(context)->record("setLanOeeShutItemCB", QVariantList{lanPeerValue(list)});
+}
+
+QList<QVariant> stopRow(const char* from, const char* to, double minutes)
+{
+    return {u(from), u(to), minutes};
+}
+
+oee_worktime_item workTime(double minutes, const char* on, const char* off)
+{
+    oee_worktime_item w;
+    w.workInterval = minutes;
+    w.workOn = u(on);
+    w.workOff = u(off);
+    return w;
+}
+
+// The settings list the seed gives.
+QList<oee_shut_item> seededList(const LanPeerSeed& s)
+{
+    const QString from = u("2024-05-01");
+    QList<oee_shut_item> list;
+    oee_shut_item lunch;
+    lunch.type = 0;
+    lunch.id = 1;
+    lunch.name = u("午休");
+    lunch.dates = QStringList{from};
+    oee_plan_shut_data lunchSetting;
+    lunchSetting.name = lunch.name;
+    for (int day = 0; day < 5; ++day)
+        lunchSetting.weekdayValues.insert(day, stopRow("12:00:00", "13:00:00", 60));
+    lunch.planShutDatas.insert(from, lunchSetting);
+    list.append(lunch);
+
+    oee_shut_item care = lunch;
+    care.id = 2;
+    care.name = u("保养");
+    oee_plan_shut_data careSetting;
+    careSetting.name = care.name;
+    careSetting.weekdayValues.insert(5, stopRow("08:00:00", "09:00:00", 60));
+    careSetting.uuids = QStringList{uuidOf(s, "A-01"), uuidOf(s, "A-02")};
+    care.planShutDatas = {{from, careSetting}};
+    list.append(care);
+
+    const char* reasons[] = {"断线", "换梭", "缺料", "等待"};
+    for (int i = 0; i < 4; ++i) {
+        oee_shut_item e;
+        e.type = 1;
+        e.id = i;
+        e.name = u(reasons[i]);
+        list.append(e);
+    }
+    for (int day = 0; day < 6; ++day) {
+        oee_shut_item e;
+        e.type = 2;
+        e.id = day;
+        e.dates = QStringList{from};
+        e.workTimes.insert(from, day < 5 ? workTime(570, "08:00:00", "17:30:00") : workTime(240, "08:00:00", "12:00:00"));
+        list.append(e);
+    }
+    return list;
+}
+
+struct ChangeCase {
+    const char* what;
+    std::function<void(ZVProtocolResolver&, const LanPeerSeed&)> send;
+    // The reply, built for the asking client (showMessage true) or another.
+    std::function<ClientCall(const LanPeerSeed&, bool showMessage)> reply;
+    bool carriedOut;
+    std::function<void(const LanPeerSeed& after)> check;
+};
+
+const QString kJune = QStringLiteral("2024-06-01");
+
+const ChangeCase kChanges[] = {
+    {"add a new planned stop item",
+        [](ZVProtocolResolver& r, const LanPeerSeed& s) {
+            r.lanAddPlanShutItem(kJune, u("换模"), {{0, stopRow("09:00:00", "09:30:00", 30)}}, {uuidOf(s, "A-01")});
+        },
+        [](const LanPeerSeed& s, bool show) {
+            return clientCall("setLanAddPlanShutItemResultCB", true, show, 3, u("换模"), kJune,
+                WeekdayRows{{0, stopRow("09:00:00", "09:30:00", 30)}}, QStringList{uuidOf(s, "A-01")});
+        },
+        true, [](const LanPeerSeed& a) { EXPECT_EQ(a.shutItems.last().name, u("换模")); }},
+    {"add a date to an item",
+        [](ZVProtocolResolver& r, const LanPeerSeed&) { r.lanAddPlanShutItem(kJune, u("午休"), {{1, stopRow("11:30:00", "12:30:00", 60)}}, {}); },
+        [](const LanPeerSeed&, bool show) {
+            return clientCall("setLanAddPlanShutItemResultCB", true, show, 1, u("午休"), kJune,
+                WeekdayRows{{1, stopRow("11:30:00", "12:30:00", 60)}}, QStringList());
+        },
+        true, [](const LanPeerSeed& a) { EXPECT_EQ(a.shutItems.first().settings.keys(), (QStringList{u("2024-05-01"), kJune})); }},
+    {"add on weekday 7",
+        [](ZVProtocolResolver& r, const LanPeerSeed&) { r.lanAddPlanShutItem(kJune, u("x"), {{7, stopRow("1", "2", 1)}}, {}); },
+        [](const LanPeerSeed&, bool show) {
+            return clientCall("setLanAddPlanShutItemResultCB", false, show, 0, u("x"), kJune, WeekdayRows{{7, stopRow("1", "2", 1)}},
+                QStringList());
+        },
+        false, nullptr},
+    {"rename an item",
+        [](ZVProtocolResolver& r, const LanPeerSeed&) {
+            r.lanEditPlanShutItem(u("午休"), u("午餐"), u("2024-05-01"), {{0, stopRow("12:00:00", "12:45:00", 45)}}, {});
+        },
+        [](const LanPeerSeed&, bool show) {
+            return clientCall("setLanEditPlanShutItemResultCB", true, show, 1, u("午休"), u("午餐"), u("2024-05-01"),
+                WeekdayRows{{0, stopRow("12:00:00", "12:45:00", 45)}}, QStringList());
+        },
+        true,
+        [](const LanPeerSeed& a) {
+            EXPECT_EQ(a.shutItems.first().name, u("午餐"));
+            EXPECT_EQ(a.shutItems.first().settings.value(u("2024-05-01")).name, u("午餐"));
+        }},
+    {"rename onto another item",
+        [](ZVProtocolResolver& r, const LanPeerSeed&) { r.lanEditPlanShutItem(u("午休"), u("保养"), kJune, {}, {}); },
+        [](const LanPeerSeed&, bool show) {
+            return clientCall("setLanEditPlanShutItemResultCB", false, show, 1, u("午休"), u("保养"), kJune, WeekdayRows(), QStringList());
+        },
+        false, nullptr},
+    {"delete an item",
+        [](ZVProtocolResolver& r, const LanPeerSeed&) { r.lanDelPlanShutItem(u("保养")); },
+        [](const LanPeerSeed&, bool show) { return clientCall("setLanDelPlanShutItemResultCB", true, show, 2); }, true,
+        [](const LanPeerSeed& a) { EXPECT_EQ(a.shutItems.size(), 1); }},
+    {"delete an unknown item",
+        [](ZVProtocolResolver& r, const LanPeerSeed&) { r.lanDelPlanShutItem(u("nope")); },
+        [](const LanPeerSeed&, bool show) { return clientCall("setLanDelPlanShutItemResultCB", false, show, 0); }, false, nullptr},
+    {"delete the stops of a date: items without dates go",
+        [](ZVProtocolResolver& r, const LanPeerSeed&) { r.lanDelPlanShutByDate(u("2024-05-01")); },
+        [](const LanPeerSeed&, bool show) { return clientCall("setLanDelPlanShutByDateResultCB", true, show, u("2024-05-01")); },
+        true, [](const LanPeerSeed& a) { EXPECT_TRUE(a.shutItems.isEmpty()); }},
+    {"set working times from a date",
+        [](ZVProtocolResolver& r, const LanPeerSeed&) { r.lanEditPlanWorkTime(kJune, {{6, workTime(300, "09:00:00", "14:00:00")}}); },
+        [](const LanPeerSeed&, bool show) {
+            return clientCall("setLanEditPlanWorkTimeResultCB", true, show, kJune,
+                QMap<int, oee_worktime_item>{{6, workTime(300, "09:00:00", "14:00:00")}});
+        },
+        true, [](const LanPeerSeed& a) { EXPECT_EQ(a.workTimes.value(kJune).value(6).workOff, u("14:00:00")); }},
+    {"working time longer than a day",
+        [](ZVProtocolResolver& r, const LanPeerSeed&) { r.lanEditPlanWorkTime(kJune, {{0, workTime(1441, "0", "0")}}); },
+        [](const LanPeerSeed&, bool show) {
+            return clientCall("setLanEditPlanWorkTimeResultCB", false, show, kJune, QMap<int, oee_worktime_item>{{0, workTime(1441, "0", "0")}});
+        },
+        false, nullptr},
+    {"delete working times of a date",
+        [](ZVProtocolResolver& r, const LanPeerSeed&) { r.lanDelPlanWorkTime(u("2024-05-01")); },
+        [](const LanPeerSeed&, bool show) { return clientCall("setLanDelPlanWorkTimeResultCB", true, show, u("2024-05-01")); }, true,
+        [](const LanPeerSeed& a) { EXPECT_TRUE(a.workTimes.isEmpty()); }},
+    {"delete working times of a date without any",
+        [](ZVProtocolResolver& r, const LanPeerSeed&) { r.lanDelPlanWorkTime(kJune); },
+        [](const LanPeerSeed&, bool show) { return clientCall("setLanDelPlanWorkTimeResultCB", false, show, kJune); }, false, nullptr},
+    {"rename unplanned stop items",
+        [](ZVProtocolResolver& r, const LanPeerSeed&) { r.lanEditPlanOutShutItem(3, {{1, u("换梭芯")}}); },
+        [](const LanPeerSeed&, bool show) {
+            return clientCall("setLanEditPlanOutShutItemResultCB", true, show, QMap<int, QString>{{1, u("换梭芯")}});
+        },
+        true, [](const LanPeerSeed& a) { EXPECT_EQ(a.outShutItems.at(1), u("换梭芯")); }},
+    {"rename an unplanned stop item that does not exist",
+        [](ZVProtocolResolver& r, const LanPeerSeed&) { r.lanEditPlanOutShutItem(3, {{0, u("a")}, {9, u("b")}}); },
+        [](const LanPeerSeed&, bool show) {
+            return clientCall("setLanEditPlanOutShutItemResultCB", false, show, QMap<int, QString>{{0, u("a")}, {9, u("b")}});
+        },
+        false, [](const LanPeerSeed& a) { EXPECT_EQ(a.outShutItems.at(0), u("断线")); }},
+};
+
+} // namespace
+
+// After a good login the settings list follows the four lists; a push on
+// demand sends it again.
+TEST_F(PeerTest, OeeSettingsArePushedAfterLogin)
+{
+    auto client = connectClient();
+    client->resolver.setLanOeeShutItemCB(&recordOeeList);
+    client->resolver.lanLogin(adminAccount(), seedUser(adminAccount()).password);
+    const ClientCall pushed = client->waitForCall("setLanOeeShutItemCB");
+    EXPECT_EQ(client->calls.indexOf(pushed), 5);
+    EXPECT_EQ(pushed, clientCall("setLanOeeShutItemCB", seededList(seed)));
+
+    peer->pushOeeSettings();
+    EXPECT_EQ(client->waitForCall("setLanOeeShutItemCB", 6), pushed);
+}
+
+TEST_F(PeerTest, OeeSettingChangesAreConfirmedAndPassedOn)
+{
+    for (const ChangeCase& c : kChanges) {
+        SCOPED_TRACE(c.what);
+        peer = std::make_unique<LanPeer>(seed);
+        ASSERT_TRUE(peer->listen(0));
+        auto asking = loggedInClient(adminAccount());
+        auto other = loggedInClient(QStringLiteral("lina"));
+        asking->calls.clear();
+        other->calls.clear();
+
+        EXPECT_EQ(repliesTo(*asking, [&](ZVProtocolResolver& r) { c.send(r, seed); }), QList<ClientCall>{c.reply(seed, true)});
+        const QList<ClientCall> passedOn = repliesTo(*other, [](ZVProtocolResolver&) {});
+        EXPECT_EQ(passedOn, c.carriedOut ? QList<ClientCall>{c.reply(seed, false)} : QList<ClientCall>{});
+        if (c.check)
+            c.check(peer->data());
+    }
+}
+
+// Monday 2024-05-06 of A-01: the working time of Mondays, run time from
+// its power period, two runs of one file, one abnormal stop, the lunch
+// break. An unknown machine is left out; a span beyond a year is cut.
+TEST_F(PeerTest, OeeDataOfMachineDays)
+{
+    const QString a01 = uuidOf(seed, "A-01");
+    auto client = loggedInClient(adminAccount());
+    client->calls.clear();
+    const QString day = u("2024-05-06");
+    oee_date_data expected;
+    expected.workOn = u("2024-05-06 08:00:00");
+    expected.workOff = u("2024-05-06 17:30:00");
+    expected.workInterval = 570;
+    oee_mac_data& m = expected.macDatas[a01];
+    m.runTime = 34500;
+    m.processDatas.insert(u("T1001.dst"), oee_process_data{5400, 60, 90});
+    m.planOutShuts = {oee_plan_out_shut_value{u("断线"), 209}};
+    m.planShuts = {{u("午休"), 60.0}};
+    const QStringList uuids{a01, QStringLiteral("nope")};
+    EXPECT_EQ(repliesTo(*client, [&](ZVProtocolResolver& r) { r.lanLoadOEEData(uuids, day, day, 1); }),
+        QList<ClientCall>{clientCall("setLanLoadOEEDataResultCB", uuids, day, day, 1, QMap<QString, oee_date_data>{{day, expected}})});
+
+    const QList<ClientCall> year = repliesTo(*client, [&](ZVProtocolResolver& r) {
+        r.lanLoadOEEData({a01}, u("2024-01-01"), u("2026-01-01"), 1);
+    });
+    ASSERT_EQ(year.size(), 1);
+    EXPECT_EQ(year.first().args.at(4).toMap().size(), 366);
+}
+
+// The figures of a span: one row per machine, the unplanned stops by
+// level-1 group, and those of the span before it.
+TEST_F(PeerTest, OeeFiguresOfASpan)
+{
+    auto client = loggedInClient(adminAccount());
+    client->calls.clear();
+    const QDate monday(2024, 5, 6);
+    const QList<ClientCall> got = repliesTo(*client, [&](ZVProtocolResolver& r) { r.lanQueryDateOEEData(monday, monday.addDays(1), 5); });
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got.first().args.at(0), 5);
+    const QVariantList rows = got.first().args.at(1).toList();
+    ASSERT_EQ(rows.size(), seed.machines.size());
+    const QString a01 = uuidOf(seed, "A-01");
+    // Two weekdays: 120 minutes of lunch, 1140 of work; 60 + 72 pieces.
+    EXPECT_EQ(rows.first(), QVariant(QVariantList{a01, u("一车间"), u("A线"), u("A-01"), 132, 120.0, 2700.0, 49500.0, 209.0, 1140.0}));
+
+    const QVariantList current = got.first().args.at(2).toList();
+    ASSERT_EQ(current.size(), 2);
+    EXPECT_EQ(current.at(0).toList().at(0), u("一车间"));
+    EXPECT_NEAR(current.at(0).toList().at(1).toMap().value(u("断线")).toDouble(), 209 / 60.0, 0.001);
+    EXPECT_EQ(current.at(1).toList().at(1).toMap(), (QVariantMap{{u("换梭"), 10.0}}));
+    EXPECT_TRUE(got.first().args.at(3).toList().isEmpty());
+
+    const QList<ClientCall> backwards = repliesTo(*client, [&](ZVProtocolResolver& r) { r.lanQueryDateOEEData(monday, monday.addDays(-1), 1); });
+    EXPECT_EQ(backwards, (QList<ClientCall>{clientCall("setLanQueryDateOEEDataResultCB", 1, QList<QVariant>{}, QList<QVariant>{}, QList<QVariant>{})}));
+}
+
+TEST_F(PeerTest, OeeRunTimePushReachesLoggedInClients)
+{
+    const QString a01 = uuidOf(seed, "A-01");
+    auto client = loggedInClient(QStringLiteral("zhangwei"));
+    client->calls.clear();
+    EXPECT_TRUE(peer->pushOeeRunTime(a01, u("2024-05-06"), 3600));
+    EXPECT_FALSE(peer->pushOeeRunTime(QStringLiteral("nope"), u("2024-05-06"), 1));
+    EXPECT_EQ(repliesTo(*client, [](ZVProtocolResolver&) {}),
+        QList<ClientCall>{clientCall("setLanUpdateOEEMacRunTimeResultCB", QList<QVariant>{QVariant(QVariantList{a01, u("2024-05-06"), 3600})})});
+}

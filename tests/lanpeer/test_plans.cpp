@@ -1,0 +1,144 @@
+// Machine plans and workshop plan orders: what the loading replies hold and
+// what adding, changing and deleting (which have no reply) do to them.
+#include "lanpeer_fixture.h"
+#include "lanpeer_replies.h"
+
+namespace {
+
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// A plan row as the client receives it: every column a text.
+QVariant planRow(const QString& uuid, const char* mac, const char* file, int count, int produced, int notify)
+{
+    return QVariantList{uuid, u(mac), u(file), QString::number(count), QString::number(produced), QString::number(notify)};
+}
+
+struct PlanCase {
+    const char* what;
+    std::function<void(ZVProtocolResolver&, const LanPeerSeed&)> change;
+    const char* date;
+    std::function<QList<QVariant>(const LanPeerSeed&)> rows; // the date's plans after the change
+};
+
+QString m(const LanPeerSeed& s, const char* name)
+{
+    return uuidOf(s, name);
+}
+
+// The seeded plans of 2024-05-07; A-01 has produced 72 pieces of its file.
+QList<QVariant> seededRows(const LanPeerSeed& s)
+{
+    return {planRow(m(s, "A-01"), "A-01", "T1002.dst", 120, 72, 80), planRow(m(s, "A-02"), "A-02", "T1001.dst", 100, 0, 0)};
+}
+
+const PlanCase kPlanCases[] = {
+    {"as seeded", [](ZVProtocolResolver&, const LanPeerSeed&) {}, "2024-05-07", &seededRows},
+    {"add for two machines, one plan existing",
+        [](ZVProtocolResolver& r, const LanPeerSeed& s) {
+            r.lanAddPlan(u("2024-05-07"), u("T1002.dst"), {{m(s, "A-01"), 130}, {m(s, "B-01"), 10}}, 50);
+        },
+        "2024-05-07",
+        [](const LanPeerSeed& s) {
+            return QList<QVariant>{planRow(m(s, "A-01"), "A-01", "T1002.dst", 130, 72, 50),
+                planRow(m(s, "A-02"), "A-02", "T1001.dst", 100, 0, 0), planRow(m(s, "B-01"), "B-01", "T1002.dst", 10, 0, 50)};
+        }},
+    {"add with an unknown machine",
+        [](ZVProtocolResolver& r, const LanPeerSeed& s) {
+            r.lanAddPlan(u("2024-05-07"), u("X.dst"), {{m(s, "B-01"), 10}, {QStringLiteral("nope"), 5}}, 0);
+        },
+        "2024-05-07", &seededRows},
+    {"add with a notify percentage above 100",
+        [](ZVProtocolResolver& r, const LanPeerSeed& s) { r.lanAddPlan(u("2024-05-07"), u("X.dst"), {{m(s, "B-01"), 10}}, 101); },
+        "2024-05-07", &seededRows},
+    {"add on a day that does not exist",
+        [](ZVProtocolResolver& r, const LanPeerSeed& s) { r.lanAddPlan(u("2024-02-30"), u("X.dst"), {{m(s, "B-01"), 10}}, 0); },
+        "2024-02-30", [](const LanPeerSeed&) { return QList<QVariant>{}; }},
+    {"change",
+        [](ZVProtocolResolver& r, const LanPeerSeed& s) { r.lanEditPlan(u("2024-05-07"), m(s, "A-01"), u("T1002.dst"), 150, 60); },
+        "2024-05-07",
+        [](const LanPeerSeed& s) {
+            return QList<QVariant>{planRow(m(s, "A-01"), "A-01", "T1002.dst", 150, 72, 60),
+                planRow(m(s, "A-02"), "A-02", "T1001.dst", 100, 0, 0)};
+        }},
+    {"change to a negative count",
+        [](ZVProtocolResolver& r, const LanPeerSeed& s) { r.lanEditPlan(u("2024-05-07"), m(s, "A-01"), u("T1002.dst"), -1, 60); },
+        "2024-05-07", &seededRows},
+    {"delete",
+        [](ZVProtocolResolver& r, const LanPeerSeed& s) { r.lanDelPlan(u("2024-05-07"), m(s, "A-02"), u("T1001.dst")); },
+        "2024-05-07", [](const LanPeerSeed& s) { return QList<QVariant>{seededRows(s).first()}; }},
+};
+
+// A workshop start-up row as the client receives it.
+QVariant initRow(const char* order, const char* date, const QString& uuid, const char* file, int notify, int ordered,
+    int produced, const QVariantMap& byOperator)
+{
+    return QVariantList{u(order), u(date), uuid, u(file), notify, ordered, produced, byOperator};
+}
+
+} // namespace
+
+TEST_F(PeerTest, MachinePlansFollowTheirChanges)
+{
+    for (const PlanCase& c : kPlanCases) {
+        SCOPED_TRACE(c.what);
+        peer = std::make_unique<LanPeer>(seed);
+        ASSERT_TRUE(peer->listen(0));
+        auto client = loggedInClient(adminAccount());
+        client->calls.clear();
+        EXPECT_TRUE(repliesTo(*client, [&](ZVProtocolResolver& r) { c.change(r, seed); }).isEmpty());
+        EXPECT_EQ(repliesTo(*client, [&](ZVProtocolResolver& r) { r.lanGetDatePlan(u(c.date)); }),
+            QList<ClientCall>{clientCall("setLanGetDatePlanResultCB", u(c.date), c.rows(seed))});
+    }
+}
+
+// Start-up: the days with plans, and the plans of the latest of them.
+TEST_F(PeerTest, PlanStartUpListsDaysAndLatestPlans)
+{
+    auto client = loggedInClient(adminAccount());
+    client->calls.clear();
+    EXPECT_EQ(repliesTo(*client, [](ZVProtocolResolver& r) { r.lanInitPlan(); }),
+        QList<ClientCall>{clientCall("setLanInitPlanResultCB", QStringList{u("2024-05-07"), u("2024-05-08")},
+            QList<QVariant>{planRow(m(seed, "C-01"), "C-01", "T1002.dst", 50, 33, 90)})});
+}
+
+// Workshop orders: start-up rows of every order, a date's rows, and adding,
+// changing and deleting orders.
+TEST_F(PeerTest, WorkshopOrdersFollowTheirChanges)
+{
+    const QString a01 = m(seed, "A-01");
+    const QString a02 = m(seed, "A-02");
+    const QString d01 = m(seed, "D-01");
+    auto client = loggedInClient(adminAccount());
+    client->calls.clear();
+    const auto ask = [&](const std::function<void(ZVProtocolResolver&)>& send) { return repliesTo(*client, send); };
+
+    EXPECT_EQ(ask([](ZVProtocolResolver& r) { r.lanInitWorkshopData(); }),
+        QList<ClientCall>{clientCall("setLanInitWorkshopDataResultCB",
+            QList<QVariant>{initRow("订单A", "2024-05-07", a01, "T1002.dst", 80, 100, 72, {{u("赵磊"), 72}}),
+                initRow("订单A", "2024-05-07", a02, "T1002.dst", 80, 60, 0, {}),
+                initRow("订单B", "2024-05-08", d01, "T2001.dst", 0, 40, 25, {{u("冯军"), 25}})})});
+
+    const QString day = u("2024-05-07");
+    const auto rowsOf = [&]() {
+        const QList<ClientCall> got = ask([&](ZVProtocolResolver& r) { r.lanWorkshopQueryPlan(day); });
+        return got.size() == 1 ? got.first().args.at(1).toList() : QVariantList{QStringLiteral("no single reply")};
+    };
+    EXPECT_EQ(rowsOf(), (QVariantList{QVariantList{u("订单A"), a01, u("T1002.dst"), 100, 72},
+                            QVariantList{u("订单A"), a02, u("T1002.dst"), 60, 0}}));
+
+    // None of these has a reply; the refused ones change nothing.
+    EXPECT_TRUE(ask([&](ZVProtocolResolver& r) {
+        r.lanWorkshopAddPlan(day, u("订单C"), u("T1001.dst"), {{a02, 5}}, 10);
+        r.lanWorkshopAddPlan(day, u("订单A"), u("T1001.dst"), {{a02, 5}}, 10);       // name taken
+        r.lanWorkshopAddPlan(day, u("订单D"), u("T1001.dst"), {{u("nope"), 5}}, 10); // unknown machine
+        r.lanWorkshopEditPlan(day, u("订单A"), u("订单A2"), u("T1002.dst"), u("T1003.dst"), {{a01, 90}}, 20);
+        r.lanWorkshopEditPlan(day, u("订单C"), u("订单A2"), u("T1001.dst"), u("T1001.dst"), {{a01, 1}}, 0); // name taken
+        r.lanWorkshopDelPlan(u("2024-05-08"), u("订单B"));
+    }).isEmpty());
+    EXPECT_EQ(rowsOf(), (QVariantList{QVariantList{u("订单A2"), a01, u("T1003.dst"), 90, 0},
+                            QVariantList{u("订单C"), a02, u("T1001.dst"), 5, 0}}));
+    EXPECT_EQ(peer->data().orders.size(), 2);
+}

@@ -1,0 +1,397 @@
+// Log queries, the summary and machine statistics and a machine's day, all
+// made from the seeded runs, power periods, alarms, abnormal events and
+// production stops. A query names its machines and a span; the answers
+// list the machines in the order the query names them (unknown and
+// repeated ones are passed over), each machine's records in time order,
+// and every push of a query carries its timestamp before the closing
+// 0x0709 reply. The process and run-time options of the first query are
+// recorded but change nothing.
+#include "lanpeer_p.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr int kMaxStatisticDays = 366;
+
+QString dayOf(const QString& time)
+{
+    return time.left(10);
+}
+
+// The query's machines, known and each once, in the query's order.
+QList<const mac_info*> machinesOf(LanPeerSession& s, const QStringList& uuids)
+{
+    QList<const mac_info*> out;
+    for (const QString& uuid : uuids) {
+        const mac_info* m = s.peer->machine(uuid);
+        if (m && !out.contains(m))
+            out.append(m);
+    }
+    return out;
+}
+
+// Calls f for every record of the machines that lies in the span, machine
+// by machine; `when` gives a record's time.
+template <typename Record, typename When, typename F>
+void eachIn(const QList<const mac_info*>& machines, const QList<Record>& records, const QString& begin,
+    const QString& end, When when, F f)
+{
+    for (const mac_info* m : machines)
+        for (const Record& r : records)
+            if (r.uuid == m->uuid && lanpeer::inSpan(when(r), begin, end))
+                f(*m, r);
+}
+
+const auto kRunTime = [](const LanPeerRun& r) { return r.start; };
+const auto kBootTime = [](const LanPeerPower& p) { return p.boot; };
+const auto kAlarmTime = [](const LanPeerAlarm& a) { return a.time; };
+const auto kAbnormalTime = [](const LanPeerAbnormal& a) { return a.start; };
+const auto kStopTime = [](const LanPeerStop& s) { return s.start; };
+
+zv_abnormal_info abnormalRecord(const mac_info& m, const LanPeerAbnormal& a)
+{
+    zv_abnormal_info out;
+    out.date = dayOf(a.start);
+    out.extraText = m.uuid;
+    out.macName = m.macName;
+    out.abnormalType = a.type;
+    out.startTime = a.start;
+    out.inplaceTime = a.inplace;
+    out.endTime = a.end;
+    out.duration = lanpeer::secondsBetween(a.start, a.end);
+    return out;
+}
+
+// Pieces by machine, file and operator, for the runs that pass the filter.
+MapQueryStatistic summary(LanPeerSession& s, const QList<const mac_info*>& machines, const QString& begin,
+    const QString& end, const std::function<bool(const LanPeerRun&)>& keep)
+{
+    MapQueryStatistic out;
+    eachIn(machines, s.peer->data.runs, begin, end, kRunTime, [&](const mac_info& m, const LanPeerRun& r) {
+        if (!keep(r))
+            return;
+        if (!out.statistics.contains(m.uuid)) {
+            out.keys.append(m.uuid);
+            out.statistics[m.uuid].macName = m.macName;
+        }
+        QList<zv_statistic_item>& items = out.statistics[m.uuid].items;
+        auto it = std::find_if(items.begin(), items.end(), [&](const zv_statistic_item& i) {
+            return i.fileName == r.fileName && i.operatorName == r.operatorName;
+        });
+        if (it == items.end())
+            items.append(zv_statistic_item{r.fileName, r.pieces, r.operatorName});
+        else
+            it->count += r.pieces;
+    });
+    return out;
+}
+
+// Runs grouped by machine, day and file.
+QList<zv_log_process> processRecords(LanPeerSession& s, const QList<const mac_info*>& machines, const QString& begin,
+    const QString& end)
+{
+    QList<zv_log_process> out;
+    eachIn(machines, s.peer->data.runs, begin, end, kRunTime, [&](const mac_info& m, const LanPeerRun& r) {
+        auto group = std::find_if(out.begin(), out.end(), [&](const zv_log_process& p) {
+            return p.macName == m.macName && p.processDate == dayOf(r.start) && p.fileName == r.fileName;
+        });
+        if (group == out.end()) {
+            zv_log_process p;
+            p.macName = m.macName;
+            p.processDate = dayOf(r.start);
+            p.fileName = r.fileName;
+            out.append(p);
+            group = out.end() - 1;
+        }
+        const int average = r.pieces > 0 ? r.seconds / r.pieces : 0;
+        group->items.append(
+            zv_log_process_item{r.start, r.seconds, r.bobbin, r.stitches, r.pieces, average, r.standby, r.standby});
+    });
+    return out;
+}
+
+// Power periods grouped by machine and day.
+QList<zv_log_runtime> runtimeRecords(LanPeerSession& s, const QList<const mac_info*>& machines, const QString& begin,
+    const QString& end)
+{
+    QList<zv_log_runtime> out;
+    eachIn(machines, s.peer->data.power, begin, end, kBootTime, [&](const mac_info& m, const LanPeerPower& p) {
+        if (out.isEmpty() || out.last().macName != m.macName || out.last().date != dayOf(p.boot))
+            out.append(zv_log_runtime{m.macName, m.ip, dayOf(p.boot), {}});
+        zv_log_runtime_item item;
+        item.bootTime = p.boot;
+        item.shutdownTime = p.shutdown;
+        item.runTime = lanpeer::secondsBetween(p.boot, p.shutdown);
+        lanpeer::periodFigures(s.peer->data, p, &item.processTime, &item.abnormalTime);
+        out.last().items.append(item);
+    });
+    return out;
+}
+
+// Alarms grouped by machine and day.
+QList<zv_log_alarm> alarmRecords(LanPeerSession& s, const QList<const mac_info*>& machines, const QString& begin,
+    const QString& end)
+{
+    QList<zv_log_alarm> out;
+    eachIn(machines, s.peer->data.alarms, begin, end, kAlarmTime, [&](const mac_info& m, const LanPeerAlarm& a) {
+        if (out.isEmpty() || out.last().macName != m.macName || out.last().alarmDate != dayOf(a.time))
+            out.append(zv_log_alarm{m.macName, m.ip, dayOf(a.time), {}});
+        out.last().items.append(alarm_log_info{a.time, a.content, a.solved, lanpeer::secondsBetween(a.time, a.solved)});
+    });
+    return out;
+}
+
+// The periods between two power periods of a machine, by the time it went
+// off.
+QList<zv_log_shutdown> shutdownRecords(LanPeerSession& s, const QList<const mac_info*>& machines,
+    const QString& begin, const QString& end)
+{
+    QList<zv_log_shutdown> out;
+    for (const mac_info* m : machines) {
+        const LanPeerPower* previous = nullptr;
+        for (const LanPeerPower& p : s.peer->data.power) {
+            if (p.uuid != m->uuid)
+                continue;
+            if (previous && lanpeer::inSpan(previous->shutdown, begin, end))
+                out.append(zv_log_shutdown{m->macName, m->ip, p.boot, previous->shutdown,
+                    lanpeer::secondsBetween(previous->shutdown, p.boot)});
+            previous = &p;
+        }
+    }
+    return out;
+}
+
+QList<zv_log_processstop> stopRecords(LanPeerSession& s, const QList<const mac_info*>& machines, const QString& begin,
+    const QString& end)
+{
+    QList<zv_log_processstop> out;
+    eachIn(machines, s.peer->data.stops, begin, end, kStopTime, [&](const mac_info& m, const LanPeerStop& st) {
+        out.append(zv_log_processstop{m.macName, QString(), st.reason, st.start, st.end, lanpeer::secondsBetween(st.start, st.end)});
+    });
+    return out;
+}
+
+QList<zv_abnormal_info> abnormalRecords(LanPeerSession& s, const QList<const mac_info*>& machines,
+    const QString& begin, const QString& end)
+{
+    QList<zv_abnormal_info> out;
+    eachIn(machines, s.peer->data.abnormal, begin, end, kAbnormalTime,
+        [&](const mac_info& m, const LanPeerAbnormal& a) { out.append(abnormalRecord(m, a)); });
+    return out;
+}
+
+void onQueryLog(LanPeerSession& s, const QString& timestamp, int value, const QString& beginDate,
+    const QString& endDate, bool, bool, bool, bool, const QStringList& uuids)
+{
+    const QList<const mac_info*> machines = machinesOf(s, uuids);
+    ZVProtocolResolver& r = s.resolver();
+    if (value & 1)
+        r.lanQueryProcessStatisticResponse(timestamp,
+            summary(s, machines, beginDate, endDate, [](const LanPeerRun&) { return true; }));
+    if (value & 2)
+        r.lanQueryProcessResponse(timestamp, processRecords(s, machines, beginDate, endDate));
+    if (value & 4)
+        r.lanQueryRuntimeResponse(timestamp, runtimeRecords(s, machines, beginDate, endDate));
+    if (value & 8) {
+        QList<zv_abnormal_info> rows = abnormalRecords(s, machines, beginDate, endDate);
+        for (zv_abnormal_info& a : rows)
+            a.extraText.clear(); // the first generation has no such field
+        r.lanQueryAbnormalResponse(timestamp, rows);
+    }
+    if (value & 16)
+        r.lanQueryAlarmResponse(timestamp, alarmRecords(s, machines, beginDate, endDate));
+    if (value & 32)
+        r.lanQueryShutdownResponse(timestamp, shutdownRecords(s, machines, beginDate, endDate));
+    if (value & 64)
+        r.lanQueryProcessStopResponse(timestamp, stopRecords(s, machines, beginDate, endDate));
+    r.lanQueryLogResponse(timestamp);
+}
+
+// The summary statistic narrowed to the named files (or operators); no
+// names narrow nothing.
+void onQueryLogsByFilter(LanPeerSession& s, bool isFile, const QString& timestamp, const QString& beginDate,
+    const QString& endDate, const QStringList& uuids, const QStringList& items)
+{
+    const auto keep = [&](const LanPeerRun& run) {
+        return items.isEmpty() || items.contains(isFile ? run.fileName : run.operatorName);
+    };
+    s.resolver().lanQueryProcessStatisticResponse(timestamp, summary(s, machinesOf(s, uuids), beginDate, endDate, keep));
+    s.resolver().lanQueryLogResponse(timestamp);
+}
+
+void onQueryLog2(LanPeerSession& s, const QString& timestamp, const QString& beginDate, const QString& endDate,
+    const QStringList& uuids)
+{
+    const QList<const mac_info*> machines = machinesOf(s, uuids);
+    const LanPeerSeed& data = s.peer->data;
+    QList<zv_log_process_detail> runs;
+    eachIn(machines, data.runs, beginDate, endDate, kRunTime, [&](const mac_info& m, const LanPeerRun& r) {
+        zv_log_process_detail d;
+        d.extraText = m.uuid;
+        d.macName = m.macName;
+        d.fileName = r.fileName;
+        d.processDate = dayOf(r.start);
+        d.fileStitches = r.stitches;
+        d.bobbinUsage = r.bobbin;
+        d.pieceCount = r.pieces;
+        d.processTime = r.seconds;
+        d.completedStitches = r.stitches;
+        d.operatorName = r.operatorName;
+        d.actualProcessTime = r.seconds - r.standby;
+        d.startTime = r.start;
+        d.standbyTime = r.standby;
+        runs.append(d);
+    });
+    QList<zv_log_runtime_info> periods;
+    eachIn(machines, data.power, beginDate, endDate, kBootTime, [&](const mac_info& m, const LanPeerPower& p) {
+        zv_log_runtime_info info;
+        info.date = dayOf(p.boot);
+        info.extraText = m.uuid;
+        info.macName = m.macName;
+        info.bootTime = p.boot;
+        info.shutdownTime = p.shutdown;
+        info.runTime = lanpeer::secondsBetween(p.boot, p.shutdown);
+        lanpeer::periodFigures(data, p, &info.processTime, &info.abnormalTime);
+        periods.append(info);
+    });
+    QList<zv_log_alarm_info> alarms;
+    eachIn(machines, data.alarms, beginDate, endDate, kAlarmTime, [&](const mac_info& m, const LanPeerAlarm& a) {
+        alarms.append(zv_log_alarm_info{dayOf(a.time), m.uuid, m.macName, a.content, a.time, a.solved,
+            double(lanpeer::secondsBetween(a.time, a.solved))});
+    });
+    ZVProtocolResolver& r = s.resolver();
+    r.lanQueryProcess2Result(timestamp, runs);
+    r.lanQueryRuntime2Result(timestamp, periods);
+    r.lanQueryAbnormal2Result(timestamp, abnormalRecords(s, machines, beginDate, endDate));
+    r.lanQueryAlarm2Result(timestamp, alarms);
+    r.lanQueryLogResponse(timestamp);
+}
+
+// A machine's day: its runs (0x070a, not sent for a day without runs), its
+// power periods by start, its abnormal stops by reason with the day's most
+// frequent abnormal type and its abnormal seconds, and its alarms by text.
+void onQueryMacDatas(LanPeerSession& s, const QString& uuid, const QString& date)
+{
+    const mac_info* m = s.peer->machine(uuid);
+    if (!m || !LanPeerSeed::validDate(date))
+        return;
+    const LanPeerSeed& data = s.peer->data;
+    const QList<const mac_info*> one{m};
+    QList<work_log> runs;
+    eachIn(one, data.runs, date, date, kRunTime, [&](const mac_info&, const LanPeerRun& r) {
+        work_log w;
+        w.fileName = r.fileName;
+        w.startTime = r.start;
+        w.seconds = r.seconds;
+        w.count = r.pieces;
+        w.date = date;
+        runs.append(w);
+    });
+    QMap<QString, int> periods;
+    eachIn(one, data.power, date, date, kBootTime,
+        [&](const mac_info&, const LanPeerPower& p) { periods.insert(p.boot, lanpeer::secondsBetween(p.boot, p.shutdown)); });
+    QMap<int, int> byReason;
+    QMap<QString, int> byType;
+    int abnormalSeconds = 0;
+    eachIn(one, data.abnormal, date, date, kAbnormalTime, [&](const mac_info&, const LanPeerAbnormal& a) {
+        ++byReason[a.reason];
+        ++byType[a.type];
+        abnormalSeconds += lanpeer::secondsBetween(a.start, a.end);
+    });
+    QString mostFrequent;
+    for (auto it = byType.cbegin(); it != byType.cend(); ++it)
+        if (mostFrequent.isEmpty() || it.value() > byType.value(mostFrequent))
+            mostFrequent = it.key();
+    QMap<QString, int> alarms;
+    eachIn(one, data.alarms, date, date, kAlarmTime, [&](const mac_info&, const LanPeerAlarm& a) { ++alarms[a.content]; });
+
+    ZVProtocolResolver& r = s.resolver();
+    r.lanQueryMacProcess(uuid, date, runs);
+    r.lanMacRunTimeResponse(uuid, date, periods);
+    r.lanMacAbnormalResponse(uuid, date, byReason, mostFrequent, abnormalSeconds);
+    r.lanMacAlarmLogResponse(uuid, date, alarms);
+}
+
+// The peer reads the four texts as: first day, last day ("yyyy-MM-dd"),
+// machine uuids separated by commas (empty: every machine), and a fourth
+// that it does not use. Runs and alarms are counted per machine, per day,
+// per file and per alarm text. A span longer than a year is cut to one.
+void onQueryMacStatistic(LanPeerSession& s, const QString& text1, const QString& text2, const QString& text3,
+    const QString&)
+{
+    const QDate first = QDate::fromString(text1, QStringLiteral("yyyy-MM-dd"));
+    QDate last = QDate::fromString(text2, QStringLiteral("yyyy-MM-dd"));
+    if (first.isValid() && last.isValid() && first.daysTo(last) > kMaxStatisticDays)
+        last = first.addDays(kMaxStatisticDays);
+    const QString begin = first.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString end = last.toString(QStringLiteral("yyyy-MM-dd"));
+
+    QStringList uuids = text3.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (uuids.isEmpty())
+        for (const mac_info& m : s.peer->data.machines)
+            uuids.append(m.uuid);
+    const QList<const mac_info*> machines = machinesOf(s, uuids);
+    QStringList listed;
+    QMap<QString, int> macRuns, macAlarms, dayRuns, dayAlarms, fileRuns, textAlarms;
+    for (const mac_info* m : machines) {
+        listed.append(m->uuid);
+        macRuns.insert(m->uuid, 0);
+        macAlarms.insert(m->uuid, 0);
+    }
+    eachIn(machines, s.peer->data.runs, begin, end, kRunTime, [&](const mac_info& m, const LanPeerRun& r) {
+        ++macRuns[m.uuid];
+        ++dayRuns[dayOf(r.start)];
+        ++fileRuns[r.fileName];
+    });
+    eachIn(machines, s.peer->data.alarms, begin, end, kAlarmTime, [&](const mac_info& m, const LanPeerAlarm& a) {
+        ++macAlarms[m.uuid];
+        ++dayAlarms[dayOf(a.time)];
+        ++textAlarms[a.content];
+    });
+    s.resolver().lanQueryMacStatisticResult(begin, end, listed, macRuns, macAlarms, dayRuns, dayAlarms, fileRuns,
+        textAlarms);
+}
+
+const lanpeer::Route kRoutes[] = {
+    LANPEER_ROUTE(setLanQueryMacDatasCB, 0x0700, 0, &onQueryMacDatas),
+    LANPEER_ROUTE(setLanQueryLogsByFilterCB, 0x0702, 0, &onQueryLogsByFilter),
+    LANPEER_ROUTE(setLanQueryLogCB, 0x0709, 0, &onQueryLog),
+    LANPEER_ROUTE(setLanQueryMacStatisticCB, 0x070b, 0, &onQueryMacStatistic),
+    LANPEER_ROUTE(setLanQueryLog2CB, 0x070c, 0, &onQueryLog2),
+};
+
+} // namespace
+
+bool lanpeer::inSpan(const QString& time, const QString& begin, const QString& end)
+{
+    const QString from = begin.size() == 10 ? begin + QStringLiteral(" 00:00:00") : begin;
+    const QString to = end.size() == 10 ? end + QStringLiteral(" 23:59:59") : end;
+    return time >= from && time <= to;
+}
+
+void lanpeer::periodFigures(const LanPeerSeed& data, const LanPeerPower& p, int* process, int* abnormal)
+{
+    *process = 0;
+    *abnormal = 0;
+    for (const LanPeerRun& r : data.runs)
+        if (r.uuid == p.uuid && r.start >= p.boot && r.start <= p.shutdown)
+            *process += r.seconds;
+    for (const LanPeerAbnormal& a : data.abnormal)
+        if (a.uuid == p.uuid && a.start >= p.boot && a.start <= p.shutdown)
+            *abnormal += lanpeer::secondsBetween(a.start, a.end);
+}
+
+int lanpeer::secondsBetween(const QString& from, const QString& to)
+{
+    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    return int(QDateTime::fromString(from, format).secsTo(QDateTime::fromString(to, format)));
+}
+
+lanpeer::RouteTable lanpeer::logRoutes()
+{
+    return tableOf(kRoutes);
+}

@@ -1,0 +1,256 @@
+// File transfer tasks between a client and the machines' files held by the
+// peer. The sequence, per connection:
+//
+// - 0x0507 adds a task: the reply gives it a handle (unique in the peer).
+// - 0x0508 from the client starts the queued tasks in the order added:
+//   * a fetch sends 0x050a, the file in chunks of 4096 bytes (0x050b, each
+//     followed by 0x050e progress; the digest only in the last chunk), the
+//     close 0x050c with size and digest, 0x050f speed and 0x050d end;
+//   * a send pushes 0x0509 with the digest of the file the machine holds
+//     (16 zero bytes when it holds none) and waits for the client's chunks.
+//     Each chunk must follow the last one exactly; a chunk out of place,
+//     of more than 4096 bytes or of another file size fails the task. The
+//     first chunk is answered with 0x050a, every chunk with a 0x050b reply
+//     (handle, bytes received) and 0x050e; the last one is checked against
+//     its digest before the file is stored, then 0x050f and 0x050d follow.
+//   The peer answers with its own 0x0508 while tasks are still open, so
+//   the client asks again two seconds later. A send task that got no chunk
+//   by then ends well when the machine held a file (the client found it
+//   equal and sent nothing) and is asked again otherwise, five times at most.
+// - 0x0510 pauses a task (an upload in progress starts over), 0x0511 puts a
+//   paused task back in the queue and pushes 0x0508, 0x0512 ends a task
+//   with result false.
+#include "lanpeer_p.h"
+
+#include <QCryptographicHash>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr int kChunkSize = 4096;
+constexpr int kMaxFileSize = 16 * 1024 * 1024; // the client holds whole files in memory
+constexpr int kMaxOpenTasks = 256;             // per connection
+constexpr int kMaxAsks = 5;
+
+QByteArray digestOf(const QByteArray& data)
+{
+    return QCryptographicHash::hash(data, QCryptographicHash::Md5);
+}
+
+QString fileNameOf(const QString& path)
+{
+    const int cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
+}
+
+LanPeerTask* findTask(LanPeerSession& s, int handle, const QString* uuid = nullptr)
+{
+    for (LanPeerTask& t : s.tasks)
+        if (t.handle == handle && t.state != LanPeerTask::Done && (!uuid || t.uuid == *uuid))
+            return &t;
+    return nullptr;
+}
+
+void dropEnded(LanPeerSession& s)
+{
+    s.tasks.erase(std::remove_if(s.tasks.begin(), s.tasks.end(),
+                      [](const LanPeerTask& t) { return t.state == LanPeerTask::Done; }),
+        s.tasks.end());
+}
+
+void finish(LanPeerSession& s, LanPeerTask& t, bool result)
+{
+    t.state = LanPeerTask::Done;
+    t.received.clear();
+    s.resolver().lanMacTsfFileEnd(t.handle, t.uuid, result);
+}
+
+const QByteArray* machineFile(LanPeerSession& s, const LanPeerTask& t)
+{
+    const auto files = s.peer->data.machineFiles.constFind(t.uuid);
+    if (files == s.peer->data.machineFiles.cend())
+        return nullptr;
+    const auto file = files->constFind(t.dstPath);
+    return file == files->cend() ? nullptr : &file.value();
+}
+
+void onAddTask(LanPeerSession& s, bool taskType, const QString& uuid, const QString& locPath, const QString& dstPath,
+    bool isExchangeFile, const QStringList& exchangeduuids)
+{
+    LanPeerPrivate* p = s.peer;
+    if (s.tasks.size() >= kMaxOpenTasks)
+        return;
+    const mac_info* m = p->machine(uuid);
+    LanPeerTask t;
+    t.handle = p->nextTaskHandle++;
+    t.send = taskType;
+    t.uuid = uuid;
+    t.dstPath = dstPath;
+    t.valid = m && m->state != 0 && LanPeerSeed::validMachinePath(dstPath);
+    if (isExchangeFile && !taskType)
+        for (const QString& other : exchangeduuids)
+            if (other != uuid && p->machine(other) && !t.exchangeTo.contains(other))
+                t.exchangeTo.append(other);
+    s.tasks.append(t);
+
+    QString echoed = locPath;
+    if (std::exchange(p->replaceLocalPath, false))
+        echoed = std::exchange(p->localPath, QString());
+    s.resolver().lanMacTsfFileAddTaskUi(taskType, uuid, m ? m->macName : QString(), t.handle,
+        fileNameOf(taskType ? locPath : dstPath), echoed, dstPath);
+}
+
+// Sends a machine file to the client, with the faults the tests asked for.
+void sendFile(LanPeerSession& s, LanPeerTask& t)
+{
+    LanPeerPrivate* p = s.peer;
+    ZVProtocolResolver& r = s.resolver();
+    const QByteArray* file = machineFile(s, t);
+    if (!file) {
+        finish(s, t, false);
+        return;
+    }
+    const QByteArray data = *file;
+    const int size = data.size();
+    QByteArray digest = digestOf(data);
+    if (std::exchange(p->corruptDigest, false))
+        digest[0] = char(~digest.at(0));
+    const int duplicate = std::exchange(p->duplicateChunk, -1);
+
+    r.lanMacTsfFileBeginResponse(t.handle, 0, size);
+    for (int pos = 0, index = 0; pos < size; pos += kChunkSize, ++index) {
+        const int length = qMin(kChunkSize, size - pos);
+        const QByteArray md5 = pos + length == size ? digest : QByteArray();
+        for (int copy = index == duplicate ? 2 : 1; copy > 0; --copy)
+            r.lanMacTsfFileContent(t.handle, size, pos, length, md5, data.mid(pos, length));
+        r.lanMacTsfFilePercent(t.handle, pos + length, size);
+    }
+    r.lanMacTsfFileClose(t.handle, size, digest);
+    r.lanMacTsfFileSpeed(t.handle, size, 0);
+    for (const QString& other : t.exchangeTo)
+        lanpeer::storeMachineFile(p->data, other, t.dstPath, data);
+    finish(s, t, true);
+}
+
+void askForContent(LanPeerSession& s, LanPeerTask& t)
+{
+    const QByteArray* held = machineFile(s, t);
+    t.state = LanPeerTask::Waiting;
+    t.destinationHeld = held != nullptr;
+    t.gotChunk = false;
+    ++t.asks;
+    s.resolver().lanMacTsfFileTaskBegin(t.handle, held ? digestOf(*held) : QByteArray());
+}
+
+void onTaskStart(LanPeerSession& s)
+{
+    // First the tasks that were running since the last start request.
+    for (LanPeerTask& t : s.tasks) {
+        if (t.state == LanPeerTask::Receiving && !t.gotChunk)
+            finish(s, t, false); // the client stopped half-way
+        else if (t.state == LanPeerTask::Waiting && t.destinationHeld)
+            finish(s, t, true);
+        else if (t.state == LanPeerTask::Waiting && t.asks >= kMaxAsks)
+            finish(s, t, false);
+        else if (t.state == LanPeerTask::Waiting)
+            askForContent(s, t);
+        t.gotChunk = false;
+    }
+    for (LanPeerTask& t : s.tasks) {
+        if (t.state != LanPeerTask::Queued)
+            continue;
+        if (!t.valid)
+            finish(s, t, false);
+        else if (t.send)
+            askForContent(s, t);
+        else
+            sendFile(s, t);
+    }
+    dropEnded(s);
+    const bool open = std::any_of(s.tasks.cbegin(), s.tasks.cend(), [](const LanPeerTask& t) {
+        return t.state == LanPeerTask::Waiting || t.state == LanPeerTask::Receiving;
+    });
+    if (open)
+        s.resolver().lanMacTsfFileTaskStart();
+}
+
+void onContent(LanPeerSession& s, int taskHandle, int fileSize, int pos, int contentSize, const QByteArray& md5,
+    const QByteArray& content)
+{
+    LanPeerTask* t = findTask(s, taskHandle);
+    // Content nobody asked for (unknown task, a fetch, paused) is dropped.
+    if (!t || !t->send || (t->state != LanPeerTask::Waiting && t->state != LanPeerTask::Receiving))
+        return;
+    const bool first = t->state == LanPeerTask::Waiting;
+    const bool fits = fileSize > 0 && fileSize <= kMaxFileSize && contentSize > 0 && contentSize <= kChunkSize
+        && contentSize == content.size() && pos == t->received.size() && qint64(pos) + contentSize <= fileSize
+        && (first || fileSize == t->fileSize);
+    if (!fits) {
+        finish(s, *t, false);
+        dropEnded(s);
+        return;
+    }
+    ZVProtocolResolver& r = s.resolver();
+    if (first) {
+        t->state = LanPeerTask::Receiving;
+        t->fileSize = fileSize;
+        t->received.reserve(fileSize);
+        r.lanMacTsfFileBeginResponse(taskHandle, 0, fileSize);
+    }
+    t->received.append(content);
+    t->gotChunk = true;
+    const int done = t->received.size();
+    r.lanMacTsfFileContentResponse(taskHandle, done);
+    r.lanMacTsfFilePercent(taskHandle, done, fileSize);
+    if (done < fileSize)
+        return;
+    const bool good = digestOf(t->received) == md5
+        && lanpeer::storeMachineFile(s.peer->data, t->uuid, t->dstPath, t->received);
+    r.lanMacTsfFileSpeed(taskHandle, fileSize, 0);
+    finish(s, *t, good);
+    dropEnded(s);
+}
+
+void onPause(LanPeerSession& s, const QString& uuid, int taskHandle)
+{
+    if (LanPeerTask* t = findTask(s, taskHandle, &uuid)) {
+        t->state = LanPeerTask::Paused;
+        t->received.clear();
+    }
+}
+
+void onResume(LanPeerSession& s, const QString& uuid, int taskHandle)
+{
+    LanPeerTask* t = findTask(s, taskHandle, &uuid);
+    if (!t || t->state != LanPeerTask::Paused)
+        return;
+    t->state = LanPeerTask::Queued;
+    t->asks = 0;
+    s.resolver().lanMacTsfFileTaskStart();
+}
+
+void onCancel(LanPeerSession& s, const QString& uuid, int taskHandle)
+{
+    if (LanPeerTask* t = findTask(s, taskHandle, &uuid)) {
+        finish(s, *t, false);
+        dropEnded(s);
+    }
+}
+
+const lanpeer::Route kRoutes[] = {
+    LANPEER_ROUTE(setLanMacTsfFileAddTaskCB, 0x0507, 0, &onAddTask),
+    LANPEER_ROUTE(setLanMacTsfFileTaskStartCB, 0x0508, 0, &onTaskStart),
+    LANPEER_ROUTE(setLanMacTsfFileContentCB, 0x050b, 0, &onContent),
+    LANPEER_ROUTE(setLanMacTsfFilePauseCB, 0x0510, 0, &onPause),
+    LANPEER_ROUTE(setLanMacTsfFileResumeCB, 0x0511, 0, &onResume),
+    LANPEER_ROUTE(setLanMacTsfFileCancelCB, 0x0512, 0, &onCancel),
+};
+
+} // namespace
+
+lanpeer::RouteTable lanpeer::transferRoutes()
+{
+    return tableOf(kRoutes);
+}
