@@ -7,6 +7,9 @@ void registerDealMetaTypes()
     // The names are the ones that signal signatures and Q_ARG type names
     // spell; registering a name twice is harmless.
     qRegisterMetaType<WorkLogList>("WorkLogList");
+    // The network client hands the OEE settings list to the dispatcher's
+    // thread by name.
+    qRegisterMetaType<QList<oee_shut_item>>("QList<oee_shut_item>");
     qRegisterMetaType<QMap<int, int>>("QMap<int,int>");
     qRegisterMetaType<int32_t>("int32_t");
     qRegisterMetaType<ZVWorklogInfoList>("ZVWorklogInfoList");

@@ -47,7 +47,7 @@ typedef QMap<QString, oee_plan_shut_data> MapPlanShutData; // date -> stop data
 typedef QMap<int, oee_worktime_item> MapIdxWorkTime;       // index -> work time
 typedef QMap<QString, oee_worktime_item> MapDateWorkTime;  // date -> work time
 typedef QMap<QString, oee_date_data> MapDateOeedata;       // date -> OEE data
-typedef QList<oee_shut_item> OeeShutItemList; // direct calls only; not registered
+typedef QList<oee_shut_item> OeeShutItemList; // registered under its spelled-out name
 
 typedef QMap<QString, oee_process_data> MapFileProcessData; // file -> processing
 typedef QList<mac_user_power> MacUserPowerList;

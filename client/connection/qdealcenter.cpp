@@ -47,6 +47,7 @@ QDealCenter::QDealCenter(QObject* parent)
     guiContext = new QObject;
     if (QCoreApplication* app = QCoreApplication::instance())
         guiContext->moveToThread(app->thread());
+    placeStateModels();
 
     // The login answer is emitted on the loop thread; it arrives here queued,
     // ahead of any failure that the same connection reports later.
@@ -207,4 +208,7 @@ void QDealCenter::contentClear()
     qDeleteAll(operatorMap);
     operatorMap.clear();
     operatorNameMap.clear();
+    clearStateTrees();
+    oeeClear();
+    tsfClear();
 }

@@ -18,6 +18,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QMap>
+#include <QMutex>
 #include <QObject>
 #include <QReadLocker>
 #include <QReadWriteLock>
@@ -26,12 +27,25 @@
 #include <QVariant>
 
 #include <atomic>
+#include <functional>
 #include <utility>
 
 #include "dealtypes.h"
+#include "dktableitemmodel.h"
+#include "dktreeitemmodel.h"
+#include "tsftask.h"
 
 class QThread;
 class ZVUVClient;
+
+// The machines of one level-2 group, for the sort and group dialogs.
+struct group_mac_info {
+    QMap<QString, QString> macNames; // uuid -> machine name
+    int count = 0;                   // machines of the group
+    int onlineCount = 0;             // machines whose work state is not 0
+    QStringList uuids;               // the group's stored order
+    QStringList onlineFirstUuids;    // online ones first, each part in stored order
+};
 
 class QDealCenter : public QObject
 {
@@ -331,6 +345,208 @@ public:
     Q_INVOKABLE void loadLogPageCfg2();
     Q_INVOKABLE void saveKeyAttr(const QString& key, const QString& attr);
 
+    // ---- OEE cache (qdealcenter_oee.cpp). The server pushes its OEE settings
+    // list after login; the dispatcher keeps a copy, answers the OEE pages
+    // from it and patches it on every confirmed change. Every access to
+    // oeeShutItems holds oeeMutex; no signal is emitted while it is held.
+    Q_INVOKABLE void storeOeeShutItems(const QList<oee_shut_item>& items);
+    void setOeeInitUiData(const QVariantList& values);
+    Q_INVOKABLE void initOEEUI2();
+    void getPlanStopDates(QStringList& dates);
+    Q_INVOKABLE void getDatePlanStop(const QString& date);
+    void getWorkTime(const QString& date, QString& workBegin, QString& workEnd, double& duration);
+    void getPlanWorkTimeMap(QMap<QString, MapIdxWorkTime>& map);
+    void getOeeSettingDatas(QStringList& planShutItems, QStringList& planOutShutItems,
+                            QMap<QString, QMap<QString, oee_plan_shut_data>>& datePlanShuts,
+                            QMap<QString, MapIdxWorkTime>& dateWorkTimes);
+    // A copy of the cache as it stands.
+    OeeShutItemList oeeShutItemsSnapshot() const;
+    // Adds the known machines among uuids to the OEE machine list (level-1
+    // group, level-2 group, machine); machines already listed stay as they
+    // are. Runs on the GUI thread, where the list's views live.
+    Q_INVOKABLE void oeeMacListSetItems(const QStringList& uuids);
+    // Confirmations of the server: the cache is patched only when result is
+    // true; the signal always carries both flags unchanged.
+    Q_INVOKABLE void addPlanShutItemResult(bool result, bool showMessage, int id, const QString& shutItem,
+                                           const QString& date, const MapIntVariantList& mapWeekdayValue,
+                                           const QStringList& uuids);
+    Q_INVOKABLE void editPlanShutItemResult(bool result, bool showMessage, int id, const QString& oldShutItem,
+                                            const QString& newShutItem, const QString& date,
+                                            const QMap<int,QVariantList>& mapDateValue, const QStringList& uuids);
+    Q_INVOKABLE void delPlanShutItemResult(bool result, bool showMessage, int id);
+    Q_INVOKABLE void delPlanShutByDateResult(bool result, bool showMessage, const QString& date);
+    Q_INVOKABLE void editPlanWorkTimeResult(bool result, bool showMessage, const QString& date,
+                                            const MapIdxWorkTime& mapIdxWorkTimemapIdxValueResult);
+    Q_INVOKABLE void delPlanWorkTimeResult(bool result, bool showMessage, const QString& date);
+    Q_INVOKABLE void editPlanOutShutItemResult(bool result, bool showMessage,
+                                               const QMap<int,QString>& mapPlanOutShutItem);
+    void setPlanShutItem(int id, const QString& name, const QString& date, const MapIntVariantList& weekdayValues,
+                         const QStringList& uuids);
+
+    // ---- workshop start data and date plans (qdealcenter_workshop.cpp)
+    Q_INVOKABLE void initWorkshopDataResult(const QVariantList& values);
+    Q_INVOKABLE void queryDatePlanResult(const QString& date, const QVariantList& values);
+
+    // ---- groups, machines, users and operators (qdealcenter_tree.cpp). The
+    // records above and the group trees below are changed only on the GUI
+    // thread, where the models and their views live: a result that arrives
+    // on another thread is queued there, in arrival order. Tree changes are
+    // announced to attached views.
+    DKTreeItemModel macModel;            // selection source, machines
+    DKTreeItemModel operatorModel;       // selection source, operators
+    DKTreeItemModel treeModel;           // machine tree of the work area
+    DKTreeItemModel permissionTreeModel; // machine tree of the permission page
+    DKTreeItemModel permissionMacModel;  // machines picked on the permission page
+    DKTreeItemModel userModel;           // selection source, client users
+    DKTreeItemModel selOperatorModel;    // picked operators
+    DKTreeItemModel selMacModel;         // picked machines
+    DKTreeItemModel selUserModel;        // picked client users
+    DKTableItemModel macTableModel;      // machine tiles of the state panel
+    DKTreeItemModel oeeMacModel;         // OEE machine list
+
+    Q_INVOKABLE void addNewGroupResult(const QStringList& groupNames, const QMap<QString,QStringList>& mapGroups);
+    Q_INVOKABLE void addMacInfos(const MacInfoList& macs);
+    Q_INVOKABLE void addNewMac(const mac_info& macInfo);
+    Q_INVOKABLE void addUserInfos(const UserInfoList& users);
+    Q_INVOKABLE void addUserResult(const user_info& userInfo);
+    Q_INVOKABLE void addOperatorInfos(const QStringList& users, const QMap<QString,operator_user>& mapOperatorUser);
+    Q_INVOKABLE void addOperatorUsersResult(bool result, const QVariantList& dataList);
+    Q_INVOKABLE void addOperatorUserResult(bool result, const QString& lv1Name, const QString& lv2Name,
+                                           const QString& user, const QString& name, const QString& password,
+                                           bool isLogin, bool isLimitLogin);
+    Q_INVOKABLE void macStateResult(const QString& uuid, const QString& macName, int workState, const QString& ip);
+    Q_INVOKABLE void updateMacDateTotal(const MapStringInt& mapDateTotal);
+    Q_INVOKABLE void updateMacWorkLogResult(const QString& uuid, const QString& name, const QString& date,
+                                            const WorkLogList& ltWorkLog, const QMap<QString,int>& macDateTotal,
+                                            const MapFileProcessData& mapFileProcessTime);
+    Q_INVOKABLE void updateLv1NameResult(bool result, const QString& oldLv1Name, const QString& newLv1Name);
+    Q_INVOKABLE void updateLv2NameResult(bool result, const QString& lv1Name, const QString& oldLv2Name,
+                                         const QString& newLv2Name);
+    Q_INVOKABLE void removeLv1GroupResult(bool result, const QString& lv1Name);
+    Q_INVOKABLE void removeLv2GroupResult(bool result, const QString& lv1Name, const QString& lv2Name);
+    Q_INVOKABLE void sortGroupResult(const QString& lv1Name, const QStringList& lv2Names);
+    Q_INVOKABLE void sortItemResult(bool result, const QString& lv1Name, const QString& lv2Name,
+                                    const QStringList& items);
+    Q_INVOKABLE void moveMacToGroupResult(bool result, const QStringList& uuids, const QString& dstLv1Name,
+                                          const QString& dstLv2Name);
+    Q_INVOKABLE void moveUserToGroupResult(bool result, const QStringList& accounts, const QString& dstLv1Name,
+                                           const QString& dstLv2Name);
+    Q_INVOKABLE void moveOperatorToGroupResult(bool result, const QStringList& users, const QString& dstLv1Name,
+                                               const QString& dstLv2Name);
+    Q_INVOKABLE void deleteMacResult(bool result, const QStringList& uuids);
+    Q_INVOKABLE void removeUserResult(bool result, const QStringList& users);
+    Q_INVOKABLE void deleteOperatorUserResult(bool result, const QStringList& operators);
+    Q_INVOKABLE void updateClientResult(bool result, const QString& oldAccount, const QString& newAccount,
+                                        const QString& oldName, const QString& newName, const QString& oldPassword,
+                                        const QString& newPassword, bool oldIsAdmin, bool isAdmin);
+    Q_INVOKABLE void updateUserPermissionResult(bool result, const QString& user, int permissionValue);
+    Q_INVOKABLE void updateUserGroupPermissionResult(bool result, const QString& user,
+                                                     const QMap<QString,QStringList>& mapGroups);
+    Q_INVOKABLE void updateOperatorResult(bool result, const QString& operatorUser, const QString& oldName,
+                                          const QString& newName, const QString& oldPassword,
+                                          const QString& newPassword, bool isLimitLogin, bool newIsLimitLogin);
+    Q_INVOKABLE void setMacPermissionResult(bool result, const QString& uuid, const MapUserPower& mapUserPower);
+    Q_INVOKABLE void updatePermissionMacSelected(const QStringList& uuids);
+
+    // Lookups (GUI thread).
+    QModelIndex getItemIndex(DKTreeItemModel* model, const QString& unique) const;
+    QMap<QString, QString> getMacNameUuidMap() const;
+    QMap<QString, QString> getUserNameAccountMap() const;
+    void getMacUuidNameMap(QMap<QString, QString>& out) const;
+    group_mac_info getGroupMacInfo(const QString& lv1Name, const QString& lv2Name) const;
+    int lv1OperatorCount(const QString& lv1Name) const;
+    std::pair<int, int> lv1MacCounts(const QString& lv1Name) const;  // online, total
+    std::pair<int, int> lv1UserCounts(const QString& lv1Name) const; // online, total
+
+    // ---- selection of the selection dialogs (qdealcenter_selection.cpp).
+    // Modes: 0 machines, 1 client users, 2 operators; any other mode does
+    // nothing.
+    Q_INVOKABLE void dlgSelectItem(int mode, const QString& unique);
+    Q_INVOKABLE void groupSelectAll(const QString& lv1Name, const QString& lv2Name, int mode,
+                                    const QString& hiddenLv1, const QString& hiddenLv2);
+    Q_INVOKABLE void dlgSelectAll(int mode, const QString& hiddenLv1, const QString& hiddenLv2);
+    Q_INVOKABLE void dlgReverseSelect(int mode, const QString& hiddenLv1, const QString& hiddenLv2);
+    Q_INVOKABLE void clearSelection(int mode);
+    Q_INVOKABLE void dlgRemoveSelItem(int mode, const QString& unique, const QString& lv1Name, const QString& lv2Name);
+    Q_INVOKABLE void dlgCancelSelItem(int mode, const QString& unique, const QString& lv1Name, const QString& lv2Name);
+    // The unique keys of the picked tree in tree order. Reads the tree
+    // without a lock: call it on the GUI thread, or while the GUI thread
+    // waits for the result (the trees change only there).
+    QStringList getSelectedItems(int mode) const;
+
+public slots:
+    void deleteMac(const QString& lv1Name, const QString& lv2Name, const QString& uuid);
+    void deleteUser(const QString& lv1Name, const QString& lv2Name, const QString& account);
+    void removeOperatorUser(const QString& lv1Name, const QString& lv2Name, const QString& user);
+    void deleteLv2(const QString& lv1Name, const QString& lv2Name);
+
+public:
+    // Plain members, not slots: a model passed by reference cannot cross
+    // threads, so these are only ever called directly on the GUI thread.
+    void updateMacStateForModel(const QString& uuid, DKTreeItemModel& model);
+    void treeItemModelClear(DKTreeItemModel& model);
+    // The level-2 record, or null. Borrowed.
+    lv2_group* lv2Record(const QString& lv1Name, const QString& lv2Name) const;
+
+private:
+    bool addMachine(const mac_info& info);
+    void addUserList(const UserInfoList& users, const QString& self);
+    void addOperator(const QString& user, const QString& name, const QString& password, const QString& lv1Name,
+                     const QString& lv2Name, bool isLogin, bool isLimitLogin);
+    void rebuildLv2Nodes(const QString& lv1Name);
+    void showFailure(const QString& message);
+    // Gives the models to the GUI thread (constructor).
+    void placeStateModels();
+    // Empties every tree but the OEE machine list, and the tiles (logout).
+    void clearStateTrees();
+
+public:
+
+    // ---- transfer tasks (qdealcenter_transfer.cpp). The table of tasks by
+    // server handle and the transfers asked for but not yet echoed are
+    // guarded by tsfMutex; the server's echo becomes a task only when it
+    // matches a transfer asked for. Logout empties both.
+public slots:
+    void addTsfFileTask(const QByteArray& addr, bool tsfType, const QString& uuid, const QString& locPath,
+                        const QString& dstPath);
+    void addTsfFileTask(const QByteArray& addr, bool tsfType, const QString& uuid, const QString& locPath,
+                        const QString& dstPath, bool isExchangeFile);
+    void addTsfFileTask(const QByteArray& addr, bool tsfType, const QString& uuid, const QString& locPath,
+                        const QString& dstPath, bool isExchangeFile, const QStringList& exchangeduuids);
+    // Sends the task-start request 2 s later (a timer of the dispatcher's
+    // thread). Also the answer to the server's own task start.
+    void startTsfList();
+    void taskPause(const QString&, const QString& uuid, int clientHandle);
+    // A paused task goes back to idle, so that the server's next begin lets
+    // it finish.
+    void taskResume(const QString&, const QString& uuid, int clientHandle);
+    void taskCancel(const QString&, const QString& uuid, int clientHandle);
+
+public:
+    // Results, queued here by the network client. Handles travel as int and
+    // are kept as uint.
+    Q_INVOKABLE void addTsfTask(bool taskType, const QString& uuid, const QString& macName, int taskHandle,
+                                const QString& taskName, const QString& locPath, const QString& dstPath);
+    Q_INVOKABLE void doSendFile(int handle, const QByteArray& md5);
+    Q_INVOKABLE void lanMacTsfFileBeginResult(int taskHandle, int curTsfLength, int fileSize);
+    Q_INVOKABLE void lanMacTsfFileContent(int taskHandle, int fileSize, int pos, int contentSize,
+                                          const QByteArray& md5, const QByteArray& content);
+    Q_INVOKABLE void lanMacTsfFileClose(int taskHandle, int fileSize, const QByteArray& md5);
+    Q_INVOKABLE void lanMacTsfFileEndResult(int taskHandle, const QString& uuid, bool result);
+
+    // Copies of the table as it stands (any thread).
+    QList<uint> tsfTaskHandles() const;
+    bool tsfTask(uint handle, tsf_task& out) const;
+    int pendingTsfRequestCount() const;
+
+private:
+    // Empties the table and the transfers asked for (logout).
+    void tsfClear();
+    mutable QMutex tsfMutex;
+    QList<uint> tsfHandles;          // in the order the tasks were added
+    QMap<uint, tsf_task*> tsfTasks;  // owns the records
+    QList<tsf_request> tsfRequests;  // asked for, not yet echoed
+
 private:
     explicit QDealCenter(QObject* parent = nullptr);
     Q_DISABLE_COPY(QDealCenter)
@@ -357,6 +573,17 @@ private:
     // Lives in the GUI thread, where the records' views live; work queued
     // to it runs there in order.
     QObject* guiContext = nullptr;
+
+    // ---- OEE cache
+    // Empties the cache and the OEE machine list (logout: the next account
+    // starts clean). GUI thread.
+    void oeeClear();
+    // Runs work on the GUI thread, where the machine records are patched:
+    // at once when called there, queued in call order otherwise.
+    void runWithRecords(std::function<void()> work);
+    mutable QMutex oeeMutex;         // guards oeeShutItems and oeeInitUiData
+    OeeShutItemList oeeShutItems;    // the server's OEE settings list
+    QVariantList oeeInitUiData;      // the 19 OEE display settings
 };
 
 // Needs the network client's class: instantiated only in files that include

@@ -8,6 +8,7 @@
 #include <uv.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -375,6 +376,10 @@ ZVUVClient::ZVUVClient(QObject* parent)
     : QObject(parent)
     , d(new ZVUVClientPrivate(this))
 {
+    // libuv writes with write()/writev(): a server that has just gone away
+    // must show up as a write error, not end the program with SIGPIPE.
+    static std::once_flag ignorePipe;
+    std::call_once(ignorePipe, [] { ::signal(SIGPIPE, SIG_IGN); });
     d->loopReady = uv_loop_init(&d->loop) == 0;
 }
 

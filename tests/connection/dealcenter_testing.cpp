@@ -159,6 +159,9 @@ bool loginTo(RequestCapture& capture, const QString& user)
 bool logoutAll()
 {
     QDealCenter* center = QDealCenter::instance();
+    // The dispatcher's thread makes its idle client when it starts: let that
+    // happen first, or it could land after the cancel below.
+    QMetaObject::invokeMethod(center, [] {}, Qt::BlockingQueuedConnection);
     QMetaObject::invokeMethod(center, "cancelLogin");
     return waitUntil([center] { return !center->hasClient(); });
 }

@@ -1,9 +1,9 @@
-// Test main of the connection layer: a GUI application on the offscreen
-// platform (the dispatcher's views belong to a GUI thread), the runtime
+// Test main of the connection layer: a widget application on the offscreen
+// platform (the dispatcher's views and dialogs belong to a GUI thread), the runtime
 // started once, and a failed fatal assertion aborts so that a test sees it.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <cstdlib>
 
@@ -37,7 +37,7 @@ int main(int argc, char** argv)
     // display is needed.
     setenv("ZV_TRACE_SINK", "off", 0);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     zv_assert_set_hook(abortOnAssert);
     zvapi_init(argc, argv);
     return RUN_ALL_TESTS();

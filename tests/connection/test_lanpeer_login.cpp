@@ -104,6 +104,8 @@ protected:
         // Logout: the dispatcher drops its client, the peer sees the close.
         QMetaObject::invokeMethod(dealer, "cancelLogin");
         EXPECT_TRUE(waitUntil([&] { return peer()->connections().isEmpty(); }));
+        // As the main window does at logout: the next login starts clean.
+        dealer->contentClear();
         qunsetenv("ZV_LAN_PORT");
         // A login's settings save has been queued by now: let it finish
         // while the test's home is still there.

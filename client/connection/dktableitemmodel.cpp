@@ -1,0 +1,161 @@
+#include "dktableitemmodel.h"
+
+DKTableItemModel::DKTableItemModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+DKTableItemModel::~DKTableItemModel()
+{
+    qDeleteAll(macRecords);
+}
+
+int DKTableItemModel::columnCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return panelWidth == 0 ? 6 : panelWidth / CellWidth;
+}
+
+int DKTableItemModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    const int columns = columnCount();
+    const int tiles = macRecords.size();
+    if (columns <= 0 || tiles == 0)
+        return 0;
+    return tiles / columns + (tiles % columns ? 1 : 0);
+}
+
+QVariant DKTableItemModel::data(const QModelIndex&, int) const
+{
+    return QVariant();
+}
+
+bool DKTableItemModel::insertRows(int row, int count, const QModelIndex& parent)
+{
+    if (row < 0 || count < 1 || row > rowCount(parent))
+        return false;
+    beginInsertRows(parent, row, row + count - 1);
+    endInsertRows();
+    return true;
+}
+
+bool DKTableItemModel::insertColumns(int column, int count, const QModelIndex& parent)
+{
+    if (column < 0 || count < 1 || column > columnCount(parent))
+        return false;
+    beginInsertColumns(parent, column, column + count - 1);
+    endInsertColumns();
+    return true;
+}
+
+bool DKTableItemModel::removeRows(int row, int count, const QModelIndex& parent)
+{
+    if (row < 0 || count < 1 || row + count > rowCount(parent))
+        return false;
+    beginRemoveRows(parent, row, row + count - 1);
+    endRemoveRows();
+    return true;
+}
+
+bool DKTableItemModel::removeColumns(int column, int count, const QModelIndex& parent)
+{
+    if (column < 0 || count < 1 || column + count > columnCount(parent))
+        return false;
+    beginRemoveColumns(parent, column, column + count - 1);
+    endRemoveColumns();
+    return true;
+}
+
+void DKTableItemModel::resetModel()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+int DKTableItemModel::macCount() const
+{
+    return macList.size();
+}
+
+int DKTableItemModel::offlineCount() const
+{
+    int n = 0;
+    for (const MacTileRecord* t : macRecords)
+        n += t->workState == 0;
+    return n;
+}
+
+int DKTableItemModel::onlineCount() const
+{
+    int n = 0;
+    for (const MacTileRecord* t : macRecords)
+        n += t->workState == 1 || t->workState == 3;
+    return n;
+}
+
+int DKTableItemModel::workingCount() const
+{
+    int n = 0;
+    for (const MacTileRecord* t : macRecords)
+        n += t->workState == 2;
+    return n;
+}
+
+int DKTableItemModel::outputTotal() const
+{
+    int sum = 0;
+    for (const MacTileRecord* t : macRecords)
+        sum += t->processCount;
+    return sum;
+}
+
+bool DKTableItemModel::addTile(const QString& uuid, const QString& name, int workState, int processCount)
+{
+    if (macRecords.contains(uuid))
+        return false;
+    auto* tile = new MacTileRecord{uuid, name, workState, processCount};
+    // The number of rows may change with every tile: views re-read the grid.
+    beginResetModel();
+    macRecords.insert(uuid, tile);
+    macList.append(tile);
+    endResetModel();
+    return true;
+}
+
+void DKTableItemModel::removeTile(const QString& uuid)
+{
+    MacTileRecord* tile = macRecords.value(uuid, nullptr);
+    if (!tile)
+        return;
+    beginResetModel();
+    macRecords.remove(uuid);
+    macList.removeAll(tile);
+    endResetModel();
+    delete tile;
+}
+
+void DKTableItemModel::tileChanged(const QString& uuid)
+{
+    MacTileRecord* tile = macRecords.value(uuid, nullptr);
+    const int columns = columnCount();
+    if (!tile || columns <= 0)
+        return;
+    const int cell = macList.indexOf(tile);
+    if (cell < 0 || cell / columns >= rowCount())
+        return;
+    const QModelIndex at = index(cell / columns, cell % columns);
+    emit dataChanged(at, at);
+}
+
+void DKTableItemModel::clearTiles()
+{
+    beginResetModel();
+    const QList<MacTileRecord*> old = macList;
+    macList.clear();
+    macRecords.clear();
+    endResetModel();
+    qDeleteAll(old);
+}

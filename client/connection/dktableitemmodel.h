@@ -1,0 +1,69 @@
+// DKTableItemModel: the machine tiles of the state panel, laid out row by
+// row in a grid whose column count follows the panel's width. The model
+// serves no display data; the panel's delegate reads the tiles directly.
+//
+// The model and its tiles belong to the GUI thread. The dispatcher changes
+// the tiles there through the helpers below, which keep the grid's shape
+// announced to attached views.
+#ifndef DKTABLEITEMMODEL_H
+#define DKTABLEITEMMODEL_H
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+struct MacTileRecord {
+    QString uuid;
+    QString macName;
+    int workState = 0; // 0 offline, 1 online, 2 working, 3 abnormal
+    int processCount = 0;
+};
+
+class DKTableItemModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit DKTableItemModel(QObject* parent = nullptr);
+    ~DKTableItemModel() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+    bool insertColumns(int column, int count, const QModelIndex& parent = QModelIndex()) override;
+    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+    bool removeColumns(int column, int count, const QModelIndex& parent = QModelIndex()) override;
+
+    // Makes attached views ask for rows and columns again.
+    void resetModel();
+
+    int macCount() const;
+    int offlineCount() const;
+    int onlineCount() const; // online but not working: states 1 and 3
+    int workingCount() const;
+    int outputTotal() const;
+
+    // ---- changes (GUI thread). Each announces itself: a change of the
+    // grid's shape as a reset, a changed tile as dataChanged of its cell.
+    // Adds a tile unless the uuid has one; true when added.
+    bool addTile(const QString& uuid, const QString& name, int workState, int processCount);
+    // Frees the uuid's tile.
+    void removeTile(const QString& uuid);
+    // The uuid's tile, or null. Borrowed.
+    MacTileRecord* tile(const QString& uuid) const { return macRecords.value(uuid, nullptr); }
+    // Announces that the uuid's tile changed.
+    void tileChanged(const QString& uuid);
+    // Frees every tile.
+    void clearTiles();
+
+    QList<MacTileRecord*> macList;              // display order (order added)
+    QMap<QString, MacTileRecord*> macRecords;   // owns the tiles
+    int panelWidth = 0;
+
+private:
+    static const int CellWidth = 200;
+};
+
+#endif

@@ -1,0 +1,357 @@
+// File transfer tasks. The page asks the server to add a task; the server
+// numbers it and echoes it back; the client then either sends the local file
+// in chunks when the server begins the task, or assembles a machine's file
+// from the chunks the server sends and writes it once it is whole and its
+// digest matches.
+//
+// The table (tsfHandles, tsfTasks) and the requests not yet echoed
+// (tsfRequests) are guarded by tsfMutex. Result methods are queued to the
+// dispatcher's thread by the network client; the page calls the request
+// slots directly. No signal is emitted and no other lock is taken while
+// tsfMutex is held; the one lock taken under it is the dispatcher's
+// client lock (doSendFile), whose holders never wait for tsfMutex.
+#include "qdealcenter.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <iterator>
+
+#include "zvuvclient.h"
+
+namespace {
+
+constexpr int kChunkSize = 4096;
+// The server answers a task start by asking for the next one; the client
+// waits this long before it does.
+constexpr int kStartDelayMs = 2000;
+// Whole files are held in memory: a size above this, announced by the
+// server or found on disk, is refused before anything is allocated.
+constexpr qint64 kMaxFileSize = qint64(256) << 20;
+
+QByteArray md5Of(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
+}
+
+// Adds [start, end) to the merged ranges.
+void addRange(QMap<int, int>& ranges, int start, int end)
+{
+    if (start >= end)
+        return;
+    auto it = ranges.upperBound(start);
+    if (it != ranges.begin()) {
+        auto prev = std::prev(it);
+        if (prev.value() >= start) {
+            start = prev.key();
+            end = std::max(end, prev.value());
+            ranges.erase(prev);
+        }
+    }
+    it = ranges.lowerBound(start);
+    while (it != ranges.end() && it.key() <= end) {
+        end = std::max(end, it.value());
+        it = ranges.erase(it);
+    }
+    ranges.insert(start, end);
+}
+
+bool coversWhole(const QMap<int, int>& ranges, int size)
+{
+    if (size == 0)
+        return true;
+    return ranges.size() == 1 && ranges.firstKey() == 0 && ranges.first() >= size;
+}
+
+// The file appears under its name only complete: written to a temporary
+// file beside it and renamed over it on commit.
+void writeWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    // Without a commit the temporary file is removed and nothing replaced.
+    if (file.write(bytes) == bytes.size())
+        file.commit();
+}
+
+// Writes a fetched task's file when it is whole and its digest equals
+// expected; the task's md5 becomes the digest of what was received.
+void finishFetch(tsf_task* task, const QByteArray& expected)
+{
+    if (!task->sizeKnown || !coversWhole(task->received, task->fileSize))
+        return;
+    task->md5 = md5Of(task->content);
+    if (task->md5 != expected)
+        return;
+    writeWhole(task->locPath, task->content);
+}
+
+// Settles a fetch task's size; false when size conflicts with the size
+// already settled or is out of bounds.
+bool settleFetchSize(tsf_task* task, int size)
+{
+    if (task->sizeKnown)
+        return size == task->fileSize;
+    if (size < 0 || size > kMaxFileSize)
+        return false;
+    task->fileSize = size;
+    task->content = QByteArray(size, '\0');
+    task->received.clear();
+    task->lastChunkMd5.clear();
+    task->sizeKnown = true;
+    return true;
+}
+
+} // namespace
+
+// ---- requests
+
+void QDealCenter::addTsfFileTask(const QByteArray& addr, bool tsfType, const QString& uuid, const QString& locPath,
+                                 const QString& dstPath)
+{
+    addTsfFileTask(addr, tsfType, uuid, locPath, dstPath, false, QStringList());
+}
+
+void QDealCenter::addTsfFileTask(const QByteArray& addr, bool tsfType, const QString& uuid, const QString& locPath,
+                                 const QString& dstPath, bool isExchangeFile)
+{
+    addTsfFileTask(addr, tsfType, uuid, locPath, dstPath, isExchangeFile, QStringList());
+}
+
+void QDealCenter::addTsfFileTask(const QByteArray&, bool tsfType, const QString& uuid, const QString& locPath,
+                                 const QString& dstPath, bool isExchangeFile, const QStringList& exchangeduuids)
+{
+    if (!hasClient())
+        return;
+    {
+        // Remembered before the request leaves, so that the echo cannot
+        // overtake it.
+        QMutexLocker lock(&tsfMutex);
+        tsfRequests.append(tsf_request{tsfType, uuid, locPath, dstPath});
+    }
+    forward(&ZVUVClient::lanAddTsfFileTask, tsfType, uuid, locPath, dstPath, isExchangeFile, exchangeduuids);
+}
+
+void QDealCenter::startTsfList()
+{
+    // A timer of the dispatcher's thread, not a nested event loop: nothing
+    // waits, and the network keeps being read meanwhile.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this] { startTsfList(); }, Qt::QueuedConnection);
+        return;
+    }
+    QTimer::singleShot(kStartDelayMs, this, [this] { forward(&ZVUVClient::lanMacTsfFileTaskStart); });
+}
+
+void QDealCenter::taskPause(const QString&, const QString& uuid, int clientHandle)
+{
+    {
+        QMutexLocker lock(&tsfMutex);
+        if (tsf_task* task = tsfTasks.value(uint(clientHandle)))
+            task->state = TsfPaused;
+    }
+    forward(&ZVUVClient::lanMacTsfFilePause, uuid, clientHandle);
+}
+
+void QDealCenter::taskResume(const QString&, const QString& uuid, int clientHandle)
+{
+    {
+        QMutexLocker lock(&tsfMutex);
+        tsf_task* task = tsfTasks.value(uint(clientHandle));
+        if (!task || task->state != TsfPaused)
+            return;
+        // Back to idle, so that the server's next begin lets it finish.
+        task->state = TsfIdle;
+    }
+    forward(&ZVUVClient::lanMacTsfFileResume, uuid, clientHandle);
+}
+
+void QDealCenter::taskCancel(const QString&, const QString& uuid, int clientHandle)
+{
+    {
+        QMutexLocker lock(&tsfMutex);
+        if (tsf_task* task = tsfTasks.value(uint(clientHandle)))
+            task->state = TsfCancelled;
+    }
+    forward(&ZVUVClient::lanMacTsfFileCancel, uuid, clientHandle);
+}
+
+// ---- results
+
+void QDealCenter::addTsfTask(bool taskType, const QString& uuid, const QString& macName, int taskHandle,
+                             const QString& taskName, const QString& locPath, const QString& dstPath)
+{
+    const uint handle = uint(taskHandle);
+    {
+        QMutexLocker lock(&tsfMutex);
+        if (tsfTasks.contains(handle))
+            return;
+        // Only the echo of a transfer this client asked for becomes a task;
+        // the local path opened or written is the one the client gave.
+        int match = -1;
+        for (int i = 0; i < tsfRequests.size(); ++i) {
+            const tsf_request& r = tsfRequests.at(i);
+            if (r.isSend == taskType && r.uuid == uuid && r.locPath == locPath && r.dstPath == dstPath) {
+                match = i;
+                break;
+            }
+        }
+        if (match < 0)
+            return;
+        const tsf_request request = tsfRequests.takeAt(match);
+
+        auto* task = new tsf_task;
+        task->isSend = request.isSend;
+        task->state = TsfIdle;
+        task->handle = handle;
+        task->uuid = request.uuid;
+        task->locPath = request.locPath;
+        task->dstPath = request.dstPath;
+        if (task->isSend) {
+            // A file that does not open (or is too big to hold) gives an
+            // empty task, which ends as soon as the server begins it.
+            QFile file(task->locPath);
+            if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxFileSize) {
+                task->content = file.readAll();
+                task->fileSize = task->content.size();
+                task->md5 = md5Of(task->content);
+            }
+        }
+        tsfHandles.append(handle);
+        tsfTasks.insert(handle, task);
+    }
+    emit sAddTsfTask(taskType, uuid, macName, handle, taskName, locPath, dstPath);
+}
+
+void QDealCenter::doSendFile(int handle, const QByteArray& md5)
+{
+    QMutexLocker lock(&tsfMutex);
+    tsf_task* task = tsfTasks.value(uint(handle));
+    if (!task || !task->isSend || task->state != TsfIdle)
+        return;
+    // One local file is sent by one task at a time; this one waits for the
+    // server's next begin.
+    for (uint other : qAsConst(tsfHandles)) {
+        const tsf_task* t = tsfTasks.value(other);
+        if (t && t != task && t->state == TsfSending && t->locPath == task->locPath)
+            return;
+    }
+    task->state = TsfSending;
+    // A begin always means the whole file: a resumed task starts over.
+    task->pos = 0;
+    if (md5 != task->md5) {
+        // Every chunk goes to the client from this one thread, so they
+        // leave in file order.
+        while (task->pos < task->fileSize) {
+            const int len = std::min(task->fileSize - task->pos, kChunkSize);
+            const bool last = task->pos + len == task->fileSize;
+            forward(&ZVUVClient::sendFileContent, handle, task->fileSize, task->pos, len,
+                    last ? task->md5 : QByteArray(), task->content.mid(task->pos, len));
+            task->pos += len;
+        }
+    }
+    task->state = TsfDone;
+}
+
+void QDealCenter::lanMacTsfFileBeginResult(int taskHandle, int curTsfLength, int fileSize)
+{
+    uint size = 0;
+    {
+        QMutexLocker lock(&tsfMutex);
+        tsf_task* task = tsfTasks.value(uint(taskHandle));
+        if (!task)
+            return;
+        if (!task->isSend)
+            settleFetchSize(task, fileSize);
+        size = uint(task->fileSize);
+    }
+    emit sBeginTransfer(uint(taskHandle), uint(curTsfLength), size);
+}
+
+void QDealCenter::lanMacTsfFileContent(int taskHandle, int fileSize, int pos, int contentSize,
+                                       const QByteArray& md5, const QByteArray& content)
+{
+    QMutexLocker lock(&tsfMutex);
+    tsf_task* task = tsfTasks.value(uint(taskHandle));
+    if (!task || task->isSend)
+        return;
+    if (!settleFetchSize(task, fileSize))
+        return;
+    // Each chunk lands at its own position: a repeated or late chunk
+    // overwrites the same bytes instead of shifting the rest.
+    if (pos < 0 || contentSize < 0 || contentSize > content.size() || qint64(pos) + contentSize > task->fileSize)
+        return;
+    std::copy_n(content.constData(), contentSize, task->content.data() + pos);
+    addRange(task->received, pos, pos + contentSize);
+    // Only the chunk that ends the file carries the digest; chunks may
+    // arrive in any order, so it is kept until the file is whole.
+    if (pos + contentSize == task->fileSize)
+        task->lastChunkMd5 = md5;
+    finishFetch(task, task->lastChunkMd5);
+}
+
+void QDealCenter::lanMacTsfFileClose(int taskHandle, int fileSize, const QByteArray& md5)
+{
+    QMutexLocker lock(&tsfMutex);
+    tsf_task* task = tsfTasks.value(uint(taskHandle));
+    if (!task || task->isSend)
+        return;
+    if (!task->sizeKnown || fileSize != task->fileSize)
+        return;
+    finishFetch(task, md5);
+}
+
+void QDealCenter::lanMacTsfFileEndResult(int taskHandle, const QString& uuid, bool result)
+{
+    {
+        QMutexLocker lock(&tsfMutex);
+        const uint handle = uint(taskHandle);
+        tsf_task* task = tsfTasks.value(handle);
+        // A paused task stays: the user may still resume it.
+        if (task && task->state != TsfPaused) {
+            tsfHandles.removeAll(handle);
+            tsfTasks.remove(handle);
+            delete task;
+        }
+    }
+    emit sEndTransfer(uint(taskHandle), uuid, result);
+}
+
+// ---- table
+
+QList<uint> QDealCenter::tsfTaskHandles() const
+{
+    QMutexLocker lock(&tsfMutex);
+    return tsfHandles;
+}
+
+bool QDealCenter::tsfTask(uint handle, tsf_task& out) const
+{
+    QMutexLocker lock(&tsfMutex);
+    const tsf_task* task = tsfTasks.value(handle);
+    if (!task)
+        return false;
+    out = *task;
+    return true;
+}
+
+int QDealCenter::pendingTsfRequestCount() const
+{
+    QMutexLocker lock(&tsfMutex);
+    return tsfRequests.size();
+}
+
+void QDealCenter::tsfClear()
+{
+    QMutexLocker lock(&tsfMutex);
+    qDeleteAll(tsfTasks);
+    tsfTasks.clear();
+    tsfHandles.clear();
+    tsfRequests.clear();
+}

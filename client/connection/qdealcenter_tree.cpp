@@ -1,0 +1,1261 @@
+// The dispatcher's picture of the workshop: the records of groups, machines,
+// users and operators, the group trees that views show, and the machine
+// tiles. The server is the authority: everything here follows its lists and
+// answers.
+//
+// Every change runs on the GUI thread, where the models and their views
+// live: a result invoked on the dispatcher's thread is queued there, so
+// results are applied in the order they arrived. The trees announce their
+// changes through DKTreeItemModel's helpers.
+#include "qdealcenter.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QReadLocker>
+#include <QThread>
+
+#include "dkuibridge.h"
+#include "qdealcenter_tree_p.h"
+#include "zvuvclient.h"
+
+namespace {
+
+using TreeMember = DKTreeItemModel QDealCenter::*;
+
+// Trees that show every group.
+const TreeMember kGroupTrees[] = {&QDealCenter::treeModel, &QDealCenter::permissionTreeModel, &QDealCenter::macModel,
+                                  &QDealCenter::userModel, &QDealCenter::operatorModel};
+// Trees that show every machine.
+const TreeMember kMachineTrees[] = {&QDealCenter::treeModel, &QDealCenter::permissionTreeModel,
+                                    &QDealCenter::macModel};
+
+DKTreeItem* lv1Node(const DKTreeItemModel& model, const QString& lv1Name)
+{
+    DKTreeItem* node = model.rootItem()->child(lv1Name);
+    return node && node->type == DKTreeItem::Level1 ? node : nullptr;
+}
+
+DKTreeItem* lv2Node(const DKTreeItemModel& model, const QString& lv1Name, const QString& lv2Name)
+{
+    DKTreeItem* lv1 = lv1Node(model, lv1Name);
+    DKTreeItem* node = lv1 ? lv1->child(lv2Name) : nullptr;
+    return node && node->type == DKTreeItem::Level2 ? node : nullptr;
+}
+
+DKTreeItem* entryNode(const DKTreeItemModel& model, const QString& lv1Name, const QString& lv2Name,
+                      const QString& key)
+{
+    DKTreeItem* lv2 = lv2Node(model, lv1Name, lv2Name);
+    DKTreeItem* node = lv2 ? lv2->child(key) : nullptr;
+    return node && node->type == DKTreeItem::Entry ? node : nullptr;
+}
+
+void addCounts(DKTreeItemModel& model, DKTreeItem* group, int total, int online)
+{
+    if (!group || (total == 0 && online == 0))
+        return;
+    group->totalCount += total;
+    group->onlineCount += online;
+    model.nodeChanged(group);
+}
+
+} // namespace
+
+// ---- shared tree steps (also used by the selection operations)
+
+DKTreeItem* dealtree::ensureGroup(DKTreeItemModel& model, DKTreeItem* parent, int type, const QString& name)
+{
+    if (DKTreeItem* found = parent->child(name))
+        return found;
+    auto* node = new DKTreeItem(parent);
+    node->type = type;
+    node->name = name;
+    model.appendNode(parent, node);
+    return node;
+}
+
+DKTreeItem* dealtree::createEntry(DKTreeItemModel& model, DKTreeItem* lv2, const EntryFields& fields,
+                                  bool countOnline)
+{
+    auto* node = new DKTreeItem(lv2);
+    node->type = DKTreeItem::Entry;
+    node->entryKind = fields.kind;
+    node->unique = fields.unique;
+    node->name = fields.name;
+    node->workState = fields.state;
+    node->ipAddr = fields.ip;
+    node->isAdmin = fields.isAdmin;
+    node->checkMark = 0;
+    model.appendNode(lv2, node);
+    const int online = countOnline && fields.state != 0 ? 1 : 0;
+    addCounts(model, lv2, 1, online);
+    addCounts(model, lv2->parent, 1, online);
+    return node;
+}
+
+void dealtree::removeEntry(DKTreeItemModel& model, DKTreeItem* entry)
+{
+    DKTreeItem* lv2 = entry->parent;
+    DKTreeItem* lv1 = lv2 ? lv2->parent : nullptr;
+    const int online = entry->workState != 0 ? -1 : 0;
+    model.deleteNode(entry);
+    addCounts(model, lv2, -1, online);
+    addCounts(model, lv1, -1, online);
+}
+
+void dealtree::removeEntryPruned(DKTreeItemModel& model, DKTreeItem* entry)
+{
+    DKTreeItem* lv2 = entry->parent;
+    DKTreeItem* lv1 = lv2 ? lv2->parent : nullptr;
+    const int online = entry->workState != 0 ? -1 : 0;
+    model.deleteNode(entry);
+    if (!lv2 || !lv1)
+        return;
+    if (lv2->childCount() == 0) {
+        model.deleteNode(lv2);
+        if (lv1->childCount() == 0) {
+            model.deleteNode(lv1);
+            return;
+        }
+        addCounts(model, lv1, -1, online);
+        return;
+    }
+    addCounts(model, lv2, -1, online);
+    addCounts(model, lv1, -1, online);
+}
+
+dealtree::EntryFields dealtree::macFields(const mac_record& mac)
+{
+    return {DKTreeItem::Machine, mac.uuid, mac.name, mac.ip, mac.workState, false};
+}
+
+dealtree::EntryFields dealtree::userFields(const user_record& user)
+{
+    return {DKTreeItem::User, user.account, user.name, user.ip, user.isLogin ? 1 : 0, user.isAdmin};
+}
+
+dealtree::EntryFields dealtree::operatorFields(const operator_record& op)
+{
+    return {DKTreeItem::Operator, op.user, op.name, QString(), 0, false};
+}
+
+using namespace dealtree;
+
+namespace {
+
+// Places an entry below its groups in one tree. A missing level-2 node
+// keeps the entry out of the tree, yet its level-1 node counts it.
+void placeEntry(DKTreeItemModel& model, const QString& lv1Name, const QString& lv2Name, const EntryFields& fields)
+{
+    DKTreeItem* lv1 = lv1Node(model, lv1Name);
+    if (!lv1)
+        return;
+    DKTreeItem* lv2 = lv1->child(lv2Name);
+    if (lv2 && lv2->type == DKTreeItem::Level2)
+        createEntry(model, lv2, fields);
+    else
+        addCounts(model, lv1, 1, 0);
+}
+
+// Moves an entry to another level-2 node, carrying its counts along.
+void moveEntry(DKTreeItemModel& model, DKTreeItem* entry, DKTreeItem* dstLv2)
+{
+    DKTreeItem* oldLv2 = entry->parent;
+    if (!oldLv2 || oldLv2 == dstLv2)
+        return;
+    DKTreeItem* oldLv1 = oldLv2->parent;
+    const int online = entry->workState != 0 ? 1 : 0;
+    model.moveNode(entry, dstLv2);
+    addCounts(model, oldLv2, -1, -online);
+    addCounts(model, oldLv1, -1, -online);
+    addCounts(model, dstLv2, 1, online);
+    addCounts(model, dstLv2->parent, 1, online);
+}
+
+void replaceIn(QStringList& list, const QString& from, const QString& to)
+{
+    const int at = list.indexOf(from);
+    if (at >= 0)
+        list[at] = to;
+}
+
+} // namespace
+
+void QDealCenter::placeStateModels()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    QObject* models[] = {&macModel, &operatorModel, &treeModel, &permissionTreeModel, &permissionMacModel,
+                         &userModel, &selOperatorModel, &selMacModel, &selUserModel, &macTableModel, &oeeMacModel};
+    for (QObject* model : models)
+        model->moveToThread(app->thread());
+}
+
+lv2_group* QDealCenter::lv2Record(const QString& lv1Name, const QString& lv2Name) const
+{
+    const lv1_group* lv1 = groupMap.value(lv1Name);
+    return lv1 ? lv1->lv2Groups.value(lv2Name) : nullptr;
+}
+
+void QDealCenter::showFailure(const QString& message)
+{
+    DKUiBridge::current()->messageBoxAndResult(tr("提示"), message, tr("确定"));
+}
+
+// ---- lists and additions
+
+void QDealCenter::addNewGroupResult(const QStringList& groupNames, const QMap<QString, QStringList>& mapGroups)
+{
+    if (QThread::currentThread() != guiContext->thread())
+        return runWithRecords([=] { addNewGroupResult(groupNames, mapGroups); });
+    for (const QString& lv1Name : groupNames) {
+        for (const QString& lv2Name : mapGroups.value(lv1Name)) {
+            lv1_group* lv1 = groupMap.value(lv1Name);
+            if (!lv1) {
+                lv1 = new lv1_group;
+                lv1->name = lv1Name;
+                if (!lv1Names.contains(lv1Name))
+                    lv1Names.append(lv1Name);
+                groupMap.insert(lv1Name, lv1);
+            }
+            if (!lv1->lv2Groups.contains(lv2Name)) {
+                auto* lv2 = new lv2_group;
+                lv2->name = lv2Name;
+                lv1->lv2Order.append(lv2Name);
+                lv1->lv2Groups.insert(lv2Name, lv2);
+                emit sAddNewGroup(lv1Name, lv2Name, false);
+            }
+            for (TreeMember tree : kGroupTrees) {
+                DKTreeItemModel& model = this->*tree;
+                DKTreeItem* lv1Item = ensureGroup(model, model.rootItem(), DKTreeItem::Level1, lv1Name);
+                ensureGroup(model, lv1Item, DKTreeItem::Level2, lv2Name);
+            }
+        }
+    }
+}
+
+bool QDealCenter::addMachine(const mac_info& info)
+{
+    if (macMap.contains(info.uuid))
+        return false; // a known machine keeps its record, tile and entries
+    auto* mac = new mac_record;
+    mac->uuid = info.uuid;
+    mac->name = info.macName;
+    mac->workState = info.state;
+    mac->ip = info.ip;
+    mac->lv1Name = info.lv1Name;
+    mac->lv2Name = info.lv2Name;
+    mac->dayTotal = info.dateTotal;
+    macMap.insert(mac->uuid, mac);
+    if (lv2_group* lv2 = lv2Record(mac->lv1Name, mac->lv2Name)) {
+        if (!lv2->macUuids.contains(mac->uuid))
+            lv2->macUuids.append(mac->uuid);
+    }
+    for (TreeMember tree : kMachineTrees)
+        placeEntry(this->*tree, mac->lv1Name, mac->lv2Name, macFields(*mac));
+    macTableModel.addTile(mac->uuid, mac->name, mac->workState, mac->dayTotal);
+    return true;
+}
+
+void QDealCenter::addMacInfos(const MacInfoList& macs)
+{
+    if (QThread::currentThread() != guiContext->thread())
+        return runWithRecords([=] { addMacInfos(macs); });
+    for (const mac_info& info : macs)
+        addMachine(info);
+}
+
+void QDealCenter::addNewMac(const mac_info& macInfo)
+{
+    if (QThread::currentThread() != guiContext->thread())
+        return runWithRecords([=] { addNewMac(macInfo); });
+    addMachine(macInfo);
+    emit sAddGroupMac(macInfo.uuid, macInfo.lv1Name, macInfo.lv2Name);
+}
+
+void QDealCenter::addUserInfos(const UserInfoList& users)
+{
+    // The account logged in is read here, on the thread that sets it.
+    QString self;
+    {
+        QReadLocker lock(&clientLock);
+        if (!uvClient)
+            return;
+        self = uvClient->user();
+    }
+    runWithRecords([=] { addUserList(users, self); });
+}
+
+void QDealCenter::addUserList(const UserInfoList& users, const QString& self)
+{
+    for (const user_info& info : users) {
+        if (info.account == self || userMap.contains(info.account))
+            continue;
+        auto* user = new user_record;
+        user->account = info.account;
+        user->name = info.name;
+        user->password = info.password;
+        user->isAdmin = info.isAdmin;
+        user->permissionValue = info.permissionValue;
+        user->lv1Name = info.lv1Name;
+        user->lv2Name = info.lv2Name;
+        user->groupPermission = info.mapGroups;
+        userAccounts.append(user->account);
+        userMap.insert(user->account, user);
+        if (user->isAdmin) {
+            if (user->permissionValue == 0)
+                user->permissionValue = 63;
+            adminAccounts.append(user->account);
+        } else if (user->permissionValue == 0) {
+            user->permissionValue = 60;
+        }
+        if (lv2_group* lv2 = lv2Record(user->lv1Name, user->lv2Name)) {
+            if (!lv2->userAccounts.contains(user->account))
+                lv2->userAccounts.append(user->account);
+        }
+        placeEntry(userModel, user->lv1Name, user->lv2Name, userFields(*user));
+    }
+}
+
+void QDealCenter::addUserResult(const user_info& userInfo)
+{
+    if (QThread::currentThread() != guiContext->thread())
+        return runWithRecords([=] { addUserResult(userInfo); });
+    if (!userMap.contains(userInfo.account)) {
+        auto* user = new user_record;
+        user->account = userInfo.account;
+        user->name = userInfo.name;
+        user->password = userInfo.password;
+        user->isAdmin = userInfo.isAdmin;
+        user->lv1Name = userInfo.lv1Name;
+        user->lv2Name = userInfo.lv2Name;
+        user->permissionValue = userInfo.isAdmin ? 61 : 60;
+        user->initialIsAdmin = user->isAdmin;
+        user->initialPermissionValue = user->permissionValue;
+        userMap.insert(user->account, user);
+        userAccounts.append(user->account);
+        if (user->isAdmin)
+            adminAccounts.append(user->account);
+        if (lv2_group* lv2 = lv2Record(user->lv1Name, user->lv2Name)) {
+            if (!lv2->userAccounts.contains(user->account))
+                lv2->userAccounts.append(user->account);
+        }
+        if (DKTreeItem* lv2 = lv2Node(userModel, user->lv1Name, user->lv2Name)) {
+            EntryFields fields = userFields(*user);
+            fields.state = 1;
+            fields.isAdmin = false;
+            createEntry(userModel, lv2, fields, false);
+        }
+    }
+    DKUiBridge::current()->endProBar();
+    emit sAddClient(true, userInfo.account, userInfo.lv1Name, userInfo.lv2Name);
+}
+
+void QDealCenter::addOperator(const QString& user, const QString& name, const QString& password,
+                              const QString& lv1Name, const QString& lv2Name, bool isLogin, bool isLimitLogin)
+{
+    if (!operatorUsers.contains(user))
+        operatorUsers.append(user);
+    if (operatorMap.contains(user))
+        return;
+    auto* op = new operator_record{user, name, password, lv1Name, lv2Name, isLogin, isLimitLogin};
+    if (lv2_group* lv2 = lv2Record(lv1Name, lv2Name)) {
+        if (!lv2->operatorUsers.contains(user))
+            lv2->operatorUsers.append(user);
+    }
+    operatorMap.insert(user, op);
+    operatorNameMap.insert(name, user);
+    placeEntry(operatorModel, lv1Name, lv2Name, operatorFields(*op));
+}
+
+void QDealCenter::addOperatorInfos(const QStringList& users, const QMap<QString, operator_user>& mapOperatorUser)
+{
+    if (QThread::currentThread() != guiContext->thread())
+        return runWithRecords([=] { addOperatorInfos(users, mapOperatorUser); });
+    for (const QString& user : users) {
+        const operator_user info = mapOperatorUser.value(user);
+        addOperator(user, info.name, info.password, info.lv1Name, info.lv2Name, info.isLogin, info.isLimitLogin);
+    }
+}
+
+void QDealCenter::addOperatorUsersResult(bool result, const QVariantList& dataList)
+{
+    if (QThread::currentThread() != guiContext->thread())
+        return runWithRecords([=] { addOperatorUsersResult(result, dataList); });
+    if (result) {
+        for (const QVariant& row : dataList) {
+            QVariantList values = row.toList();
+            while (values.size() < 5)
+                values.append(QString());
+            addOperator(values[0].toString(), values[1].toString(), values[2].toString(), values[3].toString(),
+                        values[4].toString(), false, false);
+        }
+    }
+    emit sAddOperatorUsersResult(result, dataList);
+}
+
+void QDealCenter::addOperatorUserResult(bool result, const QString& lv1Name, const QString& lv2Name,
+                                        const QString& user, const QString& name, const QString& password,
+                                        bool isLogin, bool isLimitLogin)
+{
+    if (QThread::currentThread() != guiContext->thread())
+        return runWithRecords([=] {
+            addOperatorUserResult(result, lv1Name, lv2Name, user, name, password, isLogin, isLimitLogin);
+        });
+    if (result)
+        addOperator(user, name, password, lv1Name, lv2Name, isLogin, isLimitLogin);
+    emit sAddOperatorUserResult(result, user, lv1Name, lv2Name);
+}
+
+// ---- machine state and day totals
+
+void QDealCenter::macStateResult(const QString& uuid, const QString& macName, int workState, const QString& ip)
+{
+    if (QThread::currentThread() != guiContext->thread())
+        return runWithRecords([=] { macStateResult(uuid, macName, workState, ip); });
+    mac_record* mac = macMap.value(uuid);
+    if (!mac)
+        return;
+    bool changed = false;
+    if (mac->workState != workState) {
+        mac->workState = workState;
+        changed = true;
+    }
+    if (mac->name != macName) {
+        mac->name = macName;
+        changed = true;
+    }
+    if (!ip.isEmpty() && mac->ip != ip) {
+        mac->ip = ip;
+        changed = true;
+    }
+    if (changed) {
+        emit sUpdateMacState(uuid, workState, macName, mac->ip);
+        for (DKTreeItemModel* model : {&treeModel, &permissionTreeModel, &selMacModel, &macModel})
+            updateMacStateForModel(uuid, *model);
+        emit sUpdateView();
+    }
+    if (MacTileRecord* tile = macTableModel.tile(uuid)) {
+        tile->workState = workState;
+        if (tile->macName != macName)
+            tile->macName = macName;
+        macTableModel.tileChanged(uuid);
+    }
+}
+
+void QDealCenter::updateMacStateForModel(const QString& uuid, DKTreeItemModel& model)
+{
+    const mac_record* mac = macMap.value(uuid);
+    if (!mac)
+        return;
+    DKTreeItem* entry = entryNode(model, mac->lv1Name, mac->lv2Name, uuid);
+    if (!entry)
+        return;
+    DKTreeItem* lv2 = entry->parent;
+    DKTreeItem* lv1 = lv2->parent;
+    entry->setName(mac->name);
+    entry->ipAddr = mac->ip;
+    entry->workState = mac->workState;
+    model.nodeChanged(entry);
+
+    int online = 0;
+    for (const DKTreeItem* item : lv2->children)
+        online += item->workState != 0;
+    lv2->onlineCount = online;
+    int lv1Online = 0;
+    for (const DKTreeItem* group : lv1->children)
+        lv1Online += group->onlineCount;
+    lv1->onlineCount = lv1Online;
+    model.nodeChanged(lv2);
+    model.nodeChanged(lv1);
+
+    const bool dropOffline = model.selectKind == DKTreeItemModel::SelectOnlineOnly && mac->workState == 0;
+    if (&model == &macModel && dropOffline) {
+        entry->checkMark = 0;
+        model.nodeChanged(entry);
+    }
+    if (&model == &selMacModel && dropOffline)
+        removeEntryPruned(model, entry);
+}
+
+void QDealCenter::updateMacDateTotal(const MapStringInt& mapDateTotal)
+{
+    if (QThread::currentThread() != guiContext->thread())
+        return runWithRecords([=] { updateMacDateTotal(mapDateTotal); });
+    for (auto it = mapDateTotal.cbegin(); it != mapDateTotal.cend(); ++it) {
+        if (mac_record* mac = macMap.value(it.key()))
+            mac->dayTotal = it.value();
+    }
+}
+
+void QDealCenter::updateMacWorkLogResult(const QString& uuid, const QString& name, const QString& date,
+                                         const WorkLogList& ltWorkLog, const QMap<QString, int>& macDateTotal,
+                                         const MapFileProcessData& mapFileProcessTime)
+{
+    if (QThread::currentThread() != guiContext->thread())
+        return runWithRecords(
+            [=] { updateMacWorkLogResult(uuid, name, date, ltWorkLog, macDateTotal, mapFileProcessTime); });
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    // file name -> (plan order name -> count); the record's second text
+    // field carries the plan order name.
+    QMap<QString, QMap<QString, int>> byFile;
+    for (const work_log& log : ltWorkLog) {
+        if (log.date == today)
+            byFile[log.fileName][log.startTime] += log.count;
+    }
+    QVariantList rows;
+    for (auto it = byFile.cbegin(); it != byFile.cend(); ++it)
+        rows.append(QVariant(QVariantList{it.key(), QVariant::fromValue(it.value()), macDateTotal.value(it.key(), 0)}));
+    emit sUpdateMacProcessPlan(uuid, rows);
+    emit sUpdateProcess(uuid, name, date, ltWorkLog);
+    emit sUpdateOeeMacProcess(uuid, date, mapFileProcessTime);
+
+    if (MacTileRecord* tile = macTableModel.tile(uuid)) {
+        int sum = 0;
+        for (int value : macDateTotal)
+            sum += value;
+        tile->processCount = sum;
+        macTableModel.tileChanged(uuid);
+    }
+}
+
+// ---- renames
+
+void QDealCenter::updateLv1NameResult(bool result, const QString& oldLv1Name, const QString& newLv1Name)
+{
+    if (QThread::currentThread() != guiContext->thread())
+        return runWithRecords([=] { updateLv1NameResult(result, oldLv1Name, newLv1Name); });
+    if (!result)
+        return;
+    lv1_group* lv1 = groupMap.value(oldLv1Name);
+    // A name that another group already has would merge two groups' keys
+    // and lose one of them; such an answer changes nothing here.
+    if (lv1 && oldLv1Name != newLv1Name && !groupMap.contains(newLv1Name)) {
+        lv1->name = newLv1Name;
+        groupMap.remove(oldLv1Name);
+        groupMap.insert(newLv1Name, lv1);
+        replaceIn(lv1Names, oldLv1Name, newLv1Name);
+        for (DKTreeItemModel* model : {&treeModel, &permissionTreeModel, &userModel, &macModel, &operatorModel}) {
+            if (DKTreeItem* node = lv1Node(*model, oldLv1Name)) {
+                node->setName(newLv1Name);
+                model->nodeChanged(node);
+            }
+        }
+        for (const lv2_group* lv2 : lv1->lv2Groups) {
+            for (const QString& uuid : lv2->macUuids)
+                if (mac_record* mac = macMap.value(uuid))
+                    mac->lv1Name = newLv1Name;
+            for (const QString& account : lv2->userAccounts)
+                if (user_record* user = userMap.value(account))
+                    user->lv1Name = newLv1Name;
+            for (const QString& name : lv2->operatorUsers)
+                if (operator_record* op = operatorMap.value(name))
+                    op->lv1Name = newLv1Name;
+        }
+        for (const QString& account : userAccounts) {
+            user_record* user = userMap.value(account);
+            if (!user)
+                continue;
+            if (user->groupPermission.contains(oldLv1Name))
+                user->groupPermission.insert(newLv1Name, user->groupPermission.take(oldLv1Name));
+            replaceIn(user->lv1Names, oldLv1Name, newLv1Name);
+        }
+    }
+    emit sUpdateLv1NameResult(oldLv1Name, newLv1Name);
+}
+
+void QDealCenter::updateLv2NameResult(bool result, const QString& lv1Name, const QString& oldLv2Name,
+                                      const QString& newLv2Name)
+{
+    if (QThread::currentThread() != guiContext->thread())
+        return runWithRecords([=] { updateLv2NameResult(result, lv1Name, oldLv2Name, newLv2Name); });
+    if (!result)
+        return;
+    emit sUpdateLv2NameResult(lv1Name, oldLv2Name, newLv2Name);
+    lv1_group* lv1 = groupMap.value(lv1Name);
+    lv2_group* lv2 = lv1 ? lv1->lv2Groups.value(oldLv2Name) : nullptr;
+    if (!lv2 || oldLv2Name == newLv2Name || lv1->lv2Groups.contains(newLv2Name))
+        return;
+    lv2->name = newLv2Name;
+    lv1->lv2Groups.remove(oldLv2Name);
+    lv1->lv2Groups.insert(newLv2Name, lv2);
+    replaceIn(lv1->lv2Order, oldLv2Name, newLv2Name);
+    for (const QString& uuid : lv2->macUuids)
+        if (mac_record* mac = macMap.value(uuid))
+            mac->lv2Name = newLv2Name;
+    for (const QString& account : userAccounts) {
+        user_record* user = userMap.value(account);
+        if (!user)
+            continue;
+        // Only users of this level-1 group: a same-named level-2 group
+        // elsewhere keeps its name.
+        if (user->lv1Name == lv1Name && user->lv2Name == oldLv2Name)
+            user->lv2Name = newLv2Name;
+        auto granted = user->groupPermission.find(lv1Name);
+        if (granted != user->groupPermission.end())
+            replaceIn(granted.value(), oldLv2Name, newLv2Name);
+    }
+    for (const QString& name : lv2->operatorUsers)
+        if (operator_record* op = operatorMap.value(name))
+            op->lv2Name = newLv2Name;
+    for (DKTreeItemModel* model : {&treeModel, &permissionTreeModel, &userModel, &macModel, &operatorModel}) {
+        if (DKTreeItem* node = lv2Node(*model, lv1Name, oldLv2Name)) {
+            node->setName(newLv2Name);
+            model->nodeChanged(node);
+        }
+    }
+}
+
+// ---- removals
+
+void QDealCenter::deleteMac(const QString& lv1Name, const QString& lv2Name, const QString& uuid)
+{
+    lv2_group* lv2 = lv2Record(lv1Name, lv2Name);
+    if (!lv2)
+        return;
+    for (TreeMember tree : kMachineTrees) {
+        if (DKTreeItem* entry = entryNode(this->*tree, lv1Name, lv2Name, uuid))
+            removeEntry(this->*tree, entry);
+    }
+    emit sUpdateView();
+    macTableModel.removeTile(uuid);
+    lv2->macUuids.removeAll(uuid);
+    delete macMap.take(uuid);
+}
+
+void QDealCenter::deleteUser(const QString& lv1Name, const QString& lv2Name, const QString& account)
+{
+    lv2_group* lv2 = lv2Record(lv1Name, lv2Name);
+    if (!lv2)
+        return;
+    lv2->userAccounts.removeAll(account);
+    if (DKTreeItem* entry = entryNode(userModel, lv1Name, lv2Name, account))
+        removeEntry(userModel, entry);
+    delete userMap.take(account);
+    userAccounts.removeAll(account);
+    adminAccounts.removeAll(account);
+}
+
+void QDealCenter::removeOperatorUser(const QString& lv1Name, const QString& lv2Name, const QString& user)
+{
+    lv2_group* lv2 = lv2Record(lv1Name, lv2Name);
+    if (!lv2)
+        return;
+    lv2->operatorUsers.removeAll(user);
+    if (DKTreeItem* entry = entryNode(operatorModel, lv1Name, lv2Name, user))
+        removeEntry(operatorModel, entry);
+    if (operator_record* op = operatorMap.value(user)) {
+        if (operatorNameMap.value(op->name) == user)
+            operatorNameMap.remove(op->name);
+    }
+    operatorUsers.removeAll(user);
+    delete operatorMap.take(user);
+}
+
+void QDealCenter::deleteLv2(const QString& lv1Name, const QString& lv2Name)
+{
+    lv1_group* lv1 = groupMap.value(lv1Name);
+    lv2_group* lv2 = lv1 ? lv1->lv2Groups.value(lv2Name) : nullptr;
+    if (!lv2)
+        return;
+    const QStringList accounts = lv2->userAccounts;
+    for (const QString& account : accounts)
+        deleteUser(lv1Name, lv2Name, account);
+    const QStringList operators = lv2->operatorUsers;
+    for (const QString& user : operators)
+        removeOperatorUser(lv1Name, lv2Name, user);
+    const QStringList uuids = lv2->macUuids;
+    for (const QString& uuid : uuids)
+        deleteMac(lv1Name, lv2Name, uuid);
+    delete lv1->lv2Groups.take(lv2Name);
+    lv1->lv2Order.removeAll(lv2Name);
+    if (lv1->lv2Order.isEmpty()) {
+        lv1Names.removeAll(lv1Name);
+        delete groupMap.take(lv1Name);
+    }
+}
+
+void QDealCenter::removeLv1GroupResult(bool result, const QString& lv1Name)
+{
+    if (QThread::currentThread() != guiContext->thread())
+        return runWithRecords([=] { removeLv1GroupResult(result, lv1Name); });
+    if (result) {
+        if (const lv1_group* lv1 = groupMap.value(lv1Name)) {
+            const QStringList order = lv1->lv2Order;
+            for (const QString& lv2Name : order)
+                deleteLv2(lv1Name, lv2Name);
+        }
+    }
+    emit sRemoveLv1GroupResult(lv1Name);
+    for (TreeMember tree : kGroupTrees) {
+        if (DKTreeItem* node = lv1Node(this->*tree, lv1Name))
+            (this->*tree).deleteNode(node);
+    }
+}
+
+void QDealCenter::removeLv2GroupResult(bool result, const QString& lv1Name, const QString& lv2Name)
+{
+    if (QThread::currentThread() != guiContext->thread())
+        return runWithRecords([=] { removeLv2GroupResult(result, lv1Name, lv2Name); });
+    if (result)
+        deleteLv2(lv1Name, lv2Name);
+    emit sRemoveLv2GroupResult(lv1Name, lv2Name);
+    for (TreeMember tree : kGroupTrees) {
+        DKTreeItemModel& model = this->*tree;
+        DKTreeItem* lv1 = lv1Node(model, lv1Name);
+        if (!lv1)
+            continue;
+        if (DKTreeItem* lv2 = lv1->child(lv2Name))
+            model.deleteNode(lv2);
+        if (&model == &operatorModel) {
+            lv1->totalCount = lv1OperatorCount(lv1Name);
+        } else {
+            const std::pair<int, int> counts =
+                &model == &userModel ? lv1UserCounts(lv1Name) : lv1MacCounts(lv1Name);
+            lv1->onlineCount = counts.first;
+            lv1->totalCount = counts.second;
+        }
+        model.nodeChanged(lv1);
+    }
+}
+
+void QDealCenter::deleteMacResult(bool result, const QStringList& uuids)
+{
+    if (QThread::currentThread() != guiContext->thread())
+        return runWithRecords([=] { deleteMacResult(result, uuids); });
+    if (result) {
+        for (const QString& uuid : uuids) {
+            if (const mac_record* mac = macMap.value(uuid)) {
+                const QString lv1Name = mac->lv1Name;
+                const QString lv2Name = mac->lv2Name;
+                deleteMac(lv1Name, lv2Name, uuid);
+            }
+        }
+    }
+    emit sDeleteMacResult(result, uuids);
+    DKUiBridge::current()->endProBar();
+    if (!result)
+        showFailure(tr("删除设备失败。"));
+}
+
+void QDealCenter::removeUserResult(bool result, const QStringList& users)
+{
+    if (QThread::currentThread() != guiContext->thread())
+        return runWithRecords([=] { removeUserResult(result, users); });
+    if (result) {
+        for (const QString& account : users) {
+            if (const user_record* user = userMap.value(account)) {
+                const QString lv1Name = user->lv1Name;
+                const QString lv2Name = user->lv2Name;
+                deleteUser(lv1Name, lv2Name, account);
+            }
+        }
+    }
+    emit sDeleteUserResult(result, users);
+    DKUiBridge::current()->endProBar();
+    if (!result)
+        showFailure(tr("删除用户失败。"));
+}
+
+void QDealCenter::deleteOperatorUserResult(bool result, const QStringList& operators)
+{
+    if (QThread::currentThread() != guiContext->thread())
+        return runWithRecords([=] { deleteOperatorUserResult(result, operators); });
+    if (result) {
+        for (const QString& user : operators) {
+            if (const operator_record* op = operatorMap.value(user)) {
+                const QString lv1Name = op->lv1Name;
+                const QString lv2Name = op->lv2Name;
+                removeOperatorUser(lv1Name, lv2Name, user);
+            }
+        }
+    }
+    emit sDeleteOperatorUserResult(result, operators);
+}
+
+// ---- moves
+
+template <typename Record>
+static void moveRecords(QDealCenter& center, QMap<QString, Record*>& records, QStringList lv2_group::*list,
+                        const QStringList& keys, const QString& dstLv1Name, const QString& dstLv2Name)
+{
+    lv2_group* dst = center.lv2Record(dstLv1Name, dstLv2Name);
+    for (const QString& key : keys) {
+        Record* record = records.value(key);
+        lv2_group* current = record ? center.lv2Record(record->lv1Name, record->lv2Name) : nullptr;
+        if (!current)
+            continue;
+        (current->*list).removeAll(key);
+        if (!(dst->*list).contains(key)) {
+            (dst->*list).append(key);
+            record->lv1Name = dstLv1Name;
+            record->lv2Name = dstLv2Name;
+        }
+    }
+}
+
+template <typename Record>
+static void moveEntries(DKTreeItemModel& model, const QMap<QString, Record*>& records, const QStringList& keys,
+                        const QString& dstLv1Name, const QString& dstLv2Name)
+{
+    DKTreeItem* dst = lv2Node(model, dstLv1Name, dstLv2Name);
+    if (!dst)
+        return;
+    for (const QString& key : keys) {
+        const Record* record = records.value(key);
+        if (!record)
+            continue;
+        if (DKTreeItem* entry = entryNode(model, record->lv1Name, record->lv2Name, key))
+            moveEntry(model, entry, dst);
+    }
+}
+
+void QDealCenter::moveMacToGroupResult(bool result, const QStringList& uuids, const QString& dstLv1Name,
+                                       const QString& dstLv2Name)
+{
+    if (QThread::currentThread() != guiContext->thread())
+        return runWithRecords([=] { moveMacToGroupResult(result, uuids, dstLv1Name, dstLv2Name); });
+    emit sMoveMacToGroupResult(result, uuids, dstLv1Name, dstLv2Name);
+    if (!result || !lv2Record(dstLv1Name, dstLv2Name))
+        return;
+    for (TreeMember tree : kMachineTrees)
+        moveEntries(this->*tree, macMap, uuids, dstLv1Name, dstLv2Name);
+    moveRecords(*this, macMap, &lv2_group::macUuids, uuids, dstLv1Name, dstLv2Name);
+}
+
+void QDealCenter::moveUserToGroupResult(bool result, const QStringList& accounts, const QString& dstLv1Name,
+                                        const QString& dstLv2Name)
+{
+    if (QThread::currentThread() != guiContext->thread())
+        return runWithRecords([=] { moveUserToGroupResult(result, accounts, dstLv1Name, dstLv2Name); });
+    if (result) {
+        if (!lv2Record(dstLv1Name, dstLv2Name)) {
+            DKUiBridge::current()->endProBar();
+            showFailure(tr("用户移至其他分组失败。"));
+            return;
+        }
+        moveEntries(userModel, userMap, accounts, dstLv1Name, dstLv2Name);
+        moveRecords(*this, userMap, &lv2_group::userAccounts, accounts, dstLv1Name, dstLv2Name);
+    }
+    emit sMoveUserToGroupResult(result, accounts, dstLv1Name, dstLv2Name);
+    emit sUpdateView();
+    DKUiBridge::current()->endProBar();
+    if (!result)
+        showFailure(tr("用户移至其他分组失败。"));
+}
+
+void QDealCenter::moveOperatorToGroupResult(bool result, const QStringList& users, const QString& dstLv1Name,
+                                            const QString& dstLv2Name)
+{
+    if (QThread::currentThread() != guiContext->thread())
+        return runWithRecords([=] { moveOperatorToGroupResult(result, users, dstLv1Name, dstLv2Name); });
+    if (!result) {
+        emit sMoveOperatorToGroupResult(false, users, dstLv1Name, dstLv2Name);
+        return;
+    }
+    if (!lv2Record(dstLv1Name, dstLv2Name))
+        return;
+    moveEntries(operatorModel, operatorMap, users, dstLv1Name, dstLv2Name);
+    moveEntries(selOperatorModel, operatorMap, users, dstLv1Name, dstLv2Name);
+    emit sUpdateView();
+    moveRecords(*this, operatorMap, &lv2_group::operatorUsers, users, dstLv1Name, dstLv2Name);
+    emit sMoveOperatorToGroupResult(result, users, dstLv1Name, dstLv2Name);
+}
+
+// ---- sorting
+
+void QDealCenter::sortItemResult(bool result, const QString& lv1Name, const QString& lv2Name,
+                                 const QStringList& items)
+{
+    if (QThread::currentThread() != guiContext->thread())
+        return runWithRecords([=] { sortItemResult(result, lv1Name, lv2Name, items); });
+    if (result) {
+        if (lv2_group* lv2 = lv2Record(lv1Name, lv2Name)) {
+            if (lv2->macUuids != items)
+                lv2->macUuids = items;
+        }
+        for (TreeMember tree : kMachineTrees) {
+            DKTreeItemModel& model = this->*tree;
+            DKTreeItem* group = lv2Node(model, lv1Name, lv2Name);
+            if (!group)
+                continue;
+            model.rebuild([&] {
+                QMap<QString, DKTreeItem*> byKey;
+                for (DKTreeItem* entry : group->children)
+                    byKey.insert(entry->unique, entry);
+                const QList<DKTreeItem*> old = group->children;
+                for (DKTreeItem* entry : old)
+                    group->removeChild(entry);
+                for (const QString& key : items) {
+                    if (DKTreeItem* entry = byKey.take(key))
+                        group->appendChild(entry);
+                }
+                // Entries the order leaves out are not shown any more; the
+                // counts follow what stays.
+                for (DKTreeItem* dropped : byKey) {
+                    const int online = dropped->workState != 0 ? 1 : 0;
+                    group->totalCount -= 1;
+                    group->onlineCount -= online;
+                    group->parent->totalCount -= 1;
+                    group->parent->onlineCount -= online;
+                    delete dropped;
+                }
+            });
+        }
+    }
+    emit sSortItemResult(result, lv1Name, lv2Name, items);
+    emit sUpdateView();
+}
+
+void QDealCenter::rebuildLv2Nodes(const QString& lv1Name)
+{
+    const lv1_group* lv1 = groupMap.value(lv1Name);
+    if (!lv1)
+        return;
+    for (TreeMember tree : kGroupTrees) {
+        DKTreeItemModel& model = this->*tree;
+        DKTreeItem* lv1Item = lv1Node(model, lv1Name);
+        if (!lv1Item)
+            continue;
+        const bool machines = tree != &QDealCenter::userModel && tree != &QDealCenter::operatorModel;
+        model.rebuild([&] {
+            lv1Item->clearChildren();
+            for (const QString& lv2Name : lv1->sortedLv2Names) {
+                const lv2_group* lv2 = lv1->lv2Groups.value(lv2Name);
+                if (!lv2)
+                    continue;
+                DKTreeItem* lv2Item = ensureGroup(model, lv1Item, DKTreeItem::Level2, lv2Name);
+                if (machines) {
+                    for (const QString& uuid : lv2->macUuids)
+                        if (const mac_record* mac = macMap.value(uuid))
+                            createEntry(model, lv2Item, macFields(*mac));
+                } else if (tree == &QDealCenter::userModel) {
+                    for (const QString& account : lv2->userAccounts)
+                        if (const user_record* user = userMap.value(account))
+                            createEntry(model, lv2Item, userFields(*user), false);
+                } else {
+                    for (const QString& name : lv2->operatorUsers)
+                        if (const operator_record* op = operatorMap.value(name))
+                            createEntry(model, lv2Item, operatorFields(*op));
+                }
+            }
+        });
+    }
+}
+
+void QDealCenter::sortGroupResult(const QString& lv1Name, const QStringList& lv2Names)
+{
+    if (QThread::currentThread() != guiContext->thread())
+        return runWithRecords([=] { sortGroupResult(lv1Name, lv2Names); });
+    lv1_group* lv1 = groupMap.value(lv1Name);
+    if (!lv1)
+        return;
+    lv1->sortedLv2Names = lv2Names;
+    if (lv1->lv2Order == lv1->sortedLv2Names) {
+        emit sSortGroupResult(lv1Name, lv1->lv2Order);
+        return;
+    }
+    if (lv1->lv2Order.size() != lv2Names.size() || lv2Names.isEmpty())
+        return;
+    QStringList& order = lv1->lv2Order;
+    for (int i = 0; i < order.size(); ++i) {
+        const QString& wanted = lv2Names.at(i);
+        if (order.at(i) != wanted && lv1->lv2Groups.contains(order.at(i)) && lv1->lv2Groups.contains(wanted)) {
+            const int from = order.indexOf(wanted);
+            if (from >= 0)
+                order.swapItemsAt(i, from);
+        }
+        if (order == lv1->sortedLv2Names) {
+            rebuildLv2Nodes(lv1Name);
+            emit sSortGroupResult(lv1Name, order);
+            emit sUpdateView();
+            return;
+        }
+    }
+}
+
+// ---- users and operators edited, permissions
+
+void QDealCenter::updateClientResult(bool result, const QString& oldAccount, const QString& newAccount,
+                                     const QString& oldName, const QString& newName, const QString& oldPassword,
+                                     const QString& newPassword, bool oldIsAdmin, bool isAdmin)
+{
+    if (QThread::currentThread() != guiContext->thread())
+        return runWithRecords([=] {
+            updateClientResult(result, oldAccount, newAccount, oldName, newName, oldPassword, newPassword,
+                               oldIsAdmin, isAdmin);
+        });
+    user_record* user = result ? userMap.value(oldAccount) : nullptr;
+    if (user) {
+        if (user->isAdmin != isAdmin) {
+            user->isAdmin = isAdmin;
+            if (isAdmin) {
+                if (!adminAccounts.contains(oldAccount))
+                    adminAccounts.append(oldAccount);
+                user->permissionValue |= 1;
+            } else {
+                adminAccounts.removeAll(oldAccount);
+                user->permissionValue &= ~1;
+            }
+        }
+        // A new account that another user already holds would overwrite
+        // that user's record: the account stays as it was.
+        const bool renameAccount = oldAccount != newAccount && !userMap.contains(newAccount);
+        if (renameAccount) {
+            user->account = newAccount;
+            replaceIn(adminAccounts, oldAccount, newAccount);
+            userMap.remove(oldAccount);
+            userMap.insert(newAccount, user);
+            if (lv2_group* lv2 = lv2Record(user->lv1Name, user->lv2Name))
+                replaceIn(lv2->userAccounts, oldAccount, newAccount);
+            replaceIn(userAccounts, oldAccount, newAccount);
+        }
+        if (user->name != newName)
+            user->name = newName;
+        if (user->password != newPassword)
+            user->password = newPassword;
+        if (DKTreeItem* entry = entryNode(userModel, user->lv1Name, user->lv2Name, oldAccount)) {
+            if (renameAccount)
+                entry->setUnique(newAccount);
+            entry->setName(newName);
+            if (isAdmin != oldIsAdmin)
+                entry->isAdmin = isAdmin;
+            userModel.nodeChanged(entry);
+        }
+    }
+    emit sUpdateClientResult(result, oldAccount, newAccount, oldName, newName, oldPassword, newPassword, oldIsAdmin,
+                             isAdmin);
+    DKUiBridge::current()->endProBar();
+    if (!result)
+        showFailure(tr("编辑用户失败。"));
+}
+
+void QDealCenter::updateUserPermissionResult(bool result, const QString& user, int permissionValue)
+{
+    if (QThread::currentThread() != guiContext->thread())
+        return runWithRecords([=] { updateUserPermissionResult(result, user, permissionValue); });
+    if (result) {
+        if (user_record* record = userMap.value(user))
+            record->permissionValue = permissionValue;
+    }
+    DKUiBridge::current()->endProBar();
+    if (!result)
+        showFailure(tr("更新用户权限失败。"));
+    emit sUpdateUserPermissionResult(result, user, permissionValue);
+}
+
+void QDealCenter::updateUserGroupPermissionResult(bool result, const QString& user,
+                                                  const QMap<QString, QStringList>& mapGroups)
+{
+    if (QThread::currentThread() != guiContext->thread())
+        return runWithRecords([=] { updateUserGroupPermissionResult(result, user, mapGroups); });
+    user_record* record = userMap.value(user);
+    if (!record)
+        return;
+    if (result)
+        record->groupPermission = mapGroups;
+    emit sUpdateUserGroupPermissionResult(result, user, mapGroups);
+}
+
+void QDealCenter::updateOperatorResult(bool result, const QString& operatorUser, const QString& oldName,
+                                       const QString& newName, const QString& oldPassword,
+                                       const QString& newPassword, bool isLimitLogin, bool newIsLimitLogin)
+{
+    if (QThread::currentThread() != guiContext->thread())
+        return runWithRecords([=] {
+            updateOperatorResult(result, operatorUser, oldName, newName, oldPassword, newPassword, isLimitLogin,
+                                 newIsLimitLogin);
+        });
+    operator_record* op = result ? operatorMap.value(operatorUser) : nullptr;
+    if (op) {
+        const bool renamed = op->name != newName;
+        if (operatorNameMap.value(op->name) == operatorUser)
+            operatorNameMap.remove(op->name);
+        op->name = newName;
+        operatorNameMap.insert(newName, operatorUser);
+        if (op->password != newPassword)
+            op->password = newPassword;
+        if (op->isLimitLogin != newIsLimitLogin)
+            op->isLimitLogin = newIsLimitLogin;
+        if (renamed) {
+            if (DKTreeItem* entry = entryNode(operatorModel, op->lv1Name, op->lv2Name, operatorUser)) {
+                entry->setName(newName);
+                operatorModel.nodeChanged(entry);
+            }
+        }
+    }
+    emit sUpdateOperatorResult(result, operatorUser, oldName, newName, oldPassword, newPassword, isLimitLogin,
+                               newIsLimitLogin);
+}
+
+void QDealCenter::setMacPermissionResult(bool result, const QString& uuid, const MapUserPower& mapUserPower)
+{
+    if (QThread::currentThread() != guiContext->thread())
+        return runWithRecords([=] { setMacPermissionResult(result, uuid, mapUserPower); });
+    QString name = uuid;
+    if (mac_record* mac = result ? macMap.value(uuid) : nullptr) {
+        mac->userPower = mapUserPower;
+        name = mac->name;
+    }
+    emit sSetMacPermissionResult(result, uuid, name, mapUserPower);
+}
+
+void QDealCenter::updatePermissionMacSelected(const QStringList& uuids)
+{
+    if (QThread::currentThread() != guiContext->thread())
+        return runWithRecords([=] { updatePermissionMacSelected(uuids); });
+    for (const QString& uuid : uuids) {
+        const mac_record* mac = macMap.value(uuid);
+        if (!mac)
+            continue;
+        DKTreeItem* lv1 =
+            ensureGroup(permissionMacModel, permissionMacModel.rootItem(), DKTreeItem::Level1, mac->lv1Name);
+        DKTreeItem* lv2 = ensureGroup(permissionMacModel, lv1, DKTreeItem::Level2, mac->lv2Name);
+        if (!lv2->child(uuid))
+            createEntry(permissionMacModel, lv2, macFields(*mac));
+    }
+}
+
+// ---- lookups
+
+QModelIndex QDealCenter::getItemIndex(DKTreeItemModel* model, const QString& unique) const
+{
+    QString lv1Name;
+    QString lv2Name;
+    if (model == &macModel || model == &treeModel || model == &permissionTreeModel) {
+        if (const mac_record* mac = macMap.value(unique)) {
+            lv1Name = mac->lv1Name;
+            lv2Name = mac->lv2Name;
+        }
+    } else if (model == &userModel) {
+        if (const user_record* user = userMap.value(unique)) {
+            lv1Name = user->lv1Name;
+            lv2Name = user->lv2Name;
+        }
+    } else if (model == &operatorModel) {
+        if (const operator_record* op = operatorMap.value(unique)) {
+            lv1Name = op->lv1Name;
+            lv2Name = op->lv2Name;
+        }
+    }
+    if (!model || lv1Name.isEmpty() || lv2Name.isEmpty())
+        return QModelIndex();
+    const DKTreeItem* entry = entryNode(*model, lv1Name, lv2Name, unique);
+    if (!entry)
+        return QModelIndex();
+    const DKTreeItem* lv2 = entry->parent;
+    const DKTreeItem* lv1 = lv2->parent;
+    const QModelIndex lv1Index = model->index(lv1->row(), 0, QModelIndex());
+    const QModelIndex lv2Index = model->index(lv2->row(), 0, lv1Index);
+    return model->index(entry->row(), 0, lv2Index);
+}
+
+QMap<QString, QString> QDealCenter::getMacNameUuidMap() const
+{
+    QMap<QString, QString> out;
+    for (const mac_record* mac : macMap)
+        out.insert(mac->name, mac->uuid);
+    return out;
+}
+
+QMap<QString, QString> QDealCenter::getUserNameAccountMap() const
+{
+    QMap<QString, QString> out;
+    for (const user_record* user : userMap)
+        out.insert(user->name, user->account);
+    return out;
+}
+
+void QDealCenter::getMacUuidNameMap(QMap<QString, QString>& out) const
+{
+    for (const mac_record* mac : macMap)
+        out.insert(mac->uuid, mac->name);
+}
+
+group_mac_info QDealCenter::getGroupMacInfo(const QString& lv1Name, const QString& lv2Name) const
+{
+    group_mac_info info;
+    const lv2_group* lv2 = lv2Record(lv1Name, lv2Name);
+    if (!lv2)
+        return info;
+    info.uuids = lv2->macUuids;
+    info.count = info.uuids.size();
+    QStringList offline;
+    for (const QString& uuid : lv2->macUuids) {
+        const mac_record* mac = macMap.value(uuid);
+        if (!mac)
+            continue;
+        info.macNames.insert(uuid, mac->name);
+        if (mac->workState >= 1) {
+            ++info.onlineCount;
+            info.onlineFirstUuids.append(uuid);
+        } else {
+            offline.append(uuid);
+        }
+    }
+    info.onlineFirstUuids += offline;
+    return info;
+}
+
+int QDealCenter::lv1OperatorCount(const QString& lv1Name) const
+{
+    const lv1_group* lv1 = groupMap.value(lv1Name);
+    int count = 0;
+    if (lv1) {
+        for (const lv2_group* lv2 : lv1->lv2Groups)
+            count += lv2->operatorUsers.size();
+    }
+    return count;
+}
+
+std::pair<int, int> QDealCenter::lv1MacCounts(const QString& lv1Name) const
+{
+    std::pair<int, int> counts{0, 0};
+    const lv1_group* lv1 = groupMap.value(lv1Name);
+    if (!lv1)
+        return counts;
+    for (const lv2_group* lv2 : lv1->lv2Groups) {
+        for (const QString& uuid : lv2->macUuids) {
+            const mac_record* mac = macMap.value(uuid);
+            if (!mac)
+                continue;
+            counts.second += 1;
+            counts.first += mac->workState >= 1 ? 1 : 0;
+        }
+    }
+    return counts;
+}
+
+std::pair<int, int> QDealCenter::lv1UserCounts(const QString& lv1Name) const
+{
+    std::pair<int, int> counts{0, 0};
+    const lv1_group* lv1 = groupMap.value(lv1Name);
+    if (!lv1)
+        return counts;
+    for (const lv2_group* lv2 : lv1->lv2Groups) {
+        for (const QString& account : lv2->userAccounts) {
+            const user_record* user = userMap.value(account);
+            if (!user)
+                continue;
+            counts.second += 1;
+            counts.first += user->isLogin ? 1 : 0;
+        }
+    }
+    return counts;
+}
+
+// ---- clearing
+
+void QDealCenter::treeItemModelClear(DKTreeItemModel& model)
+{
+    model.clear();
+}
+
+void QDealCenter::clearStateTrees()
+{
+    for (DKTreeItemModel* model : {&macModel, &operatorModel, &treeModel, &permissionTreeModel, &permissionMacModel,
+                                   &userModel, &selOperatorModel, &selMacModel, &selUserModel})
+        treeItemModelClear(*model);
+    macTableModel.clearTiles();
+}

@@ -1,0 +1,56 @@
+// The dispatcher's record of one file transfer task, and of a transfer the
+// client has asked for and the server has not yet numbered.
+#ifndef TSFTASK_H
+#define TSFTASK_H
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// States of a task. 3 to 5 are not used.
+enum TsfState {
+    TsfIdle = 0,      // added; waits for the server to begin it
+    TsfSending = 1,   // its chunks are being handed over
+    TsfDone = 2,      // every chunk handed over, or the destination had it
+    TsfPaused = 6,    // paused by the user
+    TsfCancelled = 7, // cancelled by the user
+};
+
+struct tsf_task {
+    bool isSend = false; // true: local file to a machine; false: fetched from one
+    int state = TsfIdle;
+    uint handle = 0;     // as the server numbered it
+    int fileSize = 0;    // sending: local file's size; fetching: announced size
+    int pos = 0;         // bytes handed over so far (sending)
+    QByteArray md5;      // 16-byte digest of content
+    QString uuid;        // the machine
+    QString dstPath;     // path at the machine's end
+    QString locPath;     // local file: read when sending, written when fetching
+    QString reserved;    // stays empty
+    QByteArray content;  // the whole file
+    bool isExchangeFile = false;
+    QStringList exchangedUuids;
+    QByteArray addr;
+    QString exchangeSrc;
+    QString exchangeDst;
+
+    // Fetching: whether the size is settled (announced, or taken from the
+    // first chunk); the byte ranges received so far as start -> end, merged,
+    // so that a repeated chunk cannot count twice; and the digest that came
+    // with the chunk ending the file, which need not be the last to arrive.
+    bool sizeKnown = false;
+    QMap<int, int> received;
+    QByteArray lastChunkMd5;
+};
+
+// A transfer the client asked for; the server's echo of it is accepted only
+// when it names exactly these four things.
+struct tsf_request {
+    bool isSend = false;
+    QString uuid;
+    QString locPath;
+    QString dstPath;
+};
+
+#endif

@@ -1,0 +1,354 @@
+// The dispatcher's transfer table without a server: which echoes become
+// tasks, what a begin does to a task in each state, how fetched chunks are
+// assembled and written, the end message and pause/resume, and logout.
+// The result methods are called directly here, as the network client's
+// queued invocations would call them.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <vector>
+
+#include "qdealcenter.h"
+
+namespace {
+
+const QString kMac = QStringLiteral("3f6c2a10-7d41-4e0b-9a52-000000000001");
+
+QByteArray pattern(int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((i * 131 + i / 251) & 0xff);
+    return bytes;
+}
+
+QByteArray md5Of(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+class TransferTableTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dealer = QDealCenter::instance();
+        // An idle client (no connection): requests are remembered but
+        // nothing leaves.
+        QMetaObject::invokeMethod(dealer, "start", Qt::BlockingQueuedConnection);
+        ASSERT_TRUE(dealer->hasClient());
+        dealer->contentClear();
+        ASSERT_TRUE(dir.isValid());
+    }
+    void TearDown() override { dealer->contentClear(); }
+
+    QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+
+    // Asks for a transfer and echoes it back as the server would.
+    void addTask(bool send, int handle, const QString& locPath, const QString& dstPath)
+    {
+        dealer->addTsfFileTask(QByteArray(), send, kMac, locPath, dstPath);
+        dealer->addTsfTask(send, kMac, QStringLiteral("A-01"), handle, QStringLiteral("task"), locPath, dstPath);
+    }
+
+    tsf_task task(uint handle) const
+    {
+        tsf_task t;
+        EXPECT_TRUE(dealer->tsfTask(handle, t)) << handle;
+        return t;
+    }
+
+    QDealCenter* dealer = nullptr;
+    QTemporaryDir dir;
+};
+
+TEST_F(TransferTableTest, SendTaskHoldsTheLocalFileAndItsDigest)
+{
+    const QByteArray bytes = pattern(10000);
+    ASSERT_TRUE(writeFile(path("up.dst"), bytes));
+    addTask(true, 11, path("up.dst"), "/Data/up.dst");
+    addTask(true, 12, path("missing.dst"), "/Data/missing.dst");
+    addTask(false, 13, path("down.dst"), "/Data/down.dst");
+
+    EXPECT_EQ(dealer->tsfTaskHandles(), (QList<uint>{11, 12, 13}));
+    const tsf_task up = task(11);
+    EXPECT_TRUE(up.isSend);
+    EXPECT_EQ(up.state, TsfIdle);
+    EXPECT_EQ(up.fileSize, 10000);
+    EXPECT_EQ(up.content, bytes);
+    EXPECT_EQ(up.md5, md5Of(bytes));
+    EXPECT_EQ(up.uuid, kMac);
+    EXPECT_EQ(up.dstPath, QStringLiteral("/Data/up.dst"));
+    // A file that does not open gives an empty task.
+    const tsf_task missing = task(12);
+    EXPECT_EQ(missing.fileSize, 0);
+    EXPECT_TRUE(missing.content.isEmpty());
+    EXPECT_TRUE(missing.md5.isEmpty());
+    // A fetch reads nothing.
+    const tsf_task down = task(13);
+    EXPECT_FALSE(down.isSend);
+    EXPECT_TRUE(down.content.isEmpty());
+    EXPECT_FALSE(QFile::exists(path("down.dst")));
+}
+
+// The server's echo becomes a task only when it names a transfer this
+// client asked for, exactly; a handle already held or an echo already used
+// adds nothing.
+TEST_F(TransferTableTest, OnlyEchoesOfRequestedTransfersBecomeTasks)
+{
+    ASSERT_TRUE(writeFile(path("a.dst"), pattern(10)));
+    const QString loc = path("a.dst");
+    const QString dst = QStringLiteral("/Data/a.dst");
+    dealer->addTsfFileTask(QByteArray(), true, kMac, loc, dst);
+    ASSERT_EQ(dealer->pendingTsfRequestCount(), 1);
+
+    struct Echo {
+        const char* what;
+        bool send;
+        QString uuid;
+        QString locPath;
+        QString dstPath;
+    };
+    const Echo foreign[] = {
+        {"other direction", false, kMac, loc, dst},
+        {"other machine", true, QStringLiteral("another-machine"), loc, dst},
+        {"other local path", true, kMac, QStringLiteral("/etc/passwd"), dst},
+        {"local path of another folder", true, kMac, path("../a.dst"), dst},
+        {"other remote path", true, kMac, loc, QStringLiteral("/Data/b.dst")},
+    };
+    QSignalSpy added(dealer, &QDealCenter::sAddTsfTask);
+    int handle = 100;
+    for (const Echo& e : foreign) {
+        dealer->addTsfTask(e.send, e.uuid, "A-01", handle++, "a.dst", e.locPath, e.dstPath);
+        EXPECT_TRUE(dealer->tsfTaskHandles().isEmpty()) << e.what;
+    }
+    EXPECT_EQ(added.count(), 0);
+
+    dealer->addTsfTask(true, kMac, "A-01", 7, "a.dst", loc, dst);
+    ASSERT_EQ(added.count(), 1);
+    EXPECT_EQ(added.at(0), (QVariantList{true, kMac, "A-01", 7u, "a.dst", loc, dst}));
+    EXPECT_EQ(dealer->pendingTsfRequestCount(), 0);
+
+    // The same echo again, under the same or a new handle: nothing more.
+    dealer->addTsfTask(true, kMac, "A-01", 7, "a.dst", loc, dst);
+    dealer->addTsfTask(true, kMac, "A-01", 8, "a.dst", loc, dst);
+    EXPECT_EQ(added.count(), 1);
+    EXPECT_EQ(dealer->tsfTaskHandles(), QList<uint>{7});
+}
+
+TEST_F(TransferTableTest, WithoutClientNothingIsRemembered)
+{
+    QMetaObject::invokeMethod(dealer, "cancelLogin", Qt::BlockingQueuedConnection);
+    ASSERT_FALSE(dealer->hasClient());
+    dealer->addTsfFileTask(QByteArray(), true, kMac, path("a.dst"), "/Data/a.dst");
+    EXPECT_EQ(dealer->pendingTsfRequestCount(), 0);
+}
+
+// A begin starts only an idle send task; with the destination's digest
+// equal to the task's nothing is cut.
+TEST_F(TransferTableTest, BeginActsOnlyOnIdleTasks)
+{
+    const QByteArray bytes = pattern(10000);
+    ASSERT_TRUE(writeFile(path("up.dst"), bytes));
+    const QByteArray other = QByteArray(16, '\0');
+
+    struct Case {
+        const char* what;
+        void (*prepare)(QDealCenter*, int handle);
+        QByteArray (*digest)(const QByteArray& own, const QByteArray& other);
+        int state;
+        int pos;
+    };
+    const Case cases[] = {
+        {"idle, destination differs", [](QDealCenter*, int) {},
+         [](const QByteArray&, const QByteArray& o) { return o; }, TsfDone, 10000},
+        {"idle, destination holds the same file", [](QDealCenter*, int) {},
+         [](const QByteArray& own, const QByteArray&) { return own; }, TsfDone, 0},
+        {"paused", [](QDealCenter* d, int h) { d->taskPause(QString(), kMac, h); },
+         [](const QByteArray&, const QByteArray& o) { return o; }, TsfPaused, 0},
+        {"cancelled", [](QDealCenter* d, int h) { d->taskCancel(QString(), kMac, h); },
+         [](const QByteArray&, const QByteArray& o) { return o; }, TsfCancelled, 0},
+        {"done", [](QDealCenter* d, int h) { d->doSendFile(h, md5Of(pattern(10000))); },
+         [](const QByteArray&, const QByteArray& o) { return o; }, TsfDone, 0},
+    };
+    int handle = 20;
+    for (const Case& c : cases) {
+        addTask(true, handle, path("up.dst"), QStringLiteral("/Data/up.dst"));
+        c.prepare(dealer, handle);
+        dealer->doSendFile(handle, c.digest(md5Of(bytes), other));
+        const tsf_task t = task(handle);
+        EXPECT_EQ(t.state, c.state) << c.what;
+        EXPECT_EQ(t.pos, c.pos) << c.what;
+        ++handle;
+    }
+
+    // An empty task (its file did not open) is done at once.
+    addTask(true, 40, path("missing.dst"), QStringLiteral("/Data/m.dst"));
+    dealer->doSendFile(40, other);
+    EXPECT_EQ(task(40).state, TsfDone);
+    EXPECT_EQ(task(40).pos, 0);
+    // A fetch task is never sent.
+    addTask(false, 41, path("down.dst"), QStringLiteral("/Data/d.dst"));
+    dealer->doSendFile(41, other);
+    EXPECT_EQ(task(41).state, TsfIdle);
+}
+
+// A paused task survives its end message; resumed, it is idle again and a
+// later end message removes it.
+TEST_F(TransferTableTest, EndKeepsPausedTaskAndResumeLetsItFinish)
+{
+    ASSERT_TRUE(writeFile(path("up.dst"), pattern(100)));
+    addTask(true, 50, path("up.dst"), QStringLiteral("/Data/up.dst"));
+    addTask(true, 51, path("up.dst"), QStringLiteral("/Data/up2.dst"));
+    QSignalSpy ended(dealer, &QDealCenter::sEndTransfer);
+
+    dealer->taskResume(QString(), kMac, 50); // not paused: no change
+    EXPECT_EQ(task(50).state, TsfIdle);
+    dealer->taskPause(QString(), kMac, 50);
+    dealer->lanMacTsfFileEndResult(50, kMac, false);
+    EXPECT_EQ(dealer->tsfTaskHandles(), (QList<uint>{50, 51}));
+    EXPECT_EQ(task(50).state, TsfPaused);
+
+    dealer->taskResume(QString(), kMac, 50);
+    EXPECT_EQ(task(50).state, TsfIdle);
+    dealer->doSendFile(50, QByteArray(16, '\0'));
+    EXPECT_EQ(task(50).state, TsfDone);
+    EXPECT_EQ(task(50).pos, 100);
+    dealer->lanMacTsfFileEndResult(50, kMac, true);
+    EXPECT_EQ(dealer->tsfTaskHandles(), QList<uint>{51});
+
+    // An end for a handle the table does not hold is passed on and changes
+    // nothing.
+    dealer->lanMacTsfFileEndResult(999, kMac, false);
+    EXPECT_EQ(dealer->tsfTaskHandles(), QList<uint>{51});
+    ASSERT_EQ(ended.count(), 3);
+    EXPECT_EQ(ended.at(0), (QVariantList{50u, kMac, false}));
+    EXPECT_EQ(ended.at(1), (QVariantList{50u, kMac, true}));
+    EXPECT_EQ(ended.at(2), (QVariantList{999u, kMac, false}));
+}
+
+// Fetched chunks land at their positions; the file appears, whole, only
+// when every byte has arrived and the digest matches.
+TEST_F(TransferTableTest, FetchedFileIsWrittenWholeOnlyWithMatchingDigest)
+{
+    const QByteArray bytes = pattern(8000);
+    const QByteArray good = md5Of(bytes);
+    const QByteArray bad = md5Of("something else");
+    enum Kind { Begin, Chunk, Close };
+    struct Step {
+        Kind kind;
+        int pos = 0;      // chunk
+        int length = 0;   // chunk
+        int size = 8000;  // the size the message claims
+        bool goodDigest = true;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        bool written;
+    };
+    const Case cases[] = {
+        {"two chunks in order", {{Begin}, {Chunk, 0, 4096}, {Chunk, 4096, 3904}}, true},
+        {"second chunk first", {{Begin}, {Chunk, 4096, 3904}, {Chunk, 0, 4096}}, true},
+        {"first chunk repeated", {{Begin}, {Chunk, 0, 4096}, {Chunk, 0, 4096}, {Chunk, 4096, 3904}}, true},
+        {"last chunk repeated after the end", {{Begin}, {Chunk, 0, 4096}, {Chunk, 4096, 3904}, {Chunk, 4096, 3904}},
+         true},
+        {"no begin: size from the chunks", {{Chunk, 0, 4096}, {Chunk, 4096, 3904}}, true},
+        {"wrong digest in chunk and close", {{Begin}, {Chunk, 0, 4096}, {Chunk, 4096, 3904, 8000, false},
+                                             {Close, 0, 0, 8000, false}}, false},
+        {"wrong digest in the chunk, right in the close", {{Begin}, {Chunk, 0, 4096},
+                                                           {Chunk, 4096, 3904, 8000, false}, {Close}}, true},
+        {"a byte missing", {{Begin}, {Chunk, 0, 4096}, {Chunk, 4097, 3903}, {Close}}, false},
+        {"close of another size", {{Begin}, {Chunk, 0, 4096}, {Chunk, 4096, 3904, 8000, false},
+                                   {Close, 0, 0, 7999}}, false},
+        {"chunk claiming another size is dropped", {{Begin}, {Chunk, 0, 4096}, {Chunk, 4096, 3904, 9000},
+                                                    {Close}}, false},
+        {"chunk past the end is dropped", {{Begin}, {Chunk, 0, 4096}, {Chunk, 7000, 4096}, {Close}}, false},
+        {"size above the bound is refused", {{Begin, 0, 0, 0x7fffffff}, {Chunk, 0, 4096}, {Close}}, false},
+    };
+    int handle = 60;
+    for (const Case& c : cases) {
+        QTemporaryDir target;
+        const QString loc = QDir(target.path()).filePath(QStringLiteral("down.dst"));
+        addTask(false, handle, loc, QStringLiteral("/Data/down.dst"));
+        for (const Step& s : c.steps) {
+            const QByteArray digest = s.goodDigest ? good : bad;
+            switch (s.kind) {
+            case Begin:
+                dealer->lanMacTsfFileBeginResult(handle, 0, s.size);
+                break;
+            case Chunk: {
+                const bool last = s.pos + s.length >= 8000;
+                dealer->lanMacTsfFileContent(handle, s.size, s.pos, s.length, last ? digest : QByteArray(16, '\0'),
+                                             bytes.mid(s.pos, s.length));
+                break;
+            }
+            case Close:
+                dealer->lanMacTsfFileClose(handle, s.size, digest);
+                break;
+            }
+        }
+        QFile file(loc);
+        EXPECT_EQ(file.exists(), c.written) << c.what;
+        if (c.written && file.open(QIODevice::ReadOnly)) {
+            EXPECT_EQ(file.readAll(), bytes) << c.what;
+        }
+        // No temporary file stays behind.
+        EXPECT_EQ(QDir(target.path()).entryList(QDir::Files).size(), c.written ? 1 : 0) << c.what;
+        ++handle;
+    }
+}
+
+TEST_F(TransferTableTest, BeginReportsTheTaskSize)
+{
+    ASSERT_TRUE(writeFile(path("up.dst"), pattern(300)));
+    addTask(true, 70, path("up.dst"), QStringLiteral("/Data/up.dst"));
+    addTask(false, 71, path("down.dst"), QStringLiteral("/Data/down.dst"));
+    QSignalSpy begun(dealer, &QDealCenter::sBeginTransfer);
+    dealer->lanMacTsfFileBeginResult(70, 5, 999);  // a send keeps its own size
+    dealer->lanMacTsfFileBeginResult(71, 0, 1234); // a fetch takes the announced one
+    dealer->lanMacTsfFileBeginResult(72, 0, 10);   // unknown: nothing
+    ASSERT_EQ(begun.count(), 2);
+    EXPECT_EQ(begun.at(0), (QVariantList{70u, 5u, 300u}));
+    EXPECT_EQ(begun.at(1), (QVariantList{71u, 0u, 1234u}));
+    EXPECT_EQ(task(71).fileSize, 1234);
+}
+
+TEST_F(TransferTableTest, LogoutEmptiesTheTable)
+{
+    addTask(false, 80, path("down.dst"), QStringLiteral("/Data/down.dst"));
+    dealer->addTsfFileTask(QByteArray(), true, kMac, path("x"), QStringLiteral("/Data/x"));
+    ASSERT_EQ(dealer->tsfTaskHandles().size(), 1);
+    ASSERT_EQ(dealer->pendingTsfRequestCount(), 1);
+    dealer->contentClear();
+    EXPECT_TRUE(dealer->tsfTaskHandles().isEmpty());
+    EXPECT_EQ(dealer->pendingTsfRequestCount(), 0);
+}
+
+// The 2 s wait is a timer: neither the caller nor the dispatcher's thread
+// is held.
+TEST_F(TransferTableTest, StartDoesNotBlock)
+{
+    QElapsedTimer clock;
+    clock.start();
+    dealer->startTsfList();
+    QMetaObject::invokeMethod(dealer, [] {}, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(dealer, "startTsfList", Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(dealer, [] {}, Qt::BlockingQueuedConnection);
+    EXPECT_LT(clock.elapsed(), 1000);
+}
+
+} // namespace
