@@ -1,0 +1,391 @@
+// File transfers through the whole client stack: the dispatcher, its network
+// client and the LAN test peer in this process, over loopback.
+//
+// Send: a local file goes up to a machine. The peer takes at most 16 MiB per
+// uploaded file (a larger one fails the task at its first chunk), so the
+// send moves 16 MiB. Fetch: a 100 MiB machine file comes down to the client
+// and is written to disk. BENCH_TRANSFER_SEND_BYTES and
+// BENCH_TRANSFER_FETCH_BYTES change the sizes.
+//
+// Each run times one task from the moment the peer receives the client's
+// start request to the task's end at the dispatcher; the 2 s the dispatcher
+// waits before it asks is left out of the rate and shown apart. Alongside:
+// the peak resident memory of the process (client and peer together, the
+// peak reset just before the start), and the machine-state pushes the peer
+// makes every 50 ms while the transfer runs, against those the client
+// delivers in the same time (the dispatcher's state-change signal).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QMetaObject>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "lanpeer.h"
+#include "qdealcenter.h"
+#include "zv_crc.h"
+#include "zvdbsqlite.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSendBytes = 16 << 20;   // the peer's limit for one uploaded file
+constexpr int kFetchBytes = 100 << 20; // below the client's 256 MiB limit
+constexpr int kStateIntervalMs = 50;
+constexpr int kTransferWaitMs = 300000;
+constexpr quint16 kTaskStart = 0x0508;
+constexpr int kSettleMs = 2500;
+const QString kMachinePath = QStringLiteral("/Data/bench.dst");
+
+int sizeFromEnv(const char* name, int fallback)
+{
+    const char* value = std::getenv(name);
+    if (!value || !*value)
+        return fallback;
+    const long long n = std::atoll(value);
+    return n > 0 && n <= (1LL << 30) ? int(n) : fallback;
+}
+
+// Waits on the main thread's events, which carry the dispatcher's record
+// updates and their state signal; the timer wakes the loop to look again.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    QTimer tick;
+    tick.start(5);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+QByteArray pattern(int size, int seed)
+{
+    QByteArray bytes(size, '\0');
+    char* p = bytes.data();
+    for (int i = 0; i < size; ++i)
+        p[i] = char((i * 7 + seed + i / 4096) & 0xff);
+    return bytes;
+}
+
+QByteArray md5Of(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
+}
+
+// A field of /proc/self/status in KiB, -1 when absent.
+long statusKiB(const char* field)
+{
+    std::ifstream in("/proc/self/status");
+    const std::string key = std::string(field) + ":";
+    for (std::string line; std::getline(in, line);)
+        if (line.compare(0, key.size(), key) == 0)
+            return std::atol(line.c_str() + key.size());
+    return -1;
+}
+
+// Sets the peak resident size back to the current one; false where the
+// kernel does not allow it (the peak then covers the whole process life).
+bool resetPeak()
+{
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
+    out.flush();
+    return bool(out);
+}
+
+double mib(long kib)
+{
+    return kib < 0 ? -1.0 : double(kib) / 1024.0;
+}
+
+double seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+// What one transfer did, written from the peer's thread, the dispatcher's
+// thread and the main thread.
+struct Timeline {
+    std::mutex mutex;
+    QList<uint> added;
+    uint handle = 0;
+    bool started = false;
+    bool ended = false;
+    bool result = false;
+    Clock::time_point start, end;
+    QSet<QString> known; // machines the client has records of
+    std::vector<Clock::time_point> pushed, delivered;
+
+    template <typename F>
+    auto locked(F f)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return f();
+    }
+};
+
+void runTransfer(benchmark::State& state, bool send, int bytes)
+{
+    LanPeerSeed seed;
+    QString error;
+    if (!LanPeerSeed::load(LanPeerSeed::defaultPath(), &seed, &error)) {
+        state.SkipWithError("no seed");
+        return;
+    }
+    QString machine;
+    for (const mac_info& m : seed.machines)
+        if (m.state != 0) {
+            machine = m.uuid;
+            break;
+        }
+    QTemporaryDir local;
+    if (machine.isEmpty() || !local.isValid()) {
+        state.SkipWithError("no online machine or no temporary folder");
+        return;
+    }
+    const QString localPath = QDir(local.path()).filePath(QStringLiteral("bench.dst"));
+    QByteArray expectedMd5;
+    {
+        const QByteArray content = pattern(bytes, send ? 3 : 5);
+        expectedMd5 = md5Of(content);
+        if (send) {
+            QFile f(localPath);
+            if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size()) {
+                state.SkipWithError("cannot write the local file");
+                return;
+            }
+        } else {
+            // The machine's copy; the peer shares it.
+            seed.machineFiles[machine].insert(kMachinePath, content);
+        }
+    }
+
+    Timeline tl;
+    LanPeerThread peerThread(seed);
+    seed = LanPeerSeed();
+    LanPeer* peer = peerThread.peer();
+    if (!peer->listen(0)) {
+        state.SkipWithError("peer cannot listen");
+        return;
+    }
+    qputenv("ZV_LAN_PORT", QByteArray::number(peer->port()));
+
+    QDealCenter* dealer = QDealCenter::instance();
+    dealer->contentClear();
+    // Declared after the peer: the connections go before the peer does.
+    QObject context;
+    QObject::connect(peer, &LanPeer::requestReceived, &context,
+        [&](const LanPeerRequest& r) {
+            if (r.method != kTaskStart)
+                return;
+            tl.locked([&] {
+                if (!tl.started) {
+                    tl.started = true;
+                    tl.start = Clock::now();
+                }
+            });
+        },
+        Qt::DirectConnection);
+    QObject::connect(peer, &LanPeer::machineStatePushed, &context,
+        [&](const QString& uuid, int) {
+            const auto now = Clock::now();
+            tl.locked([&] {
+                if (tl.known.contains(uuid))
+                    tl.pushed.push_back(now);
+            });
+        },
+        Qt::DirectConnection);
+    QObject::connect(dealer, &QDealCenter::sUpdateMacState, &context,
+        [&](const QString&, int, const QString&, const QString&) {
+            const auto now = Clock::now();
+            tl.locked([&] { tl.delivered.push_back(now); });
+        },
+        Qt::DirectConnection);
+    QObject::connect(dealer, &QDealCenter::sAddTsfTask, &context,
+        [&](bool, const QString&, const QString&, uint handle, const QString&, const QString&, const QString&) {
+            tl.locked([&] { tl.added.append(handle); });
+        },
+        Qt::DirectConnection);
+    QObject::connect(dealer, &QDealCenter::sEndTransfer, &context,
+        [&](uint handle, const QString&, bool result) {
+            const auto now = Clock::now();
+            tl.locked([&] {
+                if (handle != tl.handle || tl.ended)
+                    return;
+                tl.ended = true;
+                tl.result = result;
+                tl.end = now;
+            });
+        },
+        Qt::DirectConnection);
+
+    const user_info user = peer->data().users.value(0);
+    QMetaObject::invokeMethod(dealer, "login", Q_ARG(QString, QStringLiteral("127.0.0.1")),
+        Q_ARG(QString, user.account), Q_ARG(QString, user.password));
+    // The machine records are made on this thread from the lists the peer
+    // pushes after the login.
+    const bool ready = waitUntil(
+        [&] { return peer->loggedInConnections().size() == 1 && dealer->macMap.contains(machine); }, 10000);
+
+    for (auto _ : state) {
+        if (!ready) {
+            state.SkipWithError("no login, or the machine list did not arrive");
+            break;
+        }
+        tl.locked([&] {
+            for (const QString& uuid : dealer->macMap.keys())
+                tl.known.insert(uuid);
+        });
+        const int before = tl.locked([&] { return tl.added.size(); });
+        dealer->addTsfFileTask(QByteArray(), send, machine, localPath, kMachinePath);
+        if (!waitUntil([&] { return tl.locked([&] { return tl.added.size() > before; }); }, 10000)) {
+            state.SkipWithError("task not added");
+            break;
+        }
+        tl.locked([&] {
+            tl.handle = tl.added.last();
+            tl.started = false;
+            tl.pushed.clear();
+            tl.delivered.clear();
+        });
+        // Pushes start after the task is added: the peer accepts a task only
+        // for a machine that is online at that moment.
+        peer->setStateInterval(kStateIntervalMs);
+        const bool peakReset = resetPeak();
+        const long hwmBefore = statusKiB("VmHWM");
+        const auto asked = Clock::now();
+        dealer->startTsfList();
+        const bool ended = waitUntil([&] { return tl.locked([&] { return tl.ended; }); }, kTransferWaitMs);
+        const long hwmAfter = statusKiB("VmHWM");
+        peer->setStateInterval(0);
+        if (!ended || !tl.started) {
+            state.SkipWithError("the transfer did not end");
+            break;
+        }
+        if (!tl.result) {
+            state.SkipWithError("the task ended with result false (size refused?)");
+            break;
+        }
+        // Pushes made during the transfer that reach the client after its
+        // end; 2 s is far beyond a push's normal delivery.
+        waitUntil([&] { return tl.locked([&] { return tl.delivered.size() >= tl.pushed.size(); }); }, 2000);
+
+        long pushedDuring = 0, deliveredDuring = 0, deliveredAfter = 0;
+        double longestSilence = 0;
+        tl.locked([&] {
+            for (const auto& t : tl.pushed)
+                pushedDuring += t >= tl.start && t <= tl.end;
+            Clock::time_point last = tl.start;
+            for (const auto& t : tl.delivered) {
+                if (t < tl.start)
+                    continue;
+                if (t > tl.end) {
+                    ++deliveredAfter;
+                    continue;
+                }
+                ++deliveredDuring;
+                longestSilence = std::max(longestSilence, seconds(t - last));
+                last = t;
+            }
+            longestSilence = std::max(longestSilence, seconds(tl.end - last));
+        });
+        const double elapsed = seconds(tl.end - tl.start);
+        state.SetIterationTime(elapsed);
+
+        state.counters["MB_per_s"] = double(bytes) / elapsed / 1e6;
+        state.counters["size_MiB"] = double(bytes) / double(1 << 20);
+        state.counters["start_wait_s"] = seconds(tl.start - asked);
+        state.counters["peak_reset"] = peakReset ? 1 : 0;
+        state.counters["VmHWM_before_MiB"] = mib(hwmBefore);
+        state.counters["VmHWM_after_MiB"] = mib(hwmAfter);
+        state.counters["pushes_sent"] = double(pushedDuring);
+        state.counters["pushes_delivered"] = double(deliveredDuring);
+        state.counters["delivered_after_end"] = double(deliveredAfter);
+        state.counters["longest_silence_ms"] = longestSilence * 1000.0;
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+
+    // The moved bytes must be the bytes meant.
+    if (ready && tl.locked([&] { return tl.ended && tl.result; })) {
+        QByteArray got;
+        if (send) {
+            got = peer->data().machineFiles.value(machine).value(kMachinePath);
+        } else {
+            QFile f(localPath);
+            if (f.open(QIODevice::ReadOnly))
+                got = f.readAll();
+        }
+        if (md5Of(got) != expectedMd5)
+            state.SkipWithError("the file arrived different");
+    }
+
+    // The peer's own start request (sent while a task is open) is answered
+    // by the dispatcher 2 s later: let that answer reach this peer rather
+    // than the next run's.
+    const QDeadlineTimer settle(kSettleMs);
+    waitUntil([&] { return settle.hasExpired(); }, kSettleMs + 1000);
+    QMetaObject::invokeMethod(dealer, "cancelLogin");
+    waitUntil([&] { return peer->connections().isEmpty(); }, 5000);
+    qunsetenv("ZV_LAN_PORT");
+    QMetaObject::invokeMethod(ZVDBSqlite::instance(), [] {}, Qt::BlockingQueuedConnection);
+    dealer->contentClear();
+}
+
+void BM_SendToMachine(benchmark::State& state)
+{
+    runTransfer(state, true, sizeFromEnv("BENCH_TRANSFER_SEND_BYTES", kSendBytes));
+}
+BENCHMARK(BM_SendToMachine)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FetchFromMachine(benchmark::State& state)
+{
+    runTransfer(state, false, sizeFromEnv("BENCH_TRANSFER_FETCH_BYTES", kFetchBytes));
+}
+BENCHMARK(BM_FetchFromMachine)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The settings store that a login answer reaches writes under the
+    // documents folder: keep it out of the real home.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toLocal8Bit());
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    setenv("ZV_TRACE_SINK", "off", 0);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+
+    // The dispatcher's records and their views belong to a GUI thread.
+    QApplication app(argc, argv);
+    zvapi_init(argc, argv);
+    ZVDBSqlite::instance();
+    QDealCenter::instance();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // Let a queued settings save finish before the home folder goes.
+    QMetaObject::invokeMethod(ZVDBSqlite::instance(), [] {}, Qt::BlockingQueuedConnection);
+    return 0;
+}
