@@ -4,10 +4,7 @@
 // with an empty flag-1 message.
 #include "zvprotocolresolver.h"
 #include "zvprotocolresolver_p.h"
-
-#include <QHash>
-#include <QSet>
-#include <QVector>
+#include "resolver_lists_p.h"
 
 using namespace zvres;
 
@@ -63,87 +60,28 @@ struct Codec<GroupedMacs> {
 
     static type read(PayloadReader& r, ListRule)
     {
-        const ListRule inner{CountSign::Unsigned, ListEnd::TwoLeft};
-        type macs;
         if (r.left() <= 1)
-            return macs;
-        QSet<QString> seen; // level-1, level-2 and uuid joined by NULs
-        for (int n1 = r.count(CountSign::Signed); n1 > 0 && r.more(inner.end); --n1) {
-            const QString lv1 = r.str();
-            for (int n2 = r.count(inner.sign); n2 > 0 && r.more(inner.end); --n2) {
-                const QString lv2 = r.str();
-                for (int n = r.count(inner.sign); n > 0 && r.more(inner.end); --n) {
-                    mac_info m;
-                    m.uuid = r.str();
-                    m.macName = r.str();
-                    m.state = r.u8();
-                    m.ip = r.str();
-                    m.dateTotal = r.i32();
-                    if (r.failed())
-                        return macs;
-                    m.lv1Name = lv1;
-                    m.lv2Name = lv2;
-                    const QString key = lv1 + QChar(0) + lv2 + QChar(0) + m.uuid;
-                    if (!seen.contains(key)) {
-                        seen.insert(key);
-                        macs.append(m);
-                    }
-                }
-            }
-        }
-        return macs;
+            return type();
+        const ListRule inner{CountSign::Unsigned, ListEnd::TwoLeft};
+        return readGrouped(r, inner, &mac_info::uuid, [](PayloadReader& in, mac_info& m) {
+            m.uuid = in.str();
+            m.macName = in.str();
+            m.state = in.u8();
+            m.ip = in.str();
+            m.dateTotal = in.i32();
+            return !in.failed();
+        });
     }
 
     static void write(PayloadWriter& w, const type& macs)
     {
-        if (macs.isEmpty())
-            return;
-        struct Lv2 {
-            QString name;
-            QList<const mac_info*> macs;
-            QSet<QString> uuids;
-        };
-        struct Lv1 {
-            QString name;
-            QVector<Lv2> groups;
-            QHash<QString, int> index;
-        };
-        QVector<Lv1> tree;
-        QHash<QString, int> index;
-        for (const mac_info& m : macs) {
-            auto i1 = index.constFind(m.lv1Name);
-            if (i1 == index.constEnd()) {
-                i1 = index.insert(m.lv1Name, tree.size());
-                tree.append(Lv1{m.lv1Name, {}, {}});
-            }
-            Lv1& g1 = tree[*i1];
-            auto i2 = g1.index.constFind(m.lv2Name);
-            if (i2 == g1.index.constEnd()) {
-                i2 = g1.index.insert(m.lv2Name, g1.groups.size());
-                g1.groups.append(Lv2{m.lv2Name, {}, {}});
-            }
-            Lv2& g2 = g1.groups[*i2];
-            if (g2.uuids.contains(m.uuid))
-                continue;
-            g2.uuids.insert(m.uuid);
-            g2.macs.append(&m);
-        }
-        w.count(tree.size());
-        for (const Lv1& g1 : tree) {
-            w.str(g1.name);
-            w.count(g1.groups.size());
-            for (const Lv2& g2 : g1.groups) {
-                w.str(g2.name);
-                w.count(g2.macs.size());
-                for (const mac_info* m : g2.macs) {
-                    w.str(m->uuid);
-                    w.str(m->macName);
-                    w.u8(m->state);
-                    w.str(m->ip);
-                    w.i32(m->dateTotal);
-                }
-            }
-        }
+        writeGrouped(w, macs, &mac_info::uuid, [](PayloadWriter& out, const mac_info& m) {
+            out.str(m.uuid);
+            out.str(m.macName);
+            out.u8(m.state);
+            out.str(m.ip);
+            out.i32(m.dateTotal);
+        });
     }
 };
 

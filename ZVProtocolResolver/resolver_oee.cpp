@@ -9,6 +9,7 @@
 // machine lists keep the first of each uuid.
 #include "zvprotocolresolver.h"
 #include "zvprotocolresolver_p.h"
+#include "resolver_lists_p.h"
 
 #include <QDate>
 
@@ -53,34 +54,6 @@ qint32 truncated(double value)
     if (value >= double(std::numeric_limits<qint32>::max()))
         return std::numeric_limits<qint32>::max();
     return qint32(value);
-}
-
-// The minutes map of a query entry: taken as it is when the QVariant holds
-// one, converted when it can be, empty otherwise.
-Minutes minutesOf(const QVariant& value)
-{
-    const int type = qMetaTypeId<Minutes>();
-    if (value.userType() == type)
-        return value.value<Minutes>();
-    QVariant copy(value);
-    if (copy.convert(type))
-        return copy.value<Minutes>();
-    return Minutes();
-}
-
-// Reads a counted list of rows, each a QVariantList; a row cut short by the
-// end of the payload is dropped.
-template <typename ReadRow>
-QList<QVariant> readRows(PayloadReader& r, ListRule rule, ReadRow readRow)
-{
-    QList<QVariant> rows;
-    for (int n = r.count(rule.sign); n > 0 && r.more(rule.end); --n) {
-        const QVariantList row = readRow(r, rule);
-        if (r.failed())
-            break;
-        rows.append(QVariant(row));
-    }
-    return rows;
 }
 
 } // namespace
@@ -374,7 +347,7 @@ struct Codec<PlanOutStopEntries> {
         for (const QVariant& element : entries) {
             const QVariantList entry = element.toList();
             w.str(entry.value(0).toString());
-            Codec<Minutes>::write(w, minutesOf(entry.value(1)));
+            Codec<Minutes>::write(w, mapOf<Minutes>(entry.value(1)));
         }
     }
 };

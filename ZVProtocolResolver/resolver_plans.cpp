@@ -8,6 +8,7 @@
 // replies read unsigned, the map counts of the requests signed.
 #include "zvprotocolresolver.h"
 #include "zvprotocolresolver_p.h"
+#include "resolver_lists_p.h"
 
 using namespace zvres;
 
@@ -52,19 +53,6 @@ struct Rows;
 // The days that have plans; a day read twice is kept once.
 struct UniqueDays;
 
-// The counts column as a map: taken as it is when the QVariant holds one,
-// converted when it can be, empty otherwise.
-CountMap countsOf(const QVariant& value)
-{
-    const int type = qMetaTypeId<CountMap>();
-    if (value.userType() == type)
-        return value.value<CountMap>();
-    QVariant copy(value);
-    if (copy.convert(type))
-        return copy.value<CountMap>();
-    return CountMap();
-}
-
 } // namespace
 
 namespace zvres {
@@ -75,27 +63,23 @@ struct Codec<Rows<Layout>> {
 
     static type read(PayloadReader& r, ListRule rule)
     {
-        type rows;
-        for (int n = r.count(rule.sign); n > 0 && r.more(rule.end); --n) {
+        return readRows(r, rule, [](PayloadReader& in, ListRule inner) {
             QVariantList row;
             for (Column column : Layout::columns) {
                 switch (column) {
                 case Column::Text:
-                    row.append(r.str());
+                    row.append(in.str());
                     break;
                 case Column::Number:
-                    row.append(int(r.i32()));
+                    row.append(int(in.i32()));
                     break;
                 case Column::Counts:
-                    row.append(QVariant::fromValue(Codec<CountMap>::read(r, rule)));
+                    row.append(QVariant::fromValue(Codec<CountMap>::read(in, inner)));
                     break;
                 }
             }
-            if (r.failed())
-                break;
-            rows.append(QVariant(row));
-        }
-        return rows;
+            return row;
+        });
     }
 
     // Missing columns go as an empty text, 0 or an empty map.
@@ -118,7 +102,7 @@ struct Codec<Rows<Layout>> {
                     w.i32(value.toInt());
                     break;
                 case Column::Counts:
-                    Codec<CountMap>::write(w, countsOf(value));
+                    Codec<CountMap>::write(w, mapOf<CountMap>(value));
                     break;
                 }
             }

@@ -2,6 +2,7 @@
 // price maps as doubles with six significant digits.
 #include "zvprotocolresolver.h"
 #include "zvprotocolresolver_p.h"
+#include "resolver_lists_p.h"
 
 using namespace zvres;
 
@@ -19,14 +20,7 @@ struct Codec<PriceRows> {
     using type = QList<QVariant>;
     static type read(PayloadReader& r, ListRule rule)
     {
-        type rows;
-        for (int n = r.count(rule.sign); n > 0 && r.more(rule.end); --n) {
-            const QStringList row = r.strList(rule);
-            if (r.failed())
-                break;
-            rows.append(QVariant(row));
-        }
-        return rows;
+        return readRows(r, rule, [](PayloadReader& in, ListRule inner) { return in.strList(inner); });
     }
     static void write(PayloadWriter& w, const type& rows)
     {

@@ -4,10 +4,7 @@
 // command; nothing in this file prints a decoded value.
 #include "zvprotocolresolver.h"
 #include "zvprotocolresolver_p.h"
-
-#include <QHash>
-#include <QSet>
-#include <QVector>
+#include "resolver_lists_p.h"
 
 using namespace zvres;
 
@@ -75,16 +72,12 @@ struct Codec<OperatorRows> {
     static constexpr int kColumns = 5;
     static type read(PayloadReader& r, ListRule rule)
     {
-        type rows;
-        for (int n = r.count(rule.sign); n > 0 && r.more(rule.end); --n) {
+        return readRows(r, rule, [](PayloadReader& in, ListRule) {
             QVariantList row;
             for (int c = 0; c < kColumns; ++c)
-                row.append(r.str());
-            if (r.failed())
-                break;
-            rows.append(QVariant(row));
-        }
-        return rows;
+                row.append(in.str());
+            return row;
+        });
     }
     // A row shorter than five values sends empty texts for the missing ones.
     static void write(PayloadWriter& w, const type& rows)
@@ -108,97 +101,35 @@ struct Codec<GroupedUsers> {
 
     static type read(PayloadReader& r, ListRule)
     {
-        const ListRule inner{CountSign::Unsigned, ListEnd::AnyLeft};
-        type users;
         if (r.left() < 3) // no L1 before the final NUL
-            return users;
-        QSet<QString> seen; // level-1, level-2 and account joined by NULs, which no wire text holds
-        for (int n1 = r.count(CountSign::Signed); n1 > 0 && r.more(inner.end); --n1) {
-            const QString lv1 = r.str();
-            for (int n2 = r.count(inner.sign); n2 > 0 && r.more(inner.end); --n2) {
-                const QString lv2 = r.str();
-                for (int n = r.count(inner.sign); n > 0 && r.more(inner.end); --n) {
-                    user_info u;
-                    u.account = r.str();
-                    u.name = r.str();
-                    u.password = r.str();
-                    u.isAdmin = r.boolean();
-                    u.permissionValue = r.i32();
-                    if (r.failed())
-                        return users;
-                    // A user whose fixed fields end the payload has no map;
-                    // one whose map is cut short keeps what was read.
-                    if (r.left() > 0)
-                        u.mapGroups = Codec<GroupMap>::read(r, inner);
-                    u.lv1Name = lv1;
-                    u.lv2Name = lv2;
-                    // The first user of an account in a group wins, also
-                    // when the group's name comes again later.
-                    const QString key = lv1 + QChar(0) + lv2 + QChar(0) + u.account;
-                    if (!seen.contains(key)) {
-                        seen.insert(key);
-                        users.append(u);
-                    }
-                }
-            }
-        }
-        return users;
+            return type();
+        const ListRule inner{CountSign::Unsigned, ListEnd::AnyLeft};
+        return readGrouped(r, inner, &user_info::account, [inner](PayloadReader& in, user_info& u) {
+            u.account = in.str();
+            u.name = in.str();
+            u.password = in.str();
+            u.isAdmin = in.boolean();
+            u.permissionValue = in.i32();
+            if (in.failed())
+                return false;
+            // A user whose fixed fields end the payload has no map; one
+            // whose map is cut short keeps what was read.
+            if (in.left() > 0)
+                u.mapGroups = Codec<GroupMap>::read(in, inner);
+            return true;
+        });
     }
 
-    // Users filed by level-1 group, level-2 group and account, each level in
-    // the order first met; a repeated account in one group is dropped. An
-    // empty list sends no bytes at all.
     static void write(PayloadWriter& w, const type& users)
     {
-        if (users.isEmpty())
-            return;
-        struct Lv2 {
-            QString name;
-            QList<const user_info*> users;
-            QSet<QString> accounts;
-        };
-        struct Lv1 {
-            QString name;
-            QVector<Lv2> groups;
-            QHash<QString, int> index;
-        };
-        QVector<Lv1> tree;
-        QHash<QString, int> index;
-        for (const user_info& u : users) {
-            auto i1 = index.constFind(u.lv1Name);
-            if (i1 == index.constEnd()) {
-                i1 = index.insert(u.lv1Name, tree.size());
-                tree.append(Lv1{u.lv1Name, {}, {}});
-            }
-            Lv1& g1 = tree[*i1];
-            auto i2 = g1.index.constFind(u.lv2Name);
-            if (i2 == g1.index.constEnd()) {
-                i2 = g1.index.insert(u.lv2Name, g1.groups.size());
-                g1.groups.append(Lv2{u.lv2Name, {}, {}});
-            }
-            Lv2& g2 = g1.groups[*i2];
-            if (g2.accounts.contains(u.account))
-                continue;
-            g2.accounts.insert(u.account);
-            g2.users.append(&u);
-        }
-        w.count(tree.size());
-        for (const Lv1& g1 : tree) {
-            w.str(g1.name);
-            w.count(g1.groups.size());
-            for (const Lv2& g2 : g1.groups) {
-                w.str(g2.name);
-                w.count(g2.users.size());
-                for (const user_info* u : g2.users) {
-                    w.str(u->account);
-                    w.str(u->name);
-                    w.str(u->password);
-                    w.boolean(u->isAdmin);
-                    w.i32(u->permissionValue);
-                    Codec<GroupMap>::write(w, u->mapGroups);
-                }
-            }
-        }
+        writeGrouped(w, users, &user_info::account, [](PayloadWriter& out, const user_info& u) {
+            out.str(u.account);
+            out.str(u.name);
+            out.str(u.password);
+            out.boolean(u.isAdmin);
+            out.i32(u.permissionValue);
+            Codec<GroupMap>::write(out, u.mapGroups);
+        });
     }
 };
 

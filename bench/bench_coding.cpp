@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "zv_coding.h"
+#include "zv_bench_main.h"
 #include "zv_crc.h"
 
 static std::vector<zv_u8_t> pattern(size_t n)
@@ -18,53 +19,43 @@ static std::vector<zv_u8_t> pattern(size_t n)
     return v;
 }
 
-static void BM_Memcpy(benchmark::State& state)
+// One pass over n bytes per iteration, so that the memcpy floor and the two
+// codings are measured alike.
+template <typename Pass>
+static void passOverBytes(benchmark::State& state, Pass pass)
 {
-    const size_t n = (size_t)state.range(0);
+    const zv_u32_t n = (zv_u32_t)state.range(0);
     std::vector<zv_u8_t> src = pattern(n), dst(n);
     for (auto _ : state) {
-        memcpy(dst.data(), src.data(), n);
+        pass(dst.data(), src.data(), n);
         benchmark::DoNotOptimize(dst.data());
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)n);
+}
+
+static void BM_Memcpy(benchmark::State& state)
+{
+    passOverBytes(state, [](zv_u8_t* dst, const zv_u8_t* src, zv_u32_t n) { memcpy(dst, src, n); });
 }
 BENCHMARK(BM_Memcpy)->Arg(5)->Arg(4096)->Arg(65536);
 
 static void BM_EncryptFast(benchmark::State& state)
 {
-    const zv_u32_t n = (zv_u32_t)state.range(0);
-    std::vector<zv_u8_t> src = pattern(n), dst(n);
-    for (auto _ : state) {
-        zv_coding_encrypt_fast(dst.data(), src.data(), n);
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)n);
+    passOverBytes(state, zv_coding_encrypt_fast);
 }
 BENCHMARK(BM_EncryptFast)->Arg(5)->Arg(4096)->Arg(65536);
 
 static void BM_DecryptFast(benchmark::State& state)
 {
-    const zv_u32_t n = (zv_u32_t)state.range(0);
-    std::vector<zv_u8_t> src = pattern(n), dst(n);
-    for (auto _ : state) {
-        zv_coding_decrypt_fast(dst.data(), src.data(), n);
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)n);
+    passOverBytes(state, zv_coding_decrypt_fast);
 }
 BENCHMARK(BM_DecryptFast)->Arg(5)->Arg(4096)->Arg(65536);
 
 int main(int argc, char** argv)
 {
-    zvapi_init(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    zvBenchStartRuntime(argc, argv);
+    const int rc = zvBenchRun(&argc, argv);
     zvapi_fini();
-    return 0;
+    return rc;
 }

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "zv_bench_main.h"
 #include "zv_crc.h"
 #include "zv_protoiot.h"
 #include "zv_trace.h"
@@ -148,12 +149,6 @@ BENCHMARK(BM_ReassembleFloor)->Arg(1 << 20)->Arg(8 << 20)->Unit(benchmark::kMill
 
 int main(int argc, char** argv)
 {
-    setenv("ZV_TRACE_SINK", "off", 0);
-    zvapi_init(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    zvBenchStartRuntime(argc, argv);
+    return zvBenchRun(&argc, argv);
 }

@@ -16,6 +16,7 @@
 
 #include "zvprotocolresolver.h"
 
+#include "zv_bench_main.h"
 #include "zv_crc.h"
 
 namespace {
@@ -207,12 +208,6 @@ BENCHMARK(BM_UploadMemcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    setenv("ZV_TRACE_SINK", "off", 0);
-    zvapi_init(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    zvBenchStartRuntime(argc, argv);
+    return zvBenchRun(&argc, argv);
 }

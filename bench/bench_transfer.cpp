@@ -37,6 +37,7 @@
 
 #include "lanpeer.h"
 #include "qdealcenter.h"
+#include "zv_bench_dispatcher.h"
 #include "zv_crc.h"
 #include "zvdbsqlite.h"
 
@@ -365,27 +366,5 @@ BENCHMARK(BM_FetchFromMachine)->Iterations(1)->UseManualTime()->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
-    // The settings store that a login answer reaches writes under the
-    // documents folder: keep it out of the real home.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toLocal8Bit());
-    qunsetenv("XDG_DOCUMENTS_DIR");
-    setenv("ZV_TRACE_SINK", "off", 0);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-
-    // The dispatcher's records and their views belong to a GUI thread.
-    QApplication app(argc, argv);
-    zvapi_init(argc, argv);
-    ZVDBSqlite::instance();
-    QDealCenter::instance();
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // Let a queued settings save finish before the home folder goes.
-    QMetaObject::invokeMethod(ZVDBSqlite::instance(), [] {}, Qt::BlockingQueuedConnection);
-    return 0;
+    return zvBenchRunWithDispatcher<QApplication>(argc, argv);
 }

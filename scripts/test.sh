@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the release build with
 # assertions, then a sanitizer build (address + undefined) of the non-GUI
-# libraries' tests, then a short bounded run of every fuzz target.
+# libraries' tests (and of the connection layer and test peer that ride on
+# them), then a short bounded run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -24,7 +25,7 @@ echo "== tests"
 env "${test_env[@]}" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
 echo "== sanitizer build (address, undefined)"
-bash scripts/build.sh build-asan -DZV_SANITIZE=address,undefined -DZV_CORE_ONLY=ON -DZV_BENCH=OFF
+bash scripts/build.sh build-asan -DZV_SANITIZE=address,undefined -DZV_BENCH=OFF
 env "${test_env[@]}" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
 

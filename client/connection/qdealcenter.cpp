@@ -2,35 +2,18 @@
 // client's lifetime (login, cancel, refusal, failure).
 #include "qdealcenter.h"
 
-#include <QAtomicPointer>
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QReadLocker>
 #include <QThread>
 #include <QWriteLocker>
 
 #include "zvuvclient.h"
 
-namespace {
-
-QAtomicPointer<QDealCenter> g_instance;
-QMutex g_instanceMutex;
-
-} // namespace
-
 QDealCenter* QDealCenter::instance()
 {
-    QDealCenter* center = g_instance.loadAcquire();
-    if (center)
-        return center;
-    QMutexLocker lock(&g_instanceMutex);
-    center = g_instance.loadAcquire();
-    if (!center) {
-        center = new QDealCenter;
-        g_instance.storeRelease(center);
-    }
+    // Made by the first caller of any thread; the others wait for it.
+    static QDealCenter* const center = new QDealCenter;
     return center;
 }
 

@@ -59,6 +59,22 @@ void addCounts(DKTreeItemModel& model, DKTreeItem* group, int total, int online)
     model.nodeChanged(group);
 }
 
+using RemoveEntry = void (QDealCenter::*)(const QString& lv1Name, const QString& lv2Name, const QString& key);
+
+// Removes every key that the map knows with center.*remove(lv1Name, lv2Name,
+// key). The group names are copied first: the removal frees the record.
+template <typename Record>
+void removeKnown(QDealCenter& center, const QMap<QString, Record*>& map, const QStringList& keys, RemoveEntry remove)
+{
+    for (const QString& key : keys) {
+        if (const Record* record = map.value(key)) {
+            const QString lv1Name = record->lv1Name;
+            const QString lv2Name = record->lv2Name;
+            (center.*remove)(lv1Name, lv2Name, key);
+        }
+    }
+}
+
 } // namespace
 
 // ---- shared tree steps (also used by the selection operations)
@@ -724,15 +740,8 @@ void QDealCenter::deleteMacResult(bool result, const QStringList& uuids)
 {
     if (QThread::currentThread() != guiContext->thread())
         return runWithRecords([=] { deleteMacResult(result, uuids); });
-    if (result) {
-        for (const QString& uuid : uuids) {
-            if (const mac_record* mac = macMap.value(uuid)) {
-                const QString lv1Name = mac->lv1Name;
-                const QString lv2Name = mac->lv2Name;
-                deleteMac(lv1Name, lv2Name, uuid);
-            }
-        }
-    }
+    if (result)
+        removeKnown(*this, macMap, uuids, &QDealCenter::deleteMac);
     emit sDeleteMacResult(result, uuids);
     DKUiBridge::current()->endProBar();
     if (!result)
@@ -743,15 +752,8 @@ void QDealCenter::removeUserResult(bool result, const QStringList& users)
 {
     if (QThread::currentThread() != guiContext->thread())
         return runWithRecords([=] { removeUserResult(result, users); });
-    if (result) {
-        for (const QString& account : users) {
-            if (const user_record* user = userMap.value(account)) {
-                const QString lv1Name = user->lv1Name;
-                const QString lv2Name = user->lv2Name;
-                deleteUser(lv1Name, lv2Name, account);
-            }
-        }
-    }
+    if (result)
+        removeKnown(*this, userMap, users, &QDealCenter::deleteUser);
     emit sDeleteUserResult(result, users);
     DKUiBridge::current()->endProBar();
     if (!result)
@@ -762,15 +764,8 @@ void QDealCenter::deleteOperatorUserResult(bool result, const QStringList& opera
 {
     if (QThread::currentThread() != guiContext->thread())
         return runWithRecords([=] { deleteOperatorUserResult(result, operators); });
-    if (result) {
-        for (const QString& user : operators) {
-            if (const operator_record* op = operatorMap.value(user)) {
-                const QString lv1Name = op->lv1Name;
-                const QString lv2Name = op->lv2Name;
-                removeOperatorUser(lv1Name, lv2Name, user);
-            }
-        }
-    }
+    if (result)
+        removeKnown(*this, operatorMap, operators, &QDealCenter::removeOperatorUser);
     emit sDeleteOperatorUserResult(result, operators);
 }
 

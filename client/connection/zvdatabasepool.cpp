@@ -58,18 +58,9 @@ struct ZVDatabasePool::ThreadSlot
 
 ZVDatabasePool* ZVDatabasePool::instance()
 {
-    static std::atomic<ZVDatabasePool*> pool{nullptr};
-    static QMutex accessorMutex;
-    ZVDatabasePool* p = pool.load(std::memory_order_acquire);
-    if (p)
-        return p;
-    QMutexLocker lock(&accessorMutex);
-    p = pool.load(std::memory_order_relaxed);
-    if (!p) {
-        p = new ZVDatabasePool;
-        pool.store(p, std::memory_order_release);
-    }
-    return p;
+    // Made by the first caller of any thread; the others wait for it.
+    static ZVDatabasePool* const pool = new ZVDatabasePool;
+    return pool;
 }
 
 ZVDatabasePool::ZVDatabasePool()

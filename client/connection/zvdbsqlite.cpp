@@ -5,15 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QThread>
 
-#include <atomic>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -103,22 +100,17 @@ void makePrivateFolder(const QString& path)
 
 ZVDBSqlite* ZVDBSqlite::instance()
 {
-    static std::atomic<ZVDBSqlite*> store{nullptr};
-    static QMutex accessorMutex;
-    ZVDBSqlite* s = store.load(std::memory_order_acquire);
-    if (s)
-        return s;
-    QMutexLocker lock(&accessorMutex);
-    s = store.load(std::memory_order_relaxed);
-    if (!s) {
+    // Made and started by the first caller of any thread; the others wait
+    // for it.
+    static ZVDBSqlite* const store = [] {
         const QString path = prepareSettingsFile(QCoreApplication::applicationDirPath(),
                                                  QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
                                                  QCoreApplication::applicationName());
-        s = new ZVDBSqlite;
+        auto* s = new ZVDBSqlite;
         s->start(false, path);
-        store.store(s, std::memory_order_release);
-    }
-    return s;
+        return s;
+    }();
+    return store;
 }
 
 QString ZVDBSqlite::prepareSettingsFile(const QString& programDir, const QString& documentsDir,

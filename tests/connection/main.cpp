@@ -1,14 +1,9 @@
 // Test main of the connection layer: a widget application on the offscreen
 // platform (the dispatcher's views and dialogs belong to a GUI thread), the runtime
 // started once, and a failed fatal assertion aborts so that a test sees it.
-#include <gtest/gtest.h>
-
 #include <QApplication>
 
-#include <cstdlib>
-
-#include "zv_crc.h"
-#include "zv_trace.h"
+#include "zv_test_main.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // Qt 5's offscreen platform never releases the screen it announces; those
@@ -24,21 +19,10 @@ extern "C" const char* __lsan_default_suppressions()
 }
 #endif
 
-static void abortOnAssert(zv_const_str_t, zv_const_str_t, zv_s32_t)
-{
-    std::abort();
-}
-
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
-    // Trace records stay in this process unless a run asks otherwise; no
-    // display is needed.
-    setenv("ZV_TRACE_SINK", "off", 0);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    zvTestSetUp(&argc, argv);
     QApplication app(argc, argv);
-    zv_assert_set_hook(abortOnAssert);
-    zvapi_init(argc, argv);
+    zvTestStartRuntime(argc, argv);
     return RUN_ALL_TESTS();
 }

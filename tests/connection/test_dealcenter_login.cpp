@@ -12,6 +12,7 @@
 #include "dealcenter_testing.h"
 #include "lanpeer.h"
 #include "lanpeerseed.h"
+#include "peer_fixture.h"
 #include "qdealcenter.h"
 
 using dealtest::waitUntil;
@@ -115,21 +116,20 @@ protected:
     void SetUp() override
     {
         DealCenterLoginTest::SetUp();
-        LanPeerSeed seed;
-        QString error;
-        ASSERT_TRUE(LanPeerSeed::load(LanPeerSeed::defaultPath(), &seed, &error)) << error.toStdString();
-        peerThread = std::make_unique<LanPeerThread>(seed);
-        peer = peerThread->peer();
-        ASSERT_TRUE(peer->listen(0)) << peer->errorString().toStdString();
+        const LanPeerSeed seed = peertest::loadSeed();
+        ASSERT_FALSE(HasFailure());
+        peerOnPort = std::make_unique<peertest::PeerOnFreePort>(seed);
+        peer = peerOnPort->peer();
+        ASSERT_TRUE(peerOnPort->start());
     }
 
     void TearDown() override
     {
         DealCenterLoginTest::TearDown();
-        peerThread.reset();
+        peerOnPort.reset();
     }
 
-    std::unique_ptr<LanPeerThread> peerThread;
+    std::unique_ptr<peertest::PeerOnFreePort> peerOnPort;
     LanPeer* peer = nullptr;
 };
 

@@ -4,46 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QMetaMethod>
 #include <QMetaObject>
-#include <QTemporaryDir>
-#include <QThread>
 #include <QVariant>
 
 #include <functional>
 #include <thread>
 #include <vector>
 
+#include "dealcenter_testing.h"
 #include "lanpeer.h"
+#include "peer_fixture.h"
 #include "qdealcenter.h"
 #include "zvdbsqlite.h"
 #include "zvuvclient.h"
 
 namespace {
 
-// The settings store writes under the documents folder: keep it out of the
-// real home, before anything asks where that is.
-const bool kPrivateHome = [] {
-    static QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toLocal8Bit());
-    qunsetenv("XDG_DOCUMENTS_DIR");
-    return true;
-}();
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::yieldCurrentThread();
-    }
-    return true;
-}
+using dealtest::waitUntil;
 
 // Records dispatcher signals in the test thread, queued as a page gets them.
 class SignalLog : public QObject
@@ -78,23 +56,13 @@ bool hasMethod(const QMetaObject& meta, const char* name)
     return false;
 }
 
-LanPeerSeed seed()
-{
-    LanPeerSeed s;
-    QString error;
-    EXPECT_TRUE(LanPeerSeed::load(LanPeerSeed::defaultPath(), &s, &error)) << error.toStdString();
-    return s;
-}
-
 class LanPeerLoginTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ZVDBSqlite::instance(); // made in this thread, as the program makes it at start
         dealer = QDealCenter::instance();
-        ASSERT_TRUE(peer()->listen(0)) << peer()->errorString().toStdString();
-        qputenv("ZV_LAN_PORT", QByteArray::number(peer()->port()));
+        ASSERT_TRUE(peerOnPort.start());
         log.watch(dealer, &QDealCenter::sLoginResult, QStringLiteral("login"));
         log.watch(dealer, &QDealCenter::sConnectFailed, QStringLiteral("failed"));
     }
@@ -102,21 +70,16 @@ protected:
     void TearDown() override
     {
         // Logout: the dispatcher drops its client, the peer sees the close.
-        QMetaObject::invokeMethod(dealer, "cancelLogin");
-        EXPECT_TRUE(waitUntil([&] { return peer()->connections().isEmpty(); }));
+        EXPECT_TRUE(peertest::logout(dealer, peer()));
         // As the main window does at logout: the next login starts clean.
         dealer->contentClear();
-        qunsetenv("ZV_LAN_PORT");
-        // A login's settings save has been queued by now: let it finish
-        // while the test's home is still there.
-        QMetaObject::invokeMethod(ZVDBSqlite::instance(), [] {}, Qt::BlockingQueuedConnection);
     }
 
-    LanPeer* peer() const { return peerThread.peer(); }
+    LanPeer* peer() const { return peerOnPort.peer(); }
 
     void login(const QString& user, const QString& password, const QString& ip = QStringLiteral("127.0.0.1"))
     {
-        QMetaObject::invokeMethod(dealer, "login", Q_ARG(QString, ip), Q_ARG(QString, user), Q_ARG(QString, password));
+        peertest::login(dealer, user, password, ip);
     }
 
     // Everything queued to the dispatcher's thread so far has run, the
@@ -129,8 +92,8 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    LanPeerSeed data = seed();
-    LanPeerThread peerThread{data};
+    LanPeerSeed data = peertest::loadSeed();
+    peertest::PeerOnFreePort peerOnPort{data};
     QDealCenter* dealer = nullptr;
     SignalLog log;
 };

@@ -13,8 +13,8 @@
 #include <type_traits>
 
 #include "lanpeer.h"
+#include "peer_fixture.h"
 #include "qdealcenter.h"
-#include "zvdbsqlite.h"
 
 namespace {
 
@@ -35,43 +35,29 @@ public:
     QList<QVariantList> calls;
 };
 
-LanPeerSeed seedData()
-{
-    LanPeerSeed s;
-    QString error;
-    EXPECT_TRUE(LanPeerSeed::load(LanPeerSeed::defaultPath(), &s, &error)) << error.toStdString();
-    return s;
-}
-
 class OeeLanPeerTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ZVDBSqlite::instance(); // made in this thread, as the program makes it at start
         center = QDealCenter::instance();
         center->storeOeeShutItems({});
-        ASSERT_TRUE(peerThread.peer()->listen(0)) << peerThread.peer()->errorString().toStdString();
-        qputenv("ZV_LAN_PORT", QByteArray::number(peerThread.peer()->port()));
+        ASSERT_TRUE(peerOnPort.start());
     }
 
     void TearDown() override
     {
-        QMetaObject::invokeMethod(center, "cancelLogin");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return peerThread.peer()->connections().isEmpty(); }, 5000));
-        qunsetenv("ZV_LAN_PORT");
-        QMetaObject::invokeMethod(ZVDBSqlite::instance(), [] {}, Qt::BlockingQueuedConnection);
+        EXPECT_TRUE(peertest::logout(center, peerOnPort.peer()));
         center->contentClear();
     }
 
     QDealCenter* center = nullptr;
-    LanPeerThread peerThread{seedData()};
+    peertest::PeerOnFreePort peerOnPort;
 };
 
 TEST_F(OeeLanPeerTest, PushedSettingsFillTheCacheAndConfirmationsPatchIt)
 {
-    QMetaObject::invokeMethod(center, "login", Q_ARG(QString, "127.0.0.1"), Q_ARG(QString, "admin"),
-                              Q_ARG(QString, "Adm1n-peer"));
+    peertest::login(center, QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !center->oeeShutItemsSnapshot().isEmpty(); }, 5000));
 
     Received init(center, &QDealCenter::sInitOEEUI);

@@ -8,45 +8,23 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QMetaObject>
 #include <QTemporaryDir>
-#include <QThread>
 
-#include <functional>
 
+#include "dealcenter_testing.h"
 #include "lanpeer.h"
+#include "peer_fixture.h"
 #include "qdealcenter.h"
-#include "zvdbsqlite.h"
 
 namespace {
-
-// A login saves the connection settings under the home folder: keep them
-// out of the real one.
-const bool kPrivateHome = [] {
-    static QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toLocal8Bit());
-    qunsetenv("XDG_DOCUMENTS_DIR");
-    return true;
-}();
 
 constexpr quint16 kContent = 0x050b;
 constexpr int kTransferWaitMs = 15000;
 
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::yieldCurrentThread();
-    }
-    return true;
-}
+using dealtest::waitUntil;
 
 QByteArray pattern(int size, int seed)
 {
@@ -101,9 +79,7 @@ class TransferLanPeerTest : public ::testing::Test
 protected:
     static LanPeerSeed seedWithFiles()
     {
-        LanPeerSeed s;
-        QString error;
-        EXPECT_TRUE(LanPeerSeed::load(LanPeerSeed::defaultPath(), &s, &error)) << error.toStdString();
+        LanPeerSeed s = peertest::loadSeed();
         for (const mac_info& m : s.machines) {
             if (m.state != 0) {
                 s_machine = m.uuid;
@@ -117,28 +93,22 @@ protected:
 
     void SetUp() override
     {
-        ZVDBSqlite::instance();
         dealer = QDealCenter::instance();
         dealer->contentClear();
-        ASSERT_TRUE(peer()->listen(0)) << peer()->errorString().toStdString();
-        qputenv("ZV_LAN_PORT", QByteArray::number(peer()->port()));
+        ASSERT_TRUE(peerOnPort.start());
         ASSERT_TRUE(local.isValid());
         const user_info& user = data.users.first();
-        QMetaObject::invokeMethod(dealer, "login", Q_ARG(QString, QStringLiteral("127.0.0.1")),
-                                  Q_ARG(QString, user.account), Q_ARG(QString, user.password));
+        peertest::login(dealer, user.account, user.password);
         ASSERT_TRUE(waitUntil([&] { return peer()->loggedInConnections().size() == 1; }));
     }
 
     void TearDown() override
     {
-        QMetaObject::invokeMethod(dealer, "cancelLogin");
-        EXPECT_TRUE(waitUntil([&] { return peer()->connections().isEmpty(); }));
-        qunsetenv("ZV_LAN_PORT");
-        QMetaObject::invokeMethod(ZVDBSqlite::instance(), [] {}, Qt::BlockingQueuedConnection);
+        EXPECT_TRUE(peertest::logout(dealer, peer()));
         dealer->contentClear();
     }
 
-    LanPeer* peer() const { return peerThread.peer(); }
+    LanPeer* peer() const { return peerOnPort.peer(); }
     QString localPath(const QString& name) const { return QDir(local.path()).filePath(name); }
 
     // Adds one task, waits for its echo and returns its handle (0 when none
@@ -161,7 +131,7 @@ protected:
 
     static QString s_machine;
     LanPeerSeed data = seedWithFiles();
-    LanPeerThread peerThread{data};
+    peertest::PeerOnFreePort peerOnPort{data};
     QDealCenter* dealer = nullptr;
     TransferLog log{QDealCenter::instance()};
     QTemporaryDir local;

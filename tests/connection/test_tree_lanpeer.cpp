@@ -5,56 +5,26 @@
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QMetaObject>
 #include <QSet>
-#include <QTemporaryDir>
-#include <QThread>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "dealcenter_testing.h"
 #include "lanpeer.h"
+#include "peer_fixture.h"
 #include "qdealcenter.h"
-#include "zvdbsqlite.h"
 
-namespace {
-
-// A login saves the connection settings under the home folder.
-const bool kPrivateHome = [] {
-    static QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toLocal8Bit());
-    qunsetenv("XDG_DOCUMENTS_DIR");
-    return true;
-}();
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::yieldCurrentThread();
-    }
-    return true;
-}
-
-} // namespace
+using dealtest::waitUntil;
 
 TEST(TreeLanPeerTest, LoginFillsTreesAndTilesAndLogoutEmptiesThem)
 {
-    ASSERT_TRUE(kPrivateHome);
-    LanPeerSeed data;
-    QString error;
-    ASSERT_TRUE(LanPeerSeed::load(LanPeerSeed::defaultPath(), &data, &error)) << error.toStdString();
-    LanPeerThread peerThread{data};
-    ASSERT_TRUE(peerThread.peer()->listen(0));
-    qputenv("ZV_LAN_PORT", QByteArray::number(peerThread.peer()->port()));
-    ZVDBSqlite::instance();
+    ASSERT_TRUE(peertest::privateHome());
+    const LanPeerSeed data = peertest::loadSeed();
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    peertest::PeerOnFreePort peerOnPort{data};
+    ASSERT_TRUE(peerOnPort.start());
     QDealCenter& c = *QDealCenter::instance();
     c.contentClear();
 
@@ -63,12 +33,11 @@ TEST(TreeLanPeerTest, LoginFillsTreesAndTilesAndLogoutEmptiesThem)
              &c.treeModel, &c.permissionTreeModel, &c.macModel, &c.userModel, &c.operatorModel, &c.macTableModel})
         testers.emplace_back(new QAbstractItemModelTester(model, QAbstractItemModelTester::FailureReportingMode::Fatal));
 
-    QMetaObject::invokeMethod(&c, "login", Q_ARG(QString, QStringLiteral("127.0.0.1")),
-                              Q_ARG(QString, QStringLiteral("admin")), Q_ARG(QString, QStringLiteral("Adm1n-peer")));
+    peertest::login(&c, QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
     QSet<QString> uuids;
     for (const mac_info& m : data.machines)
         uuids.insert(m.uuid);
-    ASSERT_TRUE(waitFor([&] { return c.macTableModel.macCount() == uuids.size() && !c.operatorMap.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return c.macTableModel.macCount() == uuids.size() && !c.operatorMap.isEmpty(); }));
 
     QStringList lv1Shown;
     for (const DKTreeItem* lv1 : c.treeModel.rootItem()->children)
@@ -95,13 +64,10 @@ TEST(TreeLanPeerTest, LoginFillsTreesAndTilesAndLogoutEmptiesThem)
     EXPECT_FALSE(c.userMap.contains(QStringLiteral("admin")));
 
     // Logout: the client goes and the session's trees with it.
-    QMetaObject::invokeMethod(&c, "cancelLogin");
-    EXPECT_TRUE(waitFor([&] { return peerThread.peer()->connections().isEmpty(); }));
+    EXPECT_TRUE(peertest::logout(&c, peerOnPort.peer()));
     QMetaObject::invokeMethod(&c, [] {}, Qt::BlockingQueuedConnection);
     QCoreApplication::processEvents();
     c.contentClear();
     EXPECT_EQ(c.treeModel.rowCount(), 0);
     EXPECT_EQ(c.macTableModel.macCount(), 0);
-    qunsetenv("ZV_LAN_PORT");
-    QMetaObject::invokeMethod(ZVDBSqlite::instance(), [] {}, Qt::BlockingQueuedConnection);
 }

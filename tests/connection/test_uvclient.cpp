@@ -6,11 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QList>
 #include <QMetaObject>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QVariant>
 
@@ -25,7 +22,9 @@
 #include <mutex>
 #include <thread>
 
+#include "dealcenter_testing.h"
 #include "lanpeer.h"
+#include "peer_fixture.h"
 #include "qdealcenter.h"
 #include "zvdbsqlite.h"
 #include "zvprotocolresolver.h"
@@ -33,27 +32,7 @@
 
 namespace {
 
-// The settings store writes under the documents folder: keep it out of the
-// real home, before anything asks where that is.
-const bool kPrivateHome = [] {
-    static QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toLocal8Bit());
-    qunsetenv("XDG_DOCUMENTS_DIR");
-    return true;
-}();
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::yieldCurrentThread();
-    }
-    return true;
-}
+using dealtest::waitUntil;
 
 // Records signals in the test thread: every emission reaches it queued, as
 // it reaches a page, with the emitting thread noted.
@@ -100,33 +79,9 @@ quint16 closedPort()
     return peer.peer()->listen(0) ? peer.peer()->port() : 0; // the peer stops listening when it goes
 }
 
-LanPeerSeed seed()
-{
-    LanPeerSeed s;
-    QString error;
-    EXPECT_TRUE(LanPeerSeed::load(LanPeerSeed::defaultPath(), &s, &error)) << error.toStdString();
-    return s;
-}
-
-struct Peer {
-    explicit Peer(const LanPeerSeed& s = seed())
-        : thread(s)
-    {
-        // The store is made here, in the test's thread, as the program makes
-        // it at start; a login answer only uses it.
-        ZVDBSqlite::instance();
-        EXPECT_TRUE(peer()->listen(0)) << peer()->errorString().toStdString();
-        qputenv("ZV_LAN_PORT", QByteArray::number(peer()->port()));
-    }
-    ~Peer()
-    {
-        qunsetenv("ZV_LAN_PORT");
-        // The clients are gone: any settings save of their logins has been
-        // queued. Let it finish while the test's home is still there.
-        QMetaObject::invokeMethod(ZVDBSqlite::instance(), [] {}, Qt::BlockingQueuedConnection);
-    }
-    LanPeer* peer() const { return thread.peer(); }
-    LanPeerThread thread;
+// A peer on a free port, listening from the start.
+struct Peer : peertest::PeerOnFreePort {
+    Peer() { EXPECT_TRUE(start()); }
 };
 
 // ------------------------------------------------------------------- port

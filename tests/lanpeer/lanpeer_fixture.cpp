@@ -7,9 +7,16 @@ void PeerTest::SetUp()
 {
     QString error;
     ASSERT_TRUE(LanPeerSeed::load(LanPeerSeed::defaultPath(), &seed, &error)) << error.toStdString();
-    peer = std::make_unique<LanPeer>(seed);
-    ASSERT_TRUE(peer->listen(0)) << peer->errorString().toStdString();
+    ASSERT_TRUE(restartPeer());
     ASSERT_NE(peer->port(), 0);
+}
+
+::testing::AssertionResult PeerTest::restartPeer()
+{
+    peer = std::make_unique<LanPeer>(seed);
+    if (!peer->listen(0))
+        return ::testing::AssertionFailure() << peer->errorString().toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 std::unique_ptr<TestClient> PeerTest::connectClient()

@@ -15,6 +15,10 @@ class PeerTest : public ::testing::Test
 protected:
     void SetUp() override;
 
+    // Replaces the peer with a new one on the seed, listening on a free port:
+    // each case of a table starts from the seed.
+    ::testing::AssertionResult restartPeer();
+
     // A connected client, not logged in.
     std::unique_ptr<TestClient> connectClient();
     // A connected client logged in with the account's seeded password,

@@ -138,8 +138,7 @@ TEST_F(PeerTest, MachineFileRequestsFollowTheSeed)
 {
     for (const FileCase& c : kCases) {
         SCOPED_TRACE(c.what);
-        peer = std::make_unique<LanPeer>(seed);
-        ASSERT_TRUE(peer->listen(0));
+        ASSERT_TRUE(restartPeer());
         auto client = loggedInClient(adminAccount());
         client->calls.clear();
 

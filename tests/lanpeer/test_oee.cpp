@@ -198,8 +198,7 @@ TEST_F(PeerTest, OeeSettingChangesAreConfirmedAndPassedOn)
 {
     for (const ChangeCase& c : kChanges) {
         SCOPED_TRACE(c.what);
-        peer = std::make_unique<LanPeer>(seed);
-        ASSERT_TRUE(peer->listen(0));
+        ASSERT_TRUE(restartPeer());
         auto asking = loggedInClient(adminAccount());
         auto other = loggedInClient(QStringLiteral("lina"));
         asking->calls.clear();

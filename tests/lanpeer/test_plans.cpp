@@ -84,8 +84,7 @@ TEST_F(PeerTest, MachinePlansFollowTheirChanges)
 {
     for (const PlanCase& c : kPlanCases) {
         SCOPED_TRACE(c.what);
-        peer = std::make_unique<LanPeer>(seed);
-        ASSERT_TRUE(peer->listen(0));
+        ASSERT_TRUE(restartPeer());
         auto client = loggedInClient(adminAccount());
         client->calls.clear();
         EXPECT_TRUE(repliesTo(*client, [&](ZVProtocolResolver& r) { c.change(r, seed); }).isEmpty());

@@ -300,8 +300,7 @@ TEST_F(PeerTest, AnswersFollowTheData)
 {
     for (const RequestCase& c : kCases) {
         SCOPED_TRACE(c.what);
-        peer = std::make_unique<LanPeer>(seed);
-        ASSERT_TRUE(peer->listen(0));
+        ASSERT_TRUE(restartPeer());
         auto client = loggedInClient(adminAccount());
         client->calls.clear();
 

@@ -319,3 +319,15 @@ QByteArray hex(const char* text)
 {
     return QByteArray::fromHex(QByteArray(text));
 }
+
+QByteArray s(const char* text)
+{
+    return QByteArray(text) + '\0';
+}
+
+QByteArray le32(qint32 v)
+{
+    char b[4];
+    qToLittleEndian(v, b);
+    return QByteArray(b, 4);
+}

@@ -172,5 +172,9 @@ QByteArray frameOf(const QByteArray& command, quint32 order = 0);
 void inject(Peer& to, const QByteArray& command);
 
 QByteArray hex(const char* text);
+// A text as it travels: its bytes and a NUL.
+QByteArray s(const char* text);
+// A 32-bit number as it travels, little-endian.
+QByteArray le32(qint32 v);
 
 #endif

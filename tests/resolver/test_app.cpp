@@ -4,27 +4,13 @@
 // have no messages.
 #include <gtest/gtest.h>
 
-#include <QtEndian>
-
 #include <functional>
 
-#include "resolver_link.h"
+#include "message_cases.h"
 
 namespace {
 
 using R = ZVProtocolResolver;
-
-QByteArray s(const char* text)
-{
-    return QByteArray(text) + '\0';
-}
-
-QByteArray i32(qint32 v)
-{
-    char b[4];
-    qToLittleEndian(v, b);
-    return QByteArray(b, 4);
-}
 
 work_log appLog(const QString& file, int seconds, int count, const QString& date)
 {
@@ -60,13 +46,6 @@ alarm_log_info alarm(const QString& content, const QString& solved, int duration
     a.duration = duration;
     return a;
 }
-
-struct MessageCase {
-    const char* name;
-    bool fromServer;
-    std::function<void(R&)> send;
-    Call expected;
-};
 
 using WorkLogs = QMap<QString, QList<work_log>>;
 using BootLogs = QMap<QString, QList<boot_record>>;
@@ -111,21 +90,7 @@ QList<MessageCase> cases()
 // wire (the usual direction) and, in a second link, the sender's own kind.
 TEST(ResolverAppTest, EveryMessageArrivesIntact)
 {
-    unsigned seed = 270;
-    for (const MessageCase& c : cases()) {
-        for (bool usual : {true, false}) {
-            Link link(2048, 2048, seed++);
-            hookAll(link.client);
-            hookAll(link.server);
-            const bool fromServer = usual ? c.fromServer : !c.fromServer;
-            Peer& sender = fromServer ? link.server : link.client;
-            Peer& receiver = fromServer ? link.client : link.server;
-            c.send(sender.resolver);
-            link.pump();
-            EXPECT_EQ(receiver.calls, QList<Call>{c.expected}) << c.name;
-            EXPECT_TRUE(sender.calls.isEmpty()) << c.name;
-        }
-    }
+    expectArrivesBothWays(cases(), 270);
 }
 
 TEST(ResolverAppTest, CommandBytes)
@@ -145,7 +110,7 @@ TEST(ResolverAppTest, CommandBytes)
             command(0, 0x0804, QByteArray::fromHex("0200") + s("a") + QByteArray::fromHex("0000") + s("b")
                     + QByteArray::fromHex("0100") + s("2024-03-01 09:00:00") + s("t"))},
         {"boot reply: textA, textB, numberA, numberB", [](R& r) { r.lanAppQueryRuntimeLogsResponse(BootLogs{{"k", {boot("x", 3, "c")}}}); },
-            command(0, 0x0803, QByteArray::fromHex("0100") + s("k") + QByteArray::fromHex("0100") + s("x") + s("B-x") + i32(3) + i32(-3))},
+            command(0, 0x0803, QByteArray::fromHex("0100") + s("k") + QByteArray::fromHex("0100") + s("x") + s("B-x") + le32(3) + le32(-3))},
         {"shared-folder reply: the folder first", [](R& r) { r.lanAppLoadSharedFilesResult({"d"}, {}, "p"); },
             command(1, 0x0801, s("p") + QByteArray::fromHex("0100") + s("d") + QByteArray::fromHex("0000"))},
     };
@@ -160,7 +125,7 @@ TEST(ResolverAppTest, CommandBytes)
 TEST(ResolverAppTest, CraftedCommands)
 {
     const QByteArray texts = s("a") + s("b") + QByteArray::fromHex("0100") + s("m");
-    const QByteArray bootBody = s("x") + s("y") + i32(1) + i32(2);
+    const QByteArray bootBody = s("x") + s("y") + le32(1) + le32(2);
     boot_record xy;
     xy.textA = "x";
     xy.textB = "y";
@@ -194,7 +159,7 @@ TEST(ResolverAppTest, CraftedCommands)
         // log replies
         {"a key that comes twice keeps its second list",
             command(0, 0x0803, QByteArray::fromHex("0200") + s("k") + QByteArray::fromHex("0100") + bootBody + s("k")
-                    + QByteArray::fromHex("0100") + s("z") + s("y") + i32(1) + i32(2)),
+                    + QByteArray::fromHex("0100") + s("z") + s("y") + le32(1) + le32(2)),
             {call("setLanAppQueryRuntimeLogsResultCB", BootLogs{{"k", {zw}}})}},
         {"records cut short: the list keeps those read in full",
             command(0, 0x0803, QByteArray::fromHex("0100") + s("k") + QByteArray::fromHex("0300") + bootBody + s("x")),

@@ -8,11 +8,6 @@
 
 namespace {
 
-QByteArray s(const char* text)
-{
-    return QByteArray(text) + '\0';
-}
-
 struct DecodeCase {
     const char* name;
     QByteArray command;

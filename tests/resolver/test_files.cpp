@@ -5,24 +5,12 @@
 
 #include <functional>
 
-#include "resolver_link.h"
+#include "message_cases.h"
 
 namespace {
 
 using R = ZVProtocolResolver;
 using Exchanges = QMap<QString, QStringList>;
-
-struct MessageCase {
-    const char* name;
-    bool fromServer;
-    std::function<void(R&)> send;
-    Call expected;
-};
-
-QByteArray s(const char* text)
-{
-    return QByteArray(text) + '\0';
-}
 
 const QStringList kUuids{QStringLiteral("m1"), QStringLiteral("m2")};
 const QStringList kNone;
@@ -80,13 +68,6 @@ QList<MessageCase> cases()
     };
 }
 
-struct WireCase {
-    const char* name;
-    std::function<void(R&)> send;
-    const char* head; // flag, type, method
-    QByteArray payload; // with the command's final NUL
-};
-
 // A received command, hand-made, and the one call it must produce (or none).
 struct DecodeCase {
     const char* name;
@@ -101,12 +82,7 @@ TEST(ResolverFilesTest, EveryMessageArrivesIntact)
     unsigned seed = 500;
     for (const MessageCase& c : cases()) {
         Link link(2048, 2048, seed++);
-        hookAll(link.client);
-        hookAll(link.server);
-        Peer& sender = c.fromServer ? link.server : link.client;
-        Peer& receiver = c.fromServer ? link.client : link.server;
-        c.send(sender.resolver);
-        link.pump();
+        auto [sender, receiver] = deliver(link, c, c.fromServer);
         EXPECT_EQ(receiver.calls, QList<Call>{c.expected}) << c.name;
         EXPECT_TRUE(sender.calls.isEmpty()) << c.name;
     }
@@ -140,14 +116,7 @@ TEST(ResolverFilesTest, PayloadBytes)
         {"add task reply: taskType last", [](R& r) { r.lanMacTsfFileAddTaskUi(false, "u", "n", 5, "t", "l", "d"); }, "01110705",
             s("u") + s("n") + hex("05000000") + s("t") + s("l") + s("d") + hex("01") + hex("00")},
     };
-    for (const WireCase& c : cases) {
-        Peer peer(2048);
-        c.send(peer.resolver);
-        ASSERT_EQ(peer.frames.size(), 1) << c.name;
-        const QByteArray cmd = commandOf(peer.frames.first());
-        EXPECT_EQ(cmd.left(4).toHex(), QByteArray(c.head)) << c.name;
-        EXPECT_EQ(cmd.mid(4).toHex(), c.payload.toHex()) << c.name;
-    }
+    expectCommandBytes(cases);
 }
 
 TEST(ResolverFilesTest, DecodersFollowTheirOwnRules)

@@ -7,16 +7,11 @@
 #include <functional>
 #include <limits>
 
-#include "resolver_link.h"
+#include "message_cases.h"
 
 namespace {
 
 using R = ZVProtocolResolver;
-
-QByteArray s(const char* text)
-{
-    return QByteArray(text) + '\0';
-}
 
 zv_log_process_item processItem(const QString& start, int base)
 {
@@ -166,13 +161,6 @@ zv_log_alarm_info alarmInfo(double duration)
     return a;
 }
 
-struct MessageCase {
-    const char* name;
-    bool fromServer;
-    std::function<void(R&)> send;
-    Call expected;
-};
-
 const QString kTs = QStringLiteral("20240301120000");
 const QString kBegin = QStringLiteral("2024-03-01 00:00:00");
 const QString kEnd = QStringLiteral("2024-03-01 23:59:59");
@@ -244,21 +232,7 @@ QList<MessageCase> cases()
 // wire (the usual direction) and, in a second link, the sender's own kind.
 TEST(ResolverLogsTest, EveryMessageArrivesIntact)
 {
-    unsigned seed = 70;
-    for (const MessageCase& c : cases()) {
-        for (bool usual : {true, false}) {
-            Link link(2048, 2048, seed++);
-            hookAll(link.client);
-            hookAll(link.server);
-            const bool fromServer = usual ? c.fromServer : !c.fromServer;
-            Peer& sender = fromServer ? link.server : link.client;
-            Peer& receiver = fromServer ? link.client : link.server;
-            c.send(sender.resolver);
-            link.pump();
-            EXPECT_EQ(receiver.calls, QList<Call>{c.expected}) << c.name;
-            EXPECT_TRUE(sender.calls.isEmpty()) << c.name;
-        }
-    }
+    expectArrivesBothWays(cases(), 70);
 }
 
 TEST(ResolverLogsTest, CommandBytes)

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "resolver_link.h"
+#include "message_cases.h"
 
 namespace {
 
@@ -76,13 +76,6 @@ mac_user_power power(const QString& uuid, const QString& account, quint32 bits)
     p.power = gntp_user2_power::fromUInt(bits);
     return p;
 }
-
-struct MessageCase {
-    const char* name;
-    bool fromServer;
-    std::function<void(R&)> send;
-    Call expected;
-};
 
 const QStringList kUuids{QStringLiteral("m1"), QStringLiteral("m2")};
 const QStringList kNone;
@@ -311,12 +304,7 @@ TEST(ResolverMessagesTest, EveryMessageArrivesIntact)
     unsigned seed = 11;
     for (const MessageCase& c : cases()) {
         Link link(2048, 2048, seed++);
-        hookAll(link.client);
-        hookAll(link.server);
-        Peer& sender = c.fromServer ? link.server : link.client;
-        Peer& receiver = c.fromServer ? link.client : link.server;
-        c.send(sender.resolver);
-        link.pump();
+        auto [sender, receiver] = deliver(link, c, c.fromServer);
         EXPECT_EQ(receiver.calls, QList<Call>{c.expected}) << c.name;
         EXPECT_TRUE(sender.calls.isEmpty()) << c.name;
     }
@@ -328,11 +316,8 @@ TEST(ResolverMessagesTest, BothHalvesLiveInEveryResolver)
 {
     for (const MessageCase& c : cases()) {
         Link link;
-        hookAll(link.client);
-        hookAll(link.server);
-        c.send(c.fromServer ? link.client.resolver : link.server.resolver);
-        link.pump();
-        EXPECT_EQ((c.fromServer ? link.server : link.client).calls, QList<Call>{c.expected}) << c.name;
+        Peer& receiver = deliver(link, c, !c.fromServer).second;
+        EXPECT_EQ(receiver.calls, QList<Call>{c.expected}) << c.name;
     }
 }
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <limits>
 
-#include "resolver_link.h"
+#include "message_cases.h"
 
 namespace {
 
@@ -19,50 +19,6 @@ using R = ZVProtocolResolver;
 using WeekdayRows = QMap<int, QList<QVariant>>;
 using WorkTimes = QMap<int, oee_worktime_item>;
 using Minutes = QMap<QString, double>;
-
-// Every leaf paired with its type name, maps of minutes spelled out, so that
-// an int 60 and a double 60 do not compare equal.
-QVariant typed(const QVariant& v)
-{
-    if (v.userType() == QMetaType::QVariantList) {
-        QVariantList out;
-        for (const QVariant& e : v.toList())
-            out.append(typed(e));
-        return out;
-    }
-    if (v.userType() == qMetaTypeId<Minutes>())
-        return QVariantList{QStringLiteral("minutes"), typed(toV(v.value<Minutes>()))};
-    return QVariantList{QString::fromLatin1(v.typeName()), v};
-}
-
-::testing::AssertionResult sameCalls(const QList<Call>& actual, const QList<Call>& expected)
-{
-    bool same = actual.size() == expected.size();
-    for (int i = 0; same && i < actual.size(); ++i)
-        same = actual[i].name == expected[i].name && typed(actual[i].args) == typed(expected[i].args);
-    if (same)
-        return ::testing::AssertionSuccess();
-    auto failure = ::testing::AssertionFailure() << "received";
-    for (const Call& c : actual)
-        failure << " " << ::testing::PrintToString(c);
-    failure << ", expected";
-    for (const Call& c : expected)
-        failure << " " << ::testing::PrintToString(c);
-    return failure;
-}
-
-QByteArray s(const char* text)
-{
-    return QByteArray(text) + '\0';
-}
-
-QByteArray i32(qint32 v)
-{
-    QByteArray b(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        b[i] = char(quint32(v) >> (8 * i));
-    return b;
-}
 
 oee_worktime_item workTime(double minutes, const QString& on, const QString& off)
 {
@@ -107,13 +63,6 @@ oee_plan_out_shut_value outShut(const QString& item, int seconds)
     v.value = seconds;
     return v;
 }
-
-struct MessageCase {
-    const char* name;
-    bool fromServer;
-    std::function<void(R&)> send;
-    Call expected;
-};
 
 const QStringList kUuidsRepeated{"m1", "m2", "m1"};
 const QStringList kUuids{"m1", "m2"};
@@ -234,12 +183,7 @@ TEST(OeeMessagesTest, EveryMessageArrivesIntact)
     unsigned seed = 401;
     for (const MessageCase& c : cases()) {
         Link link(2048, 2048, seed++);
-        hookAll(link.client);
-        hookAll(link.server);
-        Peer& sender = c.fromServer ? link.server : link.client;
-        Peer& receiver = c.fromServer ? link.client : link.server;
-        c.send(sender.resolver);
-        link.pump();
+        auto [sender, receiver] = deliver(link, c, c.fromServer);
         EXPECT_TRUE(sameCalls(receiver.calls, {c.expected})) << c.name;
         EXPECT_TRUE(sender.calls.isEmpty()) << c.name;
     }
@@ -247,34 +191,28 @@ TEST(OeeMessagesTest, EveryMessageArrivesIntact)
 
 TEST(OeeMessagesTest, PayloadBytes)
 {
-    struct WireCase {
-        const char* name;
-        std::function<void(R&)> send;
-        const char* head; // flag, type, method
-        QByteArray payload; // with the command's final NUL
-    };
     const QByteArray minutes = s("1.5");
     const WireCase cases[] = {
         {"add request: date, name, weekday map, uuids as given",
             [](R& r) { r.lanAddPlanShutItem("2024-01-01", "lunch", {{0, {"12:00", "13:00", 60}}}, {"m1", "m1"}); }, "00111104",
-            s("2024-01-01") + s("lunch") + hex("0100") + i32(0) + s("12:00") + s("13:00") + s("60") + hex("0200") + s("m1")
+            s("2024-01-01") + s("lunch") + hex("0100") + le32(0) + s("12:00") + s("13:00") + s("60") + hex("0200") + s("m1")
                 + s("m1") + hex("00")},
         {"add reply: id, result, showMessage last", [](R& r) { r.lanAddPlanShutItemResponse(true, false, 7, "n", "d", {}, {}); },
             "01111104", s("d") + s("n") + hex("0000") + hex("0000") + hex("07000000") + hex("00") + hex("01") + hex("00")},
         {"weekday minutes that are no number go as 0",
             [](R& r) { r.lanEditPlanShutItem("a", "b", "d", {{2, {"s", "e", "abc"}}}, {}); }, "00111204",
-            s("a") + s("b") + s("d") + hex("0100") + i32(2) + s("s") + s("e") + s("0") + hex("0000") + hex("00")},
+            s("a") + s("b") + s("d") + hex("0100") + le32(2) + s("s") + s("e") + s("0") + hex("0000") + hex("00")},
         {"delete reply: id, then the flags", [](R& r) { r.lanDelPlanShutItemResponse(false, true, 258); }, "01111304",
-            i32(258) + hex("01") + hex("00") + hex("00")},
+            le32(258) + hex("01") + hex("00") + hex("00")},
         {"work time change: interval last", [](R& r) { r.lanEditPlanWorkTime("d", {{0, workTime(90.5, "08:00", "09:30")}}); },
-            "00111504", s("d") + hex("0100") + i32(0) + s("08:00") + s("09:30") + s("90.5") + hex("00")},
+            "00111504", s("d") + hex("0100") + le32(0) + s("08:00") + s("09:30") + s("90.5") + hex("00")},
         {"settings list: interval first", [](R& r) {
              oee_shut_item item = shutItem(2, 0, "");
              item.workTimes = {{"d", workTime(90.5, "08:00", "09:30")}};
              r.lanOeeShutItemList({item});
          },
             "00111004",
-            hex("0100") + i32(2) + i32(0) + s("") + hex("0000") + hex("0100") + s("d") + s("90.5") + s("08:00") + s("09:30")
+            hex("0100") + le32(2) + le32(0) + s("") + hex("0000") + hex("0100") + s("d") + s("90.5") + s("08:00") + s("09:30")
                 + hex("0000") + hex("00")},
         {"settings list: a planned stop setting", [](R& r) {
              oee_shut_item item = shutItem(0, 9, "n");
@@ -283,12 +221,12 @@ TEST(OeeMessagesTest, PayloadBytes)
              r.lanOeeShutItemList({item});
          },
             "00111004",
-            hex("0100") + i32(0) + i32(9) + s("n") + hex("0100") + s("d") + hex("0000") + hex("0100") + s("d") + s("n")
-                + hex("0100") + i32(1) + s("a") + s("b") + s("5") + hex("0200") + s("m") + s("m") + hex("00")},
+            hex("0100") + le32(0) + le32(9) + s("n") + hex("0100") + s("d") + hex("0000") + hex("0100") + s("d") + s("n")
+                + hex("0100") + le32(1) + s("a") + s("b") + s("5") + hex("0200") + s("m") + s("m") + hex("00")},
         {"unplanned stop names: map first, then the language", [](R& r) { r.lanEditPlanOutShutItem(3, {}); }, "00111704",
             hex("0000") + hex("03000000") + hex("00")},
         {"unplanned stop names reply", [](R& r) { r.lanEditPlanOutShutItemResponse(false, true, {{2, "b"}, {1, "a"}}); },
-            "01111704", hex("0200") + i32(1) + s("a") + i32(2) + s("b") + hex("01") + hex("00") + hex("00")},
+            "01111704", hex("0200") + le32(1) + s("a") + le32(2) + s("b") + hex("01") + hex("00") + hex("00")},
         {"load request: type in 16 bits", [](R& r) { r.lanLoadOEEData({"m"}, "b", "e", 70000); }, "00111804",
             hex("0100") + s("m") + s("b") + s("e") + hex("7011") + hex("00")},
         {"load reply: whole-number figures", [](R& r) {
@@ -306,7 +244,7 @@ TEST(OeeMessagesTest, PayloadBytes)
          },
             "01111804",
             hex("0000") + s("b") + s("e") + hex("0100") + hex("0100") + s("d") + s("on") + s("off") + s("480") + hex("0100")
-                + s("m") + i32(3600) + hex("0100") + s("f") + i32(4) + i32(59) + i32(0) + hex("0100") + s("idle") + i32(60)
+                + s("m") + le32(3600) + hex("0100") + s("f") + le32(4) + le32(59) + le32(0) + hex("0100") + s("idle") + le32(60)
                 + hex("0100") + s("lunch") + s("10.5") + hex("00")},
         {"load reply: figures beyond the int range saturate, NaN goes as 0", [](R& r) {
              oee_mac_data mac;
@@ -318,17 +256,17 @@ TEST(OeeMessagesTest, PayloadBytes)
          },
             "01111804",
             hex("0000") + s("b") + s("e") + hex("0100") + hex("0100") + s("d") + s("") + s("") + s("0") + hex("0100") + s("m")
-                + i32(0) + hex("0200") + s("f") + i32(0) + hex("ffffff7f") + i32(0) + s("g") + i32(0) + hex("00000080")
+                + le32(0) + hex("0200") + s("f") + le32(0) + hex("ffffff7f") + le32(0) + s("g") + le32(0) + hex("00000080")
                 + hex("00000080") + hex("0000") + hex("0000") + hex("00")},
         {"weekday row shorter than three values: the missing ones go empty",
             [](R& r) { r.lanEditPlanShutItem("a", "b", "d", {{1, {"s"}}}, {}); }, "00111204",
-            s("a") + s("b") + s("d") + hex("0100") + i32(1) + s("s") + s("") + s("0") + hex("0000") + hex("00")},
+            s("a") + s("b") + s("d") + hex("0100") + le32(1) + s("s") + s("") + s("0") + hex("0000") + hex("00")},
         {"run time push: a row of two values is left out", [](R& r) {
              r.lanUpdateOEEMacRunTimeResult({QVariant(QVariantList{"x", "y"}), QVariant(QVariantList{"m", "d", 61})});
          },
-            "01111904", hex("0100") + s("m") + s("d") + i32(61) + hex("00")},
+            "01111904", hex("0100") + s("m") + s("d") + le32(61) + hex("00")},
         {"query request: an invalid date is the empty text", [](R& r) { r.lanQueryDateOEEData(QDate(), QDate(2024, 5, 31), 1); },
-            "00111a04", s("") + s("2024-05-31") + i32(1) + hex("00")},
+            "00111a04", s("") + s("2024-05-31") + le32(1) + hex("00")},
         {"query reply: three empty lists and type 5", [](R& r) { r.lanQueryDateOEEDataResult(5, {}, {}, {}); }, "01111a04",
             hex("000000000000") + hex("05000000") + hex("00")},
         {"query reply: short rows and entries go with empty values", [](R& r) {
@@ -336,23 +274,16 @@ TEST(OeeMessagesTest, PayloadBytes)
          },
             "01111a04",
             hex("0100") + s("a") + s("") + s("") + s("") + s("0") + s("0") + s("0") + s("0") + s("0") + s("0") + hex("0100")
-                + s("") + hex("0000") + hex("0000") + i32(2) + hex("00")},
+                + s("") + hex("0000") + hex("0000") + le32(2) + hex("00")},
         {"query reply: pieces as decimal text, figures as doubles", [minutes](R& r) {
              r.lanQueryDateOEEDataResult(1, {QVariant(QVariantList{"a", "b", "c", "d", 12, 2.5, 0, 3600, 60, 480})},
                  {QVariant(QVariantList{"k", QVariant::fromValue(Minutes{{"x", 1.5}})})}, {});
          },
             "01111a04",
             hex("0100") + s("a") + s("b") + s("c") + s("d") + s("12") + s("2.5") + s("0") + s("3600") + s("60") + s("480")
-                + hex("0100") + s("k") + hex("0100") + s("x") + minutes + hex("0000") + i32(1) + hex("00")},
+                + hex("0100") + s("k") + hex("0100") + s("x") + minutes + hex("0000") + le32(1) + hex("00")},
     };
-    for (const WireCase& c : cases) {
-        Peer peer(2048);
-        c.send(peer.resolver);
-        ASSERT_EQ(peer.frames.size(), 1) << c.name;
-        const QByteArray cmd = commandOf(peer.frames.first());
-        EXPECT_EQ(cmd.left(4).toHex(), QByteArray(c.head)) << c.name;
-        EXPECT_EQ(cmd.mid(4).toHex(), c.payload.toHex()) << c.name;
-    }
+    expectCommandBytes(cases);
 }
 
 // The load type travels in its low 16 bits and comes back with its sign, in
@@ -380,7 +311,7 @@ TEST(OeeMessagesTest, LoadTypeIsNarrowedTo16Bits)
 // Hand-made commands: what a peer may send that our builders never do.
 TEST(OeeMessagesTest, DecodersOnOddPayloads)
 {
-    const QByteArray emptyItem = i32(1) + i32(4) + s("x") + hex("0000") + hex("0000") + hex("0000");
+    const QByteArray emptyItem = le32(1) + le32(4) + s("x") + hex("0000") + hex("0000") + hex("0000");
     oee_shut_item x = shutItem(1, 4, "x");
     oee_mac_data runOnly;
     runOnly.runTime = 2;
@@ -396,11 +327,11 @@ TEST(OeeMessagesTest, DecodersOnOddPayloads)
     const OddCase cases[] = {
         {"settings list with count 0", command(0, 0x0410, hex("0000")), {call("setLanOeeShutItemCB", QList<oee_shut_item>())}},
         {"settings list with flag 1", command(1, 0x0410, hex("0100") + emptyItem), {}},
-        {"settings list cut inside its second item", command(0, 0x0410, hex("0200") + emptyItem + i32(0) + i32(1)),
+        {"settings list cut inside its second item", command(0, 0x0410, hex("0200") + emptyItem + le32(0) + le32(1)),
             {call("setLanOeeShutItemCB", QList<oee_shut_item>{x})}},
         {"settings list: a repeated work time date keeps the later value",
             command(0, 0x0410,
-                hex("0100") + i32(2) + i32(0) + s("") + hex("0000") + hex("0200") + s("d") + s("1") + s("a") + s("b") + s("d")
+                hex("0100") + le32(2) + le32(0) + s("") + hex("0000") + hex("0200") + s("d") + s("1") + s("a") + s("b") + s("d")
                     + s("2") + s("c") + s("e") + hex("0000")),
             {call("setLanOeeShutItemCB", QList<oee_shut_item>{[] {
                 oee_shut_item i = shutItem(2, 0, "");
@@ -408,21 +339,21 @@ TEST(OeeMessagesTest, DecodersOnOddPayloads)
                 return i;
             }()})}},
         {"names request: a signed count of 0x8000 is empty, the language follows it",
-            command(0, 0x0417, hex("0080") + i32(6)), {call("setLanEditPlanOutShutItemCB", 6, QMap<int, QString>())}},
+            command(0, 0x0417, hex("0080") + le32(6)), {call("setLanEditPlanOutShutItemCB", 6, QMap<int, QString>())}},
         {"names request: a repeated index keeps the later name",
-            command(0, 0x0417, hex("0200") + i32(1) + s("a") + i32(1) + s("b") + i32(2)),
+            command(0, 0x0417, hex("0200") + le32(1) + s("a") + le32(1) + s("b") + le32(2)),
             {call("setLanEditPlanOutShutItemCB", 2, QMap<int, QString>{{1, "b"}})}},
         {"result byte 2 reads as false", command(1, 0x0414, s("d") + hex("02") + hex("00")),
             {call("setLanDelPlanShutByDateResultCB", false, true, "d")}},
         {"load reply: a repeated date replaces the whole day, repeated uuids go",
             command(1, 0x0418,
                 hex("0300") + s("b") + s("a") + s("b") + s("x") + s("y") + hex("0100") + hex("0200") + s("d") + s("on1") + s("")
-                    + s("1") + hex("0100") + s("n") + i32(1) + noFigures + s("d") + s("on2") + s("") + s("0") + hex("0200")
-                    + s("m") + i32(1) + noFigures + s("m") + i32(2) + noFigures),
+                    + s("1") + hex("0100") + s("n") + le32(1) + noFigures + s("d") + s("on2") + s("") + s("0") + hex("0200")
+                    + s("m") + le32(1) + noFigures + s("m") + le32(2) + noFigures),
             {call("setLanLoadOEEDataResultCB", QStringList{"b", "a"}, "x", "y", 1, QMap<QString, oee_date_data>{{"d", later}})}},
         {"load request with flag 2", command(2, 0x0418, hex("0000") + s("b") + s("e") + hex("0100")), {}},
-        {"run time push with flag 0", command(0, 0x0419, hex("0100") + s("m") + s("d") + i32(5)), {}},
-        {"query request: unparsable dates are invalid", command(0, 0x041a, s("2024-13-01") + s("x") + i32(2)),
+        {"run time push with flag 0", command(0, 0x0419, hex("0100") + s("m") + s("d") + le32(5)), {}},
+        {"query request: unparsable dates are invalid", command(0, 0x041a, s("2024-13-01") + s("x") + le32(2)),
             {call("setLanQueryDateOEEDataCB", QDate(), QDate(), 2)}},
         {"add request with flag 2", command(2, 0x0411, s("d") + s("n") + hex("0000") + hex("0000")), {}},
         {"delete-by-date request with flag 3", command(3, 0x0414, s("d")), {}},

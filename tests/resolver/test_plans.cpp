@@ -7,60 +7,17 @@
 
 #include <functional>
 
-#include "resolver_link.h"
+#include "message_cases.h"
 
 namespace {
 
 using R = ZVProtocolResolver;
 using CountMap = QMap<QString, int>;
 
-// Every leaf paired with its type name, maps of counts spelled out, so that
-// a QString "120" and an int 120 do not compare equal.
-QVariant typed(const QVariant& v)
-{
-    if (v.userType() == QMetaType::QVariantList) {
-        QVariantList out;
-        for (const QVariant& e : v.toList())
-            out.append(typed(e));
-        return out;
-    }
-    if (v.userType() == qMetaTypeId<CountMap>())
-        return QVariantList{QStringLiteral("counts"), typed(toV(v.value<CountMap>()))};
-    return QVariantList{QString::fromLatin1(v.typeName()), v};
-}
-
-::testing::AssertionResult sameCalls(const QList<Call>& actual, const QList<Call>& expected)
-{
-    bool same = actual.size() == expected.size();
-    for (int i = 0; same && i < actual.size(); ++i)
-        same = actual[i].name == expected[i].name && typed(actual[i].args) == typed(expected[i].args);
-    if (same)
-        return ::testing::AssertionSuccess();
-    auto failure = ::testing::AssertionFailure() << "received";
-    for (const Call& c : actual)
-        failure << " " << ::testing::PrintToString(c);
-    failure << ", expected";
-    for (const Call& c : expected)
-        failure << " " << ::testing::PrintToString(c);
-    return failure;
-}
-
 QVariant row(const QVariantList& columns)
 {
     return QVariant(columns);
 }
-
-QByteArray s(const char* text)
-{
-    return QByteArray(text) + '\0';
-}
-
-struct MessageCase {
-    const char* name;
-    bool fromServer;
-    std::function<void(R&)> send;
-    Call expected;
-};
 
 QList<MessageCase> cases()
 {
@@ -121,12 +78,7 @@ TEST(PlanMessagesTest, EveryMessageArrivesIntact)
     unsigned seed = 101;
     for (const MessageCase& c : cases()) {
         Link link(2048, 2048, seed++);
-        hookAll(link.client);
-        hookAll(link.server);
-        Peer& sender = c.fromServer ? link.server : link.client;
-        Peer& receiver = c.fromServer ? link.client : link.server;
-        c.send(sender.resolver);
-        link.pump();
+        auto [sender, receiver] = deliver(link, c, c.fromServer);
         EXPECT_TRUE(sameCalls(receiver.calls, {c.expected})) << c.name;
         EXPECT_TRUE(sender.calls.isEmpty()) << c.name;
     }
@@ -134,12 +86,6 @@ TEST(PlanMessagesTest, EveryMessageArrivesIntact)
 
 TEST(PlanMessagesTest, PayloadBytes)
 {
-    struct WireCase {
-        const char* name;
-        std::function<void(R&)> send;
-        const char* head; // flag, type, method
-        QByteArray payload; // with the command's final NUL
-    };
     const WireCase cases[] = {
         {"plan row: every column a text", [](R& r) { r.lanGetDatePlanResponse("d", {row({"m", "n", "f", 120, 0, 2.5})}); },
             "01112410", s("d") + hex("0100") + s("m") + s("n") + s("f") + s("120") + s("0") + s("2.5") + hex("00")},
@@ -172,14 +118,7 @@ TEST(PlanMessagesTest, PayloadBytes)
             "00112810", s("d") + s("p1") + s("p2") + s("f1") + s("f2") + hex("0100") + s("m") + hex("03000000") + hex("01000000") + hex("00")},
         {"requests without arguments", [](R& r) { r.lanInitWorkshopData(); }, "00112510", hex("00")},
     };
-    for (const WireCase& c : cases) {
-        Peer peer(2048);
-        c.send(peer.resolver);
-        ASSERT_EQ(peer.frames.size(), 1) << c.name;
-        const QByteArray cmd = commandOf(peer.frames.first());
-        EXPECT_EQ(cmd.left(4).toHex(), QByteArray(c.head)) << c.name;
-        EXPECT_EQ(cmd.mid(4).toHex(), c.payload.toHex()) << c.name;
-    }
+    expectCommandBytes(cases);
 }
 
 TEST(PlanMessagesTest, AddPlanWithoutMachinesSendsNothing)

@@ -5,25 +5,13 @@
 
 #include <functional>
 
-#include "resolver_link.h"
+#include "message_cases.h"
 
 namespace {
 
 using R = ZVProtocolResolver;
 using UShort = unsigned short;
 using UChar = unsigned char;
-
-struct MessageCase {
-    const char* name;
-    bool fromServer;
-    std::function<void(R&)> send;
-    Call expected;
-};
-
-QByteArray s(const char* text)
-{
-    return QByteArray(text) + '\0';
-}
 
 // A picture-sized array with NULs and high bytes all through it.
 QByteArray picture(int size)
@@ -62,14 +50,6 @@ QList<MessageCase> cases()
     };
 }
 
-QByteArray le32(qint32 v)
-{
-    QByteArray b(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        b[i] = char((quint32(v) >> (8 * i)) & 0xff);
-    return b;
-}
-
 } // namespace
 
 TEST(ResolverScreenTest, EveryMessageArrivesIntact)
@@ -78,12 +58,7 @@ TEST(ResolverScreenTest, EveryMessageArrivesIntact)
     for (int buffer : {2048, 10240}) {
         for (const MessageCase& c : cases()) {
             Link link(buffer, buffer, seed++);
-            hookAll(link.client);
-            hookAll(link.server);
-            Peer& sender = c.fromServer ? link.server : link.client;
-            Peer& receiver = c.fromServer ? link.client : link.server;
-            c.send(sender.resolver);
-            link.pump();
+            auto [sender, receiver] = deliver(link, c, c.fromServer);
             EXPECT_EQ(receiver.calls, QList<Call>{c.expected}) << c.name << ", buffer " << buffer;
             EXPECT_TRUE(sender.calls.isEmpty()) << c.name;
         }
@@ -92,12 +67,7 @@ TEST(ResolverScreenTest, EveryMessageArrivesIntact)
 
 TEST(ResolverScreenTest, PayloadBytes)
 {
-    const struct {
-        const char* name;
-        std::function<void(R&)> send;
-        const char* head; // flag, type, method
-        QByteArray payload; // with the command's final NUL
-    } cases[] = {
+    const WireCase cases[] = {
         {"mode 2", [](R& r) { r.lanRemoteSetMode("m", 2); }, "00110106", s("m") + hex("02000000") + hex("00")},
         {"mode reply: result first", [](R& r) { r.lanRemoteSetModeResponse(true, "m", 2, 800, 480); }, "01110106",
             hex("00") + s("m") + hex("02000000") + hex("20030000") + hex("e0010000") + hex("00")},
@@ -112,14 +82,7 @@ TEST(ResolverScreenTest, PayloadBytes)
         {"empty screen", [](R& r) { r.lanRemoteUpdateScreenResponse("m", QByteArray()); }, "01110606",
             s("m") + hex("00000000") + hex("00")},
     };
-    for (const auto& c : cases) {
-        Peer peer(2048);
-        c.send(peer.resolver);
-        ASSERT_EQ(peer.frames.size(), 1) << c.name;
-        const QByteArray cmd = commandOf(peer.frames.first());
-        EXPECT_EQ(cmd.left(4).toHex(), QByteArray(c.head)) << c.name;
-        EXPECT_EQ(cmd.mid(4).toHex(), c.payload.toHex()) << c.name;
-    }
+    expectCommandBytes(cases);
 }
 
 // The byte count of an update comes from the peer: one that is negative or

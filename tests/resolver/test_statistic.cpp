@@ -5,28 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
-#include <QtEndian>
 
 #include <functional>
 
-#include "resolver_link.h"
+#include "message_cases.h"
 
 namespace {
 
 using R = ZVProtocolResolver;
 using CountMap = QMap<QString, int>;
-
-QByteArray s(const char* text)
-{
-    return QByteArray(text) + '\0';
-}
-
-QByteArray i32(qint32 v)
-{
-    char b[4];
-    qToLittleEndian(v, b);
-    return QByteArray(b, 4);
-}
 
 zv_statistic_item item(const QString& file, int count, const QString& op)
 {
@@ -72,13 +59,6 @@ struct MacStatistic {
         return call("setLanQueryMacStatisticResultCB", beginDate, endDate, uuids, macProcess, macAlarm, dateProcess,
             dateAlarm, process, alarm);
     }
-};
-
-struct MessageCase {
-    const char* name;
-    bool fromServer;
-    std::function<void(R&)> send;
-    Call expected;
 };
 
 const QString kTs = QStringLiteral("20240301120000");
@@ -187,21 +167,7 @@ QList<MessageCase> cases()
 // wire (the usual direction) and, in a second link, the sender's own kind.
 TEST(ResolverStatisticTest, EveryMessageArrivesIntact)
 {
-    unsigned seed = 170;
-    for (const MessageCase& c : cases()) {
-        for (bool usual : {true, false}) {
-            Link link(2048, 2048, seed++);
-            hookAll(link.client);
-            hookAll(link.server);
-            const bool fromServer = usual ? c.fromServer : !c.fromServer;
-            Peer& sender = fromServer ? link.server : link.client;
-            Peer& receiver = fromServer ? link.client : link.server;
-            c.send(sender.resolver);
-            link.pump();
-            EXPECT_EQ(receiver.calls, QList<Call>{c.expected}) << c.name;
-            EXPECT_TRUE(sender.calls.isEmpty()) << c.name;
-        }
-    }
+    expectArrivesBothWays(cases(), 170);
 }
 
 TEST(ResolverStatisticTest, MacDayWithoutRecordsSendsNothing)
@@ -217,7 +183,7 @@ TEST(ResolverStatisticTest, MacDayWithoutRecordsSendsNothing)
 TEST(ResolverStatisticTest, DayListBytes)
 {
     const CountMap days{{"2024-03-01", 5}, {"2024-03-02", 6}};
-    const QByteArray tail = QByteArray::fromHex("0000" "0100") + s("k") + i32(9);
+    const QByteArray tail = QByteArray::fromHex("0000" "0100") + s("k") + le32(9);
     // 65536 days back: D = -65535, whose low 16 bits would read as 1.
     const QString wrapEnd = QDate(2100, 1, 1).addDays(-65536).toString("yyyy-MM-dd");
 
@@ -228,12 +194,12 @@ TEST(ResolverStatisticTest, DayListBytes)
         QByteArray dayList;
     } cases[] = {
         {"same day: D = 1, that day and the next", "2024-03-01", "2024-03-01",
-            QByteArray::fromHex("0100") + s("2024-03-01") + i32(5) + i32(0) + s("2024-03-02") + i32(6) + i32(0)},
+            QByteArray::fromHex("0100") + s("2024-03-01") + le32(5) + le32(0) + s("2024-03-02") + le32(6) + le32(0)},
         {"end the day before: D = 0, one entry", "2024-03-02", "2024-03-01",
-            QByteArray::fromHex("0000") + s("2024-03-02") + i32(6) + i32(0)},
+            QByteArray::fromHex("0000") + s("2024-03-02") + le32(6) + le32(0)},
         {"end two days before: D = -1, no entry", "2024-03-03", "2024-03-01", QByteArray::fromHex("ffff")},
         {"dates that do not parse: D = 1, two empty days", "1.3.2024", "",
-            QByteArray::fromHex("0100") + s("") + i32(0) + i32(0) + s("") + i32(0) + i32(0)},
+            QByteArray::fromHex("0100") + s("") + le32(0) + le32(0) + s("") + le32(0) + le32(0)},
         {"a backward span that would wrap stays negative", "2100-01-01", wrapEnd, QByteArray::fromHex("0080")},
     };
     for (const auto& c : cases) {
@@ -241,7 +207,7 @@ TEST(ResolverStatisticTest, DayListBytes)
         peer.resolver.lanQueryMacStatisticResult(c.begin, c.end, {"m1"}, {{"m1", 7}}, {}, days, {}, {}, {{"k", 9}});
         ASSERT_EQ(peer.frames.size(), 1) << c.name;
         const QByteArray head = s(c.begin.toUtf8().constData()) + s(c.end.toUtf8().constData())
-            + QByteArray::fromHex("0100") + s("m1") + i32(7) + i32(0);
+            + QByteArray::fromHex("0100") + s("m1") + le32(7) + le32(0);
         EXPECT_EQ(commandOf(peer.frames.first()).toHex(), command(1, 0x070b, head + c.dayList + tail).toHex()) << c.name;
     }
 }
@@ -253,11 +219,11 @@ TEST(ResolverStatisticTest, CraftedCommands)
     twice.statistics.insert("k", entry("second name", {item("a", 1, "x"), item("b", 2, "y"), item("c", 3, "z")}));
     twice.statistics.insert("j", entry("J", {}));
     const QByteArray twiceBody = QByteArray::fromHex("0300") + s("k") + s("first name") + QByteArray::fromHex("0200") + s("a")
-        + s("x") + i32(1) + s("b") + s("y") + i32(2) + s("j") + s("J") + QByteArray::fromHex("0000") + s("k")
-        + s("second name") + QByteArray::fromHex("0100") + s("c") + s("z") + i32(3);
+        + s("x") + le32(1) + s("b") + s("y") + le32(2) + s("j") + s("J") + QByteArray::fromHex("0000") + s("k")
+        + s("second name") + QByteArray::fromHex("0100") + s("c") + s("z") + le32(3);
 
     const QByteArray dates = s("b") + s("e") + QByteArray::fromHex("0000");
-    const QByteArray maps = QByteArray::fromHex("0100") + s("p") + i32(1) + QByteArray::fromHex("0100") + s("a") + i32(2);
+    const QByteArray maps = QByteArray::fromHex("0100") + s("p") + le32(1) + QByteArray::fromHex("0100") + s("a") + le32(2);
     const CountMap none;
     auto reply = [](const CountMap& dayProcess, const CountMap& dayAlarm, const CountMap& process, const CountMap& alarm) {
         return call("setLanQueryMacStatisticResultCB", "b", "e", QStringList(), CountMap(), CountMap(), dayProcess, dayAlarm,
@@ -277,7 +243,7 @@ TEST(ResolverStatisticTest, CraftedCommands)
         // machine day
         {"0x0700 ignores flag 1", command(1, 0x0700, s("m") + s("d")), {}},
         {"machine day: unsigned count 0x8000 reads what is there",
-            command(0, 0x070a, s("m") + s("d") + QByteArray::fromHex("0080") + s("d") + s("f") + s("s") + i32(2) + i32(3)),
+            command(0, 0x070a, s("m") + s("d") + QByteArray::fromHex("0080") + s("d") + s("f") + s("s") + le32(2) + le32(3)),
             {call("setLanQueryMacProcessCB", "m", "d", QList<work_log>{[] {
                   work_log w;
                   w.date = "d";
@@ -296,12 +262,12 @@ TEST(ResolverStatisticTest, CraftedCommands)
         {"negative D: no day, the maps follow at once", command(1, 0x070b, dates + QByteArray::fromHex("0080") + maps),
             {reply(none, none, CountMap{{"p", 1}}, CountMap{{"a", 2}})}},
         {"D = 32767 with one day present: that day, nothing read beyond",
-            command(1, 0x070b, dates + QByteArray::fromHex("ff7f") + s("2024-03-01") + i32(4) + i32(5)),
+            command(1, 0x070b, dates + QByteArray::fromHex("ff7f") + s("2024-03-01") + le32(4) + le32(5)),
             {reply(CountMap{{"2024-03-01", 4}}, CountMap{{"2024-03-01", 5}}, none, none)}},
         {"D = 32767 and nothing after it", command(1, 0x070b, dates + QByteArray::fromHex("ff7f")).chopped(1),
             {reply(none, none, none, none)}},
         {"D = 0 reads one day, then the maps",
-            command(1, 0x070b, dates + QByteArray::fromHex("0000") + s("d") + i32(4) + i32(5) + maps),
+            command(1, 0x070b, dates + QByteArray::fromHex("0000") + s("d") + le32(4) + le32(5) + maps),
             {reply(CountMap{{"d", 4}}, CountMap{{"d", 5}}, CountMap{{"p", 1}}, CountMap{{"a", 2}})}},
     };
     for (const auto& c : cases) {

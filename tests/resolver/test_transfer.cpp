@@ -7,35 +7,15 @@
 
 #include <functional>
 
-#include "resolver_link.h"
+#include "message_cases.h"
 
 namespace {
 
 using R = ZVProtocolResolver;
 
-struct MessageCase {
-    const char* name;
-    bool fromServer;
-    std::function<void(R&)> send;
-    Call expected;
-};
-
-QByteArray s(const char* text)
-{
-    return QByteArray(text) + '\0';
-}
-
 QByteArray zeros(int n)
 {
     return QByteArray(n, '\0');
-}
-
-QByteArray le32(qint32 v)
-{
-    QByteArray b(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        b[i] = char((quint32(v) >> (8 * i)) & 0xff);
-    return b;
 }
 
 // 16 digest bytes that hold a NUL and bytes above 0x7f.
@@ -72,13 +52,6 @@ QList<MessageCase> cases()
     };
 }
 
-struct WireCase {
-    const char* name;
-    std::function<void(R&)> send;
-    const char* head; // flag, type, method
-    QByteArray payload; // with the command's final NUL
-};
-
 // A hand-made content command.
 QByteArray content(qint32 fileSize, qint32 pos, qint32 contentSize, const QByteArray& bytes)
 {
@@ -92,12 +65,7 @@ TEST(ResolverTransferTest, EveryMessageArrivesIntact)
     unsigned seed = 600;
     for (const MessageCase& c : cases()) {
         Link link(2048, 2048, seed++);
-        hookAll(link.client);
-        hookAll(link.server);
-        Peer& sender = c.fromServer ? link.server : link.client;
-        Peer& receiver = c.fromServer ? link.client : link.server;
-        c.send(sender.resolver);
-        link.pump();
+        auto [sender, receiver] = deliver(link, c, c.fromServer);
         EXPECT_EQ(receiver.calls, QList<Call>{c.expected}) << c.name;
         EXPECT_TRUE(sender.calls.isEmpty()) << c.name;
     }
@@ -123,14 +91,7 @@ TEST(ResolverTransferTest, PayloadBytes)
         {"speed travels with flag 0", [](R& r) { r.lanMacTsfFileSpeed(1, 2, 3); }, "00110f05", le32(1) + le32(2) + le32(3) + hex("00")},
         {"pause: uuid, then handle", [](R& r) { r.lanMacTsfFilePause("u", 3); }, "00111005", s("u") + le32(3) + hex("00")},
     };
-    for (const WireCase& c : cases) {
-        Peer peer(2048);
-        c.send(peer.resolver);
-        ASSERT_EQ(peer.frames.size(), 1) << c.name;
-        const QByteArray cmd = commandOf(peer.frames.first());
-        EXPECT_EQ(cmd.left(4).toHex(), QByteArray(c.head)) << c.name;
-        EXPECT_EQ(cmd.mid(4).toHex(), c.payload.toHex()) << c.name;
-    }
+    ASSERT_NO_FATAL_FAILURE(expectCommandBytes(cases));
 
     // The start signal is the whole five-byte command.
     Peer peer(2048);

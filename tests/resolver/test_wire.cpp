@@ -18,11 +18,6 @@ struct WireCase {
     QByteArray payload;
 };
 
-QByteArray s(const char* text)
-{
-    return QByteArray(text) + '\0';
-}
-
 } // namespace
 
 TEST(ResolverWireTest, PayloadBytes)

@@ -90,6 +90,16 @@ MapQueryStatistic summary(LanPeerSession& s, const QList<const mac_info*>& machi
     return out;
 }
 
+// The group that a machine's record of this day goes in: the last one, or a
+// new one when the machine or the day changes.
+template <typename Group>
+Group& dayGroup(QList<Group>& out, const mac_info& m, const QString& day, QString Group::*dayField)
+{
+    if (out.isEmpty() || out.last().macName != m.macName || out.last().*dayField != day)
+        out.append(Group{m.macName, m.ip, day, {}});
+    return out.last();
+}
+
 // Runs grouped by machine, day and file.
 QList<zv_log_process> processRecords(LanPeerSession& s, const QList<const mac_info*>& machines, const QString& begin,
     const QString& end)
@@ -120,14 +130,12 @@ QList<zv_log_runtime> runtimeRecords(LanPeerSession& s, const QList<const mac_in
 {
     QList<zv_log_runtime> out;
     eachIn(machines, s.peer->data.power, begin, end, kBootTime, [&](const mac_info& m, const LanPeerPower& p) {
-        if (out.isEmpty() || out.last().macName != m.macName || out.last().date != dayOf(p.boot))
-            out.append(zv_log_runtime{m.macName, m.ip, dayOf(p.boot), {}});
         zv_log_runtime_item item;
         item.bootTime = p.boot;
         item.shutdownTime = p.shutdown;
         item.runTime = lanpeer::secondsBetween(p.boot, p.shutdown);
         lanpeer::periodFigures(s.peer->data, p, &item.processTime, &item.abnormalTime);
-        out.last().items.append(item);
+        dayGroup(out, m, dayOf(p.boot), &zv_log_runtime::date).items.append(item);
     });
     return out;
 }
@@ -138,9 +146,8 @@ QList<zv_log_alarm> alarmRecords(LanPeerSession& s, const QList<const mac_info*>
 {
     QList<zv_log_alarm> out;
     eachIn(machines, s.peer->data.alarms, begin, end, kAlarmTime, [&](const mac_info& m, const LanPeerAlarm& a) {
-        if (out.isEmpty() || out.last().macName != m.macName || out.last().alarmDate != dayOf(a.time))
-            out.append(zv_log_alarm{m.macName, m.ip, dayOf(a.time), {}});
-        out.last().items.append(alarm_log_info{a.time, a.content, a.solved, lanpeer::secondsBetween(a.time, a.solved)});
+        dayGroup(out, m, dayOf(a.time), &zv_log_alarm::alarmDate)
+            .items.append(alarm_log_info{a.time, a.content, a.solved, lanpeer::secondsBetween(a.time, a.solved)});
     });
     return out;
 }

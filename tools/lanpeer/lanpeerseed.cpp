@@ -172,6 +172,7 @@ public:
     }
 
     bool ok() const { return m_error->isEmpty(); }
+    const QString& where() const { return m_where; }
 
 private:
     QJsonObject m_object;
@@ -194,10 +195,20 @@ QString entryName(const char* sectionName, int index)
     return QStringLiteral("%1[%2]").arg(QLatin1String(sectionName)).arg(index);
 }
 
-void readGroups(const QJsonArray& list, LanPeerSeed* seed, QString* error)
+// Calls read(fields) for each entry of a section, named by its place, until
+// one fails.
+template <typename Read>
+void eachEntry(const QJsonArray& list, const char* sectionName, QString* error, Read read)
 {
     for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
-        Fields f(list.at(i), entryName("groups", i), error);
+        Fields f(list.at(i), entryName(sectionName, i), error);
+        read(f);
+    }
+}
+
+void readGroups(const QJsonArray& list, LanPeerSeed* seed, QString* error)
+{
+    eachEntry(list, "groups", error, [&](Fields& f) {
         const QString lv1 = f.text("lv1Name");
         QStringList lv2 = f.texts("lv2Names");
         if (!f.ok())
@@ -208,13 +219,12 @@ void readGroups(const QJsonArray& list, LanPeerSeed* seed, QString* error)
             return f.fail(QStringLiteral("lv2Names must hold distinct names"));
         seed->lv1Names.append(lv1);
         seed->groups.insert(lv1, lv2);
-    }
+    });
 }
 
 void readUsers(const QJsonArray& list, LanPeerSeed* seed, QString* error)
 {
-    for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
-        Fields f(list.at(i), entryName("users", i), error);
+    eachEntry(list, "users", error, [&](Fields& f) {
         user_info u;
         u.account = f.text("account");
         u.name = f.text("name", true);
@@ -245,13 +255,12 @@ void readUsers(const QJsonArray& list, LanPeerSeed* seed, QString* error)
         if (isSuper)
             seed->superAccounts.insert(u.account);
         seed->users.append(u);
-    }
+    });
 }
 
 void readMachines(const QJsonArray& list, LanPeerSeed* seed, QString* error)
 {
-    for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
-        Fields f(list.at(i), entryName("machines", i), error);
+    eachEntry(list, "machines", error, [&](Fields& f) {
         mac_info m;
         m.uuid = f.text("uuid");
         m.macName = f.text("macName");
@@ -267,13 +276,12 @@ void readMachines(const QJsonArray& list, LanPeerSeed* seed, QString* error)
         if (!seed->hasGroup(m.lv1Name, m.lv2Name))
             return f.fail(QStringLiteral("unknown group"));
         seed->machines.append(m);
-    }
+    });
 }
 
 void readOperators(const QJsonArray& list, LanPeerSeed* seed, QString* error)
 {
-    for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
-        Fields f(list.at(i), entryName("operators", i), error);
+    eachEntry(list, "operators", error, [&](Fields& f) {
         operator_user o;
         o.user = f.text("user");
         o.name = f.text("name", true);
@@ -289,13 +297,12 @@ void readOperators(const QJsonArray& list, LanPeerSeed* seed, QString* error)
         if (!seed->hasGroup(o.lv1Name, o.lv2Name))
             return f.fail(QStringLiteral("unknown group"));
         seed->operators.append(o);
-    }
+    });
 }
 
 void readPrices(const QJsonArray& list, LanPeerSeed* seed, QString* error)
 {
-    for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
-        Fields f(list.at(i), entryName("filePrices", i), error);
+    eachEntry(list, "filePrices", error, [&](Fields& f) {
         const QString file = f.text("file");
         const double price = f.real("price");
         if (!f.ok())
@@ -304,13 +311,12 @@ void readPrices(const QJsonArray& list, LanPeerSeed* seed, QString* error)
             return f.fail(QStringLiteral("file listed twice"));
         seed->priceFiles.append(file);
         seed->prices.insert(file, price);
-    }
+    });
 }
 
 void readRights(const QJsonArray& list, LanPeerSeed* seed, QString* error)
 {
-    for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
-        Fields f(list.at(i), entryName("machineRights", i), error);
+    eachEntry(list, "machineRights", error, [&](Fields& f) {
         mac_user_power p;
         p.uuid = f.text("uuid");
         p.user = f.text("user");
@@ -323,13 +329,12 @@ void readRights(const QJsonArray& list, LanPeerSeed* seed, QString* error)
             if (known.uuid == p.uuid && known.user == p.user)
                 return f.fail(QStringLiteral("pair listed twice"));
         seed->permissions.append(p);
-    }
+    });
 }
 
 void readProduction(const QJsonArray& list, LanPeerSeed* seed, QString* error)
 {
-    for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
-        Fields f(list.at(i), entryName("production", i), error);
+    eachEntry(list, "production", error, [&](Fields& f) {
         LanPeerProduction p;
         p.uuid = f.text("uuid");
         p.date = f.text("date");
@@ -341,7 +346,7 @@ void readProduction(const QJsonArray& list, LanPeerSeed* seed, QString* error)
         if (!seed->machine(p.uuid))
             return f.fail(QStringLiteral("unknown machine"));
         seed->production.append(p);
-    }
+    });
 }
 
 // The machine a record names must be seeded; times must not run backwards.
@@ -362,8 +367,7 @@ bool ordered(Fields& f, const QString& from, const QString& to)
 // A file without "uuid" is on every machine.
 void readMachineFiles(const QJsonArray& list, LanPeerSeed* seed, QString* error)
 {
-    for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
-        Fields f(list.at(i), entryName("machineFiles", i), error);
+    eachEntry(list, "machineFiles", error, [&](Fields& f) {
         const QString uuid = f.text("uuid", true);
         const QString path = f.text("path");
         const QByteArray content = f.content();
@@ -376,13 +380,12 @@ void readMachineFiles(const QJsonArray& list, LanPeerSeed* seed, QString* error)
         for (const mac_info& m : seed->machines)
             if (uuid.isEmpty() || m.uuid == uuid)
                 seed->machineFiles[m.uuid].insert(path, content);
-    }
+    });
 }
 
 void readSharedFiles(const QJsonArray& list, LanPeerSeed* seed, QString* error)
 {
-    for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
-        Fields f(list.at(i), entryName("sharedFiles", i), error);
+    eachEntry(list, "sharedFiles", error, [&](Fields& f) {
         const int type = int(f.number("type", 0, 3, 0));
         const QString path = f.text("path");
         const QByteArray content = f.content();
@@ -391,14 +394,13 @@ void readSharedFiles(const QJsonArray& list, LanPeerSeed* seed, QString* error)
         if (!LanPeerSeed::validRelativePath(path))
             return f.fail(QStringLiteral("path must be a relative path"));
         seed->sharedFiles[type].insert(path, content);
-    }
+    });
 }
 
 void readRuns(const QJsonArray& list, LanPeerSeed* seed, QString* error)
 {
     constexpr qint64 kMax = std::numeric_limits<qint32>::max();
-    for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
-        Fields f(list.at(i), entryName("runs", i), error);
+    eachEntry(list, "runs", error, [&](Fields& f) {
         LanPeerRun r;
         r.uuid = f.text("uuid");
         r.start = f.time("start");
@@ -411,26 +413,24 @@ void readRuns(const QJsonArray& list, LanPeerSeed* seed, QString* error)
         r.standby = int(f.number("standby", 0, kMax, 0));
         if (machineKnown(f, seed, r.uuid))
             seed->runs.append(r);
-    }
+    });
 }
 
 void readPower(const QJsonArray& list, LanPeerSeed* seed, QString* error)
 {
-    for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
-        Fields f(list.at(i), entryName("power", i), error);
+    eachEntry(list, "power", error, [&](Fields& f) {
         LanPeerPower p;
         p.uuid = f.text("uuid");
         p.boot = f.time("boot");
         p.shutdown = f.time("shutdown");
         if (machineKnown(f, seed, p.uuid) && ordered(f, p.boot, p.shutdown))
             seed->power.append(p);
-    }
+    });
 }
 
 void readAlarms(const QJsonArray& list, LanPeerSeed* seed, QString* error)
 {
-    for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
-        Fields f(list.at(i), entryName("alarms", i), error);
+    eachEntry(list, "alarms", error, [&](Fields& f) {
         LanPeerAlarm a;
         a.uuid = f.text("uuid");
         a.time = f.time("time");
@@ -438,13 +438,12 @@ void readAlarms(const QJsonArray& list, LanPeerSeed* seed, QString* error)
         a.solved = f.time("solved");
         if (machineKnown(f, seed, a.uuid) && ordered(f, a.time, a.solved))
             seed->alarms.append(a);
-    }
+    });
 }
 
 void readAbnormal(const QJsonArray& list, LanPeerSeed* seed, QString* error)
 {
-    for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
-        Fields f(list.at(i), entryName("abnormal", i), error);
+    eachEntry(list, "abnormal", error, [&](Fields& f) {
         LanPeerAbnormal a;
         a.uuid = f.text("uuid");
         a.reason = int(f.number("reason", 0, 12, 0));
@@ -454,13 +453,12 @@ void readAbnormal(const QJsonArray& list, LanPeerSeed* seed, QString* error)
         a.end = f.time("end");
         if (machineKnown(f, seed, a.uuid) && ordered(f, a.start, a.inplace) && ordered(f, a.inplace, a.end))
             seed->abnormal.append(a);
-    }
+    });
 }
 
 void readStops(const QJsonArray& list, LanPeerSeed* seed, QString* error)
 {
-    for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
-        Fields f(list.at(i), entryName("stops", i), error);
+    eachEntry(list, "stops", error, [&](Fields& f) {
         LanPeerStop s;
         s.uuid = f.text("uuid");
         s.reason = int(f.number("reason", 0, 127, 0));
@@ -468,13 +466,12 @@ void readStops(const QJsonArray& list, LanPeerSeed* seed, QString* error)
         s.end = f.time("end");
         if (machineKnown(f, seed, s.uuid) && ordered(f, s.start, s.end))
             seed->stops.append(s);
-    }
+    });
 }
 
 void readPlans(const QJsonArray& list, LanPeerSeed* seed, QString* error)
 {
-    for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
-        Fields f(list.at(i), entryName("plans", i), error);
+    eachEntry(list, "plans", error, [&](Fields& f) {
         LanPeerPlan p;
         p.date = f.date("date");
         p.uuid = f.text("uuid");
@@ -483,13 +480,12 @@ void readPlans(const QJsonArray& list, LanPeerSeed* seed, QString* error)
         p.notify = int(f.number("notify", 0, 100, 0));
         if (machineKnown(f, seed, p.uuid))
             seed->plans.append(p);
-    }
+    });
 }
 
 void readOrders(const QJsonArray& list, LanPeerSeed* seed, QString* error)
 {
-    for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
-        Fields f(list.at(i), entryName("workshopPlans", i), error);
+    eachEntry(list, "workshopPlans", error, [&](Fields& f) {
         LanPeerOrder o;
         o.date = f.date("date");
         o.name = f.text("name");
@@ -508,7 +504,7 @@ void readOrders(const QJsonArray& list, LanPeerSeed* seed, QString* error)
             if (known.date == o.date && known.name == o.name)
                 return f.fail(QStringLiteral("order listed twice on its date"));
         seed->orders.append(o);
-    }
+    });
 }
 
 // weekdays: {"0": ..., "6": ...}; each value is read by `read`.
@@ -532,14 +528,13 @@ bool readWeekdays(Fields& f, const QJsonObject& weekdays, Read read)
 
 void readShutItems(const QJsonArray& list, LanPeerSeed* seed, QString* error)
 {
-    for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
-        Fields f(list.at(i), entryName("oee.shutItems", i), error);
+    eachEntry(list, "oee.shutItems", error, [&](Fields& f) {
         LanPeerShutItem item;
         item.id = int(f.number("id", 1, std::numeric_limits<qint32>::max(), 0));
         item.name = f.text("name");
         const QJsonArray settings = f.array("settings");
         for (int k = 0; k < settings.size() && f.ok(); ++k) {
-            Fields s(settings.at(k), entryName("oee.shutItems", i) + QStringLiteral(".settings"), error);
+            Fields s(settings.at(k), f.where() + QStringLiteral(".settings"), error);
             const QString date = s.date("date");
             oee_plan_shut_data data;
             data.name = item.name;
@@ -564,13 +559,12 @@ void readShutItems(const QJsonArray& list, LanPeerSeed* seed, QString* error)
             if (known.id == item.id || known.name == item.name)
                 return f.fail(QStringLiteral("id or name listed twice"));
         seed->shutItems.append(item);
-    }
+    });
 }
 
 void readWorkTimes(const QJsonArray& list, LanPeerSeed* seed, QString* error)
 {
-    for (int i = 0; i < list.size() && error->isEmpty(); ++i) {
-        Fields f(list.at(i), entryName("oee.workTimes", i), error);
+    eachEntry(list, "oee.workTimes", error, [&](Fields& f) {
         const QString date = f.date("date");
         QMap<int, oee_worktime_item> days;
         readWeekdays(f, f.object("weekdays"), [&](int day, const QJsonValue& v) {
@@ -590,7 +584,7 @@ void readWorkTimes(const QJsonArray& list, LanPeerSeed* seed, QString* error)
         if (seed->workTimes.contains(date))
             return f.fail(QStringLiteral("date listed twice"));
         seed->workTimes.insert(date, days);
-    }
+    });
 }
 
 void readOee(const QJsonValue& value, LanPeerSeed* seed, QString* error)
