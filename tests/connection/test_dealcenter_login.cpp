@@ -77,19 +77,24 @@ protected:
         lv1->name = "一车间";
         lv1->lv2Groups.insert(lv2->name, lv2);
         lv1->lv2Order = QStringList{lv2->name};
+        // A login's pushes may have made these records already: replace them.
+        delete center->groupMap.take(lv1->name);
         center->groupMap.insert(lv1->name, lv1);
         center->lv1Names = QStringList{lv1->name};
         auto* mac = new mac_record;
         mac->uuid = "m-1";
+        delete center->macMap.take(mac->uuid);
         center->macMap.insert(mac->uuid, mac);
         auto* user = new user_record;
         user->account = "u-1";
+        delete center->userMap.take(user->account);
         center->userMap.insert(user->account, user);
         center->userAccounts = QStringList{"u-1"};
         center->adminAccounts = QStringList{"u-1"};
         auto* op = new operator_record;
         op->user = "o-1";
         op->name = "Op";
+        delete center->operatorMap.take(op->user);
         center->operatorMap.insert(op->user, op);
         center->operatorUsers = QStringList{"o-1"};
         center->operatorNameMap.insert("Op", "o-1");
