@@ -33,6 +33,7 @@
 #include "qdealcenter.h"
 #include "zv_bench_dispatcher.h"
 #include "zv_crc.h"
+#include "zv_loopback.h"
 #include "zvdbsqlite.h"
 #include "zvprotocolresolver.h"
 #include "zvuvclient.h"
@@ -138,15 +139,10 @@ BENCHMARK(BM_RequestReplyThroughLanPeer)->Iterations(1)->Unit(benchmark::kMillis
 // any request and reply over TCP on this machine.
 void BM_LoopbackEchoFloor(benchmark::State& state)
 {
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (bind(listener, reinterpret_cast<sockaddr*>(&addr), len) != 0 || listen(listener, 1) != 0
-        || getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+    uint16_t port = 0;
+    const int listener = zvListenLoopback(&port);
+    if (listener < 0) {
         state.SkipWithError("no listener");
-        close(listener);
         return;
     }
     // Sizes of a permission query and of its reply on the wire, roughly.
@@ -174,7 +170,11 @@ void BM_LoopbackEchoFloor(benchmark::State& state)
     const int c = socket(AF_INET, SOCK_STREAM, 0);
     const int one = 1;
     setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    if (connect(c, reinterpret_cast<sockaddr*>(&addr), len) != 0)
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(port);
+    if (connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
         state.SkipWithError("no connection");
     char buf[kReply] = {};
     std::vector<double> us;
@@ -234,14 +234,10 @@ class PushServer
 public:
     PushServer()
     {
-        listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        ok = bind(listener, reinterpret_cast<sockaddr*>(&addr), len) == 0 && ::listen(listener, 1) == 0
-            && getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) == 0;
-        port = ntohs(addr.sin_port);
+        uint16_t chosen = 0;
+        listener = zvListenLoopback(&chosen);
+        ok = listener >= 0;
+        port = chosen;
     }
     ~PushServer()
     {

@@ -29,6 +29,7 @@
 #include "zvdbsqlite.h"
 #include "zvprotocolresolver.h"
 #include "zvuvclient.h"
+#include "zv_loopback.h"
 
 namespace {
 
@@ -234,14 +235,10 @@ class WireSink
 public:
     WireSink()
     {
-        listener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        ok = bind(listener, reinterpret_cast<sockaddr*>(&addr), len) == 0 && ::listen(listener, 1) == 0
-            && getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) == 0;
-        qputenv("ZV_LAN_PORT", QByteArray::number(ntohs(addr.sin_port)));
+        uint16_t port = 0;
+        listener = zvListenLoopback(&port);
+        ok = listener >= 0;
+        qputenv("ZV_LAN_PORT", QByteArray::number(port));
         reader = std::thread([this] {
             conn = ::accept(listener, nullptr, nullptr);
             char buf[4096];

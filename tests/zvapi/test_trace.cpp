@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "trace_capture.h"
+#include "zv_loopback.h"
 #include "zv_trace.h"
 
 namespace {
@@ -422,15 +423,9 @@ class Listener {
 public:
     Listener()
     {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, (sockaddr*)&addr, sizeof(addr));
-        socklen_t len = sizeof(addr);
-        getsockname(fd_, (sockaddr*)&addr, &len);
-        port_ = ntohs(addr.sin_port);
-        listen(fd_, 1);
+        uint16_t port = 0;
+        fd_ = zvListenLoopback(&port);
+        port_ = port;
     }
     ~Listener()
     {
