@@ -1,0 +1,47 @@
+// The installer's one archive worker: packs the installer folder at
+// start-up and extracts the package during the install. Its operations run
+// on the global thread pool; it reports through signals, which reach
+// receivers in the GUI thread queued.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+
+class ZVExtractCompressTool : public QObject
+{
+    Q_OBJECT
+public:
+    // The process-wide instance, made on first use (thread-safe).
+    static ZVExtractCompressTool* instance();
+
+    // Unpacks "script.zip" into "script" when present, then packs the
+    // application folder into "<folder>/<folder name>.zip". Ends with
+    // sCompressModuleEnd() whatever happened.
+    void compressModule();
+    // The same for an explicit folder and running program (tests, tools).
+    void compressModuleIn(const QString& appDir, const QString& ownExecutable);
+
+    // Extracts the first of `lastFileList` from `file` into `path`; reports
+    // sExtractFile with the rest, sExtractFileSuc after the last one, or
+    // sExtractFileFailed naming the entry.
+    void extractNextFile(const QString& file, const QStringList& lastFileList, const QString& path);
+
+    // Extracts the whole package into `path` (a staging folder) in one task,
+    // reporting sEntryExtracted after each entry and sPackageExtracted at the
+    // end. `cancel` is polled between blocks.
+    void extractPackage(const QString& file, const QString& path, std::atomic<bool>* cancel);
+
+signals:
+    void sCompressModuleEnd();
+    void sExtractFile(QString file, QStringList lastFileList, QString path);
+    void sExtractFileSuc();
+    void sExtractFileFailed(QString entry, QString reason);
+    void sEntryExtracted(int done);
+    void sPackageExtracted(bool ok, bool cancelled, QString entry, QString reason);
+
+private:
+    ZVExtractCompressTool() = default;
+};

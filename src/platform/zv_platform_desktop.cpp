@@ -1,0 +1,265 @@
+// Special folders, desktop entries and small settings files for the
+// installer. Plain files only: no desktop service is called.
+#include "zv_platform_desktop.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zvplatform {
+
+namespace {
+
+std::string trimSlashes(std::string p)
+{
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    return p;
+}
+
+std::string envPath(const char* name)
+{
+    const char* v = std::getenv(name);
+    return (v && v[0] == '/') ? trimSlashes(v) : std::string();
+}
+
+std::string homeFolder()
+{
+    std::string home = envPath("HOME");
+    if (!home.empty())
+        return home;
+    if (const passwd* pw = ::getpwuid(::getuid()))
+        if (pw->pw_dir && pw->pw_dir[0] == '/')
+            return trimSlashes(pw->pw_dir);
+    return {};
+}
+
+// XDG_DESKTOP_DIR="$HOME/Desktop" from user-dirs.dirs; empty when absent.
+std::string desktopFromUserDirs(const std::string& config, const std::string& home)
+{
+    std::ifstream in(config + "/user-dirs.dirs");
+    std::string line;
+    const std::string key = "XDG_DESKTOP_DIR=";
+    while (std::getline(in, line)) {
+        if (line.compare(0, key.size(), key) != 0)
+            continue;
+        std::string v = line.substr(key.size());
+        if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+            v = v.substr(1, v.size() - 2);
+        if (v.compare(0, 5, "$HOME") == 0)
+            v = home + v.substr(5);
+        if (!v.empty() && v[0] == '/')
+            return trimSlashes(v);
+    }
+    return {};
+}
+
+bool makePath(const std::string& dir)
+{
+    if (dir.empty())
+        return false;
+    std::string cur;
+    std::stringstream ss(dir);
+    std::string part;
+    while (std::getline(ss, part, '/')) {
+        if (part.empty())
+            continue;
+        cur += "/" + part;
+        if (::mkdir(cur.c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat st;
+    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string parentOf(const std::string& file)
+{
+    const size_t slash = file.rfind('/');
+    return slash == std::string::npos || slash == 0 ? std::string("/") : file.substr(0, slash);
+}
+
+// Writes through "<file>.tmp<pid>" and a rename, so a reader never sees half a file.
+Status writeWhole(const std::string& file, const std::string& text, mode_t mode, std::string* error)
+{
+    if (!makePath(parentOf(file))) {
+        if (error)
+            *error = "cannot create the folder of " + file + ": " + std::strerror(errno);
+        return Status::Failed;
+    }
+    const std::string tmp = file + ".tmp" + std::to_string(::getpid());
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) {
+        if (error)
+            *error = "cannot write " + file + ": " + std::strerror(errno);
+        return Status::Failed;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !closed || ::chmod(tmp.c_str(), mode) != 0 || std::rename(tmp.c_str(), file.c_str()) != 0) {
+        const int err = errno;
+        std::remove(tmp.c_str());
+        if (error)
+            *error = "cannot write " + file + ": " + std::strerror(err);
+        return Status::Failed;
+    }
+    return Status::Ok;
+}
+
+// The desktop-entry string type: backslash and line breaks escaped.
+std::string entryString(const std::string& s)
+{
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\t': out += "\\t"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string iniValue(const std::string& s)
+{
+    std::string out = "\"";
+    for (char c : s) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '"': out += "\\\""; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default: out += c;
+        }
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+std::string folderPath(Folder folder)
+{
+    const std::string home = homeFolder();
+    if (home.empty() && folder != Folder::Temp)
+        return {};
+    std::string v;
+    switch (folder) {
+    case Folder::Home:
+        return home;
+    case Folder::Config:
+        v = envPath("XDG_CONFIG_HOME");
+        return v.empty() ? home + "/.config" : v;
+    case Folder::Data:
+        v = envPath("XDG_DATA_HOME");
+        return v.empty() ? home + "/.local/share" : v;
+    case Folder::Applications:
+        return folderPath(Folder::Data) + "/applications";
+    case Folder::Desktop:
+        v = desktopFromUserDirs(folderPath(Folder::Config), home);
+        return v.empty() ? home + "/Desktop" : v;
+    case Folder::ProgramFiles:
+        return home + "/.local/opt";
+    case Folder::Temp:
+        v = envPath("TMPDIR");
+        return v.empty() ? std::string("/tmp") : v;
+    }
+    return {};
+}
+
+bool isProtectedFolder(const std::string& path)
+{
+    const std::string p = trimSlashes(path);
+    if (p.empty() || p == "/")
+        return true;
+    const std::string home = homeFolder();
+    const std::string fixed[] = {"/bin", "/boot", "/dev", "/etc", "/home", "/lib", "/lib64", "/media", "/mnt",
+                                 "/opt", "/proc", "/root", "/run", "/sbin", "/srv", "/sys", "/tmp", "/usr",
+                                 "/usr/local", "/var", "/var/tmp"};
+    for (const std::string& f : fixed)
+        if (p == f)
+            return true;
+    if (home.empty())
+        return false;
+    const std::string standard[] = {home, home + "/.local", home + "/.local/opt", home + "/.local/share",
+                                    home + "/.config", home + "/.cache", home + "/Desktop", home + "/Documents", home + "/Downloads",
+                                    home + "/Music", home + "/Pictures", home + "/Videos", home + "/Templates",
+                                    home + "/Public"};
+    for (const std::string& f : standard)
+        if (p == f)
+            return true;
+    for (Folder f : {Folder::Config, Folder::Data, Folder::Applications, Folder::Desktop, Folder::ProgramFiles,
+                     Folder::Temp})
+        if (p == folderPath(f))
+            return true;
+    return false;
+}
+
+std::string desktopExecArgument(const std::string& arg)
+{
+    static const char reserved[] = " \t\n\"'\\><~|&;$*?#()`";
+    std::string doubled;
+    for (char c : arg) {
+        doubled += c;
+        if (c == '%')
+            doubled += '%';
+    }
+    if (!doubled.empty() && doubled.find_first_of(reserved) == std::string::npos)
+        return doubled;
+    std::string out = "\"";
+    for (char c : doubled) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string desktopEntryText(const DesktopEntry& entry)
+{
+    std::string exec;
+    for (const std::string& a : entry.exec) {
+        if (!exec.empty())
+            exec += ' ';
+        exec += desktopExecArgument(a);
+    }
+    std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
+    text += "Name=" + entryString(entry.name) + "\n";
+    text += "Exec=" + entryString(exec) + "\n";
+    if (!entry.path.empty())
+        text += "Path=" + entryString(entry.path) + "\n";
+    if (!entry.icon.empty())
+        text += "Icon=" + entryString(entry.icon) + "\n";
+    text += "Terminal=false\n";
+    return text;
+}
+
+Status writeDesktopEntry(const std::string& file, const DesktopEntry& entry, std::string* error)
+{
+    return writeWhole(file, desktopEntryText(entry), 0755, error);
+}
+
+Status writeIniFile(const std::string& file, const std::string& group,
+                    const std::vector<std::pair<std::string, std::string>>& values, std::string* error)
+{
+    std::string text = "[" + group + "]\n";
+    for (const auto& kv : values)
+        text += kv.first + "=" + iniValue(kv.second) + "\n";
+    return writeWhole(file, text, 0644, error);
+}
+
+Status addFirewallRule(const std::string& exe)
+{
+    (void)exe;
+    return Status::Unsupported;
+}
+
+} // namespace zvplatform

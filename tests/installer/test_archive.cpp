@@ -1,0 +1,244 @@
+// The package archive: what packing leaves out, what extraction refuses, and
+// that a round trip gives back every byte and executable bit.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+
+#include <sys/stat.h>
+
+#include "installer_fixture.h"
+#include "zvarchive.h"
+#include "zvextractcompresstool.h"
+
+namespace {
+
+const QString clientFolder = QStringLiteral("ZorvanLanClientV2.2.1227");
+
+QStringList entryNames(const zvarchive::Listing& l)
+{
+    QStringList names;
+    for (const auto& e : l.entries)
+        names << e.name;
+    names.sort();
+    return names;
+}
+
+class ArchiveTest : public ScratchHome
+{
+protected:
+    QString pack(const QString& name = clientFolder)
+    {
+        const QString dir = fixture::makeInstallerFolder(root(), name);
+        ZVExtractCompressTool::instance()->compressModuleIn(dir, dir + QStringLiteral("/ZVPackageUi"));
+        return dir;
+    }
+};
+
+TEST_F(ArchiveTest, PackingSkipsItsOwnFilesAndTranslationsButKeepsFolders)
+{
+    const QString dir = fixture::makeInstallerFolder(root(), clientFolder);
+    fixture::writeFile(dir + "/ZVPackageUi", "self");
+    QSignalSpy ended(ZVExtractCompressTool::instance(), &ZVExtractCompressTool::sCompressModuleEnd);
+    ZVExtractCompressTool::instance()->compressModuleIn(dir, dir + "/ZVPackageUi");
+    EXPECT_EQ(ended.count(), 1);
+
+    const zvarchive::Listing l = zvarchive::listPackage(dir + "/" + clientFolder + ".zip");
+    ASSERT_TRUE(l.ok) << qPrintable(l.error);
+    const QStringList expected = {
+        "DKManager", "data/", "data/f4096.bin", "data/f4097.bin", "data/random.bin", "empty/",
+        "langrc/", "nested/", "nested/deeper/", "nested/deeper/deepest/", "nested/deeper/deepest/leaf.txt",
+        "one.bin", "script/", "script/init.lua", "script/lib/", "script/lib/util.lua", "zero.bin",
+        QString::fromUtf8("说明.txt")};
+    QStringList sortedExpected = expected;
+    sortedExpected.sort();
+    EXPECT_EQ(entryNames(l), sortedExpected);
+    qint64 sum = 0;
+    for (const auto& e : l.entries)
+        sum += e.size;
+    EXPECT_EQ(l.totalSize, sum);
+    EXPECT_EQ(l.totalSize, QFileInfo(dir + "/DKManager").size() + 1 + 4096 + 4097 + (1 << 20) + 5
+                               + QByteArray("中文说明\n").size() + 9 + 10);
+}
+
+TEST_F(ArchiveTest, NoScriptArchiveMakesNoScriptFolder)
+{
+    const QString dir = fixture::makeInstallerFolder(root(), clientFolder);
+    QFile::remove(dir + "/script.zip");
+    ZVExtractCompressTool::instance()->compressModuleIn(dir, dir + "/ZVPackageUi");
+    EXPECT_FALSE(QFileInfo::exists(dir + "/script"));
+    EXPECT_TRUE(zvarchive::listPackage(dir + "/" + clientFolder + ".zip").ok);
+}
+
+TEST_F(ArchiveTest, SecondStartOverwritesThePackageWithoutPackingIt)
+{
+    const QString dir = pack();
+    const QString zip = dir + "/" + clientFolder + ".zip";
+    const QStringList first = entryNames(zvarchive::listPackage(zip));
+    fixture::writeFile(dir + "/added.txt", "new");
+    ZVExtractCompressTool::instance()->compressModuleIn(dir, dir + "/ZVPackageUi");
+    QStringList second = entryNames(zvarchive::listPackage(zip));
+    EXPECT_TRUE(second.removeOne("added.txt"));
+    EXPECT_EQ(second, first);
+}
+
+TEST_F(ArchiveTest, PackingDoesNotFollowALinkedFolder)
+{
+    const QString dir = fixture::makeInstallerFolder(root(), clientFolder);
+    ASSERT_TRUE(QFile::link(dir, dir + "/nested/loop"));
+    QString error;
+    ASSERT_TRUE(zvarchive::packFolder(root() + "/p.zip", dir, dir + "/ZVPackageUi", &error)) << qPrintable(error);
+    for (const QString& n : entryNames(zvarchive::listPackage(root() + "/p.zip")))
+        EXPECT_FALSE(n.startsWith("nested/loop")) << qPrintable(n);
+}
+
+TEST_F(ArchiveTest, RoundTripGivesBackEveryByteAndExecutableBit)
+{
+    const QString dir = pack();
+    const QString target = root() + "/target";
+    int last = 0;
+    const auto r = zvarchive::extractPackage(dir + "/" + clientFolder + ".zip", target, nullptr,
+                                             [&](int done) { last = done; });
+    ASSERT_TRUE(r.ok) << qPrintable(r.entry + ": " + r.error);
+    EXPECT_EQ(last, r.done);
+    for (const QString& rel : fixture::tree(target)) {
+        if (rel.endsWith('/'))
+            continue;
+        const QString src = dir + "/" + rel;
+        EXPECT_EQ(fixture::readAll(target + "/" + rel), fixture::readAll(src)) << qPrintable(rel);
+        const auto exe = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+        EXPECT_EQ(QFileInfo(target + "/" + rel).permissions() & exe, QFileInfo(src).permissions() & exe)
+            << qPrintable(rel);
+    }
+    EXPECT_TRUE(QFileInfo(target + "/DKManager").isExecutable());
+    EXPECT_TRUE(QFileInfo(target + "/empty").isDir());
+    EXPECT_TRUE(QFileInfo(target + "/langrc").isDir());
+    EXPECT_FALSE(QFileInfo::exists(target + "/langrc/en.qm"));
+    EXPECT_FALSE(QFileInfo::exists(target + "/chs.qm"));
+}
+
+TEST_F(ArchiveTest, UnsafeEntriesAreRefusedBeforeAnythingIsWritten)
+{
+    struct Case {
+        const char* name;
+        quint32 mode;
+    } cases[] = {
+        {"../evil", 0100644},    {"/abs", 0100644},        {"a/../../evil", 0100644}, {"C:/x", 0100644},
+        {"a\\..\\evil", 0100644}, {"link", 0120777},        {"..", 040755},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString zip = root() + "/bad.zip";
+        ASSERT_TRUE(fixture::writeZip(zip, {{"fine.txt", "fine"}, {QString::fromUtf8(c.name), "/etc/passwd", c.mode}}));
+        const QString target = root() + "/t/inner";
+        const auto r = zvarchive::extractPackage(zip, target, nullptr, {});
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.entry, QString::fromUtf8(c.name));
+        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(root() + "/t")) << "nothing may be written";
+        EXPECT_FALSE(QFileInfo::exists(root() + "/evil"));
+        EXPECT_FALSE(QFileInfo::exists("/abs"));
+        // The one-entry operation refuses the same names.
+        EXPECT_FALSE(zvarchive::extractOne(zip, QString::fromUtf8(c.name), target).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(root() + "/evil"));
+        QDir(root() + "/t").removeRecursively();
+    }
+}
+
+TEST_F(ArchiveTest, OnlyReadWriteExecuteBitsAreApplied)
+{
+    const QString zip = root() + "/modes.zip";
+    ASSERT_TRUE(fixture::writeZip(zip, {{"suid", "x", 0104755}, {"plain", "y", 0100600}, {"dosfile", "z", 0}}));
+    const auto r = zvarchive::extractPackage(zip, root() + "/t", nullptr, {});
+    ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    struct stat st;
+    ASSERT_EQ(::stat(qPrintable(root() + "/t/suid"), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    ASSERT_EQ(::stat(qPrintable(root() + "/t/plain"), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(fixture::readAll(root() + "/t/dosfile"), "z");
+}
+
+TEST_F(ArchiveTest, DamagedPackagesAreNamedNotHalfInstalled)
+{
+    QByteArray big(300000, Qt::Uninitialized);
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char((i * 7919) ^ (i >> 3));
+    const QString good = root() + "/good.zip";
+    ASSERT_TRUE(fixture::writeZip(good, {{"a.txt", "aaaa"}, {"big.bin", big}}));
+    const QByteArray bytes = fixture::readAll(good);
+
+    struct Case {
+        const char* what;
+        QByteArray data;
+        bool namesEntry;
+    };
+    QByteArray flipped = bytes;
+    flipped[bytes.size() / 2] = char(flipped[bytes.size() / 2] ^ 0x40);
+    const Case cases[] = {
+        {"truncated", bytes.left(bytes.size() - 40), false},
+        {"cut in the middle", bytes.left(bytes.size() / 2), false},
+        {"flipped byte", flipped, true},
+        {"empty file", QByteArray(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString zip = root() + "/damaged.zip";
+        ASSERT_TRUE(fixture::writeFile(zip, c.data));
+        const auto r = zvarchive::extractPackage(zip, root() + "/t", nullptr, {});
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.contains("damaged")) << qPrintable(r.error);
+        if (c.namesEntry) {
+            EXPECT_EQ(r.entry, "big.bin");
+        }
+        QDir(root() + "/t").removeRecursively();
+    }
+    const auto missing = zvarchive::listPackage(root() + "/none.zip");
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.error, "the package does not exist");
+}
+
+TEST_F(ArchiveTest, CancelStopsBetweenEntries)
+{
+    const QString dir = pack();
+    std::atomic<bool> cancel{false};
+    const auto r = zvarchive::extractPackage(dir + "/" + clientFolder + ".zip", root() + "/t", &cancel,
+                                             [&](int done) { if (done == 2) cancel = true; });
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(r.done, 2);
+}
+
+TEST_F(ArchiveTest, ExtractNextFileWalksTheListOneEntryPerStep)
+{
+    const QString zip = root() + "/three.zip";
+    ASSERT_TRUE(fixture::writeZip(zip, {{"1.txt", "1"}, {"d/", "", 040755}, {"d/2.txt", "22"}}));
+    auto* tool = ZVExtractCompressTool::instance();
+    QSignalSpy next(tool, &ZVExtractCompressTool::sExtractFile);
+    QSignalSpy done(tool, &ZVExtractCompressTool::sExtractFileSuc);
+    QSignalSpy failed(tool, &ZVExtractCompressTool::sExtractFileFailed);
+
+    tool->extractNextFile(zip, {}, root() + "/t");
+    EXPECT_EQ(next.count() + done.count() + failed.count(), 0);
+
+    QStringList names = {"1.txt", "d/", "d/2.txt"};
+    while (done.isEmpty()) {
+        const int before = next.count();
+        tool->extractNextFile(zip, names, root() + "/t/");
+        ASSERT_TRUE(failed.isEmpty());
+        if (next.count() > before) {
+            const QList<QVariant> args = next.takeLast();
+            EXPECT_EQ(args.at(2).toString(), root() + "/t/") << "the path is passed on unchanged";
+            names = args.at(1).toStringList();
+        }
+    }
+    EXPECT_EQ(fixture::tree(root() + "/t"), QStringList({"1.txt", "d/", "d/2.txt"}));
+
+    tool->extractNextFile(zip, {"missing.txt"}, root() + "/t");
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed.at(0).at(0).toString(), "missing.txt");
+}
+
+} // namespace

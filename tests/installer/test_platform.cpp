@@ -1,0 +1,149 @@
+// The platform services the installer uses: folders, desktop entries,
+// ordered settings files, and finding and ending our own processes by path.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+
+#include "installer_fixture.h"
+#include "zv_platform_desktop.h"
+#include "zv_platform_process.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+using zvplatform::Folder;
+
+class PlatformTest : public ScratchHome
+{
+};
+
+TEST_F(PlatformTest, FoldersFollowHomeAndXdgVariables)
+{
+    const std::string h = home().toStdString();
+    EXPECT_EQ(zvplatform::folderPath(Folder::Home), h);
+    EXPECT_EQ(zvplatform::folderPath(Folder::Config), h + "/.config");
+    EXPECT_EQ(zvplatform::folderPath(Folder::Applications), h + "/.local/share/applications");
+    EXPECT_EQ(zvplatform::folderPath(Folder::ProgramFiles), h + "/.local/opt");
+    EXPECT_EQ(zvplatform::folderPath(Folder::Desktop), h + "/Desktop");
+    fixture::writeFile(home() + "/.config/user-dirs.dirs", "# comment\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+    EXPECT_EQ(zvplatform::folderPath(Folder::Desktop), h + "/Schreibtisch");
+
+    for (const std::string& p : {std::string("/"), h, h + "/", h + "/.local/opt", h + "/Desktop", std::string("/usr")})
+        EXPECT_TRUE(zvplatform::isProtectedFolder(p)) << p;
+    for (const std::string& p : {h + "/.local/opt/ZVIoT/ZorvanLanClient", h + "/apps/x"})
+        EXPECT_FALSE(zvplatform::isProtectedFolder(p)) << p;
+}
+
+TEST_F(PlatformTest, ExecArgumentsAreQuotedByTheDesktopEntryRules)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"/opt/app/prog", "/opt/app/prog"},
+        {"/opt/my app/prog", "\"/opt/my app/prog\""},
+        {"/a\"b", "\"/a\\\"b\""},
+        {"/a$b`c", "\"/a\\$b\\`c\""},
+        {"/a\\b", "\"/a\\\\b\""},
+        {"/100%", "/100%%"},
+        {"", "\"\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zvplatform::desktopExecArgument(c.in), c.out) << c.in;
+
+    // The key's own string escaping doubles the backslashes once more.
+    zvplatform::DesktopEntry e{"名称", {"/x y\\z/prog"}, "/x y\\z", ""};
+    const std::string text = zvplatform::desktopEntryText(e);
+    EXPECT_NE(text.find("Exec=\"/x y\\\\\\\\z/prog\"\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Path=/x y\\\\z\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Name=名称\n"), std::string::npos);
+
+    const std::string file = (home() + "/.local/share/applications/ZVIoT/名称.desktop").toStdString();
+    std::string error;
+    ASSERT_EQ(zvplatform::writeDesktopEntry(file, e, &error), zvplatform::Status::Ok) << error;
+    struct stat st;
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u);
+}
+
+TEST_F(PlatformTest, IniFileKeepsOrderAndReadsBackThroughQSettings)
+{
+    const std::vector<std::pair<std::string, std::string>> values = {
+        {"Zeta", "a, b; c=d"}, {"Alpha", "\"quoted\" \\ back"}, {"Name", "区域网"}};
+    const QString file = home() + "/x/entry.ini";
+    std::string error;
+    ASSERT_EQ(zvplatform::writeIniFile(file.toStdString(), "General", values, &error), zvplatform::Status::Ok);
+    const QByteArray text = fixture::readAll(file);
+    EXPECT_LT(text.indexOf("Zeta="), text.indexOf("Alpha="));
+    EXPECT_LT(text.indexOf("Alpha="), text.indexOf("Name="));
+    QSettings s(file, QSettings::IniFormat);
+    s.setIniCodec("UTF-8");
+    EXPECT_EQ(s.value("Zeta").toString(), "a, b; c=d");
+    EXPECT_EQ(s.value("Alpha").toString(), "\"quoted\" \\ back");
+    EXPECT_EQ(s.value("Name").toString(), QString::fromUtf8("区域网"));
+    EXPECT_EQ(zvplatform::addFirewallRule("/x"), zvplatform::Status::Unsupported);
+}
+
+// A stand-in in the old folder and a same-named copy elsewhere: only the
+// first is found and ended; a program that ignores SIGTERM gets SIGKILL.
+TEST_F(PlatformTest, ProcessesAreFoundAndEndedByPathOnly)
+{
+    const QString oldDir = root() + "/old", otherDir = root() + "/other";
+    QDir().mkpath(oldDir);
+    QDir().mkpath(otherDir);
+    ASSERT_TRUE(QFile::copy(ZV_STANDIN_PATH, oldDir + "/DKClient"));
+    ASSERT_TRUE(QFile::copy(ZV_STANDIN_PATH, otherDir + "/DKClient"));
+    for (const QString& p : {oldDir + "/DKClient", otherDir + "/DKClient"})
+        QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QProcess inOld, elsewhere;
+    inOld.start(oldDir + "/DKClient", {"--stubborn"});
+    elsewhere.start(otherDir + "/DKClient", {"--stay"});
+    ASSERT_TRUE(inOld.waitForStarted(5000));
+    ASSERT_TRUE(elsewhere.waitForStarted(5000));
+    ASSERT_TRUE(fixture::waitFor([&] { return QFileInfo::exists(oldDir + "/standin.marker"); }, 5000));
+
+    const auto found = zvplatform::processesInside({(oldDir + "/").toStdString(), (root() + "/none").toStdString()});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].pid, static_cast<int>(inOld.processId()));
+    EXPECT_EQ(found[0].exe, (oldDir + "/DKClient").toStdString());
+
+    // A pid whose program is not the expected one is left alone.
+    EXPECT_EQ(zvplatform::endProcess(found[0].pid, "/somewhere/else", 100), zvplatform::Status::Ok);
+    EXPECT_EQ(inOld.state(), QProcess::Running);
+
+    EXPECT_EQ(zvplatform::endProcess(found[0].pid, found[0].exe, 200), zvplatform::Status::Ok);
+    EXPECT_TRUE(inOld.waitForFinished(5000));
+    EXPECT_EQ(inOld.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(elsewhere.state(), QProcess::Running);
+    elsewhere.kill();
+    elsewhere.waitForFinished(5000);
+}
+
+TEST_F(PlatformTest, DetachedStartUsesTheArgumentVectorAndFolder)
+{
+    const QString dir = root() + "/app dir";
+    QDir().mkpath(dir);
+    ASSERT_TRUE(QFile::copy(ZV_STANDIN_PATH, dir + "/prog"));
+    QFile::setPermissions(dir + "/prog", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(zvplatform::isExecutableFile((dir + "/prog").toStdString()));
+    EXPECT_FALSE(zvplatform::isExecutableFile((dir).toStdString()));
+
+    std::string error;
+    ASSERT_EQ(zvplatform::startDetached((dir + "/prog").toStdString(), {"a b", "$(touch x)"}, dir.toStdString(), &error),
+              zvplatform::Status::Ok)
+        << error;
+    ASSERT_TRUE(fixture::waitFor([&] { return QFileInfo::exists(dir + "/standin.marker"); }, 5000));
+    EXPECT_EQ(fixture::readAll(dir + "/standin.marker"), (dir + "\na b\n$(touch x)\n").toUtf8());
+
+    EXPECT_EQ(zvplatform::startDetached((dir + "/missing").toStdString(), {}, dir.toStdString(), &error),
+              zvplatform::Status::Failed);
+    EXPECT_FALSE(error.empty());
+}
+
+} // namespace
