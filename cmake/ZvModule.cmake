@@ -22,6 +22,8 @@ function(zv_add_ui_module name)
   target_include_directories(${internal} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
   target_compile_definitions(${internal} PUBLIC ZV_MODULE_NAMESPACE=${M_NAMESPACE} PRIVATE ${M_EXPORT_DEFINE})
   target_link_libraries(${internal} PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets ${M_LIBS})
+  # Qt-heavy sources: one precompiled header keeps small machines fast.
+  target_precompile_headers(${internal} PRIVATE <QtWidgets/QWidget> <QtGui/QPainter> <QtCore/QVariant>)
 
   add_library(${name} SHARED ${M_FACADE} $<TARGET_OBJECTS:${internal}>)
   set_target_properties(${name} PROPERTIES
@@ -33,4 +35,21 @@ function(zv_add_ui_module name)
   target_link_libraries(${name} PRIVATE ${internal} PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets)
   target_link_options(${name} PRIVATE "LINKER:--exclude-libs,ALL")
   install(TARGETS ${name} LIBRARY DESTINATION lib)
+endfunction()
+
+# zv_add_module_export_test(<library> FACADE <class> MEMBERS <names...>)
+#
+# Checks the dynamic symbol table of a module library: every exported
+# symbol belongs to the facade class (its members, meta-object, type
+# information and virtual table), and each listed member is there.
+function(zv_add_module_export_test lib)
+  cmake_parse_arguments(E "" "FACADE" "MEMBERS" ${ARGN})
+  set(test ${lib}_export_tests)
+  add_executable(${test} ${PROJECT_SOURCE_DIR}/tests/modules/module_exports_test.cpp)
+  string(REPLACE ";" "," members "${E_MEMBERS}")
+  target_compile_definitions(${test} PRIVATE
+    ZV_MODULE_FILE="$<TARGET_FILE:${lib}>" ZV_FACADE="${E_FACADE}" ZV_FACADE_MEMBERS="${members}")
+  target_link_libraries(${test} PRIVATE Qt5::Core GTest::gtest GTest::gtest_main)
+  add_dependencies(${test} ${lib})
+  gtest_discover_tests(${test} PROPERTIES LABELS modules DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -1,0 +1,125 @@
+#include "zvoeedateperioddlg.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpacerItem>
+
+#include "oeeclock.h"
+
+namespace zvoee {
+
+namespace {
+QSpacerItem* spacer()
+{
+    return new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+}
+
+QDateEdit* dateEdit(const char* name, QWidget* parent)
+{
+    auto* e = new QDateEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setAlignment(Qt::AlignCenter);
+    e->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    e->setCalendarPopup(true);
+    e->setCurrentSection(QDateTimeEdit::DaySection);
+    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    e->setDate(QDate(2023, 1, 1));
+    return e;
+}
+} // namespace
+
+ZVOEEDatePeriodDlg::ZVOEEDatePeriodDlg(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ZVOEEDatePeriodDlg"));
+    resize(512, 158);
+    setWindowTitle(tr("Dialog"));
+    QFont font;
+    font.setPointSize(12);
+
+    auto* grid = new QGridLayout(this);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    auto* label = new QLabel(tr("起始日期"), this);
+    label->setObjectName(QStringLiteral("label"));
+    auto* label2 = new QLabel(tr("结束日期"), this);
+    label2->setObjectName(QStringLiteral("label_2"));
+    m_begin = dateEdit("dateEdit_begin", this);
+    m_end = dateEdit("dateEdit_end", this);
+    m_end->setFocusPolicy(Qt::NoFocus);
+    m_btnOK = new QPushButton(tr("确定"), this);
+    m_btnOK->setObjectName(QStringLiteral("btnOK"));
+    m_btnCancel = new QPushButton(tr("取消"), this);
+    m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(label2), static_cast<QWidget*>(m_begin),
+             static_cast<QWidget*>(m_end), static_cast<QWidget*>(m_btnOK), static_cast<QWidget*>(m_btnCancel)})
+        w->setFont(font);
+    grid->addWidget(label, 0, 0, Qt::AlignHCenter);
+    grid->addWidget(label2, 0, 1, Qt::AlignHCenter);
+    grid->addWidget(m_begin, 1, 0);
+    grid->addWidget(m_end, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->setObjectName(QStringLiteral("horizontalLayout"));
+    buttons->addItem(spacer());
+    buttons->addWidget(m_btnOK);
+    buttons->addItem(spacer());
+    buttons->addWidget(m_btnCancel);
+    buttons->addItem(spacer());
+    grid->addLayout(buttons, 2, 0, 1, 2);
+    QMetaObject::connectSlotsByName(this);
+
+    connect(m_btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    const QDate today = oeeToday();
+    {
+        const QSignalBlocker block(m_begin);
+        m_begin->setDate(today);
+    }
+    {
+        const QSignalBlocker block(m_end);
+        m_end->setDate(today);
+    }
+}
+
+ZVOEEDatePeriodDlg::~ZVOEEDatePeriodDlg() = default;
+
+QDate ZVOEEDatePeriodDlg::beginDate() const
+{
+    return m_begin->date();
+}
+
+QDate ZVOEEDatePeriodDlg::endDate() const
+{
+    return m_end->date();
+}
+
+void ZVOEEDatePeriodDlg::setBeginDate(const QDate& date)
+{
+    m_begin->setDate(date);
+}
+
+void ZVOEEDatePeriodDlg::setEndDate(const QDate& date)
+{
+    m_end->setDate(date);
+}
+
+void ZVOEEDatePeriodDlg::on_dateEdit_begin_dateChanged(const QDate& date)
+{
+    if (m_end->date() < date) {
+        const QSignalBlocker block(m_end);
+        m_end->setDate(date);
+    }
+}
+
+void ZVOEEDatePeriodDlg::on_dateEdit_end_dateChanged(const QDate& date)
+{
+    if (date < m_begin->date()) {
+        const QSignalBlocker block(m_begin);
+        m_begin->setDate(date);
+    }
+}
+
+} // namespace zvoee

@@ -1,0 +1,96 @@
+#include "zvoeefontsizesettingpage.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpacerItem>
+
+namespace zvoee {
+
+namespace {
+QSpacerItem* spacer()
+{
+    return new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+}
+} // namespace
+
+ZVOEEFontSizeSettingPage::ZVOEEFontSizeSettingPage(QWidget* parent)
+    : QDialog(parent, Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("ZVOEEFontSizeSettingPage"));
+    resize(411, 105);
+    setWindowTitle(tr("Dialog"));
+    QFont font;
+    font.setPointSize(16);
+
+    auto* outer = new QHBoxLayout(this);
+    outer->setObjectName(QStringLiteral("horizontalLayout_2"));
+    auto* grid = new QGridLayout;
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    outer->addLayout(grid);
+
+    m_label = new QLabel(tr("大小："), this);
+    m_label->setObjectName(QStringLiteral("label"));
+    m_lineEdit = new QLineEdit(this);
+    m_lineEdit->setObjectName(QStringLiteral("lineEdit"));
+    m_btnOK = new QPushButton(tr("确定"), this);
+    m_btnOK->setObjectName(QStringLiteral("btnOK"));
+    m_btnCancel = new QPushButton(tr("取消"), this);
+    m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    for (QWidget* w : {static_cast<QWidget*>(m_label), static_cast<QWidget*>(m_lineEdit),
+             static_cast<QWidget*>(m_btnOK), static_cast<QWidget*>(m_btnCancel)})
+        w->setFont(font);
+
+    grid->addItem(spacer(), 0, 0);
+    grid->addWidget(m_label, 0, 1);
+    grid->addWidget(m_lineEdit, 0, 2);
+    grid->addItem(spacer(), 0, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->setObjectName(QStringLiteral("horizontalLayout"));
+    buttons->addItem(spacer());
+    buttons->addWidget(m_btnOK);
+    buttons->addItem(spacer());
+    buttons->addWidget(m_btnCancel);
+    buttons->addItem(spacer());
+    grid->addLayout(buttons, 1, 0, 1, 4);
+    QMetaObject::connectSlotsByName(this);
+
+    m_validator = new QIntValidator(0, 100, m_lineEdit);
+    m_lineEdit->setValidator(m_validator);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+ZVOEEFontSizeSettingPage::~ZVOEEFontSizeSettingPage() = default;
+
+void ZVOEEFontSizeSettingPage::setMaximum(int top)
+{
+    m_validator->setRange(0, top);
+    m_lineEdit->setValidator(m_validator);
+}
+
+void ZVOEEFontSizeSettingPage::setValue(int v)
+{
+    m_lineEdit->setText(QString::number(v));
+}
+
+int ZVOEEFontSizeSettingPage::value() const
+{
+    bool ok = false;
+    const int v = m_lineEdit->text().toInt(&ok, 10);
+    return ok ? v : 0;
+}
+
+void ZVOEEFontSizeSettingPage::on_btnOK_clicked()
+{
+    accept();
+}
+
+void ZVOEEFontSizeSettingPage::on_btnCancel_clicked()
+{
+    reject();
+}
+
+} // namespace zvoee

@@ -1,0 +1,92 @@
+// The exported facade: each method hands its call to the dashboard window.
+#include "zvoeemodule.h"
+
+#include "zvoeemoduleprivate.h"
+#include "zvoeepage.h"
+
+using zvoee::ZVOEEModulePrivate;
+
+ZVOEEModule::ZVOEEModule(QObject* parent)
+    : QObject(parent)
+    , d(new ZVOEEModulePrivate(this, parent))
+{
+}
+
+ZVOEEModule::~ZVOEEModule()
+{
+    delete d;
+}
+
+void ZVOEEModule::setData(void* ctx)
+{
+    d->ctx = ctx;
+}
+
+void ZVOEEModule::setOEESettingPageShowCB(void (*cb)(void*))
+{
+    d->settingPageShowCB = cb;
+}
+
+void ZVOEEModule::setOEETablePageShowCB(void (*cb)(void*))
+{
+    d->tablePageShowCB = cb;
+}
+
+void ZVOEEModule::setOEEPlanShutSettingPageShowCB(void (*cb)(void*))
+{
+    d->planShutSettingPageShowCB = cb;
+}
+
+void ZVOEEModule::setOEEPlanWorkTimeSettingPageShowCB(void (*cb)(void*))
+{
+    d->planWorkTimeSettingPageShowCB = cb;
+}
+
+void ZVOEEModule::setQueryDateOEEDataCB(void (*cb)(const QDate&, const QDate&, int))
+{
+    d->queryDateOEEDataCB = cb;
+}
+
+void ZVOEEModule::setOEEDataSaveCB(void (*cb)(const QString&, const QString&))
+{
+    d->dataSaveCB = cb;
+}
+
+void ZVOEEModule::show()
+{
+    if (!d->page)
+        return;
+    if (!d->page->isHidden())
+        d->page->activateWindow();
+    d->page->showMaximized();
+}
+
+void ZVOEEModule::initDataSave(const QList<QVariant>& values)
+{
+    if (d->page)
+        d->page->initDataSave(values);
+}
+
+void ZVOEEModule::updatePlanOutStopItems(const QStringList& names)
+{
+    if (d->page)
+        d->page->updatePlanOutStopItems(names);
+}
+
+void ZVOEEModule::queryDateOEEDataResult(int type, const QList<QVariant>& rows, const QList<QVariant>& current,
+    const QList<QVariant>& history)
+{
+    if (d->page)
+        d->page->queryDateOEEDataResult(type, rows, current, history);
+}
+
+void ZVOEEModule::updateData()
+{
+    if (d->page)
+        d->page->updateData();
+}
+
+// The widgets keep the texts they were built with.
+void ZVOEEModule::retranslateUi(int)
+{
+}

@@ -1,0 +1,200 @@
+// The dashboard window: title band painting, the clock timer, the title
+// settings and full screen. GUI thread only.
+#include "zvoeepage.h"
+
+#include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QTimerEvent>
+
+#include <cmath>
+
+#include "oeeclock.h"
+#include "oeedialogs.h"
+#include "oeerows.h"
+#include "zvoeefontsizesettingpage.h"
+#include "zvoeemainpage.h"
+
+namespace zvoee {
+
+namespace {
+int sign(int v)
+{
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
+} // namespace
+
+ZVOEEPage::ZVOEEPage(QWidget* parent)
+    : QWidget(parent)
+    , m_banner(QStringLiteral(":/image/oeetop.png"))
+{
+    m_savedFlags = windowFlags();
+    setWindowTitle(tr("设备综合效率"));
+
+    m_mainPage = new ZVOEEMainPage;
+    connect(m_mainPage, &ZVOEEMainPage::sChangedTitleFontSize, this, &ZVOEEPage::changeTitleFontSize);
+    connect(m_mainPage, &ZVOEEMainPage::sChangedDateTimeFontSize, this, &ZVOEEPage::changeDateTimeFontSize);
+    connect(m_mainPage, &ZVOEEMainPage::sChangedDateTimeLocPos, this, &ZVOEEPage::changeDateTimeLocPos);
+    connect(m_mainPage, &ZVOEEMainPage::sCheckFullScreen, this, &ZVOEEPage::toggleFullScreen);
+    connect(m_mainPage, &ZVOEEMainPage::sSaveKeyAttr, this, &ZVOEEPage::sSaveKeyAttr);
+    connect(m_mainPage, &ZVOEEMainPage::sQueryDateOEEData, this, &ZVOEEPage::sQueryDateOEEData);
+    connect(m_mainPage, &ZVOEEMainPage::sSettingPageShow, this, &ZVOEEPage::sSettingPageShow);
+    connect(m_mainPage, &ZVOEEMainPage::sPlanShutSettingPageShow, this, &ZVOEEPage::sPlanShutSettingPageShow);
+    connect(m_mainPage, &ZVOEEMainPage::sPlanWorkTimeSettingPageShow, this, &ZVOEEPage::sPlanWorkTimeSettingPageShow);
+    connect(m_mainPage, &ZVOEEMainPage::sTablePageShow, this, &ZVOEEPage::sTablePageShow);
+
+    auto* layout = new QHBoxLayout;
+    layout->setContentsMargins(0, int(m_titleHeight), 0, 0);
+    layout->addWidget(m_mainPage);
+    setLayout(layout);
+
+    m_clockTimerId = startTimer(1000, Qt::CoarseTimer);
+}
+
+ZVOEEPage::~ZVOEEPage() = default;
+
+void ZVOEEPage::initDataSave(const QList<QVariant>& values)
+{
+    const OeeDisplaySettings s(values);
+    m_topTitleFontSize = s.value(TopTitleFontSize);
+    m_dateTimeFontSize = s.value(DateTimeFontSize);
+    m_dateTimeLocPos = sign(s.whole(DateTimeLocPos));
+    update();
+    m_mainPage->initDataSave(values);
+}
+
+void ZVOEEPage::updateData()
+{
+    m_mainPage->updateData();
+}
+
+void ZVOEEPage::queryDateOEEDataResult(int type, const QList<QVariant>& rows, const QList<QVariant>& current,
+    const QList<QVariant>& history)
+{
+    m_mainPage->queryDateOEEDataResult(type, rows, current, history);
+}
+
+void ZVOEEPage::updatePlanOutStopItems(const QStringList& names)
+{
+    m_mainPage->updatePlanOutStopItems(names);
+}
+
+double ZVOEEPage::titleHeightFor(int windowHeight)
+{
+    return windowHeight <= 1259 ? 126.0 : double(windowHeight / 10);
+}
+
+QRect ZVOEEPage::clockRect(double tw, double th) const
+{
+    const int w = width();
+    if (m_dateTimeLocPos < 0)
+        return QRect(20, 20, int(tw), int(th));
+    if (m_dateTimeLocPos > 0)
+        return QRect(int(w - 20 - tw), 20, int(tw), int(th));
+    return QRect(int(w / 2.0 - tw / 2), int(m_titleHeight - th - 20), int(tw), int(th));
+}
+
+void ZVOEEPage::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_clockTimerId)
+        update();
+}
+
+void ZVOEEPage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int w = width();
+    const int h = height();
+    painter.fillRect(QRect(0, 0, w, h), m_bandColor);
+
+    QFont font = painter.font();
+    font.setPointSizeF(qMax(1.0, m_topTitleFontSize));
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    const QString title = tr("设备综合效率展示");
+    QFontMetricsF fm(font);
+    double tw = fm.horizontalAdvance(title);
+    double th = fm.height();
+
+    QLinearGradient gradient(0, 0, w, m_titleHeight);
+    gradient.setColorAt(0.0, m_bandColor);
+    gradient.setColorAt(0.5, m_middleColor);
+    gradient.setColorAt(1.0, m_bandColor);
+    painter.fillRect(QRect(0, 0, w, h), gradient);
+
+    painter.drawText(QRectF(w / 2.0 - tw / 2, m_titleHeight / 2 - th / 2 - 10, tw, th), Qt::AlignCenter, title);
+    painter.drawPixmap(QRect(0, 0, w, int(m_titleHeight)), m_banner);
+
+    const QString clock = oeeNow().toString(m_clockFormat);
+    font.setPointSizeF(qMax(1.0, m_dateTimeFontSize));
+    painter.setFont(font);
+    QFontMetricsF cm(font);
+    tw = cm.horizontalAdvance(clock);
+    th = cm.height();
+    painter.drawText(clockRect(tw, th), Qt::AlignCenter, clock);
+}
+
+void ZVOEEPage::resizeEvent(QResizeEvent* event)
+{
+    m_titleHeight = titleHeightFor(event->size().height());
+    if (layout())
+        layout()->setContentsMargins(0, int(m_titleHeight), 0, 0);
+    QWidget::resizeEvent(event);
+}
+
+void ZVOEEPage::contextMenuEvent(QContextMenuEvent* event)
+{
+    m_mainPage->showContextMenu(event->globalPos());
+}
+
+bool ZVOEEPage::askFontSize(const QString& title, double* size)
+{
+    ZVOEEFontSizeSettingPage dialog;
+    dialog.setWindowTitle(title);
+    dialog.setValue(int(*size));
+    if (runOeeDialog(dialog) != QDialog::Accepted)
+        return false;
+    *size = dialog.value();
+    return true;
+}
+
+void ZVOEEPage::changeTitleFontSize(const QString& title)
+{
+    if (!askFontSize(title, &m_topTitleFontSize))
+        return;
+    emit sSaveKeyAttr(QStringLiteral("topTitleFontSize"), QString::number(m_topTitleFontSize, 'g', 6));
+    update();
+}
+
+void ZVOEEPage::changeDateTimeFontSize(const QString& title)
+{
+    if (!askFontSize(title, &m_dateTimeFontSize))
+        return;
+    emit sSaveKeyAttr(QStringLiteral("dateTimeFontSize"), QString::number(m_dateTimeFontSize, 'g', 6));
+    update();
+}
+
+void ZVOEEPage::changeDateTimeLocPos(int pos)
+{
+    m_dateTimeLocPos = sign(pos);
+    update();
+    emit sSaveKeyAttr(QStringLiteral("dateTimeLocPos"), QString::number(pos));
+}
+
+void ZVOEEPage::toggleFullScreen()
+{
+    if (isFullScreen()) {
+        setWindowFlags(m_savedFlags);
+        showMaximized();
+    } else {
+        setWindowFlags(Qt::Window);
+        showFullScreen();
+    }
+    m_mainPage->setFullScreenFlag(isFullScreen());
+}
+
+} // namespace zvoee

@@ -1,0 +1,228 @@
+#include "zvoeeplanoutstopbarchart.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPolygon>
+
+#include <cmath>
+
+#include "oeerows.h"
+#include "zvoeevaluebarchart.h"
+
+namespace zvoee {
+
+namespace {
+
+double largestOf(const QList<QVariant>& entries)
+{
+    double largest = 0;
+    for (const QVariant& v : entries)
+        for (double s : OeePlanOutStopEntry::fromVariant(v).seconds)
+            largest = qMax(largest, s);
+    return largest;
+}
+
+} // namespace
+
+ZVOEEPlanOutStopBarChart::ZVOEEPlanOutStopBarChart(QWidget* parent)
+    : QWidget(parent)
+    , m_items{tr("设备故障"), tr("抛线"), tr("跳针"), tr("球线"), tr("尺寸"), tr("等待模板"), tr("等待物料"),
+          tr("换线调试"), tr("断针"), tr("其它")}
+    , m_colors{QColor(227, 156, 64), QColor(164, 64, 223), QColor(55, 196, 255), QColor(72, 230, 194),
+          QColor(226, 89, 228), QColor(89, 93, 228), QColor(81, 205, 84), QColor(133, 117, 230),
+          QColor(228, 220, 89), QColor(207, 67, 67)}
+{
+}
+
+ZVOEEPlanOutStopBarChart::~ZVOEEPlanOutStopBarChart() = default;
+
+void ZVOEEPlanOutStopBarChart::setItems(const QStringList& names)
+{
+    if (!m_items.isSharedWith(names))
+        m_items = names;
+    update();
+}
+
+void ZVOEEPlanOutStopBarChart::setData(const QList<QVariant>& current, const QList<QVariant>& history)
+{
+    m_current = current;
+    if (!m_historyMode)
+        m_history = history;
+    update();
+}
+
+void ZVOEEPlanOutStopBarChart::setPeriod(bool historyMode, const QString& begin, const QString& end)
+{
+    m_historyMode = historyMode;
+    m_periodBegin = begin;
+    m_periodEnd = end;
+    update();
+}
+
+void ZVOEEPlanOutStopBarChart::setLegendFontSize(double size)
+{
+    m_legendFontSize = size;
+    update();
+}
+
+void ZVOEEPlanOutStopBarChart::setTitleFontSize(double size)
+{
+    m_titleFontSize = size;
+    update();
+}
+
+void ZVOEEPlanOutStopBarChart::setTipsValueFontSize(double size)
+{
+    m_tipsValueFontSize = size;
+    update();
+}
+
+QStringList ZVOEEPlanOutStopBarChart::shownItems() const
+{
+    QStringList shown;
+    for (const QString& item : m_items)
+        if (item != QLatin1String(" "))
+            shown << item;
+    return shown;
+}
+
+QColor ZVOEEPlanOutStopBarChart::colorOf(int k) const
+{
+    return m_colors.at(k % m_colors.size());
+}
+
+QList<int> ZVOEEPlanOutStopBarChart::legendRows() const
+{
+    const int n = shownItems().size();
+    if (n <= 5)
+        return {n};
+    return {n / 2, n - n / 2};
+}
+
+QString ZVOEEPlanOutStopBarChart::lowerLabel() const
+{
+    if (m_historyMode)
+        return QStringLiteral("%1 —— %2%3").arg(m_periodBegin, m_periodEnd, tr("（单位：min）"));
+    return tr("昨天%1").arg(tr("（单位：min）"));
+}
+
+double ZVOEEPlanOutStopBarChart::barHeight(double seconds, double largest, int barSpace)
+{
+    if (!(largest > 0))
+        return 0.0;
+    return (seconds / 60 * 100) / (largest / 60) / 100 * barSpace;
+}
+
+QString ZVOEEPlanOutStopBarChart::valueText(double seconds)
+{
+    return QString::number(seconds / 60, 'f', 2);
+}
+
+void ZVOEEPlanOutStopBarChart::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int W = width();
+    const int H = height();
+    const QFont legendFont = oeeFontOfSize(font(), oeeWholePoints(m_legendFontSize));
+    const QFont titleFont = oeeFontOfSize(font(), oeeWholePoints(m_titleFontSize));
+    const QFont tipsFont = oeeFontOfSize(font(), m_tipsValueFontSize);
+    const QFontMetricsF lm(legendFont);
+    const QFontMetricsF tm(titleFont);
+    const QFontMetricsF vm(tipsFont);
+    const int hL = int(lm.height());
+    const int hT = int(tm.height());
+    const int top = m_legendTop + 2 * (m_spacing + hT);
+    const int halfH = (H - m_bottomMargin - top - 3 * (hT + 6)) / 2;
+    const int band = top + hT + halfH;
+    const QStringList shown = shownItems();
+
+    // Legend.
+    painter.save();
+    painter.setFont(legendFont);
+    painter.setPen(Qt::white);
+    double maxW = 0;
+    for (const QString& item : m_items)
+        maxW = qMax(maxW, lm.horizontalAdvance(item));
+    const double itemW = maxW + hL + 2 * m_spacing;
+    const QList<int> rows = legendRows();
+    int k = 0;
+    for (int r = 0; r < rows.size(); ++r) {
+        const int inRow = rows.at(r);
+        double x = W - m_rightMargin - (rows.size() == 1 ? 5 : inRow) * itemW;
+        const int y = r == 0 ? m_legendTop : m_legendTop + hL + m_legendTop;
+        for (int i = 0; i < inRow; ++i, ++k) {
+            painter.fillRect(QRectF(x, y, hL, hL), colorOf(k));
+            painter.drawText(QRectF(x + m_spacing + hL, y, maxW, hL), Qt::AlignCenter, shown.at(k));
+            x += itemW;
+        }
+    }
+    painter.restore();
+
+    // Frame.
+    painter.save();
+    painter.setPen(Qt::white);
+    painter.setFont(titleFont);
+    const int axisX = m_axisLeft + 5;
+    const int bottom = H - m_bottomMargin;
+    painter.drawLine(axisX, top, axisX, bottom);
+    painter.drawPolyline(QPolygon({QPoint(m_axisLeft, top + 5), QPoint(m_axisLeft + 5, top), QPoint(m_axisLeft + 10, top + 5)}));
+    painter.drawPolyline(QPolygon({QPoint(m_axisLeft, bottom - 5), QPoint(m_axisLeft + 5, bottom),
+        QPoint(m_axisLeft + 10, bottom - 5)}));
+    painter.fillRect(QRect(QPoint(m_axisLeft + 6, band), QPoint(W - m_rightMargin, band + hT + 6 - 1)), m_bandColor);
+    const int labelX = m_axisLeft + 10 + m_axisLeft / 2;
+    const QString upper = tr("今天（单位：min）");
+    painter.drawText(QRect(labelX, top, int(tm.horizontalAdvance(upper)), hT), Qt::AlignCenter, upper);
+    const QString lower = lowerLabel();
+    painter.drawText(QRect(labelX, H - m_bottomMargin - hT, int(tm.horizontalAdvance(lower)), hT), Qt::AlignCenter, lower);
+    painter.restore();
+
+    // Bars. The group width comes from the current entries, or from the
+    // history entries when there are no current ones.
+    const int R = shown.size();
+    const int N = !m_current.isEmpty() ? m_current.size() : m_history.size();
+    if (N == 0 || R == 0)
+        return;
+    painter.setFont(titleFont);
+    painter.setPen(Qt::white);
+    const double groupW = (W - (2 * m_axisLeft + 10) - 20.0 * (N + 1)) / N;
+    const double barW = (groupW - 2.0 * (R - 1)) / R;
+    const int space = halfH - hT;
+    const double bandF = top + tm.height() + halfH;
+    auto drawHalf = [&](const QList<QVariant>& entries, bool upper) {
+        const double largest = largestOf(entries);
+        for (int j = 0; j < entries.size(); ++j) {
+            const OeePlanOutStopEntry e = OeePlanOutStopEntry::fromVariant(entries.at(j));
+            const double x0 = labelX + j * (groupW + 20);
+            if (upper) {
+                painter.setPen(Qt::white);
+                painter.drawText(QRect(int(x0), band + 3, int(groupW), hT), Qt::AlignCenter, e.label);
+            }
+            QList<QRectF> bars;
+            for (int k = 0; k < R; ++k) {
+                const double v = e.seconds.value(shown.at(k), 0.0);
+                const double h = barHeight(v, largest, space);
+                const QRectF bar = upper ? QRectF(x0 + k * (barW + 2), band - h, barW, h)
+                                         : QRectF(x0 + k * (barW + 2), band + hT + 6, barW, h);
+                painter.fillRect(bar, colorOf(k));
+                bars << bar;
+            }
+            painter.save();
+            painter.setFont(tipsFont);
+            painter.setPen(Qt::white);
+            for (int k = 0; k < R; ++k) {
+                const QString t = valueText(e.seconds.value(shown.at(k), 0.0));
+                const double tw = vm.horizontalAdvance(t);
+                const QRectF& bar = bars.at(k);
+                const QRectF box = upper ? QRectF(bar.left(), bandF - bar.height() - vm.height(), tw, vm.height())
+                                         : QRectF(bar.left(), bar.bottom(), tw, vm.height());
+                painter.drawText(box, Qt::AlignCenter, t);
+            }
+            painter.restore();
+        }
+    };
+    drawHalf(m_current, true);
+    drawHalf(m_history, false);
+}
+
+} // namespace zvoee

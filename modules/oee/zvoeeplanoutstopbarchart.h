@@ -1,0 +1,72 @@
+// Unplanned stop minutes per reason in two periods, mirrored about a band:
+// the current entries grow up, the history entries grow down; one group of
+// bars per entry, one bar per shown reason.
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
+namespace zvoee {
+
+class ZVOEEPlanOutStopBarChart : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ZVOEEPlanOutStopBarChart(QWidget* parent = nullptr);
+    ~ZVOEEPlanOutStopBarChart() override;
+
+    void setItems(const QStringList& names);
+    void setData(const QList<QVariant>& current, const QList<QVariant>& history);
+    void setPeriod(bool historyMode, const QString& begin, const QString& end);
+    bool isPeriodShown() const { return m_historyMode; }
+    void setLegendFontSize(double size);
+    void setTitleFontSize(double size);
+    void setTipsValueFontSize(double size);
+    double legendFontSize() const { return m_legendFontSize; }
+    double titleFontSize() const { return m_titleFontSize; }
+    double tipsValueFontSize() const { return m_tipsValueFontSize; }
+
+    QStringList items() const { return m_items; }
+    const QList<QVariant>& current() const { return m_current; }
+    const QList<QVariant>& history() const { return m_history; }
+    // The items without single blanks, in order.
+    QStringList shownItems() const;
+    // Colour of the k-th shown reason; past the table the colours repeat.
+    QColor colorOf(int k) const;
+    // Items per legend row: one row up to five reasons, else n/2 and the rest.
+    QList<int> legendRows() const;
+    QString lowerLabel() const;
+    // Bar height of v seconds against the largest value of its half; a
+    // largest value of 0 gives 0.
+    static double barHeight(double seconds, double largest, int barSpace);
+    // Text written at a bar: minutes with two decimals.
+    static QString valueText(double seconds);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double m_legendFontSize = 9.0;
+    double m_titleFontSize = 16.0;
+    double m_tipsValueFontSize = 9.0;
+    QStringList m_items;
+    int m_rightMargin = 20;
+    int m_legendTop = 10;
+    int m_axisLeft = 20;
+    int m_bottomMargin = 20;
+    int m_spacing = 5;
+    QList<QColor> m_colors;
+    QColor m_bandColor{42, 59, 111};
+    QList<QVariant> m_current;
+    QList<QVariant> m_history;
+    bool m_historyMode = false;
+    QString m_periodBegin;
+    QString m_periodEnd;
+};
+
+} // namespace zvoee

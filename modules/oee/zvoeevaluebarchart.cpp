@@ -1,0 +1,184 @@
+#include "zvoeevaluebarchart.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <cmath>
+
+#include "oeerows.h"
+
+namespace zvoee {
+
+int oeeWholePoints(double size)
+{
+    const double t = std::trunc(size);
+    return std::isfinite(t) ? int(qBound(-1000000.0, t, 1000000.0)) : 0;
+}
+
+QFont oeeFontOfSize(QFont font, double pointSize)
+{
+    font.setPointSizeF(std::isfinite(pointSize) ? qMax(1.0, pointSize) : 1.0);
+    return font;
+}
+
+ZVOEEValueBarChart::ZVOEEValueBarChart(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+ZVOEEValueBarChart::~ZVOEEValueBarChart() = default;
+
+QList<ZVOEEValueBarChart::Group> ZVOEEValueBarChart::groupsOf(const QList<QVariant>& rows)
+{
+    QList<Group> groups;
+    for (const QVariant& v : rows) {
+        const OeeDataRow row = OeeDataRow::fromVariant(v);
+        auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.name == row.lv1Name; });
+        if (it == groups.end()) {
+            groups.append(Group{row.lv1Name, {}});
+            it = groups.end() - 1;
+        }
+        it->sums.processingSeconds += row.processingSeconds;
+        if (row.runningSeconds != 0) {
+            it->sums.plannedMinutes += row.plannedMinutes;
+            it->sums.plannedStopMinutes += row.plannedStopMinutes;
+            it->sums.unplannedStopSeconds += row.unplannedStopSeconds;
+        }
+    }
+    return groups;
+}
+
+void ZVOEEValueBarChart::setData(const QList<QVariant>& rows, double quality)
+{
+    if (!m_rows.isSharedWith(rows))
+        m_rows = rows;
+    m_quality = quality;
+    m_groups = groupsOf(m_rows);
+    update();
+}
+
+void ZVOEEValueBarChart::setLegendFontSize(double size)
+{
+    m_legendFontSize = oeeWholePoints(size);
+    update();
+}
+
+void ZVOEEValueBarChart::setTitleFontSize(double size)
+{
+    m_titleFontSize = oeeWholePoints(size);
+    update();
+}
+
+OeeFigures ZVOEEValueBarChart::groupFigures(int i) const
+{
+    return i >= 0 && i < m_groups.size() ? oeeFigures(m_groups.at(i).sums, m_quality) : OeeFigures{};
+}
+
+void ZVOEEValueBarChart::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int W = width();
+    const int H = height();
+    const QFont legendFont = oeeFontOfSize(font(), m_legendFontSize);
+    const QFont titleFont = oeeFontOfSize(font(), m_titleFontSize);
+    const QFontMetricsF lm(legendFont);
+    const QFontMetricsF tm(titleFont);
+    const double hL = lm.height();
+    const double hT = tm.height();
+
+    // Legend, right-aligned, right to left.
+    painter.save();
+    painter.setFont(legendFont);
+    double right = W - m_horizontalMargin;
+    auto text = [&](const QString& t) {
+        const double w = lm.horizontalAdvance(t);
+        painter.setPen(Qt::white);
+        painter.drawText(QRectF(right - w, m_verticalMargin, w, hL), Qt::AlignCenter, t);
+        right -= w + 5;
+    };
+    auto swatch = [&](const QColor& c) {
+        painter.fillRect(QRectF(right - hL, m_verticalMargin, hL, hL), c);
+        right -= hL + 5;
+    };
+    text(tr("品质通过率"));
+    swatch(m_qualityColor);
+    text(tr("设备性能效率"));
+    swatch(m_performanceColor);
+    text(tr("设备可用率"));
+    swatch(m_availabilityColor);
+    text(QStringLiteral("OEE"));
+    {
+        const double x = right - hL;
+        const double cy = m_verticalMargin + hL / 2;
+        painter.setPen(m_oeeColor);
+        painter.setBrush(m_oeeColor);
+        painter.drawLine(QPointF(x, cy), QPointF(x + hL / 3, cy));
+        painter.drawEllipse(QPointF(x + hL / 2, cy), hL / 6, hL / 6);
+        painter.drawLine(QPointF(x + 2 * hL / 3, cy), QPointF(x + hL, cy));
+    }
+    painter.restore();
+
+    // Scale.
+    const double base = H - hT - (4 * m_verticalMargin + 5);
+    painter.save();
+    painter.setFont(legendFont);
+    const double w100 = lm.horizontalAdvance(QStringLiteral("100%"));
+    m_plotLeft = int(m_labelLeft + w100 + 5);
+    const double gridTop = 1.5 * hL + 20;
+    m_unit = (base - gridTop) / 4;
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QBrush(QColor(53, 194, 255)), 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.drawLine(QPointF(m_plotLeft, hL + 20), QPointF(m_plotLeft, base));
+    painter.drawLine(QPointF(m_plotLeft, base), QPointF(W - 2 * m_horizontalMargin, base));
+    const QString labels[4] = {QStringLiteral("100%"), QStringLiteral("75%"), QStringLiteral("50%"), QStringLiteral("25%")};
+    for (int i = 0; i < 4; ++i) {
+        const double lw = lm.horizontalAdvance(labels[i]);
+        painter.setPen(QColor(2, 142, 166));
+        painter.drawText(QRectF(m_labelLeft + w100 - lw, hL + 20 + i * m_unit, lw, hL), Qt::AlignCenter, labels[i]);
+        QColor grid(53, 194, 255);
+        grid.setAlpha(60);
+        painter.setPen(QPen(QBrush(grid), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        const double y = gridTop + i * m_unit;
+        painter.drawLine(QPointF(m_labelLeft + w100 + 5, y), QPointF(W - 3 * m_horizontalMargin, y));
+    }
+    painter.restore();
+
+    // Bars.
+    const int n = m_groups.size();
+    if (n == 0)
+        return;
+    painter.setFont(titleFont);
+    const int slot = qMax(0, (W - m_plotLeft - 2 * m_horizontalMargin)) * 2 / (3 * n);
+    const double barW = slot / 4.0;
+    const double pitch = 1.5 * slot;
+    auto heightOf = [&](double v) { return v * m_unit * 4 / 100; };
+    QPolygonF line;
+    for (int i = 0; i < n; ++i) {
+        const double x0 = m_plotLeft + i * pitch;
+        const OeeFigures f = groupFigures(i);
+        const double ha = heightOf(f.availability);
+        painter.fillRect(QRectF(x0 + 0.5 * barW, base - ha, barW, ha), m_availabilityColor);
+        const double hp = heightOf(f.performance);
+        painter.fillRect(QRectF(x0 + 2 * barW, base - hp, barW, hp), m_performanceColor);
+        const double hq = heightOf(f.quality);
+        painter.fillRect(QRect(int(x0 + 3.5 * barW), int(base - hq), int(barW), int(hq)), m_qualityColor);
+        const double ho = heightOf(f.oee);
+        const QPointF centre(x0 + 2.5 * barW, base - ho);
+        painter.setPen(m_oeeColor);
+        painter.setBrush(m_oeeColor);
+        painter.drawEllipse(centre, barW / 4, barW / 4);
+        line << centre;
+        const QString number = QString::number(f.oee, 'f', 2) + QLatin1Char('%');
+        painter.setPen(Qt::white);
+        painter.drawText(QRectF(x0 + 2.25 * barW, base - ho - barW / 2 - m_verticalMargin, tm.horizontalAdvance(number), hT),
+            Qt::AlignCenter, number);
+        painter.drawText(QRectF(x0, H - hT - 2 * m_verticalMargin, slot, hT), Qt::AlignCenter, m_groups.at(i).name);
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QBrush(m_oeeColor), 3.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.drawPolyline(line);
+}
+
+} // namespace zvoee

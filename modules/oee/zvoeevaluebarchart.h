@@ -1,0 +1,67 @@
+// Under the machine tree: per level-1 group the availability, performance
+// and quality bars on a 0..100 % scale, and a line through the groups' OEE.
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include "oeefigures.h"
+
+namespace zvoee {
+
+class ZVOEEValueBarChart : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Group {
+        QString name;
+        OeeSums sums;
+    };
+
+    explicit ZVOEEValueBarChart(QWidget* parent = nullptr);
+    ~ZVOEEValueBarChart() override;
+
+    void setData(const QList<QVariant>& rows, double quality);
+    void setLegendFontSize(double size);
+    void setTitleFontSize(double size);
+    int legendFontSize() const { return m_legendFontSize; }
+    int titleFontSize() const { return m_titleFontSize; }
+
+    const QList<Group>& groups() const { return m_groups; }
+    double quality() const { return m_quality; }
+    // The figures of group i as painted.
+    OeeFigures groupFigures(int i) const;
+    // Builds the groups: a group's processing time also sums rows that did
+    // not run; its other times only rows that ran.
+    static QList<Group> groupsOf(const QList<QVariant>& rows);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_legendFontSize = 9;
+    int m_titleFontSize = 12;
+    int m_horizontalMargin = 20;
+    int m_verticalMargin = 10;
+    int m_labelLeft = 20;
+    int m_plotLeft = 0;
+    double m_unit = 0.0;
+    QColor m_qualityColor{183, 81, 242};
+    QColor m_performanceColor{254, 100, 90};
+    QColor m_availabilityColor{2, 254, 197};
+    QColor m_oeeColor{53, 194, 255};
+    QList<QVariant> m_rows;
+    QList<Group> m_groups;
+    double m_quality = 100.0;
+};
+
+// Whole points toward zero, as the charts keep their font sizes.
+int oeeWholePoints(double size);
+// A copy of the font with a point size of at least 1.
+QFont oeeFontOfSize(QFont font, double pointSize);
+
+} // namespace zvoee

@@ -1,0 +1,158 @@
+// The unplanned-stop chart and the dashboard's chrome: dock title bar,
+// shadow image, nine-patch menu background.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "oee_test_rows.h"
+#include "oeerows.h"
+#include "zvcustommenu.h"
+#include "zvdockwidget.h"
+#include "zvoeedateperioddlg.h"
+#include "zvoeedocktitlebar.h"
+#include "zvoeefontsizesettingpage.h"
+#include "zvoeeplanoutstopbarchart.h"
+
+using namespace zvoee;
+using oeetest::entry;
+
+TEST(OeePlanOutStopChart, ShownReasonsColoursAndLegendRows)
+{
+    ZVOEEPlanOutStopBarChart chart;
+    EXPECT_EQ(chart.shownItems().size(), 10);
+    EXPECT_EQ(chart.legendRows(), (QList<int>{5, 5}));
+    chart.setItems({"A", " ", "B"});
+    EXPECT_EQ(chart.shownItems(), (QStringList{"A", "B"}));
+    EXPECT_EQ(chart.colorOf(1), QColor(164, 64, 223)); // B takes the second colour
+    EXPECT_EQ(chart.legendRows(), QList<int>{2});
+    chart.setItems({"1", "2", "3", "4", "5", "6", "7"});
+    EXPECT_EQ(chart.legendRows(), (QList<int>{3, 4}));
+    chart.setItems({"1", "2", "3"});
+    EXPECT_EQ(chart.legendRows(), QList<int>{3});
+    // Past ten reasons the colours repeat.
+    EXPECT_EQ(chart.colorOf(10), chart.colorOf(0));
+    EXPECT_EQ(chart.colorOf(13), chart.colorOf(3));
+}
+
+TEST(OeePlanOutStopChart, HeightsAndTexts)
+{
+    EXPECT_EQ(ZVOEEPlanOutStopBarChart::valueText(5400), QStringLiteral("90.00"));
+    EXPECT_EQ(ZVOEEPlanOutStopBarChart::barHeight(5400, 5400, 250), 250.0);
+    EXPECT_EQ(ZVOEEPlanOutStopBarChart::barHeight(2700, 5400, 250), 125.0);
+    EXPECT_EQ(ZVOEEPlanOutStopBarChart::barHeight(0, 0, 250), 0.0);
+    EXPECT_EQ(ZVOEEPlanOutStopBarChart::valueText(0), QStringLiteral("0.00"));
+}
+
+TEST(OeePlanOutStopChart, HistoryModeKeepsTheLowerHalf)
+{
+    ZVOEEPlanOutStopBarChart chart;
+    chart.resize(800, 500);
+    chart.setData({entry("c1", {{"抛线", 60}})}, {entry("h1", {{"抛线", 30}})});
+    EXPECT_EQ(chart.lowerLabel(), QStringLiteral("昨天（单位：min）"));
+    chart.setPeriod(true, QStringLiteral("2024-05-01"), QStringLiteral("2024-05-02"));
+    EXPECT_EQ(chart.lowerLabel(), QStringLiteral("2024-05-01 —— 2024-05-02（单位：min）"));
+    chart.setData({entry("c2", {})}, {entry("h2", {})});
+    EXPECT_EQ(OeePlanOutStopEntry::fromVariant(chart.current().at(0)).label, QStringLiteral("c2"));
+    EXPECT_EQ(OeePlanOutStopEntry::fromVariant(chart.history().at(0)).label, QStringLiteral("h1"));
+    chart.setPeriod(false, QString(), QString());
+    chart.setData({entry("c3", {})}, {entry("h3", {})});
+    EXPECT_EQ(OeePlanOutStopEntry::fromVariant(chart.history().at(0)).label, QStringLiteral("h3"));
+
+    // Painting odd shapes: history only, all zeros, a narrow widget.
+    const QList<QList<QVariant>> currents = {{}, {entry("z", {{"抛线", 0}})}, {entry("a", {{"x", 99}})}};
+    for (const QList<QVariant>& current : currents) {
+        chart.setData(current, {entry("h", {{"抛线", 600}}), entry("h2", {{"跳针", 60}})});
+        EXPECT_FALSE(chart.grab().isNull());
+    }
+    chart.resize(30, 40);
+    EXPECT_FALSE(chart.grab().isNull());
+}
+
+TEST(OeeChrome, DockTitleBarLabel)
+{
+    ZVDockWidget dock;
+    ZVOEEDockTitleBar* bar = dock.titleBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(dock.titleBarWidget(), bar);
+    EXPECT_EQ(bar->objectName(), QStringLiteral("ZVOEEDockTitleBar"));
+    bar->resize(400, 80);
+    const QPolygonF empty = bar->labelPolygon();
+    EXPECT_EQ(empty.at(0).x(), 70.0);
+    EXPECT_EQ(empty.at(3).x(), 180.0);
+    EXPECT_EQ(empty.at(1).y(), 10.0);
+    EXPECT_EQ(empty.at(4).y(), 70.0);
+
+    dock.setTitle(QStringLiteral("设备数据"));
+    EXPECT_EQ(dock.windowTitle(), QStringLiteral("设备数据"));
+    EXPECT_EQ(bar->title(), QStringLiteral("设备数据"));
+    const double narrow = bar->labelPolygon().at(3).x();
+    dock.setTitleFontSize(30);
+    EXPECT_EQ(dock.titleFontSize(), 30);
+    EXPECT_GT(bar->labelPolygon().at(3).x(), narrow);
+    dock.resize(400, 300);
+    EXPECT_FALSE(dock.grab().isNull());
+}
+
+TEST(OeeChrome, ShadowImageProfile)
+{
+    const QImage img(QStringLiteral(":/image/shadow_10px.png"));
+    ASSERT_EQ(img.size(), QSize(411, 208));
+    const int profile[24] = {0, 0, 1, 2, 4, 6, 10, 15, 21, 29, 38, 48, 59, 69, 80, 90, 99, 107, 113, 118, 122, 124, 126, 127};
+    for (int d = 0; d < 30; ++d) {
+        const int want = d < 24 ? profile[d] : 128;
+        EXPECT_EQ(qAlpha(img.pixel(d, 104)), want) << "left " << d;
+        EXPECT_EQ(qAlpha(img.pixel(410 - d, 104)), want) << "right " << d;
+        EXPECT_EQ(qAlpha(img.pixel(205, d)), want) << "top " << d;
+        EXPECT_EQ(qAlpha(img.pixel(205, 207 - d)), want) << "bottom " << d;
+    }
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            ASSERT_EQ(img.pixel(x, y) & 0xffffff, 0u) << x << "," << y;
+    // The corners fade further than the edges.
+    EXPECT_LT(qAlpha(img.pixel(10, 10)), profile[10]);
+}
+
+TEST(OeeChrome, NinePatchKeepsCornersUnscaled)
+{
+    const QString path = QStringLiteral(":/image/shadow_10px.png");
+    const QImage source(path);
+    const QImage out = ZVCustomMenu::ninePatchPixmap(path, 10, 10, 200, 130).toImage();
+    ASSERT_EQ(out.size(), QSize(200, 130));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) {
+            ASSERT_EQ(qAlpha(out.pixel(x, y)), qAlpha(source.pixel(x, y)));
+            ASSERT_EQ(qAlpha(out.pixel(190 + x, 120 + y)), qAlpha(source.pixel(401 + x, 198 + y)));
+        }
+    // Edges keep the profile across them.
+    EXPECT_EQ(qAlpha(out.pixel(100, 5)), qAlpha(source.pixel(205, 5)));
+    EXPECT_TRUE(ZVCustomMenu::ninePatchPixmap(QStringLiteral(":/image/none.png"), 10, 10, 50, 50).toImage().pixel(25, 25) == 0u);
+}
+
+TEST(OeeDialogs, SizeAndPeriod)
+{
+    ZVOEEFontSizeSettingPage size;
+    size.setValue(12);
+    EXPECT_EQ(size.value(), 12);
+    size.lineEdit()->clear();
+    EXPECT_EQ(size.value(), 0);
+    EXPECT_EQ(size.minimumSize(), QSize(0, 0));
+
+    ZVOEEDatePeriodDlg period;
+    EXPECT_EQ(period.beginDate(), QDate::currentDate());
+    EXPECT_EQ(period.endDate(), QDate::currentDate());
+    period.setEndDate(QDate(2024, 5, 10));
+    period.setBeginDate(QDate(2024, 5, 12));
+    EXPECT_EQ(period.endDate(), QDate(2024, 5, 12));
+    period.setEndDate(QDate(2024, 5, 1));
+    EXPECT_EQ(period.beginDate(), QDate(2024, 5, 1));
+    EXPECT_EQ(period.endDate(), QDate(2024, 5, 1));
+    EXPECT_EQ(period.windowTitle(), QStringLiteral("Dialog"));
+
+    // The buttons answer exec: "确定" accepts, "取消" rejects.
+    period.okButton()->click();
+    EXPECT_EQ(period.result(), QDialog::Accepted);
+    period.cancelButton()->click();
+    EXPECT_EQ(period.result(), QDialog::Rejected);
+}

@@ -1,0 +1,186 @@
+// The OEE figures and the views that show them: pies, value bars, time
+// stacks, and the rows and settings they are read from.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "oee_test_rows.h"
+#include "oeefigures.h"
+#include "oeerows.h"
+#include "zvoeepiepage.h"
+#include "zvoeepievaluechart.h"
+#include "zvoeetimebarchart.h"
+#include "zvoeevaluebarchart.h"
+
+using namespace zvoee;
+using oeetest::row;
+
+TEST(OeeFigures, FromSums)
+{
+    const struct {
+        const char* what;
+        OeeSums sums;
+        double availability, performance, oee;
+    } cases[] = {
+        {"all planned time runs", {480, 0, 0, 28800}, 100, 100, 100},
+        {"stops on both sides", {480, 60, 1800, 18000}, 92.857142857, 76.923076923, 71.428571429},
+        {"faster than planned", {480, 0, 0, 32400}, 100, 112.5, 112.5},
+        {"nothing planned", {0, 0, 0, 0}, 0, 0, 0},
+        {"unplanned stops eat it all", {480, 60, 420 * 60, 1000}, 0, 0, 0},
+        {"more unplanned than planned", {480, 60, 500 * 60, 1000}, 0, 0, 0},
+        {"planned stop equals planned", {480, 480, 0, 1000}, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OeeFigures f = oeeFigures(c.sums, 100.0);
+        EXPECT_NEAR(f.availability, c.availability, 1e-6);
+        EXPECT_NEAR(f.performance, c.performance, 1e-6);
+        EXPECT_NEAR(f.oee, c.oee, 1e-6);
+        EXPECT_EQ(f.quality, 100.0);
+    }
+}
+
+TEST(OeeFigures, RowsThatDidNotRunAddNothing)
+{
+    const OeeSums s = oeeSumsOf(oeetest::g1Rows());
+    EXPECT_EQ(s.plannedMinutes, 480);
+    EXPECT_EQ(s.plannedStopMinutes, 30);
+    EXPECT_EQ(s.unplannedStopSeconds, 1200);
+    EXPECT_EQ(s.processingSeconds, 21600);
+    // Running time but empty fields: adds 0 everywhere.
+    const OeeSums empty = oeeSumsOf({QVariant(QList<QVariant>{QString(), QString(), QString(), QString(), 10})});
+    EXPECT_EQ(empty.plannedMinutes + empty.plannedStopMinutes + empty.unplannedStopSeconds + empty.processingSeconds, 0);
+}
+
+TEST(OeeRows, ShortRowsAndSettingsReadDefaults)
+{
+    const OeeDataRow r = OeeDataRow::fromVariant(QVariant(QList<QVariant>{QStringLiteral("u"), QStringLiteral("M")}));
+    EXPECT_EQ(r.macName, QStringLiteral("M"));
+    EXPECT_EQ(r.lv1Name, QString());
+    EXPECT_EQ(r.runningSeconds, 0);
+    EXPECT_EQ(r.plannedMinutes, 0.0);
+    EXPECT_EQ(OeeDataRow::fromVariant(QVariant()).macName, QString());
+
+    const OeeDisplaySettings none;
+    const double defaults[OeeSettingCount] = {35, 18, 0, 20, 12, 12, 9, 12, 300, 24, 24, 300, 9, 15, 300, 9, 16, 9, 300};
+    for (int i = 0; i < OeeSettingCount; ++i)
+        EXPECT_EQ(none.value(i), defaults[i]) << oeeSettingKey(i);
+    const OeeDisplaySettings shortList({40.0, 20.0, 7.0});
+    EXPECT_EQ(shortList.value(TopTitleFontSize), 40.0);
+    EXPECT_EQ(shortList.value(DateTimeLocPos), 7.0);
+    EXPECT_EQ(shortList.value(TitleFontSize), 20.0);
+    EXPECT_EQ(shortList.value(OeePlanOutStopMinimumWidth), 300.0);
+    EXPECT_EQ(OeeDisplaySettings({0, 0, 0, 0, 0, 0, 0, 0, 450.7}).whole(TableMinimumWidth), 450);
+    EXPECT_STREQ(oeeSettingKey(OeePlanOutStopTipsValueFontSize), "oeePlanOutStopTipsValueFontSize");
+}
+
+TEST(OeeRows, StopEntriesTakeEitherMapKind)
+{
+    const OeePlanOutStopEntry typed = OeePlanOutStopEntry::fromVariant(
+        oeetest::entry(QStringLiteral("G1"), {{QStringLiteral("抛线"), 120.0}}));
+    EXPECT_EQ(typed.label, QStringLiteral("G1"));
+    EXPECT_EQ(typed.seconds.value(QStringLiteral("抛线")), 120.0);
+    const OeePlanOutStopEntry plain = OeePlanOutStopEntry::fromVariant(
+        QVariant(QList<QVariant>{QStringLiteral("G2"), QVariantMap{{QStringLiteral("跳针"), 30}}}));
+    EXPECT_EQ(plain.seconds.value(QStringLiteral("跳针")), 30.0);
+    EXPECT_TRUE(OeePlanOutStopEntry::fromVariant(QVariant(QList<QVariant>{QStringLiteral("x"), 5})).seconds.isEmpty());
+}
+
+TEST(OeePiePage, GaugesShowTheFiguresOfAllRows)
+{
+    ZVOEEPiePage page;
+    EXPECT_EQ(page.chart(0)->valueText(), QStringLiteral("63.0%")); // before the first load
+    page.setData(oeetest::g1Rows(), 100.0);
+    const char* expected[4] = {"80.0%", "95.6%", "83.7%", "100.0%"}; // OEE, A, Perf, Q
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(page.chart(i)->valueText(), QLatin1String(expected[i])) << i;
+    EXPECT_EQ(page.chart(0)->title(), QStringLiteral("OEE 总值"));
+
+    page.setData({}, 100.0);
+    EXPECT_EQ(page.chart(0)->valueText(), QStringLiteral("0.0%"));
+    EXPECT_EQ(page.chart(1)->valueText(), QStringLiteral("0.0%"));
+    EXPECT_EQ(page.chart(2)->valueText(), QStringLiteral("0.0%"));
+    EXPECT_EQ(page.chart(3)->valueText(), QStringLiteral("100.0%"));
+
+    page.setData({row("A", "G", "g", 100, 0, 1, 32400, 0, 480)}, 100.0);
+    EXPECT_EQ(page.chart(2)->valueText(), QStringLiteral("112.5%"));
+}
+
+TEST(OeePiePage, LayoutFollowsTheHeight)
+{
+    ZVOEEPiePage page;
+    page.resize(800, 600);
+    page.show();
+    EXPECT_FALSE(page.isOneRow());
+    const struct {
+        int height;
+        bool oneRow;
+    } steps[] = {{299, true}, {250, true}, {300, false}, {500, false}, {299, true}};
+    for (const auto& s : steps) {
+        page.resize(800, s.height);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(page.isOneRow(), s.oneRow) << s.height;
+    }
+}
+
+TEST(OeePieValueChart, SegmentAngle)
+{
+    const struct {
+        double value;
+        int angle;
+    } cases[] = {{0.5, 1}, {0.7, 2}, {1.0, 3}, {400.0 / 360, 4}, {0, 0}, {0.2, 0}, {63, 226}, {100, 360}, {112.5, 405}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ZVOEEPieValueChart::angleFor(c.value), c.angle) << c.value;
+    }
+    // The sweep is 4 - angle: 0.5 gives +3, angle 4 an empty segment.
+    EXPECT_EQ(4 - ZVOEEPieValueChart::angleFor(0.5), 3);
+    EXPECT_EQ(4 - ZVOEEPieValueChart::angleFor(400.0 / 360), 0);
+}
+
+TEST(OeeValueBarChart, GroupsSumProcessingOfEveryRow)
+{
+    ZVOEEValueBarChart chart;
+    chart.setData(oeetest::g1Rows(), 100.0);
+    ASSERT_EQ(chart.groups().size(), 1);
+    const OeeFigures f = chart.groupFigures(0);
+    EXPECT_EQ(QString::number(f.performance, 'f', 2), QStringLiteral("86.05"));
+    EXPECT_EQ(QString::number(f.availability, 'f', 2), QStringLiteral("95.56"));
+    EXPECT_EQ(QString::number(f.oee, 'f', 2) + QLatin1Char('%'), QStringLiteral("82.22%"));
+
+    // Only rows that did not run: processing summed, the times not.
+    chart.setData({row("A", "G", "g", 0, 10, 1, 600, 60, 480)}, 100.0);
+    EXPECT_EQ(chart.groups().at(0).sums.processingSeconds, 600);
+    EXPECT_EQ(chart.groupFigures(0).oee, 0.0);
+
+    chart.setLegendFontSize(9.7);
+    EXPECT_EQ(chart.legendFontSize(), 9);
+    chart.resize(400, 300);
+    chart.setData({}, 100.0);
+    EXPECT_FALSE(chart.grab().isNull()); // no groups: no division by 0
+}
+
+TEST(OeeTimeBarChart, StacksAndScale)
+{
+    ZVOEETimeBarChart chart;
+    EXPECT_EQ(chart.scaleLabels(), (QStringList{"24h", "20h", "16h", "12h", "8h", "4h"}));
+    chart.setData(oeetest::g1Rows());
+    ASSERT_EQ(chart.groups().size(), 1);
+    const ZVOEETimeBarChart::Group& g = chart.groups().at(0);
+    EXPECT_EQ(g.runningSeconds / 3600.0, 8.0);
+    EXPECT_EQ(g.plannedStopMinutes / 60.0, 0.5);
+    EXPECT_NEAR(g.unplannedStopSeconds / 3600.0, 0.333, 0.001);
+    EXPECT_EQ(chart.scaleLabels(), (QStringList{"48h", "40h", "32h", "24h", "16h", "8h"}));
+
+    chart.setData({row("a1", "A", "x", 1, 0, 0, 0, 0, 0), row("a2", "A", "x", 1, 0, 0, 0, 0, 0),
+        row("b1", "B", "x", 1, 0, 0, 0, 0, 0), row("a3", "A", "x", 1, 0, 0, 0, 0, 0)});
+    EXPECT_EQ(chart.scaleLabels(), (QStringList{"72h", "60h", "48h", "36h", "24h", "12h"}));
+    chart.setData({});
+    EXPECT_TRUE(chart.groups().isEmpty());
+    EXPECT_EQ(chart.maxMachines(), 3);
+
+    chart.setPeriod(true, QStringLiteral("2024-01-01"), QStringLiteral("2024-01-31"));
+    EXPECT_TRUE(chart.isPeriodShown());
+    EXPECT_EQ(chart.periodText(), QStringLiteral("2024-01-01 —— 2024-01-31"));
+    chart.resize(600, 400);
+    EXPECT_FALSE(chart.grab().isNull());
+}

@@ -1,0 +1,239 @@
+// The dashboard window and the facade: title band, clock, title settings,
+// full screen, relays, and the callbacks through which requests leave.
+#include <gtest/gtest.h>
+
+#include <QLayout>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "oee_test_menu.h"
+#include "oee_test_rows.h"
+#include "oeeclock.h"
+#include "zvdockwidget.h"
+#include "zvoeemainpage.h"
+#include "zvoeemodule.h"
+#include "zvoeepage.h"
+#include "zvoeepiepage.h"
+#include "zvoeepievaluechart.h"
+
+using namespace zvoee;
+using oeetest::BuiltMenu;
+using oeetest::DialogAnswers;
+
+TEST(OeePage, TitleHeightFollowsTheWindowHeight)
+{
+    const struct {
+        int height;
+        double title;
+    } cases[] = {{600, 126}, {1259, 126}, {1260, 126}, {1270, 127}, {2160, 216}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ZVOEEPage::titleHeightFor(c.height), c.title) << c.height;
+
+    ZVOEEPage page;
+    page.resize(3840, 1000);
+    page.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page.titleHeight(), 126.0);
+    page.resize(1920, 2160);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page.titleHeight(), 216.0);
+    EXPECT_EQ(page.layout()->contentsMargins(), QMargins(0, 216, 0, 0));
+    EXPECT_EQ(page.mainPage()->geometry().top(), 216);
+}
+
+TEST(OeePage, ClockPositionFromTheSettings)
+{
+    ZVOEEPage page;
+    page.resize(1000, 800);
+    const struct {
+        double stored;
+        int pos;
+        QRect rect;
+    } cases[] = {
+        {5, 1, QRect(780, 20, 200, 30)},
+        {7, 1, QRect(780, 20, 200, 30)},
+        {-2, -1, QRect(20, 20, 200, 30)},
+        {0, 0, QRect(400, 76, 200, 30)},
+    };
+    for (const auto& c : cases) {
+        page.initDataSave({40, 20, c.stored});
+        EXPECT_EQ(page.dateTimeLocPos(), c.pos) << c.stored;
+        EXPECT_EQ(page.clockRect(200, 30), c.rect) << c.stored;
+    }
+    EXPECT_EQ(page.topTitleFontSize(), 40.0);
+    EXPECT_EQ(page.dateTimeFontSize(), 20.0);
+}
+
+TEST(OeePage, TitleSettingsAskSaveAndRelay)
+{
+    ZVOEEPage page;
+    QSignalSpy saves(&page, &ZVOEEPage::sSaveKeyAttr);
+    DialogAnswers answers;
+    answers.typed = QStringLiteral("40");
+    BuiltMenu(*page.mainPage()).choose(QStringLiteral("标题/时间日期"), QStringLiteral("标题文字大小"));
+    EXPECT_EQ(answers.shownTitle, QStringLiteral("标题文字大小"));
+    EXPECT_EQ(answers.shownValue, QStringLiteral("35"));
+    ASSERT_EQ(saves.count(), 1);
+    EXPECT_EQ(saves.at(0), (QList<QVariant>{QStringLiteral("topTitleFontSize"), QStringLiteral("40")}));
+    EXPECT_EQ(page.topTitleFontSize(), 40.0);
+
+    answers.accept = false;
+    BuiltMenu(*page.mainPage()).choose(QStringLiteral("标题/时间日期"), QStringLiteral("时间日期文字大小"));
+    EXPECT_EQ(saves.count(), 1);
+    EXPECT_EQ(page.dateTimeFontSize(), 18.0);
+
+    BuiltMenu(*page.mainPage()).choose(QStringLiteral("标题/时间日期"), QStringLiteral("时间日期居右"));
+    EXPECT_EQ(page.dateTimeLocPos(), 1);
+    ASSERT_EQ(saves.count(), 2);
+    EXPECT_EQ(saves.at(1), (QList<QVariant>{QStringLiteral("dateTimeLocPos"), QStringLiteral("1")}));
+
+    // The main page's other requests come out of the window unchanged.
+    QSignalSpy query(&page, &ZVOEEPage::sQueryDateOEEData);
+    QSignalSpy table(&page, &ZVOEEPage::sTablePageShow);
+    page.updateData();
+    page.mainPage()->refreshTick();
+    EXPECT_EQ(query.count(), 1);
+    BuiltMenu(*page.mainPage()).choose(QStringLiteral("表格数据"));
+    EXPECT_EQ(table.count(), 1);
+}
+
+TEST(OeePage, FullScreenTwiceReturnsToMaximised)
+{
+    ZVOEEPage page;
+    const Qt::WindowFlags before = page.windowFlags();
+    page.showMaximized();
+    page.toggleFullScreen();
+    EXPECT_TRUE(page.isFullScreen());
+    EXPECT_TRUE(page.mainPage()->isFullScreenFlag());
+    {
+        BuiltMenu m(*page.mainPage());
+        EXPECT_NE(oeetest::actionAt(&m.menu, QStringLiteral("取消全屏")), nullptr);
+    }
+    page.toggleFullScreen();
+    EXPECT_FALSE(page.isFullScreen());
+    EXPECT_TRUE(page.isMaximized());
+    EXPECT_EQ(page.windowFlags(), before);
+    BuiltMenu m(*page.mainPage());
+    EXPECT_NE(oeetest::actionAt(&m.menu, QStringLiteral("全屏")), nullptr);
+}
+
+// ------------------------------------------------------------------ facade
+
+namespace {
+
+struct Calls {
+    QList<QPair<QString, void*>> pages;
+    QList<QList<QVariant>> queries;
+    QList<QPair<QString, QString>> saves;
+};
+Calls g_calls;
+
+void settingPage(void* ctx) { g_calls.pages.append({QStringLiteral("setting"), ctx}); }
+void tablePage(void* ctx) { g_calls.pages.append({QStringLiteral("table"), ctx}); }
+void planShutPage(void* ctx) { g_calls.pages.append({QStringLiteral("planShut"), ctx}); }
+void workTimePage(void* ctx) { g_calls.pages.append({QStringLiteral("workTime"), ctx}); }
+void query(const QDate& b, const QDate& e, int type) { g_calls.queries.append({b, e, type}); }
+void save(const QString& key, const QString& attr) { g_calls.saves.append({key, attr}); }
+
+// The facade's window: the one top-level ZVOEEPage.
+ZVOEEPage* windowOf()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<ZVOEEPage*>(w))
+            return p;
+    return nullptr;
+}
+
+class FacadeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_calls = {};
+        setOeeClock(&oeetest::fixedNow);
+        module = new ZVOEEModule;
+        window = windowOf();
+    }
+    void TearDown() override
+    {
+        delete module;
+        setOeeClock(nullptr);
+    }
+    void chooseAll()
+    {
+        DialogAnswers answers;
+        for (const char* top : {"其他设置", "表格数据", "计划停机项设置", "计划上下班时间设置"})
+            BuiltMenu(*window->mainPage()).choose(QString::fromUtf8(top));
+        BuiltMenu(*window->mainPage()).choose(QStringLiteral("设备数据"), QStringLiteral("恢复"));
+        answers.typed = QStringLiteral("30");
+        BuiltMenu(*window->mainPage()).choose(QStringLiteral("控件标题大小"));
+        module->updateData();
+        window->mainPage()->refreshTick();
+    }
+
+    ZVOEEModule* module = nullptr;
+    ZVOEEPage* window = nullptr;
+};
+
+} // namespace
+
+TEST_F(FacadeTest, RequestsLeaveThroughTheirCallbacks)
+{
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isHidden());
+    int a = 1, b = 2;
+    module->setData(&a);
+    module->setOEESettingPageShowCB(&settingPage);
+    module->setOEETablePageShowCB(&tablePage);
+    module->setOEEPlanShutSettingPageShowCB(&planShutPage);
+    module->setOEEPlanWorkTimeSettingPageShowCB(&workTimePage);
+    module->setQueryDateOEEDataCB(&query);
+    module->setOEEDataSaveCB(&save);
+    module->setData(&b);
+    chooseAll();
+    EXPECT_EQ(g_calls.pages, (QList<QPair<QString, void*>>{{"setting", &b}, {"table", &b}, {"planShut", &b}, {"workTime", &b}}));
+    const QDate today(2024, 5, 6);
+    EXPECT_EQ(g_calls.queries, (QList<QList<QVariant>>{{today, today, 1}, {today, today, 5}}));
+    EXPECT_EQ(g_calls.saves, (QList<QPair<QString, QString>>{{"titleFontSize", "30"}}));
+
+    // Cleared callbacks drop the requests; the window's own changes stay.
+    g_calls = {};
+    module->setOEESettingPageShowCB(nullptr);
+    module->setOEETablePageShowCB(nullptr);
+    module->setOEEPlanShutSettingPageShowCB(nullptr);
+    module->setOEEPlanWorkTimeSettingPageShowCB(nullptr);
+    module->setQueryDateOEEDataCB(nullptr);
+    module->setOEEDataSaveCB(nullptr);
+    chooseAll();
+    EXPECT_TRUE(g_calls.pages.isEmpty());
+    EXPECT_TRUE(g_calls.queries.isEmpty());
+    EXPECT_TRUE(g_calls.saves.isEmpty());
+    EXPECT_EQ(window->mainPage()->form().dockWidget_time->titleFontSize(), 30);
+}
+
+TEST_F(FacadeTest, ShowMaximisesAndDataReachesTheViews)
+{
+    module->show();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isMaximized());
+    window->showMinimized();
+    module->show();
+    EXPECT_TRUE(window->isMaximized());
+
+    module->initDataSave({50});
+    EXPECT_EQ(window->topTitleFontSize(), 50.0);
+    module->queryDateOEEDataResult(5, oeetest::g1Rows(), {}, {});
+    EXPECT_EQ(window->mainPage()->form().dockWidgetContents_oee->chart(0)->valueText(), QStringLiteral("80.0%"));
+    module->retranslateUi(1);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("设备综合效率"));
+    module->updateData();
+    EXPECT_TRUE(window->mainPage()->isStale());
+}
+
+TEST_F(FacadeTest, DestroyingTheModuleTakesItsWindow)
+{
+    QPointer<ZVOEEPage> watched(window);
+    delete module;
+    module = nullptr;
+    EXPECT_TRUE(watched.isNull());
+}

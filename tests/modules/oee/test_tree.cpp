@@ -1,0 +1,171 @@
+// The machine tree: folding rows into nodes, node figures, the model's
+// contract through loads, fonts, and the view's delegate and header.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QLabel>
+
+#include "oee_test_rows.h"
+#include "zvoeetablepage.h"
+#include "zvtreeitem.h"
+#include "zvtreemodel.h"
+#include "zvtreeview.h"
+
+using namespace zvoee;
+using oeetest::row;
+
+namespace {
+
+// "name: produced | OEE | A | Perf | Q" of every row, depth-first.
+QStringList dump(const QAbstractItemModel& m, const QModelIndex& parent = QModelIndex(), int depth = 0)
+{
+    QStringList out;
+    for (int r = 0; r < m.rowCount(parent); ++r) {
+        QStringList cells;
+        for (int c = 1; c < 6; ++c)
+            cells << m.index(r, c, parent).data().toString();
+        const QModelIndex i = m.index(r, 0, parent);
+        out << QString(depth * 2, QLatin1Char(' ')) + i.data().toString() + QStringLiteral(": ") + cells.join(QStringLiteral(" | "));
+        out += dump(m, i, depth + 1);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(OeeTreeModel, FiguresPerNode)
+{
+    ZVTreeModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.load(oeetest::g1Rows(), 100.0);
+    EXPECT_EQ(dump(model), (QStringList{
+                               "G1: 105 | 80.00% | 95.56% | 83.72% | 100.00%",
+                               "  G1a: 105 | 80.00% | 95.56% | 83.72% | 100.00%",
+                               "    M1: 100 | 80.00% | 95.56% | 83.72% | 100.00%",
+                               "    M2: 5 | 0.00% | 0.00% | 0.00% | 100.00%",
+                           }));
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("OEE"));
+    EXPECT_FALSE(model.headerData(6, Qt::Horizontal).isValid());
+    EXPECT_FALSE(model.headerData(0, Qt::Vertical).isValid());
+    const QModelIndex g1 = model.index(0, 0);
+    EXPECT_EQ(g1.data(Qt::TextAlignmentRole), QVariant(uint(Qt::AlignLeft | Qt::AlignVCenter)));
+    EXPECT_EQ(model.index(0, 3).data(Qt::TextAlignmentRole), QVariant(int(Qt::AlignCenter)));
+    EXPECT_EQ(g1.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::green));
+    EXPECT_EQ(model.index(0, 0, model.index(0, 0, g1)).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+    EXPECT_FALSE(model.index(0, 0).data(Qt::ToolTipRole).isValid());
+}
+
+TEST(OeeTreeModel, FoldOrderAndNames)
+{
+    ZVTreeModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.load({row("M3", "B", "x", 0, 0, 1, 0, 0, 0), row("M1", "A", "x", 0, 0, 2, 0, 0, 0),
+                   row("M2", "B", "y", 0, 0, 3, 0, 0, 0), row("M1", "A", "x", 0, 0, 7, 0, 0, 0),
+                   row("M4", "A", "y", 0, 0, 4, 0, 0, 0)},
+        100.0);
+    // First mention decides the order; the later M1 replaces the earlier
+    // one; "x" under A and under B are two groups.
+    EXPECT_EQ(dump(model), (QStringList{
+                               "B: 4 | 0.00% | 0.00% | 0.00% | 100.00%",
+                               "  x: 1 | 0.00% | 0.00% | 0.00% | 100.00%",
+                               "    M3: 1 | 0.00% | 0.00% | 0.00% | 100.00%",
+                               "  y: 3 | 0.00% | 0.00% | 0.00% | 100.00%",
+                               "    M2: 3 | 0.00% | 0.00% | 0.00% | 100.00%",
+                               "A: 11 | 0.00% | 0.00% | 0.00% | 100.00%",
+                               "  x: 7 | 0.00% | 0.00% | 0.00% | 100.00%",
+                               "    M1: 7 | 0.00% | 0.00% | 0.00% | 100.00%",
+                               "  y: 4 | 0.00% | 0.00% | 0.00% | 100.00%",
+                               "    M4: 4 | 0.00% | 0.00% | 0.00% | 100.00%",
+                           }));
+}
+
+TEST(OeeTreeModel, ALoadReplacesTheTreeAndAnEmptyOneKeepsIt)
+{
+    ZVTreeModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    int resets = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    model.load(oeetest::g1Rows(), 100.0);
+    // A later period without M2: M2 no longer counts in G1.
+    model.load({row("M1", "G1", "G1a", 28800, 30, 100, 21600, 1200, 480), row("M9", "G2", "z", 3600, 0, 1, 3600, 0, 60)},
+        100.0);
+    EXPECT_EQ(resets, 2);
+    EXPECT_EQ(dump(model), (QStringList{
+                               "G1: 100 | 80.00% | 95.56% | 83.72% | 100.00%",
+                               "  G1a: 100 | 80.00% | 95.56% | 83.72% | 100.00%",
+                               "    M1: 100 | 80.00% | 95.56% | 83.72% | 100.00%",
+                               "G2: 1 | 100.00% | 100.00% | 100.00% | 100.00%",
+                               "  z: 1 | 100.00% | 100.00% | 100.00% | 100.00%",
+                               "    M9: 1 | 100.00% | 100.00% | 100.00% | 100.00%",
+                           }));
+    model.load({}, 100.0);
+    EXPECT_EQ(resets, 2);
+    EXPECT_EQ(model.rowCount(), 2);
+    // Performance above 100 stays as it is.
+    model.load({row("F", "G", "g", 100, 0, 1, 32400, 0, 480)}, 100.0);
+    EXPECT_EQ(model.index(0, 4).data().toString(), QStringLiteral("112.50%"));
+}
+
+TEST(OeeTreeModel, TesterThroughTableLoadsAndHistorySwitches)
+{
+    ZVOEETablePage page;
+    ZVTreeModel* model = page.treeWidget()->model();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    page.setData(oeetest::g1Rows(), 100.0);
+    page.setPeriod(true, QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31"));
+    EXPECT_EQ(page.label()->text(), QStringLiteral("2024-03-01 —— 2024-03-31"));
+    page.setData({row("X", "H", "h", 1, 0, 1, 1, 0, 1)}, 100.0);
+    page.setPeriod(false, QString(), QString());
+    EXPECT_FALSE(page.isPeriodShown());
+    EXPECT_EQ(page.label()->text(), QStringLiteral("2024-03-01 —— 2024-03-31"));
+    page.setData({}, 100.0);
+    page.setData(oeetest::g1Rows(), 100.0);
+    EXPECT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("G1"));
+}
+
+TEST(OeeTreeView, FontsRowsAndHeader)
+{
+    ZVTreeViewWidget widget;
+    widget.resize(600, 400);
+    widget.setData(oeetest::g1Rows(), 100.0);
+    ZVTreeModel* model = widget.model();
+    const QModelIndex g1 = model->index(0, 0);
+    const QModelIndex m1 = model->index(0, 0, model->index(0, 0, g1));
+    EXPECT_EQ(g1.data(Qt::FontRole).value<QFont>().pointSizeF(), 12.0);
+    EXPECT_EQ(m1.data(Qt::FontRole).value<QFont>().pointSizeF(), 10.0);
+    widget.setDataFontSize(16);
+    EXPECT_EQ(widget.dataFontSize(), 16.0);
+    EXPECT_EQ(g1.data(Qt::FontRole).value<QFont>().pointSizeF(), 16.0);
+    EXPECT_EQ(m1.data(Qt::FontRole).value<QFont>().pointSizeF(), 14.0);
+    EXPECT_TRUE(widget.treeView()->isExpanded(g1));
+
+    // Rows are 10 pixels taller than the base delegate makes them.
+    QStyleOptionViewItem option;
+    option.initFrom(widget.treeView());
+    const QSize base = QStyledItemDelegate().sizeHint(option, m1);
+    EXPECT_EQ(widget.treeView()->itemDelegate()->sizeHint(option, m1).height(), base.height() + 10);
+
+    // The header keeps its height whatever its font size.
+    const int headerHeight = widget.header()->minimumHeight();
+    widget.setHeaderFontSize(20);
+    EXPECT_EQ(widget.headerFontSize(), 20.0);
+    EXPECT_EQ(widget.header()->minimumHeight(), headerHeight);
+    EXPECT_EQ(widget.treeView()->selectionMode(), QAbstractItemView::NoSelection);
+    EXPECT_FALSE(widget.grab().isNull());
+}
+
+TEST(OeeTreeView, Chevron)
+{
+    // Indentation 20, row 30: a = 20 / 3.
+    const QRect cell(40, 100, 200, 30);
+    const double cx = 30, cy = 115, a = 20.0 / 3;
+    const QPolygonF right = ZVTreeViewDelegate::chevron(cell, 20, false);
+    ASSERT_EQ(right.size(), 3);
+    EXPECT_NEAR(right.at(0).x(), cx - 2.22, 0.01);
+    EXPECT_NEAR(right.at(1).x(), cx + 2.22, 0.01);
+    EXPECT_NEAR(right.at(0).y(), cy - 4.44, 0.01);
+    EXPECT_NEAR(right.at(2).y(), cy + 4.44, 0.01);
+    const QPolygonF down = ZVTreeViewDelegate::chevron(cell, 20, true);
+    EXPECT_EQ(down, QPolygonF({QPointF(cx - 2 * a / 3, cy - a / 3), QPointF(cx, cy + a / 3), QPointF(cx + 2 * a / 3, cy - a / 3)}));
+}

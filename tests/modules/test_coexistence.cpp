@@ -1,0 +1,66 @@
+// Every module library in one process, beside a library of global classes
+// with the modules' internal names: each dashboard's docks and title bars
+// are its own library's classes (namespaced meta-objects and type
+// information) and behave as that library builds them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QSet>
+
+#include <typeinfo>
+
+#include "globaldock.h"
+#include "module_probe.h"
+
+QList<ModuleProbe>& moduleProbes()
+{
+    static QList<ModuleProbe> probes;
+    return probes;
+}
+
+QWidget* newTopLevelWindow(const std::function<void()>& f)
+{
+    const QWidgetList before = QApplication::topLevelWidgets();
+    f();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!before.contains(w) && w->isWindow() && !w->isHidden())
+            return w;
+    return nullptr;
+}
+
+TEST(ModuleCoexistence, EveryModuleOpensItsOwnDocks)
+{
+    ASSERT_FALSE(moduleProbes().isEmpty());
+    // The global classes are in use too.
+    ZVDockWidget global;
+    global.setTitle(QStringLiteral("x"));
+    ASSERT_STREQ(global.metaObject()->className(), "ZVDockWidget");
+
+    QSet<QString> seenTypes;
+    for (const ModuleProbe& probe : moduleProbes()) {
+        SCOPED_TRACE(probe.library.toStdString());
+        QWidget* window = probe.open();
+        ASSERT_NE(window, nullptr);
+        const QList<QDockWidget*> docks = window->findChildren<QDockWidget*>();
+        EXPECT_EQ(docks.size(), probe.docks);
+        const QString prefix = probe.ns + QStringLiteral("::");
+        for (QDockWidget* dock : docks) {
+            SCOPED_TRACE(dock->objectName().toStdString());
+            const QString cls = QLatin1String(dock->metaObject()->className());
+            EXPECT_TRUE(cls.startsWith(prefix)) << cls.toStdString();
+            EXPECT_TRUE(QString::fromLatin1(typeid(*dock).name()).contains(probe.ns)) << typeid(*dock).name();
+            EXPECT_FALSE(dock->property("zvtestGlobal").isValid());
+            QWidget* bar = dock->titleBarWidget();
+            ASSERT_NE(bar, nullptr);
+            EXPECT_TRUE(QLatin1String(bar->metaObject()->className()).startsWith(prefix))
+                << bar->metaObject()->className();
+            EXPECT_FALSE(bar->property("zvtestGlobal").isValid());
+            seenTypes.insert(QLatin1String(typeid(*dock).name()));
+        }
+        if (probe.check)
+            probe.check(window);
+        window->hide();
+    }
+    EXPECT_FALSE(seenTypes.contains(QLatin1String(typeid(ZVDockWidget).name())));
+}
