@@ -254,14 +254,17 @@ TEST_F(PeerTest, OeeFiguresOfASpan)
     const QVariantList rows = got.first().args.at(1).toList();
     ASSERT_EQ(rows.size(), seed.machines.size());
     const QString a01 = uuidOf(seed, "A-01");
-    // Two weekdays: 120 minutes of lunch, 1140 of work; 60 + 72 pieces.
-    EXPECT_EQ(rows.first(), QVariant(QVariantList{a01, u("一车间"), u("A线"), u("A-01"), 132, 120.0, 2700.0, 49500.0, 209.0, 1140.0}));
+    // Two weekdays: 49500 s powered on, 120 minutes of lunch, 60 + 72
+    // pieces, 1800 + 3600 + 5400 s processing, 209 s of unplanned stops, 1140
+    // minutes of work.
+    EXPECT_EQ(rows.first(), QVariant(QVariantList{a01, u("A-01"), u("一车间"), u("A线"), 49500, 120.0, 132.0, 10800.0, 209.0, 1140.0}));
 
+    // Unplanned stops by level-1 group, in seconds.
     const QVariantList current = got.first().args.at(2).toList();
     ASSERT_EQ(current.size(), 2);
     EXPECT_EQ(current.at(0).toList().at(0), u("一车间"));
-    EXPECT_NEAR(current.at(0).toList().at(1).toMap().value(u("断线")).toDouble(), 209 / 60.0, 0.001);
-    EXPECT_EQ(current.at(1).toList().at(1).toMap(), (QVariantMap{{u("换梭"), 10.0}}));
+    EXPECT_EQ(current.at(0).toList().at(1).toMap().value(u("断线")).toDouble(), 209.0);
+    EXPECT_EQ(current.at(1).toList().at(1).toMap(), (QVariantMap{{u("换梭"), 600.0}}));
     EXPECT_TRUE(got.first().args.at(3).toList().isEmpty());
 
     const QList<ClientCall> backwards = repliesTo(*client, [&](ZVProtocolResolver& r) { r.lanQueryDateOEEData(monday, monday.addDays(-1), 1); });

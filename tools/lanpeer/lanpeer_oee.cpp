@@ -209,7 +209,7 @@ const oee_worktime_item* workTimeOn(const LanPeerSeed& data, const QDate& day)
 struct MacDay {
     oee_mac_data figures;
     int pieces = 0;
-    int stopSeconds = 0;
+    int processingSeconds = 0;
     int unplannedSeconds = 0;
     double plannedStopMinutes = 0.0;
 };
@@ -229,6 +229,7 @@ MacDay macDay(const LanPeerSeed& data, const QString& uuid, const QDate& day)
         f.value2 += r.pieces;
         f.value3 = f.value2 > 0 ? f.processTime / f.value2 : 0.0;
         out.pieces += r.pieces;
+        out.processingSeconds += r.seconds;
     }
     for (const LanPeerAbnormal& a : data.abnormal) {
         if (a.uuid != uuid || !a.start.startsWith(date))
@@ -242,9 +243,6 @@ MacDay macDay(const LanPeerSeed& data, const QString& uuid, const QDate& day)
             known->value += seconds;
         out.unplannedSeconds += seconds;
     }
-    for (const LanPeerStop& st : data.stops)
-        if (st.uuid == uuid && st.start.startsWith(date))
-            out.stopSeconds += lanpeer::secondsBetween(st.start, st.end);
     for (const LanPeerShutItem& item : data.shutItems) {
         const oee_plan_shut_data* setting = settingOn(item, date);
         if (!setting || (!setting->uuids.isEmpty() && !setting->uuids.contains(uuid)))
@@ -294,27 +292,28 @@ void onLoadOEEData(LanPeerSession& s, const QStringList& uuids, const QString& b
     s.resolver().lanLoadOEEDataResult(uuids, beginDate, endDate, type, byDate);
 }
 
-// Unplanned stop minutes by type, summed per level-1 group over some days.
+// Unplanned stop seconds by type, summed per level-1 group over some days.
 QList<QVariant> stopsByGroup(const LanPeerSeed& data, const QList<QDate>& days)
 {
     QList<QVariant> out;
     for (const QString& lv1 : data.lv1Names) {
-        QMap<QString, double> minutes;
+        QMap<QString, double> seconds;
         for (const mac_info& m : data.machines)
             if (m.lv1Name == lv1)
                 for (const QDate& day : days)
                     for (const oee_plan_out_shut_value& v : macDay(data, m.uuid, day).figures.planOutShuts)
-                        minutes[v.item] += v.value / 60.0;
-        if (!minutes.isEmpty())
-            out.append(QVariant(QVariantList{lv1, QVariant::fromValue(minutes)}));
+                        seconds[v.item] += v.value;
+        if (!seconds.isEmpty())
+            out.append(QVariant(QVariantList{lv1, QVariant::fromValue(seconds)}));
     }
     return out;
 }
 
-// One row per machine over the span: pieces, planned stop minutes,
-// production stop seconds, run seconds, unplanned stop seconds and planned
-// working minutes; then the unplanned stops of the span and of the span of
-// the same length before it.
+// One row per machine over the span, as the OEE dashboard reads it: uuid,
+// machine name, level-1 and level-2 group, run seconds (power on), planned
+// stop minutes, pieces, processing seconds, unplanned stop seconds and
+// planned working minutes; then the unplanned stops of the span and of the
+// span of the same length before it.
 void onQueryDateOEEData(LanPeerSession& s, const QDate& beginDate, const QDate& endDate, int type)
 {
     const LanPeerSeed& data = s.peer->data;
@@ -324,20 +323,20 @@ void onQueryDateOEEData(LanPeerSession& s, const QDate& beginDate, const QDate& 
     QList<QVariant> history;
     if (!days.isEmpty()) {
         for (const mac_info& m : data.machines) {
-            int pieces = 0, stopSeconds = 0, runSeconds = 0, unplanned = 0;
+            int pieces = 0, processing = 0, runSeconds = 0, unplanned = 0;
             double plannedStop = 0.0, working = 0.0;
             for (const QDate& day : days) {
                 const MacDay d = macDay(data, m.uuid, day);
                 pieces += d.pieces;
-                stopSeconds += d.stopSeconds;
+                processing += d.processingSeconds;
                 runSeconds += d.figures.runTime;
                 unplanned += d.unplannedSeconds;
                 plannedStop += d.plannedStopMinutes;
                 if (const oee_worktime_item* w = workTimeOn(data, day))
                     working += w->workInterval;
             }
-            rows.append(QVariant(QVariantList{m.uuid, m.lv1Name, m.lv2Name, m.macName, pieces, plannedStop, double(stopSeconds),
-                double(runSeconds), double(unplanned), working}));
+            rows.append(QVariant(QVariantList{m.uuid, m.macName, m.lv1Name, m.lv2Name, runSeconds, plannedStop,
+                double(pieces), double(processing), double(unplanned), working}));
         }
         current = stopsByGroup(data, days);
         history = stopsByGroup(data, daysOf(days.first().addDays(-days.size()), days.first().addDays(-1)));
