@@ -22,6 +22,7 @@ void ZVTreeItem::appendChild(ZVTreeItem* child)
     m_childCount = m_children.size();
     child->m_row = m_childCount - 1;
     m_childrenByName.insert(child->m_name, child);
+    invalidate();
 }
 
 ZVTreeItem* ZVTreeItem::child(int row) const
@@ -41,6 +42,7 @@ void ZVTreeItem::removeChild(ZVTreeItem* child)
     m_childrenByName.remove(child->m_name);
     for (int i = 0; i < m_childCount; ++i)
         m_children.at(i)->m_row = i;
+    invalidate();
 }
 
 void ZVTreeItem::clearChildren()
@@ -49,6 +51,7 @@ void ZVTreeItem::clearChildren()
     m_children.clear();
     m_childrenByName.clear();
     m_childCount = 0;
+    invalidate();
 }
 
 void ZVTreeItem::addGroup(const QString& name)
@@ -69,8 +72,10 @@ void ZVTreeItem::setFontSize(double size)
 #define ZV_MACHINE_SETTER(Name, field, Type) \
     void ZVTreeItem::Name(Type v)            \
     {                                        \
-        if (m_kind == Machine)               \
-            field = v;                       \
+        if (m_kind != Machine)               \
+            return;                          \
+        field = v;                           \
+        invalidate();                        \
     }
 ZV_MACHINE_SETTER(setRunningSeconds, m_runningSeconds, double)
 ZV_MACHINE_SETTER(setPlannedMinutes, m_plannedMinutes, double)
@@ -80,68 +85,87 @@ ZV_MACHINE_SETTER(setUnplannedStopSeconds, m_unplannedStopSeconds, double)
 ZV_MACHINE_SETTER(setProduced, m_produced, int)
 #undef ZV_MACHINE_SETTER
 
-template <typename F>
-void ZVTreeItem::forEachMachine(F f) const
+void ZVTreeItem::invalidate()
 {
+    for (ZVTreeItem* n = this; n; n = n->m_parent)
+        n->m_totalsValid = n->m_textsValid = false;
+}
+
+const ZVTreeItem::Totals& ZVTreeItem::totals() const
+{
+    if (m_totalsValid)
+        return m_totals;
+    Totals t;
+    auto addMachine = [&t](const ZVTreeItem& m) {
+        t.running += m.m_runningSeconds;
+        t.produced += m.m_produced;
+        t.all.plannedMinutes += m.m_plannedMinutes;
+        t.all.plannedStopMinutes += m.m_plannedStopMinutes;
+        t.all.unplannedStopSeconds += m.m_unplannedStopSeconds;
+        t.all.processingSeconds += m.m_processingSeconds;
+        if (m.m_runningSeconds == 0)
+            return;
+        t.ran.plannedMinutes += m.m_plannedMinutes;
+        t.ran.plannedStopMinutes += m.m_plannedStopMinutes;
+        t.ran.unplannedStopSeconds += m.m_unplannedStopSeconds;
+        t.ran.processingSeconds += m.m_processingSeconds;
+    };
     switch (m_kind) {
     case Machine:
-        f(*this);
+        addMachine(*this);
         break;
     case Level2:
         for (const ZVTreeItem* m : m_children)
-            f(*m);
+            addMachine(*m);
         break;
     case Level1:
         for (const ZVTreeItem* g : m_children)
             for (const ZVTreeItem* m : g->m_children)
-                f(*m);
+                addMachine(*m);
         break;
     default:
         break;
     }
+    m_totals = t;
+    m_totalsValid = true;
+    return m_totals;
 }
 
-#define ZV_SUM_GETTER(Name, field)                                           \
-    double ZVTreeItem::Name() const                                          \
-    {                                                                        \
-        double sum = 0;                                                      \
-        forEachMachine([&](const ZVTreeItem& m) { sum += m.field; });        \
-        return sum;                                                          \
-    }
-ZV_SUM_GETTER(runningSeconds, m_runningSeconds)
-ZV_SUM_GETTER(plannedMinutes, m_plannedMinutes)
-ZV_SUM_GETTER(processingSeconds, m_processingSeconds)
-ZV_SUM_GETTER(plannedStopMinutes, m_plannedStopMinutes)
-ZV_SUM_GETTER(unplannedStopSeconds, m_unplannedStopSeconds)
-#undef ZV_SUM_GETTER
+double ZVTreeItem::runningSeconds() const
+{
+    return totals().running;
+}
+
+double ZVTreeItem::plannedMinutes() const
+{
+    return totals().all.plannedMinutes;
+}
+
+double ZVTreeItem::processingSeconds() const
+{
+    return totals().all.processingSeconds;
+}
+
+double ZVTreeItem::plannedStopMinutes() const
+{
+    return totals().all.plannedStopMinutes;
+}
+
+double ZVTreeItem::unplannedStopSeconds() const
+{
+    return totals().all.unplannedStopSeconds;
+}
 
 int ZVTreeItem::produced() const
 {
-    double sum = 0;
-    forEachMachine([&](const ZVTreeItem& m) { sum += m.m_produced; });
-    return int(std::trunc(qBound(-2147483648.0, sum, 2147483647.0)));
-}
-
-// Only machines that ran add to the sums.
-OeeSums ZVTreeItem::sums() const
-{
-    OeeSums s;
-    forEachMachine([&](const ZVTreeItem& m) {
-        if (m.m_runningSeconds == 0)
-            return;
-        s.plannedMinutes += m.m_plannedMinutes;
-        s.plannedStopMinutes += m.m_plannedStopMinutes;
-        s.unplannedStopSeconds += m.m_unplannedStopSeconds;
-        s.processingSeconds += m.m_processingSeconds;
-    });
-    return s;
+    return int(std::trunc(qBound(-2147483648.0, totals().produced, 2147483647.0)));
 }
 
 OeeFigures ZVTreeItem::figures() const
 {
     if (m_kind == Root)
         return OeeFigures{};
-    return oeeFigures(sums(), m_quality);
+    return oeeFigures(totals().ran, m_quality);
 }
 
 double ZVTreeItem::availability() const
@@ -157,6 +181,22 @@ double ZVTreeItem::performance() const
 double ZVTreeItem::oee() const
 {
     return m_kind == Root ? 0.0 : figures().oee;
+}
+
+} // namespace zvoee
+
+namespace zvoee {
+
+const QString& ZVTreeItem::percentText(int which) const
+{
+    if (!m_textsValid || !m_totalsValid) {
+        const OeeFigures f = figures();
+        const double values[4] = {f.oee, f.availability, f.performance, m_quality};
+        for (int i = 0; i < 4; ++i)
+            m_texts[i] = QString::number(values[i], 'f', 2) + QLatin1Char('%');
+        m_textsValid = true;
+    }
+    return m_texts[qBound(0, which, 3)];
 }
 
 } // namespace zvoee

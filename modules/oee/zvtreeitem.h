@@ -43,7 +43,11 @@ public:
     QFont font() const { return m_font; }
     void setFontSize(double size);
     double quality() const { return m_quality; }
-    void setQuality(double quality) { m_quality = quality; }
+    void setQuality(double quality)
+    {
+        m_quality = quality;
+        m_textsValid = false;
+    }
 
     void setRunningSeconds(double v);
     void setPlannedMinutes(double v);
@@ -64,11 +68,25 @@ public:
     double oee() const;
     // Availability, performance and OEE in one walk of the machines below.
     OeeFigures figures() const;
+    // "12.34%" texts of OEE, availability, performance and quality.
+    const QString& percentText(int which) const;
 
 private:
-    template <typename F>
-    void forEachMachine(F f) const;
-    OeeSums sums() const;
+    // A group's sums over the machines below it, kept until one of them or
+    // the group's children change: a view asks for every cell many times.
+    struct Totals {
+        OeeSums ran;          // machines that ran
+        double running = 0;   // every machine
+        double produced = 0;
+        OeeSums all;          // every machine
+    };
+    const Totals& totals() const;
+    void invalidate();
+
+    mutable Totals m_totals;
+    mutable bool m_totalsValid = false;
+    mutable QString m_texts[4];
+    mutable bool m_textsValid = false;
 
     QList<ZVTreeItem*> m_children;
     QMap<QString, ZVTreeItem*> m_childrenByName;

@@ -117,7 +117,7 @@ int ZVTreeModel::columnCount(const QModelIndex&) const
 
 QString ZVTreeModel::percentText(double value)
 {
-    return QStringLiteral("%1%").arg(value, 0, 'f', 2);
+    return QString::number(value, 'f', 2) + QLatin1Char('%');
 }
 
 QVariant ZVTreeModel::data(const QModelIndex& index, int role) const
@@ -133,13 +133,10 @@ QVariant ZVTreeModel::data(const QModelIndex& index, int role) const
         case 1:
             return item->produced();
         case 2:
-            return percentText(item->oee());
         case 3:
-            return percentText(item->availability());
         case 4:
-            return percentText(item->performance());
         case 5:
-            return percentText(item->quality());
+            return item->percentText(index.column() - 2);
         default:
             return QVariant();
         }

@@ -1,5 +1,6 @@
 #include "zvtreeview.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -102,9 +103,23 @@ void ZVTreeViewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
 QSize ZVTreeViewDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QSize s = QStyledItemDelegate::sizeHint(option, index);
-    s.setHeight(s.height() + m_extraHeight);
-    return s;
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QVariant fontValue = index.data(Qt::FontRole);
+    if (text.contains(QLatin1Char('\n')) || index.data(Qt::DecorationRole).isValid()) {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setHeight(s.height() + m_extraHeight);
+        return s;
+    }
+    const QFont font = fontValue.isValid() ? qvariant_cast<QFont>(fontValue).resolve(option.font) : option.font;
+    auto it = m_baseHeights.constFind(font);
+    if (it == m_baseHeights.constEnd())
+        it = m_baseHeights.insert(font, QStyledItemDelegate::sizeHint(option, index).height());
+    // The header stretches every section, so the width only needs to be a
+    // fair guess.
+    const QWidget* widget = option.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    return QSize(QFontMetrics(font).averageCharWidth() * text.size() + 2 * margin, *it + m_extraHeight);
 }
 
 // ---------------------------------------------------------------- widget

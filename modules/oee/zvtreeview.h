@@ -4,6 +4,7 @@
 // of every group row.
 #pragma once
 
+#include <QHash>
 #include <QHeaderView>
 #include <QList>
 #include <QPolygonF>
@@ -63,6 +64,10 @@ public:
 
 private:
     int m_extraHeight = 10;
+    // Base heights of one-line cells by font: a tree of a thousand machines
+    // is laid out in full after every load, and a text layout per cell
+    // would cost more than the rest of the load.
+    mutable QHash<QFont, int> m_baseHeights;
 };
 
 class ZVTreeViewWidget : public QWidget
