@@ -1,5 +1,6 @@
 #include "zvinstallnames.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace zvinstall {
@@ -48,6 +49,24 @@ bool isServerName(const QString& name)
 }
 
 } // namespace
+
+namespace {
+QString& folderOverride()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+QString applicationFolder()
+{
+    return folderOverride().isEmpty() ? QCoreApplication::applicationDirPath() : folderOverride();
+}
+
+void setApplicationFolder(const QString& folder)
+{
+    folderOverride() = folder;
+}
 
 FolderName parseFolderName(const QString& folderName)
 {
@@ -167,12 +186,11 @@ QString browseStartFolder(const QString& text, const QString& product, const QSt
         if (at < 0)
             return initPath;
         cut = cut.left(at);
-        // A cut down to the root leaves "" for "/x": the root itself is the folder.
-        const QString candidate = cut.isEmpty() ? QString(sep) : cut;
-        if (exists(candidate))
-            return candidate;
-        if (cut.isEmpty())
+        // A cut down to the drive (or "" before the root) ends the search.
+        if (!cut.contains(sep))
             return initPath;
+        if (exists(cut))
+            return cut;
     }
 }
 

@@ -23,6 +23,11 @@ struct FolderName {
 // "ZorvanLanServer" is the server kind, every other one the client kind.
 FolderName parseFolderName(const QString& folderName);
 
+// The installer's folder: the application's own unless a caller (a test, a
+// tool) chose another one first.
+QString applicationFolder();
+void setApplicationFolder(const QString& folder);
+
 // The last path component of a folder path ("/" separated).
 QString lastComponent(const QString& path);
 

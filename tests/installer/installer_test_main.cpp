@@ -11,5 +11,6 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    Q_INIT_RESOURCE(zvinstaller);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,169 @@
+<?xml version='1.0' encoding='utf-8'?>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>安装完成
+程序正在启动中。。。</source>
+        <translation>安装完成
+程序正在启动中。。。</translation>
+    </message>
+    <message>
+        <source>安装完成</source>
+        <translation>安装完成</translation>
+    </message>
+    <message>
+        <source>以下步骤没有完成：
+%1</source>
+        <translation>以下步骤没有完成：
+%1</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>安装尚未完成，确实要退出安装?</source>
+        <translation>安装尚未完成，确实要退出安装?</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>ZVBackgroundWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>ZVOptionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>安装路径:</source>
+        <translation>安装路径:</translation>
+    </message>
+    <message>
+        <source>浏览</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <source>安装语言:</source>
+        <translation>安装语言:</translation>
+    </message>
+    <message>
+        <source>立即安装</source>
+        <translation>立即安装</translation>
+    </message>
+    <message>
+        <source>安装包出错!即将退出。</source>
+        <translation>安装包出错!即将退出。</translation>
+    </message>
+    <message>
+        <source>阅读并同意</source>
+        <translation>阅读并同意</translation>
+    </message>
+    <message>
+        <source>软件许可协议</source>
+        <translation>软件许可协议</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>安装路径“%1”不可用。
+请选择一个新的文件夹，不要选择根目录、主目录或系统文件夹。</source>
+        <translation>安装路径“%1”不可用。
+请选择一个新的文件夹，不要选择根目录、主目录或系统文件夹。</translation>
+    </message>
+    <message>
+        <source>没有找到安装包，无法安装。
+请重新下载安装程序。</source>
+        <translation>没有找到安装包，无法安装。
+请重新下载安装程序。</translation>
+    </message>
+    <message>
+        <source>检测到 %1 正在运行，是否关闭 %1 并继续安装</source>
+        <translation>检测到 %1 正在运行，是否关闭 %1 并继续安装</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>无法关闭 %1，安装已取消。</source>
+        <translation>无法关闭 %1，安装已取消。</translation>
+    </message>
+    <message>
+        <source>
+条目：%1</source>
+        <translation>
+条目：%1</translation>
+    </message>
+    <message>
+        <source>没有找到安装包。</source>
+        <translation>没有找到安装包。</translation>
+    </message>
+    <message>
+        <source>安装包已损坏，请重新下载安装程序。</source>
+        <translation>安装包已损坏，请重新下载安装程序。</translation>
+    </message>
+    <message>
+        <source>无法写入安装路径（没有权限或磁盘已满），请选择其他文件夹。</source>
+        <translation>无法写入安装路径（没有权限或磁盘已满），请选择其他文件夹。</translation>
+    </message>
+    <message>
+        <source>无法完成安装文件的复制。</source>
+        <translation>无法完成安装文件的复制。</translation>
+    </message>
+    <message>
+        <source>安装包中有不安全的条目，已拒绝安装。</source>
+        <translation>安装包中有不安全的条目，已拒绝安装。</translation>
+    </message>
+    <message>
+        <source>安装失败，原有文件未被改动。
+%1
+(%2)</source>
+        <translation>安装失败，原有文件未被改动。
+%1
+(%2)</translation>
+    </message>
+    <message>
+        <source>Zorvan数控（占位）</source>
+        <translation>Zorvan数控（占位）</translation>
+    </message>
+</context>
+<context>
+    <name>dkWidget</name>
+    <message>
+        <source>Zorvan数控软件许可使用协议</source>
+        <translation>Zorvan数控软件许可使用协议</translation>
+    </message>
+    <message>
+        <source>拒绝</source>
+        <translation>拒绝</translation>
+    </message>
+    <message>
+        <source>同意</source>
+        <translation>同意</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;【占位文本】软件许可使用协议&lt;/h3&gt;&lt;p&gt;本页为占位文本：正式的许可协议正文由软件制造商提供，发布前替换。&lt;/p&gt;&lt;p&gt;1. 本软件仅授权在用户自己的车间网络中安装和使用。&lt;/p&gt;&lt;p&gt;2. 未经许可，不得对本软件进行出租、出售或再分发。&lt;/p&gt;&lt;p&gt;3. 本软件按现状提供；制造商对使用本软件造成的间接损失不承担责任。&lt;/p&gt;&lt;p&gt;4. 安装即表示您已阅读并同意本协议的全部条款。&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;【占位文本】软件许可使用协议&lt;/h3&gt;&lt;p&gt;本页为占位文本：正式的许可协议正文由软件制造商提供，发布前替换。&lt;/p&gt;&lt;p&gt;1. 本软件仅授权在用户自己的车间网络中安装和使用。&lt;/p&gt;&lt;p&gt;2. 未经许可，不得对本软件进行出租、出售或再分发。&lt;/p&gt;&lt;p&gt;3. 本软件按现状提供；制造商对使用本软件造成的间接损失不承担责任。&lt;/p&gt;&lt;p&gt;4. 安装即表示您已阅读并同意本协议的全部条款。&lt;/p&gt;</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,169 @@
+<?xml version='1.0' encoding='utf-8'?>
+<TS version="2.1" language="zh_TW">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>安装完成
+程序正在启动中。。。</source>
+        <translation>安裝完成
+程式正在啟動中。。。</translation>
+    </message>
+    <message>
+        <source>安装完成</source>
+        <translation>安裝完成</translation>
+    </message>
+    <message>
+        <source>以下步骤没有完成：
+%1</source>
+        <translation>以下步驟沒有完成：
+%1</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>安装尚未完成，确实要退出安装?</source>
+        <translation>安裝尚未完成，確定要結束安裝?</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>ZVBackgroundWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>ZVOptionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>安装路径:</source>
+        <translation>安裝路徑:</translation>
+    </message>
+    <message>
+        <source>浏览</source>
+        <translation>瀏覽</translation>
+    </message>
+    <message>
+        <source>安装语言:</source>
+        <translation>安裝語言:</translation>
+    </message>
+    <message>
+        <source>立即安装</source>
+        <translation>立即安裝</translation>
+    </message>
+    <message>
+        <source>安装包出错!即将退出。</source>
+        <translation>安裝套件出錯!即將結束。</translation>
+    </message>
+    <message>
+        <source>阅读并同意</source>
+        <translation>閱讀並同意</translation>
+    </message>
+    <message>
+        <source>软件许可协议</source>
+        <translation>軟體授權協議</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>安装路径“%1”不可用。
+请选择一个新的文件夹，不要选择根目录、主目录或系统文件夹。</source>
+        <translation>安裝路徑「%1」無法使用。
+請選擇一個新的資料夾，不要選擇根目錄、主目錄或系統資料夾。</translation>
+    </message>
+    <message>
+        <source>没有找到安装包，无法安装。
+请重新下载安装程序。</source>
+        <translation>沒有找到安裝套件，無法安裝。
+請重新下載安裝程式。</translation>
+    </message>
+    <message>
+        <source>检测到 %1 正在运行，是否关闭 %1 并继续安装</source>
+        <translation>偵測到 %1 正在執行，是否關閉 %1 並繼續安裝</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>无法关闭 %1，安装已取消。</source>
+        <translation>無法關閉 %1，安裝已取消。</translation>
+    </message>
+    <message>
+        <source>
+条目：%1</source>
+        <translation>
+項目：%1</translation>
+    </message>
+    <message>
+        <source>没有找到安装包。</source>
+        <translation>沒有找到安裝套件。</translation>
+    </message>
+    <message>
+        <source>安装包已损坏，请重新下载安装程序。</source>
+        <translation>安裝套件已損壞，請重新下載安裝程式。</translation>
+    </message>
+    <message>
+        <source>无法写入安装路径（没有权限或磁盘已满），请选择其他文件夹。</source>
+        <translation>無法寫入安裝路徑（沒有權限或磁碟已滿），請選擇其他資料夾。</translation>
+    </message>
+    <message>
+        <source>无法完成安装文件的复制。</source>
+        <translation>無法完成安裝檔案的複製。</translation>
+    </message>
+    <message>
+        <source>安装包中有不安全的条目，已拒绝安装。</source>
+        <translation>安裝套件中有不安全的項目，已拒絕安裝。</translation>
+    </message>
+    <message>
+        <source>安装失败，原有文件未被改动。
+%1
+(%2)</source>
+        <translation>安裝失敗，原有檔案未被更動。
+%1
+(%2)</translation>
+    </message>
+    <message>
+        <source>Zorvan数控（占位）</source>
+        <translation>Zorvan數控（佔位）</translation>
+    </message>
+</context>
+<context>
+    <name>dkWidget</name>
+    <message>
+        <source>Zorvan数控软件许可使用协议</source>
+        <translation>Zorvan數控軟體授權使用協議</translation>
+    </message>
+    <message>
+        <source>拒绝</source>
+        <translation>拒絕</translation>
+    </message>
+    <message>
+        <source>同意</source>
+        <translation>同意</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;【占位文本】软件许可使用协议&lt;/h3&gt;&lt;p&gt;本页为占位文本：正式的许可协议正文由软件制造商提供，发布前替换。&lt;/p&gt;&lt;p&gt;1. 本软件仅授权在用户自己的车间网络中安装和使用。&lt;/p&gt;&lt;p&gt;2. 未经许可，不得对本软件进行出租、出售或再分发。&lt;/p&gt;&lt;p&gt;3. 本软件按现状提供；制造商对使用本软件造成的间接损失不承担责任。&lt;/p&gt;&lt;p&gt;4. 安装即表示您已阅读并同意本协议的全部条款。&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;【佔位文字】軟體授權使用協議&lt;/h3&gt;&lt;p&gt;本頁為佔位文字：正式的授權協議正文由軟體製造商提供，發佈前替換。&lt;/p&gt;&lt;p&gt;1. 本軟體僅授權在使用者自己的車間網路中安裝和使用。&lt;/p&gt;&lt;p&gt;2. 未經許可，不得對本軟體進行出租、出售或再散佈。&lt;/p&gt;&lt;p&gt;3. 本軟體按現狀提供；製造商對使用本軟體造成的間接損失不承擔責任。&lt;/p&gt;&lt;p&gt;4. 安裝即表示您已閱讀並同意本協議的全部條款。&lt;/p&gt;</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,169 @@
+<?xml version='1.0' encoding='utf-8'?>
+<TS version="2.1" language="en">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>安装完成
+程序正在启动中。。。</source>
+        <translation>Installation complete
+Starting the program...</translation>
+    </message>
+    <message>
+        <source>安装完成</source>
+        <translation>Installation complete</translation>
+    </message>
+    <message>
+        <source>以下步骤没有完成：
+%1</source>
+        <translation>These steps did not complete:
+%1</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>安装尚未完成，确实要退出安装?</source>
+        <translation>The installation is not finished. Quit anyway?</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ZVBackgroundWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>ZVOptionWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>安装路径:</source>
+        <translation>Install folder:</translation>
+    </message>
+    <message>
+        <source>浏览</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>安装语言:</source>
+        <translation>Language:</translation>
+    </message>
+    <message>
+        <source>立即安装</source>
+        <translation>Install now</translation>
+    </message>
+    <message>
+        <source>安装包出错!即将退出。</source>
+        <translation>The installation package is faulty. The installer will quit.</translation>
+    </message>
+    <message>
+        <source>阅读并同意</source>
+        <translation>I have read and accept the </translation>
+    </message>
+    <message>
+        <source>软件许可协议</source>
+        <translation>software licence agreement</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>安装路径“%1”不可用。
+请选择一个新的文件夹，不要选择根目录、主目录或系统文件夹。</source>
+        <translation>The install folder "%1" cannot be used.
+Please choose a new folder, not the root, the home folder or a system folder.</translation>
+    </message>
+    <message>
+        <source>没有找到安装包，无法安装。
+请重新下载安装程序。</source>
+        <translation>The installation package was not found.
+Please download the installer again.</translation>
+    </message>
+    <message>
+        <source>检测到 %1 正在运行，是否关闭 %1 并继续安装</source>
+        <translation>%1 is running. Close %1 and continue the installation?</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>无法关闭 %1，安装已取消。</source>
+        <translation>%1 could not be closed; the installation was cancelled.</translation>
+    </message>
+    <message>
+        <source>
+条目：%1</source>
+        <translation>
+Entry: %1</translation>
+    </message>
+    <message>
+        <source>没有找到安装包。</source>
+        <translation>The installation package was not found.</translation>
+    </message>
+    <message>
+        <source>安装包已损坏，请重新下载安装程序。</source>
+        <translation>The installation package is damaged. Please download the installer again.</translation>
+    </message>
+    <message>
+        <source>无法写入安装路径（没有权限或磁盘已满），请选择其他文件夹。</source>
+        <translation>The install folder cannot be written (no permission or the disk is full). Please choose another folder.</translation>
+    </message>
+    <message>
+        <source>无法完成安装文件的复制。</source>
+        <translation>The files could not be copied.</translation>
+    </message>
+    <message>
+        <source>安装包中有不安全的条目，已拒绝安装。</source>
+        <translation>The package holds an unsafe entry; the installation was refused.</translation>
+    </message>
+    <message>
+        <source>安装失败，原有文件未被改动。
+%1
+(%2)</source>
+        <translation>The installation failed; nothing was changed.
+%1
+(%2)</translation>
+    </message>
+    <message>
+        <source>Zorvan数控（占位）</source>
+        <translation>Zorvan CNC (placeholder)</translation>
+    </message>
+</context>
+<context>
+    <name>dkWidget</name>
+    <message>
+        <source>Zorvan数控软件许可使用协议</source>
+        <translation>Zorvan CNC software licence agreement</translation>
+    </message>
+    <message>
+        <source>拒绝</source>
+        <translation>Decline</translation>
+    </message>
+    <message>
+        <source>同意</source>
+        <translation>Accept</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;【占位文本】软件许可使用协议&lt;/h3&gt;&lt;p&gt;本页为占位文本：正式的许可协议正文由软件制造商提供，发布前替换。&lt;/p&gt;&lt;p&gt;1. 本软件仅授权在用户自己的车间网络中安装和使用。&lt;/p&gt;&lt;p&gt;2. 未经许可，不得对本软件进行出租、出售或再分发。&lt;/p&gt;&lt;p&gt;3. 本软件按现状提供；制造商对使用本软件造成的间接损失不承担责任。&lt;/p&gt;&lt;p&gt;4. 安装即表示您已阅读并同意本协议的全部条款。&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;[Placeholder] Software licence agreement&lt;/h3&gt;&lt;p&gt;This page is placeholder text: the maker supplies the real agreement before release.&lt;/p&gt;&lt;p&gt;1. The software is licensed for installation and use in the user's own workshop network only.&lt;/p&gt;&lt;p&gt;2. It may not be rented, sold or redistributed without permission.&lt;/p&gt;&lt;p&gt;3. The software is provided as is; the maker is not liable for indirect damage from its use.&lt;/p&gt;&lt;p&gt;4. Installing it means that you have read and accepted all terms of this agreement.&lt;/p&gt;</translation>
+    </message>
+</context>
+</TS>

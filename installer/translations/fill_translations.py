@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""Fills the installer's .ts files from the tables below (run after lupdate).
+
+chs.ts repeats the simplified-Chinese sources; cht.ts and en.ts carry the
+traditional-Chinese and English texts. Sources missing here are reported.
+"""
+import os
+import sys
+import xml.etree.ElementTree as ET
+
+LICENCE_CHT = ("<h3>【佔位文字】軟體授權使用協議</h3>"
+               "<p>本頁為佔位文字：正式的授權協議正文由軟體製造商提供，發佈前替換。</p>"
+               "<p>1. 本軟體僅授權在使用者自己的車間網路中安裝和使用。</p>"
+               "<p>2. 未經許可，不得對本軟體進行出租、出售或再散佈。</p>"
+               "<p>3. 本軟體按現狀提供；製造商對使用本軟體造成的間接損失不承擔責任。</p>"
+               "<p>4. 安裝即表示您已閱讀並同意本協議的全部條款。</p>")
+LICENCE_EN = ("<h3>[Placeholder] Software licence agreement</h3>"
+              "<p>This page is placeholder text: the maker supplies the real agreement before release.</p>"
+              "<p>1. The software is licensed for installation and use in the user's own workshop network only.</p>"
+              "<p>2. It may not be rented, sold or redistributed without permission.</p>"
+              "<p>3. The software is provided as is; the maker is not liable for indirect damage from its use.</p>"
+              "<p>4. Installing it means that you have read and accepted all terms of this agreement.</p>")
+
+TABLE = {
+    "安装完成\n程序正在启动中。。。": ("安裝完成\n程式正在啟動中。。。", "Installation complete\nStarting the program..."),
+    "安装完成": ("安裝完成", "Installation complete"),
+    "提示": ("提示", "Notice"),
+    "安装尚未完成，确实要退出安装?": ("安裝尚未完成，確定要結束安裝?", "The installation is not finished. Quit anyway?"),
+    "确定": ("確定", "OK"),
+    "取消": ("取消", "Cancel"),
+    "Form": ("Form", "Form"),
+    "安装路径:": ("安裝路徑:", "Install folder:"),
+    "浏览": ("瀏覽", "Browse"),
+    "安装语言:": ("安裝語言:", "Language:"),
+    "立即安装": ("立即安裝", "Install now"),
+    "安装包出错!即将退出。": ("安裝套件出錯!即將結束。", "The installation package is faulty. The installer will quit."),
+    "阅读并同意": ("閱讀並同意", "I have read and accept the "),
+    "软件许可协议": ("軟體授權協議", "software licence agreement"),
+    "检测到 %1 正在运行，是否关闭 %1 并继续安装": ("偵測到 %1 正在執行，是否關閉 %1 並繼續安裝",
+                                           "%1 is running. Close %1 and continue the installation?"),
+    "无法关闭 %1，安装已取消。": ("無法關閉 %1，安裝已取消。", "%1 could not be closed; the installation was cancelled."),
+    "没有找到安装包。": ("沒有找到安裝套件。", "The installation package was not found."),
+    "安装包已损坏，请重新下载安装程序。": ("安裝套件已損壞，請重新下載安裝程式。",
+                                "The installation package is damaged. Please download the installer again."),
+    "无法写入安装路径（没有权限或磁盘已满），请选择其他文件夹。": (
+        "無法寫入安裝路徑（沒有權限或磁碟已滿），請選擇其他資料夾。",
+        "The install folder cannot be written (no permission or the disk is full). Please choose another folder."),
+    "无法完成安装文件的复制。": ("無法完成安裝檔案的複製。", "The files could not be copied."),
+    "安装包中有不安全的条目，已拒绝安装。": ("安裝套件中有不安全的項目，已拒絕安裝。",
+                                  "The package holds an unsafe entry; the installation was refused."),
+    "Zorvan数控（占位）": ("Zorvan數控（佔位）", "Zorvan CNC (placeholder)"),
+    "Zorvan数控软件许可使用协议": ("Zorvan數控軟體授權使用協議", "Zorvan CNC software licence agreement"),
+    "拒绝": ("拒絕", "Decline"),
+    "同意": ("同意", "Accept"),
+    "安装路径“%1”不可用。\n请选择一个新的文件夹，不要选择根目录、主目录或系统文件夹。": (
+        "安裝路徑「%1」無法使用。\n請選擇一個新的資料夾，不要選擇根目錄、主目錄或系統資料夾。",
+        "The install folder \"%1\" cannot be used.\nPlease choose a new folder, not the root, the home folder or a system folder."),
+    "没有找到安装包，无法安装。\n请重新下载安装程序。": ("沒有找到安裝套件，無法安裝。\n請重新下載安裝程式。",
+                                      "The installation package was not found.\nPlease download the installer again."),
+    "\n条目：%1": ("\n項目：%1", "\nEntry: %1"),
+    "安装失败，原有文件未被改动。\n%1\n(%2)": ("安裝失敗，原有檔案未被更動。\n%1\n(%2)",
+                                     "The installation failed; nothing was changed.\n%1\n(%2)"),
+    "以下步骤没有完成：\n%1": ("以下步驟沒有完成：\n%1", "These steps did not complete:\n%1"),
+}
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    missing = set()
+    for code, column in (("chs", None), ("cht", 0), ("en", 1)):
+        path = os.path.join(here, code + ".ts")
+        tree = ET.parse(path)
+        root = tree.getroot()
+        root.set("language", {"chs": "zh_CN", "cht": "zh_TW", "en": "en"}[code])
+        for message in root.iter("message"):
+            source = message.find("source").text or ""
+            translation = message.find("translation")
+            if source.startswith("<h3>"):
+                text = {None: source, 0: LICENCE_CHT, 1: LICENCE_EN}[column]
+            elif source in TABLE:
+                text = source if column is None else TABLE[source][column]
+            else:
+                missing.add(source)
+                continue
+            translation.text = text
+            translation.attrib.pop("type", None)
+        tree.write(path, encoding="utf-8", xml_declaration=True)
+    for m in sorted(missing):
+        print("no translation for:", repr(m), file=sys.stderr)
+    return 1 if missing else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

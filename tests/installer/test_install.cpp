@@ -1,0 +1,366 @@
+// The install run end to end through the option page: round trip, the
+// finishing steps, failures that leave everything as it was, running copies
+// and the old installation.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+
+#include "installer_fixture.h"
+#include "zv_platform_process.h"
+#include "zvarchive.h"
+#include "zvextractcompresstool.h"
+#include "zvinstallerseams.h"
+#include "zvinstallnames.h"
+#include "zvinstallsteps.h"
+#include "zvoptionwidget.h"
+
+namespace {
+
+const QString clientFolder = QStringLiteral("ZorvanLanClientV2.2.1227");
+
+class InstallTest : public ScratchHome
+{
+protected:
+    void SetUp() override
+    {
+        ScratchHome::SetUp();
+        zvinstall::setMessageHandler([this](QWidget*, const QString&, const QString& text) { messages << text; });
+        zvinstall::setQuestionHandler([this](QWidget*, const QString&, const QString& text, const QString&,
+                                             const QString&) {
+            questions << text;
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        zvinstall::setMessageHandler({});
+        zvinstall::setQuestionHandler({});
+        ScratchHome::TearDown();
+    }
+
+    QString packedFolder(const QString& name = clientFolder)
+    {
+        const QString dir = fixture::makeInstallerFolder(root(), name);
+        ZVExtractCompressTool::instance()->compressModuleIn(dir, dir + "/ZVPackageUi");
+        return dir;
+    }
+
+    // Runs an install to its end: true when it finished, false when it was
+    // abandoned (or refused before starting).
+    bool install(ZVOptionWidget& page, const QString& target, int language = 0)
+    {
+        page.on_comboBox_currentIndexChanged(language);
+        page.findChild<QLineEdit*>("lineEdit")->setText(target);
+        page.setQuitHandler([this] { ++quits; });
+        page.setQuitDelay(0);
+        QSignalSpy finished(&page, &ZVOptionWidget::sFinishReport);
+        QSignalSpy abandoned(&page, &ZVOptionWidget::sInstallAbandoned);
+        const int before = messages.size() + questions.size();
+        page.findChild<QPushButton*>("btn_install")->click();
+        page.agreementPage()->on_btn_accept_clicked();
+        EXPECT_TRUE(fixture::waitFor([&] {
+            return !finished.isEmpty() || !abandoned.isEmpty() || (!page.isInstalling() && messages.size() + questions.size() > before);
+        }, 20000));
+        // The started program writes its marker; let it finish before the
+        // scratch folder goes.
+        if (!finished.isEmpty() && page.finishFailures().isEmpty())
+            EXPECT_TRUE(fixture::waitFor([&] { return QFileInfo::exists(target + "/standin.marker"); }, 5000));
+        return !finished.isEmpty();
+    }
+
+    // An old installation recorded in the settings file.
+    QString oldInstallation(const QString& path)
+    {
+        QDir().mkpath(path);
+        fixture::writeFile(path + "/DKClient", "old program");
+        fixture::writeFile(path + "/keep.txt", "old data");
+        QSettings s(zvinstall::settingsFilePath(), QSettings::IniFormat);
+        s.setValue("client/installPath", path);
+        s.setValue("client/installApp", path + "/DKClient");
+        return path;
+    }
+
+    QStringList messages;
+    QStringList questions;
+    bool answer = true;
+    int quits = 0;
+};
+
+QStringList expectedTree(const QString& installerDir, const QString& programName)
+{
+    QStringList t;
+    for (QString rel : fixture::tree(installerDir)) {
+        const QString abs = installerDir + "/" + rel;
+        if (!rel.endsWith('/') && zvarchive::skippedWhenPacking(abs, installerDir + "/ZVPackageUi",
+                                                                 installerDir + "/" + clientFolder + ".zip"))
+            continue;
+        if (rel == "DKManager")
+            rel = programName;
+        t << rel;
+    }
+    t.sort();
+    return t;
+}
+
+TEST_F(InstallTest, RoundTripInstallsRecordsAndStartsTheProgram)
+{
+    const QString dir = packedFolder();
+    const QString old = oldInstallation(home() + "/apps/old-client");
+    ZVOptionWidget page(nullptr, dir);
+    QSignalSpy maximum(&page, &ZVOptionWidget::sExtracFileMaxValue);
+    QSignalSpy steps(&page, &ZVOptionWidget::sExtracFile);
+    QSignalSpy done(&page, &ZVOptionWidget::sExtracFileSuc);
+    const QString target = zvinstall::defaultInstallFolder("ZorvanLanClient");
+    ASSERT_TRUE(install(page, target)) << qPrintable(messages.join("\n"));
+    EXPECT_TRUE(page.finishFailures().isEmpty()) << qPrintable(page.finishFailures().join("\n"));
+    ASSERT_EQ(maximum.count(), 1);
+    const int entries = maximum.at(0).at(0).toInt();
+    EXPECT_EQ(steps.count(), entries - 1);
+    EXPECT_EQ(done.count(), 1);
+
+    const QString program = QString::fromUtf8("Zorvan局域网客户端");
+    // Every file back, byte for byte, with its executable bits.
+    QStringList got = fixture::tree(target);
+    got.removeAll("standin.marker");
+    EXPECT_EQ(got, expectedTree(dir, program));
+    const auto exe = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    for (const QString& rel : got) {
+        if (rel.endsWith('/'))
+            continue;
+        const QString src = dir + "/" + (rel == program ? QString("DKManager") : rel);
+        EXPECT_EQ(fixture::readAll(target + "/" + rel), fixture::readAll(src)) << qPrintable(rel);
+        EXPECT_EQ(QFileInfo(target + "/" + rel).permissions() & exe, QFileInfo(src).permissions() & exe) << qPrintable(rel);
+    }
+    EXPECT_FALSE(QFileInfo::exists(old)) << "the recognised old installation is gone";
+    EXPECT_TRUE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot)
+                    == QStringList({"ZorvanLanClient"}))
+        << "no staging folder is left";
+
+    // Settings as the tables say, the uninstall entry in order.
+    QSettings kind(zvinstall::settingsFilePath(), QSettings::IniFormat);
+    kind.setIniCodec("UTF-8");
+    EXPECT_EQ(kind.value("client/installPath").toString(), target);
+    EXPECT_EQ(kind.value("client/installApp").toString(), target + "/" + program);
+    EXPECT_EQ(kind.value("client/linkText").toString(), program);
+    const QString uninstall = zvinstall::uninstallFilePath(program);
+    const QStringList lines = QString::fromUtf8(fixture::readAll(uninstall)).split('\n', Qt::SkipEmptyParts);
+    QStringList keys;
+    for (const QString& l : lines.mid(1))
+        keys << l.section('=', 0, 0);
+    EXPECT_EQ(keys, QStringList({"DisplayIcon", "DisplayName", "InstallDateTime", "DisplayVersion", "EstimatedSize",
+                                 "UninstallString", "InstallLocation", "Publisher"}));
+    QSettings u(uninstall, QSettings::IniFormat);
+    u.setIniCodec("UTF-8");
+    EXPECT_EQ(u.value("DisplayIcon").toString(), target + "/" + program);
+    EXPECT_EQ(u.value("DisplayVersion").toString(), "2.2.1227");
+    EXPECT_EQ(u.value("UninstallString").toString(), target + "/unins000.exe");
+    EXPECT_EQ(u.value("InstallLocation").toString(), target);
+    EXPECT_EQ(u.value("EstimatedSize").toString().toLongLong(),
+              zvarchive::listPackage(dir + "/" + clientFolder + ".zip").totalSize);
+    EXPECT_TRUE(QDateTime::fromString(u.value("InstallDateTime").toString(), "yyyy-MM-dd HH:mm:ss").isValid());
+
+    // The program was started in its folder, and the installer quits.
+    ASSERT_TRUE(fixture::waitFor([&] { return QFileInfo::exists(target + "/standin.marker"); }, 5000));
+    EXPECT_EQ(fixture::readAll(target + "/standin.marker"), (target + "\n").toUtf8());
+    EXPECT_TRUE(fixture::waitFor([&] { return quits == 1; }, 2000));
+
+    // The desktop entries start it too.
+    for (const QString& entry : {zvinstall::menuFolder() + "/" + program + ".desktop",
+                                 zvinstall::desktopFolder() + "/" + program + ".desktop"}) {
+        SCOPED_TRACE(qPrintable(entry));
+        ASSERT_TRUE(QFileInfo(entry).isExecutable());
+        const QString text = QString::fromUtf8(fixture::readAll(entry));
+        EXPECT_TRUE(text.contains("Path=" + target + "\n"));
+        const QString exec = text.section("Exec=", 1).section('\n', 0, 0);
+        EXPECT_EQ(exec, target + "/" + program) << "no reserved character, so no quotes";
+        QFile::remove(target + "/standin.marker");
+        std::string error;
+        ASSERT_EQ(zvplatform::startDetached(exec.toStdString(), {}, target.toStdString(), &error), zvplatform::Status::Ok);
+        EXPECT_TRUE(fixture::waitFor([&] { return QFileInfo::exists(target + "/standin.marker"); }, 5000));
+    }
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join("\n"));
+}
+
+TEST_F(InstallTest, ProgramIsRenamedForEachLanguageAndKind)
+{
+    const struct {
+        int language;
+        zvinstall::Kind kind;
+        const char* program;
+        const char* link;
+    } rows[] = {
+        {0, zvinstall::Kind::Server, "Zorvan局域网服务器", "Zorvan局域网服务器"},
+        {0, zvinstall::Kind::Client, "Zorvan局域网客户端", "Zorvan局域网客户端"},
+        {1, zvinstall::Kind::Server, "Zorvan區域網路伺服器", "Zorvan區域網路伺服器"},
+        {1, zvinstall::Kind::Client, "區域網路用戶端", "區域網路用戶端"},
+        {2, zvinstall::Kind::Server, "DKServer", "ZorvanLanServer"},
+        {2, zvinstall::Kind::Client, "DKClient", "ZorvanLanClient"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.program);
+        const QString target = root() + "/t" + QString::number(r.language) + zvinstall::kindText(r.kind);
+        const QString packaged = zvinstall::packageProgramBase(r.kind);
+        fixture::writeFile(target + "/" + packaged, "new program");
+        if (packaged != QString::fromUtf8(r.program))
+            fixture::writeFile(target + "/" + QString::fromUtf8(r.program), "stale copy");
+        zvinstall::FinishInput in;
+        in.target = target;
+        in.languageIndex = r.language;
+        in.kind = r.kind;
+        in.version = "1.0";
+        in.now = QDateTime::currentDateTime();
+        in.startProgram = false;
+        const zvinstall::FinishReport report = zvinstall::finishSteps(in);
+        EXPECT_TRUE(report.failures.isEmpty()) << qPrintable(report.failures.join("\n"));
+        EXPECT_EQ(fixture::readAll(target + "/" + QString::fromUtf8(r.program)), "new program");
+        EXPECT_EQ(QFileInfo::exists(target + "/" + packaged), packaged == QString::fromUtf8(r.program));
+        EXPECT_TRUE(QFileInfo::exists(zvinstall::menuFolder() + "/" + QString::fromUtf8(r.link) + ".desktop"));
+        EXPECT_EQ(report.notes.size(), 1) << "the firewall step is reported as unsupported";
+    }
+}
+
+TEST_F(InstallTest, FailuresLeaveTargetAndOldInstallationUntouched)
+{
+    const QString dir = packedFolder();
+    const QString zip = dir + "/" + clientFolder + ".zip";
+    const QByteArray good = fixture::readAll(zip);
+    fixture::writeFile(root() + "/afile", "not a folder");
+    const struct {
+        const char* what;
+        std::function<void()> damage;
+        QString target;
+        const char* says;
+    } cases[] = {
+        {"truncated package", [&] { fixture::writeFile(zip, good.left(good.size() - 100)); }, root() + "/target",
+         "安装包已损坏"},
+        {"flipped byte", [&] {
+             QByteArray b = good;
+             const int at = b.indexOf(fixture::readAll(dir + "/data/random.bin").mid(500000, 16));
+             ASSERT_GT(at, 0);
+             b[at + 2] = char(b[at + 2] ^ 0x55);
+             fixture::writeFile(zip, b);
+         }, root() + "/target", "data/random.bin"},
+        {"unwritable target", [&] { fixture::writeFile(zip, good); }, root() + "/afile/target", "无法写入安装路径"},
+        {"missing package", [&] { QFile::remove(zip); }, root() + "/target", "没有找到安装包"},
+        {"home as target", [&] { fixture::writeFile(zip, good); }, home(), "不可用"},
+        {"relative target", [&] {}, "relative/target", "不可用"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString old = oldInstallation(root() + "/old");
+        // The page is made while the package still exists (as at start-up).
+        fixture::writeFile(zip, good);
+        ZVOptionWidget page(nullptr, dir);
+        c.damage();
+        messages.clear();
+        QSignalSpy begin(&page, &ZVOptionWidget::sBeginInstall);
+        EXPECT_FALSE(install(page, c.target));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.at(0).contains(QString::fromUtf8(c.says))) << qPrintable(messages.at(0));
+        EXPECT_FALSE(QFileInfo::exists(root() + "/target"));
+        EXPECT_EQ(fixture::readAll(old + "/DKClient"), "old program");
+        EXPECT_EQ(fixture::readAll(old + "/keep.txt"), "old data");
+        EXPECT_FALSE(page.isInstalling());
+        if (!begin.isEmpty()) {
+            EXPECT_EQ(begin.last().at(0).toBool(), false) << "back to the options phase";
+        }
+        QStringList left = QDir(root()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot);
+        for (const QString& n : left)
+            EXPECT_FALSE(n.contains(".zvinstall-")) << qPrintable(n);
+        EXPECT_EQ(quits, 0);
+    }
+}
+
+TEST_F(InstallTest, HomeRecordedAsOldInstallationRemovesNothing)
+{
+    const QString dir = packedFolder();
+    fixture::writeFile(home() + "/DKClient", "looks like a program");
+    fixture::writeFile(home() + "/notes.txt", "mine");
+    {
+        QSettings s(zvinstall::settingsFilePath(), QSettings::IniFormat);
+        s.setValue("client/installPath", home());
+        s.setValue("client/installApp", home() + "/DKClient");
+    }
+    ZVOptionWidget page(nullptr, dir);
+    ASSERT_TRUE(install(page, root() + "/elsewhere", 2));
+    EXPECT_EQ(fixture::readAll(home() + "/DKClient"), "looks like a program");
+    EXPECT_EQ(fixture::readAll(home() + "/notes.txt"), "mine");
+    EXPECT_TRUE(QFileInfo(root() + "/elsewhere/DKClient").isExecutable());
+}
+
+TEST_F(InstallTest, OnlyCopiesRunningFromTheOldFolderAreAskedAboutAndEnded)
+{
+    const QString dir = packedFolder();
+    const QString old = oldInstallation(root() + "/old");
+    const QString other = root() + "/other";
+    QDir().mkpath(other);
+    for (const QString& p : {old + "/DKClient", other + "/DKClient"}) {
+        QFile::remove(p);
+        ASSERT_TRUE(QFile::copy(ZV_STANDIN_PATH, p));
+        QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "accepted" : "refused");
+        QProcess inOld, elsewhere;
+        inOld.start(old + "/DKClient", {"--stay"});
+        elsewhere.start(other + "/DKClient", {"--stay"});
+        ASSERT_TRUE(inOld.waitForStarted(5000) && elsewhere.waitForStarted(5000));
+        const qint64 oldPid = inOld.processId();
+        ASSERT_TRUE(fixture::waitFor([&] {
+            return !zvplatform::processExecutable(int(inOld.processId())).empty()
+                && !zvplatform::processExecutable(int(elsewhere.processId())).empty();
+        }, 5000));
+
+        questions.clear();
+        answer = accept;
+        ZVOptionWidget page(nullptr, dir);
+        QSignalSpy begin(&page, &ZVOptionWidget::sBeginInstall);
+        const bool finished = install(page, root() + "/target", 2);
+        ASSERT_EQ(questions.size(), 1);
+        EXPECT_TRUE(questions.at(0).contains(old + "/DKClient (" + QString::number(oldPid) + ")"))
+            << qPrintable(questions.at(0));
+        EXPECT_FALSE(questions.at(0).contains(other));
+        EXPECT_EQ(elsewhere.state(), QProcess::Running);
+        if (!accept) {
+            EXPECT_FALSE(finished);
+            EXPECT_EQ(begin.last().at(0).toBool(), false);
+            EXPECT_EQ(inOld.state(), QProcess::Running);
+            EXPECT_TRUE(QFileInfo::exists(old + "/keep.txt"));
+            EXPECT_FALSE(QFileInfo::exists(root() + "/target"));
+            inOld.kill();
+        } else {
+            EXPECT_TRUE(finished);
+            EXPECT_TRUE(inOld.state() == QProcess::NotRunning || inOld.waitForFinished(5000));
+            EXPECT_FALSE(QFileInfo::exists(old)) << "removed after the copy ended";
+        }
+        inOld.waitForFinished(5000);
+        elsewhere.kill();
+        elsewhere.waitForFinished(5000);
+    }
+}
+
+TEST_F(InstallTest, ClosingDuringCopyingStopsAndCleansUp)
+{
+    const QString dir = packedFolder();
+    ZVOptionWidget page(nullptr, dir);
+    page.findChild<QLineEdit*>("lineEdit")->setText(root() + "/target");
+    bool stopped = false;
+    QObject::connect(&page, &ZVOptionWidget::sExtracFileMaxValue, &page, [&] { page.stopInstall([&] { stopped = true; }); });
+    page.findChild<QPushButton*>("btn_install")->click();
+    page.agreementPage()->on_btn_accept_clicked();
+    ASSERT_TRUE(fixture::waitFor([&] { return stopped; }, 10000));
+    EXPECT_FALSE(page.isInstalling());
+    EXPECT_TRUE(QDir(root()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot).filter(".zvinstall-").isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(root() + "/target"));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+} // namespace

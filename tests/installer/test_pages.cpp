@@ -1,0 +1,363 @@
+// The installer's windows: splash hand-over, option page, agreement page,
+// main window phases, size cap and close question.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <atomic>
+
+#include "dkwidget.h"
+#include "installer_fixture.h"
+#include "mainwindow.h"
+#include "zvextractcompresstool.h"
+#include "zvinstallerseams.h"
+#include "zvinstallnames.h"
+#include "zvinstallsteps.h"
+#include "zvoptionwidget.h"
+#include "zvprogressbar.h"
+#include "zvtopanimation.h"
+
+namespace {
+
+struct Asked {
+    QString title, text, accept, reject;
+};
+
+class PagesTest : public ScratchHome
+{
+protected:
+    void SetUp() override
+    {
+        ScratchHome::SetUp();
+        zvinstall::setMessageHandler([this](QWidget*, const QString&, const QString& text) { messages << text; });
+        zvinstall::setQuestionHandler([this](QWidget*, const QString& title, const QString& text, const QString& a,
+                                             const QString& r) {
+            questions.push_back({title, text, a, r});
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        zvinstall::setMessageHandler({});
+        zvinstall::setQuestionHandler({});
+        zvinstall::setApplicationFolder(QString());
+        ScratchHome::TearDown();
+    }
+    // An installer folder with the built translations beside the program.
+    QString folder(const QString& name)
+    {
+        const QString dir = root() + "/" + name;
+        QDir().mkpath(dir);
+        for (const char* code : {"chs", "cht", "en"})
+            QFile::copy(QStringLiteral(ZV_INSTALLER_QM_DIR "/%1.qm").arg(code), QStringLiteral("%1/%2.qm").arg(dir, code));
+        return dir;
+    }
+    template <typename T>
+    static T* child(QWidget* w, const char* name)
+    {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_TRUE(c) << name;
+        return c;
+    }
+
+    QStringList messages;
+    std::vector<Asked> questions;
+    bool answer = false;
+};
+
+TEST_F(PagesTest, SplashHandsOverAfterBothFadeAndPackingInEitherOrder)
+{
+    zvinstall::setApplicationFolder(folder("ZorvanLanClientV2.2.1227"));
+    auto* tool = ZVExtractCompressTool::instance();
+    for (const bool slowPack : {false, true}) {
+        SCOPED_TRACE(slowPack ? "packing outlasts the fade" : "packing ends first");
+        std::atomic<bool> release{!slowPack};
+        auto* splash = new ZVTopAnimation(nullptr, 150, [&release, tool] {
+            while (!release.load())
+                QThread::msleep(1);
+            emit tool->sCompressModuleEnd();
+        });
+        QList<MainWindow*> handed;
+        QObject::connect(splash, &ZVTopAnimation::sHandedOver, [&](MainWindow* w) { handed << w; });
+        QPointer<ZVTopAnimation> alive(splash);
+        splash->show();
+        if (!slowPack) {
+            ASSERT_TRUE(fixture::waitFor([&] { return splash->packDone(); }, 5000));
+            EXPECT_EQ(handed.count(), 0) << "the fade runs to its end first";
+            ASSERT_TRUE(fixture::waitFor([&] { return !handed.isEmpty(); }, 5000));
+        } else {
+            ASSERT_TRUE(fixture::waitFor([&] { return qFuzzyCompare(splash->windowOpacity(), 0.2); }, 5000));
+            EXPECT_EQ(handed.count(), 0);
+            release = true;
+            ASSERT_TRUE(fixture::waitFor([&] { return !handed.isEmpty(); }, 5000));
+        }
+        MainWindow* window = handed.at(0);
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->isVisible());
+        ASSERT_TRUE(fixture::waitFor([&] { return alive.isNull(); }, 5000)) << "the splash deletes itself";
+        delete window;
+    }
+    EXPECT_EQ(ZVTopAnimation::placement({1920, 1080}), QRect(192, 108, 1536, 864));
+    EXPECT_EQ(ZVTopAnimation::placement({1366, 768}), QRect(137, 77, 1092, 614));
+}
+
+TEST_F(PagesTest, OptionPageReadsItsFolderName)
+{
+    const QString opt = home() + "/.local/opt/ZVIoT/";
+    const struct {
+        const char* folder;
+        bool valid;
+        const char* kind;
+        const char* title0;
+    } cases[] = {
+        {"ZorvanLanServerV2.2.1227", true, "server", "Zorvan局域网服务器V2.2.1227"},
+        {"ZorvanLanClientV1.0", true, "client", "Zorvan局域网客户端V1.0"},
+        {"ZorvanLanClient", false, "", ""},
+        {"ZorvanVLanV1", false, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        messages.clear();
+        const QString dir = folder(QString::fromUtf8(c.folder));
+        bool quit = false;
+        ZVOptionWidget page(nullptr, dir);
+        page.setQuitHandler([&] { quit = true; });
+        EXPECT_EQ(page.folderNameValid(), c.valid);
+        if (!c.valid) {
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_EQ(messages.at(0), QString::fromUtf8("安装包出错!即将退出。"));
+            EXPECT_TRUE(fixture::waitFor([&] { return quit; }, 2000)) << "the quit comes from the event loop";
+            continue;
+        }
+        EXPECT_TRUE(messages.isEmpty());
+        EXPECT_EQ(page.kind(), c.kind);
+        EXPECT_TRUE(page.packagePath().isEmpty()) << "no package was written";
+        auto* edit = child<QLineEdit>(&page, "lineEdit");
+        EXPECT_EQ(edit->property("initPath").toString(), opt + page.productName());
+        EXPECT_EQ(edit->text(), opt + page.productName());
+        QSignalSpy titles(&page, &ZVOptionWidget::sUpdateTitleText);
+        page.applyLanguage();
+        ASSERT_EQ(titles.count(), 1);
+        EXPECT_EQ(titles.at(0).at(0).toString(), QString::fromUtf8(c.title0));
+    }
+}
+
+TEST_F(PagesTest, LanguageSwitchLoadsTheTranslationBesideTheProgram)
+{
+    const QString dir = folder("ZorvanLanClientV1.0");
+    ZVOptionWidget page(nullptr, dir);
+    auto* combo = child<QComboBox>(&page, "comboBox");
+    auto* pathLabel = child<QLabel>(&page, "label_install_path");
+    const struct {
+        int index;
+        const char* label;
+        const char* title;
+        const char* accept;
+    } cases[] = {
+        {1, "安裝路徑:", "區域網路用戶端V1.0", "同意"},
+        {2, "Install folder:", "ZorvanLanClientV1.0", "Accept"},
+        {0, "安装路径:", "Zorvan局域网客户端V1.0", "同意"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        QSignalSpy titles(&page, &ZVOptionWidget::sUpdateTitleText);
+        combo->setCurrentIndex(c.index);
+        EXPECT_EQ(page.languageIndex(), c.index);
+        EXPECT_EQ(pathLabel->text(), QString::fromUtf8(c.label));
+        ASSERT_EQ(titles.count(), 1) << "the switch does not call itself again";
+        EXPECT_EQ(titles.at(0).at(0).toString(), QString::fromUtf8(c.title));
+        EXPECT_EQ(static_cast<QPushButton*>(page.agreementPage()->acceptButton())->text(), QString::fromUtf8(c.accept));
+    }
+}
+
+TEST_F(PagesTest, OldInstallPathFillsTheFolderAndRootInstallAppIsDropped)
+{
+    {
+        QSettings s(zvinstall::settingsFilePath(), QSettings::IniFormat);
+        s.setValue("installApp", "/old/app");
+        s.setValue("server/installPath", "/srv/old-server");
+    }
+    ZVOptionWidget page(nullptr, folder("ZorvanLanServerV2.2.1227"));
+    EXPECT_EQ(child<QLineEdit>(&page, "lineEdit")->text(), "/srv/old-server");
+    EXPECT_EQ(page.oldInstallPath(), "/srv/old-server");
+    QSettings s(zvinstall::settingsFilePath(), QSettings::IniFormat);
+    EXPECT_FALSE(s.contains("installApp"));
+}
+
+TEST_F(PagesTest, AgreementLinksAndBrowse)
+{
+    const QString dir = folder("ZorvanLanServerV2.2.1227");
+    ZVOptionWidget page(nullptr, dir);
+    auto* box = child<QCheckBox>(&page, "checkBox");
+    auto* install = child<QPushButton>(&page, "btn_install");
+    auto* label = child<QLabel>(&page, "label");
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(install->isEnabled());
+
+    emit label->linkActivated("A");
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(install->isEnabled());
+    EXPECT_TRUE(install->styleSheet().isEmpty());
+    emit label->linkHovered("A");
+    EXPECT_EQ(label->cursor().shape(), Qt::ArrowCursor);
+    emit label->linkHovered("");
+    EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
+
+    // The agreement through its link: accepting only checks the box.
+    emit label->linkActivated("https://www.zorvan.example/licence");
+    EXPECT_TRUE(page.agreementPage()->isVisible());
+    EXPECT_FALSE(page.installRequested());
+    QSignalSpy begin(&page, &ZVOptionWidget::sBeginInstall);
+    page.agreementPage()->on_btn_accept_clicked();
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(install->isEnabled());
+    EXPECT_EQ(begin.count(), 0);
+
+    // Install, then reject: the request is withdrawn and the box cleared.
+    install->click();
+    EXPECT_TRUE(page.installRequested());
+    page.agreementPage()->on_btn_reject_clicked();
+    EXPECT_FALSE(page.installRequested());
+    EXPECT_FALSE(box->isChecked());
+
+    // Browse: a non-empty folder gets the kind appended.
+    const QString full = root() + "/full";
+    fixture::writeFile(full + "/x", "x");
+    QDir().mkpath(root() + "/empty");
+    QString offered;
+    for (const QString& chosen : {full, root() + "/empty", QString()}) {
+        zvinstall::setFolderHandler([&](QWidget*, const QString& start) {
+            offered = start;
+            return chosen;
+        });
+        const QString before = child<QLineEdit>(&page, "lineEdit")->text();
+        child<QPushButton>(&page, "btn_browse")->click();
+        const QString after = child<QLineEdit>(&page, "lineEdit")->text();
+        if (chosen == full)
+            EXPECT_EQ(after, full + "/server");
+        else if (chosen.isEmpty())
+            EXPECT_EQ(after, before);
+        else
+            EXPECT_EQ(after, chosen);
+    }
+    zvinstall::setFolderHandler({});
+}
+
+TEST_F(PagesTest, AgreementCountsDownAndResetsOnReject)
+{
+    dkWidget page;
+    auto* accept = static_cast<QPushButton*>(page.acceptButton());
+    QSignalSpy accepted(&page, &dkWidget::sAccept);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        page.showAt(10, 10, 600, 400);
+        EXPECT_EQ(page.geometry(), QRect(10, 10, 600, 400));
+        for (int n = 5; n >= 1; --n) {
+            EXPECT_EQ(accept->text(), QString::fromUtf8("同意(%1)").arg(n));
+            EXPECT_FALSE(accept->isEnabled());
+            if (n == 3 && round == 0)
+                break; // reject in the middle of the count
+            page.updateBtn();
+        }
+        if (round == 0) {
+            page.on_btn_reject_clicked();
+            EXPECT_FALSE(page.isVisible());
+            continue;
+        }
+        EXPECT_EQ(accept->text(), QString::fromUtf8("同意"));
+        EXPECT_TRUE(accept->isEnabled());
+        EXPECT_TRUE(accept->styleSheet().contains("85,170,255"));
+        page.on_btn_accept_clicked();
+        EXPECT_FALSE(page.isVisible());
+        EXPECT_TRUE(accept->styleSheet().contains("197,197,197"));
+    }
+    EXPECT_EQ(accepted.count(), 1);
+}
+
+TEST_F(PagesTest, MainWindowPhasesProgressCapAndCloseQuestion)
+{
+    const QString dir = folder("ZorvanLanClientV2.2.1227");
+    auto* window = new MainWindow(nullptr, dir);
+    window->show();
+    ZVOptionWidget* options = window->optionWidget();
+    ZVProgressBar* bar = window->progressBar();
+    QLabel* tips = window->tipsLabel();
+    EXPECT_EQ(window->windowTitle(), "ZorvanLanClientV2.2.1227");
+    EXPECT_EQ(window->sizeCap(), QSize(800, 600));
+
+    const auto phase = [&] {
+        return QString("%1%2%3").arg(options->isVisible()).arg(bar->isVisible()).arg(tips->isVisible());
+    };
+    EXPECT_EQ(phase(), "100");
+    emit options->sBeginInstall(true);
+    EXPECT_EQ(phase(), "010");
+    emit options->sExtracFileMaxValue(3);
+    emit options->sExtracFile();
+    EXPECT_EQ(bar->progressValue(), 1);
+    emit options->sExtracFile();
+    EXPECT_EQ(bar->progressValue(), 2);
+    emit options->sExtracFile();
+    emit options->sExtracFile();
+    EXPECT_EQ(bar->progressValue(), 3) << "never above the maximum";
+    emit options->sBeginInstall(false);
+    EXPECT_EQ(phase(), "100");
+    emit options->sBeginInstall(true);
+    emit options->sExtracFileSuc();
+    EXPECT_EQ(phase(), "001");
+    emit options->sUpdateTitleText("T");
+    EXPECT_EQ(window->windowTitle(), "T");
+
+    window->resize(1000, 700);
+    EXPECT_EQ(window->size(), QSize(800, 600));
+    window->resize(760, 500);
+    EXPECT_EQ(window->size(), QSize(760, 500));
+
+    QPointer<MainWindow> alive(window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    answer = false;
+    QMetaObject::invokeMethod(window, "on_btn_close_clicked");
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].title, QString::fromUtf8("提示"));
+    EXPECT_EQ(questions[0].text, QString::fromUtf8("安装尚未完成，确实要退出安装?"));
+    EXPECT_EQ(questions[0].accept, QString::fromUtf8("确定"));
+    EXPECT_EQ(questions[0].reject, QString::fromUtf8("取消"));
+    EXPECT_TRUE(window->isVisible());
+    answer = true;
+    QMetaObject::invokeMethod(window, "on_btn_close_clicked");
+    EXPECT_TRUE(fixture::waitFor([&] { return alive.isNull(); }, 2000));
+}
+
+TEST_F(PagesTest, QuestionBoxWithOneButton)
+{
+    zvinstall::setQuestionHandler({});
+    int buttons = -1;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        buttons = box->buttons().size();
+        box->buttons().at(0)->click();
+    });
+    EXPECT_TRUE(messageBoxAndResult(nullptr, "t", "text", "OK", QString()));
+    EXPECT_EQ(buttons, 1);
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        buttons = box->buttons().size();
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == "No")
+                b->click();
+    });
+    EXPECT_FALSE(messageBoxAndResult(nullptr, "t", "text", "Yes", "No"));
+    EXPECT_EQ(buttons, 2);
+}
+
+} // namespace
