@@ -77,7 +77,7 @@ MainWindow::MainWindow(QWidget* parent, const QString& appDir) : QMainWindow(par
     ui->progressBar->setProgressValue(0);
     ui->label_tips->hide();
 
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(this); // a child, so a window closed early leaves nothing behind
     timer->setInterval(500);
     connect(timer, &QTimer::timeout, this, [this, timer] {
         ui->optionWidget->applyLanguage();

@@ -28,7 +28,7 @@ ZVExtractCompressTool* ZVExtractCompressTool::instance()
 
 void ZVExtractCompressTool::compressModule()
 {
-    compressModuleIn(QCoreApplication::applicationDirPath(), QCoreApplication::applicationFilePath());
+    compressModuleIn(zvinstall::applicationFolder(), QCoreApplication::applicationFilePath());
 }
 
 void ZVExtractCompressTool::compressModuleIn(const QString& appDir, const QString& ownExecutable)
@@ -64,11 +64,4 @@ void ZVExtractCompressTool::extractNextFile(const QString& file, const QStringLi
         emit sExtractFileSuc();
     else
         emit sExtractFile(file, rest, path);
-}
-
-void ZVExtractCompressTool::extractPackage(const QString& file, const QString& path, std::atomic<bool>* cancel)
-{
-    const zvarchive::ExtractOutcome r =
-        zvarchive::extractPackage(file, path, cancel, [this](int done) { emit sEntryExtracted(done); });
-    emit sPackageExtracted(r.ok, r.cancelled, r.entry, r.error);
 }

@@ -1,14 +1,15 @@
 // The installer's one archive worker: packs the installer folder at
-// start-up and extracts the package during the install. Its operations run
-// on the global thread pool; it reports through signals, which reach
-// receivers in the GUI thread queued.
+// start-up and extracts a package entry by entry. Its operations run on the
+// global thread pool; it reports through signals, which reach receivers in
+// the GUI thread queued. (The install run extracts the whole package in one
+// pool task through zvarchive, so that a package of many entries is not
+// reopened for each one.)
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
 
 class ZVExtractCompressTool : public QObject
 {
@@ -29,18 +30,11 @@ public:
     // sExtractFileFailed naming the entry.
     void extractNextFile(const QString& file, const QStringList& lastFileList, const QString& path);
 
-    // Extracts the whole package into `path` (a staging folder) in one task,
-    // reporting sEntryExtracted after each entry and sPackageExtracted at the
-    // end. `cancel` is polled between blocks.
-    void extractPackage(const QString& file, const QString& path, std::atomic<bool>* cancel);
-
 signals:
     void sCompressModuleEnd();
     void sExtractFile(QString file, QStringList lastFileList, QString path);
     void sExtractFileSuc();
     void sExtractFileFailed(QString entry, QString reason);
-    void sEntryExtracted(int done);
-    void sPackageExtracted(bool ok, bool cancelled, QString entry, QString reason);
 
 private:
     ZVExtractCompressTool() = default;

@@ -1,5 +1,6 @@
 #include "zvinstallerseams.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QIcon>
@@ -71,7 +72,7 @@ void showMessage(QWidget* widget, const QString& title, const QString& text)
     box.setWindowIcon(QIcon(QStringLiteral(":/image/DKServer.ico")));
     box.setText(text);
     box.setTextFormat(Qt::PlainText); // names from the package are shown as they are
-    box.addButton(QMessageBox::Ok);
+    box.addButton(QCoreApplication::translate("MainWindow", "确定"), QMessageBox::AcceptRole);
     centreOn(box, widget);
     box.exec();
 }

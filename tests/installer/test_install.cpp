@@ -71,8 +71,9 @@ protected:
         }, 20000));
         // The started program writes its marker; let it finish before the
         // scratch folder goes.
-        if (!finished.isEmpty() && page.finishFailures().isEmpty())
+        if (!finished.isEmpty() && page.finishFailures().isEmpty()) {
             EXPECT_TRUE(fixture::waitFor([&] { return QFileInfo::exists(target + "/standin.marker"); }, 5000));
+        }
         return !finished.isEmpty();
     }
 
