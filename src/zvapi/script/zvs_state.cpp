@@ -1,0 +1,510 @@
+// zvs::State: the Lua state, running text and chunks, dotted globals and the
+// protected table access. Runs on the thread that created the State.
+#include "zvs_state_p.h"
+
+#include <QIODevice>
+
+#include "zv_trace.h"
+
+namespace zvs {
+
+char State::_key_item_metatable;
+char State::_key_this;
+char State::_key_threads;
+
+void CurrentThread::set(lua_State* L)
+{
+    _s->_lst = L;
+}
+
+namespace {
+
+struct lua_reader_state_s {
+    QIODevice* _io;
+    QByteArray _read_buf;
+};
+
+// Called by lua_load (C): no exception may leave it.
+const char* lua_reader(lua_State*, void* data, size_t* size)
+{
+    lua_reader_state_s* rs = static_cast<lua_reader_state_s*>(data);
+    try {
+        rs->_read_buf = rs->_io->read(4096);
+    } catch (...) {
+        rs->_read_buf.clear();
+    }
+    *size = (size_t)rs->_read_buf.size();
+    return rs->_read_buf.constData();
+}
+
+int gettable_wrapper(lua_State* L)
+{
+    lua_gettable(L, 1);
+    return 1;
+}
+
+int settable_wrapper(lua_State* L)
+{
+    lua_settable(L, 1);
+    return 0;
+}
+
+int next_wrapper(lua_State* L)
+{
+    lua_settop(L, 2);
+    if (lua_next(L, 1))
+        return 2;
+    return 0;
+}
+
+int requiref_wrapper(lua_State* L)
+{
+    luaL_requiref(L, lua_tostring(L, 1), lua_tocfunction(L, 2), 1);
+    return 0;
+}
+
+int register_lib_wrapper(lua_State* L)
+{
+    // 1: "__" name, 2: name, 3: opener
+    luaL_getsubtable(L, LUA_REGISTRYINDEX, LUA_PRELOAD_TABLE);
+    lua_pushvalue(L, 1);
+    lua_pushvalue(L, 3);
+    lua_rawset(L, -3);
+    lua_pushvalue(L, 2);
+    lua_pushcfunction(L, State::lua_cmd_requre);
+    lua_rawset(L, -3);
+    return 0;
+}
+
+bool raw_table(lua_State* L, int index)
+{
+    if (lua_type(L, index) != LUA_TTABLE)
+        return false;
+    if (lua_getmetatable(L, index)) {
+        lua_pop(L, 1);
+        return false;
+    }
+    return true;
+}
+
+// Keys that a raw set refuses with a Lua error.
+bool bad_key(lua_State* L, int index)
+{
+    if (lua_isnil(L, index))
+        return true;
+    if (lua_type(L, index) == LUA_TNUMBER && !lua_isinteger(L, index)) {
+        const lua_Number d = lua_tonumber(L, index);
+        return d != d;
+    }
+    return false;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- lifecycle
+
+State::State() : QObject(nullptr), _mst(nullptr), _lst(nullptr), _yield_on_return(false), _closed(false)
+{
+    _mst = _lst = luaL_newstate();
+    if (!_mst)
+        throw std::bad_alloc();
+    static const luaL_Reg item_meta[] = {
+        {"__add", &State::lua_meta_item_operation<ValueBase::OpAdd>},
+        {"__sub", &State::lua_meta_item_operation<ValueBase::OpSub>},
+        {"__mul", &State::lua_meta_item_operation<ValueBase::OpMul>},
+        {"__div", &State::lua_meta_item_operation<ValueBase::OpDiv>},
+        {"__mod", &State::lua_meta_item_operation<ValueBase::OpMod>},
+        {"__pow", &State::lua_meta_item_operation<ValueBase::OpPow>},
+        {"__unm", &State::lua_meta_item_operation<ValueBase::OpUnm>},
+        {"__concat", &State::lua_meta_item_operation<ValueBase::OpConcat>},
+        {"__len", &State::lua_meta_item_operation<ValueBase::OpLen>},
+        {"__eq", &State::lua_meta_item_operation<ValueBase::OpEq>},
+        {"__lt", &State::lua_meta_item_operation<ValueBase::OpLt>},
+        {"__le", &State::lua_meta_item_operation<ValueBase::OpLe>},
+        {"__index", &State::lua_meta_item_index},
+        {"__newindex", &State::lua_meta_item_newindex},
+        {"__call", &State::lua_meta_item_call},
+        {"__gc", &State::lua_meta_item_gc},
+    };
+    lua_createtable(_mst, 0, 16);
+    for (const luaL_Reg& r : item_meta) {
+        lua_pushstring(_mst, r.name);
+        lua_pushcfunction(_mst, r.func);
+        lua_rawset(_mst, -3);
+    }
+    lua_rawsetp(_mst, LUA_REGISTRYINDEX, &_key_item_metatable);
+    lua_pushlightuserdata(_mst, this);
+    lua_rawsetp(_mst, LUA_REGISTRYINDEX, &_key_this);
+    try {
+        open_lib("_G", luaopen_base);
+        open_lib(LUA_LOADLIBNAME, luaopen_package);
+    } catch (...) {
+        _closed = true;
+        lua_close(_mst);
+        throw;
+    }
+}
+
+State::~State()
+{
+    // Closing Lua runs the __gc of every remaining item block; handles that
+    // die on the way see the State closed and leave the registry alone.
+    _closed = true;
+    lua_close(_mst);
+    _mst = _lst = nullptr;
+    // Each entry is taken out before its reference is dropped, so a wrapper
+    // that something else still holds cannot keep this loop going.
+    while (!_whash.isEmpty()) {
+        auto it = _whash.begin();
+        UserData* w = it.value();
+        _whash.erase(it);
+        w->_drop();
+    }
+}
+
+State* State::get_this(lua_State* L)
+{
+    if (!lua_checkstack(L, 1))
+        return nullptr;
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &_key_this);
+    State* s = static_cast<State*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return s;
+}
+
+void State::lua_do(void (*func)(lua_State*))
+{
+    func(_lst);
+}
+
+void State::emit_error(const String& text)
+{
+    try {
+        emit error(QString::fromUtf8(text.constData()));
+    } catch (...) {
+    }
+}
+
+void State::output_str(const String& text)
+{
+    emit output(text.to_qstring());
+}
+
+void State::gc_collect()
+{
+    lua_gc(_lst, LUA_GCCOLLECT);
+}
+
+void State::check_empty_stack() const
+{
+    if (lua_gettop(_lst))
+        zv_assert_bomb("!lua_gettop(_lst)", __FILE__, __LINE__);
+}
+
+// ---------------------------------------------------------------- running code
+
+ValueBase::List State::run_loaded(int base, int status)
+{
+    // base + 1 holds the message handler, base + 2 the loaded chunk.
+    lua_State* L = _lst;
+    slot::Restore restore(L, base);
+    if (status != LUA_OK)
+        throw slot::pop_error(L);
+    if (lua_pcall(L, 0, LUA_MULTRET, base + 1) != LUA_OK)
+        throw slot::pop_error(L);
+    const int top = lua_gettop(L);
+    slot::need(L, 1);
+    ValueBase::List results;
+    results.reserve(top - base - 1);
+    for (int i = base + 2; i <= top; i++)
+        results.append(Value(i, this));
+    return results;
+}
+
+ValueBase::List State::exec_statements(String statement)
+{
+    lua_State* L = _lst;
+    const int base = lua_gettop(L);
+    slot::need(L, 2);
+    lua_pushcfunction(L, slot::message_handler);
+    // Text only: Lua does not verify bytecode, and a damaged binary chunk
+    // would corrupt the host.
+    const int status = luaL_loadbufferx(L, statement.constData(), (size_t)statement.size(), "", "t");
+    return run_loaded(base, status);
+}
+
+ValueBase::List State::exec_chunk(QIODevice& io)
+{
+    lua_State* L = _lst;
+    const int base = lua_gettop(L);
+    slot::need(L, 2);
+    lua_pushcfunction(L, slot::message_handler);
+    lua_reader_state_s rs{&io, QByteArray()};
+    const int status = lua_load(L, lua_reader, &rs, "", "t");
+    return run_loaded(base, status);
+}
+
+void State::exec(QString statements)
+{
+    try {
+        exec_statements(String(statements));
+    } catch (const String& e) {
+        output_str(String("\x1b[7merror\x1b[2m: ") + e + "\n");
+    }
+    gc_collect();
+}
+
+Value State::eval_expr(bool use_lua, String expr)
+{
+    if (use_lua) {
+        ValueBase::List r = exec_statements(String("return ") + expr);
+        if (r.isEmpty())
+            throw String("State: The lua expression `%' returned no value.").arg(expr);
+        return r.first();
+    }
+    bool ok = false;
+    const double d = expr.toDouble(&ok);
+    if (ok)
+        return Value(this, d);
+    if (expr.size() > 1 && expr.startsWith('"') && expr.endsWith('"'))
+        return Value(this, String(expr.mid(1, expr.size() - 2)));
+    return Value(this, expr);
+}
+
+// ---------------------------------------------------------------- globals
+
+Value State::get_global(const String& name) const
+{
+    lua_State* L = _lst;
+    slot::Restore restore(L);
+    slot::need(L, 1);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    Value v(this);
+    get_global_r(name, v, lua_gettop(L));
+    return v;
+}
+
+void State::get_global_r(const String& name, Value& value, int tblidx) const
+{
+    lua_State* L = _lst;
+    slot::need(L, 3);
+    const int dot = name.indexOf('.');
+    if (dot < 0) {
+        lua_pushlstring(L, name.constData(), (size_t)name.size());
+        lua_pgettable(L, tblidx);
+        value = Value(-1, this);
+        lua_pop(L, 1);
+        return;
+    }
+    const String head = name.left(dot);
+    lua_pushlstring(L, head.constData(), (size_t)head.size());
+    lua_pgettable(L, tblidx);
+    if (lua_type(L, -1) != LUA_TTABLE) {
+        lua_pop(L, 1);
+        throw String("State: Can not get the global, `%' is not a table.").arg(head);
+    }
+    get_global_r(name.mid(dot + 1), value, lua_gettop(L));
+    lua_pop(L, 1);
+}
+
+void State::set_global(const String& name, const Value& value)
+{
+    lua_State* L = _lst;
+    slot::Restore restore(L);
+    slot::need(L, 1);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    set_global_r(name, value, lua_gettop(L));
+}
+
+void State::set_global_r(const String& name, const Value& value, int tblidx)
+{
+    lua_State* L = _lst;
+    slot::need(L, 4);
+    const int dot = name.indexOf('.');
+    if (dot < 0) {
+        lua_pushlstring(L, name.constData(), (size_t)name.size());
+        value.push_value(L);
+        lua_psettable(L, tblidx);
+        return;
+    }
+    const String head = name.left(dot);
+    const String rest = name.mid(dot + 1);
+    lua_pushlstring(L, head.constData(), (size_t)head.size());
+    lua_pgettable(L, tblidx);
+    switch (lua_type(L, -1)) {
+    case LUA_TNIL: {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        const int t = lua_gettop(L);
+        set_global_r(rest, value, t);
+        lua_pushlstring(L, head.constData(), (size_t)head.size());
+        lua_pushvalue(L, t);
+        lua_psettable(L, tblidx);
+        lua_pop(L, 1);
+        return;
+    }
+    case LUA_TTABLE:
+        set_global_r(rest, value, lua_gettop(L));
+        lua_pop(L, 1);
+        return;
+    default:
+        lua_pop(L, 1);
+        throw String("State: Can not set the global, the `%' key already exists.").arg(name);
+    }
+}
+
+Value State::at(const Value& key) const
+{
+    lua_State* L = _lst;
+    slot::Restore restore(L);
+    slot::need(L, 2);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    key.push_value(L);
+    lua_pgettable(L, -2);
+    return Value(-1, this);
+}
+
+ValueRef State::operator[](const Value& key)
+{
+    return ValueRef(Value::new_global_env(this), key);
+}
+
+ValueRef State::operator[](const String& key)
+{
+    return ValueRef(Value::new_global_env(this), Value(this, key));
+}
+
+void State::reg_c_function(const char* name, lua_CFunction f)
+{
+    lua_State* L = _lst;
+    slot::Restore restore(L);
+    slot::need(L, 3);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_pushstring(L, name);
+    lua_pushcfunction(L, f);
+    lua_psettable(L, -3);
+}
+
+// ---------------------------------------------------------------- protected access
+
+void State::lua_pgettable(lua_State* L, int index)
+{
+    index = lua_absindex(L, index);
+    if (raw_table(L, index)) {
+        lua_rawget(L, index);
+        return;
+    }
+    slot::need(L, 3);
+    lua_pushcfunction(L, gettable_wrapper);
+    lua_pushvalue(L, index);
+    lua_pushvalue(L, -3);
+    if (lua_pcall(L, 2, 1, 0) != LUA_OK)
+        throw slot::pop_error(L);
+    lua_remove(L, -2);
+}
+
+void State::lua_psettable(lua_State* L, int index)
+{
+    index = lua_absindex(L, index);
+    if (raw_table(L, index) && !bad_key(L, -2)) {
+        lua_rawset(L, index);
+        return;
+    }
+    slot::need(L, 4);
+    lua_pushcfunction(L, settable_wrapper);
+    lua_pushvalue(L, index);
+    lua_pushvalue(L, -4);
+    lua_pushvalue(L, -4);
+    if (lua_pcall(L, 3, 0, 0) != LUA_OK)
+        throw slot::pop_error(L);
+    lua_pop(L, 2);
+}
+
+int State::lua_pnext(lua_State* L, int index)
+{
+    index = lua_absindex(L, index);
+    slot::need(L, 3);
+    lua_pushcfunction(L, next_wrapper);
+    lua_pushvalue(L, index);
+    lua_pushvalue(L, -3);
+    if (lua_pcall(L, 2, 2, 0) != LUA_OK)
+        throw slot::pop_error(L);
+    if (lua_isnil(L, -2)) {
+        lua_pop(L, 3);
+        return 0;
+    }
+    lua_remove(L, -3);
+    return 1;
+}
+
+void State::protected_do(lua_CFunction f, int nargs)
+{
+    lua_State* L = _lst;
+    lua_pushcfunction(L, f);
+    lua_insert(L, -(nargs + 1));
+    if (lua_pcall(L, nargs, 0, 0) != LUA_OK)
+        throw slot::pop_error(L);
+}
+
+// ---------------------------------------------------------------- libraries
+
+void State::open_lib(const char* name, lua_CFunction f)
+{
+    lua_State* L = _lst;
+    slot::Restore restore(L);
+    slot::need(L, 3);
+    lua_pushstring(L, name);
+    lua_pushcfunction(L, f);
+    protected_do(requiref_wrapper, 2);
+}
+
+void State::register_lib(const char* name, lua_CFunction f)
+{
+    lua_State* L = _lst;
+    slot::Restore restore(L);
+    slot::need(L, 4);
+    const QByteArray prefixed = QByteArray("__") + name;
+    lua_pushlstring(L, prefixed.constData(), (size_t)prefixed.size());
+    lua_pushstring(L, name);
+    lua_pushcfunction(L, f);
+    protected_do(register_lib_wrapper, 3);
+}
+
+namespace {
+
+struct LibEntry {
+    Library flag;
+    const char* name;
+    lua_CFunction open;
+};
+
+// The fixed order in which libraries are opened or registered.
+const LibEntry lib_order[] = {
+    {CoroutineLib, LUA_COLIBNAME, luaopen_coroutine},
+    {StringLib, LUA_STRLIBNAME, luaopen_string},
+    {TableLib, LUA_TABLIBNAME, luaopen_table},
+    {MathLib, LUA_MATHLIBNAME, luaopen_math},
+    {IoLib, LUA_IOLIBNAME, luaopen_io},
+    {OsLib, LUA_OSLIBNAME, luaopen_os},
+    {DebugLib, LUA_DBLIBNAME, luaopen_debug},
+    {Utf8Lib, LUA_UTF8LIBNAME, luaopen_utf8},
+    {ZvLib, "zv", State::lua_cmd_openzvlib},
+};
+
+} // namespace
+
+void State::open_libs(Librarys libs)
+{
+    for (const LibEntry& e : lib_order)
+        if (libs & e.flag)
+            open_lib(e.name, e.open);
+}
+
+void State::register_libs(Librarys libs)
+{
+    for (const LibEntry& e : lib_order)
+        if (libs & e.flag)
+            register_lib(e.name, e.open);
+}
+
+} // namespace zvs

@@ -1,0 +1,157 @@
+/* zvs::State: one script interpreter. It owns a Lua 5.4 state, runs script
+ * text, reports printed text and errors as Qt signals and gives native code
+ * typed access to the script's globals. Every other class of the host takes
+ * the State as its context and works on its current Lua thread (the main
+ * thread, or the coroutine whose call into native code is being served).
+ *
+ * A State and everything bound to it belong to the thread that made it;
+ * nothing is locked.
+ *
+ * Errors: native failures are thrown zvs::String messages. At the Lua
+ * boundary they become the `error` signal plus a Lua error; Lua errors met
+ * by native code come back as thrown zvs::String.
+ *
+ * Trust: the State sets no memory or time limit and runs what it is given
+ * with the libraries its owner opened. Scripts from elsewhere must not get
+ * the io, os or debug libraries; a host that runs them also sets its own
+ * limits through lua_do (an allocator, an instruction-count hook). */
+#ifndef ZVS_STATE_H
+#define ZVS_STATE_H
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+
+#include "zvs_valuestack.h"
+
+class QIODevice;
+class QWidget;
+
+namespace zvs {
+
+enum Library {
+    BaseLib = 1,
+    PackageLib = 2,
+    CoroutineLib = 4,
+    TableLib = 8,
+    IoLib = 16,
+    OsLib = 32,
+    StringLib = 64,
+    MathLib = 128,
+    Utf8Lib = 256,
+    DebugLib = 512,
+    Bit32Lib = 1024, /* accepted, opens nothing: Lua 5.4 has no bit32 */
+    LuaLibs = 2047,
+    ZvLib = 2048,
+    AllLibs = 4095
+};
+Q_DECLARE_FLAGS(Librarys, Library)
+
+class ZVAPI_EXPORT State : public QObject {
+    Q_OBJECT
+public:
+    typedef QHash<void*, UserData*> wrapper_hash_t;
+    typedef void* (*object_creator)();
+
+    /* Throws std::bad_alloc when no Lua state can be made. */
+    State();
+    ~State() override;
+
+    /* The State that owns L or any coroutine of L; null for a foreign L. */
+    static State* get_this(lua_State* L);
+    lua_State* get_lua_state() const { return _lst; }
+    int lua_version() const { return 504; }
+    /* Calls func with the current thread (for instance to set limits). */
+    void lua_do(void (*func)(lua_State*));
+    /* True once the State started closing its Lua state: handles then
+     * leave the registry alone. */
+    bool is_closed() const { return _closed; }
+
+    /* Run text (or a chunk read from a device) and return all its results.
+     * Binary chunks are refused. Throws the load or run error. */
+    ValueBase::List exec_statements(String statement);
+    ValueBase::List exec_chunk(QIODevice& io);
+    void gc_collect();
+    void output_str(const String& text);
+
+    /* Dotted paths: "a.b.c"; set_global creates missing tables. */
+    Value get_global(const String& name) const;
+    void set_global(const String& name, const Value& value);
+    Value at(const Value& key) const;
+    ValueRef operator[](const Value& key);
+    ValueRef operator[](const String& key);
+    void reg_c_function(const char* name, lua_CFunction f);
+    void check_empty_stack() const;
+
+    /* Table access that turns Lua errors into thrown Strings and keeps the
+     * stack balanced (see the .cpp for the exact stack shapes). */
+    static void lua_pgettable(lua_State* st, int index);
+    static void lua_psettable(lua_State* st, int index);
+    static int lua_pnext(lua_State* st, int index);
+
+    void open_lib(const char* name, lua_CFunction f);
+    void open_libs(Librarys libs);
+    void register_lib(const char* name, lua_CFunction f);
+    void register_libs(Librarys libs);
+
+    static int lua_cmd_requre(lua_State* L);
+    static int lua_cmd_openzvlib(lua_State* L);
+    static int lua_cmd_print(lua_State* L);
+    static int lua_cmd_list(lua_State* L);
+    static int lua_cmd_each(lua_State* L);
+    static int lua_cmd_iterator(lua_State* L);
+    static int lua_cmd_help(lua_State* L);
+    static int lua_cmd_plugin(lua_State* L);
+    static int lua_cmd_type(lua_State* L);
+
+    static char _key_item_metatable;
+    static char _key_this;
+    static char _key_threads;
+
+signals:
+    void output(QString str);
+    void error(QString str);
+
+public slots:
+    void exec(QString statements);
+    void fill_completion_list(QString prefix, QStringList& list, int& cursor_offset);
+    Value eval_expr(bool use_lua, String expr);
+
+private:
+    void fill_completion_list_r(String& path, const String& prefix, QStringList& list, const Value& tbl,
+                                int& cursor_offset);
+    ValueBase::List run_loaded(int base, int status);
+    void set_global_r(const String& name, const Value& value, int tblidx);
+    void get_global_r(const String& name, Value& value, int tblidx) const;
+    void protected_do(lua_CFunction f, int nargs);
+    void emit_error(const String& text);
+
+    template <ValueBase::Operation op>
+    static int lua_meta_item_operation(lua_State* L);
+    static int lua_meta_item_index(lua_State* L);
+    static int lua_meta_item_newindex(lua_State* L);
+    static int lua_meta_item_call(lua_State* L);
+    static int lua_meta_item_gc(lua_State* L);
+
+    template <class Body>
+    static int native_entry(lua_State* L, Body&& body);
+
+    wrapper_hash_t _whash;
+    lua_State* _mst;
+    lua_State* _lst;
+    bool _yield_on_return;
+    bool _closed;
+
+    friend class UserData;
+    friend class ValueBase;
+    friend class Value;
+    friend class CurrentThread;
+};
+
+} // namespace zvs
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(zvs::Librarys)
+Q_DECLARE_METATYPE(zvs::Value)
+Q_DECLARE_METATYPE(zvs::String)
+
+#endif

@@ -1,0 +1,419 @@
+// Anchored handles: a Value owns registry[_id]; a ValueRef owns the anchors
+// of a table and a key. Anchors are written with raw registry access, which
+// raises no Lua error; every release first checks that the State still
+// lives and has not started closing Lua.
+#include "zvs_slot_p.h"
+
+#include "zv_trace.h"
+
+namespace zvs {
+
+// ---------------------------------------------------------------- Value
+
+// A nil Value draws its anchor number only when something is stored.
+Value::Value() : ValueBase(nullptr), _id(0) {}
+
+Value::Value(const State* st) : ValueBase(st), _id(0) {}
+
+Value::Value(const Value& o) : ValueBase(o), _id(id_counter_inc())
+{
+    assign([&o](lua_State* L) { o.push_value(L); });
+}
+
+Value::Value(Value&& o) noexcept : ValueBase(o), _id(o._id)
+{
+    o._st = nullptr;
+}
+
+Value::Value(const State* st, const ValueBase& o) : ValueBase(st), _id(id_counter_inc())
+{
+    ZV_ASSERT(_st == o._st);
+    assign([&o](lua_State* L) { o.push_value(L); });
+}
+
+Value::Value(int index, const State* st) : ValueBase(st), _id(id_counter_inc())
+{
+    if (!alive())
+        return;
+    lua_State* L = _st->get_lua_state();
+    const int idx = lua_absindex(L, index);
+    assign([idx](lua_State* L) { lua_pushvalue(L, idx); });
+}
+
+Value::Value(const State* st, lua_CFunction f) : ValueBase(st), _id(id_counter_inc())
+{
+    assign([f](lua_State* L) { lua_pushcclosure(L, f, 0); });
+}
+
+Value::Value(const State* st, void* p) : ValueBase(st), _id(id_counter_inc())
+{
+    assign([p](lua_State* L) { lua_pushlightuserdata(L, p); });
+}
+
+Value::Value(const State* st, Bool b) : ValueBase(st), _id(id_counter_inc())
+{
+    assign([b](lua_State* L) { lua_pushboolean(L, b != False); });
+}
+
+Value::Value(const State* st, float n) : Value(st, (double)n) {}
+Value::Value(const State* st, int n) : Value(st, (double)n) {}
+Value::Value(const State* st, unsigned n) : Value(st, (double)n) {}
+Value::Value(const State* st, long n) : Value(st, (double)n) {}
+Value::Value(const State* st, unsigned long n) : Value(st, (double)n) {}
+
+Value::Value(const State* st, double n) : ValueBase(st), _id(id_counter_inc())
+{
+    assign([n](lua_State* L) { lua_pushnumber(L, n); });
+}
+
+Value::Value(const State* st, const String& s) : ValueBase(st), _id(id_counter_inc())
+{
+    assign([&s](lua_State* L) { lua_pushlstring(L, s.constData(), (size_t)s.size()); });
+}
+
+Value::Value(const State* st, const QString& s) : Value(st, String(s)) {}
+
+Value::Value(const State* st, const char* s) : ValueBase(st), _id(id_counter_inc())
+{
+    assign([s](lua_State* L) { lua_pushstring(L, s); });
+}
+
+Value::Value(const State* st, const Ref<UserData>& ud) : Value(st, ud.ptr()) {}
+
+Value::Value(const State* st, UserData* ud) : ValueBase(st), _id(id_counter_inc())
+{
+    assign([ud](lua_State* L) {
+        if (ud)
+            ud->push_ud(L);
+        else
+            lua_pushnil(L);
+    });
+}
+
+Value::~Value()
+{
+    release();
+}
+
+void Value::release()
+{
+    if (!_id || !alive())
+        return;
+    lua_State* L = _st->get_lua_state();
+    // A destructor never throws: without room the slot is left to the
+    // State's end.
+    if (!lua_checkstack(L, 1))
+        return;
+    lua_pushnil(L);
+    lua_rawseti(L, LUA_REGISTRYINDEX, (lua_Integer)_id);
+}
+
+template <class Push>
+void Value::assign(Push push)
+{
+    if (!alive())
+        return;
+    lua_State* L = _st->get_lua_state();
+    const int top = lua_gettop(L);
+    slot::need(L, 2);
+    if (!_id)
+        _id = id_counter_inc();
+    try {
+        push(L);
+    } catch (...) {
+        lua_settop(L, top);
+        throw;
+    }
+    lua_rawseti(L, LUA_REGISTRYINDEX, (lua_Integer)_id);
+}
+
+void Value::anchor_top(lua_State* L)
+{
+    if (!_id)
+        _id = id_counter_inc();
+    lua_rawseti(L, LUA_REGISTRYINDEX, (lua_Integer)_id);
+}
+
+Value& Value::operator=(const Value& o)
+{
+    if (this != &o)
+        operator=(static_cast<const ValueBase&>(o));
+    return *this;
+}
+
+Value& Value::operator=(const ValueBase& o)
+{
+    if (_st != o._st) {
+        release();
+        _st = o._st;
+    }
+    assign([&o](lua_State* L) { o.push_value(L); });
+    return *this;
+}
+
+Value& Value::operator=(Value&& o) noexcept
+{
+    if (this != &o) {
+        release();
+        _st = o._st;
+        _id = o._id;
+        o._st = nullptr;
+    }
+    return *this;
+}
+
+Value& Value::operator=(lua_CFunction f)
+{
+    assign([f](lua_State* L) { lua_pushcclosure(L, f, 0); });
+    return *this;
+}
+
+Value& Value::operator=(void* p)
+{
+    assign([p](lua_State* L) { lua_pushlightuserdata(L, p); });
+    return *this;
+}
+
+Value& Value::operator=(Bool b)
+{
+    assign([b](lua_State* L) { lua_pushboolean(L, b != False); });
+    return *this;
+}
+
+Value& Value::operator=(double n)
+{
+    assign([n](lua_State* L) { lua_pushnumber(L, n); });
+    return *this;
+}
+
+Value& Value::operator=(const String& s)
+{
+    assign([&s](lua_State* L) { lua_pushlstring(L, s.constData(), (size_t)s.size()); });
+    return *this;
+}
+
+Value& Value::operator=(const char* s)
+{
+    assign([s](lua_State* L) { lua_pushstring(L, s); });
+    return *this;
+}
+
+Value& Value::operator=(const Ref<UserData>& ud)
+{
+    return operator=(ud.ptr());
+}
+
+Value& Value::operator=(UserData* ud)
+{
+    assign([ud](lua_State* L) {
+        if (ud)
+            ud->push_ud(L);
+        else
+            lua_pushnil(L);
+    });
+    return *this;
+}
+
+void Value::push_value(lua_State* L) const
+{
+    if (_id && alive())
+        lua_rawgeti(L, LUA_REGISTRYINDEX, (lua_Integer)_id);
+    else
+        lua_pushnil(L);
+}
+
+Value Value::value() const
+{
+    return Value(*this);
+}
+
+Value Value::new_global_env(const State* st)
+{
+    Value v(st);
+    v.assign([](lua_State* L) { lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS); });
+    return v;
+}
+
+Value Value::new_table(const State* st)
+{
+    Value v(st);
+    v.assign([](lua_State* L) { lua_newtable(L); });
+    return v;
+}
+
+Value Value::new_thread(const State* st, const Value& main)
+{
+    Value v(st);
+    v.init_thread(main);
+    return v;
+}
+
+void Value::init_thread(const Value& main)
+{
+    check_state();
+    lua_State* L = _st->get_lua_state();
+    slot::Restore restore(L);
+    slot::need(L, 3);
+    lua_State* co = lua_newthread(L);
+    main.push_value(L);
+    if (lua_type(L, -1) != LUA_TFUNCTION)
+        throw String("Value: A `lua::function' value is expected as coroutine entry point.");
+    lua_xmove(L, co, 1);
+    anchor_top(L);
+}
+
+int Value::empty_fcn(lua_State*)
+{
+    return 0;
+}
+
+// ---------------------------------------------------------------- ValueRef
+
+namespace {
+
+// Anchors a copy of v under a fresh number of v's State.
+double anchor_copy(const Value& v)
+{
+    const double id = Value::id_counter_inc();
+    State* st = v.get_state();
+    if (st && !st->is_closed()) {
+        lua_State* L = st->get_lua_state();
+        slot::need(L, 1);
+        v.push_value(L);
+        lua_rawseti(L, LUA_REGISTRYINDEX, (lua_Integer)id);
+    }
+    return id;
+}
+
+// Takes over the slot of a Value that is about to die.
+double adopt(Value& v)
+{
+    return Value::adopt_slot(v);
+}
+
+} // namespace
+
+double Value::adopt_slot(Value& v)
+{
+    v._st = nullptr;
+    return v._id ? v._id : id_counter_inc();
+}
+
+ValueRef::ValueRef(const Value& table, const Value& key)
+    : ValueBase(table.get_state()), _table_id(anchor_copy(table)), _key_id(anchor_copy(key))
+{
+    ZV_ASSERT(table.get_state() == key.get_state());
+}
+
+ValueRef::ValueRef(Value&& table, const Value& key)
+    : ValueBase(table.get_state()), _table_id(0), _key_id(anchor_copy(key))
+{
+    ZV_ASSERT(table.get_state() == key.get_state());
+    _table_id = adopt(table);
+}
+
+ValueRef::ValueRef(Value&& table, Value&& key) : ValueBase(table.get_state()), _table_id(0), _key_id(0)
+{
+    ZV_ASSERT(table.get_state() == key.get_state());
+    _table_id = adopt(table);
+    _key_id = adopt(key);
+}
+
+ValueRef::ValueRef(const ValueRef& o) : ValueBase(o), _table_id(id_counter_inc()), _key_id(id_counter_inc())
+{
+    if (!alive())
+        return;
+    lua_State* L = _st->get_lua_state();
+    slot::need(L, 1);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, (lua_Integer)o._table_id);
+    lua_rawseti(L, LUA_REGISTRYINDEX, (lua_Integer)_table_id);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, (lua_Integer)o._key_id);
+    lua_rawseti(L, LUA_REGISTRYINDEX, (lua_Integer)_key_id);
+}
+
+ValueRef::~ValueRef()
+{
+    release();
+}
+
+void ValueRef::release()
+{
+    if (!alive())
+        return;
+    lua_State* L = _st->get_lua_state();
+    if (!lua_checkstack(L, 1))
+        return;
+    lua_pushnil(L);
+    lua_rawseti(L, LUA_REGISTRYINDEX, (lua_Integer)_table_id);
+    lua_pushnil(L);
+    lua_rawseti(L, LUA_REGISTRYINDEX, (lua_Integer)_key_id);
+}
+
+void ValueRef::push_value(lua_State* L) const
+{
+    if (!alive()) {
+        lua_pushnil(L);
+        return;
+    }
+    const int top = lua_gettop(L);
+    slot::need(L, 3);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, (lua_Integer)_table_id);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, (lua_Integer)_key_id);
+    try {
+        State::lua_pgettable(L, top + 1);
+    } catch (...) {
+        lua_settop(L, top);
+        throw;
+    }
+    lua_remove(L, top + 1);
+}
+
+Value ValueRef::value() const
+{
+    lua_State* L = lst();
+    slot::Restore restore(L);
+    push_value(L);
+    return Value(-1, _st);
+}
+
+const Value ValueRef::operator=(const Value& v) const
+{
+    table_set(v);
+    return v;
+}
+
+void ValueRef::table_set(const Value& v) const
+{
+    lua_State* L = lst();
+    slot::Restore restore(L);
+    slot::need(L, 4);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, (lua_Integer)_table_id);
+    const int t = lua_gettop(L);
+    switch (lua_type(L, t)) {
+    case LUA_TTABLE:
+        lua_rawgeti(L, LUA_REGISTRYINDEX, (lua_Integer)_key_id);
+        if (lua_isnil(L, -1))
+            return;
+        v.push_value(L);
+        State::lua_psettable(L, t);
+        return;
+    case LUA_TUSERDATA:
+        if (UserData::is_item_block(L, t)) {
+            UserData::ptr ud = UserData::get_ud(L, t);
+            lua_settop(L, t - 1);
+            if (!ud.valid())
+                throw String("ValueRef: Can not index a null `UserData' value.");
+            lua_rawgeti(L, LUA_REGISTRYINDEX, (lua_Integer)_key_id);
+            Value key(-1, _st);
+            lua_pop(L, 1);
+            ud->meta_newindex(_st, key, v);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    throw String("Can not index lua::% value.").arg(lua_typename(L, lua_type(L, t)));
+}
+
+} // namespace zvs
