@@ -172,6 +172,22 @@ State* State::get_this(lua_State* L)
     return s;
 }
 
+double State::take_anchor()
+{
+    if (!_free_anchors.isEmpty())
+        return _free_anchors.takeLast();
+    return Value::id_counter_inc();
+}
+
+void State::give_anchor(double id)
+{
+    try {
+        _free_anchors.append(id);
+    } catch (...) {
+        // Without memory the number is simply not used again.
+    }
+}
+
 void State::lua_do(void (*func)(lua_State*))
 {
     func(_lst);

@@ -21,6 +21,7 @@
 #include <QHash>
 #include <QObject>
 #include <QStringList>
+#include <QVector>
 
 #include "zvs_valuestack.h"
 
@@ -104,6 +105,13 @@ public:
     static int lua_cmd_plugin(lua_State* L);
     static int lua_cmd_type(lua_State* L);
 
+    /* Anchor numbers: drawn from the process-wide counter, and given back
+     * to the State whose registry slot they left, which hands them out
+     * again. A reused number keeps its registry node, so anchoring costs a
+     * lookup instead of the insert and rehash that ever-new keys cause. */
+    double take_anchor();
+    void give_anchor(double id);
+
     static char _key_item_metatable;
     static char _key_this;
     static char _key_threads;
@@ -137,6 +145,7 @@ private:
     static int native_entry(lua_State* L, Body&& body);
 
     wrapper_hash_t _whash;
+    QVector<double> _free_anchors;
     lua_State* _mst;
     lua_State* _lst;
     bool _yield_on_return;
@@ -146,6 +155,7 @@ private:
     friend class ValueBase;
     friend class Value;
     friend class CurrentThread;
+    friend class ValueRef;
 };
 
 } // namespace zvs

@@ -15,9 +15,11 @@ Value::Value() : ValueBase(nullptr), _id(0) {}
 
 Value::Value(const State* st) : ValueBase(st), _id(0) {}
 
-Value::Value(const Value& o) : ValueBase(o), _id(id_counter_inc())
+Value::Value(const Value& o) : ValueBase(o), _id(0)
 {
-    assign([&o](lua_State* L) { o.push_value(L); });
+    // A nil Value that never anchored anything copies for free.
+    if (o._id)
+        assign([&o](lua_State* L) { o.push_value(L); });
 }
 
 Value::Value(Value&& o) noexcept : ValueBase(o), _id(o._id)
@@ -25,13 +27,13 @@ Value::Value(Value&& o) noexcept : ValueBase(o), _id(o._id)
     o._st = nullptr;
 }
 
-Value::Value(const State* st, const ValueBase& o) : ValueBase(st), _id(id_counter_inc())
+Value::Value(const State* st, const ValueBase& o) : ValueBase(st), _id(0)
 {
     ZV_ASSERT(_st == o._st);
     assign([&o](lua_State* L) { o.push_value(L); });
 }
 
-Value::Value(int index, const State* st) : ValueBase(st), _id(id_counter_inc())
+Value::Value(int index, const State* st) : ValueBase(st), _id(0)
 {
     if (!alive())
         return;
@@ -40,17 +42,17 @@ Value::Value(int index, const State* st) : ValueBase(st), _id(id_counter_inc())
     assign([idx](lua_State* L) { lua_pushvalue(L, idx); });
 }
 
-Value::Value(const State* st, lua_CFunction f) : ValueBase(st), _id(id_counter_inc())
+Value::Value(const State* st, lua_CFunction f) : ValueBase(st), _id(0)
 {
     assign([f](lua_State* L) { lua_pushcclosure(L, f, 0); });
 }
 
-Value::Value(const State* st, void* p) : ValueBase(st), _id(id_counter_inc())
+Value::Value(const State* st, void* p) : ValueBase(st), _id(0)
 {
     assign([p](lua_State* L) { lua_pushlightuserdata(L, p); });
 }
 
-Value::Value(const State* st, Bool b) : ValueBase(st), _id(id_counter_inc())
+Value::Value(const State* st, Bool b) : ValueBase(st), _id(0)
 {
     assign([b](lua_State* L) { lua_pushboolean(L, b != False); });
 }
@@ -61,26 +63,26 @@ Value::Value(const State* st, unsigned n) : Value(st, (double)n) {}
 Value::Value(const State* st, long n) : Value(st, (double)n) {}
 Value::Value(const State* st, unsigned long n) : Value(st, (double)n) {}
 
-Value::Value(const State* st, double n) : ValueBase(st), _id(id_counter_inc())
+Value::Value(const State* st, double n) : ValueBase(st), _id(0)
 {
     assign([n](lua_State* L) { lua_pushnumber(L, n); });
 }
 
-Value::Value(const State* st, const String& s) : ValueBase(st), _id(id_counter_inc())
+Value::Value(const State* st, const String& s) : ValueBase(st), _id(0)
 {
     assign([&s](lua_State* L) { lua_pushlstring(L, s.constData(), (size_t)s.size()); });
 }
 
 Value::Value(const State* st, const QString& s) : Value(st, String(s)) {}
 
-Value::Value(const State* st, const char* s) : ValueBase(st), _id(id_counter_inc())
+Value::Value(const State* st, const char* s) : ValueBase(st), _id(0)
 {
     assign([s](lua_State* L) { lua_pushstring(L, s); });
 }
 
 Value::Value(const State* st, const Ref<UserData>& ud) : Value(st, ud.ptr()) {}
 
-Value::Value(const State* st, UserData* ud) : ValueBase(st), _id(id_counter_inc())
+Value::Value(const State* st, UserData* ud) : ValueBase(st), _id(0)
 {
     assign([ud](lua_State* L) {
         if (ud)
@@ -106,6 +108,8 @@ void Value::release()
         return;
     lua_pushnil(L);
     lua_rawseti(L, LUA_REGISTRYINDEX, (lua_Integer)_id);
+    _st->give_anchor(_id);
+    _id = 0;
 }
 
 template <class Push>
@@ -117,7 +121,7 @@ void Value::assign(Push push)
     const int top = lua_gettop(L);
     slot::need(L, 2);
     if (!_id)
-        _id = id_counter_inc();
+        _id = _st->take_anchor();
     try {
         push(L);
     } catch (...) {
@@ -130,7 +134,7 @@ void Value::assign(Push push)
 void Value::anchor_top(lua_State* L)
 {
     if (!_id)
-        _id = id_counter_inc();
+        _id = _st->take_anchor();
     lua_rawseti(L, LUA_REGISTRYINDEX, (lua_Integer)_id);
 }
 
@@ -145,6 +149,7 @@ Value& Value::operator=(const ValueBase& o)
 {
     if (_st != o._st) {
         release();
+        _id = 0;
         _st = o._st;
     }
     assign([&o](lua_State* L) { o.push_value(L); });
@@ -274,9 +279,11 @@ namespace {
 // Anchors a copy of v under a fresh number of v's State.
 double anchor_copy(const Value& v)
 {
-    const double id = Value::id_counter_inc();
     State* st = v.get_state();
-    if (st && !st->is_closed()) {
+    if (!st || st->is_closed())
+        return Value::id_counter_inc();
+    const double id = st->take_anchor();
+    {
         lua_State* L = st->get_lua_state();
         slot::need(L, 1);
         v.push_value(L);
@@ -295,8 +302,11 @@ double adopt(Value& v)
 
 double Value::adopt_slot(Value& v)
 {
+    State* st = v.get_state();
     v._st = nullptr;
-    return v._id ? v._id : id_counter_inc();
+    if (v._id)
+        return v._id;
+    return st && !st->is_closed() ? st->take_anchor() : id_counter_inc();
 }
 
 ValueRef::ValueRef(const Value& table, const Value& key)
@@ -319,10 +329,15 @@ ValueRef::ValueRef(Value&& table, Value&& key) : ValueBase(table.get_state()), _
     _key_id = adopt(key);
 }
 
-ValueRef::ValueRef(const ValueRef& o) : ValueBase(o), _table_id(id_counter_inc()), _key_id(id_counter_inc())
+ValueRef::ValueRef(const ValueRef& o) : ValueBase(o), _table_id(0), _key_id(0)
 {
-    if (!alive())
+    if (!alive()) {
+        _table_id = id_counter_inc();
+        _key_id = id_counter_inc();
         return;
+    }
+    _table_id = _st->take_anchor();
+    _key_id = _st->take_anchor();
     lua_State* L = _st->get_lua_state();
     slot::need(L, 1);
     lua_rawgeti(L, LUA_REGISTRYINDEX, (lua_Integer)o._table_id);
@@ -347,6 +362,8 @@ void ValueRef::release()
     lua_rawseti(L, LUA_REGISTRYINDEX, (lua_Integer)_table_id);
     lua_pushnil(L);
     lua_rawseti(L, LUA_REGISTRYINDEX, (lua_Integer)_key_id);
+    _st->give_anchor(_table_id);
+    _st->give_anchor(_key_id);
 }
 
 void ValueRef::push_value(lua_State* L) const

@@ -124,6 +124,15 @@ public:
     List() = default;
     List(const QList<Value>& l) : QList<Value>(l) {}
     List(const Value& a1) { append(a1); }
+    List(Value&& a1) { append(std::move(a1)); }
+    using QList<Value>::append;
+    /* Moves v into the list: the list keeps v's anchor instead of making
+     * a copy with a new one. */
+    void append(Value&& v)
+    {
+        QList<Value>::append(Value());
+        QList<Value>::last() = std::move(v);
+    }
     List(const Value& a1, const Value& a2) { *this << a1 << a2; }
     List(const Value& a1, const Value& a2, const Value& a3) { *this << a1 << a2 << a3; }
     List(const Value& a1, const Value& a2, const Value& a3, const Value& a4) { *this << a1 << a2 << a3 << a4; }
