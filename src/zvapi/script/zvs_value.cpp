@@ -22,9 +22,10 @@ Value::Value(const Value& o) : ValueBase(o), _id(0)
         assign([&o](lua_State* L) { o.push_value(L); });
 }
 
-Value::Value(Value&& o) noexcept : ValueBase(o), _id(o._id)
+Value::Value(Value&& o) noexcept : ValueBase(std::move(o)), _id(o._id)
 {
     o._st = nullptr;
+    o._id = 0;
 }
 
 Value::Value(const State* st, const ValueBase& o) : ValueBase(st), _id(0)
@@ -160,9 +161,10 @@ Value& Value::operator=(Value&& o) noexcept
 {
     if (this != &o) {
         release();
-        _st = o._st;
+        _st = std::move(o._st);
         _id = o._id;
         o._st = nullptr;
+        o._id = 0;
     }
     return *this;
 }

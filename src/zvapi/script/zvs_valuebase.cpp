@@ -347,9 +347,15 @@ int message_handler(lua_State* L)
 
 ValueBase::ValueBase(const State* st) : _st(const_cast<State*>(st)) {}
 ValueBase::ValueBase(const ValueBase& o) : _st(o._st) {}
+ValueBase::ValueBase(ValueBase&& o) noexcept : _st(std::move(o._st)) {}
 ValueBase& ValueBase::operator=(const ValueBase& o)
 {
     _st = o._st;
+    return *this;
+}
+ValueBase& ValueBase::operator=(ValueBase&& o) noexcept
+{
+    _st = std::move(o._st);
     return *this;
 }
 ValueBase::~ValueBase() = default;

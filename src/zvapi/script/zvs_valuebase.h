@@ -82,7 +82,9 @@ public:
 
     explicit ValueBase(const State* st = nullptr);
     ValueBase(const ValueBase& o);
+    ValueBase(ValueBase&& o) noexcept;
     ValueBase& operator=(const ValueBase& o);
+    ValueBase& operator=(ValueBase&& o) noexcept;
     virtual ~ValueBase();
 
     /* Calls a Lua function, resumes a coroutine or calls an item. */
