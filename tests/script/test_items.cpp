@@ -451,3 +451,70 @@ TEST_F(ScriptTest, CurrentThreadFollowsTheCaller)
     EXPECT_EQ(zvs::State::get_this(foreign), nullptr);
     lua_close(foreign);
 }
+
+TEST_F(ScriptTest, MetaContainsSwallowsIndexFailures)
+{
+    zvs::Ref<OperandItem> item = zvs::Ref<OperandItem>::allocated(new OperandItem);
+    EXPECT_TRUE(item->meta_contains(st.get(), Value(st.get(), "key")));
+    EXPECT_FALSE(item->meta_contains(st.get(), Value(st.get(), "boom")));
+    zvs::Ref<Counted> plain = zvs::Ref<Counted>::allocated(new Counted);
+    EXPECT_FALSE(plain->meta_contains(st.get(), Value(st.get(), "x")));
+    EXPECT_EQ(stack_top(), 0);
+}
+
+TEST_F(ScriptTest, ValueStackAndViews)
+{
+    lua_State* L = st->get_lua_state();
+    {
+        zvs::ValueStack vs(st.get(), false);
+        vs.push(3);
+        vs.push(3.0);
+        vs.push(static_cast<const char*>(nullptr));
+        ASSERT_EQ(stack_top(), 3);
+        EXPECT_TRUE(lua_rawequal(L, 1, 2));
+        EXPECT_FALSE(lua_isinteger(L, 1)); // pushed as a float
+        EXPECT_TRUE(lua_isnil(L, 3));
+        try {
+            vs.pop(4);
+            ADD_FAILURE();
+        } catch (const zvs::String& e) {
+            EXPECT_STREQ(e.constData(), "ValueStack: Can not pop stack items(3 < 4).");
+        }
+        EXPECT_EQ(stack_top(), 3);
+        vs.pop(1);
+        EXPECT_EQ(vs.size(), 2);
+    }
+    EXPECT_EQ(stack_top(), 0); // not saved: popped on destruction
+    {
+        zvs::ValueStack vs(st.get(), true);
+        vs.push("a");
+        vs.push(QString("b"));
+    }
+    EXPECT_EQ(stack_top(), 2); // saved: left as results
+    lua_settop(L, 0);
+
+    lua_pushinteger(L, 5);
+    lua_newtable(L);
+    const zvs::ValueView five(st.get(), 1), table(st.get(), -1), none(st.get(), 3);
+    EXPECT_EQ(table.index(), 2);
+    EXPECT_EQ(none.type(), ValueBase::TNone);
+    EXPECT_EQ(none.type_name(), "lua::no value");
+    EXPECT_FALSE(none.is_nil());
+    EXPECT_TRUE(none.value().is_nil());
+    EXPECT_EQ(five.to_string(), "5");
+    EXPECT_EQ(five.type(), ValueBase::TString); // converted in place
+    try {
+        table.to_number();
+        ADD_FAILURE();
+    } catch (const zvs::String& e) {
+        EXPECT_STREQ(e.constData(), "ValueView: Can not convert a `lua::table' value to a `lua::number' value.");
+    }
+    try {
+        none.len();
+        ADD_FAILURE();
+    } catch (const zvs::String& e) {
+        EXPECT_STREQ(e.constData(), "ValueView: Can not evaluate length of a `lua::no value' value.");
+    }
+    EXPECT_EQ(stack_top(), 2);
+    lua_settop(L, 0);
+}
