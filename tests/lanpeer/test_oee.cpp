@@ -2,6 +2,7 @@
 // the asking client and passed on to the others, the figures of machine
 // days, and the run-time push.
 #include "lanpeer_fixture.h"
+
 #include "lanpeer_replies.h"
 
 namespace {
@@ -280,4 +281,39 @@ TEST_F(PeerTest, OeeRunTimePushReachesLoggedInClients)
     EXPECT_FALSE(peer->pushOeeRunTime(QStringLiteral("nope"), u("2024-05-06"), 1));
     EXPECT_EQ(repliesTo(*client, [](ZVProtocolResolver&) {}),
         QList<ClientCall>{clientCall("setLanUpdateOEEMacRunTimeResultCB", QList<QVariant>{QVariant(QVariantList{a01, u("2024-05-06"), 3600})})});
+}
+
+// The large workshop of the OEE dashboard: a row per machine, the
+// unplanned stops of all level-1 groups, a month of history before.
+TEST_F(PeerTest, OeeScaleSeedAnswersFiguresOfEveryMachine)
+{
+    LanPeerSeed big = LanPeerSeed::oeeScale();
+    ASSERT_EQ(big.machines.size(), 1000);
+    ASSERT_EQ(big.lv1Names.size(), 20);
+    int lv2 = 0;
+    for (const QStringList& g : big.groups)
+        lv2 += g.size();
+    ASSERT_EQ(lv2, 100);
+    ASSERT_EQ(big.outShutItems.size(), 10);
+    ASSERT_EQ(big.abnormal.size(), 31000);
+    big.users = seed.users;
+    big.superAccounts = seed.superAccounts;
+    seed = big;
+    ASSERT_TRUE(restartPeer());
+    auto client = loggedInClient(adminAccount());
+    client->calls.clear();
+    const QDate today = QDate::currentDate();
+    const QList<ClientCall> got = repliesTo(*client, [&](ZVProtocolResolver& r) { r.lanQueryDateOEEData(today.addDays(-30), today, 5); });
+    ASSERT_EQ(got.size(), 1);
+    const QVariantList rows = got.first().args.at(1).toList();
+    ASSERT_EQ(rows.size(), 1000);
+    const QVariantList first = rows.first().toList();
+    EXPECT_EQ(first.at(1), u("M0000"));
+    EXPECT_EQ(first.at(4), 31 * 28800); // eight hours a day powered on
+    EXPECT_EQ(first.at(5), 31 * 60.0);  // lunch
+    EXPECT_EQ(first.at(9), 31 * 480.0);
+    const QVariantList current = got.first().args.at(2).toList();
+    ASSERT_EQ(current.size(), 20);
+    EXPECT_EQ(current.first().toList().at(1).toMap().size(), 10);
+    EXPECT_TRUE(got.first().args.at(3).toList().isEmpty()); // nothing before the month
 }

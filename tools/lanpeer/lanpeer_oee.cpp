@@ -14,6 +14,9 @@
 #include "lanpeer_p.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QTime>
 
 #include <algorithm>
 #include <cmath>
@@ -214,15 +217,53 @@ struct MacDay {
     double plannedStopMinutes = 0.0;
 };
 
-MacDay macDay(const LanPeerSeed& data, const QString& uuid, const QDate& day)
+// Seconds between two seed times read as wall-clock times: no time zone
+// lookup per record, which a month of a large workshop would feel.
+QDateTime wallTime(const QString& text)
+{
+    // "yyyy-MM-dd HH:mm:ss", checked when the seed was read.
+    const QDate date(text.midRef(0, 4).toInt(), text.midRef(5, 2).toInt(), text.midRef(8, 2).toInt());
+    const QTime time(text.midRef(11, 2).toInt(), text.midRef(14, 2).toInt(), text.midRef(17, 2).toInt());
+    return QDateTime(date, time, Qt::UTC);
+}
+
+int wallSeconds(const QString& from, const QString& to)
+{
+    return int(wallTime(from).secsTo(wallTime(to)));
+}
+
+// The log records of one machine, looked up once per request: a large
+// workshop has a thousand machines and a month of records.
+struct MachineLog {
+    QList<const LanPeerPower*> power;
+    QList<const LanPeerRun*> runs;
+    QList<const LanPeerAbnormal*> abnormal;
+};
+using MachineLogs = QHash<QString, MachineLog>;
+
+MachineLogs logsByMachine(const LanPeerSeed& data)
+{
+    MachineLogs logs;
+    for (const LanPeerPower& p : data.power)
+        logs[p.uuid].power.append(&p);
+    for (const LanPeerRun& r : data.runs)
+        logs[r.uuid].runs.append(&r);
+    for (const LanPeerAbnormal& a : data.abnormal)
+        logs[a.uuid].abnormal.append(&a);
+    return logs;
+}
+
+MacDay macDay(const LanPeerSeed& data, const MachineLogs& logs, const QString& uuid, const QDate& day)
 {
     const QString date = day.toString(kDateFormat);
+    const MachineLog log = logs.value(uuid);
     MacDay out;
-    for (const LanPeerPower& p : data.power)
-        if (p.uuid == uuid && p.boot.startsWith(date))
-            out.figures.runTime += lanpeer::secondsBetween(p.boot, p.shutdown);
-    for (const LanPeerRun& r : data.runs) {
-        if (r.uuid != uuid || !r.start.startsWith(date))
+    for (const LanPeerPower* p : log.power)
+        if (p->boot.startsWith(date))
+            out.figures.runTime += wallSeconds(p->boot, p->shutdown);
+    for (const LanPeerRun* run : log.runs) {
+        const LanPeerRun& r = *run;
+        if (!r.start.startsWith(date))
             continue;
         oee_process_data& f = out.figures.processDatas[r.fileName];
         f.processTime += r.seconds;
@@ -231,10 +272,11 @@ MacDay macDay(const LanPeerSeed& data, const QString& uuid, const QDate& day)
         out.pieces += r.pieces;
         out.processingSeconds += r.seconds;
     }
-    for (const LanPeerAbnormal& a : data.abnormal) {
-        if (a.uuid != uuid || !a.start.startsWith(date))
+    for (const LanPeerAbnormal* abnormal : log.abnormal) {
+        const LanPeerAbnormal& a = *abnormal;
+        if (!a.start.startsWith(date))
             continue;
-        const int seconds = lanpeer::secondsBetween(a.start, a.end);
+        const int seconds = wallSeconds(a.start, a.end);
         auto known = std::find_if(out.figures.planOutShuts.begin(), out.figures.planOutShuts.end(),
             [&](const oee_plan_out_shut_value& v) { return v.item == a.type; });
         if (known == out.figures.planOutShuts.end())
@@ -273,6 +315,7 @@ void onLoadOEEData(LanPeerSession& s, const QStringList& uuids, const QString& b
 {
     const LanPeerSeed& data = s.peer->data;
     QMap<QString, oee_date_data> byDate;
+    const MachineLogs logs = logsByMachine(data);
     const QList<QDate> days = daysOf(QDate::fromString(beginDate, kDateFormat), QDate::fromString(endDate, kDateFormat));
     QStringList machines; // known ones, each once
     for (const QString& uuid : uuids)
@@ -287,22 +330,22 @@ void onLoadOEEData(LanPeerSession& s, const QStringList& uuids, const QString& b
             d.workInterval = w->workInterval;
         }
         for (const QString& uuid : machines)
-            d.macDatas.insert(uuid, macDay(data, uuid, day).figures);
+            d.macDatas.insert(uuid, macDay(data, logs, uuid, day).figures);
     }
     s.resolver().lanLoadOEEDataResult(uuids, beginDate, endDate, type, byDate);
 }
 
 // Unplanned stop seconds by type, summed per level-1 group over some days.
-QList<QVariant> stopsByGroup(const LanPeerSeed& data, const QList<QDate>& days)
+QList<QVariant> stopsByGroup(const LanPeerSeed& data, const MachineLogs& logs, const QList<QDate>& days)
 {
+    QHash<QString, QMap<QString, double>> byGroup;
+    for (const mac_info& m : data.machines)
+        for (const QDate& day : days)
+            for (const oee_plan_out_shut_value& v : macDay(data, logs, m.uuid, day).figures.planOutShuts)
+                byGroup[m.lv1Name][v.item] += v.value;
     QList<QVariant> out;
     for (const QString& lv1 : data.lv1Names) {
-        QMap<QString, double> seconds;
-        for (const mac_info& m : data.machines)
-            if (m.lv1Name == lv1)
-                for (const QDate& day : days)
-                    for (const oee_plan_out_shut_value& v : macDay(data, m.uuid, day).figures.planOutShuts)
-                        seconds[v.item] += v.value;
+        const QMap<QString, double> seconds = byGroup.value(lv1);
         if (!seconds.isEmpty())
             out.append(QVariant(QVariantList{lv1, QVariant::fromValue(seconds)}));
     }
@@ -321,12 +364,13 @@ void onQueryDateOEEData(LanPeerSession& s, const QDate& beginDate, const QDate& 
     QList<QVariant> rows;
     QList<QVariant> current;
     QList<QVariant> history;
+    const MachineLogs logs = logsByMachine(data);
     if (!days.isEmpty()) {
         for (const mac_info& m : data.machines) {
             int pieces = 0, processing = 0, runSeconds = 0, unplanned = 0;
             double plannedStop = 0.0, working = 0.0;
             for (const QDate& day : days) {
-                const MacDay d = macDay(data, m.uuid, day);
+                const MacDay d = macDay(data, logs, m.uuid, day);
                 pieces += d.pieces;
                 processing += d.processingSeconds;
                 runSeconds += d.figures.runTime;
@@ -338,8 +382,8 @@ void onQueryDateOEEData(LanPeerSession& s, const QDate& beginDate, const QDate& 
             rows.append(QVariant(QVariantList{m.uuid, m.macName, m.lv1Name, m.lv2Name, runSeconds, plannedStop,
                 double(pieces), double(processing), double(unplanned), working}));
         }
-        current = stopsByGroup(data, days);
-        history = stopsByGroup(data, daysOf(days.first().addDays(-days.size()), days.first().addDays(-1)));
+        current = stopsByGroup(data, logs, days);
+        history = stopsByGroup(data, logs, daysOf(days.first().addDays(-days.size()), days.first().addDays(-1)));
     }
     s.resolver().lanQueryDateOEEDataResult(type, rows, current, history);
 }
@@ -397,4 +441,77 @@ void lanpeer::sendOeeSettings(LanPeerSession& session)
 lanpeer::RouteTable lanpeer::oeeRoutes()
 {
     return tableOf(kRoutes);
+}
+
+LanPeerSeed LanPeerSeed::oeeScale(int machines, int lv1, int lv2, int reasons, int days)
+{
+    LanPeerSeed seed;
+    machines = qBound(1, machines, 100000);
+    lv1 = qBound(1, lv1, machines);
+    lv2 = qBound(lv1, lv2, machines);
+    reasons = qBound(1, reasons, 100);
+    days = qBound(1, days, kMaxDays);
+    const int perGroup = lv2 / lv1;
+    QStringList lv2Names;
+    for (int g = 0; g < lv2; ++g) {
+        const QString lv1Name = QStringLiteral("车间%1").arg(qMin(g / perGroup, lv1 - 1) + 1, 2, 10, QLatin1Char('0'));
+        if (!seed.lv1Names.contains(lv1Name))
+            seed.lv1Names.append(lv1Name);
+        const QString lv2Name = QStringLiteral("产线%1").arg(g + 1, 3, 10, QLatin1Char('0'));
+        seed.groups[lv1Name].append(lv2Name);
+        lv2Names.append(lv2Name);
+    }
+    for (int r = 0; r < reasons; ++r)
+        seed.outShutItems.append(QStringLiteral("原因%1").arg(r + 1));
+    const QDate today = QDate::currentDate();
+    const QDate first = today.addDays(1 - days);
+    QMap<int, oee_worktime_item> week;
+    for (int weekday = 0; weekday < 7; ++weekday) {
+        oee_worktime_item w;
+        w.workOn = QStringLiteral("08:00:00");
+        w.workOff = QStringLiteral("17:00:00");
+        w.workInterval = 480;
+        week.insert(weekday, w);
+    }
+    seed.workTimes.insert(first.toString(kDateFormat), week);
+    LanPeerShutItem lunch{1, QStringLiteral("午休"), {}};
+    oee_plan_shut_data lunchTime;
+    lunchTime.name = lunch.name;
+    for (int weekday = 0; weekday < 7; ++weekday)
+        lunchTime.weekdayValues.insert(weekday, {QStringLiteral("12:00:00"), QStringLiteral("13:00:00"), 60});
+    lunch.settings.insert(first.toString(kDateFormat), lunchTime);
+    seed.shutItems.append(lunch);
+
+    for (int m = 0; m < machines; ++m) {
+        mac_info mac;
+        mac.uuid = QStringLiteral("oee-%1").arg(m, 5, 10, QLatin1Char('0'));
+        mac.macName = QStringLiteral("M%1").arg(m, 4, 10, QLatin1Char('0'));
+        mac.state = 2;
+        const int g = m % lv2;
+        mac.lv2Name = lv2Names.at(g);
+        for (auto it = seed.groups.cbegin(); it != seed.groups.cend(); ++it)
+            if (it.value().contains(mac.lv2Name))
+                mac.lv1Name = it.key();
+        seed.machines.append(mac);
+        for (int d = 0; d < days; ++d) {
+            const QString date = first.addDays(d).toString(kDateFormat) + QLatin1Char(' ');
+            seed.power.append(LanPeerPower{mac.uuid, date + QStringLiteral("08:00:00"), date + QStringLiteral("16:00:00")});
+            LanPeerRun run;
+            run.uuid = mac.uuid;
+            run.start = date + QStringLiteral("08:30:00");
+            run.fileName = QStringLiteral("F%1.dst").arg(m % 50, 2, 10, QLatin1Char('0'));
+            run.seconds = 18000 + (m * 37 + d * 101) % 7200;
+            run.pieces = 60 + (m + d) % 40;
+            seed.runs.append(run);
+            LanPeerAbnormal stop;
+            stop.uuid = mac.uuid;
+            stop.reason = (m + d) % reasons;
+            stop.type = seed.outShutItems.at(stop.reason);
+            stop.start = date + QStringLiteral("14:00:00");
+            stop.inplace = date + QStringLiteral("14:05:00");
+            stop.end = date + QTime(14, 10).addSecs((m * 13 + d * 7) % 1800).toString(QStringLiteral("HH:mm:ss"));
+            seed.abnormal.append(stop);
+        }
+    }
+    return seed;
 }

@@ -131,6 +131,13 @@ struct LanPeerSeed {
     // The seed file kept beside the peer's sources.
     static QString defaultPath();
 
+    // A large workshop for the OEE dashboard, built in code: `machines`
+    // machines in `lv1` level-1 groups of `lv2` / `lv1` level-2 groups each,
+    // `reasons` unplanned stop reasons, a working time and a lunch break on
+    // every weekday, and on each of the `days` days up to today one power
+    // period, one run and one unplanned stop per machine.
+    static LanPeerSeed oeeScale(int machines = 1000, int lv1 = 20, int lv2 = 100, int reasons = 10, int days = 31);
+
     // "yyyy-MM-dd" and "yyyy-MM-dd HH:mm:ss" texts of real days and times.
     static bool validDate(const QString& text);
     static bool validTime(const QString& text);
