@@ -142,7 +142,7 @@ void ZVOEEMainPage::queryDateOEEDataResult(int type, const QList<QVariant>& rows
         ui.dockWidgetContents_time->setData(rows);
         break;
     case OeeQueryPlanOutStop:
-        ui.dockWidgetContents_planOutStop->setData(current, history);
+        ui.dockWidgetContents_planOutStop->setQueriedData(current, history);
         break;
     case OeeQueryLive:
         ui.dockWidgetContents_planOutStop->setData(current, history);

@@ -51,6 +51,13 @@ void ZVOEEPlanOutStopBarChart::setData(const QList<QVariant>& current, const QLi
     update();
 }
 
+void ZVOEEPlanOutStopBarChart::setQueriedData(const QList<QVariant>& current, const QList<QVariant>& history)
+{
+    m_current = current;
+    m_history = history;
+    update();
+}
+
 void ZVOEEPlanOutStopBarChart::setPeriod(bool historyMode, const QString& begin, const QString& end)
 {
     m_historyMode = historyMode;

@@ -21,7 +21,12 @@ public:
     ~ZVOEEPlanOutStopBarChart() override;
 
     void setItems(const QStringList& names);
+    // A live answer: in history mode the lower half keeps the chosen period.
     void setData(const QList<QVariant>& current, const QList<QVariant>& history);
+    // The answer to this chart's own query (a chosen period or the restore):
+    // both halves are replaced, in history mode too, or the chosen period
+    // could never be shown.
+    void setQueriedData(const QList<QVariant>& current, const QList<QVariant>& history);
     void setPeriod(bool historyMode, const QString& begin, const QString& end);
     bool isPeriodShown() const { return m_historyMode; }
     void setLegendFontSize(double size);

@@ -268,6 +268,12 @@ TEST_F(PeerTest, OeeFiguresOfASpan)
     EXPECT_EQ(current.at(1).toList().at(1).toMap(), (QVariantMap{{u("换梭"), 600.0}}));
     EXPECT_TRUE(got.first().args.at(3).toList().isEmpty());
 
+    // The stop chart's own query: today's stops above, the span's below.
+    const QList<ClientCall> stops = repliesTo(*client, [&](ZVProtocolResolver& r) { r.lanQueryDateOEEData(monday, monday.addDays(1), 4); });
+    ASSERT_EQ(stops.size(), 1);
+    EXPECT_EQ(stops.first().args.at(3).toList(), current);
+    EXPECT_TRUE(stops.first().args.at(2).toList().isEmpty()); // the seed has no stops today
+
     const QList<ClientCall> backwards = repliesTo(*client, [&](ZVProtocolResolver& r) { r.lanQueryDateOEEData(monday, monday.addDays(-1), 1); });
     EXPECT_EQ(backwards, (QList<ClientCall>{clientCall("setLanQueryDateOEEDataResultCB", 1, QList<QVariant>{}, QList<QVariant>{}, QList<QVariant>{})}));
 }

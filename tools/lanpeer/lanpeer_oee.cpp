@@ -352,11 +352,16 @@ QList<QVariant> stopsByGroup(const LanPeerSeed& data, const MachineLogs& logs, c
     return out;
 }
 
+// The type of the unplanned-stop chart's queries (a chosen span, or
+// yesterday on restore).
+constexpr int kStopChartQuery = 4;
+
 // One row per machine over the span, as the OEE dashboard reads it: uuid,
 // machine name, level-1 and level-2 group, run seconds (power on), planned
 // stop minutes, pieces, processing seconds, unplanned stop seconds and
 // planned working minutes; then the unplanned stops of the span and of the
-// span of the same length before it.
+// span of the same length before it, or for the stop chart's own query those
+// of today and of the span.
 void onQueryDateOEEData(LanPeerSession& s, const QDate& beginDate, const QDate& endDate, int type)
 {
     const LanPeerSeed& data = s.peer->data;
@@ -382,8 +387,15 @@ void onQueryDateOEEData(LanPeerSession& s, const QDate& beginDate, const QDate& 
             rows.append(QVariant(QVariantList{m.uuid, m.macName, m.lv1Name, m.lv2Name, runSeconds, plannedStop,
                 double(pieces), double(processing), double(unplanned), working}));
         }
-        current = stopsByGroup(data, logs, days);
-        history = stopsByGroup(data, logs, daysOf(days.first().addDays(-days.size()), days.first().addDays(-1)));
+        if (type == kStopChartQuery) {
+            // The stop chart's own query: today above, the asked span below.
+            const QDate today = QDate::currentDate();
+            current = stopsByGroup(data, logs, {today});
+            history = stopsByGroup(data, logs, days);
+        } else {
+            current = stopsByGroup(data, logs, days);
+            history = stopsByGroup(data, logs, daysOf(days.first().addDays(-days.size()), days.first().addDays(-1)));
+        }
     }
     s.resolver().lanQueryDateOEEDataResult(type, rows, current, history);
 }

@@ -110,6 +110,12 @@ TEST_F(MainPageTest, LiveAnswerSkipsDocksInHistoryMode)
     EXPECT_EQ(ui.dockWidgetContents_time->groups().at(0).name, QStringLiteral("Live"));
     EXPECT_EQ(OeePlanOutStopEntry::fromVariant(ui.dockWidgetContents_planOutStop->current().at(0)).label, "c2");
     EXPECT_EQ(OeePlanOutStopEntry::fromVariant(ui.dockWidgetContents_planOutStop->history().at(0)).label, "h1");
+    // The stop chart's own answer fills both halves, the period below.
+    page.queryDateOEEDataResult(4, {}, oneEntry("c3"), oneEntry("period"));
+    EXPECT_EQ(OeePlanOutStopEntry::fromVariant(ui.dockWidgetContents_planOutStop->current().at(0)).label, "c3");
+    EXPECT_EQ(OeePlanOutStopEntry::fromVariant(ui.dockWidgetContents_planOutStop->history().at(0)).label, "period");
+    page.queryDateOEEDataResult(5, oneRow("Later"), oneEntry("c4"), oneEntry("h4"));
+    EXPECT_EQ(OeePlanOutStopEntry::fromVariant(ui.dockWidgetContents_planOutStop->history().at(0)).label, "period");
     // A period answer still loads its dock.
     page.queryDateOEEDataResult(1, oneRow("Period"), {}, {});
     EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("Period"));

@@ -100,13 +100,15 @@ void takeShots(const QString& dir)
                       }
                       return int(QDialog::Accepted);
                   });
-                  ZVCustomMenu menu(page);
-                  const auto actions = page->buildContextMenu(&menu);
-                  for (QAction* a : menu.actions())
-                      if (a->menu() && a->text() == QStringLiteral("设备数据"))
-                          for (QAction* s : a->menu()->actions())
-                              if (s->text() == QStringLiteral("历史数据"))
-                                  actions.value(s)();
+                  for (const char* dock : {"设备数据", "设备状态时间分布", "非计划停机时间分布"}) {
+                      ZVCustomMenu menu(page);
+                      const auto actions = page->buildContextMenu(&menu);
+                      for (QAction* a : menu.actions())
+                          if (a->menu() && a->text() == QString::fromUtf8(dock))
+                              for (QAction* s : a->menu()->actions())
+                                  if (s->text() == QStringLiteral("历史数据"))
+                                      actions.value(s)();
+                  }
                   setOeeDialogRunner({});
               }
            << [=] { save(screen(), dir, "oee_history.png"); }
@@ -218,6 +220,8 @@ int main(int argc, char** argv)
                 std::printf("answer %d: %d rows\n", type, int(rows.size()));
                 module->queryDateOEEDataResult(type, rows, cur, his);
             });
+        // Pushed inputs mark the figures stale, as the client's adapter does.
+        QObject::connect(dealer(), &QDealCenter::sUpdateProcess, module, [module] { module->updateData(); });
         QMetaObject::invokeMethod(dealer(), "initOEEUI2", Qt::QueuedConnection);
         queryCB(g_now.date(), g_now.date(), 5);
         module->show();
