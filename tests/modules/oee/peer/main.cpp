@@ -1,0 +1,26 @@
+// The OEE module against the LAN test peer through the client's dispatcher:
+// a private home for the settings store, the offscreen platform, the
+// runtime started once.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+#include "zv_crc.h"
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toLocal8Bit());
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("ZV_TRACE_SINK", "off", 0);
+    QApplication app(argc, argv);
+    zvapi_init(argc, argv);
+    return RUN_ALL_TESTS();
+}
