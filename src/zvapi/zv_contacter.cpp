@@ -21,6 +21,14 @@
 
 static const zv_type* zv__contacter_parent_get(void) { return &zv__object; }
 
+/* The contacter whose TX thread this is (NULL on every other thread). */
+static __thread const zv_contacter* tx_thread_owner;
+
+zv_bool_t zv_contacter_on_tx_thread(const zv_contacter* cont)
+{
+    return (cont && tx_thread_owner == cont) ? ZV_TRUE : ZV_FALSE;
+}
+
 static const char* contacter_name(zv_contacter* cont) { return zv_type_get(cont)->name; }
 
 static zv_event_handler_t contacter_handler(zv_contacter* cont) { return cont->object.handler; }
@@ -259,6 +267,7 @@ static void* contacter_tx_process(void* arg)
     zv_u16_t flag = 0;
 
     ZV_ASSERT(cont && cont->dev && cont->proto);
+    tx_thread_owner = cont;
     __atomic_store_n(&cont->snd_no, 0u, __ATOMIC_RELEASE);
     zv_contacter_state_set(cont, ZV_CS_TX_RUNING);
     while (zv_contacter_state_test(cont, ZV_CS_TX_STARTED)) {
@@ -393,7 +402,7 @@ void zv_contacter_stop(zv_contacter* cont)
         pthread_mutex_lock(&cont->lst_mtx);
         pthread_cond_signal(&cont->lst_con);
         pthread_mutex_unlock(&cont->lst_mtx);
-        if (pthread_equal(pthread_self(), cont->tx_app))
+        if (zv_contacter_on_tx_thread(cont))
             pthread_detach(cont->tx_app);
         else
             pthread_join(cont->tx_app, NULL);

@@ -149,6 +149,9 @@ static inline zv_bool_t zv_contacter_state_test(const zv_contacter* cont, zv_u32
     return (__atomic_load_n(&cont->state, __ATOMIC_ACQUIRE) & bits) ? ZV_TRUE : ZV_FALSE;
 }
 
+/* True on the TX thread of `cont` (whether or not a stop has been asked). */
+zv_bool_t zv_contacter_on_tx_thread(const zv_contacter* cont);
+
 static inline void zv_contacter_state_set(zv_contacter* cont, zv_u32_t bits)
 {
     __atomic_fetch_or(&cont->state, bits, __ATOMIC_ACQ_REL);

@@ -138,8 +138,7 @@ zv_bool_t zv_contacter_submit2(zv_contacter* cont, zv_str_t addr, zv_u8_t* data,
     ZV_ENTER();
     /* The TX thread must never wait on its own queue: a full queue refuses
      * it instead. */
-    if (zv_contacter_state_test(cont, ZV_CS_TX_STARTED) && pthread_equal(pthread_self(), cont->tx_app) &&
-        (flag & (ZV_CPF_BLOCKING | ZV_CPF_BLOCKING2))) {
+    if (zv_contacter_on_tx_thread(cont) && (flag & (ZV_CPF_BLOCKING | ZV_CPF_BLOCKING2))) {
         ZV_TRACE(ZV_TRACE_LEVEL_DEBUG, "self unsupport blocking");
         flag &= (zv_u16_t) ~(ZV_CPF_BLOCKING | ZV_CPF_BLOCKING2);
     }

@@ -504,7 +504,7 @@ TEST(Contacter, Blocking2FromPreSendReturns)
     };
     ASSERT_TRUE(zv_contacter_start(link.cont));
     link.submit("first");
-    ASSERT_TRUE(wait_for([&] { return result.load() != -1; }));
+    ASSERT_TRUE(wait_for([&] { return result.load() != -1; }, 60000ms)); // 8193 submits: slow under sanitizers
     EXPECT_EQ(result.load(), 0);
     zv_contacter_stop(link.cont);
     zv_contacter_clear_tx_packets(link.cont);

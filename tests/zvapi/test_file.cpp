@@ -294,6 +294,7 @@ TEST_F(FileTest, OpenFlagsAndModes)
     zv_file* f = device("created", ZV_FF_RDWR | ZV_FF_CREAT);
     ASSERT_TRUE(zv_device_open(&f->device, -1));
     EXPECT_EQ(mode_of(at("created")), 0644u); // 0666 under umask 022
+    EXPECT_EQ(fcntl(f->fd, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
     EXPECT_EQ(zv_device_write(&f->device, nullptr, (void*)"hello", 5), 5);
     zv_device_close(&f->device);
     EXPECT_EQ(f->fd, -1);
