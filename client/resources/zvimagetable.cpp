@@ -127,7 +127,7 @@ void drawCloudSync(QPainter& p, int w, int h)
 void corners(QPainter& p, int w, int h, bool outward)
 {
     p.setPen(strokePen(kIdle, 1.5));
-    const qreal m = 2.5, len = 4.5;
+    const qreal m = outward ? 2.5 : 1.5, len = outward ? 4.5 : 4.0;
     const QPointF c[4] = {{m, m}, {w - m, m}, {m, h - m}, {w - m, h - m}};
     const int sx[4] = {1, -1, 1, -1}, sy[4] = {1, 1, -1, -1};
     for (int i = 0; i < 4; ++i) {

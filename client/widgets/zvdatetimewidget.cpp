@@ -46,6 +46,10 @@ const char* const kStyleRules[] = {
     "16px;qproperty-maximumSize:16px 16px;}",
     "QPushButton[type=\"next\"]:hover{border-image:url(:/image/images/datetimeicon/right_hover.png);}",
     "QPushButton[type=\"next\"]:pressed{border-image:url(:/image/images/datetimeicon/right_pressed.png);}",
+    // A button with a transparent background and no border rule gets the
+    // platform bevel, which this platform's style draws black: these four
+    // are text only.
+    "QPushButton#btnMonth,#btnYear,#btnConfirm,#btnCancel{border:none;}",
 };
 
 // The cells are held as untyped pointers in variants, as the form's users

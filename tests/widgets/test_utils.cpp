@@ -5,6 +5,8 @@
 
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTcpServer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -219,6 +221,26 @@ TEST(UtilsTest, RunCmdRunsAnArgumentVectorWithoutAShell)
     clock.start();
     Utils::instance()->runCmd(QStringLiteral("/no/such/program --flag"), false);
     EXPECT_LT(clock.elapsed(), 5000);
+}
+
+// The process behind a port, shown through the seam; its use read from
+// /proc/net.
+TEST(UtilsTest, PortProcessOfThisTest)
+{
+    AnsweringSeam seam;
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    Utils* utils = Utils::instance();
+    EXPECT_TRUE(utils->isPortUsed(server.serverPort()));
+    utils->showPortProcess(server.serverPort());
+    ASSERT_EQ(seam.boxes().size(), 1);
+    const QString text = seam.boxes().first().text;
+    EXPECT_TRUE(text.contains(QString::number(QCoreApplication::applicationPid()))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath())) << text.toStdString();
+    const quint16 port = server.serverPort();
+    server.close();
+    utils->showPortProcess(port);
+    EXPECT_EQ(seam.boxes().size(), 1);  // nobody owns it now: no box
 }
 
 // A refused machine deletion: the failure box reaches the seam only after
