@@ -49,24 +49,29 @@ void DKUiBridge::setUtilsObject(QObject* utils)
 void DKUiBridge::startProBar(const QString& title, const QString& content)
 {
     if (QObject* utils = utilsObject())
-        QMetaObject::invokeMethod(utils, "startProBar", Qt::AutoConnection, Q_ARG(QString, title),
+        QMetaObject::invokeMethod(utils, "startProBar", Qt::QueuedConnection, Q_ARG(QString, title),
                                   Q_ARG(QString, content));
 }
 
 void DKUiBridge::endProBar()
 {
     if (QObject* utils = utilsObject())
-        QMetaObject::invokeMethod(utils, "endProBar", Qt::AutoConnection);
+        QMetaObject::invokeMethod(utils, "endProBar", Qt::QueuedConnection);
 }
 
 void DKUiBridge::messageBoxAndResult(const QString& title, const QString& content, const QString& button)
 {
     if (QObject* utils = utilsObject())
-        QMetaObject::invokeMethod(utils, "messageBoxAndResult", Qt::AutoConnection, Q_ARG(QString, title),
+        QMetaObject::invokeMethod(utils, "messageBoxAndResult", Qt::QueuedConnection, Q_ARG(QString, title),
                                   Q_ARG(QString, content), Q_ARG(QString, button));
 }
 
 QString DKUiBridge::dataPath() const
+{
+    return programDataPath();
+}
+
+QString DKUiBridge::programDataPath()
 {
     return QStringLiteral("%1/%2").arg(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
                                        QCoreApplication::applicationName());

@@ -1,6 +1,7 @@
 // DKUiBridge: the one way the connection layer shows something modal (busy
 // dialog, message box) or asks the user-interface service for its data
-// folder. The default forwards by name, queued to the GUI thread, to the
+// folder. The default forwards by name, always queued (a result method that
+// runs on the GUI thread must not open a modal loop inside itself), to the
 // `Utils` service that the shell registers with setUtilsObject(); without
 // one, the dialogs are skipped. Tests install a bridge of their own.
 #ifndef DKUIBRIDGE_H
@@ -33,8 +34,12 @@ public:
     virtual void startProBar(const QString& title, const QString& content);
     virtual void endProBar();
     virtual void messageBoxAndResult(const QString& title, const QString& content, const QString& button);
-    // The program's data folder: "<documents>/<application name>".
+    // The program's data folder: "<documents>/<application name>" (the
+    // default bridge answers programDataPath()).
     virtual QString dataPath() const;
+
+    // The one definition of the data folder, shared with the Utils service.
+    static QString programDataPath();
 };
 
 #endif

@@ -1,6 +1,7 @@
 // Special folders, desktop entries and small settings files for the
 // installer. Plain files only: no desktop service is called.
 #include "zv_platform_desktop.h"
+#include "zv_platform_unsupported.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -259,7 +260,7 @@ Status writeIniFile(const std::string& file, const std::string& group,
 Status addFirewallRule(const std::string& exe)
 {
     (void)exe;
-    return Status::Unsupported;
+    return reportUnsupported("addFirewallRule");
 }
 
 } // namespace zvplatform

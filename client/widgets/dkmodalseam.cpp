@@ -1,0 +1,83 @@
+#include "dkmodalseam.h"
+
+#include <QAtomicPointer>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+
+QAtomicPointer<DKModalSeam> g_installed;
+
+DKModalSeam* defaultSeam()
+{
+    static DKModalSeam seam;
+    return &seam;
+}
+
+} // namespace
+
+DKModalSeam* DKModalSeam::current()
+{
+    DKModalSeam* seam = g_installed.loadAcquire();
+    return seam ? seam : defaultSeam();
+}
+
+void DKModalSeam::install(DKModalSeam* seam)
+{
+    g_installed.storeRelease(seam);
+}
+
+int DKModalSeam::messageBox(const QString& title, const QString& text, const QStringList& buttons, QWidget* parent,
+                            QMessageBox::Icon icon)
+{
+    QMessageBox box(parent);
+    box.setIcon(icon);
+    box.setWindowTitle(title);
+    // Names of machines, files and users reach these texts; never rich text.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    QList<QAbstractButton*> added;
+    for (const QString& caption : buttons)
+        added.append(box.addButton(caption, QMessageBox::ActionRole));
+    box.exec();
+    return added.indexOf(box.clickedButton());
+}
+
+int DKModalSeam::runProgress(QDialog* dialog)
+{
+    return dialog->exec();
+}
+
+int DKModalSeam::runBusy(QDialog* dialog)
+{
+    return dialog->exec();
+}
+
+QString DKModalSeam::openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QStringList DKModalSeam::openFileNames(QWidget* parent, const QString& caption, const QString& dir,
+                                       const QString& filter)
+{
+    return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
+}
+
+QString DKModalSeam::saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+QString DKModalSeam::existingDirectory(QWidget* parent, const QString& caption, const QString& dir)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
+bool DKModalSeam::openUrl(const QUrl& url)
+{
+    return QDesktopServices::openUrl(url);
+}

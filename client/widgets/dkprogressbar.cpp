@@ -1,0 +1,155 @@
+// The progress dialog of the Utils service. Its modal run goes through the
+// modal seam; whatever ends the run (stop, cancel, Escape) also stops the
+// animation, so no timer ticks on behind a hidden dialog.
+#include "dkprogressbar.h"
+#include "ui_dkprogressbar.h"
+
+#include <QKeyEvent>
+#include <QScreen>
+
+#include "dkmodalseam.h"
+#include "zvresources.h"
+
+QPoint zvCentredPosition(const QSize& size, const QWidget* parent, const QWidget* self)
+{
+    QRect area;
+    if (parent) {
+        area = QRect(parent->mapToGlobal(QPoint(0, 0)), parent->size());
+    } else {
+        const QScreen* screen = self ? self->screen() : nullptr;
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return QPoint(0, 0);
+        area = screen->geometry();
+    }
+    return QPoint(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+}
+
+QString DKProgressBar::chunkStyle()
+{
+    static const QString style = [] {
+        QString text = QStringLiteral(
+            "QProgressBar{ border: 1px solid rgb(16,135,209);background: rgba(248,248,255,180);border-radius: "
+            "6px;}QProgressBar::chunk:enabled {border-radius: 4px;background: qlineargradient(x1:0, y1:0, x2:1,y2:0");
+        for (int i = 0; i < 100; ++i)
+            text += QStringLiteral(",stop:%1 rgb(49,136,232)").arg(i / 100.0);
+        text += QStringLiteral(");}");
+        return text;
+    }();
+    return style;
+}
+
+DKProgressBar::DKProgressBar(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::DKProgressBar)
+{
+    zvInitResources();
+    ui->setupUi(this);
+    ui->label_state->hide();
+    ui->progressBar->setTextVisible(false);
+    ui->progressBar->setValue(0);
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    ui->progressBar->setStyleSheet(chunkStyle());
+    m_value = 0;
+    connect(&m_timer, &QTimer::timeout, this, &DKProgressBar::scrollState);
+    installEventFilter(this);
+}
+
+DKProgressBar::~DKProgressBar()
+{
+    delete ui;
+}
+
+void DKProgressBar::start(const QString& title, const QString& content, QWidget* parent)
+{
+    setTexts(title, content);
+    move(zvCentredPosition(size(), parent, this));
+    startScroll();
+    if (m_running)
+        return;
+    execRun();
+}
+
+int DKProgressBar::execRun()
+{
+    if (m_running)
+        return -1;
+    startScroll();
+    m_running = true;
+    const int result = DKModalSeam::current()->runProgress(this);
+    m_running = false;
+    m_timer.stop();
+    return result;
+}
+
+void DKProgressBar::stop()
+{
+    m_timer.stop();
+    finish(true);
+}
+
+void DKProgressBar::finish(bool success)
+{
+    if (success)
+        ui->label_state->setText(QStringLiteral("success"));
+    accept();
+}
+
+void DKProgressBar::setTexts(const QString& title, const QString& content)
+{
+    ui->label_title->setText(title);
+    ui->label_content->setText(content);
+}
+
+void DKProgressBar::setCancelVisible(bool visible)
+{
+    ui->btnCancel->setVisible(visible);
+}
+
+void DKProgressBar::setStateVisible(bool visible)
+{
+    ui->label_state->setVisible(visible);
+}
+
+void DKProgressBar::setStateText(const QString& text)
+{
+    ui->label_state->setText(text);
+}
+
+void DKProgressBar::startScroll()
+{
+    m_timer.start(50);
+}
+
+void DKProgressBar::showNonModal()
+{
+    show();
+}
+
+void DKProgressBar::moveToScreenCenter()
+{
+    move(zvCentredPosition(size(), nullptr, this));
+}
+
+void DKProgressBar::scrollState()
+{
+    m_value = m_value < 100 ? m_value + 5 : 0;
+    ui->progressBar->setValue(m_value);
+}
+
+void DKProgressBar::on_btnCancel_clicked()
+{
+    m_timer.stop();
+    reject();
+}
+
+bool DKProgressBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == this && !ui->btnCancel->isVisibleTo(this) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,62 @@
+// ZVTimeEdit: a time-of-day field. The text is "HH:mm" (typed times such as
+// "9:05" are accepted too); a press opens a pop-up with hour and minute
+// wheels, a double-click leads to typing instead.
+#ifndef ZVTIMEEDIT_H
+#define ZVTIMEEDIT_H
+
+#include <QTime>
+#include <QWidget>
+
+namespace Ui {
+class ZVTimeEdit;
+}
+
+class QLineEdit;
+class ZVTimeWidget;
+
+class ZVTimeEdit : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ZVTimeEdit(QWidget* parent = nullptr);
+    ~ZVTimeEdit() override;
+
+    // The text read as "HH:mm" or "H:mm"; invalid for an empty or unfinished text.
+    QTime time() const;
+    // Text = time as "HH:mm" (empty for an invalid time); the pop-up follows.
+    void setTime(const QTime& time);
+    void fixPopupHeight();
+
+    // The text's parse, shared with tests: "HH:mm", else "H:mm".
+    static QTime parseTime(const QString& text);
+
+    QLineEdit* lineEdit() const;
+    QWidget* popupFrame() const { return m_frame; }
+    ZVTimeWidget* popupWidget() const { return m_widget; }
+
+signals:
+    void sTimeChanged(const QString& text);
+
+public slots:
+    void popup();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Ui::ZVTimeEdit* ui;
+    QWidget* m_frame = nullptr;
+    ZVTimeWidget* m_widget = nullptr;
+};
+
+// Where a pop-up of the given height opens for a field whose top-left is
+// at global position `topLeft` and whose height is `fieldHeight`: 5 px
+// below it, or 5 px above it when it would pass `screenBottom` (the y just
+// below the screen under the cursor, in global coordinates).
+QPoint zvPopupPosition(const QPoint& topLeft, int fieldHeight, int popupHeight, int screenBottom);
+// The screenBottom for a pop-up of `field`: the screen under the cursor,
+// else the field's own.
+int zvPopupScreenBottom(const QWidget* field);
+
+#endif

@@ -1,0 +1,174 @@
+// The port probes against loopback listeners: the blocking one (worker
+// threads) and the GUI thread's non-blocking one, which never holds up a
+// 5 ms timer. Traffic goes to 127.0.0.1 only.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <fcntl.h>
+
+#include <future>
+#include <vector>
+
+#include "utils.h"
+#include "zv_loopback.h"
+#include "zvportprobe.h"
+
+namespace {
+
+const QString kLoopback = QStringLiteral("127.0.0.1");
+
+// A listener that never accepts, with its accept queue already full, so the
+// next connection attempt gets no answer at all.
+struct FullListener {
+    int fd = -1;
+    uint16_t port = 0;
+    std::vector<int> fillers;
+
+    FullListener()
+    {
+        fd = zvListenLoopback(&port);
+        if (fd < 0 || listen(fd, 0) != 0)
+            return;
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(port);
+        for (int i = 0; i < 3; ++i) {
+            const int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+            fillers.push_back(s);
+        }
+    }
+    ~FullListener()
+    {
+        for (int s : fillers)
+            close(s);
+        if (fd >= 0)
+            close(fd);
+    }
+};
+
+// A port nothing listens on: bound, then closed.
+uint16_t closedPort()
+{
+    uint16_t port = 0;
+    const int fd = zvListenLoopback(&port);
+    close(fd);
+    return port;
+}
+
+struct TickGaps {
+    qint64 longest = 0;
+    int ticks = 0;
+    int late = 0;  // gaps over 50 ms
+};
+
+// Runs the event loop until done() or 5 s, measuring the waits between
+// ticks of a 5 ms timer. A probe that blocked would show one wait of about
+// its whole timeout; a loaded machine shows a rare late tick, so the checks
+// below allow a few late ticks but no long wait.
+TickGaps tickGaps(const std::function<bool()>& done)
+{
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(5);
+    QElapsedTimer since;
+    TickGaps gaps;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 gap = since.restart();
+        gaps.longest = qMax(gaps.longest, gap);
+        ++gaps.ticks;
+        if (gap > 50)
+            ++gaps.late;
+    });
+    since.start();
+    ticker.start();
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    return gaps;
+}
+
+void expectNeverHeldUp(const TickGaps& gaps, const char* what)
+{
+    EXPECT_LE(gaps.late, 1 + gaps.ticks / 50) << what << ": " << gaps.late << " of " << gaps.ticks << " ticks late";
+    EXPECT_LT(gaps.longest, 300) << what;
+}
+
+} // namespace
+
+TEST(PortProbeTest, BlockingProbeOnAWorkerThread)
+{
+    uint16_t openPort = 0;
+    const int listener = zvListenLoopback(&openPort);
+    ASSERT_GE(listener, 0);
+    FullListener full;
+    ASSERT_GE(full.fd, 0);
+    struct Case {
+        const char* what;
+        QString ip;
+        int port;
+        bool open;
+    } const cases[] = {
+        {"listening", kLoopback, openPort, true},
+        {"closed", kLoopback, closedPort(), false},
+        {"never accepts", kLoopback, full.port, false},
+        {"no address", QString(), openPort, false},
+    };
+    for (const Case& c : cases) {
+        QElapsedTimer clock;
+        clock.start();
+        std::future<bool> answer = std::async(std::launch::async, [&] { return Utils::checkPortOpen(c.ip, c.port); });
+        const TickGaps gaps = tickGaps([&] {
+            return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        });
+        EXPECT_EQ(answer.get(), c.open) << c.what;
+        EXPECT_LT(clock.elapsed(), 1500) << c.what;
+        expectNeverHeldUp(gaps, c.what);
+    }
+    close(listener);
+}
+
+TEST(PortProbeTest, GuiProbeNeverBlocksAndSkipsTicksWhileRunning)
+{
+    uint16_t openPort = 0;
+    const int listener = zvListenLoopback(&openPort);
+    ASSERT_GE(listener, 0);
+    FullListener full;
+    ASSERT_GE(full.fd, 0);
+    struct Case {
+        const char* what;
+        int port;
+        bool open;
+    } const cases[] = {
+        {"listening", openPort, true},
+        {"closed", closedPort(), false},
+        {"never accepts", full.port, false},
+    };
+    for (const Case& c : cases) {
+        ZVPortProbe probe;
+        QSignalSpy spy(&probe, &ZVPortProbe::sFinished);
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(probe.start(kLoopback, c.port)) << c.what;
+        EXPECT_TRUE(probe.isRunning());
+        EXPECT_FALSE(probe.start(kLoopback, c.port)) << "a second tick while one runs is skipped";
+        const TickGaps gaps = tickGaps([&] { return spy.count() > 0; });
+        ASSERT_EQ(spy.count(), 1) << c.what;
+        EXPECT_EQ(spy.at(0).at(0).toBool(), c.open) << c.what;
+        EXPECT_EQ(probe.lastResult(), c.open);
+        EXPECT_FALSE(probe.isRunning());
+        EXPECT_LT(clock.elapsed(), 1500) << c.what;
+        expectNeverHeldUp(gaps, c.what);
+    }
+    ZVPortProbe probe;
+    QSignalSpy spy(&probe, &ZVPortProbe::sFinished);
+    EXPECT_FALSE(probe.start(QString(), 6001));
+    EXPECT_TRUE(spy.wait(1000));
+    EXPECT_FALSE(spy.at(0).at(0).toBool());
+    close(listener);
+}

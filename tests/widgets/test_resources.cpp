@@ -1,0 +1,49 @@
+// The generated images: every row of the table is compiled in at its size,
+// under the names the widgets and style sheets use.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "zvresources.h"
+
+TEST(ResourcesTest, EveryNamedImageLoadsAtItsSize)
+{
+    zvInitResources();
+    struct Case {
+        const char* path;
+        int width, height;
+    } const cases[] = {
+        {":/image/images/onlyLogo.png", 256, 256},
+        {":/image/images/close.png", 16, 16},
+        {":/image/images/close_hover.png", 40, 40},
+        {":/image/images/close_hover", 40, 40},
+        {":/image/images/maximize.png", 16, 16},
+        {":/image/images/maximize_hover", 45, 22},
+        {":/image/images/minimize.png", 16, 16},
+        {":/image/images/minimize_hover", 45, 22},
+        {":/image/images/restore.png", 16, 16},
+        {":/image/images/restore_hover", 45, 22},
+        {":/image/images/cloudSync_48.png", 48, 48},
+        {":/image/images/fullscreen.png", 16, 16},
+        {":/image/images/cancelfullscreen.png", 16, 16},
+        // The dock title's spelling, without the slash after the colon.
+        {":image/images/fullscreen.png", 16, 16},
+        {":image/images/cancelfullscreen.png", 16, 16},
+        {":/image/images/datetimeicon/calendar.png", 20, 20},
+        {":/image/images/datetimeicon/left.png", 16, 16},
+        {":/image/images/datetimeicon/left_hover.png", 16, 16},
+        {":/image/images/datetimeicon/left_pressed.png", 16, 16},
+        {":/image/images/datetimeicon/right.png", 16, 16},
+        {":/image/images/datetimeicon/right_hover.png", 16, 16},
+        {":/image/images/datetimeicon/right_pressed.png", 16, 16},
+    };
+    for (const Case& c : cases) {
+        const QImage image(QString::fromLatin1(c.path));
+        EXPECT_FALSE(image.isNull()) << c.path;
+        EXPECT_EQ(image.size(), QSize(c.width, c.height)) << c.path;
+    }
+    // The logo has a transparent background, which the busy indicator needs.
+    const QImage logo(QStringLiteral(":/image/images/onlyLogo.png"));
+    EXPECT_EQ(logo.pixel(0, 0), 0u);
+    EXPECT_NE(qAlpha(logo.pixel(128, 128)), 0);
+}
