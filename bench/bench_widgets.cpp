@@ -23,9 +23,11 @@
 
 namespace {
 
-// Mean wall time of one call of fn over n calls, in nanoseconds.
+// Mean wall time of one call of fn over n calls after one warm-up call, in
+// nanoseconds.
 double meanNs(int n, const std::function<void()>& fn)
 {
+    fn();
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < n; ++i)
         fn();
@@ -75,8 +77,8 @@ void BM_BusyTickAndPaint400(benchmark::State& state)
         step();
         benchmark::DoNotOptimize(image.constBits());
     }
-    const double subject = meanNs(50, step);
-    const double baseline = meanNs(50, [&] { fill(&image); });
+    const double subject = meanNs(200, step);
+    const double baseline = meanNs(200, [&] { fill(&image); });
     reportRatio(state, subject, baseline);
 }
 BENCHMARK(BM_BusyTickAndPaint400)->Unit(benchmark::kMicrosecond);
@@ -104,13 +106,13 @@ void BM_CalendarPageTurn(benchmark::State& state)
     QApplication::processEvents();
     for (auto _ : state)
         calendar.showNextMonth();
-    const double subject = meanNs(50, [&] { calendar.showNextMonth(); });
+    const double subject = meanNs(200, [&] { calendar.showNextMonth(); });
     QWidget host;
     std::vector<QPushButton*> buttons;
     for (int i = 0; i < 42; ++i)
         buttons.push_back(new QPushButton(&host));
     int round = 0;
-    const double baseline = meanNs(50, [&] {
+    const double baseline = meanNs(200, [&] {
         ++round;
         for (int i = 0; i < 42; ++i)
             buttons[i]->setText(QString::number((i + round) % 31 + 1));
