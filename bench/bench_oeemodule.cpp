@@ -127,6 +127,7 @@ void BM_PaintOnly(benchmark::State& state)
     window.show();
     window.queryDateOEEDataResult(5, data().rows, data().current, data().history);
     QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+    window.render(&image); // the first paint lays the views out
     for (auto _ : state)
         window.render(&image);
 }
@@ -163,6 +164,7 @@ void BM_ClockRepaint4K(benchmark::State& state)
     window.show();
     window.queryDateOEEDataResult(5, data().rows, data().current, data().history);
     QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+    window.render(&image); // the first paint lays the views out
     for (auto _ : state)
         window.render(&image);
 }
