@@ -272,7 +272,15 @@ TEST_F(PeerTest, OeeFiguresOfASpan)
     const QList<ClientCall> stops = repliesTo(*client, [&](ZVProtocolResolver& r) { r.lanQueryDateOEEData(monday, monday.addDays(1), 4); });
     ASSERT_EQ(stops.size(), 1);
     EXPECT_EQ(stops.first().args.at(3).toList(), current);
-    EXPECT_TRUE(stops.first().args.at(2).toList().isEmpty()); // the seed has no stops today
+    const QDate today = QDate::currentDate();
+    const QList<ClientCall> live = repliesTo(*client, [&](ZVProtocolResolver& r) { r.lanQueryDateOEEData(today, today, 5); });
+    ASSERT_EQ(live.size(), 1);
+    EXPECT_EQ(stops.first().args.at(2).toList(), live.first().args.at(2).toList());
+    // Today's stops in the seed: 一车间 断线 720 s, 缺料 1800 s, 等待 1800 s.
+    const QVariantList todayStops = live.first().args.at(2).toList();
+    ASSERT_EQ(todayStops.size(), 2);
+    EXPECT_EQ(todayStops.at(0).toList().at(1).toMap(),
+        (QVariantMap{{u("断线"), 720.0}, {u("缺料"), 1800.0}, {u("等待"), 1800.0}}));
 
     const QList<ClientCall> backwards = repliesTo(*client, [&](ZVProtocolResolver& r) { r.lanQueryDateOEEData(monday, monday.addDays(-1), 1); });
     EXPECT_EQ(backwards, (QList<ClientCall>{clientCall("setLanQueryDateOEEDataResultCB", 1, QList<QVariant>{}, QList<QVariant>{}, QList<QVariant>{})}));

@@ -3,6 +3,8 @@
 // the entry named.
 #include <gtest/gtest.h>
 
+#include <QDate>
+
 #include "lanpeerseed.h"
 
 namespace {
@@ -39,6 +41,9 @@ TEST(LanPeerSeedRecordsTest, RefusesBrokenRecordsNamingTheEntry)
         {"power period ending before it starts",
             R"("power": [{"uuid": "m1", "boot": "2024-05-06 09:00:00", "shutdown": "2024-05-06 08:00:00"}])",
             "power[0]: ends before it starts"},
+        {"power period of a day without a time of day",
+            R"("power": [{"uuid": "m1", "day": 0, "boot": "2024-05-06 09:00:00", "shutdown": "10:00:00"}])",
+            "power[0]: boot must be a time of day"},
         {"abnormal reason out of range",
             R"("abnormal": [{"uuid": "m1", "reason": 13, "type": "t", "start": "2024-05-06 08:00:00",
                              "inplace": "2024-05-06 08:00:00", "end": "2024-05-06 08:00:00"}])",
@@ -99,4 +104,24 @@ TEST(LanPeerSeedRecordsTest, PathRules)
     }
     EXPECT_FALSE(LanPeerSeed::validMachinePath(QLatin1Char('/') + QString(255, QLatin1Char('a'))));
     EXPECT_TRUE(LanPeerSeed::validMachinePath(QLatin1Char('/') + QString(254, QLatin1Char('a'))));
+}
+
+// Power periods and unplanned stops given by day offset fall on today and
+// the days before it.
+TEST(LanPeerSeedRecordsTest, DayOffsetsOfPowerAndStops)
+{
+    LanPeerSeed seed;
+    QString error;
+    ASSERT_TRUE(LanPeerSeed::fromJson(seedWith(R"("power": [{"uuid": "m1", "day": -1, "boot": "08:00:00", "shutdown": "16:00:00"}],
+        "abnormal": [{"uuid": "m2", "day": 0, "reason": 1, "type": "t", "start": "09:00:00", "inplace": "09:01:00", "end": "09:05:00"}])"),
+        &seed, &error))
+        << error.toStdString();
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    ASSERT_EQ(seed.power.size(), 1);
+    EXPECT_EQ(seed.power.first().boot, yesterday + QStringLiteral(" 08:00:00"));
+    EXPECT_EQ(seed.power.first().shutdown, yesterday + QStringLiteral(" 16:00:00"));
+    ASSERT_EQ(seed.abnormal.size(), 1);
+    EXPECT_EQ(seed.abnormal.first().start, today + QStringLiteral(" 09:00:00"));
+    EXPECT_EQ(seed.abnormal.first().end, today + QStringLiteral(" 09:05:00"));
 }

@@ -3,6 +3,7 @@
 // the entry named, instead of confusing a test later.
 #include "lanpeerseed.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
@@ -416,13 +417,30 @@ void readRuns(const QJsonArray& list, LanPeerSeed* seed, QString* error)
     });
 }
 
+// A time of a power period or an unplanned stop: "yyyy-MM-dd HH:mm:ss"
+// under key, or, when the entry gives "day" (whole days from today, 0
+// today), a time of that day "HH:mm:ss" under key; dated demo data then
+// always has today.
+QString timeOnDay(Fields& f, const char* key)
+{
+    constexpr qint64 kNoDay = 1000000;
+    const qint64 day = f.number("day", -3650, 3650, kNoDay);
+    if (day == kNoDay)
+        return f.time(key);
+    const QString t = QDate::currentDate().addDays(day).toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+        + f.text(key);
+    if (f.ok() && !LanPeerSeed::validTime(t))
+        f.fail(QStringLiteral("%1 must be a time of day \"HH:mm:ss\" with day").arg(QLatin1String(key)));
+    return t;
+}
+
 void readPower(const QJsonArray& list, LanPeerSeed* seed, QString* error)
 {
     eachEntry(list, "power", error, [&](Fields& f) {
         LanPeerPower p;
         p.uuid = f.text("uuid");
-        p.boot = f.time("boot");
-        p.shutdown = f.time("shutdown");
+        p.boot = timeOnDay(f, "boot");
+        p.shutdown = timeOnDay(f, "shutdown");
         if (machineKnown(f, seed, p.uuid) && ordered(f, p.boot, p.shutdown))
             seed->power.append(p);
     });
@@ -448,9 +466,9 @@ void readAbnormal(const QJsonArray& list, LanPeerSeed* seed, QString* error)
         a.uuid = f.text("uuid");
         a.reason = int(f.number("reason", 0, 12, 0));
         a.type = f.text("type");
-        a.start = f.time("start");
-        a.inplace = f.time("inplace");
-        a.end = f.time("end");
+        a.start = timeOnDay(f, "start");
+        a.inplace = timeOnDay(f, "inplace");
+        a.end = timeOnDay(f, "end");
         if (machineKnown(f, seed, a.uuid) && ordered(f, a.start, a.inplace) && ordered(f, a.inplace, a.end))
             seed->abnormal.append(a);
     });
