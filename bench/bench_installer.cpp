@@ -107,9 +107,17 @@ double installOnce(const DataSet& s, const QString& target)
         last = now;
     });
     tick.start();
+    // Progress reaches the GUI thread the way the option page sends it: one
+    // queued call at a time carrying the latest count.
+    std::atomic<bool> posted{false};
     auto future = QtConcurrent::run([&] {
-        const auto r = zvarchive::extractPackage(s.package, staging, nullptr, [&](int) {
-            QMetaObject::invokeMethod(&receiver, [&] { ++seen; }, Qt::QueuedConnection);
+        const auto r = zvarchive::extractPackage(s.package, staging, nullptr, [&](int done) {
+            if (posted.exchange(true))
+                return;
+            QMetaObject::invokeMethod(&receiver, [&, done] {
+                posted = false;
+                seen = done;
+            }, Qt::QueuedConnection);
         });
         const QString moved = r.ok ? zvinstall::moveIntoPlace(staging, target) : r.error;
         QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);

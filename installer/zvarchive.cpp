@@ -5,15 +5,22 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QSet>
 
 #include <memory>
 
 #include <quazip.h>
 #include <quazipfile.h>
-#include <quazipfileinfo.h>
 #include <quazipnewinfo.h>
+#include <unzip.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
 
 namespace zvarchive {
 
@@ -109,32 +116,33 @@ bool isSymlinkMode(quint32 mode)
     return (mode & S_IFMT) == S_IFLNK;
 }
 
-Entry entryFrom(const QuaZipFileInfo64& info)
+// The current entry's record straight from the central directory. (QuaZip's
+// own info object also converts dates and comments, which costs more than
+// extracting a small file.) False when the record cannot be read.
+bool readCurrentEntry(QuaZip* zip, QByteArray* nameBuffer, Entry* e)
 {
-    Entry e;
-    e.name = info.name;
-    e.size = static_cast<qint64>(info.uncompressedSize);
-    e.isDir = info.name.endsWith(QLatin1Char('/'));
-    e.unixMode = info.externalAttr >> 16;
-    e.isSymlink = isSymlinkMode(e.unixMode);
-    return e;
+    unz_file_info64 info;
+    if (nameBuffer->size() < 65536)
+        nameBuffer->resize(65536);
+    if (unzGetCurrentFileInfo64(zip->getUnzFile(), &info, nameBuffer->data(), uLong(nameBuffer->size()), nullptr, 0,
+                                nullptr, 0) != UNZ_OK)
+        return false;
+    const int length = int(qMin<uLong>(info.size_filename, uLong(nameBuffer->size())));
+    e->name = QString::fromUtf8(nameBuffer->constData(), length);
+    e->size = static_cast<qint64>(info.uncompressed_size);
+    e->isDir = e->name.endsWith(QLatin1Char('/'));
+    e->crc = quint32(info.crc);
+    e->unixMode = quint32(info.external_fa >> 16);
+    e->isSymlink = isSymlinkMode(e->unixMode);
+    return true;
 }
 
-QFile::Permissions rwxOf(quint32 mode)
+
+// Only the read, write and execute bits of a stored mode (never setuid,
+// setgid or sticky); the owner may always read and write what we install.
+mode_t rwxOf(quint32 mode)
 {
-    QFile::Permissions p;
-    const struct { quint32 bit; QFile::Permissions perms; } bits[] = {
-        {S_IRUSR, QFile::ReadOwner | QFile::ReadUser}, {S_IWUSR, QFile::WriteOwner | QFile::WriteUser},
-        {S_IXUSR, QFile::ExeOwner | QFile::ExeUser},   {S_IRGRP, QFile::ReadGroup},
-        {S_IWGRP, QFile::WriteGroup},                  {S_IXGRP, QFile::ExeGroup},
-        {S_IROTH, QFile::ReadOther},                   {S_IWOTH, QFile::WriteOther},
-        {S_IXOTH, QFile::ExeOther},
-    };
-    for (const auto& b : bits)
-        if (mode & b.bit)
-            p |= b.perms;
-    // The installed files stay ours to replace and remove later.
-    return p | QFile::ReadOwner | QFile::ReadUser | QFile::WriteOwner | QFile::WriteUser;
+    return mode_t(mode & 0777) | S_IRUSR | S_IWUSR;
 }
 
 QString destinationOf(const QString& cleanTarget, const QString& name)
@@ -147,57 +155,171 @@ bool cancelled(const std::atomic<bool>* cancel)
     return cancel && cancel->load(std::memory_order_relaxed);
 }
 
+// What one extraction reuses from entry to entry: the copy buffer and the
+// folders already made (a package of many small files would otherwise spend
+// its time allocating and asking for folders that exist).
+struct ExtractScratch {
+    std::unique_ptr<char[]> buffer{new char[extractBlock]};
+    std::unique_ptr<char[]> raw{new char[extractBlock]};
+    QSet<QString> folders;
+    // One inflater reset per entry: a fresh one per entry allocates and
+    // clears its window each time, which dominates many small entries.
+    z_stream inflater{};
+    bool inflaterReady = false;
+
+    ExtractScratch() { inflaterReady = inflateInit2(&inflater, -MAX_WBITS) == Z_OK; }
+    ~ExtractScratch()
+    {
+        if (inflaterReady)
+            inflateEnd(&inflater);
+    }
+    ExtractScratch(const ExtractScratch&) = delete;
+    ExtractScratch& operator=(const ExtractScratch&) = delete;
+
+    bool makeFolder(const QString& path)
+    {
+        if (folders.contains(path))
+            return true;
+        if (!QDir().mkpath(path))
+            return false;
+        folders.insert(path);
+        return true;
+    }
+};
+
 // Writes the current entry of `zip` to its place below `cleanTarget`.
 // Empty on success, else the reason; "cancelled" when stopped.
-QString writeCurrent(QuaZip* zip, const Entry& e, const QString& cleanTarget, const std::atomic<bool>* cancel)
+QString writeCurrent(QuaZip* zip, const Entry& e, const QString& cleanTarget, const std::atomic<bool>* cancel,
+                     ExtractScratch& scratch)
 {
     const QString problem = entryProblem(e);
     if (!problem.isEmpty())
         return problem;
     const QString dest = destinationOf(cleanTarget, e.name);
     if (e.isDir) {
-        if (!QDir().mkpath(dest))
+        if (!scratch.makeFolder(dest))
             return QStringLiteral("cannot create the folder");
         if (e.unixMode)
-            QFile::setPermissions(dest, rwxOf(e.unixMode) | QFile::ExeOwner | QFile::ExeUser);
+            ::chmod(QFile::encodeName(dest).constData(), rwxOf(e.unixMode) | S_IXUSR);
         return QString();
     }
-    if (!QDir().mkpath(QFileInfo(dest).absolutePath()))
+    if (!scratch.makeFolder(dest.left(dest.lastIndexOf(QLatin1Char('/')))))
         return QStringLiteral("cannot create the folder");
-    QuaZipFile in(zip);
-    if (!in.open(QIODevice::ReadOnly))
+    // The entry is read raw and inflated here, with its CRC and size checked
+    // against the central directory.
+    unzFile uf = zip->getUnzFile();
+    int method = 0, level = 0;
+    if (unzOpenCurrentFile2(uf, &method, &level, 1) != UNZ_OK)
         return QStringLiteral("the package is damaged (cannot open the entry)");
-    QFile out(dest);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QStringLiteral("cannot write: %1").arg(out.errorString());
-    std::unique_ptr<char[]> buf(new char[extractBlock]);
+    struct EntryCloser {
+        unzFile uf;
+        ~EntryCloser() { unzCloseCurrentFile(uf); }
+    } entryCloser{uf};
+    if (method != 0 && method != Z_DEFLATED)
+        return QStringLiteral("the package uses an unknown compression method");
+    if (method == Z_DEFLATED && (!scratch.inflaterReady || inflateReset(&scratch.inflater) != Z_OK))
+        return QStringLiteral("cannot unpack: out of memory");
+    // Plain descriptors: no buffers to allocate and free for every small file.
+    const QByteArray destName = QFile::encodeName(dest);
+    const int fd = ::open(destName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return QStringLiteral("cannot write: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    struct FdCloser {
+        int fd;
+        ~FdCloser()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } closer{fd};
+    const auto writeAll = [fd](const char* data, qint64 n) -> int {
+        while (n > 0) {
+            const ssize_t w = ::write(fd, data, size_t(n));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return w < 0 ? errno : ENOSPC;
+            data += w;
+            n -= w;
+        }
+        return 0;
+    };
+    char* const raw = scratch.raw.get();
+    char* const buf = scratch.buffer.get();
+    z_stream& z = scratch.inflater;
     qint64 total = 0;
-    for (;;) {
-        if (cancelled(cancel))
-            return QStringLiteral("cancelled");
-        const qint64 n = in.read(buf.get(), extractBlock);
-        if (n < 0)
-            return QStringLiteral("the package is damaged (the data cannot be unpacked)");
-        if (n == 0)
-            break;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    bool ended = method == 0;
+    const auto take = [&](const char* data, qint64 n) -> QString {
         total += n;
         if (total > e.size)
             return QStringLiteral("the package is damaged (the entry is longer than recorded)");
-        if (out.write(buf.get(), n) != n)
-            return QStringLiteral("cannot write: %1").arg(out.errorString());
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(data), uInt(n));
+        if (const int err = writeAll(data, n))
+            return QStringLiteral("cannot write: %1").arg(QString::fromLocal8Bit(std::strerror(err)));
+        return QString();
+    };
+    for (;;) {
+        if (cancelled(cancel))
+            return QStringLiteral("cancelled");
+        const qint64 n = unzReadCurrentFile(uf, raw, unsigned(extractBlock));
+        if (n < 0)
+            return QStringLiteral("the package is damaged (the data cannot be read)");
+        if (n == 0)
+            break;
+        if (method == 0) {
+            const QString err = take(raw, n);
+            if (!err.isEmpty())
+                return err;
+            continue;
+        }
+        if (ended)
+            return QStringLiteral("the package is damaged (data after the end of the entry)");
+        z.next_in = reinterpret_cast<Bytef*>(raw);
+        z.avail_in = uInt(n);
+        while (z.avail_in > 0 && !ended) {
+            z.next_out = reinterpret_cast<Bytef*>(buf);
+            z.avail_out = uInt(extractBlock);
+            const int rc = inflate(&z, Z_NO_FLUSH);
+            if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
+                return QStringLiteral("the package is damaged (the data cannot be unpacked)");
+            const qint64 produced = qint64(extractBlock) - z.avail_out;
+            if (produced > 0) {
+                const QString err = take(buf, produced);
+                if (!err.isEmpty())
+                    return err;
+            }
+            ended = rc == Z_STREAM_END;
+            if (rc == Z_BUF_ERROR && produced == 0)
+                break;
+        }
     }
-    in.close();
-    if (in.getZipError() != UNZ_OK)
-        return QStringLiteral("the package is damaged (checksum mismatch)");
+    // Output still held by the inflater once all input is in.
+    while (!ended) {
+        z.next_out = reinterpret_cast<Bytef*>(buf);
+        z.avail_out = uInt(extractBlock);
+        const int rc = inflate(&z, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END)
+            return QStringLiteral("the package is damaged (the entry ends early)");
+        const qint64 produced = qint64(extractBlock) - z.avail_out;
+        if (produced > 0) {
+            const QString err = take(buf, produced);
+            if (!err.isEmpty())
+                return err;
+        }
+        ended = rc == Z_STREAM_END;
+        if (!ended && produced == 0)
+            return QStringLiteral("the package is damaged (the entry ends early)");
+    }
     if (total != e.size)
         return QStringLiteral("the package is damaged (the entry is shorter than recorded)");
-    if (!out.flush() || out.error() != QFileDevice::NoError)
-        return QStringLiteral("cannot write: %1").arg(out.errorString());
-    out.close();
-    if (out.error() != QFileDevice::NoError)
-        return QStringLiteral("cannot write: %1").arg(out.errorString());
-    if (e.unixMode)
-        out.setPermissions(rwxOf(e.unixMode));
+    if (crc != e.crc)
+        return QStringLiteral("the package is damaged (checksum mismatch)");
+    if (e.unixMode && ::fchmod(fd, rwxOf(e.unixMode)) != 0)
+        return QStringLiteral("cannot write: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    closer.fd = -1;
+    if (::close(fd) != 0)
+        return QStringLiteral("cannot write: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
     return QString();
 }
 
@@ -255,16 +377,19 @@ Listing listPackage(const QString& zipPath)
         out.error = QStringLiteral("the package is damaged (no readable directory)");
         return out;
     }
-    QuaZipFileInfo64 info;
-    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
-        if (!zip.getCurrentFileInfo(&info)) {
+    QByteArray nameBuffer;
+    out.entries.reserve(zip.getEntriesCount());
+    for (int rc = unzGoToFirstFile(zip.getUnzFile()); rc == UNZ_OK; rc = unzGoToNextFile(zip.getUnzFile())) {
+        Entry e;
+        if (!readCurrentEntry(&zip, &nameBuffer, &e)) {
             out.error = QStringLiteral("the package is damaged (unreadable entry)");
+            out.entries.clear();
             return out;
         }
-        out.entries.push_back(entryFrom(info));
-        out.totalSize += out.entries.back().size;
+        out.totalSize += e.size;
+        out.entries.push_back(std::move(e));
     }
-    if (zip.getZipError() != UNZ_OK) {
+    if (out.entries.size() != zip.getEntriesCount()) {
         out.error = QStringLiteral("the package is damaged (unreadable directory)");
         out.entries.clear();
         return out;
@@ -326,20 +451,22 @@ ExtractOutcome extractPackage(const QString& zipPath, const QString& targetDir, 
         out.error = QStringLiteral("the package is damaged (no readable directory)");
         return out;
     }
-    QuaZipFileInfo64 info;
+    QByteArray nameBuffer;
+    ExtractScratch scratch;
+    scratch.folders.insert(cleanTarget);
     int index = 0;
-    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile(), ++index) {
+    for (int rc = unzGoToFirstFile(zip.getUnzFile()); rc == UNZ_OK; rc = unzGoToNextFile(zip.getUnzFile()), ++index) {
         if (cancelled(cancel)) {
             out.cancelled = true;
             out.error = QStringLiteral("cancelled");
             return out;
         }
-        if (!zip.getCurrentFileInfo(&info) || index >= listing.entries.size()) {
+        Entry e;
+        if (index >= listing.entries.size() || !readCurrentEntry(&zip, &nameBuffer, &e)) {
             out.error = QStringLiteral("the package is damaged (unreadable entry)");
             return out;
         }
-        const Entry e = entryFrom(info);
-        const QString problem = writeCurrent(&zip, e, cleanTarget, cancel);
+        const QString problem = writeCurrent(&zip, e, cleanTarget, cancel, scratch);
         if (!problem.isEmpty()) {
             out.cancelled = problem == QLatin1String("cancelled");
             out.entry = e.name;
@@ -350,7 +477,7 @@ ExtractOutcome extractPackage(const QString& zipPath, const QString& targetDir, 
         if (progress)
             progress(out.done);
     }
-    if (zip.getZipError() != UNZ_OK || out.done != listing.entries.size()) {
+    if (out.done != listing.entries.size()) {
         out.error = QStringLiteral("the package is damaged (unreadable directory)");
         return out;
     }
@@ -366,11 +493,13 @@ QString extractOne(const QString& zipPath, const QString& name, const QString& t
         return QStringLiteral("the package is damaged (no readable directory)");
     if (!zip.setCurrentFile(name, QuaZip::csSensitive))
         return QStringLiteral("no such entry");
-    QuaZipFileInfo64 info;
-    if (!zip.getCurrentFileInfo(&info))
+    QByteArray nameBuffer;
+    Entry e;
+    if (!readCurrentEntry(&zip, &nameBuffer, &e))
         return QStringLiteral("the package is damaged (unreadable entry)");
     const QString cleanTarget = QDir::cleanPath(QDir(targetDir).absolutePath());
-    return writeCurrent(&zip, entryFrom(info), cleanTarget, nullptr);
+    ExtractScratch scratch;
+    return writeCurrent(&zip, e, cleanTarget, nullptr, scratch);
 }
 
 } // namespace zvarchive

@@ -29,6 +29,7 @@ struct Entry {
     bool isDir = false;   // name ends with "/"
     bool isSymlink = false;
     quint32 unixMode = 0; // the high half of the external attributes (0: none)
+    quint32 crc = 0;      // CRC-32 of the uncompressed data
 };
 
 struct Listing {

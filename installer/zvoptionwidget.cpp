@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <utility>
 
 #include "ui_zvoptionwidget.h"
@@ -380,11 +381,29 @@ void ZVOptionWidget::startExtract()
         const auto cancel = m_cancel;
         const int count = p.count;
         QPointer<ZVOptionWidget> self(this);
+        // Progress is coalesced: one queued call at a time carries the latest
+        // count, and the page emits one sExtracFile per entry from it. A
+        // package of thousands of small entries then costs the GUI thread a
+        // few calls, not one event per entry.
+        m_reported = 0;
+        const auto latest = std::make_shared<std::atomic<int>>(0);
+        const auto posted = std::make_shared<std::atomic<bool>>(false);
         onPool(this, [=] {
             Placed placed;
             const zvarchive::ExtractOutcome r = zvarchive::extractPackage(package, staging, cancel.get(), [&](int done) {
-                if (done < count)
-                    QMetaObject::invokeMethod(self, [self] { if (self) emit self->sExtracFile(); }, Qt::QueuedConnection);
+                latest->store(done);
+                if (posted->exchange(true))
+                    return;
+                QMetaObject::invokeMethod(self, [self, latest, posted, count] {
+                    posted->store(false);
+                    if (!self)
+                        return;
+                    const int upTo = std::min(latest->load(), count - 1);
+                    while (self->m_reported < upTo) {
+                        ++self->m_reported;
+                        emit self->sExtracFile();
+                    }
+                }, Qt::QueuedConnection);
             });
             if (!r.ok) {
                 placed.error = r.cancelled ? QStringLiteral("cancelled") : r.error;

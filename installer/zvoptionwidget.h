@@ -110,6 +110,7 @@ private:
     QString m_staging;
     QStringList m_createdParents;
     int m_entryCount = 0;
+    int m_reported = 0; // sExtracFile signals sent in this run
     qint64 m_estimatedSize = 0;
     std::shared_ptr<std::atomic<bool>> m_cancel;
     std::function<void()> m_stopped;
