@@ -100,12 +100,12 @@ struct Codec<KeyedLogs<Form>> {
         for (int n = r.count(rule.sign); n > 0 && r.more(rule.end); --n) {
             const QString key = r.str();
             const int records = r.count(rule.sign);
-            if (r.failed())
+            if (!r.entryWhole())
                 break;
             QList<typename Codec<Form>::type> list;
             for (int i = records; i > 0 && r.more(rule.end); --i) {
                 auto record = Codec<Form>::read(r, rule);
-                if (r.failed())
+                if (!r.entryWhole())
                     break;
                 list.append(record);
             }

@@ -89,7 +89,7 @@ void handleMacFilesReply(const Incoming& in, Callback cb)
     QStringList files;
     for (; n > 0 && r.more(rule.end); --n) {
         QString name = r.str();
-        if (r.failed())
+        if (!r.entryWhole())
             break;
         files.append(name);
     }

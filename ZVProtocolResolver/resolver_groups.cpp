@@ -47,7 +47,7 @@ void handleAddGroup(const Incoming& in, Callback cb)
     for (int n = r.count(rule.sign); n > 0 && r.more(rule.end); --n) {
         const QString name = r.str();
         const QStringList lv2 = r.strList(rule);
-        if (r.failed())
+        if (!r.entryWhole())
             break;
         groups.insert(name, lv2); // a repeated name keeps its last list
         names.append(name);

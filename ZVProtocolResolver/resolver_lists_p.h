@@ -18,9 +18,9 @@ namespace zvres {
 
 // Reads L1 level-1 groups, each with L2 level-2 groups, each with N records;
 // L1 reads signed, the inner counts by `inner.sign`, and every level goes on
-// while `inner.end` allows. readRecord(r, record) reads a record's own fields
-// and says whether they were read in full: a record cut short ends the whole
-// list. The group names of a record come from the enclosing levels, and the
+// while `inner.end` allows. readRecord(r, record) reads a record's fields: a
+// record cut short in its own fields is dropped and ends the whole list; one
+// whose inner list was cut short is kept with what that list read. The group names of a record come from the enclosing levels, and the
 // first record of a key in a group wins, also when the group's name comes
 // again later.
 template <typename T, typename ReadRecord>
@@ -34,7 +34,8 @@ QList<T> readGrouped(PayloadReader& r, ListRule inner, QString T::*key, ReadReco
             const QString lv2 = r.str();
             for (int n = r.count(inner.sign); n > 0 && r.more(inner.end); --n) {
                 T record;
-                if (!readRecord(r, record))
+                readRecord(r, record);
+                if (!r.entryWhole())
                     return records;
                 record.lv1Name = lv1;
                 record.lv2Name = lv2;
@@ -101,15 +102,16 @@ void writeGrouped(PayloadWriter& w, const QList<T>& records, QString T::*key, Wr
 }
 
 // Reads a counted list of rows, each read by readRow(r, rule) and kept as a
-// QVariant of what it returns; a row cut short by the end of the payload is
-// dropped and ends the list.
+// QVariant of what it returns; a row cut short by the end of the payload in
+// its own fields is dropped and ends the list (one whose inner list was cut
+// short is kept).
 template <typename ReadRow>
 QList<QVariant> readRows(PayloadReader& r, ListRule rule, ReadRow readRow)
 {
     QList<QVariant> rows;
     for (int n = r.count(rule.sign); n > 0 && r.more(rule.end); --n) {
         const auto row = readRow(r, rule);
-        if (r.failed())
+        if (!r.entryWhole())
             break;
         rows.append(QVariant(row));
     }

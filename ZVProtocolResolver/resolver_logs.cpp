@@ -64,7 +64,7 @@ struct Codec<ProcessForm> {
             item.averageTime = r.i32();
             item.standbyTime = r.i32();
             item.standbyModeTime = r.i32();
-            if (r.failed())
+            if (!r.entryWhole())
                 break;
             p.items.append(item);
         }
@@ -105,7 +105,7 @@ struct Codec<RuntimeForm> {
             item.runTime = r.i32();
             item.processTime = r.i32();
             item.abnormalTime = r.i32();
-            if (r.failed())
+            if (!r.entryWhole())
                 break;
             rt.items.append(item);
         }
@@ -145,7 +145,7 @@ struct Codec<AlarmForm> {
             info.content = r.str();
             info.solveTime = r.str();
             info.duration = r.i32();
-            if (r.failed())
+            if (!r.entryWhole())
                 break;
             a.items.append(info);
         }

@@ -69,7 +69,6 @@ struct Codec<GroupedMacs> {
             m.state = in.u8();
             m.ip = in.str();
             m.dateTotal = in.i32();
-            return !in.failed();
         });
     }
 

@@ -88,13 +88,29 @@ PayloadReader::PayloadReader(const char* data, int size)
 {
 }
 
+void PayloadReader::fail()
+{
+    // Only the first cut is open: reads after it touch nothing.
+    if (!m_failed)
+        m_cutOpen = true;
+    m_failed = true;
+}
+
 bool PayloadReader::need(int size)
 {
     if (m_failed || size < 0 || size > m_end - m_pos) {
-        m_failed = true;
+        fail();
         return false;
     }
     return true;
+}
+
+bool PayloadReader::entryWhole()
+{
+    if (!m_cutOpen)
+        return true;
+    m_cutOpen = false;
+    return false;
 }
 
 QString PayloadReader::str()
@@ -103,7 +119,7 @@ QString PayloadReader::str()
         return QString();
     const void* nul = std::memchr(m_data + m_pos, 0, size_t(m_end - m_pos));
     if (!nul) {
-        m_failed = true;
+        fail();
         return QString();
     }
     const int len = int(static_cast<const char*>(nul) - (m_data + m_pos));
@@ -219,7 +235,7 @@ QStringList PayloadReader::strList(ListRule rule)
     QStringList list;
     for (int n = count(rule.sign); n > 0 && more(rule.end); --n) {
         QString s = str();
-        if (m_failed)
+        if (!entryWhole())
             break;
         list.append(s);
     }

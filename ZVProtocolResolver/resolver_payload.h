@@ -58,6 +58,11 @@ private:
 // NUL. Every read checks the bytes left; a read that does not fit marks the
 // reader failed, and from then on every read gives a neutral value (0, false,
 // empty) without touching the payload.
+//
+// Lists read their entries with entryWhole(): the payload's end ends the
+// innermost list that was reading when it came, and only the entry it cut
+// is lost. A record whose inner list was cut short is itself finished and
+// kept by its own list, which then ends because nothing is left.
 class ZVRESOLVER_EXPORT PayloadReader
 {
 public:
@@ -66,6 +71,14 @@ public:
     int left() const { return m_failed ? 0 : m_end - m_pos; }
     int position() const { return m_pos; }
     bool failed() const { return m_failed; }
+
+    // Called by a list after reading one entry: true when the entry is to be
+    // kept, that is when the payload's end did not fall inside the entry's own
+    // fields (it may have fallen inside a list the entry holds, which kept
+    // what it had). False when it did: the cut is taken by this list, which
+    // drops the entry and ends. An entry read by a list only starts while
+    // the reader has not failed.
+    bool entryWhole();
 
     QString str();
     bool boolean();      // 0 reads as true, anything else as false
@@ -89,11 +102,13 @@ public:
 
 private:
     bool need(int size);
+    void fail();
 
     const char* m_data;
     int m_pos = 0;
     int m_end;
     bool m_failed = false;
+    bool m_cutOpen = false; // failed, and no list has taken the cut yet
 };
 
 } // namespace zvres

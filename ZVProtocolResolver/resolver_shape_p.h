@@ -162,7 +162,7 @@ struct Codec<gntp_user2_power> {
 
 // A map in ascending key order; a key that repeats on the wire replaces the
 // entry read before it. An entry cut short by the end of the payload is
-// dropped.
+// dropped, unless the cut fell inside a list that the entry's value holds.
 template <typename K, typename V>
 struct Codec<QMap<K, V>> {
     using type = QMap<typename Codec<K>::type, typename Codec<V>::type>;
@@ -172,7 +172,7 @@ struct Codec<QMap<K, V>> {
         for (int n = r.count(rule.sign); n > 0 && r.more(rule.end); --n) {
             auto key = Codec<K>::read(r, rule);
             auto value = Codec<V>::read(r, rule);
-            if (r.failed())
+            if (!r.entryWhole())
                 break;
             map.insert(key, value);
         }
@@ -188,7 +188,9 @@ struct Codec<QMap<K, V>> {
     }
 };
 
-// A counted list of elements in list order.
+// A counted list of elements in list order. An element cut short by the end
+// of the payload is dropped and ends the list; an element whose own inner
+// list was cut short is finished and kept.
 template <typename T>
 struct Codec<QList<T>> {
     using type = QList<typename Codec<T>::type>;
@@ -197,7 +199,7 @@ struct Codec<QList<T>> {
         type list;
         for (int n = r.count(rule.sign); n > 0 && r.more(rule.end); --n) {
             auto value = Codec<T>::read(r, rule);
-            if (r.failed())
+            if (!r.entryWhole())
                 break;
             list.append(value);
         }

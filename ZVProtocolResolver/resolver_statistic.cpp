@@ -33,7 +33,7 @@ struct Codec<SummaryForm> {
             const QString key = r.str();
             const QString macName = r.str();
             const int items = r.count(rule.sign);
-            if (r.failed())
+            if (!r.entryWhole())
                 break;
             zv_statistic_mac entry = stat.statistics.value(key);
             entry.macName = macName;
@@ -42,7 +42,7 @@ struct Codec<SummaryForm> {
                 item.fileName = r.str();
                 item.operatorName = r.str();
                 item.count = r.i32();
-                if (r.failed())
+                if (!r.entryWhole())
                     break;
                 entry.items.append(item);
             }
@@ -144,7 +144,7 @@ void handleMacStatisticReply(const Incoming& in, Callback cb)
         const QString uuid = r.str();
         const int process = r.i32();
         const int alarm = r.i32();
-        if (r.failed())
+        if (!r.entryWhole())
             break;
         uuids.append(uuid);
         macProcess.insert(uuid, process);
@@ -162,7 +162,7 @@ void handleMacStatisticReply(const Incoming& in, Callback cb)
             const QString day = r.str();
             const int process = r.i32();
             const int alarm = r.i32();
-            if (r.failed())
+            if (!r.entryWhole())
                 break;
             dateProcess.insert(day, process);
             dateAlarm.insert(day, alarm);

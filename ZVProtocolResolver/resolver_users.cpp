@@ -110,13 +110,10 @@ struct Codec<GroupedUsers> {
             u.password = in.str();
             u.isAdmin = in.boolean();
             u.permissionValue = in.i32();
-            if (in.failed())
-                return false;
             // A user whose fixed fields end the payload has no map; one
             // whose map is cut short keeps what was read.
             if (in.left() > 0)
                 u.mapGroups = Codec<GroupMap>::read(in, inner);
-            return true;
         });
     }
 
@@ -180,7 +177,7 @@ void handleOperatorList(const Incoming& in, Callback cb)
         op.lv2Name = r.str();
         op.isLogin = r.boolean();
         op.isLimitLogin = r.boolean();
-        if (r.failed())
+        if (!r.entryWhole())
             break;
         users.append(op.user);
         operators.insert(op.user, op);
