@@ -7,10 +7,21 @@ endif()
 
 add_compile_options(-Wall -Wextra)
 
-# zv_sanitize(target): applies ZV_SANITIZE to a non-GUI target.
+# zv_sanitize(target): applies ZV_SANITIZE to a non-GUI target. In a fuzz
+# tree (ZV_FUZZ) the same targets, that is the libraries the fuzz targets
+# link, also get libFuzzer's coverage instrumentation and at least address
+# and undefined: without them the fuzzer would not see the edges inside the
+# libraries, nor a fault there.
 function(zv_sanitize target)
-  if(ZV_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=${ZV_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
-    target_link_options(${target} PUBLIC -fsanitize=${ZV_SANITIZE})
+  set(sanitizers "${ZV_SANITIZE}")
+  if(ZV_FUZZ)
+    if(NOT sanitizers)
+      set(sanitizers address,undefined)
+    endif()
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
+  if(sanitizers)
+    target_compile_options(${target} PRIVATE -fsanitize=${sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    target_link_options(${target} PUBLIC -fsanitize=${sanitizers})
   endif()
 endfunction()

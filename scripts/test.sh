@@ -33,8 +33,9 @@ env "${test_env[@]}" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=
 
 if compgen -G "tests/fuzz/*.cpp" >/dev/null; then
   echo "== fuzz targets (bounded)"
-  CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DZV_FUZZ=ON -DZV_CORE_ONLY=ON -DZV_TESTS=OFF -DZV_BENCH=OFF \
-    -DZV_SANITIZE=address,undefined -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
+  # The README's route: ZV_FUZZ alone instruments the libraries and leaves
+  # out everything but them and the fuzz targets.
+  CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DZV_FUZZ=ON
   for f in build-fuzz/tests/fuzz/fuzz_*; do
     [ -x "$f" ] || continue
     name=$(basename "$f")
