@@ -88,12 +88,34 @@ QVariant readKey(QSqlQuery& query, const ZVDBSqlite::SettingKey& setting)
 
 // Creates path (parents as needed) with the folder itself private to the
 // user; an existing folder is made private too, since it holds a password.
-void makePrivateFolder(const QString& path)
+// The mode is changed on the opened folder, never through a symbolic link:
+// false when path is a link or no folder.
+bool makePrivateFolder(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (::mkdir(native.constData(), 0700) != 0)
-        ::chmod(native.constData(), 0700);
+    ::mkdir(native.constData(), 0700); // an existing one is checked below
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fchmod(fd, 0700) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Creates the settings file when absent and makes it readable by the user
+// alone, on the opened file: a symbolic link is not followed (its target may
+// lie anywhere) and anything but a regular file is refused.
+bool makePrivateFile(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fchmod(fd, 0600) == 0;
+    ::close(fd);
+    return ok;
 }
 
 } // namespace
@@ -123,24 +145,24 @@ QString ZVDBSqlite::prepareSettingsFile(const QString& programDir, const QString
     // Without an application name the file would sit in the documents folder
     // itself, which is not ours to lock down.
     const QString folder = QFileInfo(filePath).absolutePath();
-    if (appName.isEmpty())
+    if (appName.isEmpty()) {
         QDir().mkpath(folder);
-    else
-        makePrivateFolder(folder);
+    } else if (!makePrivateFolder(folder)) {
+        qCWarning(lcStore) << "settings folder is a symbolic link or no folder, settings are not kept:" << folder;
+        return QString();
+    }
 
     // Older versions kept the file beside the program. A file already at the
     // new place wins; the old one is then left alone.
     if (QFile::exists(legacyPath) && !QFile::exists(filePath))
         QFile::rename(legacyPath, filePath);
 
-    const QByteArray native = QFile::encodeName(filePath);
-    if (!QFile::exists(filePath)) {
-        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0)
-            ::close(fd);
-    }
     // Also tightens a file made or moved here by an older version.
-    ::chmod(native.constData(), 0600);
+    if (!makePrivateFile(filePath)) {
+        qCWarning(lcStore) << "settings file is a symbolic link or no regular file, settings are not kept:"
+                           << filePath;
+        return QString();
+    }
     return filePath;
 }
 

@@ -50,7 +50,10 @@ public:
     // a file left beside the program by older versions is moved under
     // documentsDir/appName unless one is already there; the folder is made
     // private (0700) and an empty file (0600) created when none exists.
-    // Returns the file's path.
+    // Returns the file's path; an empty path when the folder or the file is
+    // a symbolic link or of another kind, which is left untouched: the store
+    // then runs on a private temporary database and every key reads its
+    // default.
     static QString prepareSettingsFile(const QString& programDir, const QString& documentsDir,
                                        const QString& appName);
 

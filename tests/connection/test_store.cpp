@@ -648,6 +648,76 @@ TEST(ZVDBSqliteLocationTest, LegacyFileMovesUnlessOneIsAlreadyInPlace)
     }
 }
 
+// A symbolic link where the settings folder or file belongs is refused: its
+// target (anywhere on the disk) keeps its mode and its bytes, a trace line
+// says why, and the store runs on defaults without writing through it.
+TEST(ZVDBSqliteLocationTest, SymbolicLinkInPlaceIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        bool linkFolder; // else the file is the link
+    };
+    const Case cases[] = {
+        {"file is a link to a file outside", false},
+        {"folder is a link to a folder outside", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString program = dir.filePath(QStringLiteral("program"));
+        const QString documents = dir.filePath(QStringLiteral("Documents"));
+        const QString folder = documents + QStringLiteral("/DKManager");
+        const QString outside = dir.filePath(QStringLiteral("outside"));
+        ASSERT_TRUE(QDir().mkpath(outside));
+        ::chmod(QFile::encodeName(outside).constData(), 0755);
+        const QString victim = outside + QLatin1Char('/') + QLatin1String(kFile);
+        writeSettingsFile(victim, QStringLiteral("outside"));
+        QFile original(victim);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        const QByteArray bytes = original.readAll();
+        original.close();
+        ASSERT_TRUE(QDir().mkpath(documents));
+        if (c.linkFolder) {
+            ASSERT_TRUE(QFile::link(outside, folder));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_TRUE(QFile::link(victim, folder + QLatin1Char('/') + QLatin1String(kFile)));
+        }
+
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&,
+                                                                    const QString& text) {
+            if (type == QtWarningMsg)
+                warnings.append(text);
+        });
+        const QString path = ZVDBSqlite::prepareSettingsFile(program, documents, QStringLiteral("DKManager"));
+        qInstallMessageHandler(previous);
+
+        EXPECT_TRUE(path.isEmpty()) << path.toStdString();
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings.first().contains(QLatin1String("symbolic link"))) << warnings.first().toStdString();
+        EXPECT_EQ(modeOf(victim), 0644);
+        EXPECT_EQ(modeOf(outside), 0755);
+
+        ZVDatabasePool pool;
+        {
+            ZVDBSqlite store(&pool);
+            store.start(false, path);
+            QVariantList values;
+            store.readKeys(ZVDBSqlite::logPageKeys(), &values);
+            EXPECT_EQ(values.value(8).toString(), QString()); // the default, not the file's value
+            store.saveKeyAttr(QStringLiteral("QryLogsExportPath"), QStringLiteral("written"));
+        }
+        QFile after(victim);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), bytes);
+        EXPECT_EQ(modeOf(victim), 0644);
+    }
+}
+
 } // namespace
 
 #include "test_store.moc"
