@@ -98,6 +98,9 @@ public:
     bool tcpOpen = false;
     bool failureReported = false;
     size_t loginFrames = 0; // frames of the login request queued so far
+    // Set when this connection's login request is sent and cleared by the
+    // first answer: a login answer counts only while it is set.
+    bool loginPending = false;
     std::vector<char> readBuffer;
 
     std::atomic<ZVProtocolResolver*> resolver{nullptr};
@@ -320,6 +323,7 @@ void ZVUVClientPrivate::onConnect(uv_connect_t* req, int status)
     // The login request goes out first, ahead of any request issued while
     // the connection was being made; from here on packets are written.
     d->loginFrames = 0;
+    d->q->expectLoginAnswer();
     t_loginOf = d;
     resolver->lanLogin(d->user, d->password);
     t_loginOf = nullptr;
@@ -483,6 +487,19 @@ void ZVUVClient::parsePackResultCB(void* data, char* packet, int length)
         return;
     }
     static_cast<ZVUVClient*>(data)->sendData(packet, length);
+}
+
+void ZVUVClient::expectLoginAnswer()
+{
+    d->loginPending = true;
+}
+
+bool ZVUVClient::takeLoginAnswer()
+{
+    // Both run on the thread that feeds the resolver (the loop thread).
+    const bool pending = d->loginPending;
+    d->loginPending = false;
+    return pending;
 }
 
 ZVProtocolResolver* ZVUVClient::liveResolver() const

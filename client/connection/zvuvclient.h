@@ -50,6 +50,11 @@ public:
     // releases the resolver.
     ~ZVUVClient() override;
 
+    // A login request has gone out: the next login answer counts, and only
+    // that one. The connection calls it when it sends its request; called
+    // on the thread that feeds the client's resolver.
+    void expectLoginAnswer();
+
     // Stored for the next connectServer; the password is only ever sent in
     // the login request, never traced.
     void setLoginInfo(const QString& serverIp, const QString& user, const QString& password);
@@ -198,6 +203,9 @@ private:
     // saves the connection settings.
     static void lanLoginResultCB(void* data, bool result, int permissionValue, bool isAdmin, bool isSuper);
     QString password() const;
+    // Whether a login answer is awaited on this connection; the first answer
+    // takes it, so that answers nobody asked for are dropped.
+    bool takeLoginAnswer();
     // The resolver once a connection has been established, else null. Safe
     // from any thread; the resolver lives until the client is destroyed.
     ZVProtocolResolver* liveResolver() const;

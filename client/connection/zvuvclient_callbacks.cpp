@@ -156,11 +156,16 @@ void macAbnormalResult(void* context, const QString& uuid, const QString& abnDat
 
 // Answer to the login request. On success the connection settings are
 // saved as the dialog's choices stand at this moment; the password goes to
-// the store only when the user asked to remember it.
+// the store only when the user asked to remember it. Only the one answer to
+// this connection's request counts: a server that sends login answers
+// unasked gets neither a signal nor a save for them.
 void ZVUVClient::lanLoginResultCB(void* context, bool result, int permissionValue, bool isAdmin, bool isSuper)
 {
     QDealCenter* dealer = dispatcherFor(context);
     if (!dealer)
+        return;
+    auto* client = static_cast<ZVUVClient*>(context);
+    if (!client->takeLoginAnswer())
         return;
     emit dealer->sLoginResult(result, permissionValue, isAdmin, isSuper);
     if (!result)
@@ -168,7 +173,6 @@ void ZVUVClient::lanLoginResultCB(void* context, bool result, int permissionValu
 
     const bool remember = dealer->isRememberPassword.load();
     const bool autoLogin = dealer->isAutoLogin.load();
-    auto* client = static_cast<ZVUVClient*>(context);
     const QString serverIp = client->serverIp();
     const QString user = client->user();
     const QString password = remember ? client->password() : QString();

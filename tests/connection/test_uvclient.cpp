@@ -617,6 +617,7 @@ TEST_F(UVClientCallbackTest, LoginSavesTheSettingsOnlyOnSuccess)
         dealer->isAutoLogin = c.autoLogin;
         log.entries.clear();
         const int permission = c.result ? 140 : 0;
+        wire.context.expectLoginAnswer();
         wire.deliver([&](ZVProtocolResolver& r) { r.lanLoginResult(c.result, permission, false); });
         ASSERT_TRUE(waitUntil([&] { return !log.entries.isEmpty(); }));
         EXPECT_EQ(log.entries[0].args, (QVariantList{c.result, permission, false, false})) << c.result;
@@ -625,6 +626,35 @@ TEST_F(UVClientCallbackTest, LoginSavesTheSettingsOnlyOnSuccess)
     }
     dealer->isRememberPassword = false;
     dealer->isAutoLogin = false;
+}
+
+// Only the answer to the client's own login request counts: answers nobody
+// asked for (before the request, or after its answer) give no signal and no
+// save.
+TEST_F(UVClientCallbackTest, LoginAnswersNobodyAskedForAreDropped)
+{
+    log.watch(dealer, &QDealCenter::sLoginResult, QStringLiteral("login"));
+    wire.context.setLoginInfo(QStringLiteral("10.1.2.3"), QStringLiteral("zhangwei"), QStringLiteral("zw-2024"));
+    storeLogin(QStringLiteral("before"), QStringLiteral("nobody"));
+    const QVariantList untouched{QStringLiteral("before"), QStringLiteral("nobody"), QString(), false, false};
+    auto answer = [&] { wire.deliver([](ZVProtocolResolver& r) { r.lanLoginResult(true, 140, false); }); };
+
+    answer(); // before any request
+    wire.context.expectLoginAnswer();
+    answer(); // the one asked for
+    for (int i = 0; i < 50; ++i)
+        answer(); // after it
+    QMetaObject::invokeMethod(dealer, [] {}, Qt::BlockingQueuedConnection);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitUntil([&] { return !log.entries.isEmpty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.entries.size(), 1);
+    // One save, the answer's.
+    EXPECT_EQ(storedLogin(), (QVariantList{QStringLiteral("10.1.2.3"), QStringLiteral("zhangwei"), QString(), false,
+                                           false}));
+    storeLogin(QStringLiteral("before"), QStringLiteral("nobody"));
+    answer();
+    EXPECT_EQ(storedLogin(), untouched);
 }
 
 } // namespace
