@@ -2,7 +2,10 @@
 // numbers it and echoes it back; the client then either sends the local file
 // in chunks when the server begins the task, or assembles a machine's file
 // from the chunks the server sends and writes it once it is whole and its
-// digest matches.
+// digest matches. A fetch ends once (written, or refused by its close):
+// what the server sends for it afterwards costs nothing. Its digest grows
+// with the bytes as they arrive in order, so that a fetch that streams its
+// bytes to disk instead of holding them can keep the same check.
 //
 // The table (tsfHandles, tsfTasks) and the requests not yet echoed
 // (tsfRequests) are guarded by tsfMutex. Result methods are queued to the
@@ -20,6 +23,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "zvuvclient.h"
@@ -70,26 +74,56 @@ bool coversWhole(const QMap<int, int>& ranges, int size)
 
 // The file appears under its name only complete: written to a temporary
 // file beside it and renamed over it on commit.
-void writeWhole(const QString& path, const QByteArray& bytes)
+bool writeWhole(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return;
+        return false;
     // Without a commit the temporary file is removed and nothing replaced.
-    if (file.write(bytes) == bytes.size())
-        file.commit();
+    return file.write(bytes) == bytes.size() && file.commit();
 }
 
-// Writes a fetched task's file when it is whole and its digest equals
-// expected; the task's md5 becomes the digest of what was received.
-void finishFetch(tsf_task* task, const QByteArray& expected)
+bool fetchWhole(const tsf_task* task)
 {
-    if (!task->sizeKnown || !coversWhole(task->received, task->fileSize))
+    return task->sizeKnown && coversWhole(task->received, task->fileSize);
+}
+
+// Feeds the digest with the received bytes that follow on from those it has
+// seen; chunks in order thus cost their own bytes only.
+void feedDigest(tsf_task* task)
+{
+    if (task->digestStale || task->received.isEmpty() || task->received.firstKey() != 0)
         return;
-    task->md5 = md5Of(task->content);
-    if (task->md5 != expected)
+    const int end = task->received.first();
+    if (end <= task->digestedTo)
         return;
-    writeWhole(task->locPath, task->content);
+    if (!task->digest)
+        task->digest = std::make_shared<QCryptographicHash>(QCryptographicHash::Md5);
+    task->digest->addData(task->content.constData() + task->digestedTo, end - task->digestedTo);
+    task->digestedTo = end;
+}
+
+// Decides a whole fetch by the digest `expected`: written on a match. A
+// mismatch ends the task (refused) only when `final` (the close message);
+// the digest in the last chunk may still be followed by the right one. The
+// digest of the content is computed once, when the file becomes whole.
+void concludeFetch(tsf_task* task, const QByteArray& expected, bool final)
+{
+    if (task->fetchEnd != tsf_task::FetchOpen || !fetchWhole(task))
+        return;
+    if (task->md5.isEmpty()) {
+        const bool fed = !task->digestStale && task->digest && task->digestedTo == task->fileSize;
+        task->md5 = fed ? task->digest->result() : md5Of(task->content);
+        task->digest.reset();
+    }
+    if (task->md5 != expected) {
+        if (final)
+            task->fetchEnd = tsf_task::FetchRefused;
+        return;
+    }
+    task->fetchEnd = writeWhole(task->locPath, task->content) ? tsf_task::FetchWritten : tsf_task::FetchUnwritable;
+    // The bytes are on disk (or could not go there): the task keeps none.
+    task->content = QByteArray();
 }
 
 // Settles a fetch task's size; false when size conflicts with the size
@@ -104,6 +138,9 @@ bool settleFetchSize(tsf_task* task, int size)
     task->content = QByteArray(size, '\0');
     task->received.clear();
     task->lastChunkMd5.clear();
+    task->digest.reset();
+    task->digestedTo = 0;
+    task->digestStale = false;
     task->sizeKnown = true;
     return true;
 }
@@ -279,32 +316,46 @@ void QDealCenter::lanMacTsfFileContent(int taskHandle, int fileSize, int pos, in
 {
     QMutexLocker lock(&tsfMutex);
     tsf_task* task = tsfTasks.value(uint(taskHandle));
-    if (!task || task->isSend)
+    // An ended fetch takes nothing more, in constant time.
+    if (!task || task->isSend || task->fetchEnd != tsf_task::FetchOpen)
         return;
     if (!settleFetchSize(task, fileSize))
         return;
-    // Each chunk lands at its own position: a repeated or late chunk
-    // overwrites the same bytes instead of shifting the rest.
     if (pos < 0 || contentSize < 0 || contentSize > content.size() || qint64(pos) + contentSize > task->fileSize)
         return;
+    const bool ends = pos + contentSize == task->fileSize;
+    if (fetchWhole(task)) {
+        // A whole file's bytes are settled (its digest is taken); a late
+        // last chunk may still bring the digest that matches them.
+        if (ends)
+            concludeFetch(task, md5, false);
+        return;
+    }
+    // Each chunk lands at its own position: a repeated or late chunk
+    // overwrites the same bytes instead of shifting the rest. Bytes the
+    // digest has already seen must not change under it.
+    const int fedOverlap = std::min(task->digestedTo, pos + contentSize) - pos;
+    if (fedOverlap > 0 && std::memcmp(task->content.constData() + pos, content.constData(), size_t(fedOverlap)) != 0)
+        task->digestStale = true;
     std::copy_n(content.constData(), contentSize, task->content.data() + pos);
     addRange(task->received, pos, pos + contentSize);
+    feedDigest(task);
     // Only the chunk that ends the file carries the digest; chunks may
     // arrive in any order, so it is kept until the file is whole.
-    if (pos + contentSize == task->fileSize)
+    if (ends)
         task->lastChunkMd5 = md5;
-    finishFetch(task, task->lastChunkMd5);
+    concludeFetch(task, task->lastChunkMd5, false);
 }
 
 void QDealCenter::lanMacTsfFileClose(int taskHandle, int fileSize, const QByteArray& md5)
 {
     QMutexLocker lock(&tsfMutex);
     tsf_task* task = tsfTasks.value(uint(taskHandle));
-    if (!task || task->isSend)
+    if (!task || task->isSend || task->fetchEnd != tsf_task::FetchOpen)
         return;
     if (!task->sizeKnown || fileSize != task->fileSize)
         return;
-    finishFetch(task, md5);
+    concludeFetch(task, md5, true);
 }
 
 void QDealCenter::lanMacTsfFileEndResult(int taskHandle, const QString& uuid, bool result)

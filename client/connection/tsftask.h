@@ -4,9 +4,12 @@
 #define TSFTASK_H
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 // States of a task. 3 to 5 are not used.
 enum TsfState {
@@ -42,6 +45,19 @@ struct tsf_task {
     bool sizeKnown = false;
     QMap<int, int> received;
     QByteArray lastChunkMd5;
+
+    // Fetching: how the task ended. A fetch ends once, when its file is
+    // whole and a digest decides (written, or refused for a wrong digest in
+    // the close); every later chunk or close for it is ignored.
+    enum FetchEnd { FetchOpen = 0, FetchWritten = 1, FetchRefused = 2, FetchUnwritable = 3 };
+    int fetchEnd = FetchOpen;
+    // Fetching: the digest of the bytes [0, digestedTo), fed as they arrive
+    // in order, so that a whole file's digest costs only the bytes still
+    // unfed; stale when a repeated chunk changed bytes already fed (the file
+    // is then hashed whole, once). md5 above holds the result once whole.
+    std::shared_ptr<QCryptographicHash> digest;
+    int digestedTo = 0;
+    bool digestStale = false;
 };
 
 // A transfer the client asked for; the server's echo of it is accepted only

@@ -312,6 +312,77 @@ TEST_F(TransferTableTest, FetchedFileIsWrittenWholeOnlyWithMatchingDigest)
     }
 }
 
+// A fetch ends once. After it is written, or refused by a close with a wrong
+// digest, later closes and chunks change nothing: the written file is not
+// written again (removed, it stays away) and a refused one is not written
+// by a later close with the right digest.
+TEST_F(TransferTableTest, FetchEndsOnceAndIgnoresWhatFollows)
+{
+    const QByteArray bytes = pattern(10000);
+    const QByteArray good = md5Of(bytes);
+    const QByteArray bad = md5Of("something else");
+    struct Case {
+        const char* what;
+        QByteArray closeDigest; // of the close that ends the task
+        int end;                // how it ended
+        bool written;
+    };
+    const Case cases[] = {
+        {"written", good, tsf_task::FetchWritten, true},
+        {"refused", bad, tsf_task::FetchRefused, false},
+    };
+    int handle = 90;
+    for (const Case& c : cases) {
+        QTemporaryDir target;
+        const QString loc = QDir(target.path()).filePath(QStringLiteral("once.dst"));
+        addTask(false, handle, loc, QStringLiteral("/Data/once.dst"));
+        dealer->lanMacTsfFileBeginResult(handle, 0, bytes.size());
+        // The last chunk carries no digest: the close decides.
+        for (int pos = 0; pos < bytes.size(); pos += 4096) {
+            const int len = std::min(4096, int(bytes.size()) - pos);
+            dealer->lanMacTsfFileContent(handle, bytes.size(), pos, len, QByteArray(), bytes.mid(pos, len));
+        }
+        EXPECT_FALSE(QFile::exists(loc)) << c.what;
+        dealer->lanMacTsfFileClose(handle, bytes.size(), c.closeDigest);
+        EXPECT_EQ(task(handle).fetchEnd, c.end) << c.what;
+        EXPECT_EQ(task(handle).md5, good) << c.what;
+        EXPECT_EQ(QFile::exists(loc), c.written) << c.what;
+        QFile::remove(loc);
+
+        for (int i = 0; i < 50; ++i) {
+            dealer->lanMacTsfFileClose(handle, bytes.size(), good);
+            dealer->lanMacTsfFileContent(handle, bytes.size(), 8192, bytes.size() - 8192, good, bytes.mid(8192));
+        }
+        EXPECT_FALSE(QFile::exists(loc)) << c.what;
+        EXPECT_EQ(task(handle).fetchEnd, c.end) << c.what;
+        EXPECT_TRUE(QDir(target.path()).entryList(QDir::Files).isEmpty()) << c.what;
+        ++handle;
+    }
+}
+
+// The digest grows with the bytes in order; a repeated chunk that changes
+// bytes it has already seen must still give the digest of the final bytes.
+TEST_F(TransferTableTest, FetchDigestFollowsChangedBytes)
+{
+    const QByteArray bytes = pattern(12288);
+    QByteArray spoiled = bytes.mid(0, 4096);
+    spoiled[10] = char(spoiled[10] ^ 0x5a);
+    QTemporaryDir target;
+    const QString loc = QDir(target.path()).filePath(QStringLiteral("changed.dst"));
+    const int handle = 95;
+    addTask(false, handle, loc, QStringLiteral("/Data/changed.dst"));
+    dealer->lanMacTsfFileBeginResult(handle, 0, bytes.size());
+    dealer->lanMacTsfFileContent(handle, bytes.size(), 0, 4096, QByteArray(), spoiled);
+    dealer->lanMacTsfFileContent(handle, bytes.size(), 4096, 4096, QByteArray(), bytes.mid(4096, 4096));
+    // The first chunk again, now right.
+    dealer->lanMacTsfFileContent(handle, bytes.size(), 0, 4096, QByteArray(), bytes.mid(0, 4096));
+    dealer->lanMacTsfFileContent(handle, bytes.size(), 8192, 4096, md5Of(bytes), bytes.mid(8192));
+    EXPECT_EQ(task(handle).fetchEnd, tsf_task::FetchWritten);
+    QFile file(loc);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+}
+
 TEST_F(TransferTableTest, BeginReportsTheTaskSize)
 {
     ASSERT_TRUE(writeFile(path("up.dst"), pattern(300)));
