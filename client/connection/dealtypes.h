@@ -9,12 +9,15 @@
 #ifndef DEALTYPES_H
 #define DEALTYPES_H
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <initializer_list>
 
 #include "zvresolvertypes.h"
 
@@ -64,11 +67,97 @@ void registerDealMetaTypes();
 // ---- the dispatcher's picture of the workshop. Plain records; the
 // dispatcher's maps own them and delete them when they are removed.
 
+// An ordered list of keys (uuids, accounts, group names) with the count of
+// each key kept beside it, so that contains() takes constant time however
+// long a server makes the list. It reads like the QStringList it holds and
+// converts to one; changes go through its own members, which keep the
+// counts. Repeated keys are allowed, as in a QStringList.
+class KeyList
+{
+public:
+    KeyList() = default;
+    KeyList(const QStringList& keys) { *this = keys; }
+    KeyList(std::initializer_list<QString> keys) { *this = QStringList(keys); }
+    KeyList& operator=(const QStringList& keys)
+    {
+        m_list = keys;
+        m_count.clear();
+        m_count.reserve(keys.size());
+        for (const QString& key : keys)
+            ++m_count[key];
+        return *this;
+    }
+
+    operator const QStringList&() const { return m_list; }
+    const QStringList& list() const { return m_list; }
+
+    bool contains(const QString& key) const { return m_count.contains(key); }
+    int indexOf(const QString& key) const { return contains(key) ? m_list.indexOf(key) : -1; }
+    int size() const { return m_list.size(); }
+    int count() const { return m_list.size(); }
+    bool isEmpty() const { return m_list.isEmpty(); }
+    const QString& at(int i) const { return m_list.at(i); }
+    QString value(int i) const { return m_list.value(i); }
+    QStringList::const_iterator begin() const { return m_list.cbegin(); }
+    QStringList::const_iterator end() const { return m_list.cend(); }
+    QStringList::const_iterator cbegin() const { return m_list.cbegin(); }
+    QStringList::const_iterator cend() const { return m_list.cend(); }
+
+    void append(const QString& key)
+    {
+        m_list.append(key);
+        ++m_count[key];
+    }
+    void reserve(int size)
+    {
+        m_list.reserve(size);
+        m_count.reserve(size);
+    }
+    KeyList& operator<<(const QString& key)
+    {
+        append(key);
+        return *this;
+    }
+    int removeAll(const QString& key)
+    {
+        if (!m_count.remove(key))
+            return 0;
+        return m_list.removeAll(key);
+    }
+    void replace(int i, const QString& key)
+    {
+        forget(m_list.at(i));
+        m_list[i] = key;
+        ++m_count[key];
+    }
+    void clear()
+    {
+        m_list.clear();
+        m_count.clear();
+    }
+
+    bool operator==(const QStringList& other) const { return m_list == other; }
+    bool operator!=(const QStringList& other) const { return m_list != other; }
+    bool operator==(const KeyList& other) const { return m_list == other.m_list; }
+    bool operator!=(const KeyList& other) const { return m_list != other.m_list; }
+
+private:
+    void forget(const QString& key)
+    {
+        auto it = m_count.find(key);
+        if (it != m_count.end() && --it.value() == 0)
+            m_count.erase(it);
+    }
+
+    QStringList m_list;
+    QHash<QString, int> m_count;
+};
+
 struct lv2_group {
     QString name;
-    QStringList userAccounts; // display order
-    QStringList macUuids;     // display order
-    QStringList operatorUsers; // display order
+    KeyList userAccounts;  // display order
+    KeyList macUuids;      // display order
+    KeyList operatorUsers; // display order
 };
 
 struct lv1_group {

@@ -118,11 +118,29 @@ bool DKTableItemModel::addTile(const QString& uuid, const QString& name, int wor
         return false;
     auto* tile = new MacTileRecord{uuid, name, workState, processCount};
     // The number of rows may change with every tile: views re-read the grid.
-    beginResetModel();
+    if (!m_batch)
+        beginResetModel();
     macRecords.insert(uuid, tile);
     macList.append(tile);
-    endResetModel();
+    if (!m_batch)
+        endResetModel();
     return true;
+}
+
+void DKTableItemModel::beginTileBatch()
+{
+    if (m_batch)
+        return;
+    beginResetModel();
+    m_batch = true;
+}
+
+void DKTableItemModel::endTileBatch()
+{
+    if (!m_batch)
+        return;
+    m_batch = false;
+    endResetModel();
 }
 
 void DKTableItemModel::removeTile(const QString& uuid)

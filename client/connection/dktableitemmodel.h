@@ -49,6 +49,10 @@ public:
     // grid's shape as a reset, a changed tile as dataChanged of its cell.
     // Adds a tile unless the uuid has one; true when added.
     bool addTile(const QString& uuid, const QString& name, int workState, int processCount);
+    // Tiles added between these two calls reach views as one reset (a long
+    // machine list is applied in slices, each one batch).
+    void beginTileBatch();
+    void endTileBatch();
     // Frees the uuid's tile.
     void removeTile(const QString& uuid);
     // The uuid's tile, or null. Borrowed.
@@ -64,6 +68,7 @@ public:
 
 private:
     static const int CellWidth = 200;
+    bool m_batch = false; // inside a reset that beginTileBatch opened
 };
 
 #endif

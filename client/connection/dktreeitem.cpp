@@ -17,7 +17,15 @@ DKTreeItem* DKTreeItem::child(const QString& key) const
 
 int DKTreeItem::row() const
 {
-    return parent ? parent->children.indexOf(const_cast<DKTreeItem*>(this)) : -1;
+    if (!parent)
+        return -1;
+    const QList<DKTreeItem*>& siblings = parent->children;
+    if (m_row >= 0 && m_row < siblings.size() && siblings.at(m_row) == this)
+        return m_row;
+    // Stale: renumber every sibling, so that their next lookups are direct.
+    for (int i = 0; i < siblings.size(); ++i)
+        siblings.at(i)->m_row = i;
+    return m_row >= 0 && m_row < siblings.size() && siblings.at(m_row) == this ? m_row : -1;
 }
 
 void DKTreeItem::appendChild(DKTreeItem* item)
@@ -30,7 +38,9 @@ void DKTreeItem::insertChild(int row, DKTreeItem* item)
     if (!item)
         return;
     item->parent = this;
-    children.insert(qBound(0, row, children.size()), item);
+    const int at = qBound(0, row, children.size());
+    children.insert(at, item);
+    item->m_row = at;
     childMap.insert(item->key(), item);
 }
 

@@ -3,8 +3,8 @@
 #ifndef DKTREEITEM_H
 #define DKTREEITEM_H
 
+#include <QHash>
 #include <QList>
-#include <QMap>
 #include <QString>
 
 class DKTreeItem
@@ -23,11 +23,21 @@ public:
     // The child stored under key (a group's name, an entry's unique key);
     // null when absent. Borrowed.
     DKTreeItem* child(const QString& key) const;
-    // Position in the parent's children; -1 without a parent.
+    // Position in the parent's children; -1 without a parent. Constant time
+    // while the siblings before this node stay as they were (appending does
+    // not disturb them); after an insertion or a removal in front of it the
+    // first lookup renumbers all siblings once.
     int row() const;
     int childCount() const { return children.size(); }
     DKTreeItem* childAt(int row) const { return children.value(row, nullptr); }
 
+    // Room for `count` children in all, so that a long list of them grows
+    // the node's tables once instead of rehashing them on the way.
+    void reserveChildren(int count)
+    {
+        children.reserve(count);
+        childMap.reserve(count);
+    }
     // Takes ownership of child, appends it and keys it by unique (entries)
     // or name (groups). Counts are not touched.
     void appendChild(DKTreeItem* child);
@@ -47,7 +57,7 @@ public:
     QString key() const { return type == Entry ? unique : name; }
 
     QList<DKTreeItem*> children;
-    QMap<QString, DKTreeItem*> childMap;
+    QHash<QString, DKTreeItem*> childMap; // children by key, found in constant time
     DKTreeItem* parent = nullptr;
     int type = Root;
     int entryKind = Machine;
@@ -61,6 +71,9 @@ public:
     int workState = 0; // machines 0..3, users' login flag, operators 0
     int checkMark = 0; // 1 while a source entry is picked
     bool removed = false;
+
+private:
+    mutable int m_row = -1; // last known position in the parent's children
 };
 
 #endif

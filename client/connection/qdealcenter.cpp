@@ -28,8 +28,11 @@ QDealCenter::QDealCenter(QObject* parent)
     // queued through this object. The first instance() call may come from
     // any thread (a network callback, say), so it is placed there explicitly.
     guiContext = new QObject;
+    recordQueue = new DKWorkQueue(kRecordSliceMs, guiContext);
     if (QCoreApplication* app = QCoreApplication::instance())
         guiContext->moveToThread(app->thread());
+    // Made before the move below, so that it goes to the dispatcher's thread.
+    results = new DKWorkQueue(kRecordSliceMs, this);
     placeStateModels();
 
     // The login answer is emitted on the loop thread; it arrives here queued,
@@ -154,6 +157,8 @@ void QDealCenter::dropClient()
         clientConnecting = false;
         sessionLoggedIn = false;
     }
+    // Results of the client still waiting are the dropped session's.
+    results->clear();
     if (!client)
         return;
     disconnect(client, nullptr, this, nullptr);
@@ -178,6 +183,8 @@ QStringList QDealCenter::getAllMacUuids() const
 
 void QDealCenter::contentClear()
 {
+    // Record work still queued belongs to the records cleared here.
+    recordQueue->clear();
     qDeleteAll(groupMap);
     groupMap.clear();
     lv1Names.clear();

@@ -27,11 +27,13 @@
 #include <QVariant>
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <utility>
 
 #include "dealtypes.h"
 #include "dktableitemmodel.h"
+#include "dkworkqueue.h"
 #include "dktreeitemmodel.h"
 #include "tsftask.h"
 
@@ -76,12 +78,12 @@ public:
 
     // The workshop as the server described it. The maps own their records.
     QMap<QString, lv1_group*> groupMap;   // level-1 groups by name
-    QStringList lv1Names;                 // level-1 names, display order
+    KeyList lv1Names;                     // level-1 names, display order
     QMap<QString, user_record*> userMap;  // client users by account
-    QStringList userAccounts;             // arrival order
+    KeyList userAccounts;                 // arrival order
     QStringList adminAccounts;            // accounts with the admin flag
     QMap<QString, mac_record*> macMap;    // machines by uuid
-    QStringList operatorUsers;            // arrival order
+    KeyList operatorUsers;                // arrival order
     QMap<QString, operator_record*> operatorMap; // operators by user name
     QMap<QString, QString> operatorNameMap;      // display name -> user name
 
@@ -490,6 +492,7 @@ public:
 
 private:
     bool addMachine(const mac_info& info);
+    void addGroupPair(const QString& lv1Name, const QString& lv2Name);
     void addUserList(const UserInfoList& users, const QString& self);
     void addOperator(const QString& user, const QString& name, const QString& password, const QString& lv1Name,
                      const QString& lv2Name, bool isLogin, bool isLimitLogin);
@@ -579,8 +582,27 @@ private:
     // starts clean). GUI thread.
     void oeeClear();
     // Runs work on the GUI thread, where the machine records are patched:
-    // at once when called there, queued in call order otherwise.
+    // at once when called there, queued in call order otherwise; in either
+    // case after the record work that came before it (runRecordJob).
     void runWithRecords(std::function<void()> work);
+
+    // Record work on the GUI thread, in arrival order; a long list is
+    // applied by a job that runs in slices (see DKWorkQueue). Lives in the
+    // GUI thread, a child of guiContext.
+    static constexpr int kRecordSliceMs = 8;
+    void runRecordJob(DKWorkQueue::Job job);
+    DKWorkQueue* recordQueue = nullptr;
+
+public:
+    // The results of the network client, handed to the dispatcher's thread
+    // and run there in arrival order without holding its event loop for
+    // longer than a slice. Lives in the dispatcher's thread.
+    DKWorkQueue* resultQueue() const { return results; }
+    // The GUI thread's record work (see runRecordJob).
+    DKWorkQueue* recordWork() const { return recordQueue; }
+
+private:
+    DKWorkQueue* results = nullptr;
     mutable QMutex oeeMutex;         // guards oeeShutItems and oeeInitUiData
     OeeShutItemList oeeShutItems;    // the server's OEE settings list
     QVariantList oeeInitUiData;      // the 19 OEE display settings

@@ -284,14 +284,6 @@ void QDealCenter::editPlanOutShutItemResult(bool result, bool showMessage,
     emit sEditPlanOutShutItemResult(result, showMessage, mapPlanOutShutItem);
 }
 
-void QDealCenter::runWithRecords(std::function<void()> work)
-{
-    if (QThread::currentThread() == guiContext->thread())
-        work();
-    else
-        QMetaObject::invokeMethod(guiContext, std::move(work), Qt::QueuedConnection);
-}
-
 void QDealCenter::oeeMacListSetItems(const QStringList& uuids)
 {
     runWithRecords([this, uuids] {

@@ -4,15 +4,29 @@
 // answers.
 //
 // Every change runs on the GUI thread, where the models and their views
-// live: a result invoked on the dispatcher's thread is queued there, so
-// results are applied in the order they arrived. The trees announce their
-// changes through DKTreeItemModel's helpers.
+// live: a result invoked on the dispatcher's thread is queued there as
+// record work, so results are applied in the order they arrived. A long
+// list (a server may send a hundred thousand machines or group names at
+// once) is applied in slices of a few milliseconds, with the event loop
+// running between them and later results waiting behind; every step of it
+// takes constant time (hashed keys beside the ordered lists, rows found
+// directly). The trees announce their changes through DKTreeItemModel's
+// helpers.
 #include "qdealcenter.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QMetaObject>
 #include <QReadLocker>
 #include <QThread>
+
+#include <functional>
+#include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "dkuibridge.h"
 #include "qdealcenter_tree_p.h"
@@ -188,11 +202,12 @@ void moveEntry(DKTreeItemModel& model, DKTreeItem* entry, DKTreeItem* dstLv2)
     addCounts(model, dstLv2->parent, 1, online);
 }
 
-void replaceIn(QStringList& list, const QString& from, const QString& to)
+template <typename List>
+void replaceIn(List& list, const QString& from, const QString& to)
 {
     const int at = list.indexOf(from);
     if (at >= 0)
-        list[at] = to;
+        list.replace(at, to);
 }
 
 } // namespace
@@ -219,36 +234,115 @@ void QDealCenter::showFailure(const QString& message)
     DKUiBridge::current()->messageBoxAndResult(tr("提示"), message, tr("确定"));
 }
 
+// ---- record work in arrival order
+
+void QDealCenter::runWithRecords(std::function<void()> work)
+{
+    recordQueue->run([work = std::move(work)] {
+        work();
+        return true;
+    });
+}
+
+void QDealCenter::runRecordJob(DKWorkQueue::Job job)
+{
+    recordQueue->run(std::move(job));
+}
+
+namespace {
+
+// Lists longer than this are applied in phases (counted, tables grown, then
+// added) and freed away from the GUI thread.
+constexpr int kLongList = 4096;
+
+// Frees a container that a long list filled on a thread of its own: freeing
+// a hundred thousand records takes longer than a slice of the GUI thread.
+template <typename Container>
+void disposeElsewhere(Container&& container)
+{
+    if (container.size() <= kLongList)
+        return;
+    std::thread([doomed = std::move(container)]() mutable { doomed = Container(); }).detach();
+}
+
+} // namespace
+
 // ---- lists and additions
+
+void QDealCenter::addGroupPair(const QString& lv1Name, const QString& lv2Name)
+{
+    lv1_group* lv1 = groupMap.value(lv1Name);
+    if (!lv1) {
+        lv1 = new lv1_group;
+        lv1->name = lv1Name;
+        if (!lv1Names.contains(lv1Name))
+            lv1Names.append(lv1Name);
+        groupMap.insert(lv1Name, lv1);
+    }
+    if (!lv1->lv2Groups.contains(lv2Name)) {
+        auto* lv2 = new lv2_group;
+        lv2->name = lv2Name;
+        lv1->lv2Order.append(lv2Name);
+        lv1->lv2Groups.insert(lv2Name, lv2);
+        emit sAddNewGroup(lv1Name, lv2Name, false);
+    }
+    for (TreeMember tree : kGroupTrees) {
+        DKTreeItemModel& model = this->*tree;
+        DKTreeItem* lv1Item = ensureGroup(model, model.rootItem(), DKTreeItem::Level1, lv1Name);
+        ensureGroup(model, lv1Item, DKTreeItem::Level2, lv2Name);
+    }
+}
 
 void QDealCenter::addNewGroupResult(const QStringList& groupNames, const QMap<QString, QStringList>& mapGroups)
 {
-    if (QThread::currentThread() != guiContext->thread())
-        return runWithRecords([=] { addNewGroupResult(groupNames, mapGroups); });
-    for (const QString& lv1Name : groupNames) {
-        for (const QString& lv2Name : mapGroups.value(lv1Name)) {
-            lv1_group* lv1 = groupMap.value(lv1Name);
-            if (!lv1) {
-                lv1 = new lv1_group;
-                lv1->name = lv1Name;
-                if (!lv1Names.contains(lv1Name))
-                    lv1Names.append(lv1Name);
-                groupMap.insert(lv1Name, lv1);
-            }
-            if (!lv1->lv2Groups.contains(lv2Name)) {
-                auto* lv2 = new lv2_group;
-                lv2->name = lv2Name;
-                lv1->lv2Order.append(lv2Name);
-                lv1->lv2Groups.insert(lv2Name, lv2);
-                emit sAddNewGroup(lv1Name, lv2Name, false);
-            }
-            for (TreeMember tree : kGroupTrees) {
-                DKTreeItemModel& model = this->*tree;
-                DKTreeItem* lv1Item = ensureGroup(model, model.rootItem(), DKTreeItem::Level1, lv1Name);
-                ensureGroup(model, lv1Item, DKTreeItem::Level2, lv2Name);
-            }
+    // Every level-2 name of every level-1 name, in list order, a slice at a
+    // time. A long list first grows the tables it fills, one per slice.
+    struct Progress {
+        QStringList names;
+        QMap<QString, QStringList> groups;
+        std::vector<std::function<void()>> growth;
+        bool grown = false;
+        int lv1 = 0; // next position: level-1 name,
+        int lv2 = 0; // and level-2 name of it
+    };
+    auto p = std::make_shared<Progress>();
+    p->names = groupNames;
+    p->groups = mapGroups;
+    runRecordJob([this, p] {
+        if (!p->grown && p->names.size() > kLongList) {
+            p->grown = true;
+            const int more = p->names.size();
+            p->growth.push_back([this, more] { lv1Names.reserve(lv1Names.size() + more); });
+            for (TreeMember tree : kGroupTrees)
+                p->growth.push_back([this, tree, more] {
+                    DKTreeItem* root = (this->*tree).rootItem();
+                    root->reserveChildren(root->childCount() + more);
+                });
         }
-    }
+        if (!p->growth.empty()) {
+            p->growth.back()();
+            p->growth.pop_back();
+            return false;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        int steps = 0;
+        while (p->lv1 < p->names.size()) {
+            const QString& lv1Name = p->names.at(p->lv1);
+            const auto lv2Names = p->groups.constFind(lv1Name);
+            if (lv2Names == p->groups.constEnd() || p->lv2 >= lv2Names->size()) {
+                ++p->lv1;
+                p->lv2 = 0;
+                continue;
+            }
+            addGroupPair(lv1Name, lv2Names->at(p->lv2++));
+            if ((++steps & 63) == 0 && clock.elapsed() >= kRecordSliceMs)
+                return false;
+        }
+        disposeElsewhere(std::move(p->names));
+        disposeElsewhere(std::move(p->groups));
+        return true;
+    });
 }
 
 bool QDealCenter::addMachine(const mac_info& info)
@@ -276,10 +370,61 @@ bool QDealCenter::addMachine(const mac_info& info)
 
 void QDealCenter::addMacInfos(const MacInfoList& macs)
 {
-    if (QThread::currentThread() != guiContext->thread())
-        return runWithRecords([=] { addMacInfos(macs); });
-    for (const mac_info& info : macs)
-        addMachine(info);
+    // A long list is first counted by group, a slice at a time, and every
+    // group's tables grow once, one table per slice (a long table rehashed
+    // on the way would hold the GUI thread in one step); then the machines
+    // are added.
+    struct Progress {
+        MacInfoList macs;
+        int counted = 0;
+        int added = 0;
+        QHash<QString, int> perGroup; // level-1 and level-2 name joined by a NUL
+        std::vector<std::function<void()>> growth;
+    };
+    auto p = std::make_shared<Progress>();
+    p->macs = macs;
+    runRecordJob([this, p] {
+        const MacInfoList& list = p->macs;
+        if (p->counted < list.size()) {
+            if (list.size() <= kLongList) {
+                p->counted = list.size();
+            } else {
+                if (!DKWorkQueue::runSlice(kRecordSliceMs, list.size(), p->counted, [&](int i) {
+                        ++p->perGroup[list.at(i).lv1Name + QChar(0) + list.at(i).lv2Name];
+                    }))
+                    return false;
+                for (auto it = p->perGroup.cbegin(); it != p->perGroup.cend(); ++it) {
+                    const QString lv1Name = it.key().section(QChar(0), 0, 0);
+                    const QString lv2Name = it.key().section(QChar(0), 1);
+                    const int more = it.value();
+                    p->growth.push_back([this, lv1Name, lv2Name, more] {
+                        if (lv2_group* lv2 = lv2Record(lv1Name, lv2Name))
+                            lv2->macUuids.reserve(lv2->macUuids.size() + more);
+                    });
+                    for (TreeMember tree : kMachineTrees)
+                        p->growth.push_back([this, tree, lv1Name, lv2Name, more] {
+                            if (DKTreeItem* node = lv2Node(this->*tree, lv1Name, lv2Name))
+                                node->reserveChildren(node->childCount() + more);
+                        });
+                }
+                p->perGroup.clear();
+                return false;
+            }
+        }
+        if (!p->growth.empty()) {
+            p->growth.back()();
+            p->growth.pop_back();
+            return false;
+        }
+        // The tiles of one slice reach their views as one reset.
+        macTableModel.beginTileBatch();
+        const bool done = DKWorkQueue::runSlice(kRecordSliceMs, list.size(), p->added,
+                                                [&](int i) { addMachine(list.at(i)); });
+        macTableModel.endTileBatch();
+        if (done)
+            disposeElsewhere(std::move(p->macs));
+        return done;
+    });
 }
 
 void QDealCenter::addNewMac(const mac_info& macInfo)
@@ -772,7 +917,7 @@ void QDealCenter::deleteOperatorUserResult(bool result, const QStringList& opera
 // ---- moves
 
 template <typename Record>
-static void moveRecords(QDealCenter& center, QMap<QString, Record*>& records, QStringList lv2_group::*list,
+static void moveRecords(QDealCenter& center, QMap<QString, Record*>& records, KeyList lv2_group::*list,
                         const QStringList& keys, const QString& dstLv1Name, const QString& dstLv2Name)
 {
     lv2_group* dst = center.lv2Record(dstLv1Name, dstLv2Name);

@@ -19,7 +19,9 @@
 #include <QMetaObject>
 #include <QMetaType>
 
+#include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include "qdealcenter.h"
 #include "zvdbsqlite.h"
@@ -74,6 +76,18 @@ const QMetaMethod& dispatcherMethod()
     return method;
 }
 
+// Hands a result to the dispatcher's thread through its result queue: a
+// burst of messages costs the dispatcher's event loop one round per slice,
+// not one event per message.
+template <typename Call>
+void toDispatcher(QDealCenter* dealer, Call call)
+{
+    dealer->resultQueue()->run([call = std::move(call)] {
+        call();
+        return true;
+    });
+}
+
 // The dispatcher exists before the first look-up: its constructor registers
 // the type names that the look-up matches.
 template <const char* Name, typename... Args>
@@ -83,8 +97,11 @@ void invokes(void* context, Args... args)
     if (!dealer)
         return;
     const QMetaMethod& method = dispatcherMethod<Name, std::decay_t<Args>...>();
-    if (method.isValid())
-        method.invoke(dealer, Qt::AutoConnection, argument(args)...);
+    if (!method.isValid())
+        return;
+    toDispatcher(dealer, [dealer, &method, values = std::make_tuple(std::decay_t<Args>(args)...)] {
+        std::apply([&](const auto&... v) { method.invoke(dealer, Qt::DirectConnection, argument(v)...); }, values);
+    });
 }
 
 // The group rename and removal replies carry no result: they come only when
@@ -96,8 +113,12 @@ void invokesWithTrue(void* context, Args... args)
     if (!dealer)
         return;
     const QMetaMethod& method = dispatcherMethod<Name, bool, std::decay_t<Args>...>();
-    if (method.isValid())
-        method.invoke(dealer, Qt::AutoConnection, Q_ARG(bool, true), argument(args)...);
+    if (!method.isValid())
+        return;
+    toDispatcher(dealer, [dealer, &method, values = std::make_tuple(std::decay_t<Args>(args)...)] {
+        std::apply([&](const auto&... v) { method.invoke(dealer, Qt::DirectConnection, Q_ARG(bool, true), argument(v)...); },
+            values);
+    });
 }
 
 // Names of the dispatcher members that the callbacks invoke.

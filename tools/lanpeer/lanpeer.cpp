@@ -391,6 +391,18 @@ int LanPeer::pushRemoteScreen(const QString& uuid)
     return count;
 }
 
+int LanPeer::runScript(const std::function<void(ZVProtocolResolver&)>& script)
+{
+    int count = 0;
+    d->inPeerThread([&] {
+        d->broadcast([&](LanPeerSession& s) {
+            script(s.resolver());
+            ++count;
+        });
+    });
+    return count;
+}
+
 void LanPeer::pushOeeSettings()
 {
     d->inPeerThread([&] {

@@ -21,6 +21,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 #include "lanpeerlog.h"
@@ -28,6 +29,7 @@
 
 class LanPeerPrivate;
 class QThread;
+class ZVProtocolResolver;
 
 class LanPeer : public QObject
 {
@@ -89,6 +91,11 @@ public:
     // Pushes a machine's run time of a day, in seconds, to every logged-in
     // connection; false for an unknown machine.
     bool pushOeeRunTime(const QString& uuid, const QString& date, int seconds);
+    // Hostile scripts for tests of a client's defences: runs script with the
+    // resolver of every logged-in connection, in the peer's thread, so that
+    // it can send any message the resolver builds, as often and as large as
+    // it likes. Returns how many connections it ran for.
+    int runScript(const std::function<void(ZVProtocolResolver&)>& script);
     // Stops listening and drops every connection.
     void stop();
 
