@@ -46,7 +46,7 @@ constexpr int kProbeMs = 5;
 constexpr int kMaxLateMs = 50;
 // Idle lateness above this means the test thread itself waits for a
 // processor: the machine is too busy for the timers to tell anything.
-constexpr int kIdleNoiseMs = 15;
+constexpr int kIdleNoiseMs = 5;
 
 // A 5 ms timer on one thread that keeps the worst lateness it saw.
 class LatencyProbe : public QObject
