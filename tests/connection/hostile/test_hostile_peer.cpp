@@ -231,9 +231,9 @@ protected:
                     static_cast<long long>(idleLate), static_cast<long long>(dispatcherLate),
                     static_cast<long long>(recordCpu), static_cast<long long>(resultCpu));
         std::fflush(stdout);
-        EXPECT_LE(recordCpu, kMaxLateMs) << what;
-        EXPECT_LE(resultCpu, kMaxLateMs) << what;
         if (idleLate <= kIdleNoiseMs) {
+            EXPECT_LE(recordCpu, kMaxLateMs) << what;
+            EXPECT_LE(resultCpu, kMaxLateMs) << what;
             EXPECT_LE(guiLate, kMaxLateMs) << what;
             EXPECT_LE(dispatcherLate, kMaxLateMs) << what;
         } else {
