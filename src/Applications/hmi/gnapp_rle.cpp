@@ -1,0 +1,226 @@
+/* Run-length-encoded images: the encoder, the windowed decoder and the
+ * resource image table. */
+#include "gnapp_rle.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "fs.h"
+#include "zv_trace.h"
+
+static_assert(sizeof(gnapp_rle_header) == 8, "the stream image header is 8 bytes");
+
+gnapp_rle_image gnapp_image[GNAPP_IMAGE_MAX];
+
+uint8_t* gnapp_rle_append_node(uint8_t* pos, uint16_t col, uint8_t cnt)
+{
+    pos[0] = cnt;
+    pos[1] = (uint8_t)(col & 0xFF);
+    pos[2] = (uint8_t)(col >> 8);
+    return pos + 3;
+}
+
+uint8_t* gnapp_rle_append_nodes(uint8_t* pos, uint16_t col, uint32_t cnt)
+{
+    while (cnt > 255) {
+        pos = gnapp_rle_append_node(pos, col, 255);
+        cnt -= 255;
+    }
+    if (cnt)
+        pos = gnapp_rle_append_node(pos, col, (uint8_t)cnt);
+    return pos;
+}
+
+gnapp_rle* gnapp_rle_create(const uint16_t* fb, uint16_t width, const rtgui_rect* r)
+{
+    ZV_ASSERT(r->x2 - r->x1 != 0);
+    int w = r->x2 - r->x1, h = r->y2 - r->y1;
+    if (w < 0 || h < 0 || !fb)
+        return nullptr;
+    size_t size = 8 + 3 * (size_t)w * h + 1;
+    if (size > 0x7FFFFFFF)
+        return nullptr;
+    auto* out = static_cast<uint8_t*>(malloc(size));
+    if (!out)
+        return nullptr;
+    auto* hd = reinterpret_cast<gnapp_rle_header*>(out);
+    hd->rb_reversed = 1;
+    hd->w = (uint16_t)w;
+    hd->h = (uint16_t)h;
+    uint8_t* pos = out + 8;
+    if (h > 0) {
+        uint16_t cur = fb[r->x1 + (size_t)width * r->y1];
+        uint32_t cnt = 0;
+        for (int y = r->y1; y < r->y2; ++y) {
+            const uint16_t* row = fb + (size_t)width * y;
+            for (int x = r->x1; x < r->x2; ++x) {
+                if (row[x] != cur) {
+                    pos = gnapp_rle_append_nodes(pos, cur, cnt);
+                    cur = row[x];
+                    cnt = 0;
+                }
+                ++cnt;
+            }
+        }
+        pos = gnapp_rle_append_nodes(pos, cur, cnt);
+    }
+    *pos++ = 0;
+    hd->len = (uint32_t)(pos - out);
+    return reinterpret_cast<gnapp_rle*>(out);
+}
+
+void gnapp_rle_destroy(gnapp_rle* rle) { free(rle); }
+
+bool __gnapp_rle_display2(const gnapp_rle_header* obj, const uint8_t* data, size_t size, const rtgui_rect* r,
+                          int x, int y, uint16_t* fb, int width, int height)
+{
+    if (!obj || !data || !r)
+        return false;
+    const long w = obj->w, ih = obj->h;
+    long begin = (long)r->x1 + (long)r->y1 * w;
+    if (begin < 0 || r->x1 < 0 || r->y1 < 0) {
+        zv_trace_print3(zv_trace_default(), ZV_TRACE_LEVEL_ERR, "__gnapp_rle_display2",
+                        "RLE don't support begin < 0!!!!");
+        return false;
+    }
+    if (w == 0)
+        return true;
+    // The window, cut to the image; destination cells outside fb are skipped.
+    const long wx1 = r->x1, wy1 = r->y1;
+    const long wx2 = r->x2 < w ? r->x2 : w, wy2 = r->y2 < ih ? r->y2 : ih;
+    if (wx1 >= wx2 || wy1 >= wy2)
+        return true;
+    const long end = wy2 * w; // first pixel after the window's last row
+    const bool swap = !obj->rb_reversed;
+    long p = 0;
+    for (size_t i = 0; i < size && p < end; i += 3) {
+        uint32_t cnt = data[i];
+        if (cnt == 0)
+            return true;
+        if (i + 3 > size)
+            break;
+        uint16_t c = (uint16_t)(data[i + 1] | (data[i + 2] << 8));
+        if (swap)
+            c = (uint16_t)((c & 0x07E0) | (c >> 11) | ((c & 0x1F) << 11));
+        long q = p + cnt; // this node covers p .. q-1
+        if (q > begin && fb) {
+            long s = p;
+            while (s < q) {
+                long row = s / w, col = s % w;
+                long span_end = s + (w - col); // end of this image row
+                if (span_end > q)
+                    span_end = q;
+                if (row >= wy1 && row < wy2) {
+                    long c1 = col > wx1 ? col : wx1;
+                    long c2 = col + (span_end - s);
+                    if (c2 > wx2)
+                        c2 = wx2;
+                    long dy = y + (row - wy1);
+                    if (c1 < c2 && dy >= 0 && dy < height) {
+                        long dx1 = x + (c1 - wx1), dx2 = x + (c2 - wx1);
+                        if (dx1 < 0)
+                            dx1 = 0;
+                        if (dx2 > width)
+                            dx2 = width;
+                        uint16_t* d = fb + (size_t)dy * width;
+                        for (long dx = dx1; dx < dx2; ++dx)
+                            d[dx] = c;
+                    }
+                }
+                s = span_end;
+            }
+        }
+        p = q;
+    }
+    return p >= end;
+}
+
+bool gnapp_rle_display2(const gnapp_rle_header* obj, const uint8_t* data, size_t size, const rtgui_rect* r, int x,
+                        int y)
+{
+    gnapp_lcd_lock();
+    bool ok = __gnapp_rle_display2(obj, data, size, r, x, y, gnapp_lcd_get_guibuf(), gnapp_lcd_width(),
+                                   gnapp_lcd_height());
+    gnapp_lcd_unlock();
+    return ok;
+}
+
+bool gnapp_rle_display(const gnapp_rle* rle, const rtgui_rect* r, int x, int y)
+{
+    if (!rle || rle->len < 9)
+        return false;
+    return gnapp_rle_display2(rle, reinterpret_cast<const uint8_t*>(rle) + 8, rle->len - 8, r, x, y);
+}
+
+bool gnapp_draw_bitmap_from_image(int x, int y, const rtgui_rect* rect, const gnapp_rle_image* img)
+{
+    if (!img || !img->buf || img->len < 4) {
+        zv_trace_print3(zv_trace_default(), ZV_TRACE_LEVEL_ERR, "gnapp_draw_bitmap_from_image",
+                        "not find the image");
+        return false;
+    }
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(img->buf);
+    gnapp_rle_header hd;
+    hd.len = (uint32_t)(img->len - 4);
+    hd.rb_reversed = 0;
+    hd.w = (uint16_t)(b[0] | (b[1] << 8));
+    hd.h = (uint16_t)(b[2] | (b[3] << 8));
+    return gnapp_rle_display2(&hd, b + 4, (size_t)img->len - 4, rect, x, y);
+}
+
+void gnapp_draw_bitmap(int x, int y, const rtgui_rect* rect, int id)
+{
+    const gnapp_rle_image* img = id >= 0 && id < GNAPP_IMAGE_MAX ? &gnapp_image[id] : nullptr;
+    if (!gnapp_draw_bitmap_from_image(x, y, rect, img))
+        zv_trace_print3(zv_trace_default(), ZV_TRACE_LEVEL_WARNING, "gnapp_draw_bitmap", "not find the image(id = %d)",
+                        id);
+}
+
+void gnapp_lcd_draw_bmp(int x, int y, const char* path)
+{
+    int32_t len = 0;
+    void* data = path ? fs_file_alloc(path, &len) : nullptr;
+    if (!data) {
+        zv_trace_print3(zv_trace_default(), ZV_TRACE_LEVEL_ERR, "gnapp_lcd_draw_bmp", "alloc fail");
+        return;
+    }
+    if (len > 70) {
+        gnapp_rle_image img = {static_cast<uint16_t*>(data), len};
+        rtgui_rect ext = {0, 0, 480, 272};
+        gnapp_draw_bitmap_from_image(x, y, &ext, &img);
+    }
+    fs_file_free(data);
+}
+
+int gnapp_image_load(const char* res)
+{
+    gnapp_image_unload();
+    if (!res)
+        return 0;
+    size_t n = strlen(res) + 32;
+    char* path = static_cast<char*>(malloc(n));
+    if (!path)
+        return 0;
+    int count = 0;
+    for (; count < GNAPP_IMAGE_MAX; ++count) {
+        snprintf(path, n, "%s/Image/%02d.rle", res, count);
+        int32_t len = 0;
+        void* data = fs_file_alloc(path, &len);
+        if (!data)
+            break;
+        gnapp_image[count].buf = static_cast<uint16_t*>(data);
+        gnapp_image[count].len = len;
+    }
+    free(path);
+    return count;
+}
+
+void gnapp_image_unload(void)
+{
+    for (int i = 0; i < GNAPP_IMAGE_MAX && gnapp_image[i].buf; ++i) {
+        fs_file_free(gnapp_image[i].buf);
+        gnapp_image[i].buf = nullptr;
+        gnapp_image[i].len = 0;
+    }
+}

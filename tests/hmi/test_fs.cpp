@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+
+#include "fs.h"
+#include "zv_file.h"
+
+TEST(HmiFs, PathTables)
+{
+    char buf[64];
+    struct {
+        const char *dir, *fn, *want;
+    } full[] = {{"dir1/", "/a", "dir1/a"}, {"dir1", "a", "dir1/a"}, {"dir1\\", "a", "dir1\\a"}, {"d", "\\a", "d\\a"}};
+    for (auto& c : full)
+        EXPECT_STREQ(fs_path_full(buf, c.dir, c.fn), c.want);
+
+    struct {
+        const char* path;
+        int len, pos;
+        bool found;
+        const char *parent, *name;
+    } nodes[] = {{"a/b/", 3, 1, true, "a", "b"},
+                 {"abc", 3, -1, false, "abc", "abc"},
+                 {"x\\y\\z", 5, 3, true, "x\\y", "z"},
+                 {"/", 0, -1, false, "", ""}};
+    for (auto& c : nodes) {
+        int len = -9, pos = -9;
+        EXPECT_EQ(fs_path_last_node(c.path, &len, &pos), c.found) << c.path;
+        EXPECT_EQ(len, c.len) << c.path;
+        EXPECT_EQ(pos, c.pos) << c.path;
+        memset(buf, 'Z', sizeof buf);
+        EXPECT_STREQ(fs_path_parent(buf, c.path), c.parent);
+        memset(buf, 'Z', sizeof buf);
+        EXPECT_STREQ(fs_path_name(buf, c.path), c.name);
+    }
+
+    struct {
+        const char *a, *b;
+        bool same;
+    } same[] = {{"a/b", "a/b/", true}, {"a/b", "a/c", false}, {"a/b/", "a/b", true}, {"a/b", "a/b", true},
+                {"a", "b", false},     {nullptr, "a", false}, {"a/b", "a/b//", false}};
+    for (auto& c : same)
+        EXPECT_EQ(fs_path_is_same(c.a, c.b), c.same) << (c.a ? c.a : "null") << " " << c.b;
+
+    EXPECT_STREQ(fs_path2name(buf, "D:/x/./y", 64), "D;$x$y$");
+    EXPECT_STREQ(fs_path2name(buf, "a/b/", 64), "a$b$");
+    // Never more than max bytes, the terminator included.
+    char small[8];
+    memset(small, 'Z', sizeof small);
+    fs_path2name(small, "abcdefghijklmnop", 6);
+    EXPECT_EQ(strlen(small), 5u);
+    EXPECT_STREQ(small, "mnop$");
+    EXPECT_EQ(small[6], 'Z');
+
+    char out[32];
+    EXPECT_STREQ(fs_logic2path(out, sizeof out, "/a/b", "data", "/root"), "/root/a/b");
+    EXPECT_STREQ(fs_logic2path(out, sizeof out, "c", nullptr, "/root/"), "/root/c");
+    EXPECT_EQ(fs_logic2path(out, sizeof out, "/a/../../etc", "data", "/root"), nullptr);
+    EXPECT_EQ(fs_logic2path(out, sizeof out, "..", "data", "/root"), nullptr);
+    EXPECT_EQ(fs_logic2path(out, 8, "/abcdefgh", "data", "/root"), nullptr);
+}
+
+TEST(HmiFs, FilesAndCounting)
+{
+    char tmpl[] = "/tmp/hmi_fs_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string dir = tmpl;
+    std::string f = dir + "/f.bin";
+    mode_t old = umask(022);
+    EXPECT_EQ(fs_file_save(f.c_str(), 0, "hello", 5), 5);
+    umask(old);
+    struct stat st;
+    ASSERT_EQ(stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_EQ(fs_stat_size(f.c_str()), 5);
+    EXPECT_EQ(fs_stat_size((dir + "/none").c_str()), -1);
+    char buf[8] = {};
+    EXPECT_EQ(fs_file_load(f.c_str(), 1, buf, 8), 4);
+    EXPECT_STREQ(buf, "ello");
+    EXPECT_EQ(fs_file_load((dir + "/none").c_str(), 0, buf, 8), -1);
+    int32_t len = 77;
+    void* p = fs_file_alloc((dir + "/none").c_str(), &len);
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(len, 77);
+    std::ofstream(dir + "/empty").close();
+    p = fs_file_alloc((dir + "/empty").c_str(), &len);
+    EXPECT_EQ(len, 0);
+    fs_file_free(p);
+    EXPECT_TRUE(fs_file_revert(f.c_str()));
+    EXPECT_EQ(fs_statfs_freesize("/"), 104857600LL);
+
+    // Counting: 2 files and 1 directory at the top; recursively 3 files and
+    // 2 directories (a link to a directory is counted, not entered).
+    ASSERT_EQ(mkdir((dir + "/sub").c_str(), 0755), 0);
+    std::ofstream(dir + "/sub/g").close();
+    ASSERT_EQ(symlink(dir.c_str(), (dir + "/sub/loop").c_str()), 0);
+    int counts[2] = {0, 0};
+    EXPECT_TRUE(zv_file_scan(dir.c_str(), fs_get_count_scan_handler, counts, nullptr));
+    EXPECT_EQ(counts[0], 2);
+    EXPECT_EQ(counts[1], 1);
+    int total[2] = {0, 0};
+    EXPECT_TRUE(zv_file_scan(dir.c_str(), fs_get_total_count_scan_handler, total, nullptr));
+    EXPECT_EQ(total[0], 3);
+    EXPECT_EQ(total[1], 2);
+    (void)system(("rm -rf " + dir).c_str());
+}

@@ -1,0 +1,217 @@
+#include "hmi_test_util.h"
+
+TEST_F(LcdTest, LineAndRectBoundsFollowEachPrimitive)
+{
+    gnapp_lcd_draw_hline(10, 5, 0, 0xFFFF); // ends exchanged, right end left out
+    EXPECT_EQ(lit(), rect(5, 0, 10, 1));
+
+    resize(16, 12);
+    gnapp_lcd_draw_vline(3, 9, 4, 0xFFFF);
+    EXPECT_EQ(lit(), rect(3, 4, 4, 9));
+
+    resize(16, 12);
+    gnapp_lcd_draw_line(0, 0, 3, 1, 0xFFFF); // start pixel not drawn, end pixel drawn
+    EXPECT_EQ(lit(), (Pixels{{1, 0}, {2, 1}, {3, 1}}));
+
+    resize(16, 12);
+    gnapp_lcd_draw_line(1, 0, 2, 5, 0xFFFF); // steep
+    EXPECT_EQ(lit().size(), 5u);
+    EXPECT_TRUE(lit().count({2, 5}));
+    EXPECT_FALSE(lit().count({1, 0}));
+
+    resize(16, 12);
+    gnapp_lcd_fill_rect(0, 0, 2, 2, 0xFFFF); // rows 0..2 inclusive, columns 0..1
+    EXPECT_EQ(lit(), rect(0, 0, 2, 3));
+
+    resize(16, 12);
+    gnapp_lcd_draw_rect(1, 1, 5, 4, 0xFFFF);
+    Pixels outline = rect(1, 1, 5, 4);
+    outline.erase({2, 2});
+    outline.erase({3, 2});
+    EXPECT_EQ(lit(), outline);
+}
+
+TEST_F(LcdTest, DottedLineAlternatesDashesAndGaps)
+{
+    struct Case {
+        int x0, y0, x1, y1, dot;
+        Pixels want;
+    } cases[] = {
+        {0, 0, 7, 0, 2, {{0, 0}, {1, 0}, {4, 0}, {5, 0}}},
+        {0, 0, 0, 7, 2, {{0, 0}, {0, 1}, {0, 4}, {0, 5}}},
+        // diagonal: walked from the far end back
+        {0, 0, 3, 3, 1, {{3, 3}, {1, 1}}},
+        {4, 4, 4, 4, 3, {{4, 4}}},
+    };
+    for (const Case& c : cases) {
+        resize(16, 12);
+        gnapp_lcd_draw_dotted_line(c.x0, c.y0, c.x1, c.y1, 0x00FFFFFF, c.dot);
+        EXPECT_EQ(lit(), c.want) << c.x0 << "," << c.y0 << " " << c.x1 << "," << c.y1;
+    }
+    // The colour is a COLOR (red in the low byte).
+    resize(16, 12);
+    gnapp_lcd_draw_dotted_line(0, 0, 0, 0, 0x000000FF, 1);
+    EXPECT_EQ(at(0, 0), 0xF800);
+}
+
+TEST_F(LcdTest, RoundRectRangeAndCircles)
+{
+    resize(16, 16);
+    std::string out = captured([] { gnapp_lcd_draw_round_rect(0, 0, 10, 10, 6, 0xFFFF); });
+    EXPECT_NE(out.find("gnapp_lcd_draw_round_rect: Range error"), std::string::npos) << out;
+    EXPECT_TRUE(lit().empty());
+    out = captured([] { gnapp_lcd_fill_round_rect(0, 0, 10, 10, 6, 0xFFFF); });
+    EXPECT_NE(out.find("gnapp_lcd_fill_round_rect: Range error"), std::string::npos);
+    EXPECT_TRUE(lit().empty());
+
+    out = captured([] { gnapp_lcd_draw_round_rect(0, 0, 10, 10, 5, 0xFFFF); });
+    EXPECT_EQ(out.find("Range error"), std::string::npos);
+    Pixels p = lit();
+    EXPECT_FALSE(p.empty());
+    EXPECT_TRUE(p.count({5, 0}) && p.count({0, 5})); // the straight parts' ends meet the arcs
+    EXPECT_FALSE(p.count({0, 0}) || p.count({1, 1})); // corners are rounded
+    for (auto& q : p)
+        EXPECT_TRUE(q.first >= 0 && q.first <= 10 && q.second >= 0 && q.second <= 10);
+
+    resize(16, 16);
+    gnapp_lcd_draw_round_rect(1, 1, 9, 9, 0, 0xFFFF); // r = 0 is a plain outline
+    Pixels o = rect(1, 1, 9, 9);
+    for (auto& q : rect(2, 2, 8, 8))
+        o.erase(q);
+    EXPECT_EQ(lit(), o);
+
+    resize(16, 16);
+    gnapp_lcd_fill_circle(5, 5, -1, 0xFFFF);
+    EXPECT_TRUE(lit().empty());
+    gnapp_lcd_fill_circle(5, 5, 0, 0xFFFF);
+    EXPECT_EQ(lit(), (Pixels{{5, 5}}));
+    resize(16, 16);
+    gnapp_lcd_fill_circle(5, 5, 2, 0xFFFF);
+    // midpoint fill with right ends left out: rows 3..7
+    EXPECT_EQ(lit(), (Pixels{{4, 3}, {5, 3}, {3, 4}, {4, 4}, {5, 4}, {6, 4}, {3, 5}, {4, 5}, {5, 5}, {6, 5},
+                             {3, 6}, {4, 6}, {5, 6}, {6, 6}, {4, 7}, {5, 7}}));
+
+    // A full arc and a quarter arc stay on the circle and inside their quadrant.
+    resize(16, 16);
+    gnapp_lcd_draw_arc(8, 8, 4, 0, 90, 0xFFFF);
+    Pixels a = lit();
+    EXPECT_GE(a.size(), 5u);
+    for (auto& q : a) {
+        int dx = q.first - 8, dy = q.second - 8, d2 = dx * dx + dy * dy;
+        EXPECT_TRUE(d2 >= 9 && d2 <= 25) << q.first << "," << q.second; // on the circle of radius 4
+    }
+    for (auto& q : a)
+        EXPECT_TRUE(q.first >= 8 && q.second >= 8) << q.first << "," << q.second;
+}
+
+TEST_F(LcdTest, EveryPrimitiveIsClippedToTheTarget)
+{
+    // Partly outside: what lies inside is drawn with the usual bounds.
+    gnapp_lcd_fill_rect(-3, -3, 4, 2, 0xFFFF);
+    EXPECT_EQ(lit(), rect(0, 0, 4, 3));
+    resize(16, 12);
+    gnapp_lcd_draw_hline(12, 40, 11, 0xFFFF);
+    EXPECT_EQ(lit(), rect(12, 11, 16, 12));
+
+    // Fully outside, and far away: nothing at all, nothing written elsewhere.
+    resize(16, 12);
+    gnapp_lcd_draw_pixel(65535, 0, 0xFFFF);
+    gnapp_lcd_draw_hline(65535, 65540, 1, 0xFFFF);
+    gnapp_lcd_draw_vline(65535, 0, 5, 0xFFFF);
+    gnapp_lcd_draw_line(65535, 0, 65535 + 5, 3, 0xFFFF);
+    gnapp_lcd_fill_circle(65535, 5, 4, 0xFFFF);
+    gnapp_lcd_draw_arc(-100, -100, 20, 0, 359, 0xFFFF);
+    gnapp_lcd_draw_dotted_line(20, 20, 40, 30, 0xFFFFFF, 1);
+    gnapp_lcd_fill_round_rect(100, 100, 140, 140, 4, 0xFFFF);
+    gnapp_lcd_draw_cross(-50, 6, 0);
+    EXPECT_TRUE(lit().empty());
+    EXPECT_EQ(gnapp_lcd_get_pixel_ptr(65535, 0), nullptr);
+
+    // A circle on the corner keeps its inside quarter.
+    gnapp_lcd_fill_circle(0, 0, 3, 0xFFFF);
+    EXPECT_TRUE(lit().count({0, 0}) && lit().count({2, 0}));
+
+    // A virtual target smaller than the frame buffer clips to its own size.
+    resize(16, 12);
+    uint16_t v[4 * 3] = {};
+    gnapp_lcd_virtual_begin(v, 4, 3);
+    gnapp_lcd_fill_rect(0, 0, 10, 10, 0x1234);
+    gnapp_lcd_virtual_end();
+    for (uint16_t px : v)
+        EXPECT_EQ(px, 0x1234);
+    EXPECT_TRUE(lit(0x1234).empty());
+}
+
+TEST_F(LcdTest, NoDrawingWithoutAFrameBuffer)
+{
+    gnapp_lcd_fb_free();
+    gnapp_lcd_draw_hline(0, 5, 0, 0xFFFF);
+    gnapp_lcd_fill_rect(0, 0, 5, 5, 0xFFFF);
+    gnapp_lcd_draw_line(0, 0, 5, 3, 0xFFFF);
+    EXPECT_EQ(gnapp_lcd_get_guibuf(), nullptr);
+    EXPECT_FALSE(gnapp_lcd_fb_alloc(0, 10));
+    EXPECT_FALSE(gnapp_lcd_fb_alloc(10, 32768));
+    ASSERT_TRUE(gnapp_lcd_fb_alloc(16, 12));
+}
+
+TEST_F(LcdTest, RegionCopiesNeedHostBuffers)
+{
+    EXPECT_EQ(gnapp_lcd_get_framebuffer(3), nullptr);
+    EXPECT_EQ(gnapp_lcd_get_framebuffer(-1), nullptr);
+    // No screen yet: flush, backup, restore and swap do nothing.
+    gnapp_lcd_fill_rect(0, 0, 16, 11, 0x00AA);
+    gnapp_lcd_flush_region(0, 0, 0, 0);
+    gnapp_lcd_restore_region(0, 0, 0, 4, 4);
+    gnapp_lcd_screen_swap();
+    gnapp_lcd_display_notice("x");
+    EXPECT_EQ(lit(0x00AA).size(), 16u * 12u);
+
+    std::vector<uint16_t> screen(16 * 12, 0), region(16 * 12, 0x0BB0);
+    gnapp_lcd_set_screen(screen.data());
+    gnapp_lcd_set_framebuffer(GNAPP_LCD_BUF_0, region.data());
+    gnapp_lcd_flush_region(2, 3, 100, 100); // limited to the buffer
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x)
+            EXPECT_EQ(screen[x + 16 * y], (x >= 2 && y >= 3) ? 0x00AA : 0) << x << "," << y;
+    gnapp_lcd_screen_lock(true);
+    gnapp_lcd_fill_rect(0, 0, 16, 11, 0x0001);
+    gnapp_lcd_flush_region(0, 0, 0, 0);
+    EXPECT_EQ(screen[0], 0);
+    gnapp_lcd_screen_lock(false);
+    gnapp_lcd_flush_region(0, 0, 0, 0); // empty rectangle: the whole screen
+    EXPECT_EQ(screen[0], 0x0001);
+    gnapp_lcd_restore_region(GNAPP_LCD_BUF_0, 4, 4, 1, 1); // corners put in order
+    EXPECT_EQ(at(1, 1), 0x0BB0);
+    EXPECT_EQ(at(3, 3), 0x0BB0);
+    EXPECT_EQ(at(4, 4), 0x0001);
+    EXPECT_EQ(screen[3 + 16 * 3], 0x0BB0);
+    gnapp_lcd_screen_swap();
+    gnapp_lcd_set_screen(nullptr);
+    gnapp_lcd_set_framebuffer(GNAPP_LCD_BUF_0, nullptr);
+}
+
+TEST_F(LcdTest, CursorSavesAndRestoresItsBlock)
+{
+    resize(40, 40);
+    gnapp_lcd_fill_rect(0, 0, 40, 39, 0x0101);
+    gnapp_lcd_cursor_moveto(20, 20);
+    gnapp_lcd_cursor_enable(true);
+    EXPECT_EQ(at(12, 20), 0xFFFF);
+    EXPECT_EQ(at(28, 20), 0xFFFF);
+    EXPECT_EQ(at(20, 12), 0xFFFF);
+    EXPECT_EQ(lit().size(), 33u);
+    gnapp_lcd_cursor_load_region();
+    EXPECT_TRUE(lit().empty());
+    gnapp_lcd_cursor_moveto(2, 2); // near the edge: clipped, not outside
+    gnapp_lcd_cursor_enable(false);
+    EXPECT_TRUE(lit().empty());
+    gnapp_lcd_cursor_moveto(100, 100);
+}
+
+TEST(LcdText, ScriptClassOfAText)
+{
+    const uint16_t a[] = {'a', 0x0985, 0}, b[] = {0x1790, 0}, c[] = {'a', 'b', 0};
+    EXPECT_EQ(gnapp_lcd_text_type(a), 1);
+    EXPECT_EQ(gnapp_lcd_text_type(b), 2);
+    EXPECT_EQ(gnapp_lcd_text_type(c), 0);
+}
