@@ -1,0 +1,363 @@
+#include <sys/stat.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "Global.h"
+#include "fs.h"
+#include "Screen.h"
+#include "Widget.h"
+#include "gnapp_lcd.h"
+#include "gnapp_rle.h"
+#include "hmi_api.h"
+#include "hmi_font_gen.h"
+#include "hmi_script_gen.h"
+#include "hmi_test_util.h"
+
+using hmigen::Script;
+
+namespace {
+
+struct Hmi : ::testing::Test {
+    std::string dir;
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/hmi_srp_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        mkdir((dir + "/Font").c_str(), 0755);
+        for (int s : {16, 24, 32}) {
+            auto f = hmigen::make_font(s, 0x7E);
+            std::ofstream(dir + "/Font/UC" + std::to_string(s) + ".DZK", std::ios::binary)
+                .write((const char*)f.data.data(), (std::streamsize)f.data.size());
+        }
+    }
+    void TearDown() override
+    {
+        FreeScript();
+        DeinitResource();
+        (void)system(("rm -rf " + dir).c_str());
+    }
+    std::string p(const std::string& name) const { return dir + "/" + name; }
+    // The system script (8 pages, 10 texts) in `lang` and a user script.
+    void write_pair(const std::string& user, const Script& u, const char* lang = "CHS")
+    {
+        std::vector<std::u16string> t;
+        for (int i = 1; i <= 10; ++i)
+            t.push_back(u"sys" + std::u16string(1, (char16_t)('0' + i % 10)));
+        hmigen::system_script(8, t).save(p(std::string("SysDefHmi(") + lang + ").srp"));
+        u.save(p(user));
+    }
+    static Script user_script()
+    {
+        Script u;
+        u.rec(0x1001, 0, 1, 2).rec(0x1002, 0, 1, 2, 3, 4, 5, 6);
+        u.rec(0x1101, 0, 3).rec(0x1102, 2, (int16_t)0xFFFF, 1);
+        u.texts({u"abcdef", u"xyz", u"Hello"});
+        u.rec(0x2101, 0, 0).rec(0x2201, 0, 2);
+        // page 9: window, label, linked edit, combo box, progress bar
+        u.rec(0x2202, 9, 0, 0);
+        u.rec(0x3101, 1, 1, 1, 1, 9, 0, 0).rec(0x3103, 1, 0, 0, 0, 0, 480, 272);
+        u.colours(0x3104, 1, 0x404040, 0x808080, 0xFFFFFF);
+        u.rec(0x3501, 1, 1, 1, 1, 0).rec(0x3502, 1, 1, 0, 3, 0).rec(0x3504, 1, 0, 0, 10, 50, 150, 80);
+        u.colours(0x3505, 1, 0x00FF00, 0, 0xFFFFFF);
+        u.rec(0x3401, 1, 1, 1, 1, 0, 0, 0).rec(0x3402, 1, 9, 0, 0, 2, 0x7FFF, 0);
+        u.rec(0x3404, 1, 0, 1, 10, 100, 110, 130).colours(0x3405, 1, 0xFFFFFF, 0x00FFFF, 0);
+        u.rec(0x3406, 1, 300, 0, 0, 0, 0);
+        u.rec(0x3601, 1, 1, 1, 1, 0).rec(0x3603, 1, 0, 0, 200, 50, 320, 80);
+        u.rec(0x3606, 1, 2, 3).rec(0x3605, 1, 0, 0, 0, 2);
+        u.rec(0x3801, 1, 1, 1, 1, 1).rec(0x3803, 1, 0, 0, 200, 150, 400, 180);
+        u.colours(0x3804, 1, 0x202020, 0xFFFFFF, 0x0000FF);
+        u.rec(0x2202, 9, 1);
+        u.rec(0x2202, 10, 0, 0).rec(0x2202, 10, 1);
+        u.rec(0x2101, 0, 1);
+        u.tail = {1, 2, 3, 4};
+        return u;
+    }
+    bool init() { return InitResource(dir.c_str(), 480, 272); }
+};
+
+} // namespace
+
+TEST_F(Hmi, LanguageTagsFindTheSystemScript)
+{
+    write_pair("A(EN).srp", user_script(), "EN");
+    EXPECT_TRUE(LoadScript(p("A(EN).srp").c_str()));
+    FreeScript();
+    // "(EN)" is tried before "(KOR)".
+    write_pair("B(KOR)(EN).srp", user_script(), "EN");
+    EXPECT_TRUE(LoadScript(p("B(KOR)(EN).srp").c_str()));
+    FreeScript();
+    // No tag: CHS; a missing system script loads nothing.
+    user_script().save(p("C(JPS).srp"));
+    EXPECT_FALSE(LoadScript(p("C(JPS).srp").c_str()));
+    // A bare name finds its system script beside it (the working folder).
+    write_pair("D.srp", user_script());
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    EXPECT_TRUE(LoadScript("D.srp"));
+    ASSERT_EQ(chdir(cwd), 0);
+}
+
+TEST_F(Hmi, ParseTextsVariablesAndPages)
+{
+    write_pair("demo(CHS).srp", user_script());
+    ASSERT_TRUE(LoadScript(p("demo(CHS).srp").c_str()));
+    ASSERT_TRUE(init());
+    EXPECT_EQ(g_nPageCountMax, 10);
+    EXPECT_EQ(g_nSysSrpText, 10);
+    EXPECT_EQ(g_pVar[1], 131071);
+    EXPECT_EQ(g_iMachineType, 65538);
+    char ver[12];
+    EXPECT_EQ(GetScriptVersion(ver, 4), 12);
+    EXPECT_EQ(ver[0], 1);
+    EXPECT_EQ(ver[2], 2);
+    // User text 1 is exactly 6 characters; text 2 starts after an inserted 0.
+    const WCHAR* t1 = GetTextAddr(1);
+    const WCHAR* t2 = GetTextAddr(2);
+    ASSERT_TRUE(t1 && t2);
+    EXPECT_EQ(GetStrLen(t1), 6);
+    EXPECT_EQ(t2, t1 + 7);
+    EXPECT_EQ(t2[0], 'x');
+    // User text 3 lands in slot 13.
+    EXPECT_EQ(GetTextAddr(3), g_pText + g_pTextAddr[12]);
+    // A second parse of the same script is refused.
+    EXPECT_FALSE(InitResource(dir.c_str(), 480, 272));
+
+    std::string out = captured([] { EXPECT_FALSE(EnterPage(0)); EXPECT_FALSE(EnterPage(11)); });
+    EXPECT_NE(out.find("EnterPage: Range error"), std::string::npos);
+    EXPECT_TRUE(EnterPage(10)); // the last page (empty)
+    EXPECT_TRUE(EnterPage(9));
+    EXPECT_EQ(GetRealCurrentPage(), 9);
+    auto* lbl = static_cast<CLabel*>(GetWidget(WT_LABEL, 1));
+    ASSERT_NE(lbl, nullptr);
+    EXPECT_EQ(lbl->szText[0], 'H'); // text id 3 "Hello"
+    auto* cb = static_cast<CComboBox*>(GetWidget(WT_COMBOBOX, 1));
+    ASSERT_NE(cb, nullptr);
+    EXPECT_EQ(cb->nItemCount, 2);
+    EXPECT_EQ(GetWidgetStyle(GetWidget(WT_WINDOW, 1)), 2);
+    EXPECT_EQ(GetWidgetTextVisible(lbl), 1);
+}
+
+TEST_F(Hmi, DamagedScriptsAndTheBackup)
+{
+    Script u = user_script();
+    write_pair("m.srp", u);
+    auto good = u.bytes();
+    // One changed byte anywhere but the last fails the check.
+    auto bad = good;
+    bad[20] ^= 0x40;
+    std::ofstream(p("m.srp"), std::ios::binary).write((const char*)bad.data(), (std::streamsize)bad.size());
+    std::string out = captured([&] { EXPECT_FALSE(LoadScript(p("m.srp").c_str())); }); // no backup
+    EXPECT_NE(out.find("Check error"), std::string::npos);
+    // A damaged backup is refused and the script left alone.
+    auto badbak = good;
+    badbak[3] ^= 1;
+    std::ofstream(p("m.sbk"), std::ios::binary).write((const char*)badbak.data(), (std::streamsize)badbak.size());
+    captured([&] { EXPECT_FALSE(LoadScript(p("m.srp").c_str())); });
+    EXPECT_EQ(fs_stat_size(p("m.srp").c_str()), (int)bad.size());
+    // A good backup repairs the whole file.
+    std::ofstream(p("m.sbk"), std::ios::binary).write((const char*)good.data(), (std::streamsize)good.size());
+    captured([&] { EXPECT_TRUE(LoadScript(p("m.srp").c_str())); });
+    std::ifstream in(p("m.srp"), std::ios::binary);
+    std::vector<uint8_t> now((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(now, good);
+    EXPECT_TRUE(init());
+    EXPECT_TRUE(EnterPage(9));
+}
+
+TEST_F(Hmi, HostileScriptsAreRejected)
+{
+    std::vector<Script> hostile;
+    {
+        Script s = user_script();
+        s.recs.pop_back(); // no end record
+        hostile.push_back(s);
+    }
+    {
+        Script s;
+        s.texts({u"ab"}).rec(0x1203, 99, 'x').rec(0x2101, 0, 1); // text id beyond the count
+        hostile.push_back(s);
+    }
+    {
+        Script s;
+        s.rec(0x1201, 0, 2).rec(0x1202, 0, 1).text(1, u"longer than two").rec(0x2101, 0, 1); // chunks overflow
+        hostile.push_back(s);
+    }
+    {
+        Script s;
+        s.rec(0x1101, 0, 2).rec(0x1102, 5, 1, 1).rec(0x2101, 0, 1); // variable beyond the table
+        hostile.push_back(s);
+    }
+    {
+        Script s;
+        s.rec(0x2101, 0, 0).rec(0x2201, 0, 1).rec(0x2202, 40, 0).rec(0x2101, 0, 1); // page beyond the index
+        hostile.push_back(s);
+    }
+    for (size_t i = 0; i < hostile.size(); ++i) {
+        write_pair("h.srp", hostile[i]);
+        ASSERT_TRUE(LoadScript(p("h.srp").c_str())) << i;
+        std::string out = captured([&] { EXPECT_FALSE(init()) << i; });
+        EXPECT_NE(out.find("InitResource"), std::string::npos) << i;
+        FreeScript();
+        DeinitResource();
+    }
+    // Bad records inside a page are ignored.
+    Script s = user_script();
+    s.recs.insert(s.recs.begin() + 12, hmigen::Rec{0x3505, 1, {1, 2, 3, 4, 5, 6}}); // before its create record
+    write_pair("g.srp", s);
+    ASSERT_TRUE(LoadScript(p("g.srp").c_str()));
+    ASSERT_TRUE(init());
+    EXPECT_TRUE(EnterPage(9));
+    // Drawing before InitResource does nothing.
+    DeinitResource();
+    RefreshPage();
+    EXPECT_EQ(GetFrameBuffer(), nullptr);
+}
+
+TEST_F(Hmi, FrameBufferCopies)
+{
+    write_pair("demo.srp", user_script());
+    ASSERT_TRUE(LoadScript(p("demo.srp").c_str()));
+    ASSERT_TRUE(init());
+    auto* fb = static_cast<uint16_t*>(GetFrameBuffer());
+    std::fill(fb, fb + 480 * 272, 0x1234);
+    std::vector<uint8_t> buf(70 + 481 * 4 * 272 + 16);
+    EXPECT_EQ(CopyFrameBuffer(buf.data(), -1), 261120);
+    EXPECT_EQ(CopyFrameBuffer(buf.data(), 261121), 261120);
+    EXPECT_EQ(CopyFrameBuffer(buf.data(), 10), 10);
+    EXPECT_EQ(CopyFrameBuffer(buf.data(), -5), 0);
+    EXPECT_EQ(CopyFrameBufferBMP(buf.data(), 69), 0);
+    EXPECT_EQ(CopyFrameBufferBMP(buf.data(), -1), 70 + 261120);
+    EXPECT_EQ(CopyFrameBufferImage(buf.data(), (long)buf.size()), 1549);
+    EXPECT_EQ(CopyFrameBufferImage(buf.data(), 3), 0);
+    EXPECT_EQ(CopyFrameBufferImage(buf.data(), 100), 1549); // cut, but tells the size
+    // The image stream draws back what was copied.
+    std::fill(fb, fb + 480 * 272, 0);
+    DrawImages(buf.data(), 100); // damaged: the record is longer than the stream
+    EXPECT_EQ(fb[0], 0);
+    long n = CopyFrameBufferImage(buf.data(), (long)buf.size());
+    std::fill(fb, fb + 480 * 272, 0x1234);
+    CopyFrameBufferImage(buf.data(), (long)buf.size());
+    std::fill(fb, fb + 480 * 272, 0);
+    DrawImages(buf.data(), n);
+    EXPECT_EQ(fb[479 + 480 * 271], 0x1234);
+
+    FreeScript();
+    DeinitResource();
+    write_pair("demo.srp", user_script());
+    ASSERT_TRUE(LoadScript(p("demo.srp").c_str()));
+    ASSERT_TRUE(InitResource(dir.c_str(), 481, 3));
+    EXPECT_EQ(CopyFrameBufferBMP(buf.data(), -1), 70 + 964 * 3);
+    EXPECT_EQ(CopyFrameBufferBMP(buf.data(), 70 + 964 * 2 + 5), 70 + 964 * 2);
+    EXPECT_FALSE(InitResource(dir.c_str(), 0, 10));
+}
+
+TEST(HmiImage, CreateImageBmp)
+{
+    uint8_t img[] = {0x0f, 0x00, 0x00, 0x80, 0x02, 0x00, 0x02, 0x00, 0x03, 0x1f, 0x00, 0x01, 0x00, 0xf8, 0x00};
+    // Stored A = 0x001F... here as in the encoder output: A A / A B.
+    long len = sizeof img;
+    auto* bmp = static_cast<uint8_t*>(CreateImageBmp(img, &len));
+    ASSERT_NE(bmp, nullptr);
+    EXPECT_EQ(len, 78);
+    EXPECT_EQ(bmp[0], 'B');
+    const uint8_t row0[] = {0x1f, 0x00, 0x1f, 0x00}, row1[] = {0x1f, 0x00, 0x00, 0xf8};
+    EXPECT_EQ(memcmp(bmp + 70, row0, 4), 0);
+    EXPECT_EQ(memcmp(bmp + 74, row1, 4), 0);
+    DestroyImageBmp(bmp);
+    long off = sizeof img + 1;
+    EXPECT_EQ(CreateImageBmp(img, &off), nullptr);
+    EXPECT_EQ(off, (long)sizeof img + 1);
+    // More pixels than the nodes can cover: refused before allocation.
+    uint8_t huge[] = {0x0c, 0x00, 0x00, 0x80, 0xff, 0xff, 0xff, 0x7f, 0x01, 0x00, 0x00, 0x00};
+    long hl = sizeof huge;
+    EXPECT_EQ(CreateImageBmp(huge, &hl), nullptr);
+}
+
+TEST_F(Hmi, StatusStream)
+{
+    write_pair("demo.srp", user_script());
+    ASSERT_TRUE(LoadScript(p("demo.srp").c_str()));
+    ASSERT_TRUE(init());
+    ASSERT_TRUE(EnterPage(9));
+    std::vector<uint8_t> buf(4096);
+    // window (108) then the label (312) does not fit in 200
+    EXPECT_EQ(GetWidgetsStatus(buf.data(), 200), 108);
+    long all = GetWidgetsStatus(buf.data(), (long)buf.size());
+    EXPECT_EQ(all, 108 + 312 + 132 + 104 + 40);
+    // The combo record: nCurSel 23, the selected item's text.
+    const uint8_t* combo = buf.data() + 108 + 312 + 132;
+    EXPECT_EQ(combo[44], 23);
+    EXPECT_EQ(combo[48], 'x'); // item 0 is user text 2, "xyz"
+    // Clone compare: 0, one changed widget, 0.
+    PWidgetItem clone = ClonePage();
+    EXPECT_EQ(__GetWidgetsStatus((CHAR*)buf.data(), 4096, g_pWidgetList, clone), 0);
+    static_cast<CLabel*>(GetWidget(WT_LABEL, 1))->lValue = 5;
+    EXPECT_EQ(__GetWidgetsStatus((CHAR*)buf.data(), 4096, g_pWidgetList, clone), 312);
+    EXPECT_EQ(__GetWidgetsStatus((CHAR*)buf.data(), 4096, g_pWidgetList, clone), 0);
+    FreeWidgetList(clone);
+
+    // Reader: x = -1 comes back as 65535; visibility without bit 8 leaves
+    // bRefresh 0; a type-9 record stops the stream.
+    std::vector<uint8_t> s(108 + 40 + 32, 0);
+    s[0] = 1, s[2] = 1;
+    s[4] = 0xff, s[5] = 0xff;
+    s[20] = 0x02;
+    s[108] = 8, s[110] = 1, s[108 + 20] = 0x02 | 0x00, s[108 + 21] = 0x01, s[108 + 38] = 150;
+    s[148] = 9;
+    EXPECT_FALSE(SetWidgetsStatus(s.data(), (long)s.size()));
+    auto* win = static_cast<CWindow*>(GetWidget(WT_WINDOW, 1));
+    EXPECT_EQ(win->rcShow.lLeft, 65535);
+    EXPECT_EQ(win->bRefresh, 0);
+    auto* pb = static_cast<CProgressBar*>(GetWidget(WT_PROGRESSBAR, 1));
+    EXPECT_EQ(pb->bRefresh, 1);
+    EXPECT_EQ(pb->nCurPercentage, 150);
+    EXPECT_FALSE(SetWidgetsStatus(s.data(), 107)); // incomplete record
+    // Drawing clamps the progress to 100.
+    pb->bVisible = 1;
+    RefreshPage();
+    EXPECT_EQ(pb->nCurPercentage, 100);
+}
+
+TEST_F(Hmi, DrawingCases)
+{
+    write_pair("demo.srp", user_script());
+    ASSERT_TRUE(LoadScript(p("demo.srp").c_str()));
+    ASSERT_TRUE(init());
+    ASSERT_TRUE(EnterPage(9));
+    auto* e = static_cast<CEdit*>(GetWidget(WT_EDIT, 1));
+    ASSERT_NE(e, nullptr);
+    // Linked to parameter 300 (holding 0) with 2 decimals.
+    EXPECT_EQ(e->szText[0], '0');
+    EXPECT_EQ(e->szText[1], '.');
+    SetWidgetValue(e, -5);
+    EXPECT_EQ(e->szText[0], '-');
+    EXPECT_EQ(GetStrLen(e->szText), 5);
+    auto* fb = static_cast<uint16_t*>(GetFrameBuffer());
+    RefreshPage();
+    // The tag "P44" right of the edit (page 9 is not page 8).
+    auto tag_pixels = [&] {
+        int n = 0;
+        for (int y = 100; y < 130; ++y)
+            for (int x = 111; x < 161; ++x)
+                n += fb[x + 480 * y] == rtgui_color_to_565(0x82004B);
+        return n;
+    };
+    EXPECT_GT(tag_pixels(), 0);
+    // Edits with text type 2 show asterisks.
+    WCHAR abc[] = {'a', 'b', 'c', 0};
+    SetWidgetText(e, abc);
+    e->nTextType = 2;
+    RefreshPage();
+
+    WCHAR buf[8];
+    FormatNumStr(buf, 1234, 2, 8);
+    EXPECT_EQ(buf[2], '.');
+    FormatNumStr(buf, INT32_MIN, 12, 8); // decimals clamped, field never overrun
+    EXPECT_EQ(GetStrLen(buf), 7);
+    const WCHAR v[] = {'1', '2', '.', '5', 0}, m[] = {'-', '3', 0};
+    EXPECT_EQ(GetStrValue(v, 3), 12500);
+    EXPECT_EQ(GetStrValue(m, 0), -3);
+}
