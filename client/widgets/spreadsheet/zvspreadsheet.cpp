@@ -1,0 +1,845 @@
+#include "zvspreadsheet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTemporaryFile>
+#include <QXmlStreamReader>
+
+#include <xlsxwriter.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxText = 32767;     // longest text a cell may hold
+constexpr int kMaxSheetName = 31;
+constexpr int kMaxRows = 1048576;
+constexpr int kMaxColumns = 16384;
+
+struct Cell {
+    int row;     // 0-based
+    int column;  // 0-based
+    QVariant value;
+    int look;    // index into the look cache, -1 for none
+};
+
+struct Merge {
+    int r1, c1, r2, c2;  // 0-based
+    int look;
+};
+
+struct Sheet {
+    QString name;
+    std::vector<Cell> cells;
+    std::vector<Merge> merges;
+    std::map<int, std::pair<int, double>> widths;  // first -> (last, width)
+    std::map<int, double> heights;
+};
+
+bool sameLook(const ZVCellLook& a, const ZVCellLook& b)
+{
+    return a.centred == b.centred && a.wrap == b.wrap && a.fill.isValid() == b.fill.isValid()
+        && (!a.fill.isValid() || a.fill.rgb() == b.fill.rgb());
+}
+
+// Cuts a text to what a cell holds without splitting a surrogate pair.
+QString cellText(const QString& s)
+{
+    if (s.size() <= kMaxText)
+        return s;
+    int n = kMaxText;
+    if (s.at(n - 1).isHighSurrogate())
+        --n;
+    return s.left(n);
+}
+
+bool isNumberType(int t)
+{
+    switch (t) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Long: case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// "B12" -> (12, 2); false when it is no cell reference.
+bool parseRef(const QStringRef& ref, int* row, int* column)
+{
+    int i = 0, c = 0, r = 0;
+    const int n = ref.size();
+    while (i < n && ref.at(i).isLetter()) {
+        const ushort ch = ref.at(i).toUpper().unicode();
+        if (ch < 'A' || ch > 'Z')
+            return false;
+        c = c * 26 + (ch - 'A' + 1);
+        if (c > kMaxColumns)
+            return false;
+        ++i;
+    }
+    if (i == 0 || i == n)
+        return false;
+    for (; i < n; ++i) {
+        const ushort ch = ref.at(i).unicode();
+        if (ch < '0' || ch > '9')
+            return false;
+        r = r * 10 + (ch - '0');
+        if (r > kMaxRows)
+            return false;
+    }
+    if (r < 1)
+        return false;
+    *row = r;
+    *column = c;
+    return true;
+}
+
+// Undoes the _xHHHH_ escapes that keep control characters in xml texts.
+QString unescapeText(const QString& s)
+{
+    if (!s.contains(QLatin1String("_x")))
+        return s;
+    QString out;
+    out.reserve(s.size());
+    for (int i = 0; i < s.size(); ++i) {
+        if (s.at(i) == QLatin1Char('_') && i + 6 < s.size() && s.at(i + 1) == QLatin1Char('x')
+            && s.at(i + 6) == QLatin1Char('_')) {
+            bool ok = false;
+            const uint code = s.mid(i + 2, 4).toUInt(&ok, 16);
+            if (ok) {
+                out.append(QChar(ushort(code)));
+                i += 6;
+                continue;
+            }
+        }
+        out.append(s.at(i));
+    }
+    return out;
+}
+
+} // namespace
+
+struct ZVSpreadsheet::Private {
+    // writing
+    std::vector<Sheet> sheets;
+    std::vector<ZVCellLook> looks;
+    int current = -1;
+    int active = 0;
+    // reading
+    QHash<quint64, QVariant> cells;
+    int minRow = 0, minCol = 0, maxRow = 0, maxCol = 0;
+    int readActive = 0;
+    QString readActiveName;
+    QString error;
+
+    int lookIndex(const ZVCellLook& look)
+    {
+        if (!look.centred && !look.wrap && !look.fill.isValid())
+            return -1;
+        for (size_t i = 0; i < looks.size(); ++i)
+            if (sameLook(looks[i], look))
+                return int(i);
+        looks.push_back(look);
+        return int(looks.size()) - 1;
+    }
+
+    Sheet* sheet()
+    {
+        if (sheets.empty()) {
+            sheets.push_back(Sheet{QStringLiteral("Sheet1"), {}, {}, {}, {}});
+            current = 0;
+        }
+        return &sheets[size_t(current)];
+    }
+
+    bool writeTo(const QString& fileName);
+    bool readArchive(const QByteArray& bytes, const Limits& limits);
+};
+
+ZVSpreadsheet::ZVSpreadsheet() : d(new Private) {}
+ZVSpreadsheet::~ZVSpreadsheet() = default;
+
+QString ZVSpreadsheet::sanitizeSheetName(const QString& name)
+{
+    QString s = name;
+    for (QChar& ch : s) {
+        if (QStringLiteral("[]:*?/\\").contains(ch) || ch.unicode() < 0x20)
+            ch = QLatin1Char('_');
+    }
+    while (s.startsWith(QLatin1Char('\'')))
+        s.remove(0, 1);
+    while (s.endsWith(QLatin1Char('\'')))
+        s.chop(1);
+    if (s.size() > kMaxSheetName) {
+        int n = kMaxSheetName;
+        if (s.at(n - 1).isHighSurrogate())
+            --n;
+        s = s.left(n);
+        while (s.endsWith(QLatin1Char('\'')))
+            s.chop(1);
+    }
+    if (s.trimmed().isEmpty())
+        s = QStringLiteral("Sheet");
+    return s;
+}
+
+QString ZVSpreadsheet::addSheet(const QString& name)
+{
+    const QString base = sanitizeSheetName(name);
+    auto taken = [this](const QString& n) {
+        for (const Sheet& sh : d->sheets)
+            if (sh.name.compare(n, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    QString used = base;
+    for (int k = 2; taken(used); ++k) {
+        const QString suffix = QStringLiteral(" (%1)").arg(k);
+        used = base.left(kMaxSheetName - suffix.size()) + suffix;
+    }
+    d->sheets.push_back(Sheet{used, {}, {}, {}, {}});
+    d->current = int(d->sheets.size()) - 1;
+    return used;
+}
+
+int ZVSpreadsheet::sheetCount() const { return int(d->sheets.size()); }
+
+QString ZVSpreadsheet::sheetName(int index) const
+{
+    return index >= 0 && index < sheetCount() ? d->sheets[size_t(index)].name : QString();
+}
+
+bool ZVSpreadsheet::setCurrentSheet(int index)
+{
+    if (index < 0 || index >= sheetCount())
+        return false;
+    d->current = index;
+    return true;
+}
+
+int ZVSpreadsheet::currentSheet() const { return d->current; }
+
+void ZVSpreadsheet::write(int row, int column, const QVariant& value, const ZVCellLook& look)
+{
+    if (row < 1 || column < 1 || row > kMaxRows || column > kMaxColumns)
+        return;
+    d->sheet()->cells.push_back(Cell{row - 1, column - 1, value, d->lookIndex(look)});
+}
+
+void ZVSpreadsheet::setColumnWidth(int firstColumn, int lastColumn, double width)
+{
+    if (firstColumn < 1 || lastColumn < firstColumn || lastColumn > kMaxColumns)
+        return;
+    d->sheet()->widths[firstColumn - 1] = {lastColumn - 1, width};
+}
+
+void ZVSpreadsheet::setRowHeight(int row, double height)
+{
+    if (row < 1 || row > kMaxRows)
+        return;
+    d->sheet()->heights[row - 1] = height;
+}
+
+void ZVSpreadsheet::mergeCells(int firstRow, int firstColumn, int lastRow, int lastColumn,
+                               const ZVCellLook& look)
+{
+    if (firstRow < 1 || firstColumn < 1 || lastRow < firstRow || lastColumn < firstColumn
+        || lastRow > kMaxRows || lastColumn > kMaxColumns)
+        return;
+    if (firstRow == lastRow && firstColumn == lastColumn)
+        return;
+    d->sheet()->merges.push_back(
+        Merge{firstRow - 1, firstColumn - 1, lastRow - 1, lastColumn - 1, d->lookIndex(look)});
+}
+
+void ZVSpreadsheet::setActiveSheet(int index) { d->active = index; }
+
+QString ZVSpreadsheet::errorString() const { return d->error; }
+
+bool ZVSpreadsheet::Private::writeTo(const QString& fileName)
+{
+    const QByteArray name = QFile::encodeName(fileName);
+    lxw_workbook* wb = workbook_new(name.constData());
+    if (!wb) {
+        error = QStringLiteral("cannot create the workbook");
+        return false;
+    }
+    std::vector<lxw_format*> formats;
+    for (const ZVCellLook& look : looks) {
+        lxw_format* f = workbook_add_format(wb);
+        if (look.centred) {
+            format_set_align(f, LXW_ALIGN_CENTER);
+            format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+        }
+        if (look.wrap)
+            format_set_text_wrap(f);
+        if (look.fill.isValid()) {
+            format_set_pattern(f, LXW_PATTERN_SOLID);
+            format_set_bg_color(f, lxw_color_t(look.fill.rgb() & 0xFFFFFF));
+        }
+        formats.push_back(f);
+    }
+    auto fmt = [&](int i) { return i < 0 ? nullptr : formats[size_t(i)]; };
+
+    std::vector<Sheet> all = sheets;
+    if (all.empty())
+        all.push_back(Sheet{QStringLiteral("Sheet1"), {}, {}, {}, {}});
+    bool ok = true;
+    std::vector<lxw_worksheet*> ws;
+    for (const Sheet& sh : all) {
+        const QByteArray n = sh.name.toUtf8();
+        lxw_worksheet* w = workbook_add_worksheet(wb, n.constData());
+        if (!w) {
+            error = QStringLiteral("the sheet name \"%1\" is refused").arg(sh.name);
+            ok = false;
+            break;
+        }
+        ws.push_back(w);
+        for (const auto& wd : sh.widths)
+            worksheet_set_column(w, lxw_col_t(wd.first), lxw_col_t(wd.second.first), wd.second.second, nullptr);
+        for (const auto& h : sh.heights)
+            worksheet_set_row(w, lxw_row_t(h.first), h.second, nullptr);
+        for (const Merge& m : sh.merges)
+            worksheet_merge_range(w, lxw_row_t(m.r1), lxw_col_t(m.c1), lxw_row_t(m.r2), lxw_col_t(m.c2), "", fmt(m.look));
+        for (const Cell& c : sh.cells) {
+            const lxw_row_t r = lxw_row_t(c.row);
+            const lxw_col_t col = lxw_col_t(c.column);
+            lxw_format* f = fmt(c.look);
+            const int t = c.value.userType();
+            if (!c.value.isValid() || c.value.isNull()) {
+                worksheet_write_blank(w, r, col, f);
+            } else if (t == QMetaType::Bool) {
+                worksheet_write_boolean(w, r, col, c.value.toBool(), f);
+            } else if (isNumberType(t)) {
+                const double v = c.value.toDouble();
+                if (std::isfinite(v))
+                    worksheet_write_number(w, r, col, v, f);
+                else
+                    worksheet_write_blank(w, r, col, f);
+            } else {
+                const QByteArray s = cellText(c.value.toString()).toUtf8();
+                if (s.isEmpty())
+                    worksheet_write_blank(w, r, col, f);
+                else
+                    worksheet_write_string(w, r, col, s.constData(), f);
+            }
+        }
+    }
+    if (ok && !ws.empty())
+        worksheet_activate(ws[size_t(active >= 0 && active < int(ws.size()) ? active : 0)]);
+    const lxw_error rc = workbook_close(wb);
+    if (ok && rc != LXW_NO_ERROR) {
+        error = QString::fromUtf8(lxw_strerror(rc));
+        ok = false;
+    }
+    return ok;
+}
+
+bool ZVSpreadsheet::save(const QString& path)
+{
+    d->error.clear();
+    const QFileInfo target(path);
+    QTemporaryFile tmp(target.absolutePath() + QStringLiteral("/.") + target.fileName()
+                       + QStringLiteral(".XXXXXX"));
+    if (!tmp.open()) {
+        d->error = QStringLiteral("cannot write in %1: %2").arg(target.absolutePath(), tmp.errorString());
+        return false;
+    }
+    const QString tmpName = tmp.fileName();
+    tmp.close();
+    if (!d->writeTo(tmpName))
+        return false;
+    // The new file gets the old file's permissions, or the usual ones.
+    QFile::setPermissions(tmpName, target.exists() ? QFile::permissions(path)
+                                                   : QFile::ReadOwner | QFile::WriteOwner
+                                                         | QFile::ReadGroup | QFile::ReadOther);
+    // rename() replaces the target in one step, so a reader never sees half
+    // a file and a failure leaves the old one.
+    if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+        d->error = QStringLiteral("cannot replace %1").arg(path);
+        return false;
+    }
+    tmp.setAutoRemove(false);
+    return true;
+}
+
+// ---------------------------------------------------------------- reading
+
+namespace {
+
+// The workbook's zip archive, held in memory. Parts are inflated with zlib
+// while counting what comes out: the size fields of the archive are not
+// trusted, and the CRC of each part is checked, so a damaged or truncated
+// archive is an error rather than a short sheet.
+class Archive {
+public:
+    Archive(const QByteArray& data, const ZVSpreadsheet::Limits& limits, QString* error)
+        : data_(data), limits_(limits), error_(error) {}
+
+    bool load()
+    {
+        const int n = data_.size();
+        const uchar* p = reinterpret_cast<const uchar*>(data_.constData());
+        int eocd = -1;
+        for (int i = n - 22; i >= 0 && i >= n - 22 - 65535; --i) {
+            if (p[i] == 'P' && p[i + 1] == 'K' && p[i + 2] == 5 && p[i + 3] == 6) {
+                eocd = i;
+                break;
+            }
+        }
+        if (eocd < 0) {
+            *error_ = QStringLiteral("the file is no xlsx workbook or the archive is damaged");
+            return false;
+        }
+        const quint32 count = u16(p + eocd + 10);
+        const quint32 cdSize = u32(p + eocd + 12);
+        const quint32 cdOffset = u32(p + eocd + 16);
+        if (qint64(cdOffset) + cdSize > eocd) {
+            *error_ = QStringLiteral("the archive is damaged or truncated");
+            return false;
+        }
+        qint64 at = cdOffset;
+        for (quint32 k = 0; k < count; ++k) {
+            if (at + 46 > eocd || u32(p + at) != 0x02014b50) {
+                *error_ = QStringLiteral("the archive is damaged or truncated");
+                return false;
+            }
+            Entry e;
+            e.flags = u16(p + at + 8);
+            e.method = u16(p + at + 10);
+            e.crc = u32(p + at + 16);
+            e.compressed = u32(p + at + 20);
+            const quint32 nameLen = u16(p + at + 28);
+            const quint32 extraLen = u16(p + at + 30);
+            const quint32 commentLen = u16(p + at + 32);
+            e.local = u32(p + at + 42);
+            if (at + 46 + nameLen > eocd) {
+                *error_ = QStringLiteral("the archive is damaged or truncated");
+                return false;
+            }
+            const QString name = QString::fromUtf8(data_.constData() + at + 46, int(nameLen));
+            entries_.insert(name, e);
+            at += 46 + nameLen + extraLen + commentLen;
+        }
+        return true;
+    }
+
+    bool read(const QString& part, QByteArray* out)
+    {
+        const auto it = entries_.constFind(part);
+        if (it == entries_.constEnd()) {
+            *error_ = QStringLiteral("the part %1 is missing").arg(part);
+            return false;
+        }
+        const Entry& e = *it;
+        if (e.flags & 1) {
+            *error_ = QStringLiteral("the file is encrypted");
+            return false;
+        }
+        const uchar* p = reinterpret_cast<const uchar*>(data_.constData());
+        const qint64 n = data_.size();
+        if (qint64(e.local) + 30 > n || u32(p + e.local) != 0x04034b50) {
+            *error_ = QStringLiteral("the part %1 is damaged").arg(part);
+            return false;
+        }
+        const qint64 start = qint64(e.local) + 30 + u16(p + e.local + 26) + u16(p + e.local + 28);
+        if (start + qint64(e.compressed) > n) {
+            *error_ = QStringLiteral("the part %1 is truncated").arg(part);
+            return false;
+        }
+        out->clear();
+        qint64 produced = 0;
+        auto take = [&](const char* bytes, qint64 len) {
+            produced += len;
+            total_ += len;
+            if (produced > limits_.maxPartBytes || total_ > limits_.maxTotalBytes) {
+                *error_ = QStringLiteral("the part %1 inflates beyond the allowed size").arg(part);
+                return false;
+            }
+            out->append(bytes, int(len));
+            return true;
+        };
+        if (e.method == 0) {
+            if (!take(data_.constData() + start, e.compressed))
+                return false;
+        } else if (e.method == 8) {
+            z_stream z{};
+            if (inflateInit2(&z, -MAX_WBITS) != Z_OK) {
+                *error_ = QStringLiteral("cannot inflate the part %1").arg(part);
+                return false;
+            }
+            z.next_in = const_cast<Bytef*>(p + start);
+            z.avail_in = e.compressed;
+            char buf[65536];
+            int rc = Z_OK;
+            while (rc != Z_STREAM_END) {
+                z.next_out = reinterpret_cast<Bytef*>(buf);
+                z.avail_out = sizeof buf;
+                rc = inflate(&z, Z_NO_FLUSH);
+                if (rc != Z_OK && rc != Z_STREAM_END) {
+                    inflateEnd(&z);
+                    *error_ = QStringLiteral("the part %1 is damaged").arg(part);
+                    return false;
+                }
+                const qint64 got = qint64(sizeof buf) - z.avail_out;
+                if (!take(buf, got)) {
+                    inflateEnd(&z);
+                    return false;
+                }
+                if (rc == Z_OK && got == 0 && z.avail_in == 0) {
+                    inflateEnd(&z);
+                    *error_ = QStringLiteral("the part %1 is truncated").arg(part);
+                    return false;
+                }
+            }
+            inflateEnd(&z);
+        } else {
+            *error_ = QStringLiteral("the part %1 uses an unknown compression").arg(part);
+            return false;
+        }
+        const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(out->constData()), uInt(out->size()));
+        if (crc != e.crc) {
+            *error_ = QStringLiteral("the part %1 is damaged").arg(part);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    struct Entry {
+        quint32 flags = 0, method = 0, crc = 0, compressed = 0, local = 0;
+    };
+    static quint32 u16(const uchar* q) { return quint32(q[0]) | quint32(q[1]) << 8; }
+    static quint32 u32(const uchar* q) { return u16(q) | u16(q + 2) << 16; }
+
+    QByteArray data_;
+    QHash<QString, Entry> entries_;
+    ZVSpreadsheet::Limits limits_;
+    QString* error_;
+    qint64 total_ = 0;
+};
+
+bool xmlFailed(QXmlStreamReader& x, const QString& part, QString* error)
+{
+    if (x.tokenType() == QXmlStreamReader::DTD) {
+        *error = QStringLiteral("the part %1 carries a DTD, which is refused").arg(part);
+        return true;
+    }
+    if (x.hasError()) {
+        *error = QStringLiteral("the part %1 is not well-formed: %2").arg(part, x.errorString());
+        return true;
+    }
+    return false;
+}
+
+// Resolves a relationship target against the folder of its source part;
+// nullptr-like empty result for a target leaving the archive.
+QString resolveTarget(const QString& baseDir, const QString& target)
+{
+    if (target.contains(QLatin1String("://")))
+        return QString();
+    QString p = target.startsWith(QLatin1Char('/')) ? target.mid(1) : baseDir + target;
+    QStringList out;
+    for (const QString& seg : p.split(QLatin1Char('/'))) {
+        if (seg.isEmpty() || seg == QLatin1String("."))
+            continue;
+        if (seg == QLatin1String("..")) {
+            if (out.isEmpty())
+                return QString();
+            out.removeLast();
+        } else {
+            out.append(seg);
+        }
+    }
+    return out.join(QLatin1Char('/'));
+}
+
+// Text of an <si> or <is> element: <t> children, and <t> of rich runs;
+// phonetic runs are skipped. Leaves the reader on the closing element.
+QString readStringItem(QXmlStreamReader& x)
+{
+    QString s;
+    const QString end = x.name().toString();
+    int skipDepth = 0;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement()) {
+            if (x.name() == QLatin1String("rPh"))
+                ++skipDepth;
+            else if (x.name() == QLatin1String("t") && skipDepth == 0)
+                s += x.readElementText();
+        } else if (x.isEndElement()) {
+            if (x.name() == QLatin1String("rPh"))
+                --skipDepth;
+            else if (x.name() == end)
+                break;
+        }
+    }
+    return unescapeText(s);
+}
+
+} // namespace
+
+bool ZVSpreadsheet::open(const QString& path, const Limits& limits)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        d->error = QStringLiteral("cannot open %1: %2").arg(path, f.errorString());
+        return false;
+    }
+    if (f.size() > limits.maxTotalBytes) {
+        d->error = QStringLiteral("the file %1 is too large").arg(path);
+        return false;
+    }
+    return d->readArchive(f.readAll(), limits);
+}
+
+bool ZVSpreadsheet::open(const QByteArray& data, const Limits& limits)
+{
+    return d->readArchive(data, limits);
+}
+
+bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& limits)
+{
+    cells.clear();
+    minRow = minCol = maxRow = maxCol = 0;
+    readActive = 0;
+    readActiveName.clear();
+    error.clear();
+    if (bytes.startsWith("\xD0\xCF\x11\xE0")) {
+        error = QStringLiteral("this is an old binary spreadsheet, not an xlsx workbook");
+        return false;
+    }
+    Archive ar(bytes, limits, &error);
+    if (!ar.load())
+        return false;
+    QByteArray data;
+
+    // Workbook: sheets in order and the active tab.
+    if (!ar.read(QStringLiteral("xl/workbook.xml"), &data))
+        return false;
+    struct SheetRef { QString name, rid; };
+    std::vector<SheetRef> refs;
+    {
+        QXmlStreamReader x(data);
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.tokenType() == QXmlStreamReader::DTD)
+                break;
+            if (!x.isStartElement())
+                continue;
+            if (x.name() == QLatin1String("sheet")) {
+                QString rid;
+                for (const QXmlStreamAttribute& a : x.attributes())
+                    if (a.name() == QLatin1String("id"))
+                        rid = a.value().toString();
+                refs.push_back({x.attributes().value(QLatin1String("name")).toString(), rid});
+            } else if (x.name() == QLatin1String("workbookView")) {
+                const QStringRef t = x.attributes().value(QLatin1String("activeTab"));
+                if (!t.isEmpty())
+                    readActive = t.toInt();
+            }
+        }
+        if (xmlFailed(x, QStringLiteral("xl/workbook.xml"), &error))
+            return false;
+    }
+    if (refs.empty()) {
+        error = QStringLiteral("the workbook has no sheet");
+        return false;
+    }
+    if (readActive < 0 || readActive >= int(refs.size()))
+        readActive = 0;
+    readActiveName = refs[size_t(readActive)].name;
+
+    // Relationships: the active sheet's part and the shared strings.
+    if (!ar.read(QStringLiteral("xl/_rels/workbook.xml.rels"), &data))
+        return false;
+    QString sheetPart, stringsPart;
+    {
+        QXmlStreamReader x(data);
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.tokenType() == QXmlStreamReader::DTD)
+                break;
+            if (!x.isStartElement() || x.name() != QLatin1String("Relationship"))
+                continue;
+            const QString id = x.attributes().value(QLatin1String("Id")).toString();
+            const QString type = x.attributes().value(QLatin1String("Type")).toString();
+            const QString target = x.attributes().value(QLatin1String("Target")).toString();
+            const bool wanted = id == refs[size_t(readActive)].rid;
+            const bool strings = type.endsWith(QLatin1String("/sharedStrings"));
+            if (!wanted && !strings)
+                continue;
+            const QString resolved = resolveTarget(QStringLiteral("xl/"), target);
+            if (resolved.isEmpty()) {
+                error = QStringLiteral("a part points outside the workbook: %1").arg(target);
+                return false;
+            }
+            (wanted ? sheetPart : stringsPart) = resolved;
+        }
+        if (xmlFailed(x, QStringLiteral("xl/_rels/workbook.xml.rels"), &error))
+            return false;
+    }
+    if (sheetPart.isEmpty()) {
+        error = QStringLiteral("the sheet \"%1\" has no part").arg(readActiveName);
+        return false;
+    }
+
+    QStringList shared;
+    if (!stringsPart.isEmpty()) {
+        if (!ar.read(stringsPart, &data))
+            return false;
+        QXmlStreamReader x(data);
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.tokenType() == QXmlStreamReader::DTD)
+                break;
+            if (x.isStartElement() && x.name() == QLatin1String("si")) {
+                shared.append(readStringItem(x));
+                if (shared.size() > limits.maxCells) {
+                    error = QStringLiteral("the workbook holds too many texts");
+                    return false;
+                }
+            }
+        }
+        if (xmlFailed(x, stringsPart, &error))
+            return false;
+    }
+
+    if (!ar.read(sheetPart, &data))
+        return false;
+    QXmlStreamReader x(data);
+    int row = 0, col = 0;
+    bool any = false;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.tokenType() == QXmlStreamReader::DTD)
+            break;
+        if (!x.isStartElement())
+            continue;
+        if (x.name() == QLatin1String("row")) {
+            const QStringRef r = x.attributes().value(QLatin1String("r"));
+            bool ok = false;
+            const int n = r.toInt(&ok);
+            row = ok && n >= 1 && n <= kMaxRows ? n : row + 1;
+            col = 0;
+            continue;
+        }
+        if (x.name() != QLatin1String("c"))
+            continue;
+        const QXmlStreamAttributes at = x.attributes();
+        int r = 0, c = 0;
+        if (parseRef(at.value(QLatin1String("r")), &r, &c)) {
+            row = r;
+            col = c;
+        } else {
+            if (row == 0)
+                row = 1;
+            ++col;
+        }
+        if (row > kMaxRows || col > kMaxColumns) {
+            error = QStringLiteral("a cell lies outside the sheet");
+            return false;
+        }
+        const QString type = at.value(QLatin1String("t")).toString();
+        QString v;
+        bool haveV = false;
+        QString inlineText;
+        bool haveInline = false;
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.isStartElement()) {
+                if (x.name() == QLatin1String("v")) {
+                    v = x.readElementText();
+                    haveV = true;
+                } else if (x.name() == QLatin1String("is")) {
+                    inlineText = readStringItem(x);
+                    haveInline = true;
+                }
+            } else if (x.isEndElement() && x.name() == QLatin1String("c")) {
+                break;
+            }
+        }
+        if (x.hasError())
+            break;
+        QVariant value;
+        if (type == QLatin1String("inlineStr")) {
+            if (haveInline)
+                value = inlineText;
+        } else if (haveV) {
+            if (type == QLatin1String("s")) {
+                bool ok = false;
+                const int i = v.toInt(&ok);
+                if (!ok || i < 0 || i >= shared.size()) {
+                    error = QStringLiteral("a cell refers to a missing text");
+                    return false;
+                }
+                value = shared.at(i);
+            } else if (type == QLatin1String("b")) {
+                value = v.trimmed() == QLatin1String("1");
+            } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
+                value = unescapeText(v);
+            } else {
+                bool ok = false;
+                const double dv = v.trimmed().toDouble(&ok);  // always the C locale
+                if (ok)
+                    value = dv;
+                else
+                    value = v;
+            }
+        }
+        if (!value.isValid())
+            continue;
+        cells.insert((quint64(quint32(row)) << 32) | quint32(col), value);
+        if (cells.size() > limits.maxCells) {
+            error = QStringLiteral("the sheet holds more than %1 cells").arg(limits.maxCells);
+            cells.clear();
+            return false;
+        }
+        if (!any) {
+            minRow = maxRow = row;
+            minCol = maxCol = col;
+            any = true;
+        } else {
+            minRow = qMin(minRow, row);
+            maxRow = qMax(maxRow, row);
+            minCol = qMin(minCol, col);
+            maxCol = qMax(maxCol, col);
+        }
+    }
+    if (xmlFailed(x, sheetPart, &error)) {
+        cells.clear();
+        minRow = minCol = maxRow = maxCol = 0;
+        return false;
+    }
+    return true;
+}
+
+int ZVSpreadsheet::activeSheet() const { return d->readActive; }
+QString ZVSpreadsheet::activeSheetName() const { return d->readActiveName; }
+
+bool ZVSpreadsheet::usedRange(int* firstRow, int* firstColumn, int* lastRow, int* lastColumn) const
+{
+    if (d->cells.isEmpty())
+        return false;
+    *firstRow = d->minRow;
+    *firstColumn = d->minCol;
+    *lastRow = d->maxRow;
+    *lastColumn = d->maxCol;
+    return true;
+}
+
+QVariant ZVSpreadsheet::read(int row, int column) const
+{
+    if (row < 1 || column < 1)
+        return QVariant();
+    return d->cells.value((quint64(quint32(row)) << 32) | quint32(column));
+}

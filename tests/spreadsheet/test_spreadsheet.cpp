@@ -1,0 +1,324 @@
+// The spreadsheet class: what it writes is checked by openpyxl (a real
+// reader), what it reads comes from openpyxl-made fixtures, and hostile
+// files are refused with an error.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <limits>
+
+#include "zvspreadsheet.h"
+
+namespace {
+
+// Runs the checker by argument vector; 77 means openpyxl is missing.
+int runChecker(const QStringList& args, QString* output = nullptr)
+{
+    QProcess p;
+    p.start(QStringLiteral(ZVSS_PYTHON), QStringList{QStringLiteral(ZVSS_CHECKER)} + args);
+    if (!p.waitForFinished(30000))
+        return -1;
+    if (output)
+        *output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+#define SKIP_WITHOUT_OPENPYXL(rc)                                   \
+    if ((rc) == 77) {                                               \
+        GTEST_SKIP() << "python3-openpyxl";                         \
+    }
+
+int check(const QString& file, const QString& json, QString* out)
+{
+    const QString expect = file + QStringLiteral(".json");
+    QFile f(expect);
+    f.open(QIODevice::WriteOnly);
+    f.write(json.toUtf8());
+    f.close();
+    return runChecker({QStringLiteral("check"), file, expect}, out);
+}
+
+class Spreadsheet : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+};
+
+TEST_F(Spreadsheet, WritesCellsLooksLayoutAndReadsThemBack)
+{
+    const ZVCellLook centred{true, true, QColor()};
+    const ZVCellLook filled{true, false, QColor(0xFF, 0xCC, 0x00)};
+    ZVSpreadsheet w;
+    EXPECT_EQ(w.addSheet(QStringLiteral("Alpha")), QStringLiteral("Alpha"));
+    w.setColumnWidth(1, 1, 25);
+    w.setColumnWidth(2, 3, 15);
+    w.setRowHeight(1, 30);
+    w.write(1, 1, QStringLiteral(" x "), centred);
+    w.write(1, 2, QStringLiteral("=1+1"), centred);
+    w.write(1, 3, QStringLiteral("=HYPERLINK(\"http://x\")"));
+    w.write(1, 4, QStringLiteral("a\x01" "b"));
+    w.write(1, 5, QString(40000, QLatin1Char('y')));
+    w.write(1, 6, std::numeric_limits<double>::quiet_NaN());
+    w.write(1, 7, std::numeric_limits<double>::infinity());
+    w.write(1, 8, 42);
+    w.write(1, 9, 2.5, filled);
+    w.write(1, 10, true);
+    w.mergeCells(2, 1, 3, 1, centred);
+    w.write(2, 1, 7, centred);
+    w.mergeCells(4, 1, 4, 1);  // 1x1: skipped
+    w.addSheet(QStringLiteral("Beta"));
+    w.write(3, 2, QStringLiteral("中文"));
+    w.setActiveSheet(1);
+    const QString file = path(QStringLiteral("out.xlsx"));
+    ASSERT_TRUE(w.save(file)) << qPrintable(w.errorString());
+
+    // The control character is kept escaped in the xml so the file opens;
+    // openpyxl shows the escape as it stands, our reader decodes it.
+    QString out;
+    const int rc = check(file, QString::fromUtf8(R"J({
+      "sheets": ["Alpha", "Beta"], "active": 1,
+      "content": {
+        "Alpha": {
+          "values": {"A1": " x ", "B1": "=1+1", "C1": "=HYPERLINK(\"http://x\")", "D1": "a_x0001_b",
+                     "F1": null, "G1": null, "H1": 42, "I1": 2.5, "J1": true, "A2": 7, "A3": null},
+          "lengths": {"E1": 32767},
+          "merges": ["A2:A3"],
+          "widths": {"A": 25, "B": 15, "C": 15},
+          "heights": {"1": 30},
+          "looks": {"A1": {"centred": true, "wrap": true, "fill": null},
+                    "I1": {"centred": true, "wrap": false, "fill": "FFCC00"},
+                    "H1": {"centred": false, "wrap": false}}
+        },
+        "Beta": {"values": {"B3": "中文"}}
+      }})J"), &out);
+    if (rc != 77) {
+        EXPECT_EQ(rc, 0) << qPrintable(out);
+    }
+
+    // Our own reader gets the same back.
+    ZVSpreadsheet r;
+    ASSERT_TRUE(r.open(file)) << qPrintable(r.errorString());
+    EXPECT_EQ(r.activeSheet(), 1);
+    EXPECT_EQ(r.activeSheetName(), QStringLiteral("Beta"));
+    ZVSpreadsheet a;
+    // Reading the first sheet needs it active: write a copy whose active is 0.
+    w.setActiveSheet(0);
+    ASSERT_TRUE(w.save(file));
+    ASSERT_TRUE(a.open(file)) << qPrintable(a.errorString());
+    EXPECT_EQ(a.read(1, 1), QVariant(QStringLiteral(" x ")));
+    EXPECT_EQ(a.read(1, 2), QVariant(QStringLiteral("=1+1")));
+    EXPECT_EQ(a.read(1, 4), QVariant(QStringLiteral("a\x01" "b")));
+    EXPECT_EQ(a.read(1, 5).toString().size(), 32767);
+    EXPECT_FALSE(a.read(1, 6).isValid());
+    EXPECT_EQ(a.read(1, 8).toDouble(), 42.0);
+    EXPECT_EQ(a.read(1, 9).toDouble(), 2.5);
+    EXPECT_EQ(a.read(1, 10), QVariant(true));
+    EXPECT_EQ(a.read(2, 1).toDouble(), 7.0);
+    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    ASSERT_TRUE(a.usedRange(&r1, &c1, &r2, &c2));
+    EXPECT_EQ(QList<int>({r1, c1, r2, c2}), QList<int>({1, 1, 2, 10}));
+}
+
+TEST_F(Spreadsheet, SheetNamesAreMadeAcceptable)
+{
+    struct Case { QString in, want; };
+    const Case cases[] = {
+        {QStringLiteral("a[b]c:d*e?f/g\\h"), QStringLiteral("a_b_c_d_e_f_g_h")},
+        {QStringLiteral("'quoted'"), QStringLiteral("quoted")},
+        {QString(40, QLatin1Char('n')), QString(31, QLatin1Char('n'))},
+        {QString(), QStringLiteral("Sheet")},
+        {QStringLiteral("报警记录"), QStringLiteral("报警记录")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ZVSpreadsheet::sanitizeSheetName(c.in), c.want) << qPrintable(c.in);
+
+    ZVSpreadsheet w;
+    EXPECT_EQ(w.addSheet(QStringLiteral("Log")), QStringLiteral("Log"));
+    EXPECT_EQ(w.addSheet(QStringLiteral("log")), QStringLiteral("log (2)"));
+    EXPECT_EQ(w.addSheet(QString(31, QLatin1Char('z'))), QString(31, QLatin1Char('z')));
+    EXPECT_EQ(w.addSheet(QString(35, QLatin1Char('z'))), QString(27, QLatin1Char('z')) + QStringLiteral(" (2)"));
+    const QString file = path(QStringLiteral("names.xlsx"));
+    ASSERT_TRUE(w.save(file)) << qPrintable(w.errorString());
+    QString out;
+    const int rc = check(file, QString::fromUtf8(R"J({"sheets": ["Log", "log (2)", "%1", "%2 (2)"], "active": 0})J")
+                                   .arg(QString(31, QLatin1Char('z')), QString(27, QLatin1Char('z'))), &out);
+    if (rc != 77) {
+        EXPECT_EQ(rc, 0) << qPrintable(out);
+    }
+}
+
+TEST_F(Spreadsheet, WorkbookWithoutSheetOpensWithOneEmptySheet)
+{
+    ZVSpreadsheet w;
+    const QString file = path(QStringLiteral("empty.xlsx"));
+    ASSERT_TRUE(w.save(file)) << qPrintable(w.errorString());
+    QString out;
+    const int rc = check(file, QString::fromUtf8(R"J({"active": 0, "content": {}})J"), &out);
+    if (rc != 77) {
+        EXPECT_EQ(rc, 0) << qPrintable(out);
+    }
+    ZVSpreadsheet r;
+    ASSERT_TRUE(r.open(file)) << qPrintable(r.errorString());
+    int a, b, c, d;
+    EXPECT_FALSE(r.usedRange(&a, &b, &c, &d));
+}
+
+TEST_F(Spreadsheet, FailedSaveLeavesNoPartialFileAndTheOldOneIntact)
+{
+    ZVSpreadsheet w;
+    w.addSheet(QStringLiteral("S"));
+    w.write(1, 1, 1);
+    EXPECT_FALSE(w.save(path(QStringLiteral("missing/a.xlsx"))));
+    EXPECT_FALSE(w.errorString().isEmpty());
+
+    // A folder in the way of the rename: the save fails, nothing is left.
+    QDir(dir.path()).mkpath(QStringLiteral("blocked.xlsx/inner"));
+    EXPECT_FALSE(w.save(path(QStringLiteral("blocked.xlsx"))));
+    EXPECT_FALSE(w.errorString().isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+
+    // A successful save replaces an old file whole.
+    const QString file = path(QStringLiteral("old.xlsx"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(100000, 'x'));
+    f.close();
+    ASSERT_TRUE(w.save(file)) << qPrintable(w.errorString());
+    ZVSpreadsheet r;
+    ASSERT_TRUE(r.open(file)) << qPrintable(r.errorString());
+    EXPECT_EQ(r.read(1, 1).toDouble(), 1.0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.xlsx")});
+}
+
+class Fixture : public Spreadsheet {
+protected:
+    // Makes a fixture with openpyxl; false when openpyxl is missing.
+    int make(const QString& kind, QString* file)
+    {
+        *file = path(kind + QStringLiteral(".xlsx"));
+        QString out;
+        const int rc = runChecker({QStringLiteral("make"), *file, kind}, &out);
+        EXPECT_TRUE(rc == 0 || rc == 77) << qPrintable(out);
+        return rc;
+    }
+};
+
+TEST_F(Fixture, ReadsTheActiveSheetOfAnOpenpyxlWorkbook)
+{
+    QString file;
+    const int rc = make(QStringLiteral("values"), &file);
+    SKIP_WITHOUT_OPENPYXL(rc);
+    ZVSpreadsheet r;
+    ASSERT_TRUE(r.open(file)) << qPrintable(r.errorString());
+    EXPECT_EQ(r.activeSheet(), 1);
+    EXPECT_EQ(r.activeSheetName(), QStringLiteral("Second"));
+    EXPECT_EQ(r.read(3, 1), QVariant(QStringLiteral("shared")));
+    EXPECT_EQ(r.read(3, 2), QVariant(2.5));
+    EXPECT_EQ(r.read(3, 3), QVariant(true));
+    EXPECT_EQ(r.read(4, 1).toDouble(), 7.0);
+    EXPECT_FALSE(r.read(1, 1).isValid());
+    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    ASSERT_TRUE(r.usedRange(&r1, &c1, &r2, &c2));
+    EXPECT_EQ(QList<int>({r1, c1, r2, c2}), QList<int>({3, 1, 4, 4}));
+}
+
+TEST_F(Fixture, ReadsInlineRichSharedCachedAndUnaddressedCells)
+{
+    QString file;
+    const int rc = make(QStringLiteral("raw"), &file);
+    SKIP_WITHOUT_OPENPYXL(rc);
+    ZVSpreadsheet r;
+    ASSERT_TRUE(r.open(file)) << qPrintable(r.errorString());
+    EXPECT_EQ(r.read(3, 2), QVariant(QStringLiteral("inline")));
+    EXPECT_EQ(r.read(3, 3), QVariant(QStringLiteral("rich")));
+    EXPECT_EQ(r.read(3, 4), QVariant(3.0));
+    EXPECT_EQ(r.read(3, 5), QVariant(QStringLiteral("ab")));
+    EXPECT_EQ(r.read(3, 6), QVariant(true));
+    EXPECT_EQ(r.read(3, 7), QVariant(QStringLiteral("plain")));
+    EXPECT_EQ(r.read(4, 1), QVariant(1.5));
+    EXPECT_EQ(r.read(4, 2), QVariant(QStringLiteral("rich shared")));
+    EXPECT_EQ(r.read(4, 3), QVariant(-2000.0));
+    EXPECT_EQ(r.read(5, 1), QVariant(QStringLiteral("#DIV/0!")));
+    // The range comes from the cells, not from the lying <dimension> A1:B2.
+    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    ASSERT_TRUE(r.usedRange(&r1, &c1, &r2, &c2));
+    EXPECT_EQ(QList<int>({r1, c1, r2, c2}), QList<int>({3, 1, 5, 7}));
+}
+
+TEST_F(Fixture, RefusesHostileOrBrokenFiles)
+{
+    ZVSpreadsheet::Limits small;
+    small.maxPartBytes = 1 << 20;
+    small.maxTotalBytes = 4 << 20;
+    ZVSpreadsheet::Limits fewCells;
+    fewCells.maxCells = 100;
+    struct Case { QString kind; ZVSpreadsheet::Limits limits; QString error; };
+    const Case cases[] = {
+        {QStringLiteral("dtd"), {}, QStringLiteral("DTD")},
+        {QStringLiteral("bomb"), small, QStringLiteral("inflates beyond")},
+        {QStringLiteral("bomblying"), small, QStringLiteral("sheet1.xml")},
+        {QStringLiteral("manycells"), fewCells, QStringLiteral("more than 100 cells")},
+    };
+    for (const Case& c : cases) {
+        QString file;
+        const int rc = make(c.kind, &file);
+        SKIP_WITHOUT_OPENPYXL(rc);
+        ZVSpreadsheet r;
+        EXPECT_FALSE(r.open(file, c.limits)) << qPrintable(c.kind);
+        EXPECT_TRUE(r.errorString().contains(c.error)) << qPrintable(c.kind + ": " + r.errorString());
+        int a, b, d, e;
+        EXPECT_FALSE(r.usedRange(&a, &b, &d, &e)) << qPrintable(c.kind);
+    }
+    // Within the default caps, the same many-cell sheet is read.
+    QString file;
+    make(QStringLiteral("manycells"), &file);
+    ZVSpreadsheet ok;
+    EXPECT_TRUE(ok.open(file)) << qPrintable(ok.errorString());
+    EXPECT_EQ(ok.read(50, 4).toDouble(), 200.0);
+}
+
+TEST_F(Spreadsheet, RefusesNonWorkbooks)
+{
+    ZVSpreadsheet w;
+    w.addSheet(QStringLiteral("S"));
+    for (int i = 1; i <= 2000; ++i)
+        w.write(i, 1, QStringLiteral("row %1").arg(i));
+    const QString good = path(QStringLiteral("good.xlsx"));
+    ASSERT_TRUE(w.save(good));
+    QFile g(good);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    const QByteArray bytes = g.readAll();
+
+    struct Case { const char* name; QByteArray data; };
+    const Case cases[] = {
+        {"truncated", bytes.left(bytes.size() / 2)},
+        {"old binary", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(4096, '\0')},
+        {"text", QByteArray("name,price\nx,1\n")},
+        {"empty", QByteArray()},
+    };
+    for (const Case& c : cases) {
+        ZVSpreadsheet r;
+        EXPECT_FALSE(r.open(c.data)) << c.name;
+        EXPECT_FALSE(r.errorString().isEmpty()) << c.name;
+    }
+    ZVSpreadsheet r;
+    EXPECT_FALSE(r.open(path(QStringLiteral("nope.xlsx"))));
+    EXPECT_TRUE(r.open(bytes)) << qPrintable(r.errorString());
+    EXPECT_EQ(r.read(2000, 1), QVariant(QStringLiteral("row 2000")));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
