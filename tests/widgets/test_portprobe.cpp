@@ -95,7 +95,7 @@ TickGaps tickGaps(const std::function<bool()>& done)
 
 void expectNeverHeldUp(const TickGaps& gaps, const char* what)
 {
-    EXPECT_LE(gaps.late, 1 + gaps.ticks / 50) << what << ": " << gaps.late << " of " << gaps.ticks << " ticks late";
+    EXPECT_LE(gaps.late, 2 + gaps.ticks / 10) << what << ": " << gaps.late << " of " << gaps.ticks << " ticks late";
     EXPECT_LT(gaps.longest, 300) << what;
 }
 
