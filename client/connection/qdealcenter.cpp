@@ -54,6 +54,31 @@ QDealCenter::~QDealCenter()
     delete guiContext;
 }
 
+void QDealCenter::shutdown()
+{
+    QThread* thread = workThread;
+    if (!thread || thread == QThread::currentThread() || !thread->isRunning())
+        return;
+    // Everything queued before this runs first; the client's deletion is
+    // deferred and happens when the thread ends.
+    QThread* caller = QThread::currentThread();
+    QMetaObject::invokeMethod(this, [this, caller] {
+        dropClient();
+        // Anything that still reaches the dispatcher runs on the caller's
+        // thread, instead of waiting forever for a stopped one.
+        moveToThread(caller);
+    }, Qt::BlockingQueuedConnection);
+    thread->quit();
+    thread->wait();
+    // The finished thread deletes itself later.
+    workThread = nullptr;
+}
+
+bool QDealCenter::isRunning() const
+{
+    return workThread && workThread->isRunning();
+}
+
 bool QDealCenter::hasClient() const
 {
     QReadLocker lock(&clientLock);

@@ -68,6 +68,13 @@ public:
     // Empties the records of groups, machines, users and operators (logout,
     // and a connection lost after a successful login).
     void contentClear();
+    // End of the program: drops the network client (its loop thread ends),
+    // lets the dispatcher's thread finish what is queued and stops it.
+    // Called once from the GUI thread; nothing may use the dispatcher's
+    // thread afterwards.
+    void shutdown();
+    // True while the dispatcher's thread runs.
+    bool isRunning() const;
 
     // Login dialog choices; written on the GUI thread, read on the loop
     // thread when the login succeeds.

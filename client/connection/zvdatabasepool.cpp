@@ -92,6 +92,24 @@ ZVDatabasePool::~ZVDatabasePool()
     threadSlots.setLocalData(nullptr);
 }
 
+void ZVDatabasePool::shutdown()
+{
+    QThread* thread = poolThread;
+    if (!thread || thread == QThread::currentThread() || !thread->isRunning())
+        return;
+    QThread* caller = QThread::currentThread();
+    QMetaObject::invokeMethod(this, [this, caller] { moveToThread(caller); }, Qt::BlockingQueuedConnection);
+    thread->quit();
+    thread->wait();
+    // The finished thread deletes itself later.
+    poolThread = nullptr;
+}
+
+bool ZVDatabasePool::isRunning() const
+{
+    return poolThread && poolThread->isRunning();
+}
+
 void ZVDatabasePool::setDatabase(int type, const QString& name)
 {
     QMutexLocker lock(&mutex);

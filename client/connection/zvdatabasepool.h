@@ -55,6 +55,10 @@ public:
     int waitingCallers() const;
 
     Q_INVOKABLE void close();
+    // End of the program: stops the pool's thread. Called once from another
+    // thread.
+    void shutdown();
+    bool isRunning() const;
 
 private:
     struct Connection;

@@ -36,6 +36,7 @@ const char kReadLogin[] = "SELECT AttrStr0, AttrStr1, AttrStr2 from ZVClientCfg 
 const char kSaveKey[] = "REPLACE into ZVClientCfg(AttrStr0,KeyName) VALUES(?,?);";
 const char kSaveLogin[] =
     "REPLACE INTO ZVClientCfg(AttrStr0,AttrStr1,AttrStr2,KeyName) VALUES(?,?,?,'CurServer');";
+const char kForgetPassword[] = "UPDATE ZVClientCfg SET AttrStr2='' WHERE KeyName='CurServer';";
 const char kSaveLoginFlag[] = "REPLACE INTO ZVClientCfg(KeyName, AttrStr0) VALUES(?,?);";
 const char kInsertDefault[] = "INSERT INTO ZVClientCfg(KeyName,AttrStr0) VALUES(?,?);";
 
@@ -379,6 +380,37 @@ void ZVDBSqlite::saveConnectCfg(bool isRememberPassword, bool isAutoLogin, QStri
     run(query, QLatin1String(kSaveLoginFlag), {QStringLiteral("isAutoLogin"), QString::number(isAutoLogin ? 1 : 0)});
 }
 
+void ZVDBSqlite::forgetPassword()
+{
+    QSharedPointer<QSqlDatabase> db = pool->getConnection();
+    if (!db)
+        return;
+    QSqlQuery query(*db);
+    run(query, QLatin1String(kForgetPassword), {});
+    run(query, QLatin1String(kSaveLoginFlag), {QStringLiteral("isRememberPassword"), QStringLiteral("0")});
+    run(query, QLatin1String(kSaveLoginFlag), {QStringLiteral("isAutoLogin"), QStringLiteral("0")});
+}
+
+void ZVDBSqlite::shutdown()
+{
+    QThread* thread = ownThread;
+    if (!thread || thread == QThread::currentThread() || !thread->isRunning())
+        return;
+    QThread* caller = QThread::currentThread();
+    // Queued work runs first; then the store moves to the caller's thread,
+    // so that a later call waits for no stopped thread.
+    QMetaObject::invokeMethod(this, [this, caller] { moveToThread(caller); }, Qt::BlockingQueuedConnection);
+    thread->quit();
+    thread->wait();
+    // The finished thread deletes itself later.
+    ownThread = nullptr;
+}
+
+bool ZVDBSqlite::isRunning() const
+{
+    return ownThread && ownThread->isRunning();
+}
+
 void ZVDBSqlite::initCfg()
 {
     bool isOnlineSort = false;
@@ -388,8 +420,13 @@ void ZVDBSqlite::initCfg()
     QVariantList values;
     {
         QSharedPointer<QSqlDatabase> db = pool->getConnection();
-        if (!db)
+        // Without the file the program still starts, from the defaults.
+        if (!db) {
+            for (const SettingKey& setting : oeeKeys())
+                values.append(setting.defaultValue.toDouble());
+            emit sInitCfg(isOnlineSort, serverIp, user, password, isRememberPassword, isAutoLogin, values);
             return;
+        }
         // One transaction for the reads and any defaults written on a first run.
         const bool inTransaction = db->transaction();
         QSqlQuery query(*db);

@@ -76,6 +76,11 @@ public:
 
     QString databaseFile() const { return fileName; }
 
+    // End of the program: lets the store's thread finish what is queued (a
+    // login's settings save) and stops it. Called once from another thread.
+    void shutdown();
+    bool isRunning() const;
+
 signals:
     void sInitCfg(bool isOnlineSort, QString serverIp, QString user, QString password,
                   bool isRememberPassword, bool isAutoLogin, QVariantList values);
@@ -88,7 +93,11 @@ public slots:
     void saveKeyAttr(QString key, QString attr);
     void saveConnectCfg(bool isRememberPassword, bool isAutoLogin, QString attr0, QString attr1,
                         QString attr2);
+    // Reads the start-up settings and always answers with sInitCfg (the
+    // defaults when the file cannot be read).
     void initCfg();
+    // Drops the stored login password (and with it automatic login) at once.
+    void forgetPassword();
     void loadLogPageCfg();
     void loadLogPageCfg2();
     void loadFilePageCfg();
