@@ -425,6 +425,24 @@ bool LanPeer::pushOeeRunTime(const QString& uuid, const QString& date, int secon
     return ok;
 }
 
+int LanPeer::pushLogout(int code, int id)
+{
+    int count = 0;
+    d->inPeerThread([&] {
+        QMutexLocker lock(&d->dataMutex);
+        d->broadcast([&](LanPeerSession& s) {
+            if (id != 0 && s.id != id)
+                return;
+            s.resolver().lanLogout(code);
+            s.loggedIn = false;
+            s.isAdmin = false;
+            s.account.clear();
+            ++count;
+        });
+    });
+    return count;
+}
+
 void LanPeer::stop()
 {
     d->inPeerThread([&] { d->closeEverything(); });

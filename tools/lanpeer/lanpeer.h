@@ -96,6 +96,11 @@ public:
     // it can send any message the resolver builds, as often and as large as
     // it likes. Returns how many connections it ran for.
     int runScript(const std::function<void(ZVProtocolResolver&)>& script);
+    // Ends the login of one logged-in connection (id) or of all of them
+    // (id 0) with a logout notice carrying code (1 logged in elsewhere,
+    // 2 rights changed, others without a message); the connection stays
+    // open. Returns how many connections got it.
+    int pushLogout(int code, int id = 0);
     // Stops listening and drops every connection.
     void stop();
 

@@ -700,6 +700,42 @@ bool LanPeerSeed::load(const QString& path, LanPeerSeed* seed, QString* error)
     return true;
 }
 
+LanPeerSeed LanPeerSeed::scaled(const LanPeerSeed& base, int machines)
+{
+    LanPeerSeed seed = base;
+    machines = qMax(1, machines);
+    const int groups = kScaledLv1Groups * kScaledLv2PerLv1;
+    QStringList lv1Names;
+    for (int g = 0; g < kScaledLv1Groups; ++g) {
+        const QString lv1 = QStringLiteral("规模车间%1").arg(g + 1, 2, 10, QLatin1Char('0'));
+        QStringList lv2Names;
+        for (int l = 0; l < kScaledLv2PerLv1; ++l)
+            lv2Names << QStringLiteral("%1线").arg(QChar(u'A' + l));
+        lv1Names << lv1;
+        seed.lv1Names << lv1;
+        seed.groups.insert(lv1, lv2Names);
+    }
+
+    seed.machines.clear();
+    for (int i = 0; i < machines; ++i) {
+        mac_info m;
+        if (i < base.machines.size()) {
+            m = base.machines.at(i);
+        } else {
+            m.uuid = QStringLiteral("5ca1ed00-0000-4000-8000-%1").arg(i + 1, 12, 10, QLatin1Char('0'));
+            m.macName = QStringLiteral("M%1").arg(i + 1, 4, 10, QLatin1Char('0'));
+            m.state = static_cast<unsigned char>((i * 7 + i / 3) % 4);
+            m.ip = QStringLiteral("10.%1.%2.%3").arg((i >> 16) & 0xff).arg((i >> 8) & 0xff).arg(i & 0xff);
+            m.dateTotal = (i * 37) % 150;
+        }
+        const int group = i % groups;
+        m.lv1Name = lv1Names.at(group / kScaledLv2PerLv1);
+        m.lv2Name = seed.groups.value(m.lv1Name).at(group % kScaledLv2PerLv1);
+        seed.machines << m;
+    }
+    return seed;
+}
+
 QString LanPeerSeed::defaultPath()
 {
     return QStringLiteral(LANPEER_SEED_FILE);

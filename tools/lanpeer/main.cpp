@@ -3,6 +3,7 @@
 // input:
 //   state <uuid> <0-3>   set a machine's state and push it
 //   close [id]           close one connection, or all of them
+//   logout <code> [id]   end the login of one connection, or of all of them
 //   quit                 stop and exit
 // It prints the port it listens on, and with --verbose connection events and
 // the method ids of requests; never a password or a payload.
@@ -91,8 +92,15 @@ private:
             const int id = words.at(1).toInt(&isNumber);
             if (!isNumber || !m_peer->closeConnection(id))
                 err() << "lanpeer: no open connection " << words.at(1) << Qt::endl;
+        } else if (verb == QLatin1String("logout") && (words.size() == 2 || words.size() == 3)) {
+            bool codeOk = false;
+            bool idOk = words.size() == 2;
+            const int code = words.at(1).toInt(&codeOk);
+            const int id = words.size() == 3 ? words.at(2).toInt(&idOk) : 0;
+            if (!codeOk || !idOk || id < 0 || m_peer->pushLogout(code, id) == 0)
+                err() << "lanpeer: no logged-in connection for logout " << words.mid(1).join(QLatin1Char(' ')) << Qt::endl;
         } else {
-            err() << "lanpeer: commands are: state <uuid> <0-3> | close [id] | quit" << Qt::endl;
+            err() << "lanpeer: commands are: state <uuid> <0-3> | close [id] | logout <code> [id] | quit" << Qt::endl;
         }
     }
 
@@ -126,9 +134,12 @@ int main(int argc, char** argv)
     const QCommandLineOption intervalOption(QStringLiteral("state-interval"),
         QStringLiteral("Push a machine state change every ms milliseconds (default 0: off)."), QStringLiteral("ms"),
         QStringLiteral("0"));
+    const QCommandLineOption machinesOption(QStringLiteral("machines"),
+        QStringLiteral("Serve n machines in 50 level-2 groups, built from the seed (default: the seed as it is)."),
+        QStringLiteral("n"));
     const QCommandLineOption verboseOption({QStringLiteral("v"), QStringLiteral("verbose")},
         QStringLiteral("Print connections and the method id of every request."));
-    parser.addOptions({portOption, seedOption, intervalOption, verboseOption});
+    parser.addOptions({portOption, seedOption, intervalOption, machinesOption, verboseOption});
     parser.process(app);
 
     bool portOk = false;
@@ -145,6 +156,16 @@ int main(int argc, char** argv)
     if (!LanPeerSeed::load(parser.value(seedOption), &seed, &problem)) {
         err() << "lanpeer: " << problem << Qt::endl;
         return 1;
+    }
+
+    if (parser.isSet(machinesOption)) {
+        bool machinesOk = false;
+        const int machines = parser.value(machinesOption).toInt(&machinesOk);
+        if (!machinesOk || machines < 1 || machines > 100000) {
+            err() << "lanpeer: --machines takes 1 to 100000" << Qt::endl;
+            return 2;
+        }
+        seed = LanPeerSeed::scaled(seed, machines);
     }
 
     LanPeer peer(seed);
