@@ -1,21 +1,59 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the LAN test peer on
-# 127.0.0.1 (port ZV_LAN_PORT, default 6001). Once the client program exists
-# this also starts DKManager against that peer.
+# Installs what is missing, builds, starts the LAN test peer on 127.0.0.1 and
+# then DKManager against it. The peer's port: ZV_LAN_PORT when set, else 6001
+# when nothing listens there, else a free one. The peer's commands (state,
+# close, logout, quit) stay typeable in this terminal; the peer stops when
+# the program ends or the script is interrupted.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh build
-port=${ZV_LAN_PORT:-6001}
-export ZV_LAN_PORT=$port
 
-if [ -x build/client/DKManager ]; then
-  build/tools/lanpeer/lanpeer --port "$port" &
-  peer=$!
-  trap 'kill $peer 2>/dev/null' EXIT
-  build/client/DKManager
-else
-  echo "DKManager is not built yet; starting the LAN test peer alone."
-  echo "Seeded administrator: see tools/lanpeer/seed.json. Commands: state <uuid> <0-3>, close [id], quit"
-  exec build/tools/lanpeer/lanpeer --port "$port"
+peer_bin=build/tools/lanpeer/lanpeer
+app_bin=build/client/DKManager
+
+port=${ZV_LAN_PORT:-}
+if [ -z "$port" ]; then
+  if (exec 5<>/dev/tcp/127.0.0.1/6001) 2>/dev/null; then
+    port=0 # 6001 is taken: let the peer pick one
+  else
+    port=6001
+  fi
 fi
+
+work=$(mktemp -d)
+fifo="$work/peer.out"
+mkfifo "$fifo"
+peer=""
+app=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  [ -n "$peer" ] && kill "$peer" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# The peer reads its commands from this terminal.
+exec 4<&0
+"$peer_bin" --port "$port" <&4 >"$fifo" &
+peer=$!
+exec 3<"$fifo"
+if ! read -r first <&3; then
+  echo "the LAN test peer did not start" >&2
+  exit 1
+fi
+echo "$first"
+port=${first##*:}
+cat <&3 &
+
+echo "Log in to 127.0.0.1 as admin / Adm1n-peer. Peer commands: state <uuid> <0-3>, close [id], logout <code> [id], quit"
+if [ ! -x "$app_bin" ]; then
+  echo "DKManager is not built; the peer runs alone (quit to stop)."
+  wait "$peer"
+  exit 0
+fi
+ZV_LAN_PORT=$port "$app_bin" &
+app=$!
+# Ends with whichever stops first: the program, or the peer (quit).
+wait -n "$app" "$peer" || true

@@ -1,0 +1,234 @@
+// The program's start and its biggest fill.
+//
+// Start-up: process start to the first show of the login dialog, median of
+// ten child processes that each run main's path (first run: no settings),
+// against ten children of a bare Qt program that shows an empty dialog.
+//
+// Fill: the login click to 1000 machines (50 level-2 groups) painted in the
+// tree, with a 5 ms GUI timer running throughout; its longest wait is the
+// figure that says whether the GUI stayed responsive. Baseline: the same
+// timer on an otherwise empty event loop for the same time.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "dkmodalseam.h"
+#include "dktreeitemmodel.h"
+#include "lanpeer.h"
+#include "lanpeerseed.h"
+#include "mainwindow.h"
+#include "shellapp.h"
+#include "zv_bench_main.h"
+#include "zvcustomtreeview.h"
+#include "zvlotshowmodule.h"
+
+namespace {
+
+char* g_self = nullptr;
+
+// ---- children
+
+class ShowWatch : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            std::printf("shown\n");
+            std::fflush(stdout);
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return false;
+    }
+};
+
+int childProgram(int argc, char** argv)
+{
+    shell::setApplicationAttributes();
+    QApplication app(argc, argv);
+    shell::configureApplication();
+    zvapi_init(argc, argv);
+    ShowWatch watch;
+    int code = 0;
+    {
+        MainWindow window;
+        window.loginDialog()->installEventFilter(&watch);
+        code = app.exec();
+        shell::shutdown();
+    }
+    zvapi_fini();
+    return code;
+}
+
+int childBare(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ShowWatch watch;
+    QDialog dialog;
+    dialog.installEventFilter(&watch);
+    dialog.show();
+    return app.exec();
+}
+
+double runChild(const char* mode, const QString& home)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("ZV_TRACE_SINK"), QStringLiteral("off"));
+    child.setProcessEnvironment(env);
+    QElapsedTimer clock;
+    clock.start();
+    child.start(QString::fromLocal8Bit(g_self), {QString::fromLatin1(mode)});
+    if (!child.waitForStarted(10000))
+        return -1;
+    QByteArray out;
+    while (!out.contains("shown") && child.state() != QProcess::NotRunning) {
+        child.waitForReadyRead(100);
+        out += child.readAllStandardOutput();
+    }
+    const double ms = clock.nsecsElapsed() / 1e6;
+    child.waitForFinished(10000);
+    return out.contains("shown") ? ms : -1;
+}
+
+double medianStartup(const char* mode)
+{
+    std::vector<double> times;
+    for (int i = 0; i < 10; ++i) {
+        QTemporaryDir home; // a first run every time
+        times.push_back(runChild(mode, home.path()));
+    }
+    std::sort(times.begin(), times.end());
+    return (times[4] + times[5]) / 2;
+}
+
+void BM_StartupToLoginDialog(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.counters["program_ms"] = medianStartup("--child-program");
+        state.counters["bare_qt_ms"] = medianStartup("--child-bare");
+    }
+}
+BENCHMARK(BM_StartupToLoginDialog)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- fill
+
+class SilentSeam : public DKModalSeam
+{
+public:
+    int messageBox(const QString&, const QString&, const QStringList&, QWidget*, QMessageBox::Icon) override
+    {
+        return 0;
+    }
+    int runBusy(QDialog*) override { return 1; }
+};
+
+// Ticks every 5 ms and keeps the longest gap between two ticks.
+struct TickWatch {
+    QTimer timer;
+    QElapsedTimer since;
+    double longestMs = 0;
+    void start()
+    {
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            longestMs = std::max(longestMs, since.nsecsElapsed() / 1e6);
+            since.restart();
+        });
+        since.start();
+        timer.start();
+    }
+};
+
+int countMachines(QAbstractItemModel* model, const QModelIndex& parent = QModelIndex())
+{
+    int n = 0;
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        const DKTreeItem* item = static_cast<DKTreeItemModel*>(model)->itemFromIndex(index);
+        n += item->type == DKTreeItem::Entry ? 1 : model->rowCount(index) ? countMachines(model, index) : 0;
+    }
+    return n;
+}
+
+void BM_LoginTo1000MachinesPainted(benchmark::State& state)
+{
+    LanPeerSeed base;
+    QString error;
+    LanPeerSeed::load(LanPeerSeed::defaultPath(), &base, &error);
+    LanPeerThread peerThread(LanPeerSeed::scaled(base, 1000));
+    LanPeer* peer = peerThread.peer();
+    peer->listen(0);
+    qputenv("ZV_LAN_PORT", QByteArray::number(peer->port()));
+    SilentSeam seam;
+    DKModalSeam::install(&seam);
+
+    MainWindow window;
+    QTest::qWaitFor([&] { return window.loginDialog()->isVisible(); }, 10000);
+    window.loginDialog()->ipEdit()->setText(QStringLiteral("127.0.0.1"));
+    window.loginDialog()->userEdit()->setText(QStringLiteral("admin"));
+    window.loginDialog()->passwordEdit()->setText(QStringLiteral("Adm1n-peer"));
+    QTreeView* view = window.workArea()->machineTree()->treeView();
+
+    for (auto _ : state) {
+        TickWatch ticks;
+        ticks.start();
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(window.loginDialog()->loginButton(), Qt::LeftButton);
+        QTest::qWaitFor([&] { return view->model() && countMachines(view->model()) == 1000; }, 60000);
+        // Painted: one more round of the loop after the last rows.
+        view->viewport()->repaint();
+        QCoreApplication::processEvents();
+        const double fillMs = clock.nsecsElapsed() / 1e6;
+        const double fillGap = ticks.longestMs;
+
+        TickWatch idle;
+        idle.start();
+        QTest::qWait(int(fillMs) + 1);
+        state.counters["fill_ms"] = fillMs;
+        state.counters["fill_longest_tick_gap_ms"] = fillGap;
+        state.counters["idle_longest_tick_gap_ms"] = idle.longestMs;
+        state.counters["machines"] = countMachines(view->model());
+    }
+    DKModalSeam::install(nullptr);
+    QTest::mouseClick(window.workArea()->button(QStringLiteral("toolBtnLogOut")), Qt::LeftButton);
+    shell::shutdown();
+}
+BENCHMARK(BM_LoginTo1000MachinesPainted)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    g_self = argv[0];
+    if (argc > 1 && std::strcmp(argv[1], "--child-program") == 0)
+        return childProgram(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--child-bare") == 0)
+        return childBare(argc, argv);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    shell::setApplicationAttributes();
+    QApplication app(argc, argv);
+    shell::configureApplication();
+    zvBenchStartRuntime(argc, argv);
+    return zvBenchRun(&argc, argv);
+}

@@ -1,0 +1,531 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="zh_CN">
+<context>
+    <name>DKFileDockPage</name>
+    <message>
+        <source>文件管理</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DKGroupManagementDlg</name>
+    <message>
+        <source>分组管理</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DKProgressBar</name>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DKRemotePage</name>
+    <message>
+        <source>远程监控</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DKSwitchBtn</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>无法连接服务器,账号或密码错误。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该账号在其他地方进行登录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户权限变化</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>连接服务器失败。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法连接服务器, %1秒后自动重连。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在重连……</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OEEPlanShutSettingPage</name>
+    <message>
+        <source>计划停机项设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OEEPlanWorkTimeSettingPage</name>
+    <message>
+        <source>计划上下班时间设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QDealCenter</name>
+    <message>
+        <source>编辑非计划停机项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除设备失败。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除用户失败。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户移至其他分组失败。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编辑用户失败。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更新用户权限失败。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Utils</name>
+    <message>
+        <source>端口 %1
+进程 %2
+路径 %3
+命令行 %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVCustomTitle</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVCustomTreeView</name>
+    <message>
+        <source>[在线]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[工作]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[异常]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[离线]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备列表</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVDateTimeWidget</name>
+    <message>
+        <source>prev</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>今日</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>next</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>weekend</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>workday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>小时</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>分钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVDockTitle</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVFramelessDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVFramelessWidget</name>
+    <message>
+        <source>关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>还原</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最大化</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVItemSelectDlg</name>
+    <message>
+        <source>选择设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择用户</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择操作员</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVLogPage</name>
+    <message>
+        <source>日志统计</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVMacDataPage</name>
+    <message>
+        <source>数据统计</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVMacPlanDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>搜索下一个</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>从头搜索</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置全部</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>计划数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVOEEWidgetModule</name>
+    <message>
+        <source>OEE</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVPermissionPage</name>
+    <message>
+        <source>设备权限</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVStatisticPage</name>
+    <message>
+        <source>设备统计面板</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>统计面板</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVTimeEdit</name>
+    <message>
+        <source>HH:mm(例如12:00)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVTimeWidget</name>
+    <message>
+        <source>小时</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>分钟</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVWorkshopManage</name>
+    <message>
+        <source>车间管理看板</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVloTShowModule</name>
+    <message>
+        <source>数据统计</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日志统计</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件管理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>群发文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>远程监控</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>统计面板</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>分组管理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OEE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>车间管理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备权限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>获取更新</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>切换语言</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>注销</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>userLoginDlg</name>
+    <message>
+        <source>Zorvan局域网客户端V%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>服务器名称/地址:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>账号:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>密码:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自动登录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>记住密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>输入不能为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>登录到服务器 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,28 @@
+// The geometry rules of a detached page dragged or resized by its title, as
+// plain functions.
+#ifndef DOCKRULES_H
+#define DOCKRULES_H
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+namespace dockrules {
+
+// Whether a point of the title (its local coordinates) lies on the title
+// bar: within the title's height and the window frame's width.
+bool onTitleBar(const QPoint& local, int titleHeight, int frameWidth);
+
+// Where a maximised page goes when its title is dragged: its normal
+// geometry, moved so that the cursor keeps its relative horizontal place
+// within the title. A title without width keeps the cursor at the left.
+QRect restoredUnderCursor(const QRect& normal, const QPoint& global, const QPoint& local, int titleWidth);
+
+// A page dragged while pressed shrinks to half its screen when it has
+// grown wider or taller than that screen.
+bool exceedsScreen(const QSize& size, const QRect& screen);
+QSize halfScreen(const QRect& screen);
+
+} // namespace dockrules
+
+#endif

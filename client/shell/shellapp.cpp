@@ -1,0 +1,46 @@
+#include "shellapp.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QThreadPool>
+
+#include "qdealcenter.h"
+#include "shellservices.h"
+#include "zvdatabasepool.h"
+#include "zvdbsqlite.h"
+
+namespace shell {
+
+void setApplicationAttributes()
+{
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+}
+
+void configureApplication()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    QCoreApplication::setApplicationName(QStringLiteral("DKManager"));
+    initResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/image/images/DKManager.png")));
+}
+
+void shutdown()
+{
+    // The settings read of the start may still run on the pool.
+    QThreadPool::globalInstance()->waitForDone();
+    // The dispatcher first: once its client is gone nothing queues new
+    // settings work, and the store can finish what it has.
+    QDealCenter::instance()->shutdown();
+    ZVDBSqlite::instance()->shutdown();
+    ZVDatabasePool::instance()->shutdown();
+    QThreadPool::globalInstance()->waitForDone();
+}
+
+bool backgroundThreadsRunning()
+{
+    return QDealCenter::instance()->isRunning() || ZVDBSqlite::instance()->isRunning()
+        || ZVDatabasePool::instance()->isRunning() || QThreadPool::globalInstance()->activeThreadCount() > 0;
+}
+
+} // namespace shell

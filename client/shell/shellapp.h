@@ -1,0 +1,23 @@
+// The steps of the program's main around its main window, shared by main,
+// the tests and the start-up benchmark, so that they all start and end the
+// program the same way.
+#ifndef SHELLAPP_H
+#define SHELLAPP_H
+
+namespace shell {
+
+// Before the application object: high-DPI scaling, pass-through rounding.
+void setApplicationAttributes();
+// After it: hiding or closing windows never ends the program by itself
+// (only the two windows' close does); the program's name and icon.
+void configureApplication();
+// After the event loop: the network client is dropped, the background
+// threads (dispatcher, settings store, connection pool, thread pool) finish
+// what is queued, a login's settings save included, and stop.
+void shutdown();
+// Whether any of those threads still runs.
+bool backgroundThreadsRunning();
+
+} // namespace shell
+
+#endif

@@ -1,0 +1,708 @@
+// The work area: its form, the page and window buttons, the dock titles
+// that detach pages, and the retranslation chain of a language switch.
+#include "zvlotshowmodule.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDockWidget>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QTranslator>
+#include <QVBoxLayout>
+
+#include "dkfiledockpage.h"
+#include "dkgroupmanagementdlg.h"
+#include "dkremotepage.h"
+#include "dockrules.h"
+#include "qdealcenter.h"
+#include "shellservices.h"
+#include "zvcustomtreeview.h"
+#include "zvdocktitle.h"
+#include "zvitemselectdlg.h"
+#include "zvlogpage.h"
+#include "zvmacdatapage.h"
+#include "zvpermissionpage.h"
+#include "zvstatisticpage.h"
+
+namespace {
+
+// The application's translator, shared by the menu and switchLanguage.
+QTranslator* g_translator = nullptr;
+
+struct ButtonRow {
+    const char* name;
+    const char* text;
+    const char* icon;
+    bool checkable;
+};
+
+// The tool buttons from top to bottom; a spacer follows toolBtn_permission.
+const ButtonRow kButtons[] = {
+    {"toolBtn_MacPage", QT_TRANSLATE_NOOP("ZVloTShowModule", "数据统计"), "machineIcon.png", true},
+    {"toolBtn_macsLogs", QT_TRANSLATE_NOOP("ZVloTShowModule", "日志统计"), "logQuery.png", true},
+    {"toolBtn_fileManager", QT_TRANSLATE_NOOP("ZVloTShowModule", "文件管理"), "fileManager.png", true},
+    {"toolBtn_sendFiletoMacs", QT_TRANSLATE_NOOP("ZVloTShowModule", "群发文件"), "fileForDownload.png", false},
+    {"toolBtn_remotePage", QT_TRANSLATE_NOOP("ZVloTShowModule", "远程监控"), "remote.png", true},
+    {"toolBtn_panelPage", QT_TRANSLATE_NOOP("ZVloTShowModule", "统计面板"), "panel.png", false},
+    {"toolBtn_groupManagement", QT_TRANSLATE_NOOP("ZVloTShowModule", "分组管理"), "group.png", false},
+    {"toolBtn_oee", QT_TRANSLATE_NOOP("ZVloTShowModule", "OEE"), "oee.png", false},
+    {"toolBtn_plan", QT_TRANSLATE_NOOP("ZVloTShowModule", "车间管理"), "planLogo.png", false},
+    {"toolBtn_permission", QT_TRANSLATE_NOOP("ZVloTShowModule", "设备权限"), "permission.png", false},
+    {"toolBtn_upgrade", QT_TRANSLATE_NOOP("ZVloTShowModule", "获取更新"), "upgrade.png", false},
+    {"toolBtn_changeLanguage", QT_TRANSLATE_NOOP("ZVloTShowModule", "切换语言"), "language.png", false},
+    {"toolBtnLogOut", QT_TRANSLATE_NOOP("ZVloTShowModule", "注销"), "LogOff.png", false},
+};
+
+struct PageRow {
+    const char* pageName;
+    const char* dockName;
+    const char* title;
+    const char* button;
+};
+
+const PageRow kPages[] = {
+    {"page0", "dockWidget_mac", QT_TRANSLATE_NOOP("ZVloTShowModule", "数据统计"), "toolBtn_MacPage"},
+    {"page1", "dockWidget_log", QT_TRANSLATE_NOOP("ZVloTShowModule", "日志统计"), "toolBtn_macsLogs"},
+    {"page2", "dockWidget_file", QT_TRANSLATE_NOOP("ZVloTShowModule", "文件管理"), "toolBtn_fileManager"},
+    {"page3", "dockWidget_remote", QT_TRANSLATE_NOOP("ZVloTShowModule", "远程监控"), "toolBtn_remotePage"},
+};
+
+// Menu order and the code of each entry; the texts are never translated.
+struct LanguageRow {
+    const char* text;
+    int code;
+};
+const LanguageRow kLanguages[] = {
+    {"简体中文", 0}, {"English", 2}, {"繁體中文", 1}, {"한국어", 4}, {"ViệtName", 5}, {"日本語", 3},
+};
+
+const char* const kLanguageFiles[] = {"chs", "cht", "en", "jps", "kor", "vtn"};
+
+const char kMenuStyle[] = "QMenu {background-color:white;border:1px solid #EEE;}"
+                          "QMenu::item{background-color:transparent;padding:8px 32px;margin:0px 8px;}"
+                          "QMenu::item::selected {background-color:#bbbec4;}";
+
+bool pagePermitted(int page, int permissionValue)
+{
+    static const int kPageRights[] = {ZVloTShowModule::RightMacData, ZVloTShowModule::RightLogs,
+                                      ZVloTShowModule::RightFiles, ZVloTShowModule::RightRemote};
+    return page >= 0 && page < 4 && (permissionValue & kPageRights[page]);
+}
+
+// A detached page is an ordinary top-level window, so that it gets its own
+// taskbar entry; docked back it is a child again.
+void setDetachedWindowFlags(QDockWidget* dock)
+{
+    Qt::WindowFlags flags = dock->windowFlags();
+    flags &= ~Qt::WindowType_Mask;
+    flags |= Qt::Window | Qt::FramelessWindowHint;
+    dock->setWindowFlags(flags);
+}
+
+} // namespace
+
+ZVloTShowModule::ZVloTShowModule(QWidget* parent)
+    : QWidget(parent)
+    , m_oeeModule(nullptr)
+    , m_workshopModule(nullptr)
+{
+    qRegisterMetaType<double>("qreal");
+    qRegisterMetaType<QMap<QString, int>>("QMap<QString, int>");
+    qRegisterMetaType<QDockWidget*>("QDockWidget*");
+
+    setupUi();
+    m_stack->setCurrentIndex(PageMacData);
+    m_buttons.value(QStringLiteral("toolBtn_MacPage"))->setChecked(true);
+
+    connect(m_tree, &ZVCustomTreeView::sCurrentItemChanged, this, &ZVloTShowModule::currentItemChanged);
+    connect(m_buttons.value(QStringLiteral("toolBtnLogOut")), &QToolButton::clicked, this, &ZVloTShowModule::sLogout);
+    m_buttons.value(QStringLiteral("toolBtn_upgrade"))->hide();
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 3);
+    // The stretch applies to resizes only; the first layout gets the same
+    // share, the tree at its minimum width.
+    m_splitter->setSizes({350, 1050});
+}
+
+ZVloTShowModule::~ZVloTShowModule()
+{
+    if (m_statisticPage)
+        m_statisticPage->deleteLater();
+    if (m_groupManagementDlg)
+        m_groupManagementDlg->deleteLater();
+    delete m_permissionPage;
+    delete m_languageMenu;
+    // Detached pages are top-level windows, not children any more.
+    for (int i = 0; i < 4; ++i) {
+        if (m_docks[i] && m_docks[i]->parent() != m_pages[i])
+            delete m_docks[i];
+    }
+}
+
+void ZVloTShowModule::setupUi()
+{
+    shell::initResources();
+    setObjectName(QStringLiteral("ZVloTShowModule"));
+    resize(1133, 747);
+
+    auto* horizontalLayout = new QHBoxLayout(this);
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    horizontalLayout->setContentsMargins(0, 0, 0, 0);
+
+    m_toolWidget = new QWidget(this);
+    m_toolWidget->setObjectName(QStringLiteral("toolWidget"));
+    auto* verticalLayout = new QVBoxLayout(m_toolWidget);
+    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    verticalLayout->setSpacing(6);
+    verticalLayout->setContentsMargins(0, 0, 0, 6);
+    for (const ButtonRow& row : kButtons) {
+        auto* button = new QToolButton(m_toolWidget);
+        button->setObjectName(QLatin1String(row.name));
+        button->setIcon(QIcon(QStringLiteral(":/image/images/%1").arg(QLatin1String(row.icon))));
+        button->setIconSize(QSize(24, 24));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setAutoRaise(true);
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        button->setCheckable(row.checkable);
+        button->setAutoExclusive(row.checkable);
+        verticalLayout->addWidget(button);
+        m_buttons.insert(QLatin1String(row.name), button);
+        if (qstrcmp(row.name, "toolBtn_permission") == 0)
+            verticalLayout->addItem(new QSpacerItem(20, 467, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    }
+    horizontalLayout->addWidget(m_toolWidget);
+
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("splitter"));
+    m_splitter->setChildrenCollapsible(false);
+    m_tree = new ZVCustomTreeView(m_splitter);
+    m_tree->setObjectName(QStringLiteral("widget_mac"));
+    m_tree->setMinimumWidth(350);
+    m_tree->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    m_scrollArea = new QScrollArea(m_splitter);
+    m_scrollArea->setObjectName(QStringLiteral("scrollArea"));
+    m_scrollArea->setWidgetResizable(true);
+    auto* contents = new QWidget;
+    contents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
+    auto* verticalLayout_6 = new QVBoxLayout(contents);
+    verticalLayout_6->setObjectName(QStringLiteral("verticalLayout_6"));
+    verticalLayout_6->setContentsMargins(0, 0, 0, 0);
+    m_stack = new QStackedWidget(contents);
+    m_stack->setObjectName(QStringLiteral("stackedWidget"));
+    verticalLayout_6->addWidget(m_stack);
+    m_scrollArea->setWidget(contents);
+    m_splitter->addWidget(m_tree);
+    m_splitter->addWidget(m_scrollArea);
+    horizontalLayout->addWidget(m_splitter);
+
+    m_macPage = new ZVMacDataPage;
+    m_macPage->setObjectName(QStringLiteral("page"));
+    m_logPage = new ZVLogPage;
+    m_logPage->setObjectName(QStringLiteral("pgLogTable"));
+    m_filePage = new DKFileDockPage;
+    m_filePage->setObjectName(QStringLiteral("pgFile"));
+    m_remotePage = new DKRemotePage;
+    m_remotePage->setObjectName(QStringLiteral("pgRemote"));
+    QWidget* const contentsOf[4] = {m_macPage, m_logPage, m_filePage, m_remotePage};
+    static const char* const kLayouts[] = {"verticalLayout_4", "verticalLayout_5", "verticalLayout_3",
+                                           "verticalLayout_2"};
+    for (int i = 0; i < 4; ++i) {
+        QWidget* page = new QWidget;
+        page->setObjectName(QLatin1String(kPages[i].pageName));
+        auto* layout = new QVBoxLayout(page);
+        layout->setObjectName(QLatin1String(kLayouts[i]));
+        layout->setContentsMargins(0, 0, 0, 0);
+        if (i == PageLogs)
+            layout->setSpacing(6);
+        auto* dock = new QDockWidget(page);
+        dock->setObjectName(QLatin1String(kPages[i].dockName));
+        if (i == PageMacData)
+            dock->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        if (i == PageFiles)
+            dock->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        if (i == PageRemote) {
+            dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+            dock->setAllowedAreas(Qt::AllDockWidgetAreas);
+        }
+        dock->setWidget(contentsOf[i]);
+        layout->addWidget(dock);
+        m_stack->addWidget(page);
+        m_pages[i] = page;
+        m_docks[i] = dock;
+    }
+    // Shown when the user may see none of the four pages.
+    auto* emptyPage = new QWidget;
+    emptyPage->setObjectName(QStringLiteral("pageEmpty"));
+    m_stack->addWidget(emptyPage);
+
+    retranslateUi();
+    QMetaObject::connectSlotsByName(this);
+}
+
+void ZVloTShowModule::retranslateUi()
+{
+    setWindowTitle(tr("Form"));
+    for (const ButtonRow& row : kButtons)
+        m_buttons.value(QLatin1String(row.name))->setText(tr(row.text));
+    for (int i = 0; i < 4; ++i)
+        m_docks[i]->setWindowTitle(tr(kPages[i].title));
+}
+
+QToolButton* ZVloTShowModule::button(const QString& objectName) const
+{
+    return m_buttons.value(objectName);
+}
+
+QDockWidget* ZVloTShowModule::dock(int page) const
+{
+    return page >= 0 && page < 4 ? m_docks[page] : nullptr;
+}
+
+ZVDockTitle* ZVloTShowModule::dockTitle(int page) const
+{
+    return page >= 0 && page < 4 ? m_titles[page] : nullptr;
+}
+
+int ZVloTShowModule::currentPage() const
+{
+    return m_stack->currentIndex();
+}
+
+QToolButton* ZVloTShowModule::pageButton(int page) const
+{
+    return page >= 0 && page < 4 ? m_buttons.value(QLatin1String(kPages[page].button)) : nullptr;
+}
+
+int ZVloTShowModule::pageAfterLogin(int currentPage, int permissionValue)
+{
+    if (pagePermitted(currentPage, permissionValue))
+        return currentPage;
+    for (int page = PageMacData; page <= PageRemote; ++page) {
+        if (pagePermitted(page, permissionValue))
+            return page;
+    }
+    return PageEmpty;
+}
+
+void ZVloTShowModule::initAfterLogin(int permissionValue, bool isAdmin, bool isSuper)
+{
+    m_permissionValue = permissionValue;
+    m_tree->setShowMacInfo(true);
+    m_tree->setShowUserRole(false);
+    m_tree->setShowRemoveButton(false);
+    m_tree->setShowStateIcon(true);
+    installDockTitles();
+    m_tree->setTreeModel(false, &QDealCenter::instance()->treeModel, false, 0);
+    m_buttons.value(QStringLiteral("toolBtn_groupManagement"))->setVisible(isAdmin);
+
+    m_isSuper = isSuper;
+    // A super administrator may always edit the OEE settings.
+    if (m_isSuper)
+        m_permissionValue |= RightOeeEdit;
+    if (m_groupManagementDlg) {
+        m_groupManagementDlg->setSuperAdmin(m_isSuper);
+        m_groupManagementDlg->setAdminColumnVisible(m_isSuper);
+    }
+    if (m_permissionValue & RightRemote) {
+        QMap<QString, int> states;
+        const QMap<QString, mac_record*>& macs = QDealCenter::instance()->macMap;
+        for (auto it = macs.cbegin(); it != macs.cend(); ++it)
+            states.insert(it.key(), it.value()->workState);
+        m_remotePage->setRemoteMacs(states);
+    }
+
+    const int bits = m_permissionValue;
+    auto show = [this](const char* name, bool visible) { m_buttons.value(QLatin1String(name))->setVisible(visible); };
+    show("toolBtn_MacPage", bits & RightMacData);
+    show("toolBtn_panelPage", bits & RightMacData);
+    show("toolBtn_macsLogs", bits & RightLogs);
+    show("toolBtn_fileManager", bits & RightFiles);
+    show("toolBtn_sendFiletoMacs", bits & RightFiles);
+    show("toolBtn_remotePage", bits & RightRemote);
+    show("toolBtn_oee", bits & RightOeeView);
+    show("toolBtn_permission", bits & RightPermissions);
+
+    const int page = pageAfterLogin(m_stack->currentIndex(), bits);
+    m_stack->setCurrentIndex(page);
+    if (QToolButton* button = pageButton(page))
+        button->setChecked(true);
+}
+
+void ZVloTShowModule::installDockTitles()
+{
+    // Made once: every later login keeps the titles it finds.
+    if (m_titles[0])
+        return;
+    for (int i = 0; i < 4; ++i) {
+        auto* title = new ZVDockTitle(nullptr);
+        m_titles[i] = title;
+        m_docks[i]->setTitleBarWidget(title);
+        DockRecord record;
+        record.dock = m_docks[i];
+        record.page = m_pages[i];
+        m_dockTitles.insert(title, record);
+        title->installEventFilter(this);
+        connect(title, &ZVDockTitle::sClicked, this, [this, i] { toggleDock(i); });
+    }
+}
+
+void ZVloTShowModule::toggleDock(int page)
+{
+    QDockWidget* dock = this->dock(page);
+    ZVDockTitle* title = m_titles[page];
+    QWidget* host = m_pages[page];
+    if (!dock)
+        return;
+    if (!dock->isWindow()) {
+        // The window opens where the page was.
+        const QRect where(host->mapToGlobal(QPoint(0, 0)), host->size());
+        dock->setParent(nullptr);
+        dock->setWindowIcon(QIcon(QStringLiteral(":/image/images/DKManager.png")));
+        if (title) {
+            title->setTitle(dock->windowTitle());
+            title->setTitleVisible(true);
+        }
+        dock->setFloating(true);
+        setDetachedWindowFlags(dock);
+        dock->setGeometry(where);
+        dock->show();
+        return;
+    }
+    dock->setParent(host);
+    dock->move(0, 0);
+    if (title)
+        title->setTitleVisible(false);
+    dock->setFloating(false);
+    if (QLayout* layout = host->layout())
+        layout->addWidget(dock);
+    dock->resize(host->size());
+    dock->show();
+}
+
+void ZVloTShowModule::restoreFloatingDocks()
+{
+    for (int i = 0; i < 4; ++i) {
+        if (m_docks[i] && m_docks[i]->isWindow() && m_titles[i])
+            emit m_titles[i]->sClicked();
+    }
+}
+
+void ZVloTShowModule::resizeEvent(QResizeEvent* event)
+{
+    static const int kOrder[] = {PageFiles, PageMacData, PageLogs, PageRemote};
+    for (int page : kOrder) {
+        if (m_docks[page] && !m_docks[page]->isWindow())
+            m_docks[page]->resize(m_pages[page]->size());
+    }
+    QWidget::resizeEvent(event);
+}
+
+bool ZVloTShowModule::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* title = qobject_cast<ZVDockTitle*>(watched);
+    auto it = title ? m_dockTitles.find(title) : m_dockTitles.end();
+    if (it == m_dockTitles.end())
+        return QWidget::eventFilter(watched, event);
+    DockRecord record = it.value();
+    QDockWidget* dock = record.dock;
+
+    switch (event->type()) {
+    case QEvent::MouseButtonDblClick: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!dock->isWindow()) {
+            emit title->sClicked();
+        } else if ((mouse->buttons() & Qt::LeftButton)
+                   && dockrules::onTitleBar(mouse->pos(), title->height(), dock->frameGeometry().width())) {
+            if (dock->isMaximized()) {
+                dock->showNormal();
+                dock->setGeometry(record.normalGeometry);
+            } else {
+                record.normalGeometry = dock->geometry();
+                dock->showMaximized();
+            }
+        }
+        break;
+    }
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            break;
+        record.dragOffset = mouse->globalPos() - dock->frameGeometry().topLeft();
+        if (dockrules::onTitleBar(mouse->pos(), title->height(), dock->frameGeometry().width()))
+            record.pressed = true;
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        record.pressed = false;
+        break;
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!(mouse->buttons() & Qt::LeftButton) || !record.pressed || !dock->isWindow())
+            break;
+        if (dock->isMaximized()) {
+            const QRect normal =
+                dockrules::restoredUnderCursor(record.normalGeometry, mouse->globalPos(), mouse->pos(), title->width());
+            dock->showNormal();
+            dock->setGeometry(normal);
+            record.dragOffset = mouse->globalPos() - dock->frameGeometry().topLeft();
+            record.normalGeometry = normal;
+        } else {
+            dock->move(mouse->globalPos() - record.dragOffset);
+        }
+        break;
+    }
+    case QEvent::Resize: {
+        if (!record.pressed)
+            break;
+        QScreen* screen = dock->screen();
+        const QRect screenRect = screen ? screen->geometry() : QRect();
+        if (screen && dockrules::exceedsScreen(dock->size(), screenRect))
+            dock->resize(dockrules::halfScreen(screenRect));
+        break;
+    }
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+    it.value() = record;
+    return true;
+}
+
+void ZVloTShowModule::resetAfterLogout()
+{
+    m_workshopModule.endSession();
+    m_macPage->resetPage();
+    m_remotePage->clearScreen();
+    m_filePage->resetPage();
+    m_logPage->clearLogs();
+    if (m_statisticPage) {
+        if (!m_statisticPage->isHidden())
+            m_statisticPage->hide();
+        m_statisticPage->hidePanel();
+        m_statisticPage->deleteLater();
+        m_statisticPage = nullptr;
+    }
+    if (m_groupManagementDlg)
+        m_groupManagementDlg->clearAll();
+    m_tree->clearItems();
+    for (int type : {1, 2, 0})
+        ZVItemSelectDlg::instance(type)->clearTrees();
+}
+
+void ZVloTShowModule::closeSessionWindows()
+{
+    if (m_groupManagementDlg && m_groupManagementDlg->isVisible())
+        m_groupManagementDlg->reject();
+    for (int type = 0; type < 3; ++type) {
+        if (ZVItemSelectDlg::exists(type) && ZVItemSelectDlg::instance(type)->isVisible())
+            ZVItemSelectDlg::instance(type)->reject();
+    }
+    m_oeeModule.hide();
+    if (m_permissionPage)
+        m_permissionPage->hide();
+    m_workshopModule.hide();
+}
+
+// ---- page buttons
+
+void ZVloTShowModule::showPage(int page, QToolButton* button)
+{
+    m_stack->setCurrentIndex(page);
+    if (button && !button->isChecked())
+        button->setChecked(true);
+}
+
+void ZVloTShowModule::on_toolBtn_MacPage_clicked()
+{
+    if (m_stack->currentIndex() == PageMacData)
+        return;
+    showPage(PageMacData, pageButton(PageMacData));
+    m_macPage->refresh();
+}
+
+void ZVloTShowModule::on_toolBtn_macsLogs_clicked()
+{
+    if (m_stack->currentIndex() == PageLogs)
+        return;
+    showPage(PageLogs, pageButton(PageLogs));
+}
+
+void ZVloTShowModule::on_toolBtn_fileManager_clicked()
+{
+    if (m_stack->currentIndex() == PageFiles)
+        return;
+    showPage(PageFiles, pageButton(PageFiles));
+    m_filePage->refreshFiles();
+}
+
+void ZVloTShowModule::on_toolBtn_remotePage_clicked()
+{
+    if (m_stack->currentIndex() == PageRemote)
+        return;
+    showPage(PageRemote, pageButton(PageRemote));
+    m_remotePage->refresh();
+}
+
+void ZVloTShowModule::on_toolBtn_sendFiletoMacs_clicked()
+{
+    if (m_stack->currentIndex() != PageFiles)
+        showPage(PageFiles, pageButton(PageFiles));
+    ZVItemSelectDlg* dialog = ZVItemSelectDlg::instance(0);
+    dialog->setOnlineOnlyMode();
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    const QStringList uuids = dialog->selectedItems();
+    if (!uuids.isEmpty())
+        m_filePage->transferFiles(true, uuids);
+}
+
+void ZVloTShowModule::on_toolBtn_panelPage_clicked()
+{
+    if (!m_statisticPage)
+        m_statisticPage = new ZVStatisticPage(nullptr);
+    m_statisticPage->showMaximized();
+}
+
+void ZVloTShowModule::on_toolBtn_groupManagement_clicked()
+{
+    if (!m_groupManagementDlg) {
+        m_groupManagementDlg = new DKGroupManagementDlg(nullptr);
+        m_groupManagementDlg->setAdminColumnVisible(m_isSuper);
+        m_groupManagementDlg->setSuperAdmin(m_isSuper);
+    }
+    m_groupManagementDlg->exec();
+}
+
+void ZVloTShowModule::on_toolBtn_oee_clicked()
+{
+    m_oeeModule.setEditable(m_permissionValue & RightOeeEdit);
+    m_oeeModule.show();
+}
+
+void ZVloTShowModule::on_toolBtn_plan_clicked()
+{
+    m_workshopModule.show();
+}
+
+void ZVloTShowModule::on_toolBtn_permission_clicked()
+{
+    if (!m_permissionPage)
+        m_permissionPage = new ZVPermissionPage(nullptr);
+    if (!m_permissionPage->isHidden())
+        m_permissionPage->activateWindow();
+    m_permissionPage->showMaximized();
+}
+
+void ZVloTShowModule::on_toolBtn_upgrade_clicked() {}
+
+void ZVloTShowModule::currentItemChanged(const QString& uuid, const QString& macName, int state, const QString&,
+                                         const QString&)
+{
+    const int page = m_stack->currentIndex();
+    m_macPage->setCurrentMac(uuid, macName);
+    if (page == PageMacData)
+        m_macPage->refresh();
+    m_logPage->setCurrentMac(uuid);
+    if (page == PageLogs)
+        m_logPage->queryLogs(QStringList{uuid});
+    m_filePage->setCurrentMac(uuid, state);
+    if (page == PageFiles)
+        m_filePage->refreshFiles();
+    m_remotePage->setCurrentMac(uuid);
+    if (page == PageRemote)
+        m_remotePage->refresh();
+}
+
+// ---- language
+
+QString ZVloTShowModule::languageFile(int lang)
+{
+    return QLatin1String(lang >= 0 && lang <= 5 ? kLanguageFiles[lang] : "chs");
+}
+
+QStringList ZVloTShowModule::languageMenuTexts()
+{
+    QStringList texts;
+    for (const LanguageRow& row : kLanguages)
+        texts << QString::fromUtf8(row.text);
+    return texts;
+}
+
+int ZVloTShowModule::languageCode(const QString& menuText)
+{
+    for (const LanguageRow& row : kLanguages) {
+        if (menuText == QString::fromUtf8(row.text))
+            return row.code;
+    }
+    return -1;
+}
+
+int ZVloTShowModule::runLanguageMenu()
+{
+    if (!m_languageMenu)
+        m_languageMenu = new QMenu;
+    if (m_languageMenu->actions().isEmpty()) {
+        m_languageMenu->setStyleSheet(QLatin1String(kMenuStyle));
+        for (int i = 0; i < int(std::size(kLanguages)); ++i)
+            m_languageMenu->addAction(new QAction(m_languageMenu));
+    }
+    const QStringList texts = languageMenuTexts();
+    const QList<QAction*> actions = m_languageMenu->actions();
+    for (int i = 0; i < actions.size() && i < texts.size(); ++i)
+        actions.at(i)->setText(texts.at(i));
+    QAction* chosen = m_languageMenu->exec(QCursor::pos());
+    return chosen ? languageCode(chosen->text()) : -1;
+}
+
+void ZVloTShowModule::on_toolBtn_changeLanguage_clicked()
+{
+    const int lang = runLanguageMenu();
+    if (lang < 0)
+        return;
+    if (g_translator) {
+        QCoreApplication::removeTranslator(g_translator);
+        g_translator->deleteLater();
+        g_translator = nullptr;
+    }
+    switchLanguage(lang);
+}
+
+void ZVloTShowModule::switchLanguage(int lang)
+{
+    if (!g_translator)
+        g_translator = new QTranslator;
+    // A missing file leaves the translator empty: the source texts show.
+    g_translator->load(QStringLiteral("%1.qm").arg(languageFile(lang)),
+                       QCoreApplication::applicationDirPath() + QStringLiteral("/langrc"));
+    QCoreApplication::installTranslator(g_translator);
+    emit sRetranslateUi(lang);
+    m_language = lang;
+
+    m_tree->retranslate();
+    m_macPage->retranslate();
+    m_logPage->retranslate(lang);
+    m_remotePage->retranslate();
+    m_filePage->retranslate();
+    retranslateUi();
+    // A detached page's caption follows its dock's new title.
+    for (int i = 0; i < 4; ++i) {
+        if (m_titles[i] && m_docks[i]->isWindow())
+            m_titles[i]->setTitle(m_docks[i]->windowTitle());
+    }
+    if (m_groupManagementDlg)
+        m_groupManagementDlg->retranslate();
+    if (m_statisticPage)
+        m_statisticPage->retranslate();
+    m_oeeModule.retranslate(lang);
+    ZVItemSelectDlg::instance(0)->retranslate();
+    m_tree->retranslate();
+}

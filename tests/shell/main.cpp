@@ -1,0 +1,19 @@
+// Test main of the shell: a widget application on the offscreen platform (or
+// the display the run names), a private home for the settings file, the
+// runtime started once, and the program's own application set-up.
+#include <QApplication>
+
+#include "peer_fixture.h"
+#include "shellapp.h"
+#include "zv_test_main.h"
+
+int main(int argc, char** argv)
+{
+    zvTestSetUp(&argc, argv);
+    peertest::privateHome();
+    shell::setApplicationAttributes();
+    QApplication app(argc, argv);
+    shell::configureApplication();
+    zvTestStartRuntime(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,123 @@
+#include "shell_testing.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+
+#include "dktreeitemmodel.h"
+#include "mainwindow.h"
+#include "qdealcenter.h"
+#include "zvcustomtreeview.h"
+#include "zvdbsqlite.h"
+#include "zvlotshowmodule.h"
+
+namespace shelltest {
+
+QStringList RecordingSeam::texts() const
+{
+    QStringList out;
+    for (const Box& box : boxes)
+        out << box.text;
+    return out;
+}
+
+bool waitUntil(const std::function<bool()>& pred, int ms)
+{
+    return QTest::qWaitFor(pred, ms);
+}
+
+void storeLogin(const QString& user, const QString& password, bool remember, bool autoLogin, const QString& ip)
+{
+    QMetaObject::invokeMethod(ZVDBSqlite::instance(), "saveConnectCfg", Qt::BlockingQueuedConnection,
+                              Q_ARG(bool, remember), Q_ARG(bool, autoLogin), Q_ARG(QString, ip),
+                              Q_ARG(QString, user), Q_ARG(QString, password));
+}
+
+void typeAndLogin(MainWindow& window, const QString& user, const QString& password, const QString& ip)
+{
+    userLoginDlg* dialog = window.loginDialog();
+    const struct {
+        QLineEdit* edit;
+        QString text;
+    } fields[] = {{dialog->ipEdit(), ip}, {dialog->userEdit(), user}, {dialog->passwordEdit(), password}};
+    for (const auto& field : fields) {
+        field.edit->clear();
+        QTest::keyClicks(field.edit, field.text);
+    }
+    QTest::mouseClick(dialog->loginButton(), Qt::LeftButton);
+}
+
+::testing::AssertionResult loginAndWait(MainWindow& window, const QString& user, const QString& password,
+                                        int machines)
+{
+    if (!waitUntil([&] { return window.loginDialog()->isVisible(); }))
+        return ::testing::AssertionFailure() << "the login dialog never showed";
+    typeAndLogin(window, user, password);
+    if (!waitUntil([&] { return window.isLoggedIn() && window.isVisible(); }))
+        return ::testing::AssertionFailure() << "no login";
+    if (!waitUntil([&] { return treeMachineCount(window) == machines; }))
+        return ::testing::AssertionFailure() << treeMachineCount(window) << " machines in the tree";
+    return ::testing::AssertionSuccess();
+}
+
+namespace {
+
+void collect(const QTreeView* view, const QModelIndex& parent, QStringList* out, int* machines)
+{
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        const auto* tree = qobject_cast<const DKTreeItemModel*>(model);
+        const DKTreeItem* item = tree ? tree->itemFromIndex(index) : nullptr;
+        if (item && item->type == DKTreeItem::Entry) {
+            if (out)
+                *out << ZVCustomTreeView::machineText(item->name, item->workState);
+            if (machines)
+                ++*machines;
+        } else if (out) {
+            *out << index.data().toString();
+        }
+        collect(view, index, out, machines);
+    }
+}
+
+} // namespace
+
+QStringList treeTexts(MainWindow& window)
+{
+    QStringList out;
+    const QTreeView* view = window.workArea()->machineTree()->treeView();
+    if (view->model())
+        collect(view, QModelIndex(), &out, nullptr);
+    return out;
+}
+
+int treeMachineCount(MainWindow& window)
+{
+    int machines = 0;
+    const QTreeView* view = window.workArea()->machineTree()->treeView();
+    if (view->model())
+        collect(view, QModelIndex(), nullptr, &machines);
+    return machines;
+}
+
+QString screenshotDir()
+{
+    return qEnvironmentVariable("ZV_SHELL_SCREENSHOTS");
+}
+
+void saveScreenshot(QWidget* widget, const QString& name)
+{
+    const QString dir = screenshotDir();
+    if (dir.isEmpty() || !widget)
+        return;
+    QDir().mkpath(dir);
+    // Pending layout and expansion first.
+    QTest::qWait(100);
+    widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+} // namespace shelltest

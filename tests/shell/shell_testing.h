@@ -1,0 +1,84 @@
+// Helpers of the shell tests: a modal seam that answers every box at once
+// and records it, a test peer on a free port, and the steps of logging in
+// through the real dialog.
+#ifndef SHELL_TESTING_H
+#define SHELL_TESTING_H
+
+#include <gtest/gtest.h>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+#include "dkmodalseam.h"
+#include "peer_fixture.h"
+
+class MainWindow;
+class QWidget;
+
+namespace shelltest {
+
+// Answers message boxes with their first button and the busy indicator
+// with `busyResult` (1: it was stopped, the login goes on; 0: the user
+// closed it), without a nested event loop.
+class RecordingSeam : public DKModalSeam
+{
+public:
+    struct Box {
+        QString title;
+        QString text;
+        QStringList buttons;
+    };
+
+    RecordingSeam() { DKModalSeam::install(this); }
+    ~RecordingSeam() override { DKModalSeam::install(nullptr); }
+
+    int messageBox(const QString& title, const QString& text, const QStringList& buttons, QWidget*,
+                   QMessageBox::Icon) override
+    {
+        boxes.append(Box{title, text, buttons});
+        return 0;
+    }
+    int runBusy(QDialog*) override
+    {
+        ++busyRuns;
+        return busyResult;
+    }
+    int runProgress(QDialog*) override { return 1; }
+
+    // The texts of the boxes shown so far.
+    QStringList texts() const;
+    int count(const QString& text) const { return texts().count(text); }
+
+    QList<Box> boxes;
+    int busyRuns = 0;
+    int busyResult = 1;
+};
+
+bool waitUntil(const std::function<bool()>& pred, int ms = 5000);
+
+// Stores the settings a login saves, before the window reads them.
+void storeLogin(const QString& user, const QString& password, bool remember, bool autoLogin,
+                const QString& ip = QStringLiteral("127.0.0.1"));
+
+// Types the three fields of the window's login dialog and clicks 登录.
+void typeAndLogin(MainWindow& window, const QString& user, const QString& password,
+                  const QString& ip = QStringLiteral("127.0.0.1"));
+// The same, then waits for the work area with its machines.
+::testing::AssertionResult loginAndWait(MainWindow& window, const QString& user, const QString& password,
+                                        int machines = 20);
+
+// Machine rows and group texts of the work area's tree, in tree order.
+QStringList treeTexts(MainWindow& window);
+int treeMachineCount(MainWindow& window);
+
+// Where screenshots go (ZV_SHELL_SCREENSHOTS), or empty for none.
+QString screenshotDir();
+void saveScreenshot(QWidget* widget, const QString& name);
+
+} // namespace shelltest
+
+#endif

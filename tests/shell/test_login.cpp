@@ -1,0 +1,290 @@
+// The program against the LAN test peer: start-up, the login dialog's
+// answers, automatic login, a lost connection, forced logouts, and the end
+// of the program. Each test builds the main window as main does.
+#include <QApplication>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QProcess>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "mainwindow.h"
+#include "qdealcenter.h"
+#include "shell_testing.h"
+#include "shellapp.h"
+#include "zvdbsqlite.h"
+#include "zvlotshowmodule.h"
+
+using namespace shelltest;
+
+namespace {
+
+constexpr quint16 kLoginMethod = 0x0000;
+const QString kAdmin = QStringLiteral("admin");
+const QString kAdminPassword = QStringLiteral("Adm1n-peer");
+
+bool anyWindowVisible(MainWindow& window)
+{
+    return window.isVisible() || window.loginDialog()->isVisible() || window.workArea()->isVisible();
+}
+
+class ShellLogin : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(peer.start()); }
+
+    int loginRequests() const { return peer.peer()->log().entries(kLoginMethod).size(); }
+
+    RecordingSeam seam;
+    peertest::PeerOnFreePort peer;
+};
+
+} // namespace
+
+TEST_F(ShellLogin, FirstRunShowsTheEmptyDialogThenWrongAndRightPasswords)
+{
+    MainWindow window;
+    // Nothing shows before the settings have been read.
+    EXPECT_FALSE(anyWindowVisible(window));
+    userLoginDlg* dialog = window.loginDialog();
+    ASSERT_TRUE(waitUntil([&] { return dialog->isVisible(); }));
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Zorvan局域网客户端V2.2.1227"));
+    EXPECT_TRUE(dialog->ipEdit()->text().isEmpty());
+    EXPECT_TRUE(dialog->userEdit()->text().isEmpty());
+    EXPECT_TRUE(dialog->passwordEdit()->text().isEmpty());
+    EXPECT_FALSE(window.isVisible());
+    saveScreenshot(dialog, QStringLiteral("login-zh"));
+
+    typeAndLogin(window, kAdmin, QStringLiteral("wrong"));
+    ASSERT_TRUE(waitUntil([&] { return seam.boxes.size() == 1; }));
+    EXPECT_EQ(seam.texts(), QStringList{QStringLiteral("无法连接服务器,账号或密码错误。")});
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(window.isVisible());
+
+    ASSERT_TRUE(loginAndWait(window, kAdmin, kAdminPassword));
+    EXPECT_EQ(seam.boxes.size(), 1);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isPolling());
+    const QStringList texts = treeTexts(window);
+    for (const QString& group : {QStringLiteral("一车间 (8/10)"), QStringLiteral("二车间 (6/8)"),
+                                 QStringLiteral("样品间 (1/2)")})
+        EXPECT_TRUE(texts.contains(group)) << group.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("A-01 [工作]")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("A-04 [离线]")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("A-05 [异常]")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("S-01 [在线]")));
+    saveScreenshot(&window, QStringLiteral("workarea-zh"));
+
+    if (!screenshotDir().isEmpty()) {
+        window.workArea()->switchLanguage(2);
+        QTest::qWait(50);
+        saveScreenshot(&window, QStringLiteral("workarea-en"));
+        saveScreenshot(dialog, QStringLiteral("login-en"));
+        window.workArea()->switchLanguage(0);
+    }
+}
+
+TEST_F(ShellLogin, EmptyFieldSendsNothing)
+{
+    MainWindow window;
+    ASSERT_TRUE(waitUntil([&] { return window.loginDialog()->isVisible(); }));
+    typeAndLogin(window, kAdmin, QString());
+    EXPECT_EQ(seam.texts(), QStringList{QStringLiteral("输入不能为空")});
+    EXPECT_FALSE(window.loginDialog()->isLoginPending());
+    QTest::qWait(100);
+    EXPECT_EQ(loginRequests(), 0);
+    EXPECT_EQ(seam.busyRuns, 0);
+}
+
+TEST_F(ShellLogin, StoredAutomaticLoginStaysHiddenAndWaitsASecond)
+{
+    storeLogin(kAdmin, kAdminPassword, true, true);
+    QElapsedTimer sinceSettings;
+    QObject::connect(ZVDBSqlite::instance(), &ZVDBSqlite::sInitCfg, qApp, [&] { sinceSettings.start(); },
+                     Qt::DirectConnection);
+    MainWindow window;
+    ASSERT_TRUE(peer.peer()->log().waitForMethod(kLoginMethod, 5000));
+    const qint64 waited = sinceSettings.elapsed();
+    EXPECT_GE(waited, 1000);
+    EXPECT_FALSE(window.loginDialog()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return window.isLoggedIn() && window.isVisible(); }));
+    EXPECT_EQ(window.loginShowCount(), 0);
+    EXPECT_TRUE(seam.boxes.isEmpty());
+}
+
+TEST_F(ShellLogin, FailedAutomaticLoginShowsTheDialogAndALateAnswerIsDropped)
+{
+    storeLogin(kAdmin, QStringLiteral("stale"), true, true);
+    MainWindow window;
+    ASSERT_TRUE(waitUntil([&] { return window.loginDialog()->isVisible(); }));
+    EXPECT_EQ(seam.texts(), QStringList{QStringLiteral("无法连接服务器,账号或密码错误。")});
+    EXPECT_TRUE(window.loginDialog()->isPolling());
+
+    // An answer that nothing waits for (the busy indicator was closed) is
+    // dropped.
+    window.loginServerResult(true, 508, true, true);
+    EXPECT_FALSE(window.isLoggedIn());
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(ShellLogin, ClosedBusyIndicatorCancelsTheLogin)
+{
+    MainWindow window;
+    ASSERT_TRUE(waitUntil([&] { return window.loginDialog()->isVisible(); }));
+    seam.busyResult = 0;
+    typeAndLogin(window, kAdmin, kAdminPassword);
+    EXPECT_FALSE(window.loginDialog()->isLoginPending());
+    EXPECT_TRUE(window.loginDialog()->isVisible());
+    // Whatever the peer still answers, the session does not start.
+    QTest::qWait(300);
+    EXPECT_FALSE(window.isLoggedIn());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(seam.boxes.isEmpty());
+}
+
+TEST_F(ShellLogin, LostConnectionEndsTheSessionOnce)
+{
+    MainWindow window;
+    ASSERT_TRUE(loginAndWait(window, kAdmin, kAdminPassword));
+    ZVloTShowModule* area = window.workArea();
+    area->toggleDock(ZVloTShowModule::PageLogs);
+    ASSERT_TRUE(area->dock(ZVloTShowModule::PageLogs)->isWindow());
+    const int shownBefore = window.loginShowCount();
+
+    peer.peer()->closeAllConnections();
+    ASSERT_TRUE(waitUntil([&] { return window.loginDialog()->isVisible(); }));
+    QTest::qWait(200);
+    EXPECT_EQ(seam.texts(), QStringList{QStringLiteral("连接服务器失败。")});
+    EXPECT_EQ(window.loginShowCount(), shownBefore + 1);
+    EXPECT_TRUE(window.loginDialog()->isPolling());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(treeMachineCount(window), 0);
+    EXPECT_FALSE(area->dock(ZVloTShowModule::PageLogs)->isWindow());
+    EXPECT_TRUE(QDealCenter::instance()->macMap.isEmpty());
+}
+
+TEST_F(ShellLogin, ForcedLogoutsAndTheNextAccountsButtons)
+{
+    MainWindow window;
+    const struct {
+        int code;
+        QString message;
+    } cases[] = {{1, QStringLiteral("该账号在其他地方进行登录")}, {2, QStringLiteral("用户权限变化")}, {3, QString()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        seam.boxes.clear();
+        ASSERT_TRUE(loginAndWait(window, kAdmin, kAdminPassword));
+        ASSERT_EQ(peer.peer()->pushLogout(c.code), 1);
+        ASSERT_TRUE(waitUntil([&] { return !window.isLoggedIn() && window.loginDialog()->isVisible(); }));
+        // The peer sees the client go.
+        ASSERT_TRUE(waitUntil([&] { return peer.peer()->connections().isEmpty(); }));
+        QTest::qWait(100);
+        EXPECT_EQ(seam.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(treeMachineCount(window), 0);
+    }
+
+    // The account with the machine data right alone sees exactly its buttons.
+    ASSERT_TRUE(loginAndWait(window, QStringLiteral("wangfang"), QStringLiteral("wf-2024")));
+    QStringList visible;
+    for (QToolButton* button : window.workArea()->findChildren<QToolButton*>()) {
+        if (button->isVisibleTo(window.workArea()))
+            visible << button->objectName();
+    }
+    visible.sort();
+    EXPECT_EQ(visible, (QStringList{QStringLiteral("toolBtnLogOut"), QStringLiteral("toolBtn_MacPage"),
+                                    QStringLiteral("toolBtn_changeLanguage"), QStringLiteral("toolBtn_panelPage"),
+                                    QStringLiteral("toolBtn_plan")}));
+}
+
+TEST_F(ShellLogin, UserLogoutShowsTheDialogAgain)
+{
+    MainWindow window;
+    ASSERT_TRUE(loginAndWait(window, kAdmin, kAdminPassword));
+    QTest::mouseClick(window.workArea()->button(QStringLiteral("toolBtnLogOut")), Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(window.loginDialog()->isVisible());
+    EXPECT_TRUE(window.loginDialog()->isPolling());
+    EXPECT_TRUE(waitUntil([&] { return peer.peer()->connections().isEmpty(); }));
+    EXPECT_TRUE(seam.boxes.isEmpty());
+}
+
+// Not on the fixture: after the end of the program nothing may wait for the
+// stopped threads, the fixture's clean-up included.
+TEST(ShellEnd, ClosingStopsEveryThreadAndKeepsTheLoginSettings)
+{
+    RecordingSeam seam;
+    LanPeerThread peer(peertest::loadSeed());
+    ASSERT_TRUE(peer.peer()->listen(0));
+    qputenv("ZV_LAN_PORT", QByteArray::number(peer.peer()->port()));
+    {
+        MainWindow window;
+        ASSERT_TRUE(waitUntil([&] { return window.loginDialog()->isVisible(); }));
+        QTest::mouseClick(window.loginDialog()->rememberPasswordBox(), Qt::LeftButton);
+        ASSERT_TRUE(window.loginDialog()->rememberPasswordBox()->isChecked());
+        ASSERT_TRUE(loginAndWait(window, kAdmin, kAdminPassword));
+        window.close();
+        // What main does once the event loop has returned.
+        shell::shutdown();
+    }
+    EXPECT_FALSE(shell::backgroundThreadsRunning());
+    EXPECT_FALSE(QDealCenter::instance()->hasClient());
+
+    // The login row as the next start finds it in the file.
+    const QString file = ZVDBSqlite::instance()->databaseFile();
+    QStringList row;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral(
+            "SELECT AttrStr0, AttrStr1, AttrStr2 FROM ZVClientCfg WHERE KeyName='CurServer'")));
+        ASSERT_TRUE(query.next());
+        row << query.value(0).toString() << query.value(1).toString() << query.value(2).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    EXPECT_EQ(row, (QStringList{QStringLiteral("127.0.0.1"), kAdmin, kAdminPassword}));
+}
+
+TEST(ShellProgram, BuiltProgramLogsInToAPeerChildWithAStoredAutomaticLogin)
+{
+    // The peer as run.sh starts it, on a free port named on its first line.
+    QProcess peer;
+    peer.setProgram(QStringLiteral(ZV_LANPEER_PATH));
+    peer.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("-v")});
+    peer.start();
+    ASSERT_TRUE(peer.waitForStarted(5000));
+    ASSERT_TRUE(waitUntil([&] { return peer.canReadLine(); }));
+    const QString first = QString::fromUtf8(peer.readLine()).trimmed();
+    const QString port = first.section(QLatin1Char(':'), -1);
+    ASSERT_GT(port.toInt(), 0) << first.toStdString();
+
+    // The same home, so the program finds the stored login there.
+    storeLogin(QStringLiteral("admin"), QStringLiteral("Adm1n-peer"), true, true);
+    QProcess app;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZV_LAN_PORT"), port);
+    app.setProcessEnvironment(env);
+    app.setProgram(QStringLiteral(ZV_DKMANAGER_PATH));
+    app.start();
+    ASSERT_TRUE(app.waitForStarted(5000));
+
+    QByteArray seen;
+    const bool loggedIn = waitUntil([&] {
+        seen += peer.readAll();
+        return seen.contains("logged in as admin");
+    }, 10000);
+    app.kill();
+    app.waitForFinished(5000);
+    peer.closeWriteChannel();
+    peer.kill();
+    peer.waitForFinished(5000);
+    EXPECT_TRUE(loggedIn) << seen.toStdString();
+}

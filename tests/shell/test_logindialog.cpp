@@ -1,0 +1,104 @@
+// The login dialog on its own: the address check, Escape, the two check
+// boxes and what unticking 记住密码 does to the stored password, the poll.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+#include "qdealcenter.h"
+#include "shell_testing.h"
+#include "userlogindlg.h"
+#include "zvdbsqlite.h"
+
+using namespace shelltest;
+
+TEST(LoginDialog, AddressCheck)
+{
+    const struct {
+        const char* text;
+        bool ip;
+    } cases[] = {
+        {"127.0.0.1", true},      {"192.168.1.255", true}, {"0.0.0.0", true},    {"192.168.1.300", false},
+        {"192.168.1", false},     {"1.2.3.4.5", false},    {"256.1.1.1", false}, {"01.2.3.4", true},
+        {"server.local", false},  {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(userLoginDlg::isIpAddress(QLatin1String(c.text)), c.ip) << c.text;
+}
+
+TEST(LoginDialog, EscapeKeepsItOpenAndAFullAddressProbesTheClientPort)
+{
+    userLoginDlg dialog;
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+
+    // An address that cannot be complete: gray, no probe.
+    QTest::keyClicks(dialog.ipEdit(), QStringLiteral("192.168.1.300"));
+    QTest::qWait(120);
+    EXPECT_FALSE(dialog.isProbing());
+    EXPECT_EQ(dialog.stateIconIndex(), 0);
+
+    // A listening port named by ZV_LAN_PORT turns the icon green.
+    peertest::PeerOnFreePort peer;
+    ASSERT_TRUE(peer.start());
+    dialog.ipEdit()->setText(QStringLiteral("127.0.0.1"));
+    EXPECT_TRUE(waitUntil([&] { return dialog.stateIconIndex() == 1; }));
+    peer.peer()->stop();
+    EXPECT_TRUE(waitUntil([&] { return dialog.stateIconIndex() == 0; }));
+}
+
+TEST(LoginDialog, OnePollTimerAtMost)
+{
+    userLoginDlg dialog;
+    EXPECT_TRUE(dialog.isPolling());
+    dialog.startPortPoll();
+    dialog.startPortPoll();
+    dialog.stopPortPoll();
+    EXPECT_FALSE(dialog.isPolling());
+    dialog.startPortPoll();
+    EXPECT_TRUE(dialog.isPolling());
+}
+
+TEST(LoginDialog, CheckBoxesFollowEachOtherAndForgettingDropsThePassword)
+{
+    storeLogin(QStringLiteral("admin"), QStringLiteral("Adm1n-peer"), true, true);
+    userLoginDlg dialog;
+    dialog.setInfo(false, false, QStringLiteral("127.0.0.1"), QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
+    // Not remembered: the stored password is not shown.
+    EXPECT_TRUE(dialog.passwordEdit()->text().isEmpty());
+    dialog.setInfo(true, true, QStringLiteral("127.0.0.1"), QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
+    EXPECT_EQ(dialog.passwordEdit()->text(), QStringLiteral("Adm1n-peer"));
+    dialog.show();
+
+    QDealCenter* dealer = QDealCenter::instance();
+    QTest::mouseClick(dialog.rememberPasswordBox(), Qt::LeftButton);
+    EXPECT_FALSE(dialog.rememberPasswordBox()->isChecked());
+    EXPECT_FALSE(dialog.autoLoginBox()->isChecked());
+    EXPECT_FALSE(dealer->isAutoLogin);
+    EXPECT_FALSE(dealer->isRememberPassword);
+
+    QTest::mouseClick(dialog.autoLoginBox(), Qt::LeftButton);
+    EXPECT_TRUE(dialog.autoLoginBox()->isChecked());
+    EXPECT_TRUE(dialog.rememberPasswordBox()->isChecked());
+    EXPECT_TRUE(dealer->isAutoLogin);
+    EXPECT_TRUE(dealer->isRememberPassword);
+
+    // The store has dropped the password by now.
+    QMetaObject::invokeMethod(ZVDBSqlite::instance(), [] {}, Qt::BlockingQueuedConnection);
+    QString password = QStringLiteral("not read");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        db.setDatabaseName(ZVDBSqlite::instance()->databaseFile());
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("SELECT AttrStr2 FROM ZVClientCfg WHERE KeyName='CurServer'")));
+        ASSERT_TRUE(query.next());
+        password = query.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    EXPECT_TRUE(password.isEmpty());
+}

@@ -1,0 +1,275 @@
+// The work area on its own: what each account sees, where the stack goes at
+// login, the group send, detached pages and their titles, and the workshop
+// adapter.
+#include <QApplication>
+#include <QDockWidget>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "dkfiledockpage.h"
+#include "dockrules.h"
+#include "mainwindow.h"
+#include "shell_testing.h"
+#include "zvdocktitle.h"
+#include "zvitemselectdlg.h"
+#include "zvlogpage.h"
+#include "zvlotshowmodule.h"
+#include "zvmacdatapage.h"
+#include "zvworkshopmanage.h"
+#include "zvworkshopmanagemodule.h"
+
+using namespace shelltest;
+
+namespace {
+
+using Area = ZVloTShowModule;
+
+QStringList visibleButtons(Area& area)
+{
+    QStringList names;
+    for (QToolButton* button : area.findChildren<QToolButton*>()) {
+        if (button->isVisibleTo(&area))
+            names << button->objectName();
+    }
+    names.sort();
+    return names;
+}
+
+QStringList sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
+const QStringList kAlways = {QStringLiteral("toolBtn_plan"), QStringLiteral("toolBtn_changeLanguage"),
+                             QStringLiteral("toolBtnLogOut")};
+
+} // namespace
+
+TEST(WorkArea, EachAccountSeesItsButtonsPageAndOeeRights)
+{
+    const struct {
+        const char* account;
+        int value;
+        bool isAdmin;
+        bool isSuper;
+        QStringList buttons; // besides the three always shown
+        int page;
+        bool oeeEditable;
+    } cases[] = {
+        {"admin", 509, true, true,
+         {"toolBtn_MacPage", "toolBtn_panelPage", "toolBtn_macsLogs", "toolBtn_fileManager", "toolBtn_sendFiletoMacs",
+          "toolBtn_remotePage", "toolBtn_oee", "toolBtn_permission", "toolBtn_groupManagement"},
+         Area::PageMacData, true},
+        {"zhangwei", 140, false, false, {"toolBtn_MacPage", "toolBtn_panelPage", "toolBtn_macsLogs", "toolBtn_oee"},
+         Area::PageMacData, false},
+        {"lina", 52, false, false,
+         {"toolBtn_MacPage", "toolBtn_panelPage", "toolBtn_fileManager", "toolBtn_sendFiletoMacs",
+          "toolBtn_remotePage"},
+         Area::PageMacData, false},
+        {"wangfang", 4, false, false, {"toolBtn_MacPage", "toolBtn_panelPage"}, Area::PageMacData, false},
+        {"chenjie", 0, false, false, {}, Area::PageEmpty, false},
+        // A super administrator without the OEE editing bit may edit all the same.
+        {"super without bit 6", 0x80 | 0x8, false, true, {"toolBtn_macsLogs", "toolBtn_oee"}, Area::PageLogs, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.account);
+        Area area;
+        area.initAfterLogin(c.value, c.isAdmin, c.isSuper);
+        EXPECT_EQ(visibleButtons(area), sorted(c.buttons + kAlways));
+        EXPECT_EQ(area.currentPage(), c.page);
+        for (QToolButton* button : area.findChildren<QToolButton*>()) {
+            if (button->isChecked()) {
+                EXPECT_TRUE(c.page != Area::PageEmpty || !button->isVisibleTo(&area))
+                    << button->objectName().toStdString();
+            }
+        }
+        if (c.page != Area::PageEmpty) {
+            static const char* const kPageButtons[] = {"toolBtn_MacPage", "toolBtn_macsLogs", "toolBtn_fileManager",
+                                                       "toolBtn_remotePage"};
+            EXPECT_TRUE(area.button(QLatin1String(kPageButtons[c.page]))->isChecked());
+        }
+        QTest::mouseClick(area.button(QStringLiteral("toolBtn_oee")), Qt::LeftButton);
+        EXPECT_EQ(area.oeeModule()->isEditable(), c.oeeEditable);
+        area.closeSessionWindows();
+    }
+}
+
+TEST(WorkArea, PageAtLoginKeepsAPermittedPageElseTakesTheFirst)
+{
+    const struct {
+        int current;
+        int value;
+        int expected;
+    } cases[] = {
+        {Area::PageFiles, 0x4 | 0x10, Area::PageFiles},
+        {Area::PageFiles, 0x4 | 0x8, Area::PageMacData},   // a forward-only walk would end on the remote page
+        {Area::PageFiles, 0x20, Area::PageRemote},
+        {Area::PageMacData, 0x8, Area::PageLogs},
+        {Area::PageEmpty, 0x10, Area::PageFiles},
+        {Area::PageRemote, 0, Area::PageEmpty},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Area::pageAfterLogin(c.current, c.value), c.expected) << c.current << " " << c.value;
+
+    // Logged out on the file page, the next account lacks the file right.
+    Area area;
+    area.initAfterLogin(0x4 | 0x10, false, false);
+    QTest::mouseClick(area.button(QStringLiteral("toolBtn_fileManager")), Qt::LeftButton);
+    ASSERT_EQ(area.currentPage(), Area::PageFiles);
+    area.resetAfterLogout();
+    area.initAfterLogin(0x4 | 0x8, false, false);
+    EXPECT_EQ(area.currentPage(), Area::PageMacData);
+    EXPECT_TRUE(area.button(QStringLiteral("toolBtn_MacPage"))->isChecked());
+}
+
+TEST(WorkArea, WithoutPageRightsTreeClicksRefreshNothing)
+{
+    Area area;
+    area.initAfterLogin(0, false, false);
+    ASSERT_EQ(area.currentPage(), Area::PageEmpty);
+    area.currentItemChanged(QStringLiteral("uuid-1"), QStringLiteral("A-01"), 2, QString(), QString());
+    EXPECT_EQ(area.macDataPage()->refreshCount(), 0);
+    EXPECT_EQ(area.logPage()->queryCount(), 0);
+    EXPECT_EQ(area.filePage()->refreshCount(), 0);
+
+    // With the logs right the same click queries the log page.
+    area.initAfterLogin(0x8, false, false);
+    area.currentItemChanged(QStringLiteral("uuid-1"), QStringLiteral("A-01"), 2, QString(), QString());
+    EXPECT_EQ(area.logPage()->queryCount(), 1);
+    EXPECT_EQ(area.macDataPage()->refreshCount(), 0);
+}
+
+TEST(WorkArea, PageButtonOfTheShownPageDoesNothing)
+{
+    Area area;
+    area.initAfterLogin(0x4 | 0x10, false, false);
+    area.currentItemChanged(QStringLiteral("uuid-1"), QStringLiteral("A-01"), 1, QString(), QString());
+    const int before = area.macDataPage()->refreshCount();
+    area.on_toolBtn_MacPage_clicked();
+    EXPECT_EQ(area.macDataPage()->refreshCount(), before);
+    area.on_toolBtn_fileManager_clicked();
+    EXPECT_EQ(area.filePage()->refreshCount(), 1);
+    area.on_toolBtn_fileManager_clicked();
+    EXPECT_EQ(area.filePage()->refreshCount(), 1);
+}
+
+TEST(WorkArea, CancelledGroupSendStartsNothing)
+{
+    Area area;
+    area.initAfterLogin(0x4 | 0x10, false, false);
+    QTimer::singleShot(0, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            static_cast<QDialog*>(modal)->reject();
+    });
+    area.on_toolBtn_sendFiletoMacs_clicked();
+    EXPECT_EQ(area.currentPage(), Area::PageFiles);
+    EXPECT_TRUE(area.button(QStringLiteral("toolBtn_fileManager"))->isChecked());
+    EXPECT_EQ(area.filePage()->transferCount(), 0);
+    EXPECT_EQ(area.filePage()->refreshCount(), 0);
+    EXPECT_TRUE(ZVItemSelectDlg::instance(0)->isOnlineOnly());
+}
+
+TEST(WorkArea, TitlesAreMadeOnceAndPagesDetachAndComeBack)
+{
+    Area area;
+    area.resize(1200, 800);
+    area.show();
+    for (int login = 0; login < 3; ++login)
+        area.initAfterLogin(0x3c, false, false);
+    EXPECT_EQ(area.dockTitleCount(), 4);
+    int titles = 0;
+    for (QWidget* w : QApplication::allWidgets())
+        titles += qobject_cast<ZVDockTitle*>(w) ? 1 : 0;
+    EXPECT_EQ(titles, 4);
+
+    QDockWidget* dock = area.dock(Area::PageMacData);
+    QWidget* page = dock->parentWidget();
+    const QPoint pageOnScreen = page->mapToGlobal(QPoint(0, 0));
+    // A double-click on a docked page's title detaches it.
+    QTest::mouseDClick(area.dockTitle(Area::PageMacData), Qt::LeftButton);
+    ASSERT_TRUE(dock->isWindow());
+    EXPECT_EQ(dock->windowType(), Qt::Window);
+    EXPECT_EQ(dock->geometry().topLeft(), pageOnScreen);
+    EXPECT_FALSE(dock->windowIcon().isNull());
+
+    area.toggleDock(Area::PageLogs);
+    ASSERT_TRUE(area.dock(Area::PageLogs)->isWindow());
+    area.restoreFloatingDocks();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(area.dock(i)->isWindow()) << i;
+        EXPECT_EQ(area.dock(i)->parentWidget(), page->parentWidget()->findChild<QWidget*>(
+                                                    QStringLiteral("page%1").arg(i)));
+    }
+}
+
+TEST(DockRules, DragAndHalfScreen)
+{
+    const QRect normal(100, 50, 400, 300);
+    const struct {
+        QPoint global;
+        QPoint local;
+        int titleWidth;
+        QPoint topLeft;
+    } drags[] = {
+        {{960, 10}, {960, 10}, 1920, {960 - 200, 0}}, // cursor at the middle stays in the middle
+        {{0, 5}, {0, 5}, 1920, {0, 0}},
+        {{500, 12}, {1920, 12}, 1920, {500 - 400, 0}},
+        {{300, 12}, {50, 12}, 0, {300, 0}},           // a title without width
+    };
+    for (const auto& d : drags) {
+        const QRect moved = dockrules::restoredUnderCursor(normal, d.global, d.local, d.titleWidth);
+        EXPECT_EQ(moved.topLeft(), d.topLeft);
+        EXPECT_EQ(moved.size(), normal.size());
+    }
+
+    const QRect screen(0, 0, 1920, 1080);
+    EXPECT_TRUE(dockrules::exceedsScreen(QSize(1921, 500), screen));
+    EXPECT_TRUE(dockrules::exceedsScreen(QSize(500, 1081), screen));
+    EXPECT_FALSE(dockrules::exceedsScreen(QSize(1920, 1080), screen));
+    EXPECT_EQ(dockrules::halfScreen(QRect(0, 0, 1921, 1081)), QSize(960, 540));
+
+    EXPECT_TRUE(dockrules::onTitleBar(QPoint(10, 10), 24, 800));
+    EXPECT_FALSE(dockrules::onTitleBar(QPoint(10, 25), 24, 800));
+    EXPECT_FALSE(dockrules::onTitleBar(QPoint(801, 10), 24, 800));
+}
+
+TEST(WorkshopAdapter, HideBeforeShowAndWholeMinutes)
+{
+    ZVWorkshopManageModule adapter;
+    adapter.hide();
+    adapter.endSession();
+    EXPECT_EQ(adapter.module(), nullptr);
+    EXPECT_EQ(ZVWorkshopManageModule::wholeMinutes(479.9), 479);
+    EXPECT_EQ(ZVWorkshopManageModule::wholeMinutes(0.0), 0);
+    EXPECT_EQ(ZVWorkshopManageModule::wholeMinutes(570.0), 570);
+}
+
+TEST(WorkshopAdapter, OneDashboardAndItsDataAskedOncePerLogin)
+{
+    RecordingSeam seam;
+    peertest::PeerOnFreePort peer;
+    ASSERT_TRUE(peer.start());
+    constexpr quint16 kInitWorkshopData = 0x1025;
+    MainWindow window;
+    ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
+    ZVWorkshopManageModule* adapter = window.workArea()->workshopModule();
+    QToolButton* plan = window.workArea()->button(QStringLiteral("toolBtn_plan"));
+    QTest::mouseClick(plan, Qt::LeftButton);
+    ZVWorkshopManage* module = adapter->module();
+    ASSERT_NE(module, nullptr);
+    QTest::mouseClick(plan, Qt::LeftButton);
+    EXPECT_EQ(adapter->module(), module);
+    ASSERT_TRUE(peer.peer()->log().waitForMethod(kInitWorkshopData, 5000));
+    QTest::qWait(200);
+    EXPECT_EQ(peer.peer()->log().entries(kInitWorkshopData).size(), 1);
+
+    // After a logout and a new login the same dashboard asks again.
+    QTest::mouseClick(window.workArea()->button(QStringLiteral("toolBtnLogOut")), Qt::LeftButton);
+    ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
+    QTest::mouseClick(plan, Qt::LeftButton);
+    EXPECT_EQ(adapter->module(), module);
+    ASSERT_TRUE(peer.peer()->log().waitForMethod(kInitWorkshopData, 5000, nullptr, 2));
+}
