@@ -28,6 +28,7 @@
 #include "shellservices.h"
 #include "zvcustomtreeview.h"
 #include "zvdocktitle.h"
+#include "zv_platform_window.h"
 #include "zvitemselectdlg.h"
 #include "zvlogpage.h"
 #include "zvmacdatapage.h"
@@ -99,14 +100,21 @@ bool pagePermitted(int page, int permissionValue)
     return page >= 0 && page < 4 && (permissionValue & kPageRights[page]);
 }
 
-// A detached page is an ordinary top-level window, so that it gets its own
-// taskbar entry; docked back it is a child again.
+// A detached page is an ordinary top-level window (not a tool window), so
+// that it gets its own taskbar entry; docked back it is a child again.
 void setDetachedWindowFlags(QDockWidget* dock)
 {
     Qt::WindowFlags flags = dock->windowFlags();
     flags &= ~Qt::WindowType_Mask;
     flags |= Qt::Window | Qt::FramelessWindowHint;
     dock->setWindowFlags(flags);
+}
+
+// The window manager is told as well, where there is one to tell.
+void showInTaskbar(QWidget* window)
+{
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        zvplatform::setTaskbarEntry(static_cast<unsigned long>(window->winId()), true);
 }
 
 } // namespace
@@ -376,6 +384,7 @@ void ZVloTShowModule::toggleDock(int page)
         setDetachedWindowFlags(dock);
         dock->setGeometry(where);
         dock->show();
+        showInTaskbar(dock);
         return;
     }
     dock->setParent(host);

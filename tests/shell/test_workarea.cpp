@@ -19,6 +19,7 @@
 #include "zvmacdatapage.h"
 #include "zvworkshopmanage.h"
 #include "zvworkshopmanagemodule.h"
+#include "zv_platform_window.h"
 
 using namespace shelltest;
 
@@ -272,4 +273,21 @@ TEST(WorkshopAdapter, OneDashboardAndItsDataAskedOncePerLogin)
     QTest::mouseClick(plan, Qt::LeftButton);
     EXPECT_EQ(adapter->module(), module);
     ASSERT_TRUE(peer.peer()->log().waitForMethod(kInitWorkshopData, 5000, nullptr, 2));
+}
+
+TEST(DetachedPage, TaskbarEntryNeedsADisplay)
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    qunsetenv("DISPLAY");
+    EXPECT_EQ(zvplatform::setTaskbarEntry(1, true), zvplatform::Status::Unsupported);
+    if (!display.isEmpty())
+        qputenv("DISPLAY", display);
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    // On a display: a shown top-level window takes the request.
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(zvplatform::setTaskbarEntry(static_cast<unsigned long>(window.winId()), false), zvplatform::Status::Ok);
+    EXPECT_EQ(zvplatform::setTaskbarEntry(static_cast<unsigned long>(window.winId()), true), zvplatform::Status::Ok);
 }

@@ -1,0 +1,16 @@
+// Top-level windows of the desktop: whether a window has its own entry in
+// the taskbar. On X11 that is the window manager's _NET_WM_STATE_SKIP_TASKBAR
+// state; the X connection library is loaded when first needed, so nothing
+// here needs a display to build or to start.
+#pragma once
+
+#include "zv_platform.h"
+
+namespace zvplatform {
+
+// Gives the X11 window `window` its own taskbar entry (shown true) or takes
+// it away. Unsupported without an X display or library; Failed for a window
+// id the display does not know.
+Status setTaskbarEntry(unsigned long window, bool shown);
+
+} // namespace zvplatform
