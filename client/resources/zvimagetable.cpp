@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QRadialGradient>
+#include <QFont>
 
 namespace {
 
@@ -217,12 +219,235 @@ void drawRight(QPainter& p, int w, int h) { chevron(p, w, h, false, kIdle); }
 void drawRightHover(QPainter& p, int w, int h) { chevron(p, w, h, false, kHover); }
 void drawRightPressed(QPainter& p, int w, int h) { chevron(p, w, h, false, kPressed); }
 
+// ---- login dialog: server state dots and the banner
+
+void stateDot(QPainter& p, int w, int h, const QColor& colour)
+{
+    QRadialGradient shine(w * 0.38, h * 0.35, w * 0.6);
+    shine.setColorAt(0, colour.lighter(150));
+    shine.setColorAt(1, colour);
+    p.setPen(QPen(colour.darker(130), w / 16.0));
+    p.setBrush(shine);
+    p.drawEllipse(QRectF(w * 0.1, h * 0.1, w * 0.8, h * 0.8));
+}
+
+void drawGray(QPainter& p, int w, int h) { stateDot(p, w, h, QColor(0xA0, 0xA4, 0xAB)); }
+void drawGreen(QPainter& p, int w, int h) { stateDot(p, w, h, QColor(0x2E, 0xB8, 0x4B)); }
+
+// The logo disc at the left, the product's word mark beside it.
+void drawBanner(QPainter& p, int w, int h)
+{
+    p.fillRect(QRectF(0, 0, w, h), Qt::white);
+    const int side = h - 24;
+    p.save();
+    p.translate(40, 12);
+    drawLogo(p, side, side);
+    p.restore();
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(h * 34 / 100);
+    font.setBold(true);
+    font.setLetterSpacing(QFont::PercentageSpacing, 110);
+    p.setFont(font);
+    p.setPen(kAccent);
+    const QRectF text(60 + side, 0, w - side - 80, h * 0.62);
+    p.drawText(text, Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("ZORVAN"));
+    QPen dash = strokePen(QColor(0x51, 0x51, 0xE5), h / 40.0);
+    dash.setDashPattern({3, 2});
+    p.setPen(dash);
+    p.drawLine(QPointF(62 + side, h * 0.72), QPointF(w - 40, h * 0.72));
+}
+
+// ---- the work area's tool buttons: one stroke colour, 48 px drawn for 24
+
+void toolPen(QPainter& p, int w)
+{
+    p.setPen(strokePen(kAccent, w / 14.0));
+    p.setBrush(Qt::NoBrush);
+}
+
+void drawMachineIcon(QPainter& p, int w, int h)
+{
+    toolPen(p, w);
+    const qreal s = w / 48.0;
+    p.drawLine(QPointF(8 * s, 40 * s), QPointF(42 * s, 40 * s));
+    const qreal bars[] = {14, 26, 20, 32};
+    for (int i = 0; i < 4; ++i)
+        p.drawLine(QPointF((12 + i * 8) * s, 36 * s), QPointF((12 + i * 8) * s, (36 - bars[i]) * s));
+    Q_UNUSED(h);
+}
+
+void drawLogQuery(QPainter& p, int w, int h)
+{
+    toolPen(p, w);
+    const qreal s = w / 48.0;
+    p.drawRoundedRect(QRectF(8 * s, 6 * s, 24 * s, 32 * s), 3 * s, 3 * s);
+    for (int i = 0; i < 3; ++i)
+        p.drawLine(QPointF(13 * s, (14 + i * 7) * s), QPointF(27 * s, (14 + i * 7) * s));
+    p.drawEllipse(QPointF(33 * s, 33 * s), 7 * s, 7 * s);
+    p.drawLine(QPointF(38 * s, 38 * s), QPointF(44 * s, 44 * s));
+    Q_UNUSED(h);
+}
+
+void folder(QPainter& p, qreal s)
+{
+    QPainterPath path;
+    path.moveTo(6 * s, 12 * s);
+    path.lineTo(18 * s, 12 * s);
+    path.lineTo(22 * s, 16 * s);
+    path.lineTo(42 * s, 16 * s);
+    path.lineTo(42 * s, 38 * s);
+    path.lineTo(6 * s, 38 * s);
+    path.closeSubpath();
+    p.drawPath(path);
+}
+
+void drawFileManager(QPainter& p, int w, int h)
+{
+    toolPen(p, w);
+    const qreal s = w / 48.0;
+    folder(p, s);
+    p.drawLine(QPointF(6 * s, 22 * s), QPointF(42 * s, 22 * s));
+    Q_UNUSED(h);
+}
+
+void drawFileForDownload(QPainter& p, int w, int h)
+{
+    toolPen(p, w);
+    const qreal s = w / 48.0;
+    folder(p, s);
+    // Out to several machines: three arrows fanning out.
+    p.drawLine(QPointF(16 * s, 30 * s), QPointF(24 * s, 22 * s));
+    p.drawLine(QPointF(24 * s, 22 * s), QPointF(32 * s, 30 * s));
+    p.drawLine(QPointF(24 * s, 22 * s), QPointF(24 * s, 34 * s));
+    Q_UNUSED(h);
+}
+
+void drawRemote(QPainter& p, int w, int h)
+{
+    toolPen(p, w);
+    const qreal s = w / 48.0;
+    p.drawRoundedRect(QRectF(6 * s, 8 * s, 36 * s, 24 * s), 2 * s, 2 * s);
+    p.drawLine(QPointF(24 * s, 32 * s), QPointF(24 * s, 39 * s));
+    p.drawLine(QPointF(15 * s, 40 * s), QPointF(33 * s, 40 * s));
+    p.drawEllipse(QPointF(24 * s, 20 * s), 4 * s, 4 * s);
+    Q_UNUSED(h);
+}
+
+void drawPanel(QPainter& p, int w, int h)
+{
+    toolPen(p, w);
+    const qreal s = w / 48.0;
+    p.drawRoundedRect(QRectF(6 * s, 6 * s, 16 * s, 16 * s), 2 * s, 2 * s);
+    p.drawRoundedRect(QRectF(26 * s, 6 * s, 16 * s, 16 * s), 2 * s, 2 * s);
+    p.drawRoundedRect(QRectF(6 * s, 26 * s, 16 * s, 16 * s), 2 * s, 2 * s);
+    p.drawRoundedRect(QRectF(26 * s, 26 * s, 16 * s, 16 * s), 2 * s, 2 * s);
+    Q_UNUSED(h);
+}
+
+void drawGroup(QPainter& p, int w, int h)
+{
+    toolPen(p, w);
+    const qreal s = w / 48.0;
+    p.drawEllipse(QPointF(18 * s, 16 * s), 6 * s, 6 * s);
+    p.drawArc(QRectF(6 * s, 26 * s, 24 * s, 20 * s), 0, 180 * 16);
+    p.drawEllipse(QPointF(33 * s, 18 * s), 5 * s, 5 * s);
+    p.drawArc(QRectF(24 * s, 28 * s, 18 * s, 16 * s), 0, 180 * 16);
+    Q_UNUSED(h);
+}
+
+void drawOee(QPainter& p, int w, int h)
+{
+    toolPen(p, w);
+    const qreal s = w / 48.0;
+    p.drawArc(QRectF(6 * s, 10 * s, 36 * s, 36 * s), 0, 180 * 16);
+    p.drawLine(QPointF(24 * s, 28 * s), QPointF(34 * s, 18 * s));
+    p.drawLine(QPointF(6 * s, 38 * s), QPointF(42 * s, 38 * s));
+    Q_UNUSED(h);
+}
+
+void drawPlanLogo(QPainter& p, int w, int h)
+{
+    toolPen(p, w);
+    const qreal s = w / 48.0;
+    p.drawRoundedRect(QRectF(8 * s, 8 * s, 32 * s, 34 * s), 3 * s, 3 * s);
+    p.drawLine(QPointF(18 * s, 5 * s), QPointF(30 * s, 5 * s));
+    p.drawLine(QPointF(14 * s, 20 * s), QPointF(18 * s, 24 * s));
+    p.drawLine(QPointF(18 * s, 24 * s), QPointF(24 * s, 16 * s));
+    p.drawLine(QPointF(14 * s, 32 * s), QPointF(34 * s, 32 * s));
+    Q_UNUSED(h);
+}
+
+void drawPermission(QPainter& p, int w, int h)
+{
+    toolPen(p, w);
+    const qreal s = w / 48.0;
+    QPainterPath shield;
+    shield.moveTo(24 * s, 5 * s);
+    shield.lineTo(40 * s, 11 * s);
+    shield.cubicTo(40 * s, 28 * s, 34 * s, 38 * s, 24 * s, 44 * s);
+    shield.cubicTo(14 * s, 38 * s, 8 * s, 28 * s, 8 * s, 11 * s);
+    shield.closeSubpath();
+    p.drawPath(shield);
+    p.drawLine(QPointF(17 * s, 24 * s), QPointF(22 * s, 29 * s));
+    p.drawLine(QPointF(22 * s, 29 * s), QPointF(31 * s, 19 * s));
+    Q_UNUSED(h);
+}
+
+void drawUpgrade(QPainter& p, int w, int h)
+{
+    toolPen(p, w);
+    const qreal s = w / 48.0;
+    p.drawEllipse(QRectF(6 * s, 6 * s, 36 * s, 36 * s));
+    p.drawLine(QPointF(24 * s, 34 * s), QPointF(24 * s, 14 * s));
+    p.drawLine(QPointF(16 * s, 22 * s), QPointF(24 * s, 14 * s));
+    p.drawLine(QPointF(32 * s, 22 * s), QPointF(24 * s, 14 * s));
+    Q_UNUSED(h);
+}
+
+void drawLanguage(QPainter& p, int w, int h)
+{
+    toolPen(p, w);
+    const qreal s = w / 48.0;
+    p.drawEllipse(QRectF(6 * s, 6 * s, 36 * s, 36 * s));
+    p.drawEllipse(QRectF(16 * s, 6 * s, 16 * s, 36 * s));
+    p.drawLine(QPointF(6 * s, 24 * s), QPointF(42 * s, 24 * s));
+    p.drawLine(QPointF(9 * s, 15 * s), QPointF(39 * s, 15 * s));
+    p.drawLine(QPointF(9 * s, 33 * s), QPointF(39 * s, 33 * s));
+    Q_UNUSED(h);
+}
+
+void drawLogOff(QPainter& p, int w, int h)
+{
+    toolPen(p, w);
+    const qreal s = w / 48.0;
+    p.drawArc(QRectF(8 * s, 9 * s, 32 * s, 32 * s), 125 * 16, 290 * 16);
+    p.drawLine(QPointF(24 * s, 5 * s), QPointF(24 * s, 22 * s));
+    Q_UNUSED(h);
+}
+
 } // namespace
 
 const std::vector<ZVImageRow>& zvImageTable()
 {
     static const std::vector<ZVImageRow> table = {
         {"images/onlyLogo.png", 256, 256, drawLogo, false},
+        {"images/gray.png", 24, 24, drawGray, false},
+        {"images/green.png", 24, 24, drawGreen, false},
+        {"images/logo.png", 600, 160, drawBanner, false},
+        {"images/DKManager.png", 128, 128, drawLogo, false},
+        {"images/machineIcon.png", 48, 48, drawMachineIcon, false},
+        {"images/logQuery.png", 48, 48, drawLogQuery, false},
+        {"images/fileManager.png", 48, 48, drawFileManager, false},
+        {"images/fileForDownload.png", 48, 48, drawFileForDownload, false},
+        {"images/remote.png", 48, 48, drawRemote, false},
+        {"images/panel.png", 48, 48, drawPanel, false},
+        {"images/group.png", 48, 48, drawGroup, false},
+        {"images/oee.png", 48, 48, drawOee, false},
+        {"images/planLogo.png", 48, 48, drawPlanLogo, false},
+        {"images/permission.png", 48, 48, drawPermission, false},
+        {"images/upgrade.png", 48, 48, drawUpgrade, false},
+        {"images/language.png", 48, 48, drawLanguage, false},
+        {"images/LogOff.png", 48, 48, drawLogOff, false},
         {"images/close.png", 16, 16, drawClose, false},
         {"images/close_hover.png", 40, 40, drawCloseHover, true},
         {"images/maximize.png", 16, 16, drawMaximize, false},
