@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <algorithm>
@@ -31,6 +32,7 @@
 #include "lanpeer.h"
 #include "lanpeerseed.h"
 #include "mainwindow.h"
+#include "qdealcenter.h"
 #include "shellapp.h"
 #include "zv_bench_main.h"
 #include "zvcustomtreeview.h"
@@ -181,32 +183,58 @@ void BM_LoginTo1000MachinesPainted(benchmark::State& state)
     DKModalSeam::install(&seam);
 
     MainWindow window;
-    QTest::qWaitFor([&] { return window.loginDialog()->isVisible(); }, 10000);
+    if (!QTest::qWaitFor([&] { return window.loginDialog()->isVisible(); }, 10000)) {
+        state.SkipWithError("the login dialog never showed");
+        return;
+    }
     window.loginDialog()->ipEdit()->setText(QStringLiteral("127.0.0.1"));
     window.loginDialog()->userEdit()->setText(QStringLiteral("admin"));
     window.loginDialog()->passwordEdit()->setText(QStringLiteral("Adm1n-peer"));
     QTreeView* view = window.workArea()->machineTree()->treeView();
 
-    for (auto _ : state) {
+    // One login: the time to 1000 machines in the tree and the longest wait
+    // of the 5 ms timer meanwhile; -1 when the tree never filled.
+    auto fill = [&](double* fillMs, double* gapMs) {
         TickWatch ticks;
         ticks.start();
         QElapsedTimer clock;
         clock.start();
         QTest::mouseClick(window.loginDialog()->loginButton(), Qt::LeftButton);
-        QTest::qWaitFor([&] { return view->model() && countMachines(view->model()) == 1000; }, 60000);
+        if (!QTest::qWaitFor([&] { return view->model() && countMachines(view->model()) == 1000; }, 60000))
+            return false;
         // Painted: one more round of the loop after the last rows.
         view->viewport()->repaint();
         QCoreApplication::processEvents();
-        const double fillMs = clock.nsecsElapsed() / 1e6;
-        const double fillGap = ticks.longestMs;
-
+        *fillMs = clock.nsecsElapsed() / 1e6;
+        *gapMs = ticks.longestMs;
+        return true;
+    };
+    for (auto _ : state) {
+        double coldMs = 0, coldGap = 0, warmMs = 0, warmGap = 0;
+        if (!fill(&coldMs, &coldGap)) {
+            state.SkipWithError("the tree never held 1000 machines");
+            break;
+        }
+        // The same again after a logout: windows, fonts and icons are warm.
+        QTest::mouseClick(window.workArea()->button(QStringLiteral("toolBtnLogOut")), Qt::LeftButton);
+        if (!QTest::qWaitFor([&] { return window.loginDialog()->isVisible() && !QDealCenter::instance()->hasClient(); },
+                             10000)) {
+            state.SkipWithError("no logout");
+            break;
+        }
+        QTest::qWait(200);
+        if (!fill(&warmMs, &warmGap)) {
+            state.SkipWithError("the tree never held 1000 machines again");
+            break;
+        }
         TickWatch idle;
         idle.start();
-        QTest::qWait(int(fillMs) + 1);
-        state.counters["fill_ms"] = fillMs;
-        state.counters["fill_longest_tick_gap_ms"] = fillGap;
+        QTest::qWait(int(coldMs) + 1);
+        state.counters["cold_fill_ms"] = coldMs;
+        state.counters["cold_longest_tick_gap_ms"] = coldGap;
+        state.counters["warm_fill_ms"] = warmMs;
+        state.counters["warm_longest_tick_gap_ms"] = warmGap;
         state.counters["idle_longest_tick_gap_ms"] = idle.longestMs;
-        state.counters["machines"] = countMachines(view->model());
     }
     DKModalSeam::install(nullptr);
     QTest::mouseClick(window.workArea()->button(QStringLiteral("toolBtnLogOut")), Qt::LeftButton);
@@ -215,6 +243,29 @@ void BM_LoginTo1000MachinesPainted(benchmark::State& state)
 BENCHMARK(BM_LoginTo1000MachinesPainted)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// With ZV_BENCH_SLOW_EVENTS set, every event delivery on the GUI thread
+// that takes longer than 20 ms is printed (receiver class, event type).
+class TimingApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        if (!m_watch)
+            return QApplication::notify(receiver, event);
+        QElapsedTimer clock;
+        clock.start();
+        const char* cls = receiver->metaObject()->className();
+        const int type = event->type();
+        const bool result = QApplication::notify(receiver, event);
+        const qint64 ms = clock.elapsed();
+        if (ms > 20)
+            std::fprintf(stderr, "slow event: %lld ms, %s, type %d\n", static_cast<long long>(ms), cls, type);
+        return result;
+    }
+    bool m_watch = qEnvironmentVariableIsSet("ZV_BENCH_SLOW_EVENTS");
+};
 
 int main(int argc, char** argv)
 {
@@ -227,7 +278,7 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
     shell::setApplicationAttributes();
-    QApplication app(argc, argv);
+    TimingApplication app(argc, argv);
     shell::configureApplication();
     zvBenchStartRuntime(argc, argv);
     return zvBenchRun(&argc, argv);
