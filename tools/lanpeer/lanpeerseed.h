@@ -137,6 +137,7 @@ struct LanPeerSeed {
     // every weekday, and on each of the `days` days up to today one power
     // period, one run and one unplanned stop per machine.
     static LanPeerSeed oeeScale(int machines = 1000, int lv1 = 20, int lv2 = 100, int reasons = 10, int days = 31);
+
     // A large workshop built in code from a base seed: machines (at least 1)
     // spread evenly over 50 level-2 groups (10 level-1 groups of 5). The
     // base's machines come first, keeping their uuid, name, state and
