@@ -29,11 +29,12 @@ env "${test_env[@]}" ctest --test-dir build --output-on-failure -j "$jobs" --tim
 echo "== sanitizer build (address, undefined)"
 # The sanitizers watch the non-GUI code: the runtime, the resolver, the
 # platform layer, the script host, and the connection layer and test peer
-# that ride on them. GUI suites stay in the release run.
+# that ride on them. GUI suites stay in the release run, and so do the
+# hostile-peer timing tests, which judge the client's speed.
 asan_labels='^(zvapi|resolver|platform|script|connection|lanpeer)$'
 bash scripts/build.sh build-asan -DZV_SANITIZE=address,undefined -DZV_BENCH=OFF
 env "${test_env[@]}" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -L "$asan_labels"
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -L "$asan_labels" -LE '^hostile$'
 
 if compgen -G "tests/fuzz/*.cpp" >/dev/null; then
   echo "== fuzz targets (bounded)"
