@@ -3,6 +3,7 @@
 // started once, and a failed fatal assertion aborts so that a test sees it.
 #include <QApplication>
 
+#include "qdealcenter.h"
 #include "zv_test_main.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -24,5 +25,10 @@ int main(int argc, char** argv)
     zvTestSetUp(&argc, argv);
     QApplication app(argc, argv);
     zvTestStartRuntime(argc, argv);
-    return RUN_ALL_TESTS();
+    const int code = RUN_ALL_TESTS();
+    // The dispatcher's thread stops while the application object exists: a
+    // session left open must not report its lost peer into a process that is
+    // being torn down.
+    QDealCenter::instance()->shutdown();
+    return code;
 }

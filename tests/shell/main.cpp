@@ -15,5 +15,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     shell::configureApplication();
     zvTestStartRuntime(argc, argv);
-    return RUN_ALL_TESTS();
+    const int code = RUN_ALL_TESTS();
+    // As the program does on its way out: the dispatcher, the settings store
+    // and the pool stop while the application object still exists. A session
+    // the last test left open would otherwise report its lost peer from the
+    // dispatcher's thread into a half-destroyed process.
+    shell::shutdown();
+    zvapi_fini();
+    return code;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "qdealcenter.h"
 #include "zv_crc.h"
 
 int main(int argc, char** argv)
@@ -22,5 +23,8 @@ int main(int argc, char** argv)
     setenv("ZV_TRACE_SINK", "off", 0);
     QApplication app(argc, argv);
     zvapi_init(argc, argv);
-    return RUN_ALL_TESTS();
+    const int code = RUN_ALL_TESTS();
+    // The dispatcher's thread stops while the application object exists.
+    QDealCenter::instance()->shutdown();
+    return code;
 }
