@@ -1,5 +1,7 @@
 // Machine plans and workshop plan orders: what the loading replies hold and
 // what adding, changing and deleting (which have no reply) do to them.
+#include <QDate>
+
 #include "lanpeer_fixture.h"
 #include "lanpeer_replies.h"
 
@@ -71,11 +73,16 @@ const PlanCase kPlanCases[] = {
         "2024-05-07", [](const LanPeerSeed& s) { return QList<QVariant>{seededRows(s).first()}; }},
 };
 
-// A workshop start-up row as the client receives it.
-QVariant initRow(const char* order, const char* date, const QString& uuid, const char* file, int notify, int ordered,
-    int produced, const QVariantMap& byOperator)
+// A workshop start-up row of today as the client receives it; records are
+// given by time of day.
+QVariant initRow(const char* order, const QString& uuid, const char* file, int notify, int ordered, int produced,
+    const QMap<QString, int>& records)
 {
-    return QVariantList{u(order), u(date), uuid, u(file), notify, ordered, produced, byOperator};
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QVariantMap byTime;
+    for (auto it = records.cbegin(); it != records.cend(); ++it)
+        byTime.insert(today + QLatin1Char(' ') + it.key(), it.value());
+    return QVariantList{u(order), today, uuid, u(file), notify, ordered, produced, byTime};
 }
 
 } // namespace
@@ -103,22 +110,29 @@ TEST_F(PeerTest, PlanStartUpListsDaysAndLatestPlans)
             QList<QVariant>{planRow(m(seed, "C-01"), "C-01", "T1002.dst", 50, 33, 90)})});
 }
 
-// Workshop orders: start-up rows of every order, a date's rows, and adding,
-// changing and deleting orders.
+// Workshop orders: start-up rows of today's orders, a date's rows, and
+// adding, changing and deleting orders.
 TEST_F(PeerTest, WorkshopOrdersFollowTheirChanges)
 {
     const QString a01 = m(seed, "A-01");
     const QString a02 = m(seed, "A-02");
-    const QString d01 = m(seed, "D-01");
     auto client = loggedInClient(adminAccount());
     client->calls.clear();
     const auto ask = [&](const std::function<void(ZVProtocolResolver&)>& send) { return repliesTo(*client, send); };
 
+    // A-01 has two of today's orders for T1001.dst: the first takes its
+    // runs oldest first until it has its 120 pieces, the second the rest.
     EXPECT_EQ(ask([](ZVProtocolResolver& r) { r.lanInitWorkshopData(); }),
         QList<ClientCall>{clientCall("setLanInitWorkshopDataResultCB",
-            QList<QVariant>{initRow("订单A", "2024-05-07", a01, "T1002.dst", 80, 100, 72, {{u("赵磊"), 72}}),
-                initRow("订单A", "2024-05-07", a02, "T1002.dst", 80, 60, 0, {}),
-                initRow("订单B", "2024-05-08", d01, "T2001.dst", 0, 40, 25, {{u("冯军"), 25}})})});
+            QList<QVariant>{
+                initRow("今日订单一", a01, "T1001.dst", 80, 120, 140,
+                    {{"08:10:00", 30}, {"09:00:00", 40}, {"10:00:00", 40}, {"11:00:00", 30}}),
+                initRow("今日订单一", m(seed, "A-03"), "T1001.dst", 80, 80, 65, {{"08:30:00", 35}, {"10:30:00", 30}}),
+                initRow("今日订单一", m(seed, "A-04"), "T1001.dst", 80, 60, 0, {}),
+                initRow("今日订单二", a01, "T1001.dst", 0, 50, 25, {{"13:30:00", 25}}),
+                initRow("今日订单二", m(seed, "A-05"), "T1001.dst", 0, 40, 12, {{"09:15:00", 12}}),
+                initRow("今日订单三", m(seed, "C-01"), "T2001.dst", 60, 100, 70, {{"08:20:00", 40}, {"10:40:00", 30}}),
+                initRow("今日订单三", m(seed, "D-01"), "T2001.dst", 60, 80, 50, {{"09:05:00", 30}, {"11:20:00", 20}})})});
 
     const QString day = u("2024-05-07");
     const auto rowsOf = [&]() {
@@ -139,5 +153,5 @@ TEST_F(PeerTest, WorkshopOrdersFollowTheirChanges)
     }).isEmpty());
     EXPECT_EQ(rowsOf(), (QVariantList{QVariantList{u("订单A2"), a01, u("T1003.dst"), 90, 0},
                             QVariantList{u("订单C"), a02, u("T1001.dst"), 5, 0}}));
-    EXPECT_EQ(peer->data().orders.size(), 2);
+    EXPECT_EQ(peer->data().orders.size(), 6);
 }

@@ -3,6 +3,8 @@
 #include "lanpeer.h"
 #include "lanpeer_p.h"
 
+#include <QDateTime>
+
 #include <cstdlib>
 
 namespace {
@@ -441,6 +443,46 @@ int LanPeer::pushLogout(int code, int id)
         });
     });
     return count;
+}
+
+bool LanPeer::pushWorkLog(const QString& uuid, const QString& fileName, int pieces)
+{
+    bool ok = false;
+    d->inPeerThread([&] {
+        QMutexLocker lock(&d->dataMutex);
+        const mac_info* m = d->machine(uuid);
+        if (!m || fileName.isEmpty() || pieces < 1)
+            return;
+        ok = true;
+        const QDateTime now = QDateTime::currentDateTime();
+        LanPeerRun run;
+        run.uuid = uuid;
+        run.start = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        run.fileName = fileName;
+        run.pieces = pieces;
+        d->data.runs.append(run);
+        const QString today = now.date().toString(QStringLiteral("yyyy-MM-dd"));
+        QList<work_log> logs;
+        QMap<QString, int> totals;
+        QMap<QString, oee_process_data> times;
+        for (const LanPeerRun& r : d->data.runs) {
+            if (r.uuid != uuid || !r.start.startsWith(today))
+                continue;
+            work_log w;
+            w.fileName = r.fileName;
+            w.startTime = r.start;
+            w.seconds = r.seconds;
+            w.count = r.pieces;
+            w.operatorName = r.operatorName;
+            w.date = today;
+            logs.append(w);
+            totals[r.fileName] += r.pieces;
+            times[r.fileName].processTime += r.seconds;
+        }
+        const QString name = m->macName;
+        d->broadcast([&](LanPeerSession& s) { s.resolver().lanMacWorkLog(uuid, name, today, logs, totals, times); });
+    });
+    return ok;
 }
 
 void LanPeer::stop()

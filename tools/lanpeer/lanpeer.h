@@ -101,6 +101,11 @@ public:
     // 2 rights changed, others without a message); the connection stays
     // open. Returns how many connections got it.
     int pushLogout(int code, int id = 0);
+    // A machine finished `pieces` of a file now: a run of today is added and
+    // the machine's work log of today (every run of the day, with the day's
+    // totals per file) is pushed to every logged-in connection. False for an
+    // unknown machine, an empty file name or a count below 1.
+    bool pushWorkLog(const QString& uuid, const QString& fileName, int pieces);
     // Stops listening and drops every connection.
     void stop();
 

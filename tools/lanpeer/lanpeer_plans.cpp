@@ -6,8 +6,15 @@
 //
 // The start-up rows of plans are those of the latest date that has plans.
 // A workshop start-up row carries the order's notify percentage in its
-// fifth column and the produced pieces by operator in its last.
+// fifth column; the workshop start-up holds today's orders only, and its
+// last column holds the machine's production records of that file today
+// (run start "yyyy-MM-dd HH:mm:ss" -> pieces). When one machine has several
+// of today's orders for one file, the records are shared out oldest first,
+// each order taking until it reaches its count, as the dashboard credits
+// them.
 #include "lanpeer_p.h"
+
+#include <QDate>
 
 #include <algorithm>
 
@@ -34,13 +41,14 @@ int produced(const LanPeerSeed& data, const QString& uuid, const QString& date, 
     return sum;
 }
 
-QMap<QString, int> producedByOperator(const LanPeerSeed& data, const QString& uuid, const QString& date,
+// A machine's runs of one file on one day: start -> pieces.
+QMap<QString, int> runRecords(const LanPeerSeed& data, const QString& uuid, const QString& date,
     const QString& fileName)
 {
     QMap<QString, int> out;
-    for (const LanPeerProduction& p : data.production)
-        if (p.uuid == uuid && p.date == date && p.fileName == fileName)
-            out[p.operatorName] += p.count;
+    for (const LanPeerRun& r : data.runs)
+        if (r.uuid == uuid && r.fileName == fileName && r.start.startsWith(date))
+            out[r.start] += r.pieces;
     return out;
 }
 
@@ -132,16 +140,47 @@ void onGetDatePlan(LanPeerSession& s, const QString& date)
     s.resolver().lanGetDatePlanResponse(date, planRows(s, date));
 }
 
-// Every order of every date, one row per machine.
+// Today's orders, one row per machine.
 void onInitWorkshopData(LanPeerSession& s)
 {
     const LanPeerSeed& data = s.peer->data;
-    QList<QVariant> rows;
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    // Records not yet taken by an earlier order, per machine and file.
+    QMap<QPair<QString, QString>, QMap<QString, int>> left;
+    QMap<QPair<QString, QString>, int> rowsOf;
     for (const LanPeerOrder& o : data.orders)
-        for (auto it = o.counts.cbegin(); it != o.counts.cend(); ++it)
-            rows.append(QVariant(QVariantList{o.name, o.date, it.key(), o.fileName, o.notify, it.value(),
-                produced(data, it.key(), o.date, o.fileName),
-                QVariant::fromValue(producedByOperator(data, it.key(), o.date, o.fileName))}));
+        if (o.date == today)
+            for (auto it = o.counts.cbegin(); it != o.counts.cend(); ++it)
+                ++rowsOf[qMakePair(it.key(), o.fileName)];
+    QList<QVariant> rows;
+    for (const LanPeerOrder& o : data.orders) {
+        if (o.date != today)
+            continue;
+        for (auto it = o.counts.cbegin(); it != o.counts.cend(); ++it) {
+            const QPair<QString, QString> key(it.key(), o.fileName);
+            if (!left.contains(key))
+                left.insert(key, runRecords(data, it.key(), today, o.fileName));
+            QMap<QString, int>& pool = left[key];
+            QMap<QString, int> taken;
+            int count = 0;
+            if (rowsOf.value(key) == 1) {
+                taken = pool;
+                for (int pieces : qAsConst(pool))
+                    count += pieces;
+                if (pool.isEmpty())
+                    count = produced(data, it.key(), today, o.fileName);
+                pool.clear();
+            } else {
+                while (count < it.value() && !pool.isEmpty()) {
+                    taken.insert(pool.firstKey(), pool.first());
+                    count += pool.first();
+                    pool.erase(pool.begin());
+                }
+            }
+            rows.append(QVariant(QVariantList{o.name, o.date, it.key(), o.fileName, o.notify, it.value(), count,
+                QVariant::fromValue(taken)}));
+        }
+    }
     s.resolver().lanInitWorkshopDataResponse(rows);
 }
 

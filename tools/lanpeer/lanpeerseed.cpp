@@ -117,6 +117,28 @@ public:
         return d;
     }
 
+    // A date as "day", whole days from today (0 today), or else as a
+    // "yyyy-MM-dd" text under key; dated demo data then always has today.
+    QString dayOrDate(const char* key)
+    {
+        if (!m_object.contains(QLatin1String("day")))
+            return date(key);
+        const qint64 offset = number("day", -3650, 3650, 0);
+        return QDate::currentDate().addDays(offset).toString(QStringLiteral("yyyy-MM-dd"));
+    }
+
+    // A time as "day" and "at" ("HH:mm:ss"), or else as a
+    // "yyyy-MM-dd HH:mm:ss" text under key.
+    QString dayOrTime(const char* key)
+    {
+        if (!m_object.contains(QLatin1String("day")))
+            return time(key);
+        const QString t = dayOrDate(key) + QLatin1Char(' ') + text("at");
+        if (ok() && !LanPeerSeed::validTime(t))
+            fail(QStringLiteral("at must be a time of day \"HH:mm:ss\""));
+        return t;
+    }
+
     // File content: "text" as UTF-8, repeated up to "size" bytes when that
     // is given.
     QByteArray content()
@@ -404,7 +426,7 @@ void readRuns(const QJsonArray& list, LanPeerSeed* seed, QString* error)
     eachEntry(list, "runs", error, [&](Fields& f) {
         LanPeerRun r;
         r.uuid = f.text("uuid");
-        r.start = f.time("start");
+        r.start = f.dayOrTime("start");
         r.fileName = f.text("fileName");
         r.operatorName = f.text("operatorName", true);
         r.seconds = int(f.number("seconds", 0, kMax, 0));
@@ -505,7 +527,7 @@ void readOrders(const QJsonArray& list, LanPeerSeed* seed, QString* error)
 {
     eachEntry(list, "workshopPlans", error, [&](Fields& f) {
         LanPeerOrder o;
-        o.date = f.date("date");
+        o.date = f.dayOrDate("date");
         o.name = f.text("name");
         o.fileName = f.text("fileName");
         o.notify = int(f.number("notify", 0, 100, 0));
@@ -732,6 +754,56 @@ LanPeerSeed LanPeerSeed::scaled(const LanPeerSeed& base, int machines)
         m.lv1Name = lv1Names.at(group / kScaledLv2PerLv1);
         m.lv2Name = seed.groups.value(m.lv1Name).at(group % kScaledLv2PerLv1);
         seed.machines << m;
+    }
+    return seed;
+}
+
+LanPeerSeed LanPeerSeed::workshopScale(int machines, int orders, int rows, int records)
+{
+    LanPeerSeed seed;
+    machines = qMax(1, machines);
+    orders = qMax(1, orders);
+    const QStringList lv1{QStringLiteral("一车间"), QStringLiteral("二车间")};
+    seed.lv1Names = lv1;
+    seed.groups.insert(lv1.at(0), {QStringLiteral("A线"), QStringLiteral("B线")});
+    seed.groups.insert(lv1.at(1), {QStringLiteral("C线"), QStringLiteral("D线")});
+    for (int i = 0; i < machines; ++i) {
+        mac_info m;
+        m.uuid = QStringLiteral("scale-%1").arg(i, 5, 10, QLatin1Char('0'));
+        m.macName = QStringLiteral("M%1").arg(i, 4, 10, QLatin1Char('0'));
+        m.state = quint8(i % 4);
+        m.lv1Name = lv1.at(i % 2);
+        m.lv2Name = seed.groups.value(m.lv1Name).at((i / 2) % 2);
+        seed.machines.append(m);
+    }
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    // Row j of order o runs on machine (o * 17 + j) % machines: distinct
+    // machines within an order as long as it has no more rows than machines.
+    QList<QPair<QString, QString>> rowKeys; // machine, file
+    for (int o = 0; o < orders; ++o) {
+        LanPeerOrder order;
+        order.date = today;
+        order.name = QStringLiteral("订单%1").arg(o, 3, 10, QLatin1Char('0'));
+        order.fileName = QStringLiteral("F%1.dst").arg(o % 50, 2, 10, QLatin1Char('0'));
+        order.notify = (o % 5) * 20;
+        const int count = rows / orders + (o < rows % orders ? 1 : 0);
+        for (int j = 0; j < count && j < machines; ++j) {
+            const QString uuid = seed.machines.at((o * 17 + j) % machines).uuid;
+            order.counts.insert(uuid, 50 + (o + j) % 100);
+            rowKeys.append(qMakePair(uuid, order.fileName));
+        }
+        seed.orders.append(order);
+    }
+    const QTime begin(8, 0);
+    for (int k = 0; k < records && !rowKeys.isEmpty(); ++k) {
+        const QPair<QString, QString>& key = rowKeys.at(k % rowKeys.size());
+        LanPeerRun run;
+        run.uuid = key.first;
+        run.fileName = key.second;
+        run.start = today + QLatin1Char(' ') + begin.addSecs(int(qint64(k) * 36000 / qMax(1, records))).toString(
+                                                   QStringLiteral("HH:mm:ss"));
+        run.pieces = 1 + k % 3;
+        seed.runs.append(run);
     }
     return seed;
 }

@@ -128,6 +128,12 @@ struct LanPeerSeed {
     static bool load(const QString& path, LanPeerSeed* seed, QString* error);
     static bool fromJson(const QByteArray& json, LanPeerSeed* seed, QString* error);
 
+    // A large workshop built in code, for benchmarks: `machines` machines in
+    // two level-1 groups, `rows` plan rows of today in `orders` orders (one
+    // machine per row), and `records` runs of today between 08:00 and
+    // 18:00, spread over those rows' machines and files.
+    static LanPeerSeed workshopScale(int machines = 1000, int orders = 300, int rows = 5000, int records = 20000);
+
     // The seed file kept beside the peer's sources.
     static QString defaultPath();
 

@@ -2,6 +2,8 @@
 // client by hand. Listens on 127.0.0.1 and takes line commands on standard
 // input:
 //   state <uuid> <0-3>   set a machine's state and push it
+//   worklog <uuid> <file> <pieces>  record a finished run now and push the
+//                        machine's work log of today
 //   close [id]           close one connection, or all of them
 //   logout <code> [id]   end the login of one connection, or of all of them
 //   quit                 stop and exit
@@ -85,6 +87,11 @@ private:
             const int state = words.at(2).toInt(&isNumber);
             if (!isNumber || !m_peer->pushMachineState(words.at(1), state))
                 err() << "lanpeer: no machine " << words.at(1) << " or state not 0-3" << Qt::endl;
+        } else if (verb == QLatin1String("worklog") && words.size() == 4) {
+            bool isNumber = false;
+            const int pieces = words.at(3).toInt(&isNumber);
+            if (!isNumber || !m_peer->pushWorkLog(words.at(1), words.at(2), pieces))
+                err() << "lanpeer: no machine " << words.at(1) << " or pieces below 1" << Qt::endl;
         } else if (verb == QLatin1String("close") && words.size() == 1) {
             m_peer->closeAllConnections();
         } else if (verb == QLatin1String("close") && words.size() == 2) {
@@ -100,7 +107,7 @@ private:
             if (!codeOk || !idOk || id < 0 || m_peer->pushLogout(code, id) == 0)
                 err() << "lanpeer: no logged-in connection for logout " << words.mid(1).join(QLatin1Char(' ')) << Qt::endl;
         } else {
-            err() << "lanpeer: commands are: state <uuid> <0-3> | close [id] | logout <code> [id] | quit" << Qt::endl;
+            err() << "lanpeer: commands are: state <uuid> <0-3> | worklog <uuid> <file> <pieces> | close [id] | logout <code> [id] | quit" << Qt::endl;
         }
     }
 

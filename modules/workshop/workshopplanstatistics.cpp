@@ -1,0 +1,149 @@
+#include "workshopplanstatistics.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QVector>
+
+#include "workshoprows.h"
+
+namespace zvworkshop {
+
+namespace {
+struct Sum {
+    qint64 ordered = 0;
+    qint64 produced = 0;
+    int notify = 0;
+};
+} // namespace
+
+QString planNoticeText(const QString& order, qint64 produced, qint64 ordered, qint64 percent)
+{
+    // One pass of arg(), so an order name holding "%2" stays as it is.
+    return QCoreApplication::translate("ZVWorkshopManageMainPage", "计划订单：%1(%2/%3)%4%")
+        .arg(order, QString::number(produced), QString::number(ordered), QString::number(double(percent), 'f', 2));
+}
+
+PlanStatistics computePlanStatistics(const QVariantList& planDatas, const QDate& today)
+{
+    PlanStatistics out;
+    QStringList orders;
+    QStringList groups;
+    QHash<QString, Sum> orderSums;
+    QHash<QString, Sum> groupSums;
+    for (const QVariant& v : planDatas) {
+        const QVariantList row = v.toList();
+        const QString order = textAt(row, PlanRow::Order);
+        const QString group = textAt(row, PlanRow::Lv1Name);
+        const qint64 ordered = intAt(row, PlanRow::Ordered);
+        const qint64 produced = intAt(row, PlanRow::Produced);
+        auto o = orderSums.find(order);
+        if (o == orderSums.end()) {
+            orders.append(order);
+            o = orderSums.insert(order, Sum());
+        }
+        auto g = groupSums.find(group);
+        if (g == groupSums.end()) {
+            groups.append(group);
+            g = groupSums.insert(group, Sum());
+        }
+        out.totalOrdered += ordered;
+        out.totalProduced += produced;
+        o->ordered += ordered;
+        o->produced += produced;
+        o->notify = intAt(row, PlanRow::Notify);
+        g->ordered += ordered;
+        g->produced += produced;
+    }
+    for (const QString& group : groups) {
+        const Sum& s = groupSums[group];
+        out.groupBars.append(QVariant(QVariantList{group, saturated(s.ordered), saturated(s.produced)}));
+    }
+    const QString title = today.toString(QStringLiteral("yyyy-MM-dd"));
+    for (const QString& order : orders) {
+        const Sum& s = orderSums[order];
+        out.orderBars.append(QVariant(QVariantList{order, saturated(s.ordered), saturated(s.produced)}));
+        if (s.notify == 0 || s.ordered == 0)
+            continue;
+        const qint64 percent = s.produced * 100 / s.ordered;
+        if (percent > s.notify)
+            out.notices.append(qMakePair(title, planNoticeText(order, s.produced, s.ordered, percent)));
+    }
+    return out;
+}
+
+bool hasMachineRows(const QVariantList& planDatas, const QString& uuid)
+{
+    for (const QVariant& v : planDatas) {
+        const QVariantList row = v.toList();
+        if (textAt(row, PlanRow::Uuid) == uuid)
+            return true;
+    }
+    return false;
+}
+
+void creditMacProcess(QVariantList& planDatas, const QString& uuid, const QVariantList& values)
+{
+    // Rows of this machine, by file, in plan order.
+    QHash<QString, QVector<int>> rowsByFile;
+    for (int i = 0; i < planDatas.size(); ++i) {
+        const QVariantList row = planDatas.at(i).toList();
+        if (textAt(row, PlanRow::Uuid) == uuid)
+            rowsByFile[textAt(row, PlanRow::File)].append(i);
+    }
+    for (const QVariant& v : values) {
+        const QVariantList report = v.toList();
+        const QString file = textAt(report, ProcessRow::File);
+        const QVector<int> rows = rowsByFile.value(file);
+        if (rows.isEmpty())
+            continue; // no plan row for this file: nothing to credit
+        RecordMap records = recordsAt(report, ProcessRow::Records);
+
+        if (rows.size() == 1) {
+            QVariantList row = paddedPlanRow(planDatas.at(rows.first()));
+            const int hostCount = intAt(report, ProcessRow::Pieces);
+            if (hostCount != 0) {
+                row[PlanRow::Produced] = hostCount;
+            } else {
+                // No count from the host: the records' sum, never lower than before.
+                qint64 sum = 0;
+                for (int pieces : records)
+                    sum += pieces;
+                row[PlanRow::Produced] = saturated(qMax<qint64>(row.at(PlanRow::Produced).toInt(), sum));
+            }
+            planDatas[rows.first()] = QVariant(row);
+            continue;
+        }
+
+        // Reports are cumulative: a record already credited to one of these
+        // rows is not offered again.
+        for (int i : rows) {
+            const RecordMap credited = recordsAt(planDatas.at(i).toList(), PlanRow::Records);
+            for (auto it = credited.cbegin(); it != credited.cend(); ++it)
+                records.remove(it.key());
+        }
+        for (int i : rows) {
+            if (records.isEmpty())
+                break;
+            QVariantList row = paddedPlanRow(planDatas.at(i));
+            const qint64 ordered = row.at(PlanRow::Ordered).toInt();
+            qint64 produced = row.at(PlanRow::Produced).toInt();
+            if (ordered <= produced)
+                continue;
+            RecordMap credited = recordsAt(row, PlanRow::Records);
+            // Stamps sort as text, which for "yyyy-MM-dd hh:mm:ss" is time order.
+            while (!records.isEmpty()) {
+                auto first = records.begin();
+                credited.insert(first.key(), first.value());
+                produced += first.value();
+                records.erase(first);
+                if (produced >= ordered)
+                    break;
+            }
+            row[PlanRow::Produced] = saturated(produced);
+            row[PlanRow::Records] = QVariant::fromValue(credited);
+            planDatas[i] = QVariant(row);
+        }
+    }
+}
+
+} // namespace zvworkshop

@@ -1,0 +1,37 @@
+// The day's plan sums and the crediting of produced pieces, as plain
+// functions over the main page's plan rows (so tests and benchmarks reach
+// them without a window).
+#pragma once
+
+#include <QDate>
+#include <QPair>
+#include <QVariantList>
+
+namespace zvworkshop {
+
+struct PlanStatistics {
+    QVariantList orderBars; // [order, ordered, produced] in order of first appearance
+    QVariantList groupBars; // [level-1 group, ordered, produced]
+    qint64 totalOrdered = 0;
+    qint64 totalProduced = 0;
+    QList<QPair<QString, QString>> notices; // title, content of every order past its notify %
+};
+
+// Sums per order, per level-1 group and in total (64 bits; bar values
+// saturate at INT_MAX), and a notice for every order whose completion is
+// strictly above its notify percentage (that of its last row; 0 = never).
+PlanStatistics computePlanStatistics(const QVariantList& planDatas, const QDate& today);
+
+// The notice text of one order.
+QString planNoticeText(const QString& order, qint64 produced, qint64 ordered, qint64 percent);
+
+bool hasMachineRows(const QVariantList& planDatas, const QString& uuid);
+
+// Credits one production report of a machine to its plan rows: one row of
+// that file takes the host's count (or, with no count, at least the sum of
+// the report's records); several rows share the records that none of them
+// holds yet, oldest first, each row taking until it reaches its ordered
+// pieces. Files without a plan row are ignored.
+void creditMacProcess(QVariantList& planDatas, const QString& uuid, const QVariantList& values);
+
+} // namespace zvworkshop

@@ -1,0 +1,36 @@
+// A painted label: a picture centred in the upper three quarters, a line of
+// text centred in the lowest quarter.
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace zvworkshop {
+
+class ZVItemPixmapText : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ZVItemPixmapText(QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    void setTextColor(const QColor& color);
+    void setPixmap(const QPixmap& pixmap);
+    void setFontSize(double points);
+
+    QString text() const { return m_text; }
+    QColor textColor() const { return m_textColor; }
+    QPixmap pixmap() const { return m_pixmap; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+    QColor m_textColor = Qt::white;
+    double m_fontSize = 14.0;
+    QPixmap m_pixmap;
+};
+
+} // namespace zvworkshop

@@ -1,0 +1,87 @@
+#include "zvmacstatepage.h"
+
+#include <QGridLayout>
+#include <QResizeEvent>
+
+#include "zvitempixmaptext.h"
+
+namespace zvworkshop {
+
+ZVMacStatePage::ZVMacStatePage(QWidget* parent)
+    : QWidget(parent)
+{
+    m_layout = new QGridLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 20);
+    struct Item {
+        ZVItemPixmapText** item;
+        QString text;
+        const char* icon;
+        QColor color;
+    } const items[] = {
+        {&m_online, tr("在线 %1").arg(0), ":/image/blue.png", QColor(0x0C, 0xCA, 0xF4)},
+        {&m_work, tr("工作 %1").arg(0), ":/image/green.png", QColor(0x31, 0xE7, 0x9C)},
+        {&m_abnormal, tr("异常 %1").arg(0), ":/image/red.png", QColor(0xDF, 0x4A, 0x5F)},
+        {&m_offline, tr("离线 %1").arg(0), ":/image/gray.png", QColor(0xC8, 0xC8, 0xC8)},
+    };
+    for (const Item& it : items) {
+        *it.item = new ZVItemPixmapText(this);
+        (*it.item)->setText(it.text);
+        (*it.item)->setPixmap(QPixmap(QString::fromLatin1(it.icon)));
+        (*it.item)->setTextColor(it.color);
+    }
+    placeItems(true);
+}
+
+void ZVMacStatePage::setOnlineCount(int count)
+{
+    if (m_online)
+        m_online->setText(tr("在线 %1").arg(count));
+}
+
+void ZVMacStatePage::setWorkCount(int count)
+{
+    if (m_work)
+        m_work->setText(tr("工作 %1").arg(count));
+}
+
+void ZVMacStatePage::setAbnormalCount(int count)
+{
+    if (m_abnormal)
+        m_abnormal->setText(tr("异常 %1").arg(count));
+}
+
+void ZVMacStatePage::setOfflineCount(int count)
+{
+    if (m_offline)
+        m_offline->setText(tr("离线 %1").arg(count));
+}
+
+void ZVMacStatePage::placeItems(bool singleRow)
+{
+    while (m_layout->count() > 0)
+        delete m_layout->takeAt(0);
+    if (singleRow) {
+        m_layout->addWidget(m_online, 0, 0);
+        m_layout->addWidget(m_work, 0, 1);
+        m_layout->addWidget(m_abnormal, 0, 2);
+        m_layout->addWidget(m_offline, 0, 3);
+    } else {
+        m_layout->addWidget(m_online, 0, 0);
+        m_layout->addWidget(m_work, 0, 1);
+        m_layout->addWidget(m_abnormal, 1, 0);
+        m_layout->addWidget(m_offline, 1, 1);
+    }
+    m_singleRow = singleRow;
+}
+
+void ZVMacStatePage::resizeEvent(QResizeEvent* event)
+{
+    const int h = height();
+    if (h >= 300 && m_singleRow)
+        placeItems(false);
+    else if (h <= 299 && !m_singleRow)
+        placeItems(true);
+    QWidget::resizeEvent(event);
+}
+
+} // namespace zvworkshop

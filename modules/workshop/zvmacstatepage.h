@@ -1,0 +1,45 @@
+// Counts of online, working, abnormal and offline machines, one row of four
+// icons, or a 2 x 2 grid once the page is 300 px or taller.
+#pragma once
+
+#include <QWidget>
+
+class QGridLayout;
+
+namespace zvworkshop {
+
+class ZVItemPixmapText;
+
+class ZVMacStatePage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ZVMacStatePage(QWidget* parent = nullptr);
+
+    void setOnlineCount(int count);
+    void setWorkCount(int count);
+    void setAbnormalCount(int count);
+    void setOfflineCount(int count);
+
+    bool isSingleRow() const { return m_singleRow; }
+    ZVItemPixmapText* onlineItem() const { return m_online; }
+    ZVItemPixmapText* workItem() const { return m_work; }
+    ZVItemPixmapText* abnormalItem() const { return m_abnormal; }
+    ZVItemPixmapText* offlineItem() const { return m_offline; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeItems(bool singleRow);
+
+    ZVItemPixmapText* m_online = nullptr;
+    ZVItemPixmapText* m_work = nullptr;
+    ZVItemPixmapText* m_abnormal = nullptr;
+    ZVItemPixmapText* m_offline = nullptr;
+    bool m_singleRow = true;
+    QGridLayout* m_layout = nullptr;
+};
+
+} // namespace zvworkshop

@@ -1,0 +1,55 @@
+// One line per machine with plan orders today: name, ordered and produced
+// pieces and completion rate, ordered from the lowest rate up (equal rates
+// by uuid). A production report or rename may reorder the lines; that is
+// announced as a layout change with the persistent indexes moved along.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QMap>
+#include <QPair>
+#include <QStringList>
+#include <QVariantList>
+
+namespace zvworkshop {
+
+// file name -> (ordered pieces, produced pieces)
+using FileCounts = QMap<QString, QPair<int, int>>;
+
+class ZVTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit ZVTableModel(QObject* parent = nullptr);
+
+    void initHeaders();
+    // machine uuid -> [machine name, QVariant(FileCounts)]
+    void setMacDatas(const QMap<QString, QVariantList>& map);
+    void updateMacProcess(const QString& uuid, const QVariantList& values);
+    void updateMacName(const QString& uuid, const QString& name);
+    void getRowInfo(int row, QString& name, int& produced) const;
+    bool isTopChanged();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    QMap<QString, QVariantList> macDatas() const { return m_macMap; }
+
+    // "66.67%": the rate with two decimals.
+    static QString rateText(double rate);
+
+private:
+    void buildRows();
+    void rebuildKeepingIndexes();
+
+    QStringList m_headers;
+    QMap<QString, QVariantList> m_macMap;
+    QVariantList m_rows;
+    int m_fontSize = 12;
+    QPair<QString, int> m_top[3];
+};
+
+} // namespace zvworkshop
+

@@ -1,0 +1,65 @@
+// The plan-order page's table: the plan rows grouped by up to three keys
+// (order, file, machine) in the page's order, with summed ordered and
+// produced pieces and the completion rate. A header click sorts the rows
+// here (the proxy hands it on); that is announced as a layout change.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QVariantList>
+
+namespace zvworkshop {
+
+class ZVTablePlanModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    struct Span {
+        int row;
+        int column;
+        int rowCount;
+        int columnCount;
+    };
+
+    explicit ZVTablePlanModel(QObject* parent = nullptr);
+
+    // The key texts the page offers, translated in this class's context.
+    static QString orderKey();
+    static QString fileKey();
+    static QString machineKey();
+    // The layout code of a key list: 0 (none), 1..3 for one key, 1..6 for
+    // two or three keys by the first two.
+    static int keyOrderCode(const QStringList& keys);
+
+    void setGroupKeys(const QStringList& keys);
+    void applyGroupKeys();
+    void setPlanDatas(const QVariantList& planRows);
+    void updateMacProcess(const QString& uuid, const QVariantList& values);
+    void clearSpans();
+    void clearDatas();
+    QList<Span> spans() const { return m_spans; }
+
+    QStringList groupKeys() const { return m_groupKeys; }
+    QVariantList planDatas() const { return m_planRows; }
+    // The display rows; a row keeps the machine uuid behind its rate where
+    // its grouping names one machine.
+    QVariantList displayRows() const { return m_rows; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+private:
+    void buildRows();
+
+    QStringList m_headers;
+    QStringList m_groupKeys;
+    QList<Span> m_spans;
+    QVariantList m_rows;
+    QVariantList m_planRows;
+};
+
+} // namespace zvworkshop

@@ -1,0 +1,467 @@
+#include "zvworkshopdateplanprogress.h"
+
+#include <QFontMetricsF>
+#include <QLineF>
+#include <QPainter>
+
+#include <algorithm>
+
+#include "workshopclock.h"
+
+namespace zvworkshop {
+
+namespace {
+
+const QColor kAxis(0x35, 0xC2, 0xFF);
+const QString kMidnight = QStringLiteral("00:00:00");
+
+// Seconds of day of a "yyyy-MM-dd hh:mm:ss" stamp, -1 when it has none.
+// Read by hand: a report can carry thousands of stamps.
+int stampSeconds(const QString& stamp)
+{
+    if (stamp.size() < 19)
+        return -1;
+    const QChar* c = stamp.constData() + 11;
+    int v[3];
+    for (int i = 0; i < 3; ++i) {
+        const QChar a = c[i * 3];
+        const QChar b = c[i * 3 + 1];
+        if (!a.isDigit() || !b.isDigit() || (i < 2 && c[i * 3 + 2] != QLatin1Char(':')))
+            return -1;
+        v[i] = a.digitValue() * 10 + b.digitValue();
+    }
+    if (v[0] > 23 || v[1] > 59 || v[2] > 59)
+        return -1;
+    return v[0] * 3600 + v[1] * 60 + v[2];
+}
+
+// One hour on, or an invalid time when the step would wrap past midnight.
+QTime hourAfter(const QTime& t)
+{
+    const QTime next = t.addSecs(3600);
+    return next > t ? next : QTime();
+}
+
+} // namespace
+
+ZVWorkshopDatePlanProgress::ZVWorkshopDatePlanProgress(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+QTime ZVWorkshopDatePlanProgress::markTime(const QString& mark) const
+{
+    return QTime::fromString(mark, m_markFormat);
+}
+
+// An empty or unparsable time counts as midnight, "no work time given";
+// both at midnight keep the previous work time.
+bool ZVWorkshopDatePlanProgress::applyWorkTime(const QString& begin, const QString& end, double minutes)
+{
+    auto normal = [this](const QString& text) {
+        const QTime t = QTime::fromString(text, m_timeFormat);
+        return t.isValid() ? t.toString(m_timeFormat) : kMidnight;
+    };
+    const QString b = normal(begin);
+    const QString e = normal(end);
+    if (b == kMidnight && e == kMidnight)
+        return false;
+    m_workBegin = b;
+    m_workEnd = e;
+    m_workMinutes = minutes;
+    return true;
+}
+
+void ZVWorkshopDatePlanProgress::setData(const QVariantList& planRows, const QVariantList& shutRows,
+                                         const QString& workBegin, const QString& workEnd, double workMinutes)
+{
+    applyWorkTime(workBegin, workEnd, workMinutes);
+    m_stopRows = shutRows;
+    m_reported.clear();
+    updateTimeMarks();
+    m_planRows = planRows;
+    updatePlanProgress();
+    update();
+}
+
+void ZVWorkshopDatePlanProgress::setWorkTime(const QString& workBegin, const QString& workEnd, int workMinutes)
+{
+    applyWorkTime(workBegin, workEnd, double(workMinutes));
+    updateTimeMarks();
+    updatePlanProgress();
+    update();
+}
+
+void ZVWorkshopDatePlanProgress::setPlanDatas(const QVariantList& planRows)
+{
+    m_planRows = planRows;
+    updatePlanProgress();
+}
+
+void ZVWorkshopDatePlanProgress::updateTimeMarks()
+{
+    m_timeMarks.clear();
+    m_stopNameByStart.clear();
+    m_stopNameByEnd.clear();
+    m_stopSecsByStart.clear();
+    m_stopMinutes = 0.0;
+
+    auto appendOnce = [this](const QString& mark) {
+        if (!mark.isEmpty() && !m_timeMarks.contains(mark))
+            m_timeMarks.append(mark);
+    };
+    // Appends the last mark and every hour after it that is still earlier
+    // than limit; stops rather than wrap past midnight.
+    auto stepHours = [this, &appendOnce](const QTime& limit) {
+        QTime t = markTime(m_timeMarks.last());
+        while (t.isValid() && limit.isValid() && t < limit) {
+            appendOnce(t.toString(m_markFormat));
+            t = hourAfter(t);
+        }
+    };
+
+    m_timeMarks.append(QTime::fromString(m_workBegin, m_timeFormat).toString(m_markFormat));
+    for (const QVariant& v : m_stopRows) {
+        const QVariantList row = v.toList();
+        const QString name = textAt(row, ShutRow::Name);
+        const QString startText = textAt(row, ShutRow::Start);
+        const QString endText = textAt(row, ShutRow::End);
+        const QTime start = QTime::fromString(startText, m_timeFormat);
+        const QTime end = QTime::fromString(endText, m_timeFormat);
+        const int secs = start.secsTo(end); // 0 when either is invalid
+        m_stopMinutes += secs / 60.0;
+        // A stop without readable times has no place on the line.
+        if (!start.isValid() || !end.isValid())
+            continue;
+        if (!(startText < m_workEnd && !(endText < m_workBegin)))
+            continue;
+        const QString startMark = start.toString(m_markFormat);
+        const QString endMark = end.toString(m_markFormat);
+        m_stopNameByStart[startMark] = name;
+        m_stopNameByEnd[endMark] = name;
+        m_stopSecsByStart[startMark] = secs;
+        if (startText < m_workBegin && m_workBegin < endText) {
+            appendOnce(endMark);
+        } else if (startText > m_workBegin) {
+            stepHours(start);
+            appendOnce(startMark);
+            appendOnce(endMark);
+        }
+    }
+    stepHours(QTime::fromString(m_workEnd, m_timeFormat));
+    appendOnce(QTime::fromString(m_workEnd, m_timeFormat).toString(m_markFormat));
+}
+
+void ZVWorkshopDatePlanProgress::updatePlanProgress()
+{
+    m_expected.clear();
+    m_produced.clear();
+    m_records.clear();
+    qint64 runningTotal = 0;
+    qint64 totalOrdered = 0;
+    const QTime now = WorkshopClock::now().time();
+    const QString nowText = now.toString(m_timeFormat);
+
+    // Marks after the first, with their times in the time format.
+    QVector<QString> markTexts;
+    for (int k = 1; k < m_timeMarks.size(); ++k)
+        markTexts.append(markTime(m_timeMarks.at(k)).toString(m_timeFormat));
+    QVector<qint64> produced(markTexts.size(), 0);
+    bool anyRow = false;
+
+    for (const QVariant& v : m_planRows) {
+        const QVariantList row = v.toList();
+        const QString uuid = textAt(row, PlanRow::Uuid);
+        const QString file = textAt(row, PlanRow::File);
+        const RecordMap records = recordsAt(row, PlanRow::Records);
+        for (auto it = records.cbegin(); it != records.cend(); ++it) {
+            const int secs = stampSeconds(it.key());
+            if (secs < 0)
+                continue;
+            const QString time = QTime(0, 0).addSecs(secs).toString(m_timeFormat);
+            if (time > m_workEnd || time < m_workBegin)
+                continue;
+            runningTotal += it.value();
+            for (int k = 0; k < markTexts.size(); ++k)
+                if (!(markTexts.at(k) < time))
+                    produced[k] += it.value();
+        }
+        anyRow = true;
+        // Every row has its place in the records, so a first report of a
+        // machine that produced nothing yet is not ignored.
+        RecordMap& merged = m_records[uuid][file];
+        for (auto it = records.cbegin(); it != records.cend(); ++it)
+            merged[it.key()] += it.value();
+        totalOrdered += intAt(row, PlanRow::Ordered);
+    }
+    if (anyRow) {
+        for (int k = 0; k < markTexts.size(); ++k) {
+            if (!(markTexts.at(k) < nowText)) {
+                produced[k] = runningTotal;
+                break;
+            }
+        }
+    }
+    for (int k = 0; k < markTexts.size(); ++k)
+        m_produced[m_timeMarks.at(k + 1)] = saturated(produced.at(k));
+
+    // Reports since the last setData stay counted after a work-time change.
+    bool reportedKept = false;
+    for (auto m = m_reported.cbegin(); m != m_reported.cend(); ++m) {
+        if (!m_records.contains(m.key()))
+            continue;
+        for (auto f = m.value().cbegin(); f != m.value().cend(); ++f) {
+            if (!m_records[m.key()].contains(f.key()))
+                continue;
+            RecordMap& merged = m_records[m.key()][f.key()];
+            for (auto r = f.value().cbegin(); r != f.value().cend(); ++r) {
+                if (!merged.contains(r.key())) {
+                    merged.insert(r.key(), r.value());
+                    reportedKept = true;
+                }
+            }
+        }
+    }
+    rebuildBuckets();
+    if (reportedKept)
+        recountProduced(now);
+
+    const double secondsPerPiece =
+        totalOrdered != 0 ? (m_workMinutes - m_stopMinutes) * 60.0 / double(totalOrdered) : 0.0;
+    const QTime begin = QTime::fromString(m_workBegin, m_timeFormat);
+    for (int k = 1; k < m_timeMarks.size(); ++k) {
+        const QString& mark = m_timeMarks.at(k);
+        int expected = 0;
+        if (m_stopNameByEnd.contains(mark)) {
+            expected = m_expected.value(m_timeMarks.at(k - 1), 0);
+        } else {
+            qint64 elapsed = begin.secsTo(markTime(mark));
+            for (int j = 1; j < k; ++j) {
+                const QString& before = m_timeMarks.at(j);
+                if (!m_stopNameByEnd.contains(before) && m_stopSecsByStart.contains(before))
+                    elapsed -= m_stopSecsByStart.value(before);
+            }
+            expected = secondsPerPiece != 0.0 ? saturated(qRound64(double(elapsed) / secondsPerPiece)) : 0;
+        }
+        m_expected[mark] = expected;
+    }
+}
+
+void ZVWorkshopDatePlanProgress::rebuildBuckets()
+{
+    m_bucketSecs.clear();
+    for (int k = 1; k < m_timeMarks.size(); ++k) {
+        const QTime t = markTime(m_timeMarks.at(k));
+        if (t.isValid())
+            m_bucketSecs.append(t.msecsSinceStartOfDay() / 1000);
+    }
+    std::sort(m_bucketSecs.begin(), m_bucketSecs.end());
+    m_bucketSecs.erase(std::unique(m_bucketSecs.begin(), m_bucketSecs.end()), m_bucketSecs.end());
+    m_buckets = QVector<qint64>(m_bucketSecs.size() + 1, 0);
+    m_recordTotal = 0;
+    for (auto m = m_records.cbegin(); m != m_records.cend(); ++m)
+        for (auto f = m.value().cbegin(); f != m.value().cend(); ++f)
+            for (auto r = f.value().cbegin(); r != f.value().cend(); ++r)
+                addToBuckets(r.key(), r.value());
+}
+
+void ZVWorkshopDatePlanProgress::addToBuckets(const QString& stamp, qint64 pieces)
+{
+    m_recordTotal += pieces;
+    const int secs = stampSeconds(stamp);
+    if (secs < 0) {
+        m_buckets.last() += pieces; // no time of day: counted in the total only
+        return;
+    }
+    const int b = int(std::lower_bound(m_bucketSecs.cbegin(), m_bucketSecs.cend(), secs) - m_bucketSecs.cbegin());
+    m_buckets[b] += pieces;
+}
+
+// Produced by a mark = pieces of every record not later than it; marks
+// still ahead of now show the whole total.
+void ZVWorkshopDatePlanProgress::recountProduced(const QTime& now)
+{
+    m_produced.clear();
+    QVector<qint64> cumulative(m_bucketSecs.size(), 0);
+    qint64 sum = 0;
+    for (int b = 0; b < m_bucketSecs.size(); ++b) {
+        sum += m_buckets.at(b);
+        cumulative[b] = sum;
+    }
+    for (int k = 1; k < m_timeMarks.size(); ++k) {
+        const QString& mark = m_timeMarks.at(k);
+        const QTime t = markTime(mark);
+        qint64 value = 0;
+        if (t.isValid()) {
+            const int secs = t.msecsSinceStartOfDay() / 1000;
+            const int b = int(std::lower_bound(m_bucketSecs.cbegin(), m_bucketSecs.cend(), secs) - m_bucketSecs.cbegin());
+            value = cumulative.value(b);
+        }
+        if (now.toString(m_timeFormat) < t.toString(m_timeFormat))
+            value = m_recordTotal;
+        m_produced[mark] = saturated(value);
+    }
+}
+
+void ZVWorkshopDatePlanProgress::updateMacProcess(const QString& uuid, const QVariantList& rows)
+{
+    auto machine = m_records.find(uuid);
+    if (machine == m_records.end())
+        return;
+    bool known = false;
+    for (const QVariant& v : rows) {
+        const QVariantList row = v.toList();
+        const QString file = textAt(row, ProcessRow::File);
+        auto files = machine.value().find(file);
+        if (files == machine.value().end())
+            continue;
+        known = true;
+        const RecordMap reported = recordsAt(row, ProcessRow::Records);
+        for (auto r = reported.cbegin(); r != reported.cend(); ++r) {
+            if (files.value().contains(r.key()))
+                continue;
+            // A record new to the line adds its own pieces.
+            files.value().insert(r.key(), r.value());
+            m_reported[uuid][file].insert(r.key(), r.value());
+            addToBuckets(r.key(), r.value());
+        }
+    }
+    recountProduced(WorkshopClock::now().time());
+    if (known)
+        update();
+}
+
+QMap<QString, double> ZVWorkshopDatePlanProgress::percentages(const QTime& now) const
+{
+    QMap<QString, double> out;
+    const QString nowText = now.toString(m_markFormat);
+    for (int k = 1; k < m_timeMarks.size(); ++k) {
+        const QString& mark = m_timeMarks.at(k);
+        if (markTime(mark) > QTime::fromString(nowText, m_markFormat))
+            break;
+        if (m_stopNameByEnd.contains(mark)) {
+            out[mark] = out.value(m_timeMarks.at(k - 1), 0.0);
+            continue;
+        }
+        const int e = m_expected.value(mark, 0);
+        if (m_expected.contains(mark) && e != 0)
+            out[mark] = double(m_produced.value(mark, 0)) * 100.0 / double(e);
+    }
+    return out;
+}
+
+QColor ZVWorkshopDatePlanProgress::progressColor(double percent)
+{
+    return percent < 100.0 ? QColor(0xCF, 0x43, 0x43) : QColor(0x32, 0xE6, 0x9B);
+}
+
+double ZVWorkshopDatePlanProgress::pointY(double percent, double axisBottom, double step, double topMargin)
+{
+    return percent > 150.0 ? topMargin : axisBottom - percent / 150.0 * 6.0 * step;
+}
+
+void ZVWorkshopDatePlanProgress::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QFontMetricsF fm(font());
+    const double fh = fm.height();
+    const int w = width();
+    const int h = height();
+
+    double labelColumn = 0;
+    for (int v = 50; v <= 200; v += 25)
+        labelColumn = qMax(labelColumn, double(int(fm.horizontalAdvance(QStringLiteral("%1%").arg(v)))));
+    const double x0 = labelColumn + m_leftMargin + 5;
+    const double yB = h - fh - m_bottomMargin - 5;
+    const double xR = w - 3 * m_marginUnit;
+    const double s = (yB - m_topMargin) / 7;
+    const double y100 = yB - 4 * s;
+
+    for (int i = 1; i <= 7; ++i) {
+        const double y = yB - i * s;
+        if (i <= 6) {
+            const QString label = QStringLiteral("%1%").arg(25 * i);
+            p.setPen(kAxis);
+            p.drawText(QRectF(0, y - fh / 2, labelColumn + m_leftMargin, fh), Qt::AlignRight | Qt::AlignVCenter, label);
+        }
+        QColor c = kAxis;
+        if (i != 4)
+            c.setAlpha(60);
+        p.setPen(QPen(c, 1));
+        p.drawLine(QPointF(x0, y), QPointF(xR, y));
+    }
+    p.setPen(QPen(kAxis, 2));
+    p.drawLine(QPointF(x0, m_topMargin), QPointF(x0, yB));
+    p.drawLine(QPointF(x0, yB), QPointF(xR, yB));
+
+    const int n = m_timeMarks.size();
+    const double d = (xR - x0) / (n + 1);
+    const QMap<QString, double> pct = percentages(WorkshopClock::now().time());
+    QColor grid = kAxis;
+    grid.setAlpha(60);
+
+    auto yOf = [&](double percent) { return pointY(percent, yB, s, m_topMargin); };
+    for (int k = 0; k <= n; ++k) {
+        const double xk = x0 + (k + 1) * d;
+        const QString mark = k < n ? m_timeMarks.at(k) : QString();
+        const bool stopEdge = m_stopNameByStart.contains(mark) || m_stopNameByEnd.contains(mark);
+        const double tw = fm.horizontalAdvance(mark);
+        p.setPen(QPen(stopEdge && !mark.isEmpty() ? QColor(Qt::red) : kAxis, 2));
+        p.drawText(QRectF(xk - tw / 2, yB + 5, tw, fh), Qt::AlignCenter, mark);
+        if (!mark.isEmpty() && m_stopNameByStart.contains(mark)) {
+            const QString name = QStringLiteral("%1").arg(m_stopNameByStart.value(mark));
+            const double nw = fm.horizontalAdvance(name);
+            p.drawText(QRectF(xk + d / 2 - nw / 2, yB - 5 - fh, nw, fh), Qt::AlignCenter, name);
+        }
+        p.setPen(QPen(grid, 1));
+        p.drawLine(QPointF(xk, m_topMargin), QPointF(xk, yB));
+
+        if (mark.isEmpty() || k < 1 || !pct.contains(mark) || pct.value(mark) == 0.0)
+            continue;
+        const double value = pct.value(mark);
+        const QColor color = progressColor(value);
+        const double y = yOf(value);
+        QPen pen(color, 2);
+        p.setPen(pen);
+        p.setBrush(color);
+        p.drawEllipse(QPointF(xk, y), 4, 4);
+        const int producedValue = m_produced.value(mark, 0);
+        const int expectedValue = m_expected.value(mark, 0);
+        const QString text = value < 100.0
+            ? QStringLiteral("%1%\n(%2/%3)").arg(value, 0, 'f', 2).arg(producedValue).arg(expectedValue)
+            : QStringLiteral("(%2/%3)\n%1%").arg(value, 0, 'f', 2).arg(producedValue).arg(expectedValue);
+        double textWidth = 0;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            textWidth = qMax(textWidth, fm.horizontalAdvance(line));
+        const double dy = (value >= 150.0 || (value > 10.0 && value < 100.0)) ? 10.0 : -2 * fh - 10;
+        p.drawText(QRectF(xk - textWidth / 2, y + dy, textWidth, 2 * fh), Qt::AlignCenter, text);
+
+        if (k >= 2 && !m_stopNameByEnd.contains(mark)) {
+            const QString prevMark = m_timeMarks.at(k - 1);
+            const double prevValue = pct.value(prevMark, 0.0);
+            const double xPrev = x0 + k * d;
+            const QPointF from(xPrev, yOf(prevValue));
+            const QPointF to(xk, y);
+            QPointF cross;
+            const QLineF segment(from, to);
+            if (segment.intersects(QLineF(QPointF(xPrev, y100), QPointF(xk, y100)), &cross)
+                    == QLineF::BoundedIntersection) {
+                p.setPen(QPen(progressColor(prevValue), 2));
+                p.drawLine(from, cross);
+                if (cross == to) {
+                    p.setPen(pen);
+                    p.drawEllipse(to, 4, 4);
+                } else {
+                    p.setPen(pen);
+                    p.drawLine(cross, to);
+                }
+            } else {
+                p.setPen(pen);
+                p.drawLine(from, to);
+            }
+        }
+    }
+}
+
+} // namespace zvworkshop

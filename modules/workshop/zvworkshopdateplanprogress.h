@@ -1,0 +1,95 @@
+// The day's plan progress time-line: the working day cut into time marks
+// (hourly steps, planned stops, the work end); at each mark already passed
+// a dot shows the pieces produced so far against those the plan expects by
+// then, on a 0-175 % scale, joined by a line red below 100 % and green from
+// 100 %. The clock is read at paint time, so the line grows through the day.
+//
+// Produced pieces are kept per mark as buckets (pieces of records that fall
+// between two sorted mark times), so a production report costs its own
+// records plus one pass over the marks, not a pass over the day's records.
+#pragma once
+
+#include <QMap>
+#include <QTime>
+#include <QVariantList>
+#include <QVector>
+#include <QWidget>
+
+#include "workshoprows.h"
+
+namespace zvworkshop {
+
+class ZVWorkshopDatePlanProgress : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ZVWorkshopDatePlanProgress(QWidget* parent = nullptr);
+
+    void setData(const QVariantList& planRows, const QVariantList& shutRows, const QString& workBegin,
+                 const QString& workEnd, double workMinutes);
+    void setWorkTime(const QString& workBegin, const QString& workEnd, int workMinutes);
+    void setPlanDatas(const QVariantList& planRows);
+    void updateMacProcess(const QString& uuid, const QVariantList& rows);
+
+    QString workBegin() const { return m_workBegin; }
+    QString workEnd() const { return m_workEnd; }
+    double workMinutes() const { return m_workMinutes; }
+    double stopMinutes() const { return m_stopMinutes; }
+    QStringList timeMarks() const { return m_timeMarks; }
+    QMap<QString, int> expectedByMark() const { return m_expected; }
+    QMap<QString, int> producedByMark() const { return m_produced; }
+    QMap<QString, QString> stopNameByStart() const { return m_stopNameByStart; }
+    QMap<QString, QString> stopNameByEnd() const { return m_stopNameByEnd; }
+    // machine uuid -> file -> time stamp -> pieces
+    QMap<QString, QMap<QString, RecordMap>> productionRecords() const { return m_records; }
+
+    // Percentage of each mark that has one, for marks up to now.
+    QMap<QString, double> percentages(const QTime& now) const;
+    // Colour of a point and its segment: red below 100 %, green from 100 %.
+    static QColor progressColor(double percent);
+    // y of a point: the top line above 150 %, else 25 % per grid step.
+    static double pointY(double percent, double axisBottom, double step, double topMargin);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool applyWorkTime(const QString& begin, const QString& end, double minutes);
+    void updateTimeMarks();
+    void updatePlanProgress();
+    void rebuildBuckets();
+    void addToBuckets(const QString& stamp, qint64 pieces);
+    void recountProduced(const QTime& now);
+    QTime markTime(const QString& mark) const;
+
+    QString m_timeFormat = QStringLiteral("HH:mm:ss");
+    QString m_markFormat = QStringLiteral("HH:mm");
+    QString m_workBegin = QStringLiteral("08:00:00");
+    QString m_workEnd = QStringLiteral("18:00:00");
+    double m_workMinutes = 600.0;
+    double m_stopMinutes = 0.0;
+    QVariantList m_stopRows;
+    QVariantList m_planRows;
+    QStringList m_timeMarks;
+    QMap<QString, QString> m_stopNameByStart;
+    QMap<QString, QString> m_stopNameByEnd;
+    QMap<QString, int> m_stopSecsByStart;
+    QMap<QString, int> m_expected;
+    QMap<QString, int> m_produced;
+    QMap<QString, QMap<QString, RecordMap>> m_records;
+    // What reports merged since the last setData; a work-time change keeps it.
+    QMap<QString, QMap<QString, RecordMap>> m_reported;
+    // Sorted distinct mark times (seconds of day) and the pieces of records
+    // whose time falls at or before each of them and after the one before;
+    // the last bucket holds records later than every mark.
+    QVector<int> m_bucketSecs;
+    QVector<qint64> m_buckets;
+    qint64 m_recordTotal = 0;
+    const int m_marginUnit = 10;
+    const int m_topMargin = 40;
+    const int m_leftMargin = 20;
+    const int m_bottomMargin = 20;
+};
+
+} // namespace zvworkshop

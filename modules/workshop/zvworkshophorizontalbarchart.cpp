@@ -1,0 +1,133 @@
+#include "zvworkshophorizontalbarchart.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace zvworkshop {
+
+namespace {
+const QColor kAxis(0x35, 0xC2, 0xFF);
+
+qint64 rowValue(const QVariantList& row, int i)
+{
+    return i < row.size() ? row.at(i).toLongLong() : 0;
+}
+} // namespace
+
+ZVWorkshopHorizontalBarChart::ZVWorkshopHorizontalBarChart(QWidget* parent)
+    : QWidget(parent)
+{
+}
+
+void ZVWorkshopHorizontalBarChart::setData(const QVariantList& rows)
+{
+    m_rows = rows;
+    update();
+}
+
+qint64 ZVWorkshopHorizontalBarChart::scaleMaximum(bool hasRows, qint64 total)
+{
+    if (!hasRows)
+        return 1;
+    if (total <= 10)
+        return total + 1;
+    // Stop before the power would pass what a qint64 holds.
+    qint64 p = 100;
+    while (p < total && p <= INT64_MAX / 10)
+        p *= 10;
+    return total + p / 10;
+}
+
+QStringList ZVWorkshopHorizontalBarChart::tickLabels(qint64 maximum)
+{
+    const qint64 step = maximum / 10;
+    QStringList labels;
+    for (int i = 1; i <= 10; ++i)
+        labels.append(QString::number(i * step));
+    return labels;
+}
+
+void ZVWorkshopHorizontalBarChart::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int w = width();
+    const int h = height();
+    const QFontMetricsF fm(font());
+    QFont font15 = font();
+    font15.setPointSize(15);
+    const QFontMetricsF fm15(font15);
+    const double fh = fm.height();
+    const double fh15 = fm15.height();
+
+    // Unit text, ending 30 px from the right edge.
+    const QString unit = tr("单位：件");
+    const double uw = fm.horizontalAdvance(unit);
+    p.setPen(Qt::white);
+    p.drawText(QRect(int(w - 30 - uw), 10, int(uw), int(fh)), Qt::AlignCenter, unit);
+
+    const int top = int(fh + 20);
+
+    qint64 total = 0;
+    QStringList labels;
+    for (const QVariant& v : m_rows) {
+        const QVariantList row = v.toList();
+        total += rowValue(row, 1);
+        const QString label = row.value(0).toString();
+        if (!labels.contains(label))
+            labels.append(label);
+    }
+    const qint64 maximum = scaleMaximum(!m_rows.isEmpty(), total);
+    const QStringList ticks = tickLabels(maximum);
+
+    double labelWidth = 0;
+    for (const QString& l : labels)
+        labelWidth = qMax(labelWidth, fm15.horizontalAdvance(l));
+    const double xL = labelWidth + 20;
+    const double x0 = labelWidth + 25;
+    const double xE = w - 30;
+    const double axisLength = xE - x0;
+    const double t = axisLength / 10.5;
+    const double yA = h - fh15 - 5;
+
+    for (int i = 1; i <= 10; ++i) {
+        const double xi = x0 + i * t;
+        const QString label = ticks.at(i - 1);
+        const double lw = fm15.horizontalAdvance(label);
+        p.setPen(QColor(0xA3, 0xA3, 0xA3));
+        p.drawText(QRectF(xi - lw / 2, yA, lw, fh15), Qt::AlignCenter, label);
+        p.setPen(QPen(kAxis, 1));
+        p.drawLine(QPointF(xi, yA - 5), QPointF(xi, yA));
+    }
+    p.setPen(QPen(kAxis, 2));
+    p.drawLine(QPointF(x0, top), QPointF(x0, yA));
+    p.drawLine(QPointF(x0, yA), QPointF(xE, yA));
+
+    p.save();
+    p.setFont(font15);
+    p.setPen(Qt::white);
+    p.setBrush(Qt::NoBrush);
+    const int n = m_rows.size();
+    const double b = (yA - top) / (2.0 * n + 1);
+    const double full = axisLength - t / 2;
+    for (int r = 0; r < n; ++r) {
+        const QVariantList row = m_rows.at(r).toList();
+        const double yr = yA - 2.0 * (r + 1) * b;
+        const QString label = row.value(0).toString();
+        p.drawText(QRectF(0, yr, xL, b), Qt::AlignRight | Qt::AlignVCenter, label);
+        const qint64 fullValue = rowValue(row, 1);
+        const qint64 achieved = rowValue(row, 2);
+        const double fullLen = double(fullValue) / double(maximum) * full;
+        const double achievedLen = double(achieved) / double(maximum) * full;
+        p.fillRect(QRect(int(x0), int(yr), int(fullLen), int(b)), QColor(0x16, 0x5C, 0x9A));
+        p.fillRect(QRect(int(x0), int(yr), int(achievedLen), int(b)), QColor(0x2D, 0xC6, 0xFF));
+        const QString fullText = QString::number(fullValue);
+        const QString achievedText = QString::number(achieved);
+        p.drawText(QRectF(x0 + fullLen, yr, int(fm15.horizontalAdvance(fullText)), b - 5), Qt::AlignCenter, fullText);
+        p.drawText(QRectF(x0 + achievedLen, yr + b, int(fm15.horizontalAdvance(achievedText)), b - 5),
+                   Qt::AlignCenter, achievedText);
+    }
+    p.restore();
+}
+
+} // namespace zvworkshop

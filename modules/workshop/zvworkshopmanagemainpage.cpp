@@ -1,0 +1,270 @@
+// The main page owns the day's plan rows and the machines' states and runs
+// on the GUI thread; the host's calls arrive one at a time through the
+// window.
+#include "zvworkshopmanagemainpage.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+
+#include "zvworkshopmanagemainpage_form.h"
+#include "workshopclock.h"
+#include "workshopplanstatistics.h"
+#include "workshoprows.h"
+#include "zvnotifymanager.h"
+#include "zvtableviewplanpage.h"
+
+namespace zvworkshop {
+
+namespace {
+std::function<QAction*(QMenu*, const QPoint&)>& menuRunner()
+{
+    static std::function<QAction*(QMenu*, const QPoint&)> runner;
+    return runner;
+}
+} // namespace
+
+ZVWorkshopManageMainPage::ZVWorkshopManageMainPage(QWidget* parent)
+    : QMainWindow(parent)
+    , ui(new Ui_ZVWorkshopManageMainPage)
+{
+    ui->setupUi(this);
+    QWidget* central = takeCentralWidget();
+    delete central;
+    ui->centralwidget = nullptr;
+    setDockNestingEnabled(false);
+    setDockOptions(QMainWindow::AllowNestedDocks | QMainWindow::GroupedDragging);
+    initDockWidgets();
+    resetDockLayout();
+}
+
+ZVWorkshopManageMainPage::~ZVWorkshopManageMainPage()
+{
+    delete ui;
+}
+
+void ZVWorkshopManageMainPage::setMenuRunner(std::function<QAction*(QMenu*, const QPoint&)> runner)
+{
+    menuRunner() = std::move(runner);
+}
+
+void ZVWorkshopManageMainPage::initDockWidgets()
+{
+    const struct {
+        ZVDockWidget* dock;
+        QString title;
+    } docks[] = {
+        {ui->dockWidget_table, tr("机器订单生产统计")},
+        {ui->dockWidget_planRate, QString()},
+        {ui->dockWidget_datePlanProgress, tr("今日订单完成进度")},
+        {ui->dockWidget_macState, QString()},
+        {ui->dockWidget_datePlanTotalProgress, tr("订单进度")},
+        {ui->dockWidget_planState, tr("车间生产状况")},
+    };
+    for (const auto& d : docks) {
+        d.dock->setTitle(d.title);
+        d.dock->installEventFilter(this);
+    }
+}
+
+void ZVWorkshopManageMainPage::resetDockLayout()
+{
+    ZVDockWidget* const all[] = {ui->dockWidget_table, ui->dockWidget_planRate,
+                                 ui->dockWidget_datePlanTotalProgress, ui->dockWidget_macState,
+                                 ui->dockWidget_datePlanProgress, ui->dockWidget_planState};
+    for (ZVDockWidget* dock : all)
+        removeDockWidget(dock);
+    addDockWidget(Qt::LeftDockWidgetArea, ui->dockWidget_table);
+    splitDockWidget(ui->dockWidget_table, ui->dockWidget_planRate, Qt::Horizontal);
+    splitDockWidget(ui->dockWidget_planRate, ui->dockWidget_datePlanTotalProgress, Qt::Vertical);
+    addDockWidget(Qt::RightDockWidgetArea, ui->dockWidget_macState);
+    splitDockWidget(ui->dockWidget_macState, ui->dockWidget_datePlanProgress, Qt::Vertical);
+    splitDockWidget(ui->dockWidget_datePlanProgress, ui->dockWidget_planState, Qt::Vertical);
+    for (ZVDockWidget* dock : all)
+        dock->show();
+}
+
+bool ZVWorkshopManageMainPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ContextMenu) {
+        ZVDockWidget* const docks[] = {ui->dockWidget_table, ui->dockWidget_planRate,
+                                       ui->dockWidget_datePlanTotalProgress, ui->dockWidget_macState,
+                                       ui->dockWidget_datePlanProgress, ui->dockWidget_planState};
+        for (ZVDockWidget* dock : docks) {
+            if (watched == dock) {
+                contextMenuEvent(static_cast<QContextMenuEvent*>(event));
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QMenu* ZVWorkshopManageMainPage::createContextMenu()
+{
+    auto* menu = new QMenu(this);
+    connect(menu->addAction(tr("计划订单数据")), &QAction::triggered, this, &ZVWorkshopManageMainPage::showPlanPage);
+    connect(menu->addAction(tr("计划停机项设置")), &QAction::triggered, this,
+            &ZVWorkshopManageMainPage::sPlanStopSettingShow);
+    connect(menu->addAction(tr("计划上下班时间设置")), &QAction::triggered, this,
+            &ZVWorkshopManageMainPage::sPlanWorkTimeSettingShow);
+    connect(menu->addAction(m_fullScreenFlag ? tr("取消全屏") : tr("全屏")), &QAction::triggered, this,
+            &ZVWorkshopManageMainPage::sCheckFullScreen);
+    return menu;
+}
+
+void ZVWorkshopManageMainPage::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createContextMenu();
+    const auto& runner = menuRunner();
+    if (runner) {
+        if (QAction* chosen = runner(menu, event->globalPos()))
+            chosen->trigger();
+    } else {
+        menu->exec(event->globalPos());
+    }
+    delete menu;
+    event->accept();
+}
+
+void ZVWorkshopManageMainPage::showPlanPage()
+{
+    if (!m_planPage)
+        return;
+    if (m_planPage->isVisible())
+        m_planPage->activateWindow();
+    m_planPage->showNormal();
+}
+
+void ZVWorkshopManageMainPage::initDatas(const QVariantList& planData, const QVariantList& macInfo,
+                                         const QVariantList& shutRows, const QString& workBegin,
+                                         const QString& workEnd, double workMinutes)
+{
+    m_macStateMap.clear();
+    for (const QVariant& v : macInfo) {
+        const QVariantList row = v.toList();
+        m_macStateMap.insert(textAt(row, MacInfoRow::Uuid), intAt(row, MacInfoRow::State));
+    }
+    updateMacStateCount();
+
+    // Every row is kept with its ten fields, so later writes stay in place.
+    m_planDatas.clear();
+    for (const QVariant& v : planData.value(0).toList())
+        m_planDatas.append(QVariant(paddedPlanRow(v)));
+    const bool filterCheck = planData.value(1).toInt() == 1;
+    const int checkOrder = planData.value(2).toInt();
+    const int filter = planData.value(3).toInt();
+    m_rowsDate = WorkshopClock::today();
+
+    if (!m_planPage) {
+        m_planPage = new ZVTableViewPlanPage(nullptr);
+        connect(m_planPage, &ZVTableViewPlanPage::sQueryDatePlan, this, &ZVWorkshopManageMainPage::sQueryDatePlan);
+        connect(m_planPage, &ZVTableViewPlanPage::sAddDatePlan, this, &ZVWorkshopManageMainPage::sAddDatePlan);
+        connect(m_planPage, &ZVTableViewPlanPage::sEditDatePlan, this, &ZVWorkshopManageMainPage::sEditDatePlan);
+        connect(m_planPage, &ZVTableViewPlanPage::sDelDatePlan, this, &ZVWorkshopManageMainPage::sDelDatePlan);
+    }
+    m_planPage->setData(macInfo, m_planDatas, filterCheck, checkOrder, filter);
+    ui->dockWidgetContents_table->setData(m_planDatas);
+    ui->dockWidgetContents_datePlanProgress->setData(m_planDatas, shutRows, workBegin, workEnd, workMinutes);
+    updatePlanStatistics();
+}
+
+void ZVWorkshopManageMainPage::updateMacState(const QString& uuid, int workState, const QString& macName)
+{
+    m_macStateMap.insert(uuid, workState);
+    bool renamed = false;
+    for (int i = 0; i < m_planDatas.size(); ++i) {
+        QVariantList row = m_planDatas.at(i).toList();
+        if (textAt(row, PlanRow::Uuid) == uuid && textAt(row, PlanRow::MacName) != macName) {
+            row[PlanRow::MacName] = macName;
+            m_planDatas[i] = QVariant(row);
+            renamed = true;
+        }
+    }
+    if (!renamed)
+        return;
+    if (m_planPage)
+        m_planPage->renameMachine(uuid, macName);
+    ui->dockWidgetContents_table->updateMacName(uuid, macName);
+}
+
+void ZVWorkshopManageMainPage::updateMacProcess(const QString& uuid, const QVariantList& values)
+{
+    // Until the new day's rows arrive, a report (already of the new day)
+    // must not change yesterday's rows.
+    if (m_rowsDate != WorkshopClock::today())
+        return;
+    if (!hasMachineRows(m_planDatas, uuid))
+        return;
+    ui->dockWidgetContents_datePlanProgress->updateMacProcess(uuid, values);
+    if (m_planPage)
+        m_planPage->updateMacProcess(uuid, values);
+    ui->dockWidgetContents_table->updateMacProcess(uuid, values);
+    creditMacProcess(m_planDatas, uuid, values);
+    updatePlanStatistics();
+}
+
+void ZVWorkshopManageMainPage::updateLv1Name(const QString& oldName, const QString& newName)
+{
+    for (int i = 0; i < m_planDatas.size(); ++i) {
+        QVariantList row = m_planDatas.at(i).toList();
+        if (textAt(row, PlanRow::Lv1Name) == oldName) {
+            row[PlanRow::Lv1Name] = newName;
+            m_planDatas[i] = QVariant(row);
+        }
+    }
+    updatePlanStatistics();
+}
+
+void ZVWorkshopManageMainPage::updateWorkTimeData(const QString& workBegin, const QString& workEnd, int workMinutes)
+{
+    ui->dockWidgetContents_datePlanProgress->setWorkTime(workBegin, workEnd, workMinutes);
+}
+
+void ZVWorkshopManageMainPage::queryDatePlan(const QString& date, const QVariantList& rows)
+{
+    if (m_planPage)
+        m_planPage->queryDatePlan(date, rows);
+}
+
+void ZVWorkshopManageMainPage::updateMacStateCount()
+{
+    int online = 0;
+    int offline = 0;
+    int working = 0;
+    int abnormal = 0;
+    for (int state : qAsConst(m_macStateMap)) {
+        switch (state) {
+        case MacOnline:
+            ++online;
+            break;
+        case MacOffline:
+            ++offline;
+            break;
+        case MacWorking:
+            ++working;
+            break;
+        case MacAbnormal:
+            ++abnormal;
+            break;
+        default:
+            break;
+        }
+    }
+    ZVMacStatePage* page = ui->dockWidgetContents_macState;
+    page->setOnlineCount(online);
+    page->setOfflineCount(offline);
+    page->setWorkCount(working);
+    page->setAbnormalCount(abnormal);
+}
+
+void ZVWorkshopManageMainPage::updatePlanStatistics()
+{
+    const PlanStatistics stats = computePlanStatistics(m_planDatas, WorkshopClock::today());
+    for (const auto& notice : stats.notices)
+        ZVNotifyManager::instance()->notify(notice.first, notice.second);
+    ui->dockWidgetContents_datePlanTotalProgress->setData(stats.orderBars);
+    ui->dockWidgetContents_planRate->setData(saturated(stats.totalOrdered), saturated(stats.totalProduced));
+    ui->dockWidgetContents_planState->setData(stats.groupBars);
+}
+
+} // namespace zvworkshop

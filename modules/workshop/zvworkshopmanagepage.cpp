@@ -1,0 +1,191 @@
+#include "zvworkshopmanagepage.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QTimerEvent>
+
+#include "workshopclock.h"
+#include "zvworkshopmanagemainpage.h"
+
+namespace zvworkshop {
+
+ZVWorkshopManagePage::ZVWorkshopManagePage(QWidget* parent)
+    : QWidget(parent)
+{
+    m_savedFlags = windowFlags();
+    m_banner = QPixmap(QStringLiteral(":/image/top.png"));
+    m_currentDay = WorkshopClock::today().toString(m_dayFormat);
+    setWindowTitle(tr("车间管理看板"));
+
+    m_mainPage = new ZVWorkshopManageMainPage(nullptr);
+    connect(m_mainPage, &ZVWorkshopManageMainPage::sQueryDatePlan, this, &ZVWorkshopManagePage::sQueryDatePlan);
+    connect(m_mainPage, &ZVWorkshopManageMainPage::sAddDatePlan, this, &ZVWorkshopManagePage::sAddDatePlan);
+    connect(m_mainPage, &ZVWorkshopManageMainPage::sEditDatePlan, this, &ZVWorkshopManagePage::sEditDatePlan);
+    connect(m_mainPage, &ZVWorkshopManageMainPage::sDelDatePlan, this, &ZVWorkshopManagePage::sDelDatePlan);
+    connect(m_mainPage, &ZVWorkshopManageMainPage::sPlanStopSettingShow, this,
+            &ZVWorkshopManagePage::sPlanStopSettingShow);
+    connect(m_mainPage, &ZVWorkshopManageMainPage::sPlanWorkTimeSettingShow, this,
+            &ZVWorkshopManagePage::sPlanWorkTimeSettingShow);
+    connect(m_mainPage, &ZVWorkshopManageMainPage::sChangedDateTimeLocPos, this, [this](int pos) {
+        if (pos < 0)
+            setDateTimeLocLeft();
+        else if (pos > 0)
+            setDateTimeLocRight();
+    });
+    connect(m_mainPage, &ZVWorkshopManageMainPage::sCheckFullScreen, this, &ZVWorkshopManagePage::toggleFullScreen);
+
+    auto* layout = new QHBoxLayout;
+    layout->setContentsMargins(0, int(m_titleHeight), 0, 0);
+    layout->addWidget(m_mainPage);
+    setLayout(layout);
+
+    m_timerId = startTimer(1000, Qt::CoarseTimer);
+}
+
+void ZVWorkshopManagePage::initDatas(const QVariantList& planData, const QVariantList& macInfo,
+                                     const QVariantList& shutRows, const QString& workBegin, const QString& workEnd,
+                                     double workMinutes)
+{
+    if (m_mainPage)
+        m_mainPage->initDatas(planData, macInfo, shutRows, workBegin, workEnd, workMinutes);
+}
+
+void ZVWorkshopManagePage::updateMacState(const QString& uuid, int workState, const QString& macName)
+{
+    if (m_mainPage)
+        m_mainPage->updateMacState(uuid, workState, macName);
+}
+
+void ZVWorkshopManagePage::updateMacProcess(const QString& uuid, const QVariantList& values)
+{
+    if (m_mainPage)
+        m_mainPage->updateMacProcess(uuid, values);
+}
+
+void ZVWorkshopManagePage::updateLv1Name(const QString& oldName, const QString& newName)
+{
+    if (m_mainPage)
+        m_mainPage->updateLv1Name(oldName, newName);
+}
+
+void ZVWorkshopManagePage::updateWorkTimeData(const QString& workBegin, const QString& workEnd, int workMinutes)
+{
+    if (m_mainPage)
+        m_mainPage->updateWorkTimeData(workBegin, workEnd, workMinutes);
+}
+
+void ZVWorkshopManagePage::queryDatePlan(const QString& date, const QVariantList& rows)
+{
+    if (m_mainPage)
+        m_mainPage->queryDatePlan(date, rows);
+}
+
+void ZVWorkshopManagePage::retranslateUi()
+{
+    // The module ships no catalogue of its own: nothing to change.
+}
+
+void ZVWorkshopManagePage::setDateTimeLocLeft()
+{
+    m_dateTimeLocPos = -1;
+    update();
+}
+
+void ZVWorkshopManagePage::setDateTimeLocRight()
+{
+    m_dateTimeLocPos = 1;
+    update();
+}
+
+int ZVWorkshopManagePage::titleHeightFor(int windowHeight)
+{
+    return windowHeight > 979 ? windowHeight / 10 : 98;
+}
+
+void ZVWorkshopManagePage::tick()
+{
+    update();
+    // Any change of the day text counts, a clock set back included; a
+    // daylight-saving jump within the day changes nothing.
+    const QString day = WorkshopClock::today().toString(m_dayFormat);
+    if (day != m_currentDay) {
+        m_currentDay = day;
+        emit sUpdateDateInit();
+    }
+    if (m_mainPage)
+        m_mainPage->updateMacStateCount();
+}
+
+void ZVWorkshopManagePage::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_timerId)
+        tick();
+}
+
+void ZVWorkshopManagePage::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int w = width();
+    p.fillRect(rect(), m_bandColor);
+
+    QFont font = p.font();
+    font.setPointSizeF(m_topTitleFontSize);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    const QString title = tr("车间管理看板");
+    const QFontMetricsF fm(font);
+    const double tw = fm.horizontalAdvance(title);
+    const double th = fm.height();
+
+    QLinearGradient gradient(0, 0, w, m_titleHeight);
+    gradient.setColorAt(0.0, m_bandColor);
+    gradient.setColorAt(0.5, m_middleColor);
+    gradient.setColorAt(1.0, m_bandColor);
+    p.fillRect(rect(), gradient);
+    p.drawText(QRectF(w / 2.0 - tw / 2, m_titleHeight / 2 - th / 2 - 10, tw, th), Qt::AlignCenter, title);
+    p.drawPixmap(QRect(0, 0, w, int(m_titleHeight)), m_banner);
+
+    if (m_dateTimeLocPos == 0)
+        return;
+    const QString clock = WorkshopClock::now().toString(m_clockFormat);
+    font.setPointSizeF(m_dateTimeFontSize);
+    p.setFont(font);
+    const QFontMetricsF cm(font);
+    const double advance = cm.horizontalAdvance(clock);
+    const QRect box = m_dateTimeLocPos < 0 ? QRect(20, 20, int(advance), int(cm.height()))
+                                           : QRect(int(w - 20 - advance), 20, int(advance), int(cm.height()));
+    p.drawText(box, Qt::AlignCenter, clock);
+}
+
+void ZVWorkshopManagePage::resizeEvent(QResizeEvent* event)
+{
+    m_titleHeight = titleHeightFor(event->size().height());
+    if (QLayout* l = layout())
+        l->setContentsMargins(0, int(m_titleHeight), 0, 0);
+    QWidget::resizeEvent(event);
+}
+
+void ZVWorkshopManagePage::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (m_mainPage)
+        m_mainPage->contextMenuEvent(event);
+}
+
+void ZVWorkshopManagePage::toggleFullScreen()
+{
+    if (isFullScreen()) {
+        setWindowFlags(m_savedFlags);
+        showMaximized();
+    } else {
+        setWindowFlags(Qt::Window);
+        showFullScreen();
+    }
+    if (m_mainPage)
+        m_mainPage->setFullScreenFlag(isFullScreen());
+}
+
+} // namespace zvworkshop

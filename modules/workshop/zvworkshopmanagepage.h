@@ -1,0 +1,79 @@
+// The dashboard's top-level window: a painted title band with the banner,
+// the title and a live clock over the main page; a one-second timer moves
+// the clock, reports a change of the calendar day and recounts the machine
+// states. It toggles between maximized and full screen and relays the main
+// page's requests under its own signals.
+#pragma once
+
+#include <QDate>
+#include <QMap>
+#include <QPixmap>
+#include <QVariantList>
+#include <QWidget>
+
+namespace zvworkshop {
+
+class ZVWorkshopManageMainPage;
+
+class ZVWorkshopManagePage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ZVWorkshopManagePage(QWidget* parent = nullptr);
+
+    void initDatas(const QVariantList& planData, const QVariantList& macInfo, const QVariantList& shutRows,
+                   const QString& workBegin, const QString& workEnd, double workMinutes);
+    void updateMacState(const QString& uuid, int workState, const QString& macName);
+    void updateMacProcess(const QString& uuid, const QVariantList& values);
+    void updateLv1Name(const QString& oldName, const QString& newName);
+    void updateWorkTimeData(const QString& workBegin, const QString& workEnd, int workMinutes);
+    void queryDatePlan(const QString& date, const QVariantList& rows);
+    void retranslateUi();
+
+    void setDateTimeLocLeft();
+    void setDateTimeLocRight();
+
+    ZVWorkshopManageMainPage* mainPage() const { return m_mainPage; }
+    int titleHeight() const { return int(m_titleHeight); }
+    int dateTimeLocPos() const { return m_dateTimeLocPos; }
+    // The title band height for a window height: a tenth above 979 px, else 98.
+    static int titleHeightFor(int windowHeight);
+    // One tick of the clock timer, as the timer runs it.
+    void tick();
+    void toggleFullScreen();
+
+signals:
+    void sUpdateDateInit();
+    void sQueryDatePlan(QDate date);
+    void sAddDatePlan(QString date, QString planName, QString fileName, QMap<QString, int> mapMacCount,
+                      int notifyNum);
+    void sEditDatePlan(QString date, QString oldPlanName, QString newPlanName, QString oldFileName,
+                       QString newFileName, QMap<QString, int> mapMacCount, int notifyNum);
+    void sDelDatePlan(QString date, QString planName);
+    void sPlanStopSettingShow();
+    void sPlanWorkTimeSettingShow();
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    ZVWorkshopManageMainPage* m_mainPage = nullptr;
+    Qt::WindowFlags m_savedFlags;
+    QColor m_bandColor = QColor(0, 7, 62);
+    QColor m_middleColor = QColor(30, 55, 155);
+    QPixmap m_banner;
+    double m_topTitleFontSize = 35.0;
+    double m_dateTimeFontSize = 18.0;
+    QString m_clockFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    QString m_dayFormat = QStringLiteral("yyyy-MM-dd");
+    int m_dateTimeLocPos = -1;
+    int m_timerId = 0;
+    double m_titleHeight = 98.0;
+    QString m_currentDay;
+};
+
+} // namespace zvworkshop

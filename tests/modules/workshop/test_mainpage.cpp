@@ -1,0 +1,221 @@
+// The main page's routing of the host's calls, its menu, and the window's
+// full-screen toggle.
+#include <gtest/gtest.h>
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QSignalSpy>
+
+#include "zvworkshopmanagemainpage_form.h"
+#include "workshop_testing.h"
+#include "zvitempixmaptext.h"
+#include "zvnotifymanager.h"
+#include "zvtableviewplanpage.h"
+#include "zvworkshopmanagemainpage.h"
+#include "zvworkshopmanagepage.h"
+
+using namespace zvworkshop;
+using namespace workshoptest;
+
+namespace {
+
+QVariantList dayRows()
+{
+    return {planRow("订单A", "m1", "f1", 100, 10, 0, "一车间", {}, "A-01"),
+            planRow("订单A", "m2", "f1", 50, 5, 0, "一车间", {}, "A-02"),
+            planRow("订单B", "m3", "f2", 80, 0, 0, "二车间", {}, "C-01")};
+}
+
+QVariantList machines()
+{
+    return {macRow("m1", "A-01", 2), macRow("m2", "A-02", 1), macRow("m3", "C-01", 0), macRow("m4", "C-02", 3),
+            macRow("m5", "C-03", 5), macRow("m1", "A-01", 1)};
+}
+
+class WorkshopMainPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ZVNotifyManager::instance()->clear(); }
+    void TearDown() override { ZVWorkshopManageMainPage::setMenuRunner({}); }
+
+    void load(ZVWorkshopManageMainPage& p, int filterCheck = 1)
+    {
+        p.initDatas(QVariantList{QVariant(dayRows()), filterCheck, 231, 2}, machines(), {}, "08:00:00", "18:00:00",
+                    600);
+    }
+
+    QStringList stateTexts(ZVWorkshopManageMainPage& p)
+    {
+        ZVMacStatePage* s = p.form()->dockWidgetContents_macState;
+        return {s->onlineItem()->text(), s->workItem()->text(), s->abnormalItem()->text(), s->offlineItem()->text()};
+    }
+
+    PinnedClock clock{at("2024-05-07 10:00:00")};
+};
+
+} // namespace
+
+TEST_F(WorkshopMainPageTest, FormAndDocks)
+{
+    ZVWorkshopManageMainPage page;
+    const Ui_ZVWorkshopManageMainPage* ui = page.form();
+    EXPECT_EQ(page.objectName(), QStringLiteral("ZVWorkshopManageMainPage"));
+    EXPECT_EQ(page.centralWidget(), nullptr);
+    const struct {
+        ZVDockWidget* dock;
+        const char* title;
+        Qt::DockWidgetArea area;
+    } docks[] = {
+        {ui->dockWidget_table, "机器订单生产统计", Qt::LeftDockWidgetArea},
+        {ui->dockWidget_planRate, "", Qt::LeftDockWidgetArea},
+        {ui->dockWidget_datePlanTotalProgress, "订单进度", Qt::LeftDockWidgetArea},
+        {ui->dockWidget_macState, "", Qt::RightDockWidgetArea},
+        {ui->dockWidget_datePlanProgress, "今日订单完成进度", Qt::RightDockWidgetArea},
+        {ui->dockWidget_planState, "车间生产状况", Qt::RightDockWidgetArea},
+    };
+    for (const auto& d : docks) {
+        EXPECT_EQ(d.dock->windowTitle(), QString::fromUtf8(d.title));
+        EXPECT_EQ(page.dockWidgetArea(d.dock), d.area) << d.dock->objectName().toStdString();
+        EXPECT_EQ(d.dock->features(), QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    }
+    EXPECT_EQ(ui->dockWidgetContents_macState->maximumHeight(), 250);
+    EXPECT_EQ(ui->dockWidgetContents_planRate->minimumSize(), QSize(400, 400));
+}
+
+TEST_F(WorkshopMainPageTest, InitDatasRoutesTheDay)
+{
+    ZVWorkshopManageMainPage page;
+    EXPECT_EQ(page.planPage(), nullptr);
+    page.queryDatePlan("2024-05-07", {}); // nowhere to go yet
+    load(page, 2);
+    // A uuid given twice keeps its later state; state 5 counts nowhere.
+    EXPECT_EQ(stateTexts(page), QStringList({"在线 2", "工作 0", "异常 1", "离线 1"}));
+    ZVTableViewPlanPage* planPage = page.planPage();
+    ASSERT_NE(planPage, nullptr);
+    EXPECT_EQ(planPage->parent(), nullptr);
+    EXPECT_FALSE(planPage->isVisible());
+    EXPECT_EQ(planPage->settings(), QList<int>({0, 231, 2}));
+    EXPECT_EQ(planPage->planRows().size(), 3);
+    EXPECT_EQ(page.form()->dockWidgetContents_table->planRows().size(), 3);
+    EXPECT_EQ(page.form()->dockWidgetContents_datePlanTotalProgress->data(),
+              QVariantList({QVariantList{"订单A", 150, 15}, QVariantList{"订单B", 80, 0}}));
+    EXPECT_EQ(page.form()->dockWidgetContents_planState->data(),
+              QVariantList({QVariantList{"一车间", 150, 15}, QVariantList{"二车间", 80, 0}}));
+    EXPECT_EQ(page.form()->dockWidgetContents_planRate->total(), 230);
+    EXPECT_EQ(page.form()->dockWidgetContents_planRate->completed(), 15);
+
+    // A second load reuses the page and connects it once.
+    QSignalSpy spy(&page, &ZVWorkshopManageMainPage::sQueryDatePlan);
+    load(page);
+    EXPECT_EQ(page.planPage(), planPage);
+    EXPECT_EQ(planPage->setDataCalls(), 2);
+    EXPECT_EQ(planPage->settings(), QList<int>({1, 231, 2}));
+    emit planPage->sQueryDatePlan(QDate(2024, 5, 6));
+    EXPECT_EQ(spy.count(), 1);
+
+    page.queryDatePlan("2024-05-06", {QVariantList{"x"}});
+    ASSERT_EQ(planPage->queries().size(), 1);
+    EXPECT_EQ(planPage->queries().first().first, QStringLiteral("2024-05-06"));
+    EXPECT_EQ(page.planDatas().size(), 3);
+}
+
+TEST_F(WorkshopMainPageTest, StateCountsWaitForTheTick)
+{
+    ZVWorkshopPlanTable* table = nullptr;
+    ZVWorkshopManagePage window;
+    ZVWorkshopManageMainPage& page = *window.mainPage();
+    table = page.form()->dockWidgetContents_table;
+    load(page);
+    page.updateMacState("m9", 2, "new");
+    page.updateMacState("m3", 5, "C-01");
+    EXPECT_EQ(stateTexts(page), QStringList({"在线 2", "工作 0", "异常 1", "离线 1"}));
+    window.tick();
+    EXPECT_EQ(stateTexts(page), QStringList({"在线 2", "工作 1", "异常 1", "离线 0"}));
+    EXPECT_TRUE(table->renames().isEmpty());
+    EXPECT_TRUE(page.planPage()->renames().isEmpty());
+}
+
+TEST_F(WorkshopMainPageTest, RenameReachesBothReceiversOnce)
+{
+    ZVWorkshopManageMainPage page;
+    load(page);
+    page.updateMacState("m1", 2, "A-01");
+    EXPECT_TRUE(page.form()->dockWidgetContents_table->renames().isEmpty());
+    page.updateMacState("m1", 2, "A-01 新");
+    const QList<QPair<QString, QString>> once{{"m1", "A-01 新"}};
+    EXPECT_EQ(page.form()->dockWidgetContents_table->renames(), once);
+    EXPECT_EQ(page.planPage()->renames(), once);
+    EXPECT_EQ(page.planDatas().at(0).toList().at(3).toString(), QStringLiteral("A-01 新"));
+}
+
+TEST_F(WorkshopMainPageTest, GroupRenameRecomputesAlways)
+{
+    ZVWorkshopManageMainPage page;
+    load(page);
+    const int calls = page.form()->dockWidgetContents_planRate->calls();
+    page.updateLv1Name("无此组", "x");
+    EXPECT_EQ(page.form()->dockWidgetContents_planRate->calls(), calls + 1);
+    page.updateLv1Name("一车间", "总装");
+    EXPECT_EQ(page.form()->dockWidgetContents_planState->data().first().toList().first().toString(),
+              QStringLiteral("总装"));
+}
+
+TEST_F(WorkshopMainPageTest, MenuEntries)
+{
+    ZVWorkshopManageMainPage page;
+    QSignalSpy stop(&page, &ZVWorkshopManageMainPage::sPlanStopSettingShow);
+    QSignalSpy work(&page, &ZVWorkshopManageMainPage::sPlanWorkTimeSettingShow);
+    QSignalSpy full(&page, &ZVWorkshopManageMainPage::sCheckFullScreen);
+    QStringList seen;
+    int pick = -1;
+    ZVWorkshopManageMainPage::setMenuRunner([&](QMenu* menu, const QPoint&) -> QAction* {
+        seen.clear();
+        for (QAction* a : menu->actions())
+            seen.append(a->text());
+        return pick >= 0 ? menu->actions().at(pick) : nullptr;
+    });
+    // A right click on a dock's content reaches the dashboard menu.
+    auto rightClick = [&](int entry) {
+        pick = entry;
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), QPoint(3, 3));
+        QCoreApplication::sendEvent(page.form()->dockWidget_planState, &event);
+    };
+    rightClick(-1);
+    EXPECT_EQ(seen, QStringList({"计划订单数据", "计划停机项设置", "计划上下班时间设置", "全屏"}));
+    rightClick(0); // before the first load: nothing
+    rightClick(1);
+    rightClick(2);
+    rightClick(3);
+    EXPECT_EQ(stop.count(), 1);
+    EXPECT_EQ(work.count(), 1);
+    EXPECT_EQ(full.count(), 1);
+    page.setFullScreenFlag(true);
+    rightClick(-1);
+    EXPECT_EQ(seen.last(), QStringLiteral("取消全屏"));
+
+    load(page);
+    rightClick(0);
+    EXPECT_TRUE(page.planPage()->isVisible());
+    page.planPage()->hide();
+}
+
+TEST_F(WorkshopMainPageTest, FullScreenAndBack)
+{
+    ZVWorkshopManagePage window;
+    window.showMaximized();
+    QStringList seen;
+    ZVWorkshopManageMainPage::setMenuRunner([&](QMenu* menu, const QPoint&) -> QAction* {
+        seen.append(menu->actions().last()->text());
+        return menu->actions().last();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), QPoint(3, 3));
+    QCoreApplication::sendEvent(&window, &event);
+    EXPECT_TRUE(window.isFullScreen());
+    EXPECT_TRUE(window.mainPage()->fullScreenFlag());
+    QCoreApplication::sendEvent(&window, &event);
+    EXPECT_FALSE(window.isFullScreen());
+    EXPECT_TRUE(window.isMaximized());
+    EXPECT_FALSE(window.mainPage()->fullScreenFlag());
+    EXPECT_EQ(seen, QStringList({"全屏", "取消全屏"}));
+    window.hide();
+}

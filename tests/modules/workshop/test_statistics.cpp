@@ -1,0 +1,213 @@
+// Day sums, completion notices and the crediting of production reports.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "workshop_testing.h"
+#include "workshopplanstatistics.h"
+#include "workshoprows.h"
+#include "zvnotifymanager.h"
+#include "zvtableviewplanpage.h"
+#include "zvworkshopmanagemainpage.h"
+#include "zvworkshopplanratepage.h"
+#include "zvworkshopplantable.h"
+#include "zvworkshopmanagemainpage_form.h"
+
+using namespace zvworkshop;
+using namespace workshoptest;
+
+namespace {
+
+const QString kUuid = QStringLiteral("m1");
+const QString kFile = QStringLiteral("F.dst");
+const QString t1 = QStringLiteral("2024-05-07 09:00:00");
+const QString t2 = QStringLiteral("2024-05-07 09:10:00");
+const QString t3 = QStringLiteral("2024-05-07 09:20:00");
+
+int producedOf(const QVariantList& rows, int i)
+{
+    return rows.at(i).toList().at(PlanRow::Produced).toInt();
+}
+
+QStringList creditedOf(const QVariantList& rows, int i)
+{
+    return recordsAt(rows.at(i).toList(), PlanRow::Records).keys();
+}
+
+} // namespace
+
+TEST(WorkshopStatisticsTest, NoticesFollowTheNotifyPercentage)
+{
+    const QDate day(2024, 5, 7);
+    const struct {
+        const char* name;
+        QVariantList rows;
+        QString content; // empty: no notice
+    } cases[] = {
+        {"threshold", {planRow("A", "m1", "f", 1000, 855, 85)}, QString()},
+        {"passed", {planRow("A", "m1", "f", 1000, 860, 85)}, QStringLiteral("计划订单：A(860/1000)86.00%")},
+        {"truncation", {planRow("A", "m1", "f", 1000, 999, 98)}, QStringLiteral("计划订单：A(999/1000)99.00%")},
+        {"last row's notify", {planRow("A", "m1", "f", 10, 9, 50), planRow("A", "m2", "f", 10, 9, 0)}, QString()},
+        {"nothing ordered", {planRow("A", "m1", "f", 0, 9, 5)}, QString()},
+        {"64 bits",
+         {planRow("A", "m1", "f", 1500000000, 750000000, 40), planRow("A", "m2", "f", 1500000000, 750000000, 40)},
+         QStringLiteral("计划订单：A(1500000000/3000000000)50.00%")},
+        {"name with a marker", {planRow("%2x", "m1", "f", 10, 9, 50)}, QStringLiteral("计划订单：%2x(9/10)90.00%")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanStatistics stats = computePlanStatistics(c.rows, day);
+        if (c.content.isEmpty()) {
+            EXPECT_TRUE(stats.notices.isEmpty());
+        } else {
+            ASSERT_EQ(stats.notices.size(), 1);
+            EXPECT_EQ(stats.notices.first().first, QStringLiteral("2024-05-07"));
+            EXPECT_EQ(stats.notices.first().second, c.content);
+        }
+    }
+}
+
+TEST(WorkshopStatisticsTest, SumsPerOrderGroupAndDay)
+{
+    const QVariantList rows{planRow("A", "m1", "f", 100, 50, 0, "G1"), planRow("B", "m2", "f", 30, 10, 0, "G2"),
+                            planRow("A", "m3", "g", 20, 5, 0, "G2"),
+                            planRow("C", "m4", "h", 1500000000, 1500000000, 0, "G1"),
+                            planRow("C", "m5", "h", 1500000000, 1, 0, "G1")};
+    const PlanStatistics stats = computePlanStatistics(rows, QDate(2024, 5, 7));
+    const QVariantList orders{QVariantList{"A", 120, 55}, QVariantList{"B", 30, 10},
+                              QVariantList{"C", INT_MAX, 1500000001}};
+    const QVariantList groups{QVariantList{"G1", INT_MAX, 1500000051}, QVariantList{"G2", 50, 15}};
+    EXPECT_EQ(stats.orderBars, orders);
+    EXPECT_EQ(stats.groupBars, groups);
+    EXPECT_EQ(stats.totalOrdered, 3000000150LL);
+    EXPECT_EQ(stats.totalProduced, 1500000066LL);
+}
+
+TEST(WorkshopCreditTest, ReportsAreCreditedByTheRules)
+{
+    const Records three{{t1, 6}, {t2, 6}, {t3, 6}};
+    const struct {
+        const char* name;
+        QVariantList rows;
+        QList<QVariantList> reports;
+        QList<int> produced;
+        QList<QStringList> credited;
+    } cases[] = {
+        {"shared",
+         {planRow("A", kUuid, kFile, 10, 0), planRow("B", kUuid, kFile, 10, 0)},
+         {{processRow(kFile, three, 99)}},
+         {12, 6},
+         {{t1, t2}, {t3}}},
+        {"first complete",
+         {planRow("A", kUuid, kFile, 10, 10), planRow("B", kUuid, kFile, 10, 0)},
+         {{processRow(kFile, three, 0)}},
+         {10, 12},
+         {{}, {t1, t2}}},
+        {"repeated report",
+         {planRow("A", kUuid, kFile, 10, 0), planRow("B", kUuid, kFile, 10, 0)},
+         {{processRow(kFile, three, 0)}, {processRow(kFile, three, 0)}},
+         {12, 6},
+         {{t1, t2}, {t3}}},
+        {"cumulative report",
+         {planRow("A", kUuid, kFile, 10, 0), planRow("B", kUuid, kFile, 10, 0)},
+         {{processRow(kFile, {{t1, 6}}, 0)}, {processRow(kFile, three, 0)}},
+         {12, 6},
+         {{t1, t2}, {t3}}},
+        {"across midnight",
+         {planRow("A", kUuid, kFile, 1, 0), planRow("B", kUuid, kFile, 1, 0)},
+         {{processRow(kFile, {{"2024-05-08 00:00:00", 1}, {"2024-05-07 23:59:59", 1}}, 0)}},
+         {1, 1},
+         {{"2024-05-07 23:59:59"}, {"2024-05-08 00:00:00"}}},
+        {"single row", {planRow("A", kUuid, kFile, 10, 3)}, {{processRow(kFile, three, 7)}}, {7}, {{}}},
+        {"no host count", {planRow("A", kUuid, kFile, 10, 3)}, {{processRow(kFile, {{t1, 4}}, 0)}}, {4}, {{}}},
+        {"no host count, more already", {planRow("A", kUuid, kFile, 10, 5)}, {{processRow(kFile, {{t1, 4}}, 0)}},
+         {5}, {{}}},
+        {"file without a plan row", {planRow("A", kUuid, kFile, 10, 3)}, {{processRow("other", three, 9)}}, {3},
+         {{}}},
+        {"another machine", {planRow("A", "m2", kFile, 10, 3)}, {{processRow(kFile, three, 9)}}, {3}, {{}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVariantList rows = c.rows;
+        for (const QVariantList& report : c.reports)
+            creditMacProcess(rows, kUuid, report);
+        ASSERT_EQ(rows.size(), c.rows.size());
+        for (int i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(producedOf(rows, i), c.produced.at(i)) << "row " << i;
+            EXPECT_EQ(creditedOf(rows, i), c.credited.at(i)) << "row " << i;
+            EXPECT_EQ(rows.at(i).toList().size(), int(PlanRow::FieldCount));
+        }
+    }
+}
+
+class WorkshopMainPageStatisticsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ZVNotifyManager::instance()->clear(); }
+    void TearDown() override { ZVNotifyManager::instance()->clear(); }
+
+    void load(const QVariantList& rows)
+    {
+        page.initDatas(QVariantList{QVariant(rows), 0, 0, 0}, {macRow(kUuid, "M1", 2)}, {},
+                       QStringLiteral("08:00:00"), QStringLiteral("18:00:00"), 600);
+    }
+
+    PinnedClock clock{at("2024-05-07 10:00:00")};
+    ZVWorkshopManageMainPage page;
+};
+
+TEST_F(WorkshopMainPageStatisticsTest, RepeatedNoticeWaitsOnce)
+{
+    load({planRow("A", kUuid, kFile, 1000, 855, 85)});
+    EXPECT_TRUE(ZVNotifyManager::instance()->posted().isEmpty());
+    page.updateMacProcess(kUuid, {processRow(kFile, {}, 860)});
+    page.updateMacProcess(kUuid, {processRow(kFile, {}, 861)});
+    page.updateMacProcess(kUuid, {processRow(kFile, {}, 861)});
+    const auto posted = ZVNotifyManager::instance()->posted();
+    ASSERT_EQ(posted.size(), 3);
+    EXPECT_EQ(posted.at(0).second, QStringLiteral("计划订单：A(860/1000)86.00%"));
+    EXPECT_EQ(posted.at(1), posted.at(2));
+    // The two distinct texts wait once each however often they were posted.
+    EXPECT_EQ(ZVNotifyManager::instance()->waiting().size(), 2);
+}
+
+TEST_F(WorkshopMainPageStatisticsTest, RingSaturatesAtIntMax)
+{
+    load({planRow("A", kUuid, kFile, 1500000000, 750000000, 40), planRow("A", "m2", kFile, 1500000000, 750000000, 40)});
+    EXPECT_EQ(page.form()->dockWidgetContents_planRate->total(), INT_MAX);
+    EXPECT_EQ(page.form()->dockWidgetContents_planRate->completed(), 1500000000);
+    ASSERT_EQ(ZVNotifyManager::instance()->posted().size(), 1);
+    EXPECT_EQ(ZVNotifyManager::instance()->posted().first().second,
+              QStringLiteral("计划订单：A(1500000000/3000000000)50.00%"));
+}
+
+TEST_F(WorkshopMainPageStatisticsTest, ReportsAfterMidnightWaitForTheNewDay)
+{
+    load({planRow("A", kUuid, kFile, 100, 10, 5)});
+    ZVNotifyManager::instance()->clear();
+    clock.set(at("2024-05-08 00:00:05"));
+    page.updateMacProcess(kUuid, {processRow(kFile, {{"2024-05-08 00:00:04", 3}}, 50)});
+    EXPECT_EQ(producedOf(page.planDatas(), 0), 10);
+    EXPECT_TRUE(ZVNotifyManager::instance()->posted().isEmpty());
+    EXPECT_TRUE(page.form()->dockWidgetContents_table->reports().isEmpty());
+
+    load({planRow("A", kUuid, kFile, 100, 0, 0, "G", {}, "M1", "2024-05-08")});
+    page.updateMacProcess(kUuid, {processRow(kFile, {{"2024-05-08 00:00:04", 3}}, 50)});
+    EXPECT_EQ(producedOf(page.planDatas(), 0), 50);
+    EXPECT_EQ(page.form()->dockWidgetContents_table->reports().size(), 1);
+}
+
+TEST_F(WorkshopMainPageStatisticsTest, ReportOfAMachineWithoutRowsReachesNobody)
+{
+    load({planRow("A", kUuid, kFile, 100, 10)});
+    const int rateCalls = page.form()->dockWidgetContents_planRate->calls();
+    page.updateMacProcess(QStringLiteral("stranger"), {processRow(kFile, {}, 50)});
+    EXPECT_TRUE(page.form()->dockWidgetContents_table->reports().isEmpty());
+    EXPECT_TRUE(page.planPage()->reports().isEmpty());
+    EXPECT_EQ(page.form()->dockWidgetContents_planRate->calls(), rateCalls);
+    // An empty report of a known machine still recomputes after forwarding.
+    page.updateMacProcess(kUuid, {});
+    EXPECT_EQ(page.form()->dockWidgetContents_table->reports().size(), 1);
+    EXPECT_EQ(page.planPage()->reports().size(), 1);
+    EXPECT_EQ(page.form()->dockWidgetContents_planRate->calls(), rateCalls + 1);
+}

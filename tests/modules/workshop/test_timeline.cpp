@@ -1,0 +1,176 @@
+// The day's progress time-line: marks, expected and produced pieces,
+// percentages, and reports merged between two loads.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include "workshop_testing.h"
+#include "zvworkshopdateplanprogress.h"
+
+using namespace zvworkshop;
+using namespace workshoptest;
+
+namespace {
+
+QStringList split(const char* marks)
+{
+    return QString::fromLatin1(marks).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+const QString kDay = QStringLiteral("2024-05-07 ");
+
+} // namespace
+
+TEST(WorkshopTimeLineTest, MarksFinishForEveryWorkTime)
+{
+    const struct {
+        const char* name;
+        QString begin, end;
+        QVariantList stops;
+        const char* marks;
+        double stopMinutes;
+    } cases[] = {
+        {"one stop", "08:00:00", "18:00:00", {shutRow("午休", "12:30:00", "13:15:00")},
+         "08:00 09:00 10:00 11:00 12:00 12:30 13:15 14:15 15:15 16:15 17:15 18:00", 45},
+        {"no stop", "08:00:00", "18:00:00", {}, "08:00 09:00 10:00 11:00 12:00 13:00 14:00 15:00 16:00 17:00 18:00", 0},
+        {"late end", "20:00:00", "23:30:00", {}, "20:00 21:00 22:00 23:00 23:30", 0},
+        {"stop from 23:15", "21:00:00", "23:30:00", {shutRow("x", "23:15:00", "23:59:00")},
+         "21:00 22:00 23:00 23:15 23:59 23:30", 44},
+        {"unparsable begin", "8:00", "03:00:00", {}, "00:00 01:00 02:00 03:00", 0},
+        {"across midnight", "22:00:00", "06:00:00", {}, "22:00 06:00", 0},
+        {"stop before work", "08:00:00", "10:00:00", {shutRow("早", "06:00:00", "07:00:00")}, "08:00 09:00 10:00", 60},
+        {"stop after work", "08:00:00", "10:00:00", {shutRow("晚", "19:00:00", "20:00:00")}, "08:00 09:00 10:00", 60},
+        {"stop over work begin", "08:00:00", "10:00:00", {shutRow("交接", "07:30:00", "08:30:00")},
+         "08:00 08:30 09:30 10:00", 60},
+        {"stop without times", "08:00:00", "10:00:00", {shutRow("?", "", "xx")}, "08:00 09:00 10:00", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZVWorkshopDatePlanProgress line;
+        QElapsedTimer timer;
+        timer.start();
+        line.setData({}, c.stops, c.begin, c.end, 600);
+        EXPECT_LT(timer.elapsed(), 1000);
+        EXPECT_EQ(line.timeMarks(), split(c.marks));
+        EXPECT_DOUBLE_EQ(line.stopMinutes(), c.stopMinutes);
+    }
+}
+
+TEST(WorkshopTimeLineTest, MissingWorkTimeKeepsThePreviousOne)
+{
+    const struct {
+        const char* name;
+        QString begin, end;
+    } cases[] = {{"midnight", "00:00:00", "00:00:00"}, {"empty", "", ""}, {"unparsable", "8:00", "x"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZVWorkshopDatePlanProgress line;
+        line.setData({}, {}, QStringLiteral("07:00:00"), QStringLiteral("09:00:00"), 120);
+        line.setData({}, {}, c.begin, c.end, 5);
+        EXPECT_EQ(line.workBegin(), QStringLiteral("07:00:00"));
+        EXPECT_EQ(line.workEnd(), QStringLiteral("09:00:00"));
+        EXPECT_DOUBLE_EQ(line.workMinutes(), 120);
+        line.setWorkTime(c.begin, c.end, 7);
+        EXPECT_EQ(line.timeMarks(), split("07:00 08:00 09:00"));
+        EXPECT_DOUBLE_EQ(line.workMinutes(), 120);
+    }
+}
+
+TEST(WorkshopTimeLineTest, ExpectedPiecesSkipPlannedStops)
+{
+    PinnedClock clock(at("2024-05-07 13:00:00"));
+    ZVWorkshopDatePlanProgress line;
+    line.setData({planRow("A", "m1", "f", 600, 0), planRow("B", "m2", "f", 400, 0)},
+                 {shutRow("午休", "12:30:00", "13:15:00")}, "08:00:00", "18:00:00", 600);
+    const QList<int> expected{108, 216, 324, 432, 486, 486, 595, 703, 811, 919, 1000};
+    const QStringList marks = line.timeMarks();
+    ASSERT_EQ(marks.size(), expected.size() + 1);
+    for (int k = 1; k < marks.size(); ++k)
+        EXPECT_EQ(line.expectedByMark().value(marks.at(k)), expected.at(k - 1)) << marks.at(k).toStdString();
+    EXPECT_EQ(line.stopNameByStart().value("12:30"), QStringLiteral("午休"));
+    EXPECT_EQ(line.stopNameByEnd().value("13:15"), QStringLiteral("午休"));
+
+    // Nothing ordered: no expectation, so no point anywhere.
+    line.setData({planRow("A", "m1", "f", 0, 0, 0, "G", {{kDay + "08:30:00", 5}})}, {}, "08:00:00", "18:00:00", 600);
+    for (int v : line.expectedByMark())
+        EXPECT_EQ(v, 0);
+    EXPECT_TRUE(line.percentages(QTime(18, 0)).isEmpty());
+}
+
+TEST(WorkshopTimeLineTest, ProducedAndPercentagesUpToNow)
+{
+    PinnedClock clock(at("2024-05-07 13:00:00"));
+    ZVWorkshopDatePlanProgress line;
+    const Records records{{kDay + "08:30:00", 100}, {kDay + "09:30:00", 120}, {kDay + "11:45:00", 200},
+                          {kDay + "19:00:00", 999}}; // after work end: not counted at load
+    line.setData({planRow("A", "m1", "f", 1000, 0, 0, "G", records)}, {shutRow("午休", "12:30:00", "13:15:00")},
+                 "08:00:00", "18:00:00", 600);
+    const QMap<QString, int> produced = line.producedByMark();
+    EXPECT_EQ(produced.value("09:00"), 100);
+    EXPECT_EQ(produced.value("10:00"), 220);
+    EXPECT_EQ(produced.value("12:00"), 420);
+    EXPECT_EQ(produced.value("12:30"), 420);
+    EXPECT_EQ(produced.value("13:15"), 420);
+
+    const QMap<QString, double> pct = line.percentages(QTime(13, 0));
+    EXPECT_EQ(pct.keys(), split("09:00 10:00 11:00 12:00 12:30"));
+    EXPECT_NEAR(pct.value("09:00"), 100.0 * 100 / 108, 1e-9);
+    EXPECT_NEAR(pct.value("10:00"), 220.0 * 100 / 216, 1e-9);
+    EXPECT_NEAR(pct.value("12:30"), 420.0 * 100 / 486, 1e-9);
+    // After the stop's end the end mark repeats the start's value.
+    const QMap<QString, double> later = line.percentages(QTime(13, 20));
+    EXPECT_DOUBLE_EQ(later.value("13:15"), later.value("12:30"));
+}
+
+TEST(WorkshopTimeLineTest, PointColourAndPlace)
+{
+    const struct {
+        double percent;
+        QColor colour;
+        double y; // axis bottom 400, step 50, top 40
+    } cases[] = {
+        {0.5, QColor(0xCF, 0x43, 0x43), 400 - 0.5 / 150 * 300},
+        {99.99, QColor(0xCF, 0x43, 0x43), 400 - 99.99 / 150 * 300},
+        {100, QColor(0x32, 0xE6, 0x9B), 200},
+        {150, QColor(0x32, 0xE6, 0x9B), 100},
+        {150.01, QColor(0x32, 0xE6, 0x9B), 40},
+        {900, QColor(0x32, 0xE6, 0x9B), 40},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ZVWorkshopDatePlanProgress::progressColor(c.percent), c.colour) << c.percent;
+        EXPECT_DOUBLE_EQ(ZVWorkshopDatePlanProgress::pointY(c.percent, 400, 50, 40), c.y) << c.percent;
+    }
+}
+
+TEST(WorkshopTimeLineTest, ReportsMergeAndSurviveAWorkTimeChange)
+{
+    PinnedClock clock(at("2024-05-07 13:00:00"));
+    ZVWorkshopDatePlanProgress line;
+    // A row without records still opens its machine and file to reports.
+    line.setData({planRow("A", "m1", "f", 1000, 0)}, {}, "08:00:00", "18:00:00", 600);
+    ASSERT_TRUE(line.productionRecords().value("m1").contains("f"));
+
+    line.updateMacProcess("m1", {processRow("f", {{kDay + "08:30:00", 40}, {kDay + "10:15:00", 60}}, 0)});
+    EXPECT_EQ(line.producedByMark().value("09:00"), 40);
+    EXPECT_EQ(line.producedByMark().value("11:00"), 100);
+    // Marks ahead of now show the whole total.
+    EXPECT_EQ(line.producedByMark().value("14:00"), 100);
+
+    // The same report again adds nothing; a new record adds its own pieces.
+    line.updateMacProcess("m1", {processRow("f", {{kDay + "08:30:00", 40}, {kDay + "10:15:00", 60},
+                                                  {kDay + "12:10:00", 7}}, 0)});
+    EXPECT_EQ(line.producedByMark().value("13:00"), 107);
+    // Unknown machines and files change nothing.
+    line.updateMacProcess("m9", {processRow("f", {{kDay + "09:00:00", 1000}}, 0)});
+    line.updateMacProcess("m1", {processRow("g", {{kDay + "09:00:00", 1000}}, 0)});
+    EXPECT_EQ(line.producedByMark().value("13:00"), 107);
+
+    line.setWorkTime("07:00:00", "17:00:00", 600);
+    EXPECT_EQ(line.timeMarks().first(), QStringLiteral("07:00"));
+    EXPECT_EQ(line.producedByMark().value("11:00"), 100);
+    EXPECT_EQ(line.producedByMark().value("13:00"), 107);
+
+    // A new day's load starts from its own rows only.
+    line.setData({planRow("A", "m1", "f", 1000, 0)}, {}, "08:00:00", "18:00:00", 600);
+    EXPECT_EQ(line.producedByMark().value("13:00"), 0);
+}

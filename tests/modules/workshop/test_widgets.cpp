@@ -1,0 +1,180 @@
+// The bar chart's scale, the machine-state page, the docks and the window's
+// title band.
+#include <gtest/gtest.h>
+
+#include <QContextMenuEvent>
+#include <QImage>
+#include <QSignalSpy>
+
+#include <climits>
+
+#include "workshop_testing.h"
+#include "zvdocktitlebar.h"
+#include "zvdockwidget.h"
+#include "zvitempixmaptext.h"
+#include "zvmacstatepage.h"
+#include "zvworkshophorizontalbarchart.h"
+#include "zvworkshopmanagepage.h"
+
+using namespace zvworkshop;
+using namespace workshoptest;
+
+TEST(WorkshopBarChartTest, ScaleMaximumAndTicks)
+{
+    const struct {
+        bool rows;
+        qint64 total;
+        qint64 maximum;
+        const char* lastTick;
+    } cases[] = {
+        {false, 0, 1, "0"},  {true, 0, 1, "0"},       {true, 10, 11, "10"},     {true, 57, 67, "60"},
+        {true, 100, 110, "110"}, {true, 101, 201, "200"}, {true, 250, 350, "350"}, {true, 1001, 2001, "2000"},
+        {true, qint64(INT_MAX), qint64(INT_MAX) + 1000000000, "3147483640"},
+        {true, qint64(INT_MAX) * 5000, qint64(INT_MAX) * 5000 + 10000000000000LL, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.total);
+        const qint64 m = ZVWorkshopHorizontalBarChart::scaleMaximum(c.rows, c.total);
+        EXPECT_EQ(m, c.maximum);
+        const QStringList ticks = ZVWorkshopHorizontalBarChart::tickLabels(m);
+        ASSERT_EQ(ticks.size(), 10);
+        if (c.lastTick) {
+            EXPECT_EQ(ticks.last(), QString::fromLatin1(c.lastTick));
+        }
+    }
+    EXPECT_EQ(ZVWorkshopHorizontalBarChart::tickLabels(1), QStringList(QVector<QString>(10, "0").toList()));
+}
+
+TEST(WorkshopBarChartTest, PaintsEveryShapeOfData)
+{
+    const QVariantList cases[] = {
+        {},
+        {QVariantList{"A", 5, 9}},
+        {QVariantList{"A", INT_MAX, INT_MAX}, QVariantList{"B", INT_MAX, 0}},
+    };
+    for (const QVariantList& rows : cases) {
+        ZVWorkshopHorizontalBarChart chart;
+        chart.resize(600, 400);
+        chart.setData(rows);
+        QImage img(chart.size(), QImage::Format_ARGB32);
+        chart.render(&img);
+        EXPECT_EQ(chart.data(), rows);
+    }
+}
+
+TEST(WorkshopMacStatePageTest, CountsAndLayoutSwitch)
+{
+    ZVMacStatePage page;
+    EXPECT_EQ(page.onlineItem()->text(), QStringLiteral("在线 0"));
+    EXPECT_EQ(page.workItem()->text(), QStringLiteral("工作 0"));
+    EXPECT_EQ(page.abnormalItem()->text(), QStringLiteral("异常 0"));
+    EXPECT_EQ(page.offlineItem()->text(), QStringLiteral("离线 0"));
+    EXPECT_FALSE(page.onlineItem()->pixmap().isNull());
+    EXPECT_EQ(page.abnormalItem()->textColor(), QColor(0xDF, 0x4A, 0x5F));
+    page.setOnlineCount(3);
+    page.setWorkCount(12);
+    page.setAbnormalCount(0);
+    page.setOfflineCount(7);
+    EXPECT_EQ(page.onlineItem()->text(), QStringLiteral("在线 3"));
+    EXPECT_EQ(page.workItem()->text(), QStringLiteral("工作 12"));
+    EXPECT_EQ(page.abnormalItem()->text(), QStringLiteral("异常 0"));
+    EXPECT_EQ(page.offlineItem()->text(), QStringLiteral("离线 7"));
+
+    const struct {
+        int height;
+        bool singleRow;
+    } steps[] = {{299, true}, {300, false}, {600, false}, {299, true}, {250, true}};
+    page.show();
+    for (const auto& s : steps) {
+        page.resize(800, s.height);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(page.isSingleRow(), s.singleRow) << s.height;
+    }
+}
+
+TEST(WorkshopMacStatePageTest, ItemWithoutPictureDrawsItsText)
+{
+    ZVItemPixmapText item;
+    item.resize(120, 120);
+    item.setText(QStringLiteral("在线 1"));
+    QImage img(item.size(), QImage::Format_ARGB32);
+    img.fill(Qt::black);
+    item.render(&img);
+    bool drawn = false;
+    for (int y = 90; y < 120 && !drawn; ++y)
+        for (int x = 0; x < 120 && !drawn; ++x)
+            drawn = img.pixelColor(x, y) != QColor(Qt::black);
+    EXPECT_TRUE(drawn);
+}
+
+TEST(WorkshopDockTest, TitleBarAndSwallowedMenu)
+{
+    QWidget host;
+    ZVDockWidget dock(&host);
+    ASSERT_NE(dock.titleBar(), nullptr);
+    EXPECT_EQ(dock.titleBarWidget(), dock.titleBar());
+    EXPECT_GE(dock.titleBar()->minimumHeight(), 150);
+    dock.setTitle(QStringLiteral("订单进度"));
+    EXPECT_EQ(dock.titleBar()->title(), QStringLiteral("订单进度"));
+    EXPECT_EQ(dock.windowTitle(), QStringLiteral("订单进度"));
+    EXPECT_TRUE(dock.testAttribute(Qt::WA_TranslucentBackground));
+
+    // Without a filter, a right click stops at the dock.
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5));
+    event.ignore();
+    QCoreApplication::sendEvent(&dock, &event);
+    EXPECT_TRUE(event.isAccepted());
+}
+
+TEST(WorkshopWindowTest, TitleBandFollowsTheHeight)
+{
+    const struct {
+        int height;
+        int band;
+    } cases[] = {{600, 98}, {979, 98}, {980, 98}, {1080, 108}, {2160, 216}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ZVWorkshopManagePage::titleHeightFor(c.height), c.band) << c.height;
+    ZVWorkshopManagePage page;
+    page.resize(1920, 1080);
+    page.show();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(page.titleHeight(), 108);
+    EXPECT_EQ(page.layout()->contentsMargins().top(), 108);
+    EXPECT_EQ(page.windowTitle(), QStringLiteral("车间管理看板"));
+}
+
+TEST(WorkshopWindowTest, DayRolloverIsReportedOnce)
+{
+    const struct {
+        const char* zone;
+        const char* from;
+        const char* to;
+        int emissions;
+    } cases[] = {
+        {"UTC", "2024-05-07T23:59:59Z", "2024-05-08T00:00:00Z", 1},
+        {"UTC", "2024-05-08T10:00:00Z", "2024-05-07T10:00:00Z", 1},
+        {"Europe/Berlin", "2024-03-31T00:30:00Z", "2024-03-31T01:30:00Z", 0},  // 01:30 CET -> 03:30 CEST
+        {"Europe/Berlin", "2024-10-27T00:30:00Z", "2024-10-27T01:30:00Z", 0},  // 02:30 CEST -> 02:30 CET
+        {"Europe/Berlin", "2024-05-07T21:59:59Z", "2024-05-07T22:00:00Z", 1},  // local midnight
+    };
+    const QByteArray savedTz = qgetenv("TZ");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.from);
+        qputenv("TZ", c.zone);
+        tzset();
+        PinnedClock clock(QDateTime::fromString(QString::fromLatin1(c.from), Qt::ISODate));
+        ZVWorkshopManagePage page;
+        QSignalSpy spy(&page, &ZVWorkshopManagePage::sUpdateDateInit);
+        page.tick();
+        EXPECT_EQ(spy.count(), 0);
+        clock.set(QDateTime::fromString(QString::fromLatin1(c.to), Qt::ISODate));
+        page.tick();
+        page.tick();
+        EXPECT_EQ(spy.count(), c.emissions);
+    }
+    if (savedTz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", savedTz);
+    tzset();
+}
