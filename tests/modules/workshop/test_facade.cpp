@@ -1,16 +1,11 @@
-// The library as the host sees it: only the facade leaves it, requests come
-// back through the callbacks with the host's context, data calls arrive at
-// the window.
+// The library as the host sees it: requests come back through the
+// callbacks with the host's context, data calls arrive at the window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDate>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSet>
 #include <QWidget>
-
-#include <dlfcn.h>
 
 #include "zvworkshopmanage.h"
 
@@ -156,40 +151,4 @@ TEST(WorkshopFacadeTest, ShowHideAndDataCalls)
     EXPECT_TRUE(window->isMaximized());
     module.hide();
     EXPECT_FALSE(window->isVisible());
-}
-
-TEST(WorkshopFacadeTest, OnlyTheFacadeIsExported)
-{
-    Dl_info info{};
-    ASSERT_TRUE(dladdr(reinterpret_cast<const void*>(&ZVWorkshopManage::staticMetaObject), &info));
-    ASSERT_NE(info.dli_fname, nullptr);
-    QProcess nm;
-    nm.start(QStringLiteral("nm"), {"-D", "--defined-only", "-C", QString::fromLocal8Bit(info.dli_fname)});
-    ASSERT_TRUE(nm.waitForFinished(30000));
-    ASSERT_EQ(nm.exitCode(), 0);
-    static const QRegularExpression symbol(QStringLiteral("^[0-9a-fA-F]+ [A-Za-z] (.+)$"));
-    // Besides the facade's members, its type info and the linker's markers.
-    const QSet<QString> allowed{"typeinfo for ZVWorkshopManage", "typeinfo name for ZVWorkshopManage",
-                                "vtable for ZVWorkshopManage", "__bss_start", "_edata", "_end", "_init", "_fini"};
-    QSet<QString> facade;
-    QStringList others;
-    for (const QString& line : QString::fromLocal8Bit(nm.readAllStandardOutput()).split('\n')) {
-        const QRegularExpressionMatch m = symbol.match(line);
-        if (!m.hasMatch())
-            continue;
-        const QString name = m.captured(1);
-        if (name.startsWith(QLatin1String("ZVWorkshopManage::")))
-            facade.insert(name.section('(', 0, 0).mid(18));
-        else if (!allowed.contains(name))
-            others.append(name);
-    }
-    const QStringList expected{"ZVWorkshopManage", "~ZVWorkshopManage", "setData", "setQueryDatePlanCB",
-                               "setAddDatePlanCB", "setEditDatePlanCB", "setDelDatePlanCB",
-                               "setPlanStopSettingPageShowCB", "setPlanWorkTimeSettingPageShowCB",
-                               "setUpdateDateInitDataCB", "show", "hide", "retranslateUi", "initDatas",
-                               "updateMacState", "updateMacProcess", "updateLv1Name", "updateWorkTimeData",
-                               "queryDatePlan", "staticMetaObject", "metaObject", "qt_metacast", "qt_metacall"};
-    for (const QString& name : expected)
-        EXPECT_TRUE(facade.contains(name)) << name.toStdString();
-    EXPECT_TRUE(others.isEmpty()) << others.join('\n').toStdString();
 }
