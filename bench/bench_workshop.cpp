@@ -142,12 +142,13 @@ void BM_SumDayRecords(benchmark::State& state)
 }
 BENCHMARK(BM_SumDayRecords)->Unit(benchmark::kMicrosecond);
 
-// 1000 reports queued at once while a timer ticks every 100 ms: the worst
-// lateness of a tick is what the window's one-second clock would see.
+// 1000 reports queued at once (as the dispatcher's queued signals bring
+// them) while a timer ticks every 100 ms: the worst lateness of a tick is
+// what the window's one-second clock would see.
 void BM_ReportBurstTickLateness(benchmark::State& state)
 {
-    ZVWorkshopManageMainPage page;
-    loadDay(page);
+    ZVWorkshopManagePage window;
+    loadDay(*window.mainPage());
     const QStringList& machines = day().reportingMachines;
     for (auto _ : state) {
         qint64 worst = 0;
@@ -164,14 +165,14 @@ void BM_ReportBurstTickLateness(benchmark::State& state)
         for (int i = 0; i < 1000; ++i) {
             const QString uuid = machines.at(i % machines.size());
             const QVariantList report = reportOf(uuid, i);
-            QMetaObject::invokeMethod(&page, [&page, uuid, report, &left] {
-                page.updateMacProcess(uuid, report);
+            QMetaObject::invokeMethod(&window, [&window, uuid, report, &left] {
+                window.updateMacProcess(uuid, report);
                 --left;
             }, Qt::QueuedConnection);
         }
         clock.start();
         tick.start();
-        while (left > 0)
+        while (left > 0 || window.waitingReports() > 0)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         tick.stop();
         ZVNotifyManager::instance()->clear();

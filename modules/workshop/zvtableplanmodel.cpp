@@ -38,12 +38,6 @@ const int kCodeKeys[7][3] = {
     {MachineKey, FileKey, OrderKey},
 };
 
-struct Group {
-    qint64 ordered = 0;
-    qint64 produced = 0;
-    QString uuid;
-};
-
 double rateOf(qint64 ordered, qint64 produced)
 {
     return ordered != 0 ? double(produced) * 100.0 / double(ordered) : 0.0;
@@ -121,6 +115,37 @@ void ZVTablePlanModel::setPlanDatas(const QVariantList& planRows)
     endResetModel();
 }
 
+QVariant ZVTablePlanModel::valueAt(const DisplayRow& row, int column)
+{
+    if (column < row.keyCount)
+        return row.keys[column];
+    switch (column - row.keyCount) {
+    case 0:
+        return saturated(row.ordered);
+    case 1:
+        return saturated(row.produced);
+    case 2:
+        return row.rate;
+    case 3:
+        return row.hasUuid ? QVariant(row.uuid) : QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+QVariantList ZVTablePlanModel::displayRows() const
+{
+    QVariantList out;
+    for (const DisplayRow& row : m_rows) {
+        QVariantList list;
+        const int columns = row.keyCount + (row.hasUuid ? 4 : 3);
+        for (int c = 0; c < columns; ++c)
+            list.append(valueAt(row, c));
+        out.append(QVariant(list));
+    }
+    return out;
+}
+
 void ZVTablePlanModel::buildRows()
 {
     m_spans.clear();
@@ -131,75 +156,64 @@ void ZVTablePlanModel::buildRows()
     const int keyCount = m_groupKeys.size();
 
     if (keyCount == 3) {
+        m_rows.reserve(m_planRows.size());
         for (const QVariant& v : m_planRows) {
             const QVariantList row = v.toList();
-            const qint64 ordered = intAt(row, PlanRow::Ordered);
-            const qint64 produced = intAt(row, PlanRow::Produced);
-            QVariantList out;
+            DisplayRow out;
+            out.keyCount = 3;
             for (int k = 0; k < 3; ++k)
-                out.append(textAt(row, fieldOf(kCodeKeys[code][k])));
-            out << saturated(ordered) << saturated(produced) << rateOf(ordered, produced)
-                << textAt(row, PlanRow::Uuid);
-            m_rows.append(QVariant(out));
+                out.keys[k] = textAt(row, fieldOf(kCodeKeys[code][k]));
+            out.ordered = intAt(row, PlanRow::Ordered);
+            out.produced = intAt(row, PlanRow::Produced);
+            out.rate = rateOf(out.ordered, out.produced);
+            out.uuid = textAt(row, PlanRow::Uuid);
+            out.hasUuid = true;
+            m_rows.append(out);
         }
         return;
     }
 
-    if (keyCount == 1) {
-        const int key = code - 1;
-        QStringList order;
-        QHash<QString, Group> groups;
-        for (const QVariant& v : m_planRows) {
-            const QVariantList row = v.toList();
-            const QString value = textAt(row, fieldOf(key));
-            auto it = groups.find(value);
-            if (it == groups.end()) {
-                order.append(value);
-                it = groups.insert(value, Group{0, 0, textAt(row, PlanRow::Uuid)});
-            }
-            it->ordered += intAt(row, PlanRow::Ordered);
-            it->produced += intAt(row, PlanRow::Produced);
-        }
-        for (const QString& value : order) {
-            const Group& g = groups[value];
-            QVariantList out{value, saturated(g.ordered), saturated(g.produced), rateOf(g.ordered, g.produced)};
-            if (key == MachineKey)
-                out.append(g.uuid);
-            m_rows.append(QVariant(out));
-        }
-        return;
-    }
-
-    // Two keys: first values in order of appearance, and under each its
-    // second values in order of appearance with it.
-    const int firstField = fieldOf(kCodeKeys[code][0]);
-    const int secondField = fieldOf(kCodeKeys[code][1]);
+    // One key: groups in order of first appearance. Two keys: first values
+    // in order of appearance, and under each its second values in order of
+    // appearance with it.
+    const int firstField = keyCount == 1 ? fieldOf(code - 1) : fieldOf(kCodeKeys[code][0]);
+    const int secondField = keyCount == 1 ? -1 : fieldOf(kCodeKeys[code][1]);
+    const bool keepUuid = keyCount == 2 || code - 1 == MachineKey;
     QStringList firsts;
-    QHash<QString, QStringList> seconds;
-    QHash<QPair<QString, QString>, Group> groups;
+    QHash<QString, QVector<int>> groupsOfFirst; // first value -> indexes into m_rows, in order
+    QHash<QPair<QString, QString>, int> index;
     for (const QVariant& v : m_planRows) {
         const QVariantList row = v.toList();
         const QString a = textAt(row, firstField);
-        const QString b = textAt(row, secondField);
-        if (!seconds.contains(a))
-            firsts.append(a);
-        QStringList& list = seconds[a];
+        const QString b = secondField < 0 ? QString() : textAt(row, secondField);
         const QPair<QString, QString> key(a, b);
-        auto it = groups.find(key);
-        if (it == groups.end()) {
-            list.append(b);
-            it = groups.insert(key, Group{0, 0, textAt(row, PlanRow::Uuid)});
+        auto it = index.find(key);
+        if (it == index.end()) {
+            DisplayRow out;
+            out.keyCount = keyCount;
+            out.keys[0] = a;
+            out.keys[1] = b;
+            out.uuid = textAt(row, PlanRow::Uuid);
+            out.hasUuid = keepUuid;
+            it = index.insert(key, m_rows.size());
+            if (!groupsOfFirst.contains(a))
+                firsts.append(a);
+            groupsOfFirst[a].append(m_rows.size());
+            m_rows.append(out);
         }
-        it->ordered += intAt(row, PlanRow::Ordered);
-        it->produced += intAt(row, PlanRow::Produced);
+        DisplayRow& group = m_rows[it.value()];
+        group.ordered += intAt(row, PlanRow::Ordered);
+        group.produced += intAt(row, PlanRow::Produced);
     }
-    for (const QString& a : firsts) {
-        for (const QString& b : seconds.value(a)) {
-            const Group& g = groups[qMakePair(a, b)];
-            m_rows.append(QVariant(QVariantList{a, b, saturated(g.ordered), saturated(g.produced),
-                                                rateOf(g.ordered, g.produced), g.uuid}));
+    QVector<DisplayRow> ordered;
+    ordered.reserve(m_rows.size());
+    for (const QString& a : firsts)
+        for (int i : groupsOfFirst.value(a)) {
+            DisplayRow& r = m_rows[i];
+            r.rate = rateOf(r.ordered, r.produced);
+            ordered.append(r);
         }
-    }
+    m_rows = ordered;
 }
 
 void ZVTablePlanModel::updateMacProcess(const QString& uuid, const QVariantList& values)
@@ -255,7 +269,7 @@ QVariant ZVTablePlanModel::data(const QModelIndex& index, int role) const
         return QVariant();
     switch (role) {
     case Qt::DisplayRole: {
-        const QVariant value = m_rows.at(index.row()).toList().value(index.column());
+        const QVariant value = valueAt(m_rows.at(index.row()), index.column());
         if (index.column() == m_headers.size() - 1)
             return QStringLiteral("%1%").arg(QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest));
         return value;
@@ -292,10 +306,10 @@ void ZVTablePlanModel::sort(int column, Qt::SortOrder order)
         return;
     const int firstCount = m_headers.size() - 3;
     const bool asText = column < firstCount;
-    auto less = [column, asText](const QVariant& a, const QVariant& b) {
-        const QVariant va = a.toList().value(column);
-        const QVariant vb = b.toList().value(column);
-        return asText ? va.toString() < vb.toString() : va.toDouble() < vb.toDouble();
+    auto less = [column, asText](const DisplayRow& a, const DisplayRow& b) {
+        if (asText)
+            return a.keys[column] < b.keys[column];
+        return valueAt(a, column).toDouble() < valueAt(b, column).toDouble();
     };
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -305,7 +319,8 @@ void ZVTablePlanModel::sort(int column, Qt::SortOrder order)
     std::stable_sort(permutation.begin(), permutation.end(), [&](int a, int b) {
         return order == Qt::AscendingOrder ? less(m_rows.at(a), m_rows.at(b)) : less(m_rows.at(b), m_rows.at(a));
     });
-    QVariantList sorted;
+    QVector<DisplayRow> sorted;
+    sorted.reserve(m_rows.size());
     QVector<int> newRowOf(m_rows.size());
     for (int i = 0; i < permutation.size(); ++i) {
         sorted.append(m_rows.at(permutation.at(i)));

@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QVariantList>
+#include <QVector>
 
 namespace zvworkshop {
 
@@ -42,9 +43,9 @@ public:
 
     QStringList groupKeys() const { return m_groupKeys; }
     QVariantList planDatas() const { return m_planRows; }
-    // The display rows; a row keeps the machine uuid behind its rate where
-    // its grouping names one machine.
-    QVariantList displayRows() const { return m_rows; }
+    // The display rows as lists: key values, ordered, produced, rate, and
+    // the machine uuid behind the rate where the grouping names one machine.
+    QVariantList displayRows() const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -53,12 +54,23 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:
+    // Kept as plain values: a build of thousands of rows makes no lists.
+    struct DisplayRow {
+        QString keys[3];
+        int keyCount = 0;
+        qint64 ordered = 0;
+        qint64 produced = 0;
+        double rate = 0.0;
+        QString uuid;
+        bool hasUuid = false;
+    };
+    static QVariant valueAt(const DisplayRow& row, int column);
     void buildRows();
 
     QStringList m_headers;
     QStringList m_groupKeys;
     QList<Span> m_spans;
-    QVariantList m_rows;
+    QVector<DisplayRow> m_rows;
     QVariantList m_planRows;
 };
 

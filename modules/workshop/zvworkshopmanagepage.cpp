@@ -1,5 +1,6 @@
 #include "zvworkshopmanagepage.h"
 
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -49,36 +50,55 @@ void ZVWorkshopManagePage::initDatas(const QVariantList& planData, const QVarian
                                      const QVariantList& shutRows, const QString& workBegin, const QString& workEnd,
                                      double workMinutes)
 {
+    flushReports();
     if (m_mainPage)
         m_mainPage->initDatas(planData, macInfo, shutRows, workBegin, workEnd, workMinutes);
 }
 
 void ZVWorkshopManagePage::updateMacState(const QString& uuid, int workState, const QString& macName)
 {
+    flushReports();
     if (m_mainPage)
         m_mainPage->updateMacState(uuid, workState, macName);
 }
 
 void ZVWorkshopManagePage::updateMacProcess(const QString& uuid, const QVariantList& values)
 {
-    if (m_mainPage)
-        m_mainPage->updateMacProcess(uuid, values);
+    if (!m_reports.contains(uuid))
+        m_reportOrder.append(uuid);
+    m_reports.insert(uuid, values);
+    if (!m_reportTimer.isActive())
+        m_reportTimer.start(0, this);
+}
+
+void ZVWorkshopManagePage::flushReports()
+{
+    while (!m_reportOrder.isEmpty()) {
+        const QString uuid = m_reportOrder.takeFirst();
+        const QVariantList values = m_reports.take(uuid);
+        if (m_mainPage)
+            m_mainPage->updateMacProcess(uuid, values);
+    }
+    m_reportTimer.stop();
 }
 
 void ZVWorkshopManagePage::updateLv1Name(const QString& oldName, const QString& newName)
 {
+    flushReports();
     if (m_mainPage)
         m_mainPage->updateLv1Name(oldName, newName);
 }
 
 void ZVWorkshopManagePage::updateWorkTimeData(const QString& workBegin, const QString& workEnd, int workMinutes)
 {
+    flushReports();
     if (m_mainPage)
         m_mainPage->updateWorkTimeData(workBegin, workEnd, workMinutes);
 }
 
 void ZVWorkshopManagePage::queryDatePlan(const QString& date, const QVariantList& rows)
 {
+    flushReports();
     if (m_mainPage)
         m_mainPage->queryDatePlan(date, rows);
 }
@@ -121,8 +141,20 @@ void ZVWorkshopManagePage::tick()
 
 void ZVWorkshopManagePage::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() == m_timerId)
+    if (event->timerId() == m_timerId) {
         tick();
+    } else if (event->timerId() == m_reportTimer.timerId()) {
+        QElapsedTimer spent;
+        spent.start();
+        while (!m_reportOrder.isEmpty() && spent.elapsed() < kReportBudgetMs) {
+            const QString uuid = m_reportOrder.takeFirst();
+            const QVariantList values = m_reports.take(uuid);
+            if (m_mainPage)
+                m_mainPage->updateMacProcess(uuid, values);
+        }
+        if (m_reportOrder.isEmpty())
+            m_reportTimer.stop();
+    }
 }
 
 void ZVWorkshopManagePage::paintEvent(QPaintEvent*)

@@ -3,9 +3,17 @@
 // the clock, reports a change of the calendar day and recounts the machine
 // states. It toggles between maximized and full screen and relays the main
 // page's requests under its own signals.
+//
+// Production reports are handed on in slices of at most kReportBudgetMs,
+// so a burst of them never holds the clock (or anything else) up; a
+// machine's reports carry its whole day, so one still waiting is replaced
+// by the next of the same machine. Every other data call first hands on
+// what waits, so calls keep their order.
 #pragma once
 
+#include <QBasicTimer>
 #include <QDate>
+#include <QHash>
 #include <QMap>
 #include <QPixmap>
 #include <QVariantList>
@@ -42,6 +50,11 @@ public:
     // One tick of the clock timer, as the timer runs it.
     void tick();
     void toggleFullScreen();
+    // Hands every waiting production report on now.
+    void flushReports();
+    int waitingReports() const { return m_reportOrder.size(); }
+
+    static constexpr int kReportBudgetMs = 15;
 
 signals:
     void sUpdateDateInit();
@@ -74,6 +87,9 @@ private:
     int m_timerId = 0;
     double m_titleHeight = 98.0;
     QString m_currentDay;
+    QStringList m_reportOrder;           // machines with a waiting report, oldest first
+    QHash<QString, QVariantList> m_reports; // machine -> its latest waiting report
+    QBasicTimer m_reportTimer;
 };
 
 } // namespace zvworkshop

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QSignalSpy>
 
@@ -218,4 +219,30 @@ TEST_F(WorkshopMainPageTest, FullScreenAndBack)
     EXPECT_FALSE(window.mainPage()->fullScreenFlag());
     EXPECT_EQ(seen, QStringList({"全屏", "取消全屏"}));
     window.hide();
+}
+
+TEST_F(WorkshopMainPageTest, ReportsWaitTheirTurnInOrder)
+{
+    ZVWorkshopManagePage window;
+    ZVWorkshopManageMainPage& page = *window.mainPage();
+    window.initDatas(QVariantList{QVariant(dayRows()), 0, 0, 0}, machines(), {}, "08:00:00", "18:00:00", 600);
+    window.updateMacProcess("m2", {processRow("f1", {}, 7)});
+    window.updateMacProcess("m3", {processRow("f2", {}, 4)});
+    window.updateMacProcess("m2", {processRow("f1", {}, 9)});
+    // The later report of m2 replaced the waiting one; nothing ran yet.
+    EXPECT_EQ(window.waitingReports(), 2);
+    EXPECT_EQ(page.planDatas().at(1).toList().at(7).toInt(), 5);
+    QElapsedTimer deadline;
+    deadline.start();
+    while (window.waitingReports() > 0 && deadline.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(page.planDatas().at(1).toList().at(7).toInt(), 9);
+    EXPECT_EQ(page.planDatas().at(2).toList().at(7).toInt(), 4);
+    EXPECT_EQ(page.form()->dockWidgetContents_table->reports().size(), 2);
+
+    // Any other call hands on what waits first.
+    window.updateMacProcess("m3", {processRow("f2", {}, 6)});
+    window.updateLv1Name("x", "y");
+    EXPECT_EQ(window.waitingReports(), 0);
+    EXPECT_EQ(page.planDatas().at(2).toList().at(7).toInt(), 6);
 }
