@@ -30,6 +30,16 @@ ZVDockTitleBar::~ZVDockTitleBar()
     delete m_form;
 }
 
+QSize ZVDockTitleBar::sizeHint() const
+{
+    QFont font = this->font();
+    font.setPointSize(m_titleFontSize);
+    const int titleBottom = 2 * m_margin + int(QFontMetricsF(font).height());
+    QSize hint = QWidget::sizeHint();
+    hint.setHeight(qMax(hint.height(), titleBottom + m_margin));
+    return hint;
+}
+
 void ZVDockTitleBar::setTitle(const QString& title)
 {
     m_title = title;

@@ -21,6 +21,10 @@ public:
     QString title() const { return m_title; }
     void setTitleFontSize(int points);
     int margin() const { return m_margin; }
+    // The dock lays its title area out by the size hint: tall enough for the
+    // title, so the contents start under it (the full minimum height on all
+    // six docks would not fit the dashboard on a 1080-line screen).
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

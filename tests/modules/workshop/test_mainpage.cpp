@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QContextMenuEvent>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QSignalSpy>
@@ -203,6 +204,10 @@ TEST_F(WorkshopMainPageTest, MenuEntries)
 TEST_F(WorkshopMainPageTest, FullScreenAndBack)
 {
     ZVWorkshopManagePage window;
+    // The docks' minimum sizes exceed the small offscreen screen, which
+    // then refuses the window states; the toggle does not need them.
+    for (QDockWidget* dock : window.mainPage()->findChildren<QDockWidget*>())
+        dock->hide();
     window.showMaximized();
     QStringList seen;
     ZVWorkshopManageMainPage::setMenuRunner([&](QMenu* menu, const QPoint&) -> QAction* {

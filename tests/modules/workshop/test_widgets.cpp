@@ -114,6 +114,14 @@ TEST(WorkshopDockTest, TitleBarAndSwallowedMenu)
     ASSERT_NE(dock.titleBar(), nullptr);
     EXPECT_EQ(dock.titleBarWidget(), dock.titleBar());
     EXPECT_GE(dock.titleBar()->minimumHeight(), 150);
+    // The contents start under the title area.
+    dock.setWidget(new QWidget);
+    dock.resize(400, 400);
+    host.resize(400, 400);
+    host.show();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_GE(dock.widget()->geometry().top(), dock.titleBar()->sizeHint().height());
+    EXPECT_GE(dock.titleBar()->sizeHint().height(), 2 * dock.titleBar()->margin() + 20);
     dock.setTitle(QStringLiteral("订单进度"));
     EXPECT_EQ(dock.titleBar()->title(), QStringLiteral("订单进度"));
     EXPECT_EQ(dock.windowTitle(), QStringLiteral("订单进度"));

@@ -24,6 +24,16 @@ void settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// Without a window manager (a bare Xvfb) maximized and full screen change
+// nothing; the window then takes the whole screen by hand.
+void fillScreen(QWidget& window)
+{
+    settle();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    if (window.geometry() != screen)
+        window.setGeometry(screen);
+}
+
 bool shoot(const QDir& out, const char* name)
 {
     settle();
@@ -66,6 +76,7 @@ int main(int argc, char** argv)
     ZVWorkshopManagePage window;
     loadDay(window);
     window.showMaximized();
+    fillScreen(window);
     bool ok = shoot(out, "dashboard.png");
 
     // The menu, opened by a right click on the time-line dock.
@@ -81,6 +92,7 @@ int main(int argc, char** argv)
     QCoreApplication::sendEvent(dock, &event);
 
     window.toggleFullScreen();
+    fillScreen(window);
     ok = shoot(out, "fullscreen.png") && ok;
     ZVWorkshopManageMainPage::setMenuRunner([&](QMenu* menu, const QPoint& at) -> QAction* {
         menu->popup(at);
@@ -90,6 +102,7 @@ int main(int argc, char** argv)
     });
     QCoreApplication::sendEvent(dock, &event);
     window.toggleFullScreen();
+    fillScreen(window);
     ok = shoot(out, "back.png") && ok;
     return ok ? 0 : 1;
 }
