@@ -1,3 +1,5 @@
+// CRC-16 throughput: the sliced form, the byte table it replaces, the copy
+// with the check fused in, and memcpy of the same bytes as the ceiling.
 // Frame engine hot paths: parsing a stream of full frames against the floor
 // of what any parser must do with the same bytes (two CRC-16 passes and one
 // copy), and the reassembly of large messages, whose cost must grow with the
@@ -111,6 +113,63 @@ void BM_FloorTwoCrcOneCopy(benchmark::State& state)
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)stream.size());
 }
 BENCHMARK(BM_FloorTwoCrcOneCopy);
+
+// range(0) bytes of pseudo-random data: 64 KiB stays in cache, 8 MiB does not.
+std::vector<zv_u8_t> crc_input(size_t n)
+{
+    std::vector<zv_u8_t> v(n);
+    zv_u32_t x = 2463534242u;
+    for (zv_u8_t& b : v) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        b = (zv_u8_t)x;
+    }
+    return v;
+}
+
+void BM_Crc16ByteTable(benchmark::State& state)
+{
+    std::vector<zv_u8_t> in = crc_input((size_t)state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zv_crc_update_bytewise(zv_crc16_modbus, in.data(), (zv_u32_t)in.size(),
+                                                        ZV_P(zv_crc16_modbus->start_res)));
+    state.SetBytesProcessed((int64_t)state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Crc16ByteTable)->Arg(64 << 10)->Arg(8 << 20);
+
+void BM_Crc16Sliced(benchmark::State& state)
+{
+    std::vector<zv_u8_t> in = crc_input((size_t)state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zv_crc16(in.data(), (zv_u32_t)in.size()));
+    state.SetBytesProcessed((int64_t)state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Crc16Sliced)->Arg(64 << 10)->Arg(8 << 20);
+
+void BM_Crc16Copy(benchmark::State& state)
+{
+    std::vector<zv_u8_t> in = crc_input((size_t)state.range(0)), out(in.size());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(zv_crc_update_copy(zv_crc16_modbus, out.data(), in.data(), (zv_u32_t)in.size(),
+                                                    ZV_P(zv_crc16_modbus->start_res)));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed((int64_t)state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Crc16Copy)->Arg(64 << 10)->Arg(8 << 20);
+
+void BM_Memcpy(benchmark::State& state)
+{
+    std::vector<zv_u8_t> in = crc_input((size_t)state.range(0)), out(in.size());
+    for (auto _ : state) {
+        memcpy(out.data(), in.data(), in.size());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed((int64_t)state.iterations() * state.range(0));
+}
+BENCHMARK(BM_Memcpy)->Arg(64 << 10)->Arg(8 << 20);
 
 // One message of range(0) bytes in 10240-byte frames, parsed and merged.
 void BM_Reassemble(benchmark::State& state)

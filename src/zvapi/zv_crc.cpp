@@ -68,22 +68,44 @@ static void crc_table_fill(const zv_crc* crc, zv_crc_table* tbl)
     }
 }
 
+/* Table k gives the effect of a byte followed by k zero bytes: the previous
+ * table's entry run through one more zero byte. */
+static int crc_table_slice(const zv_crc* crc, zv_crc_table* tbl, unsigned slices)
+{
+    zv_u16_t(*t)[256] = (zv_u16_t(*)[256])crc_entries(tbl);
+
+    if (!crc->reversed || crc->bytes != 2)
+        return 0;
+    for (unsigned k = 1; k < slices; k++) {
+        for (unsigned i = 0; i < 256; i++) {
+            zv_u32_t e = t[k - 1][i];
+
+            t[k][i] = (zv_u16_t)(t[0][e & 0xFFu] ^ (e >> 8));
+        }
+    }
+    return 1;
+}
+
 zv_bool_t zv_crc_table_update(zv_crc* crc)
 {
-    zv_u32_t size;
+    zv_u32_t size, slices;
     zv_crc_table* tbl;
 
     ZV_ENTER();
     ZV_ASSERT(crc);
     size = 256u * crc->bytes;
-    tbl = (zv_crc_table*)calloc(1, sizeof(zv_crc_table) + size);
+    slices = crc->reversed && crc->bytes == 2 ? ZV_CRC_SLICES : 1;
+    tbl = (zv_crc_table*)calloc(1, sizeof(zv_crc_table) + (size_t)size * slices);
     if (!tbl) {
         ZV_ERRNO(ZV_TRACE_ENOMEM);
         ZV_LEAVE();
         return ZV_FALSE;
     }
     tbl->size = size;
+    tbl->slices = 1;
     crc_table_fill(crc, tbl);
+    if (slices > 1 && crc_table_slice(crc, tbl, slices))
+        tbl->slices = slices;
     free(crc->tbl);
     crc->tbl = tbl;
     ZV_LEAVE();
@@ -120,7 +142,7 @@ static zv_u32_t crc_entry(const zv_crc* crc, unsigned i)
     }
 }
 
-zv_ptr_t zv_crc_update(zv_crc* crc, const zv_u8_t* buf, zv_u32_t len, zv_ptr_t val)
+zv_ptr_t zv_crc_update_bytewise(zv_crc* crc, const zv_u8_t* buf, zv_u32_t len, zv_ptr_t val)
 {
     zv_u32_t v = ZV_PV(zv_u32_t, val);
     unsigned bytes;
@@ -145,6 +167,76 @@ zv_ptr_t zv_crc_update(zv_crc* crc, const zv_u8_t* buf, zv_u32_t len, zv_ptr_t v
             v &= 0xFFFFu;
     }
     return ZV_P(v);
+}
+
+/* The sliced tables are used only while the register still has the shape
+ * they were built for (the width or direction may have been changed since,
+ * without a new table; then the byte form keeps its old meaning). */
+static int crc_sliced(const zv_crc* crc, zv_ptr_t val)
+{
+    /* A register with bits above the width (only from a caller's own value)
+     * keeps the byte form, whose result it defines. */
+    return crc->tbl->slices == ZV_CRC_SLICES && crc->reversed && crc->bytes == 2 &&
+           ZV_PV(zv_u32_t, val) <= 0xFFFFu;
+}
+
+/* One 16-byte step of a reflected 16-bit register: the register meets the
+ * first two bytes, each byte goes through the table for its distance from the
+ * end of the block. */
+static inline zv_u32_t crc16r_block(const zv_u16_t (*t)[256], const zv_u8_t* b, zv_u32_t v)
+{
+    v ^= (zv_u32_t)b[0] | ((zv_u32_t)b[1] << 8);
+    return (zv_u32_t)t[15][v & 0xFFu] ^ t[14][v >> 8] ^ t[13][b[2]] ^ t[12][b[3]] ^ t[11][b[4]] ^ t[10][b[5]] ^
+           t[9][b[6]] ^ t[8][b[7]] ^ t[7][b[8]] ^ t[6][b[9]] ^ t[5][b[10]] ^ t[4][b[11]] ^ t[3][b[12]] ^ t[2][b[13]] ^
+           t[1][b[14]] ^ t[0][b[15]];
+}
+
+static zv_u32_t crc16r_sliced(const zv_crc* crc, const zv_u8_t* buf, zv_u32_t len, zv_u32_t v)
+{
+    const zv_u16_t(*t)[256] = (const zv_u16_t(*)[256])crc_entries(crc->tbl);
+
+    for (; len >= 16; len -= 16, buf += 16)
+        v = crc16r_block(t, buf, v);
+    for (zv_u32_t i = 0; i < len; i++)
+        v = t[0][(buf[i] ^ v) & 0xFFu] ^ (v >> 8);
+    return v;
+}
+
+zv_ptr_t zv_crc_update(zv_crc* crc, const zv_u8_t* buf, zv_u32_t len, zv_ptr_t val)
+{
+    ZV_ASSERT(crc && crc->tbl);
+    if (len)
+        ZV_ASSERT(buf);
+    if (crc_sliced(crc, val))
+        return ZV_P(crc16r_sliced(crc, buf, len, ZV_PV(zv_u32_t, val)));
+    return zv_crc_update_bytewise(crc, buf, len, val);
+}
+
+zv_ptr_t zv_crc_update_copy(zv_crc* crc, zv_u8_t* dst, const zv_u8_t* src, zv_u32_t len, zv_ptr_t val)
+{
+    ZV_ASSERT(crc && crc->tbl);
+    if (len)
+        ZV_ASSERT(dst && src);
+    if (crc_sliced(crc, val)) {
+        const zv_u16_t(*t)[256] = (const zv_u16_t(*)[256])crc_entries(crc->tbl);
+        zv_u32_t v = ZV_PV(zv_u32_t, val);
+
+        /* Each block is read once: stored to the target and summed from the
+         * local copy while it is in registers and cache. */
+        for (; len >= 16; len -= 16, src += 16, dst += 16) {
+            zv_u8_t b[16];
+
+            memcpy(b, src, 16);
+            memcpy(dst, b, 16);
+            v = crc16r_block(t, b, v);
+        }
+        if (len)
+            memcpy(dst, src, len);
+        return ZV_P(crc16r_sliced(crc, dst, len, v));
+    }
+    if (len)
+        memcpy(dst, src, len);
+    return zv_crc_update_bytewise(crc, dst, len, val);
 }
 
 zv_ptr_t zv_crc_calc(zv_crc* crc, const zv_u8_t* buf, zv_u32_t len)

@@ -7,10 +7,16 @@
 
 ZV_BEGIN_DECLS
 
-/* `size` bytes of entries follow: 256 entries of the register width. */
+/* `size` bytes of entries follow: 256 entries of the register width. For a
+ * reflected 16-bit register, ZV_CRC_SLICES - 1 further 256-entry tables follow
+ * them (`slices` says how many tables there are in all), so that 16 bytes are
+ * taken per step; the first table alone is the byte-at-a-time form. */
 typedef struct zv_crc_table {
     zv_u32_t size;
+    zv_u32_t slices;
 } zv_crc_table;
+
+#define ZV_CRC_SLICES 16
 
 typedef struct zv_crc {
     zv_gadget gadget;
@@ -53,6 +59,12 @@ ZVAPI_EXPORT void zv_crc_set_reversed(zv_crc* crc, zv_bool_t rev);
 ZVAPI_EXPORT zv_bool_t zv_crc_table_update(zv_crc* crc);
 /* Runs `len` bytes through the register `val`; returns the new register. */
 ZVAPI_EXPORT zv_ptr_t zv_crc_update(zv_crc* crc, const zv_u8_t* buf, zv_u32_t len, zv_ptr_t val);
+/* The same, always one byte at a time through the first table: the reference
+ * the sliced form is checked and measured against. */
+ZVAPI_EXPORT zv_ptr_t zv_crc_update_bytewise(zv_crc* crc, const zv_u8_t* buf, zv_u32_t len, zv_ptr_t val);
+/* Copies `len` bytes from `src` to `dst` (which must not overlap) and runs
+ * them through the register in the same pass; returns the new register. */
+ZVAPI_EXPORT zv_ptr_t zv_crc_update_copy(zv_crc* crc, zv_u8_t* dst, const zv_u8_t* src, zv_u32_t len, zv_ptr_t val);
 ZVAPI_EXPORT zv_ptr_t zv_crc_calc(zv_crc* crc, const zv_u8_t* buf, zv_u32_t len);
 /* Final CRC of a register value, and back. */
 ZVAPI_EXPORT zv_u32_t zv_crc_result(zv_crc* crc, zv_ptr_t val);

@@ -305,6 +305,33 @@ static inline void parser_restart(zv_protocol* proto)
     proto->rcv_req = 1;
 }
 
+/* Copies `n` bytes into the receive buffer at `pos`. Data bytes are summed
+ * on the way in when the running check covers everything before them; a
+ * check that lost track is simply recomputed when the frame is complete. */
+static inline void parser_copy(zv_protoiot* self, zv_u8_t* pak, zv_u32_t pos, const zv_u8_t* buf, zv_u32_t n)
+{
+    if (pos >= HEAD_SIZE) {
+        if (pos == HEAD_SIZE) {
+            self->rcv_crc = zv_crc16_modbus->start_res;
+            self->rcv_crc_len = 0;
+        }
+        if (self->rcv_crc_len == pos - HEAD_SIZE) {
+            self->rcv_crc = ZV_PV(zv_u32_t, zv_crc_update_copy(zv_crc16_modbus, pak + pos, buf, n, ZV_P(self->rcv_crc)));
+            self->rcv_crc_len += n;
+            return;
+        }
+    }
+    memcpy(pak + pos, buf, n);
+}
+
+/* The data check of a complete frame of `data_length` bytes. */
+static inline zv_u16_t parser_data_crc(const zv_protoiot* self, const zv_u8_t* pak, zv_u32_t data_length)
+{
+    if (self->rcv_crc_len == data_length)
+        return (zv_u16_t)zv_crc_result(zv_crc16_modbus, ZV_P(self->rcv_crc));
+    return frame_crc(pak + HEAD_SIZE, data_length);
+}
+
 /* Runs `len` bytes through the state machine; frames finished are added to
  * *frames. */
 static void parser_feed(zv_protoiot* self, const zv_u8_t* buf, zv_u32_t len, zv_s32_t* frames)
@@ -324,12 +351,12 @@ static void parser_feed(zv_protoiot* self, const zv_u8_t* buf, zv_u32_t len, zv_
             continue;
         }
         if (len < req) {
-            memcpy(pak + pos, buf, len);
+            parser_copy(self, pak, pos, buf, len);
             proto->rcv_pos = (zv_u16_t)(pos + len);
             proto->rcv_req = (zv_u16_t)(req - len);
             break;
         }
-        memcpy(pak + pos, buf, req);
+        parser_copy(self, pak, pos, buf, req);
         buf += req;
         len -= req;
         pos += req;
@@ -393,7 +420,7 @@ static void parser_feed(zv_protoiot* self, const zv_u8_t* buf, zv_u32_t len, zv_
              * state is ready for the next frame first. */
             parser_restart(proto);
             (*frames)++;
-            if (frame_crc(pak + HEAD_SIZE, data_length) != get_le16(pak + 8)) {
+            if (parser_data_crc(self, pak, data_length) != get_le16(pak + 8)) {
                 PARSE_WARN("packet crc error");
                 send_parse_failure(self, order);
             } else {
@@ -510,6 +537,8 @@ static zv_bool_t protoiot_construct(zv_ptr_t object, zv_ptr_t* param)
     }
     self->rcv_no = NO_ORDER;
     self->rcv_res_no = NO_ORDER;
+    self->rcv_crc = 0;
+    self->rcv_crc_len = 0;
     self->responded = 0;
     self->repeated = 0;
     self->incompleted = 0;

@@ -73,6 +73,10 @@ typedef struct zv_protoiot {
     zv_u32_t merge_dropped : 1;
     zv_u32_t reserved : 3;
     zv_u32_t merge_command : 24; /* type and method of the message being merged */
+    /* Data check of the frame being received, summed while its data is
+     * copied in, and how many data bytes it covers. */
+    zv_u32_t rcv_crc;
+    zv_u32_t rcv_crc_len;
 } zv_protoiot;
 
 enum zv__protoiot_param {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include "zv_crc.h"
 
@@ -164,6 +166,72 @@ TEST(CrcTest, FiniFreesPresetsAndInitRestoresThem)
     zv_crc* modbus = zv_crc16_modbus;
     zvapi_init(0, nullptr);
     EXPECT_EQ(zv_crc16_modbus, modbus);
+}
+
+// The sliced form and the fused copy give the byte table's register for every
+// length 0..4096, from random start registers, over random bytes at every
+// alignment; the 16-bit reflected models use the sliced tables, the others
+// keep the byte table alone.
+TEST(CrcTest, FastFormsMatchTheByteTable)
+{
+    std::mt19937 rng(20261214);
+    std::vector<zv_u8_t> data(4096 + 16), copy(4096 + 16);
+    for (zv_u8_t& b : data)
+        b = (zv_u8_t)rng();
+
+    zv_crc* xmodem = zv_crc_new(0x1021, 0, 0, 16, ZV_FALSE);
+    zv_crc* kermit = zv_crc_new(0x1021, 0, 0, 16, ZV_TRUE);
+    zv_crc* dnp = zv_crc_new(0x3D65, 0, 0xFFFF, 16, ZV_TRUE);
+    struct Model {
+        const char* name;
+        zv_crc* crc;
+        zv_u32_t slices;
+    } const models[] = {
+        {"CRC-12/DECT", zv_crc12_dect, 1},  {"CRC-16/MODBUS", zv_crc16_modbus, ZV_CRC_SLICES},
+        {"CRC-16/ARC", zv_crc16_ibm, ZV_CRC_SLICES}, {"CRC-32", zv_crc32_adccp, 1},
+        {"CRC-16/XMODEM", xmodem, 1},       {"CRC-16/KERMIT", kermit, ZV_CRC_SLICES},
+        {"CRC-16/DNP", dnp, ZV_CRC_SLICES},
+    };
+    for (const Model& m : models) {
+        SCOPED_TRACE(m.name);
+        ASSERT_NE(m.crc, nullptr);
+        EXPECT_EQ(m.crc->tbl->slices, m.slices);
+        const zv_u32_t mask = m.crc->bits == 32 ? 0xFFFFFFFFu : (1u << (8 * m.crc->bytes)) - 1;
+        for (zv_u32_t len = 0; len <= 4096; len++) {
+            const zv_u8_t* in = data.data() + len % 16;
+            zv_ptr_t start = ZV_P(len ? (zv_u32_t)rng() & mask : m.crc->start_res);
+            zv_ptr_t want = zv_crc_update_bytewise(m.crc, in, len, start);
+            ASSERT_EQ(zv_crc_update(m.crc, in, len, start), want) << "length " << len;
+            zv_u8_t* out = copy.data() + (len * 7) % 16;
+            ASSERT_EQ(zv_crc_update_copy(m.crc, out, in, len, start), want) << "length " << len;
+            ASSERT_EQ(memcmp(out, in, len), 0) << "length " << len;
+        }
+    }
+    for (zv_crc* c : {xmodem, kermit, dnp})
+        zv_type_delete(c);
+}
+
+// Registers the sliced tables were not built for keep the byte form's
+// meaning: one with bits above the width (only a caller's own value), and a
+// model switched to normal form without a new table.
+TEST(CrcTest, FastFormsLeaveOddRegistersToTheByteTable)
+{
+    std::vector<zv_u8_t> data(100), copy(100);
+    for (size_t i = 0; i < data.size(); i++)
+        data[i] = (zv_u8_t)(i * 37 + 5);
+    zv_crc* crc = zv_crc_new(0x8005, 0xFFFF, 0, 16, ZV_TRUE);
+    ASSERT_NE(crc, nullptr);
+    zv_ptr_t wide = ZV_P(0x12345u);
+    EXPECT_EQ(zv_crc_update(crc, data.data(), 100, wide), zv_crc_update_bytewise(crc, data.data(), 100, wide));
+    EXPECT_EQ(zv_crc_update_copy(crc, copy.data(), data.data(), 100, wide),
+              zv_crc_update_bytewise(crc, data.data(), 100, wide));
+    zv_crc_set_reversed(crc, ZV_FALSE);
+    EXPECT_EQ(zv_crc_update(crc, data.data(), 100, ZV_P(0xFFFF)),
+              zv_crc_update_bytewise(crc, data.data(), 100, ZV_P(0xFFFF)));
+    EXPECT_EQ(zv_crc_update_copy(crc, copy.data(), data.data(), 100, ZV_P(0xFFFF)),
+              zv_crc_update_bytewise(crc, data.data(), 100, ZV_P(0xFFFF)));
+    EXPECT_EQ(zv_crc_update_copy(crc, nullptr, nullptr, 0, ZV_P(7)), ZV_P(7));
+    zv_type_delete(crc);
 }
 
 TEST(CrcDeathTest, UpdateWithoutObjectIsFatal)

@@ -2,6 +2,8 @@
 // reassembly of fragmented messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -474,6 +476,31 @@ TEST(ProtoiotTest, StreamCases)
         }
         EXPECT_EQ(bytewise.parse_bytewise(c.stream), c.frames);
         EXPECT_EQ(bytewise.events, c.events);
+    }
+}
+
+// The data check is summed while the data is copied in, across reads that
+// end anywhere in a frame; a damaged byte anywhere in a long frame is still
+// caught, and the frame after it still arrives.
+TEST(ProtoiotTest, DataCheckAcrossReadBoundaries)
+{
+    const Bytes big = command(0x00, 0x0010, 1900, 9);
+    for (size_t damaged : {size_t(0), size_t(13), size_t(1000), size_t(1903)}) {
+        Bytes bad = good(40, big);
+        bad[12 + 2 + damaged] ^= 0x20;
+        const Bytes stream = concat({good(39, big), bad, good(41, kCmd)});
+        const std::vector<std::string> want = {parse_of(big, 39), failure(40), parse_of(kCmd, 41)};
+        for (size_t step : {size_t(1), size_t(5), size_t(16), size_t(17), size_t(333), stream.size()}) {
+            SCOPED_TRACE(testing::Message() << "damaged byte " << damaged << ", reads of " << step);
+            Endpoint ep;
+            zv_s32_t frames = 0;
+            for (size_t at = 0; at < stream.size(); at += step) {
+                Bytes part(stream.begin() + (zv_s64_t)at, stream.begin() + (zv_s64_t)std::min(stream.size(), at + step));
+                frames += ep.parse(part);
+            }
+            EXPECT_EQ(frames, 3);
+            EXPECT_EQ(ep.events, want);
+        }
     }
 }
 
