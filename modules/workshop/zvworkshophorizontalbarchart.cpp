@@ -90,12 +90,18 @@ void ZVWorkshopHorizontalBarChart::paintEvent(QPaintEvent*)
     const double t = axisLength / 10.5;
     const double yA = h - fh15 - 5;
 
+    // On a narrow dock the ten labels would run into each other: a label
+    // that would touch the last one drawn is left out, its tick stays.
+    double lastRight = x0;
     for (int i = 1; i <= 10; ++i) {
         const double xi = x0 + i * t;
         const QString label = ticks.at(i - 1);
         const double lw = fm15.horizontalAdvance(label);
-        p.setPen(QColor(0xA3, 0xA3, 0xA3));
-        p.drawText(QRectF(xi - lw / 2, yA, lw, fh15), Qt::AlignCenter, label);
+        if (xi - lw / 2 >= lastRight + 4) {
+            p.setPen(QColor(0xA3, 0xA3, 0xA3));
+            p.drawText(QRectF(xi - lw / 2, yA, lw, fh15), Qt::AlignCenter, label);
+            lastRight = xi + lw / 2;
+        }
         p.setPen(QPen(kAxis, 1));
         p.drawLine(QPointF(xi, yA - 5), QPointF(xi, yA));
     }

@@ -266,6 +266,14 @@ TEST(WorkshopAdapter, OneDashboardAndItsDataAskedOncePerLogin)
     ASSERT_TRUE(peer.peer()->log().waitForMethod(kInitWorkshopData, 5000));
     QTest::qWait(200);
     EXPECT_EQ(peer.peer()->log().entries(kInitWorkshopData).size(), 1);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || !QByteArray(top->metaObject()->className()).startsWith("zvworkshop::")
+            || screenshotDir().isEmpty())
+            continue;
+        // A bare X server has no window manager to maximise the dashboard.
+        top->setGeometry(top->screen()->geometry());
+        saveScreenshot(top, QStringLiteral("workshop-dashboard"));
+    }
 
     // After a logout and a new login the same dashboard asks again.
     QTest::mouseClick(window.workArea()->button(QStringLiteral("toolBtnLogOut")), Qt::LeftButton);
