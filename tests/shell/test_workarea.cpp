@@ -275,12 +275,23 @@ TEST(WorkshopAdapter, OneDashboardAndItsDataAskedOncePerLogin)
         saveScreenshot(top, QStringLiteral("workshop-dashboard"));
     }
 
+    // The dashboard's day rollover (its own tests drive it from the clock)
+    // reaches the peer through the adapter's callback.
+    QWidget* dashboard = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (QByteArray(top->metaObject()->className()) == "zvworkshop::ZVWorkshopManagePage")
+            dashboard = top;
+    }
+    ASSERT_NE(dashboard, nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(dashboard, "sUpdateDateInit"));
+    ASSERT_TRUE(peer.peer()->log().waitForMethod(kInitWorkshopData, 5000, nullptr, 2));
+
     // After a logout and a new login the same dashboard asks again.
     QTest::mouseClick(window.workArea()->button(QStringLiteral("toolBtnLogOut")), Qt::LeftButton);
     ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
     QTest::mouseClick(plan, Qt::LeftButton);
     EXPECT_EQ(adapter->module(), module);
-    ASSERT_TRUE(peer.peer()->log().waitForMethod(kInitWorkshopData, 5000, nullptr, 2));
+    ASSERT_TRUE(peer.peer()->log().waitForMethod(kInitWorkshopData, 5000, nullptr, 3));
 }
 
 TEST(DetachedPage, TaskbarEntryNeedsADisplay)
