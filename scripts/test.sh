@@ -31,7 +31,7 @@ echo "== sanitizer build (address, undefined)"
 # platform layer, the script host, and the connection layer and test peer
 # that ride on them. GUI suites stay in the release run, and so do the
 # hostile-peer timing tests, which judge the client's speed.
-asan_labels='^(zvapi|resolver|platform|script|connection|lanpeer)$'
+asan_labels='^(zvapi|resolver|platform|script|connection|lanpeer|hmi)$'
 bash scripts/build.sh build-asan -DZV_SANITIZE=address,undefined -DZV_BENCH=OFF
 env "${test_env[@]}" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -L "$asan_labels" -LE '^hostile$'
@@ -41,6 +41,7 @@ if compgen -G "tests/fuzz/*.cpp" >/dev/null; then
   # The README's route: ZV_FUZZ alone instruments the libraries and leaves
   # out everything but them and the fuzz targets.
   CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DZV_FUZZ=ON
+  # About four minutes in all: nine targets of 26 seconds each.
   for f in build-fuzz/tests/fuzz/fuzz_*; do
     [ -x "$f" ] || continue
     name=$(basename "$f")
@@ -49,7 +50,7 @@ if compgen -G "tests/fuzz/*.cpp" >/dev/null; then
     mkdir -p "$work"
     [ -d "$corpus" ] && cp -r "$corpus/." "$work/"
     echo "-- $name"
-    env "${test_env[@]}" "$f" -max_total_time="${ZV_FUZZ_SECONDS:-30}" -print_final_stats=0 "$work" 2>"$scratch/$name.log" \
+    env "${test_env[@]}" "$f" -max_total_time="${ZV_FUZZ_SECONDS:-26}" -print_final_stats=0 "$work" 2>"$scratch/$name.log" \
       || { tail -n 60 "$scratch/$name.log"; echo "fuzz target $name failed"; exit 1; }
   done
 fi

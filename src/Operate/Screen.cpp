@@ -39,14 +39,22 @@ void DrawRect(INT l, INT t, INT r, INT b, COLOR c, BOOL fill)
     }
 }
 
-static void DrawRoundRect(INT l, INT t, INT r, INT b, int radius, COLOR c)
+void DrawDot(INT x, INT y, COLOR c) { gnapp_lcd_draw_pixel(x, y, rtgui_color_to_565(c)); }
+
+void DrawLine(INT x1, INT y1, INT x2, INT y2, COLOR c) { gnapp_lcd_draw_line(x1, y1, x2, y2, rtgui_color_to_565(c)); }
+
+// The LCD's dotted line takes the COLOR itself and converts it there.
+void DrawDotLine(INT x1, INT y1, INT x2, INT y2, COLOR c, int dot) { gnapp_lcd_draw_dotted_line(x1, y1, x2, y2, c, dot); }
+
+void DrawRoundRect(INT l, INT t, INT r, INT b, int radius, COLOR c)
 {
     gnapp_lcd_draw_round_rect(l, t, r, b, radius, rtgui_color_to_565(c));
 }
-static void DrawFillRoundRect(INT l, INT t, INT r, INT b, int radius, COLOR c)
+void DrawFillRoundRect(INT l, INT t, INT r, INT b, int radius, COLOR c)
 {
     gnapp_lcd_fill_round_rect(l, t, r, b, radius, rtgui_color_to_565(c));
 }
+void DrawFillCircle(INT x, INT y, int radius, COLOR c) { gnapp_lcd_fill_circle(x, y, radius, rtgui_color_to_565(c)); }
 
 void DrawText(INT l, INT t, INT r, INT b, COLOR c, SHORT size, SHORT align, const WCHAR* text)
 {
@@ -64,7 +72,7 @@ void DrawBitmap(INT x, INT y, INT l, INT t, INT r, INT b, SHORT nBmp)
     gnapp_draw_bitmap(x, y, &rc, nBmp - 1);
 }
 
-static void DrawLUEdge(INT l, INT t, INT r, INT b, COLOR c)
+void DrawLUEdge(INT l, INT t, INT r, INT b, COLOR c)
 {
     for (int i = 0; i < 2; ++i) {
         DrawRect(l, t, l + 2, b, c, 1);
@@ -73,7 +81,7 @@ static void DrawLUEdge(INT l, INT t, INT r, INT b, COLOR c)
     }
 }
 
-static void DrawRDEdge(INT l, INT t, INT r, INT b, COLOR c)
+void DrawRDEdge(INT l, INT t, INT r, INT b, COLOR c)
 {
     for (int i = 0; i < 2; ++i) {
         DrawRect(r - 2, t, r, b, c, 1);
@@ -113,7 +121,7 @@ void SetBmpColor(INT l, INT t, INT r, INT b, int mode)
     gnapp_lcd_unlock();
 }
 
-static void DrawRoundBitmap(INT l, INT t, INT r, INT b, int radius, COLOR c)
+void DrawRoundBitmap(INT l, INT t, INT r, INT b, int radius, COLOR c)
 {
     DrawRect(l, t, r + 1, b + 1, c, 0);
     DrawRect(l + 1, t + 1, r, b, c, 0);
@@ -126,6 +134,30 @@ static void DrawRoundBitmap(INT l, INT t, INT r, INT b, int radius, COLOR c)
     gnapp_lcd_draw_pixel(r, t, col);
     gnapp_lcd_draw_pixel(l, b, col);
     gnapp_lcd_draw_pixel(r, b, col);
+}
+
+int GetRGBValue(uint16_t c565, int part)
+{
+    switch (part) {
+    case 0: return c565 & 0x1F;
+    case 1: return (c565 >> 5) & 0x3F;
+    case 2: return c565 >> 11;
+    default: return 0;
+    }
+}
+
+void ScreenFlush(INT l, INT t, INT r, INT b) { gnapp_lcd_flush_region(l, t, r, b); }
+void ScreenFlushPrint(INT l, INT t, INT r, INT b) { gnapp_lcd_flush_region(l, t, r, b); }
+void ScreenBackup(INT l, INT t, INT r, INT b, int index) { gnapp_lcd_backup_region(index, l, t, r, b); }
+void ScreenRestore(INT l, INT t, INT r, INT b, int index) { gnapp_lcd_restore_region(index, l, t, r, b); }
+// The controller printed and saved screens to its own media; this renderer has neither.
+int ScreenPrint(const RECT*) { return 0; }
+int ScreenSave(const RECT*, const char*) { return 0; }
+
+void GetMainWindowColor(void)
+{
+    if (auto* w = static_cast<CWindow*>(GetWidget(WT_WINDOW, 1)))
+        g_crMainWinColor = w->crFore;
 }
 
 void HideRefresh(const RECT* rc, COLOR c)
@@ -226,6 +258,24 @@ static void DrawPicture(CPicture* w)
     }
 }
 
+// The icon, the linked value and the text inside the button's inner box.
+static void button_contents(CButton* w, RECT box, COLOR text, INT raise)
+{
+    static const struct {
+        INT l, t, r, b, ofs;
+    } icons[4] = {{378, 109, 400, 136, 26}, {341, 106, 366, 136, 30}, {409, 108, 437, 136, 26}, {442, 106, 470, 136, 30}};
+    if (w->nIcon >= 1 && w->nIcon <= 4) {
+        const auto& ic = icons[w->nIcon - 1];
+        INT y = box.lTop + ((box.lBottom - box.lTop) - (ic.b - ic.t)) / 2;
+        DrawBitmap(box.lLeft, y, ic.l, ic.t, ic.r, ic.b, 5);
+        box.lLeft += ic.ofs;
+    }
+    if (w->nLinkParam >= 1 || w->nLinkVar > 0)
+        FormatNumStr(w->szText, w->lValue, 0, 32);
+    if (!w->bTextHide)
+        DrawText(box.lLeft, box.lTop, box.lRight, box.lBottom - raise, text, w->nFontSize, w->nAlignType, w->szText);
+}
+
 static void DrawButton(CButton* w)
 {
     if (w->bHide)
@@ -252,23 +302,7 @@ static void DrawButton(CButton* w)
     if (g_bWidgetBorder)
         pressed ? Sunken(box) : Raised(box);
     InflateRect(&box, -4, -4);
-    static const struct {
-        INT l, t, r, b, ofs;
-    } icons[4] = {{378, 109, 400, 136, 26}, {341, 106, 366, 136, 30}, {409, 108, 437, 136, 26}, {442, 106, 470, 136, 30}};
-    if (w->nIcon >= 1 && w->nIcon <= 4) {
-        const auto& ic = icons[w->nIcon - 1];
-        INT y = box.lTop + ((box.lBottom - box.lTop) - (ic.b - ic.t)) / 2;
-        DrawBitmap(box.lLeft, y, ic.l, ic.t, ic.r, ic.b, 5);
-        box.lLeft += ic.ofs;
-    }
-    if (w->nLinkParam >= 1 || w->nLinkVar > 0)
-        FormatNumStr(w->szText, w->lValue, 0, 32);
-    if (!w->bTextHide) {
-        RECT tb = box;
-        if (w->nAlignType == 8)
-            tb.lBottom -= 2;
-        DrawText(tb.lLeft, tb.lTop, tb.lRight, tb.lBottom, text, w->nFontSize, w->nAlignType, w->szText);
-    }
+    button_contents(w, box, text, w->nAlignType == 8 ? 2 : 0);
     if (!g_bWidgetBorder && pressed) {
         SetBmpColor(w->rcShow.lLeft, w->rcShow.lTop, w->rcShow.lRight - 1, w->rcShow.lBottom - 1, 0);
         DrawRoundBitmap(w->rcShow.lLeft, w->rcShow.lTop, w->rcShow.lRight - 1, w->rcShow.lBottom - 1, 8,
@@ -276,6 +310,34 @@ static void DrawButton(CButton* w)
     }
     if (pressed)
         g_bClickBut = 1;
+}
+
+/* The flat variant of the button: no borders or bevels, no grey blend when
+ * pressed, corners rounded on the whole box. DrawWidget does not use it. */
+void DrawButton3G(CButton* w)
+{
+    if (!w || !w->bVisible || !w->bRefresh || w->bHide || !HmiReady())
+        return;
+    bool grey = !w->bEnable && g_bEnableColor, pressed = w->bEnable && w->bSelect;
+    COLOR fill = grey ? kGrey : w->crFore, text = grey ? kGreyText : w->crText;
+    RECT box = w->rcShow;
+    if (w->bOwnerDraw) {
+        RECT in = box;
+        InflateRect(&in, -2, -2);
+        DrawFillRoundRect(in.lLeft, in.lTop, in.lRight, in.lBottom, 8, pressed ? w->crBack : fill);
+    } else {
+        bitmap(w, box, pressed ? w->nBackBmp : (w->nForeBmp ? w->nForeBmp : w->nBackBmp));
+        if (grey)
+            SetBmpColor(box.lLeft, box.lTop, box.lRight - 1, box.lBottom - 1, 1);
+    }
+    InflateRect(&box, -4, -4);
+    button_contents(w, box, text, 0);
+    RECT round = box;
+    InflateRect(&round, 4, 4);
+    DrawRoundBitmap(round.lLeft, round.lTop, round.lRight - 1, round.lBottom - 1, 8, g_crWindowForeColor);
+    if (pressed)
+        g_bClickBut = 1;
+    w->bRefresh = 0;
 }
 
 static void DrawEdit(CEdit* w)
@@ -374,12 +436,27 @@ static void DrawLabel(CLabel* w)
     DrawText(box.lLeft, box.lTop, box.lRight, box.lBottom, w->crText, (SHORT)font, w->nAlignType, w->szText);
 }
 
+// The centre and quarter points of an arrow's box.
+struct Quarters {
+    INT cx, qx, cy, qy;
+    explicit Quarters(const RECT& a)
+        : cx((a.lLeft + a.lRight) / 2), qx((cx + a.lLeft) / 2), cy((a.lTop + a.lBottom) / 2), qy((cy + a.lTop) / 2)
+    {
+    }
+};
+
+// A black triangle outlined by three lines.
+static void triangle(POINT a, POINT b, POINT c)
+{
+    gnapp_lcd_draw_line(a.x, a.y, b.x, b.y, 0);
+    gnapp_lcd_draw_line(b.x, b.y, c.x, c.y, 0);
+    gnapp_lcd_draw_line(c.x, c.y, a.x, a.y, 0);
+}
+
 static void arrow_down(const RECT& a)
 {
-    INT cx = (a.lLeft + a.lRight) / 2, qx = (cx + a.lLeft) / 2, cy = (a.lTop + a.lBottom) / 2, qy = (cy + a.lTop) / 2;
-    gnapp_lcd_draw_line(qx - 1, qy + 2, 2 * cx - qx, qy + 2, 0);
-    gnapp_lcd_draw_line(2 * cx - qx, qy + 2, cx - 1, 2 * cy - qy, 0);
-    gnapp_lcd_draw_line(cx - 1, 2 * cy - qy, qx - 1, qy + 2, 0);
+    Quarters q(a);
+    triangle({q.qx - 1, q.qy + 2}, {2 * q.cx - q.qx, q.qy + 2}, {q.cx - 1, 2 * q.cy - q.qy});
 }
 
 static void DrawComboBox(CComboBox* w)
@@ -447,21 +524,42 @@ static void DrawScrollBar(CScrollBar* w)
     }
     int state = active ? w->nScrollState : 0;
     if (w->bOwnerDraw) {
-        if (state == 0)
-            DrawRect(B.lLeft, B.lTop, B.lRight, B.lBottom, w->crBack, 1);
         RECT r1 = b1, r2 = b2;
         if (g_bWidgetBorder) {
+            if (state == 0)
+                DrawRect(B.lLeft, B.lTop, B.lRight, B.lBottom, w->crBack, 1);
             InflateRect(&r1, -4, -4);
             InflateRect(&r2, -4, -4);
+            if (state != 2)
+                DrawRect(r1.lLeft, r1.lTop, r1.lRight, r1.lBottom, btn, 1);
+            if (state != 1)
+                DrawRect(r2.lLeft, r2.lTop, r2.lRight, r2.lBottom, btn, 1);
+        } else {
+            INT half = (b1.lBottom - b1.lTop) / 2;
+            if (state == 0) {
+                DrawRect(B.lLeft, B.lTop + half, B.lRight, B.lBottom - half, w->crBack, 1);
+                DrawFillRoundRect(r1.lLeft, r1.lTop, r1.lRight, r1.lBottom, 8, btn);
+                DrawFillRoundRect(r2.lLeft, r2.lTop, r2.lRight, r2.lBottom, 8, btn);
+            } else {
+                const RECT& r = state == 1 ? r1 : r2;
+                DrawFillRoundRect(r.lLeft, r.lTop, r.lRight, r.lBottom, 8, btn + 0xC000);
+            }
         }
-        if (state != 2)
-            fill_box(r1, state == 1 && !g_bWidgetBorder ? btn + 0xC000 : btn);
-        if (state != 1)
-            fill_box(r2, state == 2 && !g_bWidgetBorder ? btn + 0xC000 : btn);
-        if (state != 2)
-            arrow_down(r1);
-        if (state != 1)
-            arrow_down(r2);
+        bool horiz = w->nSrbStyle == 1;
+        if (state != 2) {
+            Quarters q(r1);
+            if (horiz)
+                triangle({q.qx + 1, q.cy}, {2 * q.cx - q.qx - 3, q.qy - 1}, {2 * q.cx - q.qx - 3, 2 * q.cy - q.qy});
+            else
+                triangle({q.qx - 1, 2 * q.cy - q.qy - 2}, {q.cx - 1, q.qy - 1}, {2 * q.cx - q.qx - 1, 2 * q.cy - q.qy - 2});
+        }
+        if (state != 1) {
+            Quarters q(r2);
+            if (horiz)
+                triangle({q.qx + 3, 2 * q.cy - q.qy - 1}, {q.qx + 3, q.qy - 1}, {2 * q.cx - q.qx - 1, q.cy - 1});
+            else
+                triangle({q.qx - 1, q.qy + 2}, {2 * q.cx - q.qx, q.qy + 2}, {q.cx - 1, 2 * q.cy - q.qy});
+        }
     } else {
         if (state == 0)
             bitmap(w, B, w->nBackBmp);

@@ -13,6 +13,7 @@
 
 #include "Global.h"
 #include "Screen.h"
+#include "Script.h"
 #include "ScriptKey.h"
 #include "Widget.h"
 #include "fs.h"

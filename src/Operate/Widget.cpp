@@ -3,8 +3,10 @@
 #include "Widget.h"
 
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "Screen.h"
 #include "zv_trace.h"
@@ -757,4 +759,160 @@ bool CreatePage(void)
     }
     g_pPageWidgetList = g_pWidgetList;
     return true;
+}
+
+/* ---- field accessors -----------------------------------------------------------------
+ * Most accessors reach one field that some widget types carry at a place of
+ * their own; each pair below is one row: the field's type, the types that
+ * carry it with its offset, and whether setting it asks for a redraw. */
+
+namespace {
+
+struct FieldAt {
+    SHORT type;
+    size_t off;
+};
+#define AT(t, S, m) FieldAt{t, offsetof(S, m)}
+
+template <class T>
+T* field_of(PVOID w, std::initializer_list<FieldAt> at)
+{
+    if (!w)
+        return nullptr;
+    for (const FieldAt& f : at)
+        if (f.type == TYPE(w))
+            return reinterpret_cast<T*>(static_cast<char*>(w) + f.off);
+    return nullptr;
+}
+
+} // namespace
+
+#define FIELD_PAIR(Name, T, refresh, ...)                                                                      \
+    void SetWidget##Name(PVOID w, T v)                                                                       \
+    {                                                                                                          \
+        if (T* f = field_of<T>(w, {__VA_ARGS__})) {                                                            \
+            *f = v;                                                                                            \
+            if (refresh)                                                                                       \
+                W(w)->bRefresh = 1;                                                                            \
+        }                                                                                                      \
+    }                                                                                                          \
+    T GetWidget##Name(PVOID w)                                                                               \
+    {                                                                                                          \
+        const T* f = field_of<T>(w, {__VA_ARGS__});                                                            \
+        return f ? *f : T{};                                                                                  \
+    }
+
+#define ALL_TYPES(S, m)                                                                                        \
+    AT(0, S, m), AT(1, S, m), AT(2, S, m), AT(3, S, m), AT(4, S, m), AT(5, S, m), AT(6, S, m), AT(7, S, m),   \
+        AT(8, S, m)
+
+FIELD_PAIR(Type, SHORT, false, ALL_TYPES(CWidget, nType))
+FIELD_PAIR(ID, SHORT, false, ALL_TYPES(CWidget, nID))
+FIELD_PAIR(OwnerDraw, BOOL, false, ALL_TYPES(CWidget, bOwnerDraw))
+FIELD_PAIR(ShowRect, RECT, false, ALL_TYPES(CWidget, rcShow))
+FIELD_PAIR(SrcRect, RECT, false, ALL_TYPES(CWidget, rcSrc))
+FIELD_PAIR(ForeBmp, SHORT, false, AT(WT_BUTTON, CButton, nForeBmp), AT(WT_EDIT, CEdit, nForeBmp),
+           AT(WT_COMBOBOX, CComboBox, nForeBmp), AT(WT_SCROLLBAR, CScrollBar, nForeBmp))
+FIELD_PAIR(BackBmp, SHORT, false, AT(WT_WINDOW, CWindow, nBackBmp), AT(WT_PICTURE, CPicture, nBackBmp),
+           AT(WT_BUTTON, CButton, nBackBmp), AT(WT_EDIT, CEdit, nBackBmp), AT(WT_LABEL, CLabel, nBackBmp),
+           AT(WT_COMBOBOX, CComboBox, nBackBmp), AT(WT_SCROLLBAR, CScrollBar, nBackBmp),
+           AT(WT_PROGRESSBAR, CProgressBar, nBackBmp))
+FIELD_PAIR(BackColor, COLOR, false, AT(WT_WINDOW, CWindow, crBack), AT(WT_PICTURE, CPicture, crBack),
+           AT(WT_BUTTON, CButton, crBack), AT(WT_EDIT, CEdit, crBack), AT(WT_LABEL, CLabel, crBack),
+           AT(WT_COMBOBOX, CComboBox, crBack), AT(WT_SCROLLBAR, CScrollBar, crBack),
+           AT(WT_PROGRESSBAR, CProgressBar, crBack))
+FIELD_PAIR(Hide, BOOL, true, AT(WT_BUTTON, CButton, bHide), AT(WT_EDIT, CEdit, bHide))
+FIELD_PAIR(SwitchOn, BOOL, false, AT(WT_BUTTON, CButton, bSwitchOn))
+FIELD_PAIR(Mode, SHORT, false, AT(WT_BUTTON, CButton, nMode))
+FIELD_PAIR(Order, SHORT, false, AT(WT_BUTTON, CButton, nOrder))
+FIELD_PAIR(ReadOnly, BOOL, false, AT(WT_EDIT, CEdit, bReadOnly))
+FIELD_PAIR(FirstInput, BOOL, false, AT(WT_EDIT, CEdit, bFirstInput))
+FIELD_PAIR(TextType, SHORT, false, AT(WT_EDIT, CEdit, nTextType))
+FIELD_PAIR(MinValue, LONG, false, AT(WT_EDIT, CEdit, lMinValue))
+FIELD_PAIR(MaxValue, LONG, false, AT(WT_EDIT, CEdit, lMaxValue))
+FIELD_PAIR(ScreenShot, BOOL, false, AT(WT_PICTURE, CPicture, bScreenShot))
+FIELD_PAIR(CanSelect, BOOL, false, AT(WT_PICTURE, CPicture, bCanSelect))
+FIELD_PAIR(AlignType, SHORT, false, AT(WT_WINDOW, CWindow, nAlignType), AT(WT_BUTTON, CButton, nAlignType),
+           AT(WT_EDIT, CEdit, nAlignType), AT(WT_LABEL, CLabel, nAlignType))
+FIELD_PAIR(FontSize, SHORT, false, AT(WT_WINDOW, CWindow, nFontSize), AT(WT_BUTTON, CButton, nFontSize),
+           AT(WT_EDIT, CEdit, nFontSize), AT(WT_LABEL, CLabel, nFontSize), AT(WT_COMBOBOX, CComboBox, nFontSize))
+FIELD_PAIR(Decimal, SHORT, false, AT(WT_EDIT, CEdit, nDecimal), AT(WT_LABEL, CLabel, nDecimal))
+FIELD_PAIR(ScrollState, SHORT, false, AT(WT_SCROLLBAR, CScrollBar, nScrollState))
+FIELD_PAIR(PageCount, SHORT, false, AT(WT_SCROLLBAR, CScrollBar, nPageCount))
+FIELD_PAIR(CurPage, SHORT, false, AT(WT_SCROLLBAR, CScrollBar, nCurPage))
+FIELD_PAIR(LinkParam, SHORT, false, AT(WT_BUTTON, CButton, nLinkParam), AT(WT_EDIT, CEdit, nLinkParam),
+           AT(WT_LABEL, CLabel, nLinkParam), AT(WT_COMBOBOX, CComboBox, nLinkParam))
+FIELD_PAIR(LinkVar, SHORT, false, AT(WT_BUTTON, CButton, nLinkVar), AT(WT_EDIT, CEdit, nLinkVar),
+           AT(WT_LABEL, CLabel, nLinkVar), AT(WT_COMBOBOX, CComboBox, nLinkVar))
+
+// A button's colour setters ask for a redraw; other types' do not.
+#define FORE_COLOUR_AT                                                                                         \
+    AT(WT_WINDOW, CWindow, crFore), AT(WT_PICTURE, CPicture, crFore), AT(WT_BUTTON, CButton, crFore),          \
+        AT(WT_EDIT, CEdit, crFore), AT(WT_LABEL, CLabel, crFore), AT(WT_COMBOBOX, CComboBox, crFore),          \
+        AT(WT_SCROLLBAR, CScrollBar, crFore), AT(WT_PROGRESSBAR, CProgressBar, crFore)
+#define TEXT_COLOUR_AT                                                                                         \
+    AT(WT_WINDOW, CWindow, crText), AT(WT_BUTTON, CButton, crText), AT(WT_EDIT, CEdit, crText),                \
+        AT(WT_LABEL, CLabel, crText), AT(WT_COMBOBOX, CComboBox, crText), AT(WT_SCROLLBAR, CScrollBar, crText), \
+        AT(WT_PROGRESSBAR, CProgressBar, crText)
+
+static void set_colour(PVOID w, COLOR* f, COLOR c)
+{
+    if (!f)
+        return;
+    *f = c;
+    if (TYPE(w) == WT_BUTTON)
+        W(w)->bRefresh = 1;
+}
+void SetWidgetForeColor(PVOID w, COLOR c) { set_colour(w, field_of<COLOR>(w, {FORE_COLOUR_AT}), c); }
+COLOR GetWidgetForeColor(PVOID w)
+{
+    const COLOR* f = field_of<COLOR>(w, {FORE_COLOUR_AT});
+    return f ? *f : 0;
+}
+void SetWidgetTextColor(PVOID w, COLOR c) { set_colour(w, field_of<COLOR>(w, {TEXT_COLOUR_AT}), c); }
+COLOR GetWidgetTextColor(PVOID w)
+{
+    const COLOR* f = field_of<COLOR>(w, {TEXT_COLOUR_AT});
+    return f ? *f : 0;
+}
+
+void SetWidgetIcon(PVOID w, SHORT icon)
+{
+    if (w && TYPE(w) == WT_BUTTON)
+        static_cast<CButton*>(w)->nIcon = icon;
+}
+
+// Event ids: a button whose event switch is set reports none.
+void SetWidgetPushDown(PVOID w, SHORT id)
+{
+    if (SHORT* f = field_of<SHORT>(w, {AT(WT_BUTTON, CButton, nPushDown), AT(WT_EDIT, CEdit, nPushDown),
+                                       AT(WT_SCROLLBAR, CScrollBar, nPushDown)}))
+        *f = id;
+}
+SHORT GetWidgetPushDown(PVOID w)
+{
+    if (w && TYPE(w) == WT_BUTTON && static_cast<CButton*>(w)->cEventSwitch)
+        return 0;
+    const SHORT* f = field_of<SHORT>(w, {AT(WT_BUTTON, CButton, nPushDown), AT(WT_EDIT, CEdit, nPushDown),
+                                         AT(WT_SCROLLBAR, CScrollBar, nPushDown)});
+    return f ? *f : 0;
+}
+void SetWidgetPushUp(PVOID w, SHORT id)
+{
+    if (SHORT* f = field_of<SHORT>(w, {AT(WT_BUTTON, CButton, nPushUp), AT(WT_EDIT, CEdit, nPushUp),
+                                       AT(WT_COMBOBOX, CComboBox, nPushUp), AT(WT_SCROLLBAR, CScrollBar, nPushUp)}))
+        *f = id;
+}
+SHORT GetWidgetPushUp(PVOID w)
+{
+    if (w && TYPE(w) == WT_BUTTON && static_cast<CButton*>(w)->cEventSwitch)
+        return 0;
+    const SHORT* f = field_of<SHORT>(w, {AT(WT_BUTTON, CButton, nPushUp), AT(WT_EDIT, CEdit, nPushUp),
+                                         AT(WT_COMBOBOX, CComboBox, nPushUp), AT(WT_SCROLLBAR, CScrollBar, nPushUp)});
+    return f ? *f : 0;
+}
+
+PVOID GetWidgetListWidget(PWidgetItem list, SHORT nWidgetType, SHORT nID)
+{
+    return list ? __GetWidget(list, nWidgetType, nID) : nullptr;
 }

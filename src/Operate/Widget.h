@@ -41,6 +41,47 @@ ZVAPI_EXPORT void SetWidgetLinkVarValue(PVOID w, LONG v);
 ZVAPI_EXPORT void SetWidgetSelect(PVOID w, BOOL b);
 ZVAPI_EXPORT BOOL GetWidgetSelect(PVOID w);
 
+/* Field accessors: a null widget or a type without the field does nothing
+ * (setters) or gives 0 (getters). */
+#define HMI_FIELD_PAIR(Name, T)                                                                                \
+    ZVAPI_EXPORT void SetWidget##Name(PVOID w, T v);                                                           \
+    ZVAPI_EXPORT T GetWidget##Name(PVOID w);
+HMI_FIELD_PAIR(Type, SHORT)
+HMI_FIELD_PAIR(ID, SHORT)
+HMI_FIELD_PAIR(OwnerDraw, BOOL)
+HMI_FIELD_PAIR(ShowRect, RECT)
+HMI_FIELD_PAIR(SrcRect, RECT)
+HMI_FIELD_PAIR(ForeBmp, SHORT)
+HMI_FIELD_PAIR(BackBmp, SHORT)
+HMI_FIELD_PAIR(ForeColor, COLOR)
+HMI_FIELD_PAIR(BackColor, COLOR)
+HMI_FIELD_PAIR(TextColor, COLOR)
+HMI_FIELD_PAIR(Hide, BOOL)
+HMI_FIELD_PAIR(SwitchOn, BOOL)
+HMI_FIELD_PAIR(Mode, SHORT)
+HMI_FIELD_PAIR(Order, SHORT)
+HMI_FIELD_PAIR(ReadOnly, BOOL)
+HMI_FIELD_PAIR(FirstInput, BOOL)
+HMI_FIELD_PAIR(TextType, SHORT)
+HMI_FIELD_PAIR(MinValue, LONG)
+HMI_FIELD_PAIR(MaxValue, LONG)
+HMI_FIELD_PAIR(ScreenShot, BOOL)
+HMI_FIELD_PAIR(CanSelect, BOOL)
+HMI_FIELD_PAIR(AlignType, SHORT)
+HMI_FIELD_PAIR(FontSize, SHORT)
+HMI_FIELD_PAIR(Decimal, SHORT)
+HMI_FIELD_PAIR(ScrollState, SHORT)
+HMI_FIELD_PAIR(PageCount, SHORT)
+HMI_FIELD_PAIR(CurPage, SHORT)
+HMI_FIELD_PAIR(LinkParam, SHORT)
+HMI_FIELD_PAIR(LinkVar, SHORT)
+HMI_FIELD_PAIR(PushDown, SHORT) /* the getter gives 0 for a button whose event switch is set */
+HMI_FIELD_PAIR(PushUp, SHORT)
+#undef HMI_FIELD_PAIR
+ZVAPI_EXPORT void SetWidgetIcon(PVOID w, SHORT icon);
+/* __GetWidget on any list; null for a null list. Borrowed. */
+ZVAPI_EXPORT PVOID GetWidgetListWidget(PWidgetItem list, SHORT nWidgetType, SHORT nID);
+
 ZVAPI_EXPORT void SetParamValue(FUNC_PARAM* p);
 ZVAPI_EXPORT void SetVarValue(FUNC_PARAM* p);
 ZVAPI_EXPORT void ShowWidget(FUNC_PARAM* p);

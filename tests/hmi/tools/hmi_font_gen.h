@@ -35,7 +35,7 @@ inline Font make_font(int s, uint32_t last_code = 0x8BBE)
 {
     Font f(s, last_code);
     int half = s / 2;
-    for (uint16_t c = 0x21; c <= 0x7E; ++c) {
+    for (uint16_t c = 0x21; c <= 0x7E && c <= last_code; ++c) {
         int top = s / 8, bottom = s - s / 8;
         f.block(c, top, top + 1, 1, half - 1);          // top bar
         f.block(c, bottom - 1, bottom, 1, half - 1);    // bottom bar
