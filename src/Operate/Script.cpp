@@ -342,7 +342,7 @@ static bool InitSysScript(void)
             if (sysLen < 0 || sysLen > 0x7FFFFF || g_pText)
                 return false;
             g_lTextSize = sysLen + userLen + 1;
-            g_pText = zalloc<WCHAR>((size_t)g_lTextSize);
+            g_pText = zalloc<WCHAR>((size_t)g_lTextSize + 1); // a 0 past the end closes a text that fills it
             break;
         case 0x1202:
             if (c.nData[0] > 0) {
@@ -442,7 +442,7 @@ static bool InitScript(void)
                 if (g_pText || len < 0 || len > 0x7FFFFF)
                     return false;
                 g_lTextSize = len + 1;
-                g_pText = zalloc<WCHAR>((size_t)g_lTextSize);
+                g_pText = zalloc<WCHAR>((size_t)g_lTextSize + 1); // a 0 past the end closes a text that fills it
             }
             break;
         case 0x1202:

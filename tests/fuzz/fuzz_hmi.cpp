@@ -52,7 +52,9 @@ void write_file(const std::string& path, const std::vector<uint8_t>& b)
     fclose(f);
 }
 
-bool load(const std::string& script, unsigned short w = 480, unsigned short h = 272)
+// A small screen: pages are clipped to it, so every drawing path runs at a
+// fraction of the pixel work.
+bool load(const std::string& script, unsigned short w = 120, unsigned short h = 68)
 {
     if (!LoadScript(script.c_str()))
         return false;

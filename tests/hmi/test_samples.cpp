@@ -157,7 +157,7 @@ TEST_F(Samples, HostileScriptsAreRefusedOrIgnored)
         ASSERT_TRUE(LoadScript(path.c_str()));
         bool ok = false;
         captured([&] { ok = InitResource(kSamples.c_str(), 480, 272); });
-        if (h.name == "records") {
+        if (h.name == "records" || h.name == "fulltext") {
             ASSERT_TRUE(ok);
             // Every page enters and draws; records beyond their tables are ignored.
             for (int page = 1; page <= g_nPageCountMax; ++page) {
@@ -165,6 +165,13 @@ TEST_F(Samples, HostileScriptsAreRefusedOrIgnored)
                 captured([] { RefreshPage(); });
             }
             ASSERT_TRUE(EnterPage(9));
+            if (h.name == "fulltext") {
+                const WCHAR* t = static_cast<CWindow*>(GetWidget(WT_WINDOW, 1))->szText;
+                EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(t)), u"abcdef");
+                FreeScript();
+                DeinitResource();
+                continue;
+            }
             auto* c = static_cast<CComboBox*>(GetWidget(WT_COMBOBOX, 1));
             ASSERT_NE(c, nullptr);
             EXPECT_EQ(c->nItemCount, 24);

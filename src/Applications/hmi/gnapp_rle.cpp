@@ -72,6 +72,17 @@ gnapp_rle* gnapp_rle_create(const uint16_t* fb, uint16_t width, const rtgui_rect
 
 void gnapp_rle_destroy(gnapp_rle* rle) { free(rle); }
 
+// n pixels of one colour, four at a time.
+static inline void fill16(uint16_t* d, long n, uint16_t c)
+{
+    const uint64_t four = c * 0x0001000100010001ull;
+    long k = 0;
+    for (; k + 4 <= n; k += 4)
+        memcpy(d + k, &four, 8);
+    for (; k < n; ++k)
+        d[k] = c;
+}
+
 bool __gnapp_rle_display2(const gnapp_rle_header* obj, const uint8_t* data, size_t size, const rtgui_rect* r,
                           int x, int y, uint16_t* fb, int width, int height)
 {
@@ -91,49 +102,56 @@ bool __gnapp_rle_display2(const gnapp_rle_header* obj, const uint8_t* data, size
     const long wx2 = r->x2 < w ? r->x2 : w, wy2 = r->y2 < ih ? r->y2 : ih;
     if (wx1 >= wx2 || wy1 >= wy2)
         return true;
-    const long end = wy2 * w; // first pixel after the window's last row
     const bool swap = !obj->rb_reversed;
-    long p = 0;
-    for (size_t i = 0; i < size && p < end; i += 3) {
-        uint32_t cnt = data[i];
-        if (cnt == 0)
+    // The walk keeps the image row and column of the next node's first pixel,
+    // so that no node costs a division; a node is split at row ends. Nodes
+    // before the window's first row are passed by a plain pixel count.
+    const long first = wy1 * w;
+    long pos = 0, row = 0, col = 0;
+    bool placed = false;
+    for (size_t i = 0; i < size; i += 3) {
+        long left = data[i];
+        if (left == 0)
             return true;
         if (i + 3 > size)
             break;
+        if (!placed) { // nodes wholly before the window's first row only move the position
+            if (pos + left <= first) {
+                pos += left;
+                continue;
+            }
+            row = pos / w;
+            col = pos % w;
+            placed = true;
+        }
         uint16_t c = (uint16_t)(data[i + 1] | (data[i + 2] << 8));
         if (swap)
             c = (uint16_t)((c & 0x07E0) | (c >> 11) | ((c & 0x1F) << 11));
-        long q = p + cnt; // this node covers p .. q-1
-        if (q > begin && fb) {
-            long s = p;
-            while (s < q) {
-                long row = s / w, col = s % w;
-                long span_end = s + (w - col); // end of this image row
-                if (span_end > q)
-                    span_end = q;
-                if (row >= wy1 && row < wy2) {
-                    long c1 = col > wx1 ? col : wx1;
-                    long c2 = col + (span_end - s);
-                    if (c2 > wx2)
-                        c2 = wx2;
-                    long dy = y + (row - wy1);
-                    if (c1 < c2 && dy >= 0 && dy < height) {
-                        long dx1 = x + (c1 - wx1), dx2 = x + (c2 - wx1);
-                        if (dx1 < 0)
-                            dx1 = 0;
-                        if (dx2 > width)
-                            dx2 = width;
-                        uint16_t* d = fb + (size_t)dy * width;
-                        for (long dx = dx1; dx < dx2; ++dx)
-                            d[dx] = c;
-                    }
+        while (left > 0) {
+            long span = w - col < left ? w - col : left; // this node's pixels on this image row
+            if (row >= wy1 && fb) {
+                long c1 = col > wx1 ? col : wx1, c2 = col + span < wx2 ? col + span : wx2;
+                long dy = y + (row - wy1);
+                if (c1 < c2 && dy >= 0 && dy < height) {
+                    long dx1 = x + (c1 - wx1), dx2 = x + (c2 - wx1);
+                    if (dx1 < 0)
+                        dx1 = 0;
+                    if (dx2 > width)
+                        dx2 = width;
+                    if (dx1 < dx2)
+                        fill16(fb + (size_t)dy * width + dx1, dx2 - dx1, c);
                 }
-                s = span_end;
+            }
+            col += span;
+            left -= span;
+            if (col == w) {
+                col = 0;
+                if (++row >= wy2)
+                    return true; // the window's last row is done
             }
         }
-        p = q;
     }
-    return p >= end;
+    return false; // the nodes ended before the window did
 }
 
 bool gnapp_rle_display2(const gnapp_rle_header* obj, const uint8_t* data, size_t size, const rtgui_rect* r, int x,

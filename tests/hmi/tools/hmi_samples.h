@@ -423,6 +423,17 @@ inline std::vector<Hostile> hostile_samples()
         h.cut = 7; // the end record is cut
         v.push_back(h);
     }
+    // The last text fills the text area exactly, with no 0 of its own.
+    {
+        Script s;
+        s.rec(0x1201, 0, 6).rec(0x1202, 0, 1).text(1, u"abcdef");
+        s.rec(0x2101, 0, 0).rec(0x2201, 0, 1).rec(0x2202, 9, 0, 0);
+        W t;
+        t.textId = 1, t.show = {0, 0, 120, 40};
+        window(s, t);
+        s.rec(0x2202, 9, 1).rec(0x2101, 0, 1);
+        v.push_back({"fulltext", s});
+    }
     // Pages whose records name things beyond their tables: ignored while the
     // page is built.
     {
