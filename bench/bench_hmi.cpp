@@ -4,7 +4,7 @@
 // - RLE decode of an 800 x 480 image, against memcpy of the decoded bytes
 //   (target: within 5x);
 // - a 28 x 30 window at the end of a large image, against a whole decode of
-//   it (each draw walks the nodes from the start);
+//   it: walked from the first node, and through the image table's row index;
 // - CopyFrameBufferImage of a drawn page, against LZ4_compress_default and
 //   memcpy of the same frame buffer.
 // The sample set is written into a scratch folder by the tests' own builders.
@@ -39,6 +39,8 @@ void write_samples()
     mkdir(g_dir.c_str(), 0755);
     mkdir((g_dir + "/Font").c_str(), 0755);
     mkdir((g_dir + "/Image").c_str(), 0755);
+    mkdir((g_dir + "/large").c_str(), 0755);
+    mkdir((g_dir + "/large/Image").c_str(), 0755);
     for (int s : {16, 24, 32})
         hmigen::save_bytes(g_dir + "/Font/UC" + std::to_string(s) + ".DZK", hmigen::make_font(s).data);
     std::vector<hmigen::Canvas> imgs = hmigen::sample_images();
@@ -161,6 +163,27 @@ void BM_RleWindow28x30(benchmark::State& state)
     state.SetItemsProcessed((int64_t)state.iterations() * 28 * 30);
 }
 BENCHMARK(BM_RleWindow28x30)->Unit(benchmark::kMicrosecond);
+
+// The same window through the image table, whose row index starts the walk
+// near the window's first row.
+void BM_RleWindow28x30Indexed(benchmark::State& state)
+{
+    static const std::vector<uint8_t> img = large_image();
+    // The resource form: u16 w, u16 h, then the nodes with red and blue exchanged (all the same here).
+    std::vector<uint8_t> res(img.begin() + 4, img.end());
+    hmigen::save_bytes(g_dir + "/large/Image/00.rle", res);
+    if (gnapp_image_load((g_dir + "/large").c_str()) != 1 || !gnapp_lcd_fb_alloc(64, 64))
+        abort();
+    rtgui_rect win = {1500, 900, 1528, 930};
+    for (auto _ : state) {
+        gnapp_draw_bitmap(0, 0, &win, 0);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed((int64_t)state.iterations() * 28 * 30);
+    gnapp_image_unload();
+    gnapp_lcd_fb_free();
+}
+BENCHMARK(BM_RleWindow28x30Indexed)->Unit(benchmark::kMicrosecond);
 
 void BM_RleWholeLargeImage(benchmark::State& state)
 {

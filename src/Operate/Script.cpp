@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -177,8 +178,20 @@ void DecryptScript(PBYTE pScriptData)
     }
 }
 
+// Paths the system could not open anyway are refused before anything is built from them.
+static bool path_too_long(const char* func, const char* path, size_t room)
+{
+    if (path && strnlen(path, PATH_MAX) + room < PATH_MAX)
+        return false;
+    if (path)
+        trace_err(func, "path too long");
+    return path != nullptr;
+}
+
 bool LoadSysScript(const char* pSrpPath)
 {
+    if (path_too_long("LoadSysScript", pSrpPath, 32))
+        return false;
     std::string path = sys_script_path(pSrpPath);
     fs_file_revert(path.c_str());
     size_t size = 0;
@@ -581,6 +594,8 @@ bool InitResource(const char* pResDir, unsigned short xSize, unsigned short ySiz
         trace_err("InitResource", "the script is parsed already");
         return false;
     }
+    if (path_too_long("InitResource", pResDir, 32))
+        return false;
     if (xSize == 0 || ySize == 0 || xSize > 32767 || ySize > 32767) {
         trace_err("InitResource", "Range error");
         return false;

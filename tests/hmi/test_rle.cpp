@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -194,4 +195,30 @@ TEST_F(RleFiles, ResourceTableAndBitmaps)
     EXPECT_EQ(lit(0xF800), rect(1, 1, 5, 4));
     out = captured([&] { gnapp_lcd_draw_bmp(0, 0, (dir + "/none.rle").c_str()); });
     EXPECT_NE(out.find("gnapp_lcd_draw_bmp: alloc fail"), std::string::npos);
+}
+
+TEST_F(RleFiles, RowIndexDrawsTheSameWindows)
+{
+    // 37 x 70 pixels in runs of 1 to 5 that cross row ends.
+    std::vector<std::pair<uint8_t, uint16_t>> nodes;
+    for (int left = 37 * 70, k = 0; left > 0; ++k) {
+        int n = std::min(left, 1 + k % 5);
+        nodes.push_back({(uint8_t)n, (uint16_t)(k * 977 + 1)});
+        left -= n;
+    }
+    write("Image/00.rle", resource(37, 70, nodes));
+    ASSERT_EQ(gnapp_image_load(dir.c_str()), 1);
+    resize(40, 40);
+    const rtgui_rect windows[] = {{0, 0, 37, 70}, {3, 9, 31, 39}, {0, 8, 5, 9}, {36, 69, 37, 70},
+                                  {10, 63, 40, 90}, {5, 17, 6, 60}, {0, 16, 37, 24}};
+    for (const rtgui_rect& w : windows) {
+        resize(40, 40);
+        gnapp_draw_bitmap_from_image(1, 2, &w, &gnapp_image[0]);
+        std::vector<uint16_t> plain(gnapp_lcd_get_guibuf(), gnapp_lcd_get_guibuf() + 40 * 40);
+        resize(40, 40);
+        gnapp_draw_bitmap(1, 2, &w, 0);
+        std::vector<uint16_t> indexed(gnapp_lcd_get_guibuf(), gnapp_lcd_get_guibuf() + 40 * 40);
+        EXPECT_EQ(indexed, plain) << w.x1 << "," << w.y1 << " " << w.x2 << "," << w.y2;
+        EXPECT_NE(std::count(plain.begin(), plain.end(), 0), 40 * 40);
+    }
 }

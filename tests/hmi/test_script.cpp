@@ -193,6 +193,19 @@ TEST_F(Hmi, FrameBufferCopies)
     EXPECT_FALSE(InitResource(dir.c_str(), 0, 10));
 }
 
+TEST_F(Hmi, OverLongPathsAreRefused)
+{
+    std::string longdir = dir + "/" + std::string(5000, 'd');
+    std::string out = captured([&] { EXPECT_FALSE(LoadScript((longdir + "/demo(CHS).srp").c_str())); });
+    EXPECT_NE(out.find("LoadSysScript: path too long"), std::string::npos);
+    write_pair("demo.srp", user_script());
+    ASSERT_TRUE(LoadScript(p("demo.srp").c_str()));
+    out = captured([&] { EXPECT_FALSE(InitResource(longdir.c_str(), 480, 272)); });
+    EXPECT_NE(out.find("InitResource: path too long"), std::string::npos);
+    EXPECT_FALSE(g_bScriptParsed); // refused before the parse: a later call may still parse it
+    EXPECT_TRUE(init());
+}
+
 TEST(HmiImage, CreateImageBmp)
 {
     uint8_t img[] = {0x0f, 0x00, 0x00, 0x80, 0x02, 0x00, 0x02, 0x00, 0x03, 0x1f, 0x00, 0x01, 0x00, 0xf8, 0x00};

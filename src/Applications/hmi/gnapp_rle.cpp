@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "fs.h"
 #include "zv_trace.h"
@@ -83,8 +84,10 @@ static inline void fill16(uint16_t* d, long n, uint16_t c)
         d[k] = c;
 }
 
-bool __gnapp_rle_display2(const gnapp_rle_header* obj, const uint8_t* data, size_t size, const rtgui_rect* r,
-                          int x, int y, uint16_t* fb, int width, int height)
+// The walk of __gnapp_rle_display2, from the node at byte `from` whose first
+// pixel is `from_pos` (0, 0 for the start of the image).
+static bool display_from(const gnapp_rle_header* obj, const uint8_t* data, size_t size, const rtgui_rect* r, int x,
+                         int y, uint16_t* fb, int width, int height, size_t from, long from_pos)
 {
     if (!obj || !data || !r)
         return false;
@@ -107,9 +110,9 @@ bool __gnapp_rle_display2(const gnapp_rle_header* obj, const uint8_t* data, size
     // so that no node costs a division; a node is split at row ends. Nodes
     // before the window's first row are passed by a plain pixel count.
     const long first = wy1 * w;
-    long pos = 0, row = 0, col = 0;
+    long pos = from_pos, row = 0, col = 0;
     bool placed = false;
-    for (size_t i = 0; i < size; i += 3) {
+    for (size_t i = from; i < size; i += 3) {
         long left = data[i];
         if (left == 0)
             return true;
@@ -154,6 +157,12 @@ bool __gnapp_rle_display2(const gnapp_rle_header* obj, const uint8_t* data, size
     return false; // the nodes ended before the window did
 }
 
+bool __gnapp_rle_display2(const gnapp_rle_header* obj, const uint8_t* data, size_t size, const rtgui_rect* r,
+                          int x, int y, uint16_t* fb, int width, int height)
+{
+    return display_from(obj, data, size, r, x, y, fb, width, height, 0, 0);
+}
+
 bool gnapp_rle_display2(const gnapp_rle_header* obj, const uint8_t* data, size_t size, const rtgui_rect* r, int x,
                         int y)
 {
@@ -171,7 +180,46 @@ bool gnapp_rle_display(const gnapp_rle* rle, const rtgui_rect* r, int x, int y)
     return gnapp_rle_display2(rle, reinterpret_cast<const uint8_t*>(rle) + 8, rle->len - 8, r, x, y);
 }
 
-bool gnapp_draw_bitmap_from_image(int x, int y, const rtgui_rect* rect, const gnapp_rle_image* img)
+namespace {
+
+// Row index of the loaded resource images: for every kIndexRows-th image row,
+// the node holding that row's first pixel (its byte offset among the nodes)
+// and the pixel where that node starts. Built at load, so that a window far
+// down a large image does not walk every node above it; the pixels drawn are
+// the same either way.
+constexpr long kIndexRows = 8;
+struct RowMark {
+    size_t off;
+    long pos;
+};
+std::vector<RowMark> g_index[GNAPP_IMAGE_MAX];
+const uint16_t* g_index_buf[GNAPP_IMAGE_MAX]; // the file each index was built from
+
+void build_index(int n)
+{
+    g_index[n].clear();
+    const gnapp_rle_image& img = gnapp_image[n];
+    g_index_buf[n] = img.buf;
+    if (!img.buf || img.len < 4)
+        return;
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(img.buf);
+    const long w = b[0] | (b[1] << 8), h = b[2] | (b[3] << 8);
+    const uint8_t* data = b + 4;
+    const size_t size = (size_t)img.len - 4;
+    if (w == 0 || h < 2 * kIndexRows)
+        return;
+    long pos = 0, next = 0; // next: the first pixel of the next marked row
+    for (size_t i = 0; i + 3 <= size && data[i] != 0 && next < w * h; i += 3) {
+        long end = pos + data[i];
+        while (next < end && next < w * h) {
+            g_index[n].push_back(RowMark{i, pos});
+            next += w * kIndexRows;
+        }
+        pos = end;
+    }
+}
+
+bool draw_image(int x, int y, const rtgui_rect* rect, const gnapp_rle_image* img, const std::vector<RowMark>* index)
 {
     if (!img || !img->buf || img->len < 4) {
         zv_trace_print3(zv_trace_default(), ZV_TRACE_LEVEL_ERR, "gnapp_draw_bitmap_from_image",
@@ -184,13 +232,36 @@ bool gnapp_draw_bitmap_from_image(int x, int y, const rtgui_rect* rect, const gn
     hd.rb_reversed = 0;
     hd.w = (uint16_t)(b[0] | (b[1] << 8));
     hd.h = (uint16_t)(b[2] | (b[3] << 8));
-    return gnapp_rle_display2(&hd, b + 4, (size_t)img->len - 4, rect, x, y);
+    size_t from = 0;
+    long from_pos = 0;
+    if (index && rect && rect->x1 >= 0 && rect->y1 >= 0) {
+        size_t k = (size_t)(rect->y1 / kIndexRows);
+        if (k < index->size()) {
+            from = (*index)[k].off;
+            from_pos = (*index)[k].pos;
+        }
+    }
+    gnapp_lcd_lock();
+    bool ok = display_from(&hd, b + 4, (size_t)img->len - 4, rect, x, y, gnapp_lcd_get_guibuf(), gnapp_lcd_width(),
+                           gnapp_lcd_height(), from, from_pos);
+    gnapp_lcd_unlock();
+    return ok;
+}
+
+} // namespace
+
+bool gnapp_draw_bitmap_from_image(int x, int y, const rtgui_rect* rect, const gnapp_rle_image* img)
+{
+    return draw_image(x, y, rect, img, nullptr);
 }
 
 void gnapp_draw_bitmap(int x, int y, const rtgui_rect* rect, int id)
 {
-    const gnapp_rle_image* img = id >= 0 && id < GNAPP_IMAGE_MAX ? &gnapp_image[id] : nullptr;
-    if (!gnapp_draw_bitmap_from_image(x, y, rect, img))
+    bool in_table = id >= 0 && id < GNAPP_IMAGE_MAX;
+    const gnapp_rle_image* img = in_table ? &gnapp_image[id] : nullptr;
+    // The table is open to hosts: an entry replaced since loading draws without its index.
+    bool indexed = in_table && img->buf && g_index_buf[id] == img->buf;
+    if (!draw_image(x, y, rect, img, indexed ? &g_index[id] : nullptr))
         zv_trace_print3(zv_trace_default(), ZV_TRACE_LEVEL_WARNING, "gnapp_draw_bitmap", "not find the image(id = %d)",
                         id);
 }
@@ -229,6 +300,7 @@ int gnapp_image_load(const char* res)
             break;
         gnapp_image[count].buf = static_cast<uint16_t*>(data);
         gnapp_image[count].len = len;
+        build_index(count);
     }
     free(path);
     return count;
@@ -240,5 +312,7 @@ void gnapp_image_unload(void)
         fs_file_free(gnapp_image[i].buf);
         gnapp_image[i].buf = nullptr;
         gnapp_image[i].len = 0;
+        g_index[i].clear();
+        g_index_buf[i] = nullptr;
     }
 }
