@@ -110,8 +110,18 @@ static bool display_from(const gnapp_rle_header* obj, const uint8_t* data, size_
     // so that no node costs a division; a node is split at row ends. Nodes
     // before the window's first row are passed by a plain pixel count.
     const long first = wy1 * w;
-    long pos = from_pos, row = 0, col = 0;
-    bool placed = false;
+    // Image columns whose destination lies inside fb, and for the current
+    // image row the offset that takes an image column to its destination
+    // pixel (draw_row clear when nothing of the row is drawn).
+    const long cx1 = x < 0 ? wx1 - x : wx1;
+    const long cx2 = x + (wx2 - wx1) > width ? wx1 + width - x : wx2;
+    long pos = from_pos, row = 0, col = 0, dbase = 0;
+    bool placed = false, draw_row = false;
+    auto set_row = [&] {
+        long dy = y + (row - wy1);
+        draw_row = fb && row >= wy1 && dy >= 0 && dy < height && cx1 < cx2;
+        dbase = draw_row ? dy * width + x - wx1 : 0;
+    };
     for (size_t i = from; i < size; i += 3) {
         long left = data[i];
         if (left == 0)
@@ -126,24 +136,17 @@ static bool display_from(const gnapp_rle_header* obj, const uint8_t* data, size_
             row = pos / w;
             col = pos % w;
             placed = true;
+            set_row();
         }
         uint16_t c = (uint16_t)(data[i + 1] | (data[i + 2] << 8));
         if (swap)
             c = (uint16_t)((c & 0x07E0) | (c >> 11) | ((c & 0x1F) << 11));
         while (left > 0) {
             long span = w - col < left ? w - col : left; // this node's pixels on this image row
-            if (row >= wy1 && fb) {
-                long c1 = col > wx1 ? col : wx1, c2 = col + span < wx2 ? col + span : wx2;
-                long dy = y + (row - wy1);
-                if (c1 < c2 && dy >= 0 && dy < height) {
-                    long dx1 = x + (c1 - wx1), dx2 = x + (c2 - wx1);
-                    if (dx1 < 0)
-                        dx1 = 0;
-                    if (dx2 > width)
-                        dx2 = width;
-                    if (dx1 < dx2)
-                        fill16(fb + (size_t)dy * width + dx1, dx2 - dx1, c);
-                }
+            if (draw_row) {
+                long c1 = col > cx1 ? col : cx1, c2 = col + span < cx2 ? col + span : cx2;
+                if (c1 < c2)
+                    fill16(fb + dbase + c1, c2 - c1, c);
             }
             col += span;
             left -= span;
@@ -151,6 +154,7 @@ static bool display_from(const gnapp_rle_header* obj, const uint8_t* data, size_
                 col = 0;
                 if (++row >= wy2)
                     return true; // the window's last row is done
+                set_row();
             }
         }
     }
