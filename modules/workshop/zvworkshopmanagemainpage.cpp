@@ -261,7 +261,7 @@ void ZVWorkshopManageMainPage::updatePlanStatistics()
 {
     const PlanStatistics stats = computePlanStatistics(m_planDatas, WorkshopClock::today());
     for (const auto& notice : stats.notices)
-        ZVNotifyManager::instance()->notify(notice.first, notice.second);
+        zvnotify::ZVNotifyManager::instance()->notify(notice.first, notice.second);
     ui->dockWidgetContents_datePlanTotalProgress->setData(stats.orderBars);
     ui->dockWidgetContents_planRate->setData(saturated(stats.totalOrdered), saturated(stats.totalProduced));
     ui->dockWidgetContents_planState->setData(stats.groupBars);

@@ -11,7 +11,6 @@
 #include "zvworkshopmanagemainpage_form.h"
 #include "workshop_testing.h"
 #include "zvitempixmaptext.h"
-#include "zvnotifymanager.h"
 #include "zvtableviewplanpage.h"
 #include "zvworkshopmanagemainpage.h"
 #include "zvworkshopmanagepage.h"
@@ -37,7 +36,7 @@ QVariantList machines()
 class WorkshopMainPageTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ZVNotifyManager::instance()->clear(); }
+    void SetUp() override { clearNotices(); }
     void TearDown() override { ZVWorkshopManageMainPage::setMenuRunner({}); }
 
     void load(ZVWorkshopManageMainPage& p, int filterCheck = 1)

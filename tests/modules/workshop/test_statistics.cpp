@@ -6,7 +6,6 @@
 #include "workshop_testing.h"
 #include "workshopplanstatistics.h"
 #include "workshoprows.h"
-#include "zvnotifymanager.h"
 #include "zvtableviewplanpage.h"
 #include "zvworkshopmanagemainpage.h"
 #include "zvworkshopplanratepage.h"
@@ -143,8 +142,8 @@ TEST(WorkshopCreditTest, ReportsAreCreditedByTheRules)
 class WorkshopMainPageStatisticsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ZVNotifyManager::instance()->clear(); }
-    void TearDown() override { ZVNotifyManager::instance()->clear(); }
+    void SetUp() override { clearNotices(); }
+    void TearDown() override { clearNotices(); }
 
     void load(const QVariantList& rows)
     {
@@ -156,19 +155,19 @@ protected:
     ZVWorkshopManageMainPage page;
 };
 
-TEST_F(WorkshopMainPageStatisticsTest, RepeatedNoticeWaitsOnce)
+TEST_F(WorkshopMainPageStatisticsTest, EveryReportPastTheMarkPostsANotice)
 {
     load({planRow("A", kUuid, kFile, 1000, 855, 85)});
-    EXPECT_TRUE(ZVNotifyManager::instance()->posted().isEmpty());
+    EXPECT_TRUE(postedNotices().isEmpty());
     page.updateMacProcess(kUuid, {processRow(kFile, {}, 860)});
     page.updateMacProcess(kUuid, {processRow(kFile, {}, 861)});
     page.updateMacProcess(kUuid, {processRow(kFile, {}, 861)});
-    const auto posted = ZVNotifyManager::instance()->posted();
+    const auto posted = postedNotices();
     ASSERT_EQ(posted.size(), 3);
     EXPECT_EQ(posted.at(0).second, QStringLiteral("计划订单：A(860/1000)86.00%"));
     EXPECT_EQ(posted.at(1), posted.at(2));
-    // The two distinct texts wait once each however often they were posted.
-    EXPECT_EQ(ZVNotifyManager::instance()->waiting().size(), 2);
+    // While fewer than five toasts stand, a repeated notice shows again.
+    EXPECT_TRUE(zvnotify::ZVNotifyManager::instance()->pending().isEmpty());
 }
 
 TEST_F(WorkshopMainPageStatisticsTest, RingSaturatesAtIntMax)
@@ -176,19 +175,19 @@ TEST_F(WorkshopMainPageStatisticsTest, RingSaturatesAtIntMax)
     load({planRow("A", kUuid, kFile, 1500000000, 750000000, 40), planRow("A", "m2", kFile, 1500000000, 750000000, 40)});
     EXPECT_EQ(page.form()->dockWidgetContents_planRate->total(), INT_MAX);
     EXPECT_EQ(page.form()->dockWidgetContents_planRate->completed(), 1500000000);
-    ASSERT_EQ(ZVNotifyManager::instance()->posted().size(), 1);
-    EXPECT_EQ(ZVNotifyManager::instance()->posted().first().second,
+    ASSERT_EQ(postedNotices().size(), 1);
+    EXPECT_EQ(postedNotices().first().second,
               QStringLiteral("计划订单：A(1500000000/3000000000)50.00%"));
 }
 
 TEST_F(WorkshopMainPageStatisticsTest, ReportsAfterMidnightWaitForTheNewDay)
 {
     load({planRow("A", kUuid, kFile, 100, 10, 5)});
-    ZVNotifyManager::instance()->clear();
+    clearNotices();
     clock.set(at("2024-05-08 00:00:05"));
     page.updateMacProcess(kUuid, {processRow(kFile, {{"2024-05-08 00:00:04", 3}}, 50)});
     EXPECT_EQ(producedOf(page.planDatas(), 0), 10);
-    EXPECT_TRUE(ZVNotifyManager::instance()->posted().isEmpty());
+    EXPECT_TRUE(postedNotices().isEmpty());
     EXPECT_TRUE(page.form()->dockWidgetContents_table->reports().isEmpty());
 
     load({planRow("A", kUuid, kFile, 100, 0, 0, "G", {}, "M1", "2024-05-08")});

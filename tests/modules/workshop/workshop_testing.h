@@ -8,6 +8,8 @@
 #include <QVariantList>
 
 #include "workshopclock.h"
+#include "zvnotifymanager.h"
+#include "zvnotifywidget.h"
 
 namespace workshoptest {
 
@@ -52,6 +54,24 @@ public:
 private:
     QDateTime m_at;
 };
+
+// Every notice the library's manager holds: the toasts on screen, then
+// the waiting ones, as (title, content).
+inline QList<QPair<QString, QString>> postedNotices()
+{
+    QList<QPair<QString, QString>> out;
+    auto* m = zvnotify::ZVNotifyManager::instance();
+    for (auto* toast : m->shownToasts())
+        out.append(qMakePair(toast->title(), toast->content()));
+    for (const auto& d : m->pending())
+        out.append(qMakePair(d.title, d.content));
+    return out;
+}
+
+inline void clearNotices()
+{
+    zvnotify::ZVNotifyManager::instance()->dismissAll();
+}
 
 inline QDateTime at(const char* text)
 {

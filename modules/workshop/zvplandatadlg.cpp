@@ -1,0 +1,277 @@
+#include "zvplandatadlg.h"
+
+#include <QCheckBox>
+#include <QCompleter>
+#include <QIntValidator>
+#include <QRegExpValidator>
+
+#include "workshopseams.h"
+#include "zvplandatadlg_form.h"
+
+namespace zvworkshop {
+
+namespace {
+// Nine digits at most: any one count or total stays below INT_MAX.
+const QRegExp kCountPattern(QStringLiteral("^[0-9]{0,9}$"));
+const int kMachineFontPixels = 20;
+} // namespace
+
+ZVPlanDataDlg::ZVPlanDataDlg(QWidget* parent)
+    : QDialog(parent, Qt::WindowCloseButtonHint)
+    , ui(new Ui_ZVPlanDataDlg)
+{
+    ui->setupUi(this);
+    ui->lineEdit_planCount->setValidator(new QRegExpValidator(kCountPattern, this));
+    ui->lineEdit_notifyNum->setValidator(new QIntValidator(0, 99, this));
+}
+
+ZVPlanDataDlg::~ZVPlanDataDlg()
+{
+    delete ui;
+}
+
+qint64 ZVPlanDataDlg::valueOf(const QString& text)
+{
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok, 10);
+    return ok ? v : 0;
+}
+
+QList<QCheckBox*> ZVPlanDataDlg::machineBoxes() const
+{
+    QList<QCheckBox*> out;
+    for (int i = 0; i < ui->vLayout_selectMac->count(); ++i)
+        if (auto* box = qobject_cast<QCheckBox*>(ui->vLayout_selectMac->itemAt(i)->widget()))
+            out.append(box);
+    return out;
+}
+
+QList<QPair<QLabel*, QLineEdit*>> ZVPlanDataDlg::countRows() const
+{
+    QList<QPair<QLabel*, QLineEdit*>> out;
+    for (int i = 0; i < ui->vLayout_setCount->count(); ++i) {
+        QLayout* row = ui->vLayout_setCount->itemAt(i)->layout();
+        if (!row || row->count() < 2)
+            continue;
+        auto* label = qobject_cast<QLabel*>(row->itemAt(0)->widget());
+        auto* edit = qobject_cast<QLineEdit*>(row->itemAt(1)->widget());
+        if (label && edit)
+            out.append(qMakePair(label, edit));
+    }
+    return out;
+}
+
+void ZVPlanDataDlg::setMacData(const QStringList& macUuids, const QMap<QString, QString>& macNames)
+{
+    if (m_completer) {
+        m_completer->deleteLater();
+        m_completer = nullptr;
+    }
+    const QStringList names = macNames.values();
+    disconnect(ui->lineEdit_macSearch, &QLineEdit::textChanged, nullptr, nullptr);
+    connect(ui->lineEdit_macSearch, &QLineEdit::textChanged, this, &ZVPlanDataDlg::searchHighlight);
+    m_completer = new QCompleter(names, this);
+    m_completer->setFilterMode(Qt::MatchContains);
+    m_completer->setCaseSensitivity(Qt::CaseInsensitive);
+    m_completer->setCompletionMode(QCompleter::PopupCompletion);
+    ui->lineEdit_macSearch->setCompleter(m_completer);
+
+    QFont font = this->font();
+    font.setPixelSize(kMachineFontPixels);
+    for (const QString& uuid : macUuids) {
+        auto* box = new QCheckBox(macNames.value(uuid, uuid), this);
+        box->setToolTip(uuid);
+        box->setFont(font);
+        ui->vLayout_selectMac->addWidget(box, 0, Qt::AlignLeft);
+        connect(box, &QCheckBox::clicked, this, [this, box](bool checked) { machineClicked(box, checked); });
+    }
+    ui->scrollAreaWidgetContents_left->adjustSize();
+}
+
+void ZVPlanDataDlg::searchHighlight(const QString& text)
+{
+    const QString red = QStringLiteral("background-color: red;");
+    bool marked = false;
+    for (QCheckBox* box : machineBoxes()) {
+        box->setStyleSheet(QString());
+        if (!marked && box->text() == text) {
+            box->setStyleSheet(red);
+            marked = true;
+        }
+    }
+    marked = false;
+    for (const auto& row : countRows()) {
+        row.first->setStyleSheet(QString());
+        if (!marked && row.first->text() == text) {
+            row.first->setStyleSheet(red);
+            marked = true;
+        }
+    }
+}
+
+QLineEdit* ZVPlanDataDlg::addCountRow(const QString& name, const QString& uuid, const QString& count)
+{
+    QFont font = this->font();
+    font.setPixelSize(kMachineFontPixels);
+    auto* row = new QHBoxLayout();
+    auto* label = new QLabel(this);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(name);
+    label->setToolTip(uuid);
+    label->setFont(font);
+    label->setMaximumHeight(label->height());
+    auto* edit = new QLineEdit(this);
+    edit->setValidator(new QRegExpValidator(kCountPattern, edit));
+    edit->setFont(font);
+    edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    edit->setMaximumHeight(edit->height());
+    edit->setText(count);
+    row->addWidget(label, 0, Qt::AlignCenter);
+    row->addWidget(edit, 1, Qt::AlignCenter);
+    ui->vLayout_setCount->addLayout(row);
+    connect(edit, &QLineEdit::textChanged, this, &ZVPlanDataDlg::updateSum);
+    return edit;
+}
+
+void ZVPlanDataDlg::machineClicked(QCheckBox* box, bool checked)
+{
+    const QString uuid = box->toolTip();
+    if (checked) {
+        addCountRow(box->text(), uuid, QString());
+        return;
+    }
+    // The row is the machine's by its uuid, not by its name: two machines
+    // may share a name.
+    for (int i = 0; i < ui->vLayout_setCount->count(); ++i) {
+        QLayout* row = ui->vLayout_setCount->itemAt(i)->layout();
+        if (!row || row->count() < 2)
+            continue;
+        auto* label = qobject_cast<QLabel*>(row->itemAt(0)->widget());
+        if (!label || label->toolTip() != uuid)
+            continue;
+        row->removeWidget(label);
+        label->deleteLater();
+        if (auto* edit = qobject_cast<QLineEdit*>(row->itemAt(0)->widget())) {
+            disconnect(edit, nullptr, this, nullptr);
+            row->removeWidget(edit);
+            edit->deleteLater();
+        }
+        ui->vLayout_setCount->removeItem(row);
+        delete row;
+        updateSum();
+        return;
+    }
+}
+
+void ZVPlanDataDlg::updateSum()
+{
+    qint64 sum = 0;
+    for (const auto& row : countRows())
+        if (!row.second->text().isEmpty())
+            sum += valueOf(row.second->text());
+    ui->label_currentSet->setText(QString::number(sum));
+    setCountMismatch(sum > valueOf(ui->label_total->text()));
+}
+
+void ZVPlanDataDlg::on_lineEdit_planCount_textChanged(const QString& arg1)
+{
+    const qint64 total = valueOf(arg1);
+    ui->label_total->setText(QString::number(total));
+    setCountMismatch(valueOf(ui->label_currentSet->text()) > total);
+}
+
+void ZVPlanDataDlg::setCountMismatch(bool mismatch)
+{
+    const QString style = QStringLiteral("color:%1;").arg(mismatch ? QStringLiteral("red") : QStringLiteral("green"));
+    ui->label_currentSet->setStyleSheet(style);
+    ui->label_slash->setStyleSheet(style);
+    ui->label_total->setStyleSheet(style);
+}
+
+void ZVPlanDataDlg::setPlanData(const QString& planName, const QString& fileName,
+                                const QMap<QString, int>& macCounts, int notifyNum)
+{
+    ui->lineEdit_planName->setText(planName);
+    ui->lineEdit_fileName->setText(fileName);
+    ui->lineEdit_notifyNum->setText(QString::number(notifyNum));
+    QStringList uuids;
+    QMap<QString, QString> names;
+    QMap<QString, QCheckBox*> boxes;
+    for (QCheckBox* box : machineBoxes()) {
+        const QString uuid = box->toolTip();
+        boxes.insert(uuid, box);
+        if (macCounts.contains(uuid)) {
+            names.insert(uuid, box->text());
+            box->setChecked(true);
+            if (!uuids.contains(uuid))
+                uuids.append(uuid);
+        }
+    }
+    qint64 sum = 0;
+    for (const QString& uuid : uuids) {
+        const int count = macCounts.value(uuid, 0);
+        QCheckBox* box = boxes.value(uuid);
+        QFont f = box->font();
+        f.setPixelSize(kMachineFontPixels);
+        box->setFont(f);
+        QLineEdit* edit = addCountRow(names.value(uuid), uuid, QString::number(count));
+        Q_UNUSED(edit);
+        sum += count;
+    }
+    ui->lineEdit_planCount->setText(QString::number(sum));
+    ui->label_currentSet->setText(QString::number(sum));
+    ui->label_total->setText(QString::number(sum));
+    setCountMismatch(false);
+    ui->scrollAreaWidgetContents_left->adjustSize();
+}
+
+void ZVPlanDataDlg::on_btn_ok_clicked()
+{
+    const QString title = tr("提示");
+    const QString ok = tr("确定");
+    if (ui->lineEdit_fileName->text().isEmpty()) {
+        messageBoxAndResult(title, tr("文件不能为空"), ok);
+        return;
+    }
+    const qint64 total = valueOf(ui->label_total->text());
+    if (total == 0) {
+        messageBoxAndResult(title, tr("计划总数不能设置为0"), ok);
+        return;
+    }
+    if (valueOf(ui->label_currentSet->text()) != total) {
+        messageBoxAndResult(title, tr("计划数量不匹配，请全部设置，并等于计划总数"), ok);
+        return;
+    }
+    accept();
+}
+
+void ZVPlanDataDlg::on_btn_cancel_clicked()
+{
+    reject();
+}
+
+void ZVPlanDataDlg::getPlanData(QString& planName, QString& fileName, QMap<QString, int>& macCounts,
+                                int& notifyNum) const
+{
+    planName = ui->lineEdit_planName->text();
+    fileName = ui->lineEdit_fileName->text();
+    notifyNum = int(valueOf(ui->lineEdit_notifyNum->text()));
+    for (const auto& row : countRows()) {
+        const qint64 value = valueOf(row.second->text());
+        if (value != 0)
+            macCounts.insert(row.first->toolTip(), int(value));
+    }
+}
+
+bool ZVPlanDataDlg::messageBoxAndResult(const QString& title, const QString& content, const QString& btn1,
+                                        const QString& btn2)
+{
+    return runMessageBox(title, content, btn1, btn2);
+}
+
+bool ZVPlanDataDlg::messageBoxAndResult(const QString& title, const QString& content, const QString& btn1)
+{
+    return messageBoxAndResult(title, content, btn1, QString());
+}
+
+} // namespace zvworkshop

@@ -1,0 +1,266 @@
+// The plan-order dialog: its form, the sum against the total, the checks
+// of OK through the message-box seam, filling and reading an order, and
+// the machine search.
+#include <QCheckBox>
+#include <QCompleter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "workshopseams.h"
+#include "zvplandatadlg.h"
+#include "zvplandatadlg_form.h"
+
+using namespace zvworkshop;
+
+namespace {
+
+struct Box {
+    QString title, content, btn1, btn2;
+};
+
+class PlanDataDlgTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setMessageBoxRunner([this](const QString& t, const QString& c, const QString& b1, const QString& b2) {
+            boxes.append({t, c, b1, b2});
+            return true;
+        });
+        dlg.setMacData({"u1", "u2", "u3"}, {{"u1", "M"}, {"u2", "M"}, {"u3", "Cutter-03"}, {"u9", "Gone"}});
+    }
+    void TearDown() override { setMessageBoxRunner({}); }
+
+    QCheckBox* box(int i) { return dlg.machineBoxes().at(i); }
+    QLineEdit* count(int row) { return dlg.countRows().at(row).second; }
+    const Ui_ZVPlanDataDlg* ui() { return dlg.form(); }
+    QString colour() { return ui()->label_currentSet->styleSheet(); }
+
+    ZVPlanDataDlg dlg;
+    QList<Box> boxes;
+};
+
+} // namespace
+
+TEST_F(PlanDataDlgTest, FormNamesTextsSizeAndTabOrder)
+{
+    ZVPlanDataDlg fresh;
+    const Ui_ZVPlanDataDlg* f = fresh.form();
+    EXPECT_EQ(fresh.objectName(), QStringLiteral("ZVPlanDataDlg"));
+    EXPECT_EQ(fresh.size(), QSize(706, 558));
+    EXPECT_EQ(fresh.windowTitle(), QStringLiteral("Dialog"));
+    const struct {
+        const char* name;
+        QString text;
+    } labels[] = {{"label_planName_title", "订单计划："}, {"label_file_title", "文件："},
+                  {"label_planCount_title", "计划数："}, {"label_notifyNum", "设置提示百分比:"},
+                  {"label_currentSet", "0"},             {"label_slash", "/"},
+                  {"label_total", "0"}};
+    for (const auto& l : labels) {
+        auto* w = fresh.findChild<QLabel*>(QString::fromLatin1(l.name));
+        ASSERT_NE(w, nullptr) << l.name;
+        EXPECT_EQ(w->text(), l.text) << l.name;
+    }
+    EXPECT_EQ(fresh.findChild<QPushButton*>("btn_ok")->text(), QStringLiteral("确定"));
+    EXPECT_EQ(fresh.findChild<QPushButton*>("btn_cancel")->text(), QStringLiteral("取消"));
+    EXPECT_EQ(fresh.findChild<QLineEdit*>("lineEdit_macSearch")->placeholderText(), QStringLiteral("搜索设备"));
+    EXPECT_EQ(fresh.findChild<QLineEdit*>("lineEdit_notifyNum")->placeholderText(),
+              QStringLiteral("0或空表示不提示"));
+    EXPECT_EQ(f->scrollArea_left->widget()->objectName(), QStringLiteral("scrollAreaWidgetContents_left"));
+    EXPECT_EQ(f->scrollArea_right->widget()->objectName(), QStringLiteral("scrollAreaWidgetContents_right"));
+    EXPECT_EQ(f->vLayout_selectMac->spacing(), 6);
+    EXPECT_TRUE(fresh.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+
+    const QStringList order{"lineEdit_planName", "lineEdit_fileName", "lineEdit_planCount", "lineEdit_notifyNum",
+                            "lineEdit_macSearch", "scrollArea_left",  "scrollArea_right",   "btn_ok",
+                            "btn_cancel"};
+    QStringList seen;
+    QWidget* w = f->lineEdit_planName;
+    for (int i = 0; i < 200 && seen.size() < order.size(); ++i, w = w->nextInFocusChain())
+        if (order.contains(w->objectName()) && !seen.contains(w->objectName()))
+            seen << w->objectName();
+    EXPECT_EQ(seen, order);
+}
+
+TEST_F(PlanDataDlgTest, OkRunsItsThreeChecksInOrder)
+{
+    const struct {
+        const char* file;
+        const char* total;
+        const char* first;
+        QString message; // empty: accepted
+    } cases[] = {
+        {"", "", "", "文件不能为空"},
+        {"", "10", "10", "文件不能为空"},
+        {"f.dst", "", "", "计划总数不能设置为0"},
+        {"f.dst", "0", "", "计划总数不能设置为0"},
+        {"f.dst", "10", "9", "计划数量不匹配，请全部设置，并等于计划总数"},
+        {"f.dst", "10", "11", "计划数量不匹配，请全部设置，并等于计划总数"},
+        {"f.dst", "10", "10", ""},
+    };
+    for (const auto& c : cases) {
+        boxes.clear();
+        ZVPlanDataDlg d;
+        d.setMacData({"u1"}, {{"u1", "M"}});
+        d.form()->lineEdit_fileName->setText(QString::fromUtf8(c.file));
+        d.form()->lineEdit_planCount->setText(QString::fromLatin1(c.total));
+        d.machineBoxes().first()->click();
+        d.countRows().first().second->setText(QString::fromLatin1(c.first));
+        d.show();
+        d.form()->btn_ok->click();
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(boxes.isEmpty()) << c.total;
+            EXPECT_EQ(d.result(), QDialog::Accepted);
+        } else {
+            ASSERT_EQ(boxes.size(), 1) << c.total;
+            EXPECT_EQ(boxes.first().title, QStringLiteral("提示"));
+            EXPECT_EQ(boxes.first().content, c.message);
+            EXPECT_EQ(boxes.first().btn1, QStringLiteral("确定"));
+            EXPECT_TRUE(boxes.first().btn2.isEmpty());
+            EXPECT_TRUE(d.isVisible()) << "stays open";
+            EXPECT_EQ(d.form()->lineEdit_fileName->text(), QString::fromUtf8(c.file));
+        }
+    }
+}
+
+TEST_F(PlanDataDlgTest, SumAgainstTotalIsGreenUpToItAndRedAbove)
+{
+    ui()->lineEdit_planCount->setText("");
+    EXPECT_EQ(ui()->label_total->text(), QStringLiteral("0"));
+    ui()->lineEdit_planCount->setText("10");
+    EXPECT_EQ(ui()->label_total->text(), QStringLiteral("10"));
+    box(0)->click();
+    box(2)->click();
+    count(0)->setText("4");
+    EXPECT_EQ(ui()->label_currentSet->text(), QStringLiteral("4"));
+    EXPECT_EQ(colour(), QStringLiteral("color:green;"));
+    count(1)->setText("6");
+    EXPECT_EQ(colour(), QStringLiteral("color:green;")) << "equal is green";
+    count(1)->setText("7");
+    EXPECT_EQ(ui()->label_currentSet->text(), QStringLiteral("11"));
+    EXPECT_EQ(colour(), QStringLiteral("color:red;"));
+    EXPECT_EQ(ui()->label_total->styleSheet(), QStringLiteral("color:red;"));
+    ui()->lineEdit_planCount->setText("11");
+    EXPECT_EQ(colour(), QStringLiteral("color:green;"));
+    // Clearing a machine takes its count out of the sum and recolours.
+    ui()->lineEdit_planCount->setText("5");
+    EXPECT_EQ(colour(), QStringLiteral("color:red;"));
+    box(2)->click();
+    EXPECT_EQ(ui()->label_currentSet->text(), QStringLiteral("4"));
+    EXPECT_EQ(colour(), QStringLiteral("color:green;"));
+}
+
+TEST_F(PlanDataDlgTest, CountsAndTotalTakeNineDigitsAndSumIn64Bits)
+{
+    ui()->lineEdit_planCount->setFocus();
+    QTest::keyClicks(ui()->lineEdit_planCount, "1234567890");
+    EXPECT_EQ(ui()->lineEdit_planCount->text(), QStringLiteral("123456789"));
+    box(0)->click();
+    box(1)->click();
+    box(2)->click();
+    QTest::keyClicks(count(0), "9999999999x");
+    EXPECT_EQ(count(0)->text(), QStringLiteral("999999999"));
+    count(1)->setText("999999999");
+    count(2)->setText("999999999");
+    EXPECT_EQ(ui()->label_currentSet->text(), QStringLiteral("2999999997"));
+    ui()->lineEdit_fileName->setText("f");
+    ui()->btn_ok->click();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.first().content, QStringLiteral("计划数量不匹配，请全部设置，并等于计划总数"));
+    QTest::keyClicks(ui()->lineEdit_notifyNum, "100");
+    EXPECT_EQ(ui()->lineEdit_notifyNum->text(), QStringLiteral("10"));
+}
+
+TEST_F(PlanDataDlgTest, ClearingOneOfTwoSameNamedMachinesRemovesItsOwnRow)
+{
+    box(0)->click();
+    box(1)->click();
+    count(0)->setText("3");
+    count(1)->setText("7");
+    box(1)->click(); // u2, also named "M"
+    ASSERT_EQ(dlg.countRows().size(), 1);
+    EXPECT_EQ(dlg.countRows().first().first->toolTip(), QStringLiteral("u1"));
+    EXPECT_EQ(ui()->label_currentSet->text(), QStringLiteral("3"));
+    QString name, file;
+    QMap<QString, int> counts;
+    int notify = -1;
+    dlg.getPlanData(name, file, counts, notify);
+    EXPECT_EQ(counts, (QMap<QString, int>{{"u1", 3}}));
+}
+
+TEST_F(PlanDataDlgTest, SetPlanDataDropsUnknownMachinesAndTotalsTheRest)
+{
+    dlg.setPlanData("P1", "f.dst", {{"u3", 5}, {"u1", 2}, {"u9", 40}}, 0);
+    EXPECT_EQ(ui()->lineEdit_planName->text(), QStringLiteral("P1"));
+    EXPECT_EQ(ui()->lineEdit_notifyNum->text(), QStringLiteral("0"));
+    EXPECT_TRUE(box(0)->isChecked());
+    EXPECT_FALSE(box(1)->isChecked());
+    EXPECT_TRUE(box(2)->isChecked());
+    ASSERT_EQ(dlg.countRows().size(), 2);
+    EXPECT_EQ(dlg.countRows().at(0).first->text(), QStringLiteral("M")); // check-box order
+    EXPECT_EQ(dlg.countRows().at(1).first->toolTip(), QStringLiteral("u3"));
+    EXPECT_EQ(ui()->lineEdit_planCount->text(), QStringLiteral("7"));
+    EXPECT_EQ(ui()->label_total->text(), QStringLiteral("7"));
+    EXPECT_EQ(ui()->label_currentSet->text(), QStringLiteral("7"));
+    EXPECT_EQ(colour(), QStringLiteral("color:green;"));
+    ui()->btn_ok->click();
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+TEST_F(PlanDataDlgTest, GetPlanDataLeavesOutZeroAndEmptyCounts)
+{
+    ui()->lineEdit_planName->setText("");
+    ui()->lineEdit_fileName->setText("f.dst");
+    box(0)->click();
+    box(1)->click();
+    box(2)->click();
+    count(0)->setText("0");
+    count(2)->setText("12");
+    QString name = "x", file;
+    QMap<QString, int> counts;
+    int notify = -1;
+    dlg.getPlanData(name, file, counts, notify);
+    EXPECT_EQ(name, QString());
+    EXPECT_EQ(file, QStringLiteral("f.dst"));
+    EXPECT_EQ(counts, (QMap<QString, int>{{"u3", 12}}));
+    EXPECT_EQ(notify, 0);
+    ui()->lineEdit_notifyNum->setText("85");
+    dlg.getPlanData(name, file, counts, notify);
+    EXPECT_EQ(notify, 85);
+}
+
+TEST_F(PlanDataDlgTest, SearchCompletesByContainsAndMarksAnExactName)
+{
+    QCompleter* c = dlg.completer();
+    ASSERT_NE(c, nullptr);
+    c->setCompletionPrefix("cutter");
+    EXPECT_EQ(c->completionCount(), 1);
+    c->setCompletionPrefix("TER-0");
+    EXPECT_EQ(c->completionCount(), 1);
+    EXPECT_EQ(c->currentCompletion(), QStringLiteral("Cutter-03"));
+    c->setCompletionPrefix("o");
+    EXPECT_EQ(c->completionCount(), 1) << "Gone, from the name map";
+    box(2)->click();
+    ui()->lineEdit_macSearch->setText("Cutter-0");
+    EXPECT_TRUE(box(2)->styleSheet().isEmpty()) << "partial input marks nothing";
+    ui()->lineEdit_macSearch->setText("Cutter-03");
+    EXPECT_EQ(box(2)->styleSheet(), QStringLiteral("background-color: red;"));
+    EXPECT_EQ(dlg.countRows().first().first->styleSheet(), QStringLiteral("background-color: red;"));
+    ui()->lineEdit_macSearch->setText("M");
+    EXPECT_EQ(box(0)->styleSheet(), QStringLiteral("background-color: red;"));
+    EXPECT_TRUE(box(1)->styleSheet().isEmpty()) << "only the first of a name";
+    EXPECT_TRUE(box(2)->styleSheet().isEmpty());
+}
+
+TEST_F(PlanDataDlgTest, CancelRejects)
+{
+    dlg.show();
+    ui()->btn_cancel->click();
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_FALSE(dlg.isVisible());
+}
