@@ -1,6 +1,9 @@
-// Stand-in for the plan-order page "计划订单数据" until its own page lands:
-// a window with the day's plan rows grouped by order, file and machine; it
-// keeps what the main page hands it and carries the page's request signals.
+// The plan-order window "计划订单数据": the day's plan orders grouped by up
+// to three of order plan, file and machine, a date selector that asks the
+// host for another day, a query line that filters one group column, and
+// add, edit and delete requests prepared in the plan-order dialog. The
+// page never changes its rows on its own request: they come back from the
+// host. Runs on the GUI thread.
 #pragma once
 
 #include <QDate>
@@ -8,12 +11,15 @@
 #include <QVariantList>
 #include <QWidget>
 
-class QTableView;
+#include "zvtableplanmodel.h"
+#include "zvtablesortproxymodel.h"
+#include "zvtabletooltipwidget.h"
+
+class QComboBox;
 
 namespace zvworkshop {
 
-class ZVTablePlanModel;
-class ZVTableSortProxyModel;
+class Ui_ZVTableViewPlanPage;
 
 class ZVTableViewPlanPage : public QWidget
 {
@@ -21,21 +27,42 @@ class ZVTableViewPlanPage : public QWidget
 
 public:
     explicit ZVTableViewPlanPage(QWidget* parent = nullptr);
+    ~ZVTableViewPlanPage() override;
 
     void setData(const QVariantList& macInfo, const QVariantList& planRows, bool planFilterCheck, int planCheckOrder,
                  int planFilter);
     void queryDatePlan(const QString& date, const QVariantList& planRows);
     void updateMacProcess(const QString& uuid, const QVariantList& values);
     void renameMachine(const QString& uuid, const QString& macName);
+    void removeMachine(const QString& uuid);
+    void clearTable();
 
-    // What the main page handed in, for tests.
+    void addPlanRow(const QString& date, const QVariant& row);
+    void editPlanRows(const QString& date, const QString& oldPlanName, const QString& newPlanName,
+                      const QString& oldFileName, const QString& newFileName, const QVariantList& rows);
+    void deletePlanRows(const QString& date, const QString& planName);
+
+    // Applies an order code to the group boxes and grouping combo boxes;
+    // false for a code outside the table (nothing changes then).
+    bool applyOrderCode(int code);
+    QString shownDate() const;
+    // Each column's width: the view's width less its row header and a
+    // scroll bar, shared equally, less one.
+    static int columnWidthFor(int viewWidth, int headerWidth, int scrollBarWidth, int columns);
+
+    const Ui_ZVTableViewPlanPage* form() const { return m_ui; }
+    ZVTablePlanModel* planModel() { return &m_planModel; }
+    ZVTableSortProxyModel* proxyModel() { return &m_proxyModel; }
+    ZVTableTooltipWidget* hint() { return &m_tooltip; }
+    QStringList macUuids() const { return m_macUuids; }
+    QMap<QString, QString> macNames() const { return m_macNames; }
+    bool comboShown(QComboBox* combo) const { return m_comboVisible.value(combo, false); }
+
+    // What the main page handed in, for its tests.
     int setDataCalls() const { return m_setDataCalls; }
-    QVariantList planRows() const { return m_planRows; }
-    QVariantList macInfo() const { return m_macInfo; }
     QList<int> settings() const { return m_settings; }
     QList<QPair<QString, QVariantList>> queries() const { return m_queries; }
     QList<QPair<QString, QVariantList>> reports() const { return m_reports; }
-    QMap<QString, QString> macNames() const { return m_macNames; }
     QList<QPair<QString, QString>> renames() const { return m_renames; }
 
 signals:
@@ -47,19 +74,50 @@ signals:
     void sDelDatePlan(QString date, QString planName);
     void sSaveKeyAttr(QString key, QString attr);
 
+public slots:
+    void on_btnQuery_clicked();
+    void on_btnExport_clicked();
+    void on_comboBox_idx1_currentTextChanged(const QString& arg1);
+    void on_comboBox_idx2_currentTextChanged(const QString& arg1);
+    void updateTableColumnHeader();
+    void on_btnAdd_clicked();
+    void on_btnEdit_clicked();
+    bool messageBoxAndResult(const QString& title, const QString& content, const QString& btn1, const QString& btn2);
+    bool messageBoxAndResult(const QString& title, const QString& content, const QString& btn1);
+    void on_pushButton_clicked();
+    void on_btnDel_clicked();
+    void on_pushButton_prev_clicked();
+    void on_pushButton_next_clicked();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    QStringList allGroups() const;
+    QComboBox* groupCombo(int k) const;
+    void setComboShown(QComboBox* combo, bool shown);
+    QStringList shownGroupColumns(int upTo = 3) const;
+    void regroup(bool rerun);
+    void resizeColumns();
+    void reloadRows(const QVariantList& rows);
+    // The display row under the selection, mapped through the proxy; empty
+    // without a selection.
+    QVariantList selectedDisplayRow(bool* selected) const;
+
+    Ui_ZVTableViewPlanPage* m_ui;
+    ZVTableSortProxyModel m_proxyModel;
+    ZVTablePlanModel m_planModel;
+    QMap<QComboBox*, bool> m_comboVisible;
+    ZVTableTooltipWidget m_tooltip;
+    QStringList m_macUuids;
+    QMap<QString, QString> m_macNames;
+    QString m_dateFormat;
+
     int m_setDataCalls = 0;
-    QVariantList m_planRows;
-    QVariantList m_macInfo;
     QList<int> m_settings;
     QList<QPair<QString, QVariantList>> m_queries;
     QList<QPair<QString, QVariantList>> m_reports;
-    QMap<QString, QString> m_macNames;
     QList<QPair<QString, QString>> m_renames;
-    QString m_date;
-    ZVTablePlanModel* m_model;
-    ZVTableSortProxyModel* m_proxy;
-    QTableView* m_view;
 };
 
 } // namespace zvworkshop

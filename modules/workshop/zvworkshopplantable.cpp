@@ -1,60 +1,101 @@
 #include "zvworkshopplantable.h"
 
-#include <QHeaderView>
-#include <QTableView>
+#include <QCoreApplication>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "workshoprows.h"
-#include "zvtableheaderview.h"
-#include "zvtablemodel.h"
+#include "zvitempixmaptext.h"
+#include "zvtableviewwidget.h"
 
 namespace zvworkshop {
 
 ZVWorkshopPlanTable::ZVWorkshopPlanTable(QWidget* parent)
     : QWidget(parent)
-    , m_model(new ZVTableModel(this))
-    , m_view(new QTableView(this))
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->addWidget(m_view);
-    m_model->initHeaders();
-    m_view->setHorizontalHeader(new ZVTableHeaderView(Qt::Horizontal, m_view));
-    m_view->setModel(m_model);
-    m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_view->verticalHeader()->hide();
-    m_view->setShowGrid(false);
-    m_view->setStyleSheet(QStringLiteral("QTableView{background:transparent;border:none;color:white;}"));
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("ZVWorkshopPlanTable"));
+    resize(667, 543);
+    verticalLayout = new QVBoxLayout(this);
+    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    verticalLayout->setSpacing(0);
+    verticalLayout->setContentsMargins(0, 20, 0, 0);
+    widget_top = new QWidget(this);
+    widget_top->setObjectName(QStringLiteral("widget_top"));
+    widget_top->setMaximumSize(16777215, 16777215);
+    horizontalLayout = new QHBoxLayout(widget_top);
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    horizontalLayout->setContentsMargins(0, 0, 0, 0);
+    const struct {
+        ZVItemPixmapText** item;
+        const char* name;
+    } places[] = {{&widget_top2, "widget_top2"}, {&widget_top1, "widget_top1"}, {&widget_top3, "widget_top3"}};
+    for (const auto& p : places) {
+        *p.item = new ZVItemPixmapText(widget_top);
+        (*p.item)->setObjectName(QString::fromLatin1(p.name));
+        horizontalLayout->addWidget(*p.item);
+    }
+    verticalLayout->addWidget(widget_top, 2);
+    widget_table = new ZVTableViewWidget(this);
+    widget_table->setObjectName(QStringLiteral("widget_table"));
+    verticalLayout->addWidget(widget_table, 4);
+    setWindowTitle(QCoreApplication::translate("ZVWorkshopPlanTable", "Form"));
+
+    widget_top1->setPixmap(QPixmap(QStringLiteral(":/image/first.png")));
+    widget_top2->setPixmap(QPixmap(QStringLiteral(":/image/second.png")));
+    widget_top3->setPixmap(QPixmap(QStringLiteral(":/image/third.png")));
+}
+
+ZVTableModel* ZVWorkshopPlanTable::model() const
+{
+    return widget_table->model();
+}
+
+ZVItemPixmapText* ZVWorkshopPlanTable::place(int rank) const
+{
+    switch (rank) {
+    case 0:
+        return widget_top1;
+    case 1:
+        return widget_top2;
+    case 2:
+        return widget_top3;
+    default:
+        return nullptr;
+    }
 }
 
 void ZVWorkshopPlanTable::setData(const QVariantList& planRows)
 {
     m_planRows = planRows;
-    // Per machine: its name and, per file, the summed ordered and produced pieces.
-    QMap<QString, QVariantList> machines;
-    for (const QVariant& v : planRows) {
-        const QVariantList row = v.toList();
-        const QString uuid = textAt(row, PlanRow::Uuid);
-        QVariantList& entry = machines[uuid];
-        FileCounts counts = entry.value(1).value<FileCounts>();
-        QPair<int, int>& c = counts[textAt(row, PlanRow::File)];
-        c.first = saturated(qint64(c.first) + intAt(row, PlanRow::Ordered));
-        c.second = saturated(qint64(c.second) + intAt(row, PlanRow::Produced));
-        entry = QVariantList{textAt(row, PlanRow::MacName), QVariant::fromValue(counts)};
-    }
-    m_model->setMacDatas(machines);
+    widget_table->setPlanDatas(planRows);
+    updateTopThree();
 }
 
 void ZVWorkshopPlanTable::updateMacName(const QString& uuid, const QString& macName)
 {
     m_renames.append(qMakePair(uuid, macName));
-    m_model->updateMacName(uuid, macName);
+    widget_table->renameMachine(uuid, macName);
+    updateTopThree();
 }
 
 void ZVWorkshopPlanTable::updateMacProcess(const QString& uuid, const QVariantList& values)
 {
     m_reports.append(qMakePair(uuid, values));
-    m_model->updateMacProcess(uuid, values);
+    widget_table->updateProcessCounts(uuid, values);
+    updateTopThree();
+}
+
+void ZVWorkshopPlanTable::updateTopThree()
+{
+    if (!widget_table->topRowsChanged())
+        return;
+    for (int r = 0; r < 3; ++r) {
+        QString name;
+        int count = 0;
+        widget_table->rowInfo(r, &name, &count);
+        if (!name.isEmpty())
+            place(r)->setText(name + QLatin1Char('\n') + QString::number(count));
+    }
 }
 
 } // namespace zvworkshop

@@ -1,16 +1,20 @@
-// Stand-in for the dashboard's machine table panel until its own page
-// lands: it keeps what the main page hands it and shows the machines in a
-// plain table over the top-machines model.
+// The dashboard's table dock: a podium of three machines over the
+// per-machine table. It keeps no data of its own: it hands the main page's
+// data to the table and, after each change, refreshes the podium from the
+// table's first three rows (the middle place is row 0, the lowest rate).
 #pragma once
 
 #include <QVariantList>
 #include <QWidget>
 
-class QTableView;
+class QHBoxLayout;
+class QVBoxLayout;
 
 namespace zvworkshop {
 
+class ZVItemPixmapText;
 class ZVTableModel;
+class ZVTableViewWidget;
 
 class ZVWorkshopPlanTable : public QWidget
 {
@@ -22,19 +26,30 @@ public:
     void setData(const QVariantList& planRows);
     void updateMacName(const QString& uuid, const QString& macName);
     void updateMacProcess(const QString& uuid, const QVariantList& values);
+    void updateTopThree();
 
-    // What the main page handed in, for tests.
+    ZVTableViewWidget* table() const { return widget_table; }
+    ZVTableModel* model() const;
+    // The podium places: 0 middle (first image), 1 left, 2 right.
+    ZVItemPixmapText* place(int rank) const;
+
+    // What the main page handed in, for its tests.
     QVariantList planRows() const { return m_planRows; }
     QList<QPair<QString, QString>> renames() const { return m_renames; }
     QList<QPair<QString, QVariantList>> reports() const { return m_reports; }
-    ZVTableModel* model() const { return m_model; }
 
 private:
+    QVBoxLayout* verticalLayout;
+    QWidget* widget_top;
+    QHBoxLayout* horizontalLayout;
+    ZVItemPixmapText* widget_top2;
+    ZVItemPixmapText* widget_top1;
+    ZVItemPixmapText* widget_top3;
+    ZVTableViewWidget* widget_table;
+
     QVariantList m_planRows;
     QList<QPair<QString, QString>> m_renames;
     QList<QPair<QString, QVariantList>> m_reports;
-    ZVTableModel* m_model;
-    QTableView* m_view;
 };
 
 } // namespace zvworkshop

@@ -1,5 +1,7 @@
-// Stand-in for the group bar chart until its own page lands: it keeps the
-// rows [group, ordered, produced] it is handed and lists them.
+// The production-state dock: one pair of vertical bars per row
+// [label, first count, second count] (the main page passes each level-1
+// group with its ordered and produced pieces) over a value axis of six
+// labelled grid lines, with the unit in the top left corner.
 #pragma once
 
 #include <QVariantList>
@@ -16,6 +18,15 @@ public:
 
     void setData(const QVariantList& rows);
     QVariantList data() const { return m_rows; }
+
+    struct Axis {
+        qint64 max;
+        qint64 step;
+    };
+    // The axis for the largest first count of rowCount rows: a little head
+    // room above it, split into six steps. Computed in 64 bits, so a count
+    // near INT_MAX still ends the power-of-ten search.
+    static Axis axisFor(qint64 maxValue, int rowCount);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

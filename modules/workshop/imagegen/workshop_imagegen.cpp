@@ -78,6 +78,53 @@ bool drawDisc(const QString& path, const QColor& colour)
     return img.save(path);
 }
 
+// A podium medal, 200 x 200: a ribbon, a disc in the place's colour with a
+// ring and the place's number.
+bool drawMedal(const QString& path, int place, const QColor& colour)
+{
+    QImage img(200, 200, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2D, 0x6C, 0xDF));
+    QPolygonF left(QVector<QPointF>{{60, 0}, {95, 0}, {120, 80}, {90, 90}});
+    QPolygonF right(QVector<QPointF>{{140, 0}, {105, 0}, {80, 80}, {110, 90}});
+    p.drawPolygon(left);
+    p.setBrush(QColor(0x1B, 0x4F, 0xB0));
+    p.drawPolygon(right);
+    QRadialGradient body(85, 105, 80);
+    body.setColorAt(0, colour.lighter(150));
+    body.setColorAt(1, colour);
+    p.setBrush(body);
+    p.drawEllipse(QPointF(100, 125), 68, 68);
+    p.setPen(QPen(colour.darker(130), 6));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(100, 125), 52, 52);
+    QFont f;
+    f.setPixelSize(64);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(48, 73, 104, 104), Qt::AlignCenter, QString::number(place));
+    p.end();
+    return img.save(path);
+}
+
+// The combo box arrow of the plan-order page: a white chevron, 16 x 16.
+bool drawDownArrow(const QString& path)
+{
+    QImage img(16, 16, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen pen(QColor(0x33, 0x33, 0x33), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.drawPolyline(QPolygonF(QVector<QPointF>{{3.5, 6}, {8, 10.5}, {12.5, 6}}));
+    p.end();
+    return img.save(path);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -87,6 +134,8 @@ int main(int argc, char** argv)
         return 2;
     }
     QGuiApplication::setAttribute(Qt::AA_Use96Dpi);
+    // The medals' numbers need fonts, which need the application.
+    QGuiApplication app(argc, argv);
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!QDir().mkpath(out.path()))
         return 1;
@@ -102,5 +151,9 @@ int main(int argc, char** argv)
     };
     for (const auto& d : discs)
         ok = drawDisc(out.filePath(QString::fromLatin1(d.name)), d.colour) && ok;
+    ok = drawMedal(out.filePath(QStringLiteral("first.png")), 1, QColor(0xF2, 0xB5, 0x1B)) && ok;
+    ok = drawMedal(out.filePath(QStringLiteral("second.png")), 2, QColor(0xA9, 0xB4, 0xC2)) && ok;
+    ok = drawMedal(out.filePath(QStringLiteral("third.png")), 3, QColor(0xC9, 0x7B, 0x3C)) && ok;
+    ok = drawDownArrow(out.filePath(QStringLiteral("down-arrow.png"))) && ok;
     return ok ? 0 : 1;
 }

@@ -96,7 +96,7 @@ TEST_F(WorkshopMainPageTest, InitDatasRoutesTheDay)
     EXPECT_EQ(planPage->parent(), nullptr);
     EXPECT_FALSE(planPage->isVisible());
     EXPECT_EQ(planPage->settings(), QList<int>({0, 231, 2}));
-    EXPECT_EQ(planPage->planRows().size(), 3);
+    EXPECT_EQ(planPage->planModel()->planDatas().size(), 3);
     EXPECT_EQ(page.form()->dockWidgetContents_table->planRows().size(), 3);
     EXPECT_EQ(page.form()->dockWidgetContents_datePlanTotalProgress->data(),
               QVariantList({QVariantList{"订单A", 150, 15}, QVariantList{"订单B", 80, 0}}));

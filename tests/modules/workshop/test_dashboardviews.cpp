@@ -1,0 +1,213 @@
+// The dashboard's rate ring, podium and per-machine table, and the
+// vertical bar chart's axis.
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QImage>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "workshop_testing.h"
+#include "zvitempixmaptext.h"
+#include "zvtablemodel.h"
+#include "zvtableviewwidget.h"
+#include "zvworkshopplanratepage.h"
+#include "zvworkshopplantable.h"
+#include "zvworkshopverticalbarchart.h"
+
+using namespace zvworkshop;
+using namespace workshoptest;
+
+TEST(WorkshopRateRingTest, FiguresLabelsAndSpan)
+{
+    ZVWorkshopPlanRatePage page;
+    EXPECT_EQ(page.completedLabel()->title(), QStringLiteral("已完成量"));
+    EXPECT_EQ(page.lastLabel()->title(), QStringLiteral("未完成量"));
+    EXPECT_EQ(page.chart()->percentText(), QStringLiteral("0.00%"));
+
+    const struct {
+        int total, completed;
+        const char* percent;
+        int span;
+        int outstanding;
+    } cases[] = {
+        {120, 105, "87.50%", 236, 15},
+        {0, 7, "0.00%", 0, -7},
+        {100, 150, "150.00%", 405, -50},
+        {100, 100, "100.00%", 270, 0},
+        {1000, 4, "0.40%", 1, 996},
+        {1000, 18, "1.80%", 4, 982},
+    };
+    for (const auto& c : cases) {
+        page.setData(c.total, c.completed);
+        EXPECT_EQ(page.chart()->percentText(), QString::fromLatin1(c.percent)) << c.total << "/" << c.completed;
+        EXPECT_EQ(ZVWorkshopPlanRateChart::spanOf(
+                      ZVWorkshopPlanRateChart::percentOf(page.chart()->totalCount(), page.chart()->completedCount())),
+                  c.span);
+        EXPECT_EQ(page.completedLabel()->value(), c.completed);
+        EXPECT_EQ(page.lastLabel()->value(), c.outstanding);
+    }
+    page.setData(120, 105);
+    EXPECT_EQ(page.chart()->totalText(), QStringLiteral("今日总单: 120 "));
+    // The outstanding count of extreme totals stays in range.
+    page.setData(INT_MAX, -5);
+    EXPECT_EQ(page.lastLabel()->value(), INT_MAX);
+}
+
+TEST(WorkshopRateRingTest, BandIsPaintedWhereThePercentageReaches)
+{
+    const QColor band(0, 228, 255);
+    auto render = [](int total, int completed) {
+        ZVWorkshopPlanRateChart chart;
+        chart.resize(200, 200);
+        chart.setTotalCount(total);
+        chart.setCompletedCount(completed);
+        QImage img(200, 200, QImage::Format_ARGB32);
+        img.fill(Qt::black);
+        chart.render(&img);
+        return img;
+    };
+    // On radius 61 around (100, 100): Qt angle a at (100 + 61 cos a, 100 - 61 sin a).
+    auto at = [](const QImage& img, double deg) {
+        const double r = qDegreesToRadians(deg);
+        return img.pixelColor(int(std::lround(100 + 61 * std::cos(r))), int(std::lround(100 - 61 * std::sin(r))));
+    };
+    const QImage half = render(100, 50); // span 135: band from -138 to -273
+    EXPECT_EQ(at(half, -160), band);
+    EXPECT_EQ(at(half, -250), band);
+    EXPECT_NE(at(half, -300), band);
+    const QImage none = render(0, 50);
+    EXPECT_NE(at(none, -160), band);
+    const QImage full = render(100, 100); // to -408 = -48
+    EXPECT_EQ(at(full, -10), band);
+    EXPECT_NE(at(full, -90), band) << "the gap at the bottom stays free";
+}
+
+TEST(WorkshopBarChartAxisTest, MaximumAndStep)
+{
+    const struct {
+        qint64 maxV;
+        int rows;
+        qint64 axisMax, step;
+    } cases[] = {
+        {57, 1, 67, 11},   {100, 1, 110, 18}, {101, 1, 201, 33}, {10, 1, 11, 1},  {0, 1, 1, 0},
+        {4, 2, 5, 0},      {0, 0, 1, 0},      {11, 1, 21, 3},    {1000, 1, 1100, 183},
+        {INT_MAX, 1, 3147483647LL, 524580607LL},
+    };
+    for (const auto& c : cases) {
+        const auto axis = ZVWorkshopVerticalBarchart::axisFor(c.maxV, c.rows);
+        EXPECT_EQ(axis.max, c.axisMax) << c.maxV;
+        EXPECT_EQ(axis.step, c.step) << c.maxV;
+    }
+    ZVWorkshopVerticalBarchart chart;
+    chart.resize(600, 300);
+    chart.setData({QVariant(QVariantList{"G", INT_MAX, 5})});
+    QImage img(600, 300, QImage::Format_ARGB32);
+    chart.render(&img); // must finish
+}
+
+namespace {
+
+QVariantList dayRows()
+{
+    return {planRow("A", "m2", "f1", 10, 5, 0, "G", {}, "Two"),   planRow("B", "m2", "f1", 10, 1, 0, "G", {}, "Two*"),
+            planRow("A", "m2", "f2", 20, 4, 0, "G", {}, "Two"),   planRow("A", "m1", "f1", 10, 2, 0, "G", {}, "One"),
+            planRow("A", "m3", "f1", 0, 0, 0, "G", {}, "Three"),  planRow("A", "m4", "f1", 50, 10, 0, "G", {}, "Four")};
+}
+
+QStringList column(ZVTableModel* m, int col)
+{
+    QStringList out;
+    for (int r = 0; r < m->rowCount(); ++r)
+        out << m->index(r, col).data().toString();
+    return out;
+}
+
+} // namespace
+
+TEST(WorkshopTableWidgetTest, MachinesSummedAndOrderedByRate)
+{
+    ZVTableViewWidget w;
+    QAbstractItemModelTester tester(w.model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    w.setPlanDatas(dayRows());
+    // m2: 40 ordered, 10 produced over two files (25%); m1 20%; m4 20%; m3 0 ordered.
+    EXPECT_EQ(column(w.model(), 0), (QStringList{"Three", "One", "Four", "Two"}));
+    EXPECT_EQ(column(w.model(), 1), (QStringList{"0", "10", "50", "40"}));
+    EXPECT_EQ(column(w.model(), 2), (QStringList{"0", "2", "10", "10"}));
+    EXPECT_EQ(column(w.model(), 3), (QStringList{"0.00%", "20.00%", "20.00%", "25.00%"}));
+    EXPECT_EQ(w.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("设备名称"));
+
+    // A push replaces a known file's produced count; an unknown file changes nothing.
+    w.updateProcessCounts("m1", {processRow("f1", {}, 9), processRow("zz", {}, 100)});
+    EXPECT_EQ(column(w.model(), 0), (QStringList{"Three", "Four", "Two", "One"}));
+    EXPECT_EQ(column(w.model(), 2).last(), QStringLiteral("9"));
+    w.updateProcessCounts("nobody", {processRow("f1", {}, 9)});
+    EXPECT_EQ(w.model()->rowCount(), 4);
+
+    // addPlanDatas: known file adds, new file joins the machine, new machine adds a row.
+    w.addPlanDatas({planRow("C", "m4", "f1", 50, 0), planRow("C", "m4", "f9", 100, 0), planRow("C", "m5", "f1", 10, 10)});
+    const auto totals = w.model()->macDatas();
+    const FileCounts m4 = totals.value("m4").value(1).value<FileCounts>();
+    EXPECT_EQ(m4.value("f1"), qMakePair(100, 10));
+    EXPECT_EQ(m4.value("f9"), qMakePair(100, 0));
+    EXPECT_EQ(totals.value("m4").value(0).toString(), QStringLiteral("Four"));
+    EXPECT_EQ(w.model()->rowCount(), 5);
+
+    w.setPlanDatas({});
+    EXPECT_EQ(w.model()->rowCount(), 0);
+    EXPECT_FALSE(w.topRowsChanged());
+}
+
+TEST(WorkshopTableWidgetTest, ViewSettings)
+{
+    ZVTableViewWidget w;
+    QTableView* v = w.tableView();
+    EXPECT_EQ(v->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(v->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(v->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_FALSE(v->showGrid());
+    EXPECT_EQ(v->frameStyle(), 0);
+    EXPECT_NE(qobject_cast<ZVTableViewDelegate*>(v->itemDelegate()), nullptr);
+    EXPECT_EQ(v->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+    // The delegate paints a focused cell as an unfocused one.
+    w.setPlanDatas(dayRows());
+    w.resize(400, 300);
+    auto paintCell = [&](QStyle::State state) {
+        QImage img(120, 40, QImage::Format_ARGB32);
+        img.fill(Qt::black);
+        QPainter p(&img);
+        QStyleOptionViewItem opt;
+        opt.initFrom(v);
+        opt.rect = QRect(0, 0, 120, 40);
+        opt.state = state;
+        v->itemDelegate()->paint(&p, opt, w.model()->index(0, 0));
+        return img;
+    };
+    const QStyle::State base = QStyle::State_Enabled | QStyle::State_Selected;
+    EXPECT_EQ(paintCell(base | QStyle::State_HasFocus), paintCell(base));
+}
+
+TEST(WorkshopPodiumTest, PlacesFollowTheFirstThreeRows)
+{
+    ZVWorkshopPlanTable table;
+    EXPECT_FALSE(table.place(0)->pixmap().isNull());
+    EXPECT_EQ(table.place(0)->text(), QString());
+    table.setData({planRow("A", "m1", "f", 10, 9, 0, "G", {}, "Nine")});
+    EXPECT_EQ(table.place(0)->text(), QStringLiteral("Nine\n9"));
+    EXPECT_EQ(table.place(1)->text(), QString()) << "a missing row keeps its place";
+
+    table.setData(dayRows());
+    EXPECT_EQ(table.place(0)->text(), QStringLiteral("Three\n0")); // middle: the lowest rate
+    EXPECT_EQ(table.place(1)->text(), QStringLiteral("One\n2"));
+    EXPECT_EQ(table.place(2)->text(), QStringLiteral("Four\n10"));
+
+    // Unchanged first rows leave the podium alone.
+    table.place(1)->setText("marker");
+    table.updateMacProcess("m2", {processRow("f1", {}, 6)});
+    EXPECT_EQ(table.place(1)->text(), QStringLiteral("marker"));
+    table.updateMacName("m1", "Uno");
+    EXPECT_EQ(table.place(1)->text(), QStringLiteral("Uno\n2"));
+}

@@ -1,0 +1,421 @@
+// The plan-order page: order codes, regrouping and its settings, the
+// combo cascade, the last-group hint, date navigation, the query filter
+// and the add, edit and delete requests through the seams.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "workshop_testing.h"
+#include "workshopseams.h"
+#include "zvplandatadlg.h"
+#include "zvplandatadlg_form.h"
+#include "zvtableviewplanpage.h"
+#include "zvtableviewplanpage_form.h"
+
+using namespace zvworkshop;
+using namespace workshoptest;
+
+namespace {
+
+using Counts = QMap<QString, int>;
+
+const QString kPlan = QStringLiteral("订单计划");
+const QString kFile = QStringLiteral("文件");
+const QString kMac = QStringLiteral("设备");
+
+QStringList items(QComboBox* c)
+{
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i)
+        out << c->itemText(i);
+    return out;
+}
+
+QVariantList machines()
+{
+    return {macRow("m1", "A-01", 2), macRow("m2", "B-02", 1), macRow("m3", "C-03", 0), macRow("m1", "A-01 new", 1)};
+}
+
+QVariantList rows()
+{
+    return {planRow("P1", "m1", "f1.dst", 10, 4, 30, "G", {}, "A-01", "2024-05-07"),
+            planRow("P1", "m2", "f1.dst", 20, 5, 30, "G", {}, "B-02", "2024-05-07"),
+            planRow("P2", "m3", "f2.dst", 5, 5, 0, "G", {}, "C-03", "2024-05-07"),
+            planRow("P.x", "m2", "g*.dst", 7, 1, 0, "G", {}, "B-02", "2024-05-07")};
+}
+
+struct Box {
+    QString title, content, btn1, btn2;
+};
+
+class PlanPageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setMessageBoxRunner([this](const QString& t, const QString& c, const QString& b1, const QString& b2) {
+            boxes.append({t, c, b1, b2});
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        setMessageBoxRunner({});
+        setDialogRunner({});
+    }
+
+    const Ui_ZVTableViewPlanPage* ui() { return page.form(); }
+    void load(int code, int filter = 1, bool fuzzy = false) { page.setData(machines(), rows(), fuzzy, code, filter); }
+    QStringList headers()
+    {
+        QStringList out;
+        for (int i = 0; i < page.proxyModel()->columnCount(); ++i)
+            out << page.proxyModel()->headerData(i, Qt::Horizontal).toString();
+        return out;
+    }
+    QStringList shownCombos()
+    {
+        QStringList out;
+        for (QComboBox* c : {ui()->comboBox_idx1, ui()->comboBox_idx2, ui()->comboBox_idx3})
+            out << (page.comboShown(c) ? c->currentText() : QStringLiteral("-"));
+        return out;
+    }
+    QStringList column(int col)
+    {
+        QStringList out;
+        for (int r = 0; r < page.proxyModel()->rowCount(); ++r)
+            out << page.proxyModel()->index(r, col).data().toString();
+        return out;
+    }
+    void select(int proxyRow) { ui()->tableView->selectRow(proxyRow); }
+    int rowOf(int col, const QString& text) { return column(col).indexOf(text); }
+
+    PinnedClock clock{at("2024-05-07 10:00:00")};
+    ZVTableViewPlanPage page;
+    QList<Box> boxes;
+    bool answer = true;
+};
+
+} // namespace
+
+TEST_F(PlanPageTest, OrderCodesSetBoxesAndCombos)
+{
+    const struct {
+        int code;
+        const char* boxes; // plan, file, machine
+        QStringList idx1, idx2, idx3;
+    } cases[] = {
+        {1, "100", {kPlan}, {}, {}},
+        {2, "010", {kFile}, {}, {}},
+        {3, "001", {kMac}, {}, {}},
+        {12, "110", {kPlan, kFile}, {kFile}, {}},
+        {13, "101", {kPlan, kMac}, {kMac}, {}},
+        {21, "110", {kFile, kPlan}, {kPlan}, {}},
+        {23, "011", {kFile, kMac}, {kMac}, {}},
+        {31, "101", {kMac, kPlan}, {kPlan}, {}},
+        {32, "011", {kMac, kFile}, {kFile}, {}},
+        {123, "111", {kPlan, kFile, kMac}, {kFile, kMac}, {kMac}},
+        {0, "111", {kPlan, kFile, kMac}, {kFile, kMac}, {kMac}},
+        {132, "111", {kPlan, kMac, kFile}, {kMac, kFile}, {kFile}},
+        {213, "111", {kFile, kPlan, kMac}, {kPlan, kMac}, {kMac}},
+        {231, "111", {kFile, kMac, kPlan}, {kMac, kPlan}, {kPlan}},
+        {312, "111", {kMac, kPlan, kFile}, {kPlan, kFile}, {kFile}},
+        {321, "111", {kMac, kFile, kPlan}, {kFile, kPlan}, {kPlan}},
+    };
+    for (const auto& c : cases) {
+        // The code alone, on a fresh page.
+        ZVTableViewPlanPage fresh;
+        ASSERT_TRUE(fresh.applyOrderCode(c.code)) << c.code;
+        const auto* f = fresh.form();
+        const QString boxes = QString("%1%2%3")
+                                  .arg(int(f->checkBox_plan->isChecked()))
+                                  .arg(int(f->checkBox_file->isChecked()))
+                                  .arg(int(f->checkBox_mac->isChecked()));
+        EXPECT_EQ(boxes, QString::fromLatin1(c.boxes)) << c.code;
+        EXPECT_EQ(items(f->comboBox_idx1), c.idx1) << c.code;
+        EXPECT_EQ(fresh.comboShown(f->comboBox_idx2), !c.idx2.isEmpty()) << c.code;
+        if (!c.idx2.isEmpty()) {
+            EXPECT_EQ(items(f->comboBox_idx2), c.idx2) << c.code;
+        }
+        EXPECT_EQ(fresh.comboShown(f->comboBox_idx3), !c.idx3.isEmpty()) << c.code;
+
+        // Then the regrouping keeps that order for the columns.
+        ZVTableViewPlanPage loaded;
+        loaded.setData(machines(), rows(), false, c.code, 1);
+        EXPECT_EQ(loaded.planModel()->groupKeys(), c.idx1) << c.code;
+        EXPECT_EQ(loaded.form()->btnEdit->isEnabled(), c.idx1.size() == 3) << c.code;
+        EXPECT_EQ(loaded.form()->btnDel->isEnabled(), c.idx1.contains(kPlan)) << c.code;
+    }
+    EXPECT_FALSE(page.applyOrderCode(4));
+    EXPECT_FALSE(page.applyOrderCode(1234));
+    EXPECT_FALSE(ui()->checkBox_plan->isChecked());
+}
+
+TEST_F(PlanPageTest, ALaterCodeKeepsCheckedBoxesAndRegroups)
+{
+    load(123);
+    QSignalSpy saved(&page, &ZVTableViewPlanPage::sSaveKeyAttr);
+    page.setData(machines(), rows(), false, 23, 3);
+    EXPECT_TRUE(ui()->checkBox_plan->isChecked());
+    EXPECT_EQ(page.planModel()->groupKeys(), (QStringList{kFile, kMac, kPlan}));
+    EXPECT_EQ(headers(), (QStringList{kFile, kMac, kPlan, "订单数", "完成量", "完成率"}));
+    // Three settings per regrouping, exactly what setData takes back.
+    ASSERT_EQ(saved.count(), 3);
+    EXPECT_EQ(saved.at(0), (QList<QVariant>{"PlanFilterCheck", "0"}));
+    EXPECT_EQ(saved.at(1), (QList<QVariant>{"PlanCheckOrder", "231"}));
+    EXPECT_EQ(saved.at(2), (QList<QVariant>{"PlanFilter", "3"}));
+    EXPECT_EQ(ui()->comboBox_filterType->currentText(), kMac);
+}
+
+TEST_F(PlanPageTest, FilterTypeListsOnlyCheckedGroups)
+{
+    load(23, 1);
+    EXPECT_EQ(items(ui()->comboBox_filterType), (QStringList{kFile, kMac}));
+    EXPECT_EQ(ui()->comboBox_filterType->currentText(), kFile);
+}
+
+TEST_F(PlanPageTest, MachinesHeldOnceWithTheLaterName)
+{
+    load(123);
+    EXPECT_EQ(page.macUuids(), (QStringList{"m1", "m2", "m3"}));
+    EXPECT_EQ(page.macNames().value("m1"), QStringLiteral("A-01 new"));
+    page.renameMachine("m9", "Z");
+    EXPECT_EQ(page.macUuids().size(), 3);
+    EXPECT_EQ(page.macNames().value("m9"), QStringLiteral("Z"));
+}
+
+TEST_F(PlanPageTest, UncheckingTheLastGroupBringsItBackWithAHint)
+{
+    load(2);
+    page.show();
+    QSignalSpy saved(&page, &ZVTableViewPlanPage::sSaveKeyAttr);
+    ui()->checkBox_file->click();
+    EXPECT_TRUE(ui()->checkBox_file->isChecked());
+    EXPECT_TRUE(page.hint()->isVisible());
+    EXPECT_EQ(page.planModel()->groupKeys(), QStringList{kFile});
+    EXPECT_EQ(saved.count(), 3) << "one rerun";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !page.hint()->isVisible(); }, 6000));
+}
+
+TEST_F(PlanPageTest, AnUnknownCodeOnAFreshPageFallsBackToThePlanGroupOnce)
+{
+    QSignalSpy saved(&page, &ZVTableViewPlanPage::sSaveKeyAttr);
+    page.setData(machines(), rows(), false, 99, 0);
+    EXPECT_TRUE(ui()->checkBox_plan->isChecked());
+    EXPECT_EQ(page.planModel()->groupKeys(), QStringList{kPlan});
+    EXPECT_EQ(saved.count(), 3);
+}
+
+TEST_F(PlanPageTest, ComboCascadeKeepsEveryGroupOnce)
+{
+    load(123);
+    ui()->comboBox_idx1->setCurrentText(kFile); // idx2 showed 文件
+    EXPECT_EQ(shownCombos(), (QStringList{kFile, kPlan, kMac}));
+    EXPECT_EQ(page.planModel()->groupKeys(), (QStringList{kFile, kPlan, kMac}));
+    ui()->comboBox_idx2->setCurrentText(kMac);
+    EXPECT_EQ(shownCombos(), (QStringList{kFile, kMac, kPlan}));
+}
+
+TEST_F(PlanPageTest, ColumnsShareTheWidth)
+{
+    EXPECT_EQ(ZVTableViewPlanPage::columnWidthFor(400, 40, 17, 3), 113);
+    EXPECT_EQ(ZVTableViewPlanPage::columnWidthFor(400, 40, 17, 7), 48);
+    EXPECT_EQ(ZVTableViewPlanPage::columnWidthFor(50, 40, 17, 3), -4);
+    load(1);
+    page.resize(952, 540);
+    page.show();
+    QTableView* v = ui()->tableView;
+    page.updateTableColumnHeader();
+    const int w = ZVTableViewPlanPage::columnWidthFor(v->width(), v->verticalHeader()->width(),
+                                                      v->verticalScrollBar()->sizeHint().width(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(v->columnWidth(i), w) << i;
+}
+
+TEST_F(PlanPageTest, DateStepsAskOnceEachAndLateAnswersAreDropped)
+{
+    load(123);
+    QSignalSpy asked(&page, &ZVTableViewPlanPage::sQueryDatePlan);
+    ui()->pushButton_prev->click();
+    ui()->pushButton_prev->click();
+    ui()->pushButton_next->click();
+    ASSERT_EQ(asked.count(), 3);
+    EXPECT_EQ(asked.at(0).at(0).toDate(), QDate(2024, 5, 6));
+    EXPECT_EQ(asked.at(1).at(0).toDate(), QDate(2024, 5, 5));
+    EXPECT_EQ(page.shownDate(), QStringLiteral("2024-05-06"));
+    page.queryDatePlan("2024-05-05", {planRow("LATE", "m1", "f", 1, 0)});
+    EXPECT_EQ(page.planModel()->planDatas().size(), 4);
+    page.queryDatePlan("2024-05-06", {planRow("Q", "m1", "f", 1, 0)});
+    EXPECT_EQ(page.planModel()->planDatas().size(), 1);
+    // Production reaches the table only while today is shown.
+    page.updateMacProcess("m1", {processRow("f", {}, 1)});
+    EXPECT_EQ(page.planModel()->planDatas().first().toList().at(7).toInt(), 0);
+    ui()->pushButton->click();
+    EXPECT_EQ(asked.count(), 4);
+    ui()->pushButton->click();
+    EXPECT_EQ(asked.count(), 4) << "already today";
+}
+
+TEST_F(PlanPageTest, QueryIsExactOrContainsAndAlwaysLiteral)
+{
+    load(3, 3);
+    const struct {
+        bool fuzzy;
+        const char* text;
+        int rows;
+    } cases[] = {
+        {false, "B-0", 0}, {true, "B-0", 1}, {false, "B-02", 1}, {true, "b-0", 0}, {true, "", 3}, {true, "-0", 3},
+    };
+    for (const auto& c : cases) {
+        ui()->checkBox_fuzzyMatch->setChecked(c.fuzzy);
+        ui()->lineEdit_filter->setText(QString::fromLatin1(c.text));
+        ui()->btnQuery->click();
+        EXPECT_EQ(page.proxyModel()->rowCount(), c.rows) << c.fuzzy << c.text;
+    }
+    // File column: "." and "*" are plain characters.
+    ZVTableViewPlanPage files;
+    files.setData(machines(), rows(), true, 2, 2);
+    const struct {
+        const char* text;
+        int rows;
+    } literal[] = {{"*", 1}, {"g*", 1}, {".", 3}, {"f.*", 0}, {"f1.dst", 1}};
+    for (const auto& c : literal) {
+        files.form()->lineEdit_filter->setText(QString::fromLatin1(c.text));
+        files.form()->btnQuery->click();
+        EXPECT_EQ(files.proxyModel()->rowCount(), c.rows) << c.text;
+    }
+    // A filter type that is no shown column lets nothing through.
+    page.proxyModel()->setFilter(-1, QRegExp("x", Qt::CaseSensitive, QRegExp::RegExp));
+    EXPECT_EQ(page.proxyModel()->rowCount(), 0);
+}
+
+TEST_F(PlanPageTest, AddSendsTheDialogsOrderForTheShownDay)
+{
+    load(123);
+    QSignalSpy added(&page, &ZVTableViewPlanPage::sAddDatePlan);
+    QStringList offered;
+    setDialogRunner([&](QDialog* d) {
+        auto* dlg = static_cast<ZVPlanDataDlg*>(d);
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("新增订单"));
+        for (QCheckBox* box : dlg->machineBoxes())
+            offered << box->text();
+        dlg->form()->lineEdit_planName->setText("N1");
+        dlg->form()->lineEdit_fileName->setText("n.dst");
+        dlg->form()->lineEdit_planCount->setText("30");
+        dlg->form()->lineEdit_notifyNum->setText("80");
+        dlg->machineBoxes().at(0)->click();
+        dlg->machineBoxes().at(2)->click();
+        dlg->countRows().at(0).second->setText("10");
+        dlg->countRows().at(1).second->setText("20");
+        dlg->form()->btn_ok->click();
+        return dlg->result();
+    });
+    ui()->btnAdd->click();
+    EXPECT_EQ(offered, (QStringList{"A-01 new", "B-02", "C-03"}));
+    ASSERT_EQ(added.count(), 1);
+    const QList<QVariant> a = added.first();
+    EXPECT_EQ(a.at(0).toString(), QStringLiteral("2024-05-07"));
+    EXPECT_EQ(a.at(1).toString(), QStringLiteral("N1"));
+    EXPECT_EQ(a.at(2).toString(), QStringLiteral("n.dst"));
+    EXPECT_EQ(a.at(3).value<Counts>(), (Counts{{"m1", 10}, {"m3", 20}}));
+    EXPECT_EQ(a.at(4).toInt(), 80);
+
+    setDialogRunner([](QDialog*) { return int(QDialog::Rejected); });
+    ui()->btnAdd->click();
+    EXPECT_EQ(added.count(), 1) << "cancel sends nothing";
+}
+
+TEST_F(PlanPageTest, EditSendsTheWholeMapOrSaysUnchanged)
+{
+    load(123);
+    page.planModel()->sort(0, Qt::DescendingOrder); // the selection is read through the proxy
+    QSignalSpy edited(&page, &ZVTableViewPlanPage::sEditDatePlan);
+    ui()->btnEdit->click();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.first().content, QStringLiteral("请选择要编辑的订单"));
+
+    const int row = rowOf(2, "B-02");
+    ASSERT_GE(row, 0);
+    select(row);
+    int notifySeen = -1;
+    setDialogRunner([&](QDialog* d) {
+        auto* dlg = static_cast<ZVPlanDataDlg*>(d);
+        notifySeen = dlg->form()->lineEdit_notifyNum->text().toInt();
+        return int(QDialog::Accepted);
+    });
+    boxes.clear();
+    ui()->btnEdit->click();
+    EXPECT_EQ(notifySeen, 30) << "from the order's plan rows";
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.first().content, QStringLiteral("未修改"));
+    EXPECT_EQ(edited.count(), 0);
+
+    setDialogRunner([&](QDialog* d) {
+        auto* dlg = static_cast<ZVPlanDataDlg*>(d);
+        dlg->countRows().at(1).second->setText("25");
+        return int(QDialog::Accepted);
+    });
+    ui()->btnEdit->click();
+    ASSERT_EQ(edited.count(), 1);
+    const QList<QVariant> e = edited.first();
+    EXPECT_EQ(e.at(0).toString(), QStringLiteral("2024-05-07"));
+    EXPECT_EQ(e.at(1).toString(), QStringLiteral("P1"));
+    EXPECT_EQ(e.at(2).toString(), QStringLiteral("P1"));
+    EXPECT_EQ(e.at(3).toString(), QStringLiteral("f1.dst"));
+    EXPECT_EQ(e.at(4).toString(), QStringLiteral("f1.dst"));
+    EXPECT_EQ(e.at(5).value<Counts>(), (Counts{{"m1", 10}, {"m2", 25}}));
+    EXPECT_EQ(e.at(6).toInt(), 30);
+
+    setDialogRunner([](QDialog*) { return int(QDialog::Rejected); });
+    ui()->btnEdit->click();
+    EXPECT_EQ(edited.count(), 1);
+}
+
+TEST_F(PlanPageTest, DeleteAsksWithThePlanFromItsColumn)
+{
+    load(231); // plan is the third column
+    QSignalSpy deleted(&page, &ZVTableViewPlanPage::sDelDatePlan);
+    ui()->btnDel->click();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.first().content, QStringLiteral("请选择要删除的订单"));
+    boxes.clear();
+    select(rowOf(2, "P2"));
+    answer = false;
+    ui()->btnDel->click();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.first().content, QStringLiteral("是否要删除 P2 该计划订单?"));
+    EXPECT_EQ(boxes.first().btn1, QStringLiteral("确定"));
+    EXPECT_EQ(boxes.first().btn2, QStringLiteral("取消"));
+    EXPECT_EQ(deleted.count(), 0);
+    answer = true;
+    ui()->btnDel->click();
+    ASSERT_EQ(deleted.count(), 1);
+    EXPECT_EQ(deleted.first(), (QList<QVariant>{"2024-05-07", "P2"}));
+}
+
+TEST_F(PlanPageTest, LocalRowChangesFollowTheShownDay)
+{
+    load(123);
+    page.addPlanRow("2024-05-06", planRow("X", "m1", "f", 1, 0));
+    EXPECT_EQ(page.planModel()->planDatas().size(), 4);
+    page.addPlanRow("2024-05-07", planRow("X", "m1", "f", 1, 0));
+    EXPECT_EQ(page.planModel()->planDatas().size(), 5);
+    page.editPlanRows("2024-05-07", "P1", "P9", "f1.dst", "f9.dst",
+                      {planRow("P9", "m2", "f9.dst", 8, 0), planRow("P9", "m3", "f9.dst", 2, 0)});
+    const QVariantList r = page.planModel()->planDatas();
+    ASSERT_EQ(r.size(), 6);
+    EXPECT_EQ(r.at(0).toList().at(0).toString(), QStringLiteral("P9")); // m1 kept, renamed
+    EXPECT_EQ(r.at(0).toList().at(5).toString(), QStringLiteral("f9.dst"));
+    EXPECT_EQ(r.at(1).toList().at(6).toInt(), 8); // m2 replaced
+    EXPECT_EQ(r.at(5).toList().at(2).toString(), QStringLiteral("m3")); // appended
+    page.deletePlanRows("2024-05-07", "P9");
+    EXPECT_EQ(page.planModel()->planDatas().size(), 3);
+}
