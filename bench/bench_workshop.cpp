@@ -8,6 +8,10 @@
 #include <QImage>
 #include <QTimer>
 
+#include <QHash>
+
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -15,7 +19,11 @@
 #include "workshopclock.h"
 #include "zv_bench_main.h"
 #include "zvnotifymanager.h"
+#include "zvnotifycountwidget.h"
 #include "zvtableplanmodel.h"
+#include "zvtableviewplanpage.h"
+#include "zvtableviewplanpage_form.h"
+#include "zvtableviewwidget.h"
 #include "zvworkshopdateplanprogress.h"
 #include "zvworkshopmanagemainpage.h"
 #include "zvworkshopmanagepage.h"
@@ -95,7 +103,7 @@ void BM_ReportEndToEnd(benchmark::State& state)
         const QString& uuid = machines.at(round % machines.size());
         page.updateMacProcess(uuid, reportOf(uuid, round));
         ++round;
-        ZVNotifyManager::instance()->clear();
+        zvnotify::ZVNotifyManager::instance()->dismissAll();
     }
 }
 BENCHMARK(BM_ReportEndToEnd)->Unit(benchmark::kMillisecond);
@@ -175,7 +183,7 @@ void BM_ReportBurstTickLateness(benchmark::State& state)
         while (left > 0 || window.waitingReports() > 0)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         tick.stop();
-        ZVNotifyManager::instance()->clear();
+        zvnotify::ZVNotifyManager::instance()->dismissAll();
         state.counters["worst_tick_late_ms"] = double(worst);
         state.counters["burst_ms"] = double(clock.elapsed());
     }
@@ -221,6 +229,134 @@ void BM_DashboardPaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DashboardPaint)->Unit(benchmark::kMillisecond);
+
+// ---- the plan-order page, the per-machine table and the notices
+
+void BM_PlanPageSetData(benchmark::State& state)
+{
+    ZVTableViewPlanPage page;
+    page.resize(1200, 700);
+    for (auto _ : state)
+        page.setData(day().macInfo, day().planRows, false, 123, 1);
+    state.counters["rows"] = page.planModel()->rowCount();
+    state.counters["plan_rows"] = day().planRows.size();
+}
+BENCHMARK(BM_PlanPageSetData)->Unit(benchmark::kMillisecond);
+
+void BM_PlanPageRegroup(benchmark::State& state)
+{
+    ZVTableViewPlanPage page;
+    page.resize(1200, 700);
+    page.setData(day().macInfo, day().planRows, false, 123, 1);
+    QComboBox* first = page.form()->comboBox_idx1;
+    int i = 0;
+    for (auto _ : state)
+        first->setCurrentIndex(++i % 3);
+}
+BENCHMARK(BM_PlanPageRegroup)->Unit(benchmark::kMillisecond);
+
+void BM_PlanPageFilter(benchmark::State& state)
+{
+    ZVTableViewPlanPage page;
+    page.setData(day().macInfo, day().planRows, true, 312, 1);
+    const QStringList texts{QStringLiteral("M00"), QStringLiteral("M01")};
+    int i = 0;
+    for (auto _ : state) {
+        page.form()->lineEdit_filter->setText(texts.at(++i % 2));
+        page.form()->btnQuery->click();
+    }
+    state.counters["shown"] = page.proxyModel()->rowCount();
+}
+BENCHMARK(BM_PlanPageFilter)->Unit(benchmark::kMillisecond);
+
+// Baseline: a stable sort of the same rows on the three group keys.
+void BM_StableSortGroupKeys(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::vector<QVariantList> rows;
+        rows.reserve(size_t(day().planRows.size()));
+        for (const QVariant& v : day().planRows)
+            rows.push_back(v.toList());
+        std::stable_sort(rows.begin(), rows.end(), [](const QVariantList& a, const QVariantList& b) {
+            const int keys[] = {0, 5, 3};
+            for (int k : keys) {
+                const int c = QString::compare(a.at(k).toString(), b.at(k).toString());
+                if (c != 0)
+                    return c < 0;
+            }
+            return false;
+        });
+        benchmark::DoNotOptimize(rows.data());
+    }
+}
+BENCHMARK(BM_StableSortGroupKeys)->Unit(benchmark::kMillisecond);
+
+void BM_TableSetPlanDatas(benchmark::State& state)
+{
+    ZVTableViewWidget table;
+    for (auto _ : state)
+        table.setPlanDatas(day().planRows);
+    state.counters["machines"] = table.model()->rowCount();
+}
+BENCHMARK(BM_TableSetPlanDatas)->Unit(benchmark::kMillisecond);
+
+// Baseline: one flat hash of (machine, file) -> summed counts.
+void BM_HashAggregation(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QHash<QString, QHash<QString, QPair<qint64, qint64>>> sums;
+        for (const QVariant& v : day().planRows) {
+            const QVariantList r = v.toList();
+            auto& c = sums[r.at(2).toString()][r.at(5).toString()];
+            c.first += r.at(6).toInt();
+            c.second += r.at(7).toInt();
+        }
+        benchmark::DoNotOptimize(sums.size());
+    }
+}
+BENCHMARK(BM_HashAggregation)->Unit(benchmark::kMillisecond);
+
+// A burst of 1000 notices with nobody closing toasts: how long the GUI
+// thread is held, and what stays on screen.
+void BM_NotifyBurst(benchmark::State& state)
+{
+    for (auto _ : state) {
+        zvnotify::ZVNotifyManager manager;
+        manager.setAnchor(QPoint(1900, 1000));
+        for (int i = 0; i < 1000; ++i)
+            manager.notify(QStringLiteral("2030-01-01"), QStringLiteral("notice %1").arg(i));
+        state.counters["shown"] = manager.shownToasts().size();
+        state.counters["waiting"] = manager.pending().size();
+    }
+}
+BENCHMARK(BM_NotifyBurst)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU spent over 5 s of an idle event loop while the count bubble pulses.
+void BM_IdleWithBubblePulse(benchmark::State& state)
+{
+    for (auto _ : state) {
+        zvnotify::ZVNotifyManager manager;
+        manager.setAnchor(QPoint(1900, 1000));
+        for (int i = 0; i < 6; ++i)
+            manager.notify(QStringLiteral("t"), QStringLiteral("n%1").arg(i));
+        const double before = cpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        while (wall.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        const double cpu = cpuSeconds() - before;
+        state.counters["cpu_percent"] = cpu * 100.0 / (double(wall.elapsed()) / 1000.0);
+        state.counters["pulsing"] = manager.countWidget()->pulse()->state() == QAbstractAnimation::Running ? 1 : 0;
+    }
+}
+BENCHMARK(BM_IdleWithBubblePulse)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -139,8 +139,8 @@ TEST_F(PeerTest, WorkshopOrdersFollowTheirChanges)
         const QList<ClientCall> got = ask([&](ZVProtocolResolver& r) { r.lanWorkshopQueryPlan(day); });
         return got.size() == 1 ? got.first().args.at(1).toList() : QVariantList{QStringLiteral("no single reply")};
     };
-    EXPECT_EQ(rowsOf(), (QVariantList{QVariantList{u("订单A"), a01, u("T1002.dst"), 100, 72},
-                            QVariantList{u("订单A"), a02, u("T1002.dst"), 60, 0}}));
+    EXPECT_EQ(rowsOf(), (QVariantList{QVariantList{a01, u("订单A"), u("T1002.dst"), 100, 72},
+                            QVariantList{a02, u("订单A"), u("T1002.dst"), 60, 0}}));
 
     // None of these has a reply; the refused ones change nothing.
     EXPECT_TRUE(ask([&](ZVProtocolResolver& r) {
@@ -151,7 +151,7 @@ TEST_F(PeerTest, WorkshopOrdersFollowTheirChanges)
         r.lanWorkshopEditPlan(day, u("订单C"), u("订单A2"), u("T1001.dst"), u("T1001.dst"), {{a01, 1}}, 0); // name taken
         r.lanWorkshopDelPlan(u("2024-05-08"), u("订单B"));
     }).isEmpty());
-    EXPECT_EQ(rowsOf(), (QVariantList{QVariantList{u("订单A2"), a01, u("T1003.dst"), 90, 0},
-                            QVariantList{u("订单C"), a02, u("T1001.dst"), 5, 0}}));
+    EXPECT_EQ(rowsOf(), (QVariantList{QVariantList{a01, u("订单A2"), u("T1003.dst"), 90, 0},
+                            QVariantList{a02, u("订单C"), u("T1001.dst"), 5, 0}}));
     EXPECT_EQ(peer->data().orders.size(), 6);
 }

@@ -191,7 +191,9 @@ void onWorkshopQueryPlan(LanPeerSession& s, const QString& date)
     for (const LanPeerOrder& o : data.orders)
         if (o.date == date)
             for (auto it = o.counts.cbegin(); it != o.counts.cend(); ++it)
-                rows.append(QVariant(QVariantList{o.name, it.key(), o.fileName, it.value(),
+                // Machine uuid first, then the order's name: the client joins
+                // each row with its machine by column 0.
+                rows.append(QVariant(QVariantList{it.key(), o.name, o.fileName, it.value(),
                     produced(data, it.key(), o.date, o.fileName)}));
     s.resolver().lanWorkshopQueryPlanResult(date, rows);
 }

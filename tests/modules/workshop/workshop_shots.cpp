@@ -7,9 +7,23 @@
 #include <QDir>
 #include <QMenu>
 #include <QScreen>
+#include <QElapsedTimer>
 #include <QTimer>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+
 #include "workshop_testing.h"
+#include "workshopseams.h"
+#include "zvnotifymanager.h"
+#include "zvplandatadlg.h"
+#include "zvplandatadlg_form.h"
+#include "zvtableviewplanpage.h"
+#include "zvtableviewplanpage_form.h"
 #include "zvworkshopmanagemainpage.h"
 #include "zvworkshopmanagepage.h"
 
@@ -104,5 +118,63 @@ int main(int argc, char** argv)
     window.toggleFullScreen();
     fillScreen(window);
     ok = shoot(out, "back.png") && ok;
+
+    // The plan-order page in two groupings, over the dashboard.
+    ZVTableViewPlanPage* page = window.mainPage()->planPage();
+    page->setGeometry(200, 150, 1100, 600);
+    page->show();
+    ok = shoot(out, "planpage_231.png") && ok;
+    page->setData({macRow("m01", "A-01", 2), macRow("m03", "A-03", 1), macRow("m04", "A-04", 0),
+                   macRow("m05", "A-05", 3), macRow("m11", "C-01", 2), macRow("m15", "D-01", 2)},
+                  window.mainPage()->planDatas(), false, 1, 1);
+    page->form()->checkBox_file->setChecked(false);
+    page->form()->checkBox_mac->setChecked(false);
+    page->updateTableColumnHeader();
+    ok = shoot(out, "planpage_plan.png") && ok;
+    page->setData({macRow("m01", "A-01", 2)}, window.mainPage()->planDatas(), false, 123, 1);
+
+    // Both dialogs and the delete question, shown as the page opens them.
+    setDialogRunner([&](QDialog* d) {
+        auto* dlg = static_cast<ZVPlanDataDlg*>(d);
+        if (dlg->windowTitle() == QStringLiteral("新增订单")) {
+            dlg->form()->lineEdit_planName->setText(QStringLiteral("新订单"));
+            dlg->form()->lineEdit_fileName->setText(QStringLiteral("T3001.dst"));
+            dlg->form()->lineEdit_planCount->setText(QStringLiteral("100"));
+            dlg->machineBoxes().at(0)->click();
+            dlg->countRows().at(0).second->setText(QStringLiteral("120"));
+        }
+        dlg->move(400, 200);
+        dlg->show();
+        ok = shoot(out, dlg->windowTitle() == QStringLiteral("新增订单") ? "dialog_add.png" : "dialog_edit.png") && ok;
+        dlg->hide();
+        return int(QDialog::Rejected);
+    });
+    page->form()->btnAdd->click();
+    page->form()->tableView->selectRow(0);
+    page->form()->btnEdit->click();
+    setMessageBoxRunner([&](const QString& title, const QString& content, const QString& b1, const QString& b2) {
+        QMessageBox box;
+        box.setWindowTitle(title);
+        box.setTextFormat(Qt::PlainText);
+        box.setText(content);
+        box.addButton(b1, QMessageBox::ActionRole);
+        box.addButton(b2, QMessageBox::ActionRole);
+        box.show();
+        box.move(600, 400);
+        ok = shoot(out, "delete_question.png") && ok;
+        return false;
+    });
+    page->form()->btnDel->click();
+    page->hide();
+
+    // Five toasts and the count bubble over the dashboard.
+    for (int i = 1; i <= 8; ++i)
+        zvnotify::ZVNotifyManager::instance()->notify(QStringLiteral("2024-05-07"),
+                                                      QStringLiteral("计划订单：今日订单%1(85/100)85.00%").arg(i));
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < 800)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ok = shoot(out, "toasts.png") && ok;
     return ok ? 0 : 1;
 }

@@ -1,0 +1,281 @@
+// The workshop dashboard's plan-order page in the running client against
+// the test peer, driven as a user would: the page from the dashboard menu,
+// an order added, days stepped, an order edited (and left unchanged) and
+// deleted, each request checked in the peer's log; then a work log that
+// takes an order past its notify percentage pops a toast.
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "mainwindow.h"
+#include "peer_fixture.h"
+#include "zvlotshowmodule.h"
+#include "shell_testing.h"
+
+using namespace shelltest;
+
+namespace {
+
+constexpr quint16 kInitWorkshopData = 0x1025;
+constexpr quint16 kQueryPlan = 0x1026;
+constexpr quint16 kAddPlan = 0x1027;
+constexpr quint16 kEditPlan = 0x1028;
+constexpr quint16 kDelPlan = 0x1029;
+
+QWidget* topLevel(const char* className)
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (QByteArray(top->metaObject()->className()) == className)
+            return top;
+    return nullptr;
+}
+
+// Answers every modal box that comes up with the button of the given text
+// and keeps the texts it saw.
+class BoxAnswerer : public QObject
+{
+public:
+    explicit BoxAnswerer(QString button)
+        : m_button(std::move(button))
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            texts << box->text();
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == m_button) {
+                    b->click();
+                    return;
+                }
+            box->reject();
+        });
+        m_timer.start();
+    }
+    QStringList texts;
+
+private:
+    QString m_button;
+    QTimer m_timer;
+};
+
+// Runs `fill` on the plan-order dialog once it is up.
+void whenDialogUp(std::function<void(QDialog*)> fill)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, fill] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dlg || dlg->objectName() != QLatin1String("ZVPlanDataDlg"))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        fill(dlg);
+    });
+    timer->start();
+}
+
+// The order plan names of the table, from whichever column shows them.
+QStringList planNames(QTableView* view)
+{
+    int col = -1;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        if (view->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("订单计划"))
+            col = c;
+    QStringList out;
+    if (col < 0)
+        return out;
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        out << view->model()->index(r, col).data().toString();
+    return out;
+}
+
+void selectRowOf(QTableView* view, const QString& planName)
+{
+    const int row = planNames(view).indexOf(planName);
+    view->selectRow(row);
+}
+
+} // namespace
+
+TEST(WorkshopOrders, PlanOrderPageAgainstThePeer)
+{
+    RecordingSeam seam;
+    peertest::PeerOnFreePort peer;
+    ASSERT_TRUE(peer.start());
+    MainWindow window;
+    ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
+    QTest::mouseClick(window.workArea()->button(QStringLiteral("toolBtn_plan")), Qt::LeftButton);
+    ASSERT_TRUE(peer.peer()->log().waitForMethod(kInitWorkshopData, 5000));
+    QWidget* dashboard = topLevel("zvworkshop::ZVWorkshopManagePage");
+    ASSERT_NE(dashboard, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return topLevel("zvworkshop::ZVTableViewPlanPage") != nullptr; }, 5000));
+
+    // 计划订单数据 from the dashboard menu.
+    QWidget* dock = dashboard->findChild<QWidget*>(QStringLiteral("dockWidget_datePlanProgress"));
+    ASSERT_NE(dock, nullptr);
+    QTimer::singleShot(50, [] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : menu->actions())
+                if (a->text() == QStringLiteral("计划订单数据"))
+                    menu->setActiveAction(a);
+            QTest::keyClick(menu, Qt::Key_Return);
+        }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(50, 50), dock->mapToGlobal(QPoint(50, 50)));
+    QCoreApplication::sendEvent(dock, &event);
+    QWidget* page = topLevel("zvworkshop::ZVTableViewPlanPage");
+    ASSERT_TRUE(QTest::qWaitFor([page] { return page->isVisible(); }, 5000));
+    auto* view = page->findChild<QTableView*>(QStringLiteral("tableView"));
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QStringList todays;
+    for (const LanPeerOrder& o : peer.peer()->data().orders)
+        if (o.date == today && !todays.contains(o.name))
+            todays << o.name;
+    ASSERT_FALSE(todays.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return planNames(view).contains(todays.first()); }, 5000));
+    for (const QString& name : todays)
+        EXPECT_TRUE(planNames(view).contains(name)) << name.toStdString();
+    saveScreenshot(page, QStringLiteral("workshop-planpage"));
+
+    // 新增订单: a name, a file, two machines and their counts.
+    QString uuid1, uuid2;
+    whenDialogUp([&](QDialog* dlg) {
+        dlg->findChild<QLineEdit*>(QStringLiteral("lineEdit_planName"))->setText(QStringLiteral("E2E订单"));
+        dlg->findChild<QLineEdit*>(QStringLiteral("lineEdit_fileName"))->setText(QStringLiteral("E2E.dst"));
+        dlg->findChild<QLineEdit*>(QStringLiteral("lineEdit_planCount"))->setText(QStringLiteral("30"));
+        dlg->findChild<QLineEdit*>(QStringLiteral("lineEdit_notifyNum"))->setText(QStringLiteral("50"));
+        QWidget* left = dlg->findChild<QWidget*>(QStringLiteral("scrollAreaWidgetContents_left"));
+        const QList<QCheckBox*> boxes = left->findChildren<QCheckBox*>();
+        ASSERT_GE(boxes.size(), 2);
+        boxes.at(0)->click();
+        boxes.at(1)->click();
+        uuid1 = boxes.at(0)->toolTip();
+        uuid2 = boxes.at(1)->toolTip();
+        QList<QLineEdit*> counts;
+        for (QLineEdit* e : dlg->findChildren<QLineEdit*>())
+            if (e->objectName().isEmpty())
+                counts << e;
+        ASSERT_EQ(counts.size(), 2);
+        counts.at(0)->setText(QStringLiteral("10"));
+        counts.at(1)->setText(QStringLiteral("20"));
+        dlg->findChild<QPushButton*>(QStringLiteral("btn_ok"))->click();
+    });
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("btnAdd")), Qt::LeftButton);
+    LanPeerRequest add;
+    ASSERT_TRUE(peer.peer()->log().waitForMethod(kAddPlan, 5000, &add));
+    ASSERT_EQ(add.args.size(), 5);
+    EXPECT_EQ(add.args.at(0).toString(), today);
+    EXPECT_EQ(add.args.at(1).toString(), QStringLiteral("E2E订单"));
+    EXPECT_EQ(add.args.at(2).toString(), QStringLiteral("E2E.dst"));
+    EXPECT_EQ(add.args.at(4).toInt(), 50);
+    const QVariantMap counts = add.args.at(3).toMap();
+    EXPECT_EQ(counts.size(), 2);
+    EXPECT_EQ(counts.value(uuid1).toInt(), 10);
+    EXPECT_EQ(counts.value(uuid2).toInt(), 20);
+
+    // ← then →: one query each; today's rows come back with the new order.
+    const int queries = peer.peer()->log().entries(kQueryPlan).size();
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("pushButton_prev")), Qt::LeftButton);
+    ASSERT_TRUE(peer.peer()->log().waitForMethod(kQueryPlan, 5000, nullptr, queries + 1));
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("pushButton_next")), Qt::LeftButton);
+    ASSERT_TRUE(peer.peer()->log().waitForMethod(kQueryPlan, 5000, nullptr, queries + 2));
+    EXPECT_EQ(peer.peer()->log().entries(kQueryPlan).size(), queries + 2);
+    bool stored = false;
+    for (const LanPeerOrder& o : peer.peer()->data().orders)
+        stored = stored || o.name == QStringLiteral("E2E订单");
+    EXPECT_TRUE(stored) << "the peer took the order";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return planNames(view).contains(QStringLiteral("E2E订单")); }, 5000))
+        << planNames(view).join(',').toStdString() << " rows " << view->model()->rowCount();
+    saveScreenshot(page, QStringLiteral("workshop-planpage-added"));
+
+    // Editing without a change says so and sends nothing.
+    {
+        BoxAnswerer answer(QStringLiteral("确定"));
+        selectRowOf(view, QStringLiteral("E2E订单"));
+        whenDialogUp([](QDialog* dlg) { dlg->findChild<QPushButton*>(QStringLiteral("btn_ok"))->click(); });
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("btnEdit")), Qt::LeftButton);
+        EXPECT_EQ(answer.texts, QStringList{QStringLiteral("未修改")});
+        EXPECT_TRUE(peer.peer()->log().entries(kEditPlan).isEmpty());
+    }
+    // One count changed: the whole map with the old and new names.
+    selectRowOf(view, QStringLiteral("E2E订单"));
+    whenDialogUp([](QDialog* dlg) {
+        QList<QLineEdit*> counts;
+        for (QLineEdit* e : dlg->findChildren<QLineEdit*>())
+            if (e->objectName().isEmpty())
+                counts << e;
+        counts.at(0)->setText(QStringLiteral("15"));
+        dlg->findChild<QLineEdit*>(QStringLiteral("lineEdit_planCount"))->setText(QStringLiteral("35"));
+        dlg->findChild<QPushButton*>(QStringLiteral("btn_ok"))->click();
+    });
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("btnEdit")), Qt::LeftButton);
+    LanPeerRequest edit;
+    ASSERT_TRUE(peer.peer()->log().waitForMethod(kEditPlan, 5000, &edit));
+    ASSERT_EQ(edit.args.size(), 7);
+    EXPECT_EQ(edit.args.at(1).toString(), QStringLiteral("E2E订单"));
+    EXPECT_EQ(edit.args.at(2).toString(), QStringLiteral("E2E订单"));
+    EXPECT_EQ(edit.args.at(3).toString(), QStringLiteral("E2E.dst"));
+    EXPECT_EQ(edit.args.at(4).toString(), QStringLiteral("E2E.dst"));
+    EXPECT_EQ(edit.args.at(5).toMap().size(), 2);
+    EXPECT_EQ(edit.args.at(5).toMap().value(uuid1).toInt(), 15);
+    EXPECT_EQ(edit.args.at(5).toMap().value(uuid2).toInt(), 20);
+
+    // 删除订单: cancelled sends nothing, confirmed sends (day, name).
+    {
+        BoxAnswerer answer(QStringLiteral("取消"));
+        selectRowOf(view, QStringLiteral("E2E订单"));
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("btnDel")), Qt::LeftButton);
+        EXPECT_EQ(answer.texts, QStringList{QStringLiteral("是否要删除 E2E订单 该计划订单?")});
+    }
+    EXPECT_TRUE(peer.peer()->log().entries(kDelPlan).isEmpty());
+    {
+        BoxAnswerer answer(QStringLiteral("确定"));
+        selectRowOf(view, QStringLiteral("E2E订单"));
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("btnDel")), Qt::LeftButton);
+    }
+    LanPeerRequest del;
+    ASSERT_TRUE(peer.peer()->log().waitForMethod(kDelPlan, 5000, &del));
+    EXPECT_EQ(del.args, (QVariantList{today, QStringLiteral("E2E订单")}));
+    page->hide();
+
+    // A work log that takes 今日订单一 (notify 80 %) past its mark pops a
+    // toast naming it.
+    auto toastsNaming = [](const QString& order) {
+        int n = 0;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (QByteArray(top->metaObject()->className()) != "zvnotify::ZVNotifyWidget" || !top->isVisible())
+                continue;
+            auto* content = top->findChild<QLabel*>(QStringLiteral("label_content"));
+            if (content && content->text().contains(order))
+                ++n;
+        }
+        return n;
+    };
+    const QString order = QStringLiteral("今日订单一");
+    const int before = toastsNaming(order);
+    bool pushed = false;
+    QMetaObject::invokeMethod(
+        peer.peer(),
+        [&] {
+            pushed = peer.peer()->pushWorkLog(QStringLiteral("3f6c2a10-7d41-4e0b-9a52-000000000004"),
+                                              QStringLiteral("T1001.dst"), 250);
+        },
+        Qt::BlockingQueuedConnection);
+    ASSERT_TRUE(pushed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return toastsNaming(order) > before; }, 5000));
+    dashboard->setGeometry(dashboard->screen()->geometry());
+    saveScreenshot(dashboard, QStringLiteral("workshop-dashboard-toast"));
+}
