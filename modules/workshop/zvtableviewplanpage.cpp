@@ -57,6 +57,12 @@ ZVTableViewPlanPage::ZVTableViewPlanPage(QWidget* parent)
     m_ui->tableView->horizontalHeader()->setSectionsClickable(true);
     m_proxyModel.setSourceModel(&m_planModel);
     m_ui->tableView->setModel(&m_proxyModel);
+    // The model's headers are transparent (made for the dark dashboard);
+    // in this plain window they get a light fill of their own.
+    m_ui->tableView->setStyleSheet(QStringLiteral(
+        "QHeaderView::section{background-color:rgb(232,238,244);color:black;border:0;"
+        "border-right:1px solid rgb(200,208,216);border-bottom:1px solid rgb(200,208,216);}"
+        "QTableCornerButton::section{background-color:rgb(232,238,244);border:0;}"));
     for (QComboBox* c : {m_ui->comboBox_idx1, m_ui->comboBox_idx2, m_ui->comboBox_idx3, m_ui->comboBox_filterType}) {
         c->setStyleSheet(QString::fromLatin1(kComboStyle));
         c->setView(new QListView());

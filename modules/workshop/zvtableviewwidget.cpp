@@ -1,5 +1,6 @@
 #include "zvtableviewwidget.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QTableView>
@@ -61,6 +62,9 @@ ZVTableViewWidget::ZVTableViewWidget(QWidget* parent)
     tableView_->verticalHeader()->setStyleSheet(headerStyle);
     tableView_->setStyleSheet(
         QStringLiteral("background-color:transparent; selection-background-color:rgb(11,70,130); "));
+    // The corner over the row numbers takes the table's transparency too.
+    if (auto* corner = tableView_->findChild<QAbstractButton*>())
+        corner->setStyleSheet(QStringLiteral("background-color:transparent;border:0;"));
     setStyleSheet(QStringLiteral("QTableView QTableCornerButton::section {background-color:transparent;}"));
 }
 

@@ -182,6 +182,10 @@ void ZVWorkshopPlanRateLabel::paintEvent(QPaintEvent*)
     p.setPen(QPen(cyan, 2));
     QFont f = p.font();
     f.setPointSize(m_fontSize);
+    // A narrow dock would cut the title: the size comes down until the
+    // title fits between the corner brackets.
+    while (f.pointSize() > 8 && QFontMetricsF(f).horizontalAdvance(m_title) > w - 30)
+        f.setPointSize(f.pointSize() - 1);
     p.setFont(f);
     const QFontMetricsF fm(f);
     const double lh = fm.height();
