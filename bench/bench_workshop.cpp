@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QTimer>
 
+#include <QEventLoop>
 #include <QHash>
 
 #include <sys/resource.h>
@@ -258,7 +259,7 @@ BENCHMARK(BM_PlanPageRegroup)->Unit(benchmark::kMillisecond);
 void BM_PlanPageFilter(benchmark::State& state)
 {
     ZVTableViewPlanPage page;
-    page.setData(day().macInfo, day().planRows, true, 312, 1);
+    page.setData(day().macInfo, day().planRows, true, 312, 3);
     const QStringList texts{QStringLiteral("M00"), QStringLiteral("M01")};
     int i = 0;
     for (auto _ : state) {
@@ -349,8 +350,9 @@ void BM_IdleWithBubblePulse(benchmark::State& state)
         const double before = cpuSeconds();
         QElapsedTimer wall;
         wall.start();
-        while (wall.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        QEventLoop idle;
+        QTimer::singleShot(5000, &idle, &QEventLoop::quit);
+        idle.exec();
         const double cpu = cpuSeconds() - before;
         state.counters["cpu_percent"] = cpu * 100.0 / (double(wall.elapsed()) / 1000.0);
         state.counters["pulsing"] = manager.countWidget()->pulse()->state() == QAbstractAnimation::Running ? 1 : 0;

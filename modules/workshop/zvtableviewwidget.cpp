@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -71,27 +72,36 @@ ZVTableViewWidget::ZVTableViewWidget(QWidget* parent)
 QMap<QString, QVariantList> ZVTableViewWidget::totalsOf(const QVariantList& planDatas,
                                                         QMap<QString, QVariantList> totals)
 {
+    // Summed in plain values first: a per-row round trip through the
+    // entries' variants would copy a machine's file map for every row.
+    struct Machine {
+        QString name;
+        FileCounts counts;
+        bool known = false;
+    };
+    QHash<QString, Machine> machines;
+    machines.reserve(totals.size());
+    for (auto it = totals.cbegin(); it != totals.cend(); ++it) {
+        if (it.value().isEmpty())
+            continue;
+        Machine& m = machines[it.key()];
+        m.name = it.value().value(0).toString();
+        m.counts = it.value().value(1).value<FileCounts>();
+        m.known = true;
+    }
     for (const QVariant& v : planDatas) {
         const QVariantList row = v.toList();
-        const QString uuid = textAt(row, PlanRow::Uuid);
-        const QString file = textAt(row, PlanRow::File);
-        const int ordered = intAt(row, PlanRow::Ordered);
-        const int produced = intAt(row, PlanRow::Produced);
-        QVariantList& entry = totals[uuid];
-        if (entry.isEmpty()) {
-            FileCounts counts;
-            counts.insert(file, qMakePair(ordered, produced));
-            entry = QVariantList{textAt(row, PlanRow::MacName), QVariant::fromValue(counts)};
-            continue;
+        Machine& m = machines[textAt(row, PlanRow::Uuid)];
+        if (!m.known) {
+            m.name = textAt(row, PlanRow::MacName);
+            m.known = true;
         }
-        FileCounts counts = entry.value(1).value<FileCounts>();
-        QPair<int, int>& c = counts[file];
-        c.first = saturated(qint64(c.first) + ordered);
-        c.second = saturated(qint64(c.second) + produced);
-        while (entry.size() < 2)
-            entry.append(QVariant());
-        entry[1] = QVariant::fromValue(counts);
+        QPair<int, int>& c = m.counts[textAt(row, PlanRow::File)];
+        c.first = saturated(qint64(c.first) + intAt(row, PlanRow::Ordered));
+        c.second = saturated(qint64(c.second) + intAt(row, PlanRow::Produced));
     }
+    for (auto it = machines.cbegin(); it != machines.cend(); ++it)
+        totals.insert(it.key(), QVariantList{it.value().name, QVariant::fromValue(it.value().counts)});
     return totals;
 }
 
