@@ -1,35 +1,128 @@
 #include "zvlogpage.h"
+#include "ui_zvlogpage.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QBitmap>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOption>
+
+#include "dklogtable.h"
+#include "utils.h"
+#include "zvquerypage.h"
 
 ZVLogPage::ZVLogPage(QWidget* parent)
     : QWidget(parent)
-    , m_label(new QLabel(this))
+    , ui(new Ui::ZVLogPage)
 {
-    m_label->setAlignment(Qt::AlignCenter);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_label);
-    retranslate(0);
+    ui->setupUi(this);
+    connect(ui->page_new, &ZVQueryPage::sSwitchPage, this, &ZVLogPage::switchPage);
+    connect(ui->page_old, &DKLogTable::sSwitchPage, this, &ZVLogPage::switchPage);
+}
+
+ZVLogPage::~ZVLogPage()
+{
+    delete ui;
+}
+
+ZVQueryPage* ZVLogPage::queryPage() const
+{
+    return ui->page_new;
+}
+
+DKLogTable* ZVLogPage::oldPage() const
+{
+    return ui->page_old;
+}
+
+int ZVLogPage::currentIndex() const
+{
+    return ui->stackedWidget->currentIndex();
+}
+
+void ZVLogPage::switchPage(int page)
+{
+    ui->stackedWidget->setCurrentIndex(page % 2);
+    const int index = ui->stackedWidget->currentIndex();
+    if (index == 0)
+        ui->page_new->queryCurrentMac();
+    else if (index == 1)
+        ui->page_old->on_btn_querySingle_clicked();
+    updateMask();
+    update();
 }
 
 void ZVLogPage::setCurrentMac(const QString& uuid)
 {
-    m_uuid = uuid;
+    ui->page_old->currentMac = uuid;
+    ui->page_new->currentMac = uuid;
 }
 
 void ZVLogPage::queryLogs(const QStringList& uuids)
 {
-    if (!uuids.isEmpty())
-        ++m_queryCount;
+    ++m_queryCount;
+    if (ui->stackedWidget->currentIndex() != 0)
+        ui->page_old->queryLogs(uuids);
+    else
+        ui->page_new->queryLogs(uuids);
 }
 
 void ZVLogPage::clearLogs()
 {
     m_queryCount = 0;
+    ui->page_old->clearTables();
+    ui->page_new->clearPages();
+    Utils::instance()->endProBar();
 }
 
-void ZVLogPage::retranslate(int)
+void ZVLogPage::retranslate(int lang)
 {
-    m_label->setText(tr("日志统计"));
+    ui->retranslateUi(this);
+    ui->page_old->retranslate(lang);
+    ui->page_new->retranslate();
+}
+
+void ZVLogPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    updateMask();
+}
+
+// The rounded outline; built when the size or the shown page changes, not
+// on every paint.
+void ZVLogPage::updateMask()
+{
+    if (ui->stackedWidget->currentIndex() != 0 || width() <= 0 || height() <= 0)
+        return;
+    QBitmap bmp(size());
+    bmp.fill(Qt::white);
+    QPainter p(&bmp);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.drawRoundedRect(bmp.rect(), 12, 12);
+    p.end();
+    setMask(bmp);
+}
+
+void ZVLogPage::paintEvent(QPaintEvent* event)
+{
+    if (ui->stackedWidget->currentIndex() == 0) {
+        QPainter p(this);
+        QPainterPath path;
+        path.setFillRule(Qt::WindingFill);
+        path.addRoundedRect(QRectF(0, 0, width(), height()), 3, 3);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient g(0, 0, width(), height());
+        g.setColorAt(0, QColor(QStringLiteral("#72edf2")));
+        g.setColorAt(1, QColor(QStringLiteral("#5151e5")));
+        p.setOpacity(0.3);
+        p.fillPath(path, g);
+        p.setPen(QPen(Qt::black, 2));
+        p.drawRect(QRect(QPoint(1, 1), QPoint(width() - 2, height() - 2)));
+        QStyleOption opt;
+        opt.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_Widget, &opt, &p, this);
+    }
+    QWidget::paintEvent(event);
 }

@@ -1,12 +1,21 @@
-// ZVLogPage: the log page of the work area (page 1). For now a placeholder
-// that keeps the page's interface and records the queries it is asked for.
+// ZVLogPage: the log page of the work area (page 1). It holds the query page
+// (index 0) and the older log page (index 1), switches between them on their
+// buttons (the page that becomes visible queries the selected machine), and
+// forwards the work area's selection, queries, logout reset and language
+// switch to the page they concern. It paints its own rounded, tinted
+// background while the query page is shown; the rounded mask follows the
+// page's size.
 #ifndef ZVLOGPAGE_H
 #define ZVLOGPAGE_H
 
 #include <QStringList>
 #include <QWidget>
 
-class QLabel;
+namespace Ui {
+class ZVLogPage;
+}
+class ZVQueryPage;
+class DKLogTable;
 
 class ZVLogPage : public QWidget
 {
@@ -14,17 +23,30 @@ class ZVLogPage : public QWidget
 
 public:
     explicit ZVLogPage(QWidget* parent = nullptr);
+    ~ZVLogPage() override;
 
     void setCurrentMac(const QString& uuid);
     void queryLogs(const QStringList& uuids);
     void clearLogs();
     void retranslate(int lang);
 
+    ZVQueryPage* queryPage() const;
+    DKLogTable* oldPage() const;
+    int currentIndex() const;
+    // Queries the work area handed to this page (for its tests).
     int queryCount() const { return m_queryCount; }
 
+public slots:
+    void switchPage(int page);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    QLabel* m_label;
-    QString m_uuid;
+    void updateMask();
+
+    Ui::ZVLogPage* ui;
     int m_queryCount = 0;
 };
 

@@ -1,0 +1,71 @@
+#include "zvlogservices.h"
+
+#include <QAtomicPointer>
+#include <QMetaObject>
+
+#include "qdealcenter.h"
+#include "utils.h"
+#include "zvitemselectdlg.h"
+
+namespace {
+
+ZVLogServices g_default;
+QAtomicPointer<ZVLogServices> g_installed;
+
+} // namespace
+
+ZVLogServices* ZVLogServices::current()
+{
+    ZVLogServices* s = g_installed.loadAcquire();
+    return s ? s : &g_default;
+}
+
+void ZVLogServices::install(ZVLogServices* services)
+{
+    g_installed.storeRelease(services);
+}
+
+void ZVLogServices::saveKeyAttr(const QString& key, const QString& value)
+{
+    QMetaObject::invokeMethod(QDealCenter::instance(), "saveKeyAttr", Qt::AutoConnection, Q_ARG(QString, key),
+                              Q_ARG(QString, value));
+}
+
+void ZVLogServices::loadLogPageCfg2()
+{
+    QMetaObject::invokeMethod(QDealCenter::instance(), "loadLogPageCfg2", Qt::AutoConnection);
+}
+
+bool ZVLogServices::hasClient()
+{
+    return QDealCenter::instance()->hasClient();
+}
+
+void ZVLogServices::queryLogs2(const QString& timeStamp, const QString& begin, const QString& end,
+                               const QStringList& uuids)
+{
+    QMetaObject::invokeMethod(QDealCenter::instance(), "queryLogs2", Qt::AutoConnection, Q_ARG(QString, QString()),
+                              Q_ARG(QString, timeStamp), Q_ARG(QString, begin), Q_ARG(QString, end),
+                              Q_ARG(QStringList, uuids));
+}
+
+void ZVLogServices::startBusy(const QString& title)
+{
+    Utils::instance()->startProBar(title, QString(), nullptr);
+}
+
+void ZVLogServices::endBusy()
+{
+    Utils::instance()->endProBar();
+}
+
+bool ZVLogServices::pickMachines(QStringList* uuids)
+{
+    ZVItemSelectDlg* dlg = ZVItemSelectDlg::instance(0);
+    if (!dlg)
+        return false;
+    if (dlg->exec() != QDialog::Accepted)
+        return false;
+    *uuids = dlg->selectedItems();
+    return true;
+}

@@ -1,0 +1,43 @@
+// ZVLogServices: the one door through which the log pages reach the rest of
+// the program: the dispatcher (queries, saved values), the busy dialog and
+// the machine picker. The default does the real thing; a test installs its
+// own to record what the pages asked for and to answer without a modal run.
+#ifndef ZVLOGSERVICES_H
+#define ZVLOGSERVICES_H
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+class ZVLogServices
+{
+public:
+    ZVLogServices() = default;
+    virtual ~ZVLogServices() = default;
+    ZVLogServices(const ZVLogServices&) = delete;
+    ZVLogServices& operator=(const ZVLogServices&) = delete;
+
+    // The services in use (never null); install(nullptr) restores the
+    // default. Borrowed: the caller keeps an installed object alive.
+    static ZVLogServices* current();
+    static void install(ZVLogServices* services);
+
+    // "saveKeyAttr" of the dispatcher, queued to its thread.
+    virtual void saveKeyAttr(const QString& key, const QString& value);
+    // "loadLogPageCfg2" of the dispatcher; the answer is its signal.
+    virtual void loadLogPageCfg2();
+    // Whether the dispatcher has a network client (logged in).
+    virtual bool hasClient();
+    // "queryLogs2" of the dispatcher, queued to its thread.
+    virtual void queryLogs2(const QString& timeStamp, const QString& begin, const QString& end,
+                            const QStringList& uuids);
+    // The shared busy dialog: runs modally until endBusy() or a cancel.
+    virtual void startBusy(const QString& title);
+    virtual void endBusy();
+    // The machine selection dialog in its all-machines mode; false when the
+    // operator cancelled.
+    virtual bool pickMachines(QStringList* uuids);
+};
+
+#endif

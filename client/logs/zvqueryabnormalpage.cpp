@@ -1,0 +1,174 @@
+// The abnormal-stop tab: form, dispatcher result, query cycle, filter and
+// export; the key and combo rules are the keyed tabs' shared logic.
+#include "zvqueryabnormalpage.h"
+#include "ui_zvqueryabnormalpage.h"
+
+#include <QResizeEvent>
+
+#include "qdealcenter.h"
+#include "zvlogduration.h"
+#include "zvlogkeyedtab_p.h"
+
+using M = ZVQueryLogAbnormalModel;
+
+ZVQueryAbnormalPage::ZVQueryAbnormalPage(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::ZVQueryAbnormalPage)
+{
+    ui->setupUi(this);
+    zvlog::KeyedWidgets w{this, ui->checkBox_merge, ui->checkBox_date, ui->checkBox_mac, ui->checkBox_type,
+                          ui->checkBox_inplaceTime, ui->checkBox_fuzzyMatch,
+                          {ui->comboBox_idx0, ui->comboBox_idx1, ui->comboBox_idx2}, ui->comboBox_filterType,
+                          ui->lineEdit_filter, ui->table};
+    m_tab.reset(new zvlog::KeyedTab<M>(
+        w, &m_model, &m_proxy, QStringLiteral("QryLogs2Abnormal"), [](int k) { return keyLabel(k); },
+        [](M& m, bool on) { m.setShowInplaceTime(on); }, false));
+    m_tab->setUp();
+    ui->table->viewport()->installEventFilter(this);
+    for (QCheckBox* box : {ui->checkBox_date, ui->checkBox_inplaceTime, ui->checkBox_mac, ui->checkBox_merge})
+        connect(box, &QCheckBox::clicked, this, [this]() { saveCfg(); });
+    connect(ui->table->horizontalHeader(), &QHeaderView::sectionClicked, this, [this]() { m_tab->applySpans(); });
+    connect(&m_model, &ZVLogTableModel::sRebuilt, this, [this]() {
+        m_tab->applySpans();
+        resizeEvent(nullptr);
+    });
+    connect(QDealCenter::instance(), &QDealCenter::sQueryAbnormalLog2Result, this,
+            &ZVQueryAbnormalPage::queryAbnormalLogResult);
+}
+
+ZVQueryAbnormalPage::~ZVQueryAbnormalPage()
+{
+    m_tab.reset();
+    delete ui;
+}
+
+QTableView* ZVQueryAbnormalPage::table() const
+{
+    return ui->table;
+}
+
+QString ZVQueryAbnormalPage::keyLabel(int key)
+{
+    switch (key) {
+    case M::KeyDate: return tr("日期");
+    case M::KeyMac: return tr("设备");
+    case M::KeyReason: return tr("原因");
+    default: return QString();
+    }
+}
+
+QList<int> ZVQueryAbnormalPage::keyOrder() const
+{
+    return m_tab->keyOrder();
+}
+
+void ZVQueryAbnormalPage::clear()
+{
+    m_abnormalInfos.clear();
+    m_timeStamp.clear();
+    m_model.clear();
+}
+
+void ZVQueryAbnormalPage::queryAbnormalLogResult(const QString& timeStamp, const ZVAbnormalInfoList& abnormalInfos)
+{
+    if (timeStamp == m_timeStamp)
+        m_abnormalInfos = abnormalInfos;
+}
+
+void ZVQueryAbnormalPage::refresh(const QString& timeStamp)
+{
+    if (timeStamp != m_timeStamp)
+        return;
+    m_model.setAbnormalLogs(m_abnormalInfos);
+    ui->table->doItemsLayout();
+    saveCfg();
+}
+
+void ZVQueryAbnormalPage::applyCfg(int check, int checkOrder, int filter)
+{
+    m_tab->applyCfg(check, checkOrder, filter);
+}
+
+void ZVQueryAbnormalPage::saveCfg()
+{
+    m_tab->saveCfg();
+}
+
+void ZVQueryAbnormalPage::on_btnFilterQuery_clicked()
+{
+    m_tab->filterQuery();
+}
+
+void ZVQueryAbnormalPage::on_comboBox_filterType_currentTextChanged(const QString&)
+{
+    on_btnFilterQuery_clicked();
+}
+
+void ZVQueryAbnormalPage::on_comboBox_idx0_currentTextChanged(const QString&)
+{
+    m_tab->cascade(0);
+}
+
+void ZVQueryAbnormalPage::on_comboBox_idx1_currentTextChanged(const QString&)
+{
+    m_tab->cascade(1);
+}
+
+void ZVQueryAbnormalPage::on_btnFilterRestore_clicked()
+{
+    // The abnormal tab's restore filters again with the text as it stands.
+    on_btnFilterQuery_clicked();
+}
+
+bool ZVQueryAbnormalPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != ui->table->viewport())
+        return QWidget::eventFilter(watched, event);
+    return m_tab->mouse(event);
+}
+
+void ZVQueryAbnormalPage::resizeEvent(QResizeEvent* event)
+{
+    zvlog::spreadColumns(ui->table, m_model.columnCount());
+    if (event)
+        QWidget::resizeEvent(event);
+}
+
+void ZVQueryAbnormalPage::retranslate()
+{
+    QList<QComboBox*> combos{ui->comboBox_idx0, ui->comboBox_idx1, ui->comboBox_idx2, ui->comboBox_filterType};
+    QList<bool> was;
+    for (QComboBox* c : combos)
+        was << c->blockSignals(true);
+    const QList<int> filterKeys = zvlog::itemKeys(ui->comboBox_filterType);
+    const int filterKey = zvlog::currentKey(ui->comboBox_filterType);
+    ui->retranslateUi(this);
+    zvlog::fillKeys(ui->comboBox_filterType, filterKeys, [](int k) { return keyLabel(k); });
+    zvlog::setCurrentKey(ui->comboBox_filterType, filterKey);
+    m_tab->retranslate();
+    for (int i = 0; i < combos.size(); ++i)
+        combos[i]->blockSignals(was[i]);
+}
+
+void ZVQueryAbnormalPage::exportData(QVariantList& data)
+{
+    registerMergedCellList();
+    const QStringList headers = m_model.headers();
+    const QVector<M::Column> columns = m_model.columns();
+    const QVector<AbnormalRow> rows = m_model.rows();
+    const MergedCellList cells = m_model.mergedCells();
+    const bool clocks = m_model.settings().keyOrder.contains(M::KeyDate);
+
+    QStringList widths;
+    for (const M::Column& c : columns)
+        widths << ((c.kind == M::ColKey && c.key != M::KeyDate) ? QStringLiteral("25") : QStringLiteral("10"));
+    QVariantList out;
+    for (const AbnormalRow& r : rows) {
+        QVariantList row;
+        for (const M::Column& c : columns)
+            row << M::cellValue(r, c, clocks);
+        out << QVariant(row);
+    }
+    data.clear();
+    data << QVariant(widths) << QVariant(headers) << QVariant(out) << QVariant::fromValue(cells);
+}

@@ -1,0 +1,71 @@
+// ZVQueryAbnormalPage: the abnormal-stop tab ("故障记录"): one row per stop,
+// or merged per group of date, machine and reason (the reason is always a
+// key), with the order of the key columns, the in-place time column and a
+// filter on one key column; the choices are stored as three saved values.
+#ifndef ZVQUERYABNORMALPAGE_H
+#define ZVQUERYABNORMALPAGE_H
+
+#include <QVariantList>
+#include <QWidget>
+
+#include <memory>
+
+#include "dealtypes.h"
+#include "zvmulticolumnsortproxymodel.h"
+#include "zvquerylogabnormalmodel.h"
+
+class QTableView;
+
+namespace Ui {
+class ZVQueryAbnormalPage;
+}
+namespace zvlog {
+template <typename Model>
+class KeyedTab;
+}
+
+class ZVQueryAbnormalPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ZVQueryAbnormalPage(QWidget* parent = nullptr);
+    ~ZVQueryAbnormalPage() override;
+
+    void setTimeStamp(const QString& timeStamp) { m_timeStamp = timeStamp; }
+    QString timeStamp() const { return m_timeStamp; }
+    void clear();
+    void refresh(const QString& timeStamp);
+    void applyCfg(int check, int checkOrder, int filter);
+    void saveCfg();
+    void exportData(QVariantList& data);
+    void retranslate();
+
+    QList<int> keyOrder() const;
+    ZVQueryLogAbnormalModel* model() { return &m_model; }
+    ZVMultiColumnSortProxyModel* proxyModel() { return &m_proxy; }
+    QTableView* table() const;
+    static QString keyLabel(int key);
+
+public slots:
+    void queryAbnormalLogResult(const QString& timeStamp, const ZVAbnormalInfoList& abnormalInfos);
+    void on_btnFilterQuery_clicked();
+    void on_comboBox_filterType_currentTextChanged(const QString&);
+    void on_comboBox_idx0_currentTextChanged(const QString&);
+    void on_comboBox_idx1_currentTextChanged(const QString&);
+    void on_btnFilterRestore_clicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    Ui::ZVQueryAbnormalPage* ui;
+    ZVAbnormalInfoList m_abnormalInfos;
+    ZVQueryLogAbnormalModel m_model;
+    ZVMultiColumnSortProxyModel m_proxy;
+    QString m_timeStamp;
+    std::unique_ptr<zvlog::KeyedTab<ZVQueryLogAbnormalModel>> m_tab;
+};
+
+#endif

@@ -1,0 +1,240 @@
+// The query page: the date range and its mode, the query road (clear,
+// stamp, send, wait), the end of a query, and the page's saved values.
+// GUI thread.
+#include "zvquerypage.h"
+#include "ui_zvquerypage.h"
+
+#include "mergedcell.h"
+#include "qdealcenter.h"
+#include "zvdatetimeedit.h"
+#include "zvlogservices.h"
+#include "zvlogstamp.h"
+#include "zvqueryabnormalpage.h"
+#include "zvqueryalarmpage.h"
+#include "zvqueryprocesspage.h"
+#include "zvqueryruntimepage.h"
+
+namespace {
+
+std::function<QDateTime()> g_clock;
+
+QDateTime now()
+{
+    return g_clock ? g_clock() : QDateTime::currentDateTime();
+}
+
+// The stored values by position; missing ones take the store's defaults.
+QVariant valueAt(const QVariantList& values, int i)
+{
+    static const QVariant defaults[14] = {0, 1, 1, 0, 0, false, QString(), QString(), QString(), 0, 0, 0, 0, 0};
+    return i < values.size() ? values[i] : defaults[i];
+}
+
+} // namespace
+
+void ZVQueryPage::setClock(std::function<QDateTime()> clock)
+{
+    g_clock = std::move(clock);
+}
+
+ZVQueryPage::ZVQueryPage(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::ZVQueryPage)
+{
+    ui->setupUi(this);
+    registerMergedCellList();
+    setStyleSheet(QStringLiteral(
+        "#btn_curDate,#btn_export,#btn_oldVersion,#btn_queryMulti,#btn_querySingle{border-radius:10px;"
+        "border:1px solid black;padding-left:45px;padding-right:45px;padding-top:5px;padding-bottom:5px;}"
+        "QPushButton:hover,QPushButton:checked{background-color:rgba(32,142,250,50);color:rgb(255,255,255);}"
+        "QLineEdit{border-bottom:1px solid;background:transparent;}"));
+    ui->tabWidget->setStyleSheet(QStringLiteral(
+        "QTabBar::tab{border-top-left-radius:4px;border-top-right-radius:4px;padding:2px 22px 2px 30px;}"
+        "QTabWidget::pane{border:none;}"
+        "QTabBar::tab:selected,QTabBar::tab:hover{background-color:rgba(32,142,250,50);color:white;}"));
+    // The workbook export of the tabs is not part of this page yet.
+    ui->btn_export->setEnabled(false);
+    ui->dateTimeEdit_beginDate->setBlackBorder();
+    ui->dateTimeEdit_endDate->setBlackBorder();
+
+    connect(ui->checkBox_dateOrDateTime, &QCheckBox::clicked, this, &ZVQueryPage::dateTimeModeClicked);
+    connect(ui->dateTimeEdit_beginDate, &ZVDateTimeEdit::sDateTimeChanged, this, &ZVQueryPage::dateTimeChanged);
+    connect(ui->dateTimeEdit_endDate, &ZVDateTimeEdit::sDateTimeChanged, this, &ZVQueryPage::dateTimeChanged);
+    connect(ui->btn_curDate, &QPushButton::clicked, this, &ZVQueryPage::setToday);
+    connect(ui->btn_querySingle, &QPushButton::clicked, this, &ZVQueryPage::queryCurrentMac);
+    connect(ui->btn_queryMulti, &QPushButton::clicked, this, &ZVQueryPage::queryMultiMacs);
+    QDealCenter* dealer = QDealCenter::instance();
+    connect(dealer, &QDealCenter::sQueryLogsResult, this, &ZVQueryPage::queryLogsResult);
+    connect(dealer, &QDealCenter::sLoadLogPageCfg2Result, this, &ZVQueryPage::loadLogPageCfg2Result);
+    ZVLogServices::current()->loadLogPageCfg2();
+}
+
+ZVQueryPage::~ZVQueryPage()
+{
+    delete ui;
+}
+
+ZVQueryProcessPage* ZVQueryPage::processTab() const { return ui->tab_process; }
+ZVQueryRuntimePage* ZVQueryPage::runtimeTab() const { return ui->tab_runtime; }
+ZVQueryAbnormalPage* ZVQueryPage::abnormalTab() const { return ui->tab_abnormal; }
+ZVQueryAlarmPage* ZVQueryPage::alarmTab() const { return ui->tab_alarm; }
+QTabWidget* ZVQueryPage::tabWidget() const { return ui->tabWidget; }
+ZVDateTimeEdit* ZVQueryPage::beginEdit() const { return ui->dateTimeEdit_beginDate; }
+ZVDateTimeEdit* ZVQueryPage::endEdit() const { return ui->dateTimeEdit_endDate; }
+QCheckBox* ZVQueryPage::dateTimeBox() const { return ui->checkBox_dateOrDateTime; }
+
+QString ZVQueryPage::beginText() const
+{
+    if (ui->checkBox_dateOrDateTime->isChecked())
+        return QStringLiteral("%1:00").arg(ui->dateTimeEdit_beginDate->dateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+    return QDateTime(ui->dateTimeEdit_beginDate->date(), QTime(0, 0, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString ZVQueryPage::endText() const
+{
+    if (ui->checkBox_dateOrDateTime->isChecked())
+        return QStringLiteral("%1:59").arg(ui->dateTimeEdit_endDate->dateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+    return QDateTime(ui->dateTimeEdit_endDate->date(), QTime(23, 59, 59)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+void ZVQueryPage::queryLogs(const QStringList& uuids)
+{
+    ZVLogServices* s = ZVLogServices::current();
+    // Without a connection the query would never end: nothing is sent and
+    // no busy dialog waits for it.
+    if (!s->hasClient())
+        return;
+    const QString begin = beginText();
+    const QString end = endText();
+    clearPages();
+    timeStamp = ZVLogStamp::next();
+    ui->tab_process->setTimeStamp(timeStamp);
+    ui->tab_runtime->setTimeStamp(timeStamp);
+    ui->tab_abnormal->setTimeStamp(timeStamp);
+    ui->tab_alarm->setTimeStamp(timeStamp);
+    s->queryLogs2(timeStamp, begin, end, uuids);
+    s->startBusy(tr("查询日志信息"));
+}
+
+void ZVQueryPage::queryLogsResult(const QString& stamp)
+{
+    if (stamp != timeStamp)
+        return;
+    ui->tab_process->refresh(stamp);
+    ui->tab_runtime->refresh(stamp);
+    ui->tab_abnormal->refresh(stamp);
+    ui->tab_alarm->refresh(stamp);
+    ZVLogServices::current()->endBusy();
+}
+
+void ZVQueryPage::queryCurrentMac()
+{
+    if (!currentMac.isEmpty())
+        queryLogs(QStringList{currentMac});
+}
+
+void ZVQueryPage::queryMultiMacs()
+{
+    QStringList uuids;
+    if (ZVLogServices::current()->pickMachines(&uuids) && !uuids.isEmpty())
+        queryLogs(uuids);
+}
+
+void ZVQueryPage::clearPages()
+{
+    ui->tab_process->clear();
+    ui->tab_runtime->clear();
+    ui->tab_abnormal->clear();
+    ui->tab_alarm->clear();
+}
+
+void ZVQueryPage::loadLogPageCfg2Result(const QVariantList& values)
+{
+    ui->tab_process->applyCfg(valueAt(values, 0).toInt(), valueAt(values, 1).toInt(), valueAt(values, 2).toInt());
+    ui->tab_runtime->applyCfg(valueAt(values, 3).toInt());
+    const bool dateTime = valueAt(values, 5).toBool();
+    ui->checkBox_dateOrDateTime->setChecked(dateTime);
+    ui->dateTimeEdit_beginDate->setTimeVisible(dateTime);
+    ui->dateTimeEdit_endDate->setTimeVisible(dateTime);
+    const QString begin = valueAt(values, 6).toString();
+    const QString end = valueAt(values, 7).toString();
+    if (dateTime) {
+        ui->dateTimeEdit_beginDate->setDateTime(QDateTime::fromString(begin, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        ui->dateTimeEdit_endDate->setDateTime(QDateTime::fromString(end, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        if (!ui->dateTimeEdit_beginDate->dateTime().isValid() || !ui->dateTimeEdit_endDate->dateTime().isValid())
+            setToday();
+    } else {
+        ui->dateTimeEdit_beginDate->setDate(QDate::fromString(begin, QStringLiteral("yyyy-MM-dd")));
+        ui->dateTimeEdit_endDate->setDate(QDate::fromString(end, QStringLiteral("yyyy-MM-dd")));
+        if (!ui->dateTimeEdit_beginDate->date().isValid() || !ui->dateTimeEdit_endDate->date().isValid())
+            setToday();
+    }
+    exportPath = valueAt(values, 8).toString();
+    ui->tab_abnormal->applyCfg(valueAt(values, 4).toInt(), valueAt(values, 9).toInt(), valueAt(values, 10).toInt());
+    ui->tab_alarm->applyCfg(valueAt(values, 11).toInt(), valueAt(values, 12).toInt(), valueAt(values, 13).toInt());
+}
+
+void ZVQueryPage::setToday()
+{
+    const QDateTime t = now();
+    if (ui->checkBox_dateOrDateTime->isChecked()) {
+        ui->dateTimeEdit_beginDate->setDateTime(QDateTime(t.date(), QTime(0, 0)));
+        ui->dateTimeEdit_endDate->setDateTime(t);
+    } else {
+        ui->dateTimeEdit_beginDate->setDate(t.date());
+        ui->dateTimeEdit_endDate->setDate(t.date());
+    }
+}
+
+void ZVQueryPage::dateTimeModeClicked()
+{
+    const bool checked = ui->checkBox_dateOrDateTime->isChecked();
+    ui->dateTimeEdit_beginDate->setTimeVisible(checked);
+    if (checked) {
+        ui->dateTimeEdit_beginDate->setDateTime(QDateTime(now().date(), QTime(0, 0)));
+        ui->dateTimeEdit_endDate->setTimeVisible(true);
+        ui->dateTimeEdit_endDate->setDateTime(now());
+    } else {
+        ui->dateTimeEdit_beginDate->setDate(ui->dateTimeEdit_beginDate->date());
+        ui->dateTimeEdit_endDate->setTimeVisible(false);
+        ui->dateTimeEdit_endDate->setDate(ui->dateTimeEdit_endDate->date());
+    }
+    ZVLogServices::current()->saveKeyAttr(QStringLiteral("QryLogs2DateTime"),
+                                          checked ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void ZVQueryPage::dateTimeChanged(const QString& text)
+{
+    QString key;
+    if (sender() == ui->dateTimeEdit_beginDate)
+        key = QStringLiteral("QryLogs2Begin");
+    else if (sender() == ui->dateTimeEdit_endDate)
+        key = QStringLiteral("QryLogs2End");
+    else
+        return;
+    const QString value = QStringLiteral("%1%2").arg(
+        text, ui->checkBox_dateOrDateTime->isChecked() ? QStringLiteral(":00") : QString());
+    ZVLogServices::current()->saveKeyAttr(key, value);
+}
+
+void ZVQueryPage::retranslate()
+{
+    const bool was = blockSignals(true);
+    const int current = ui->tabWidget->currentIndex();
+    ui->retranslateUi(this);
+    ui->tabWidget->setCurrentIndex(current);
+    ui->tab_process->retranslate();
+    ui->tab_runtime->retranslate();
+    ui->tab_abnormal->retranslate();
+    ui->tab_alarm->retranslate();
+    blockSignals(was);
+}
+
+void ZVQueryPage::on_btn_export_clicked()
+{
+}
+
+void ZVQueryPage::on_btn_oldVersion_clicked()
+{
+    emit sSwitchPage(1);
+}

@@ -1,0 +1,70 @@
+// A ZVLogServices that records what the log pages ask for and answers at
+// once: saved values, queries, busy dialog starts and ends, the machine
+// picker. Installed for its lifetime.
+#ifndef RECORDINGSERVICES_H
+#define RECORDINGSERVICES_H
+
+#include <QPair>
+#include <QStringList>
+
+#include "zvlogservices.h"
+
+class RecordingServices : public ZVLogServices
+{
+public:
+    RecordingServices() { install(this); }
+    ~RecordingServices() override { install(nullptr); }
+
+    void saveKeyAttr(const QString& key, const QString& value) override
+    {
+        saves << qMakePair(key, value);
+        calls << QStringLiteral("save ") + key;
+    }
+    void loadLogPageCfg2() override { calls << QStringLiteral("load"); }
+    bool hasClient() override { return client; }
+    void queryLogs2(const QString& ts, const QString& begin, const QString& end, const QStringList& uuids) override
+    {
+        queries << QStringList{ts, begin, end, uuids.join(QLatin1Char(','))};
+        calls << QStringLiteral("query ") + ts;
+    }
+    void startBusy(const QString& title) override
+    {
+        ++busy;
+        calls << QStringLiteral("busy ") + title;
+    }
+    void endBusy() override
+    {
+        --busy;
+        calls << QStringLiteral("end");
+    }
+    bool pickMachines(QStringList* uuids) override
+    {
+        *uuids = picked;
+        return pickOk;
+    }
+
+    // The last value saved under key (null when none).
+    QString last(const QString& key) const
+    {
+        for (int i = saves.size() - 1; i >= 0; --i)
+            if (saves[i].first == key)
+                return saves[i].second;
+        return QString();
+    }
+    void reset()
+    {
+        saves.clear();
+        calls.clear();
+        queries.clear();
+    }
+
+    QList<QPair<QString, QString>> saves;
+    QStringList calls;
+    QList<QStringList> queries;
+    int busy = 0;
+    bool client = true;
+    QStringList picked;
+    bool pickOk = true;
+};
+
+#endif

@@ -1,0 +1,214 @@
+// The query page and the log page with the clock pinned and the services
+// recorded: the range texts, the saved dates, restoring 14 (or 13, 15)
+// values, the query road, the end of a query and the page switch.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "dklogtable.h"
+#include "logrecords.h"
+#include "recordingservices.h"
+#include "zvdatetimeedit.h"
+#include "zvlogpage.h"
+#include "zvlogstamp.h"
+#include "zvqueryabnormalpage.h"
+#include "zvqueryalarmpage.h"
+#include "zvquerypage.h"
+#include "zvqueryprocesspage.h"
+#include "zvqueryruntimepage.h"
+
+using namespace logtest;
+
+namespace {
+
+const QDateTime kNow(QDate(2024, 3, 5), QTime(14, 25, 36));
+
+struct QueryPage : ::testing::Test {
+    RecordingServices services;
+    void SetUp() override
+    {
+        ZVQueryPage::setClock([]() { return kNow; });
+        ZVLogStamp::setClock([]() { return kNow; });
+    }
+    void TearDown() override
+    {
+        ZVQueryPage::setClock({});
+        ZVLogStamp::setClock({});
+    }
+};
+
+QVariantList stored(bool dateTime, const QString& begin, const QString& end)
+{
+    return {0, 1, 1, 0, 0, dateTime, begin, end, QStringLiteral("/tmp/x/"), 0, 0, 0, 0, 0};
+}
+
+TEST_F(QueryPage, RangeTextsAndStoredForms)
+{
+    const struct {
+        bool dateTime;
+        const char* begin;
+        const char* end;
+        const char* sentBegin;
+        const char* sentEnd;
+        const char* savedBegin;
+        const char* savedEnd;
+    } cases[] = {
+        {false, "2024-03-01", "2024-03-02", "2024-03-01 00:00:00", "2024-03-02 23:59:59", "2024-03-01", "2024-03-02"},
+        {true, "2024-03-01 08:30:00", "2024-03-01 17:05:00", "2024-03-01 08:30:00", "2024-03-01 17:05:59",
+         "2024-03-01 08:30:00", "2024-03-01 17:05:00"},
+        {false, "", "", "2024-03-05 00:00:00", "2024-03-05 23:59:59", "2024-03-05", "2024-03-05"},
+        {true, "garbage", "2024-03-01 17:05:00", "2024-03-05 00:00:00", "2024-03-05 14:25:59", "2024-03-05 00:00:00",
+         "2024-03-05 14:25:00"},
+    };
+    for (const auto& c : cases) {
+        services.reset();
+        ZVQueryPage page;
+        page.loadLogPageCfg2Result(stored(c.dateTime, QString::fromUtf8(c.begin), QString::fromUtf8(c.end)));
+        EXPECT_EQ(page.beginText(), QString::fromUtf8(c.sentBegin)) << c.begin;
+        EXPECT_EQ(page.endText(), QString::fromUtf8(c.sentEnd)) << c.end;
+        EXPECT_EQ(services.last("QryLogs2Begin"), QString::fromUtf8(c.savedBegin)) << c.begin;
+        EXPECT_EQ(services.last("QryLogs2End"), QString::fromUtf8(c.savedEnd)) << c.end;
+        EXPECT_EQ(page.exportPath, QStringLiteral("/tmp/x/"));
+    }
+}
+
+TEST_F(QueryPage, RestoresShortAndLongValueLists)
+{
+    QVariantList full{5, 213, 2, 21, 5, false, "2024-03-01", "2024-03-02", "/e/", 213, 2, 5, 312, 3};
+    for (int size : {14, 13, 15}) {
+        QVariantList values = full.mid(0, std::min(size, 14));
+        if (size == 15)
+            values << 99;
+        ZVQueryPage page;
+        page.loadLogPageCfg2Result(values);
+        EXPECT_EQ(page.runtimeTab()->optionValue(), 21) << size;
+        EXPECT_EQ(page.processTab()->checkValue(), 5);
+        EXPECT_EQ(page.beginEdit()->date(), QDate(2024, 3, 1));
+        // Value 13 (the alarm filter) missing: its default leaves the form's.
+        page.alarmTab()->setTimeStamp("t");
+        page.alarmTab()->refresh("t");
+        EXPECT_EQ(services.last("QryLogs2AlarmCheckOrder"), QStringLiteral("312")) << size;
+    }
+}
+
+TEST_F(QueryPage, QueryRoadAndItsEnd)
+{
+    ZVQueryPage page;
+    page.loadLogPageCfg2Result(stored(false, "2024-03-01", "2024-03-02"));
+    page.processTab()->setTimeStamp("old");
+    services.reset();
+    page.queryLogs({"u1", "u2"});
+    ASSERT_EQ(services.queries.size(), 1);
+    EXPECT_EQ(services.queries[0],
+              (QStringList{"20240305142536", "2024-03-01 00:00:00", "2024-03-02 23:59:59", "u1,u2"}));
+    EXPECT_EQ(services.calls.filter(QRegExp("^(query|busy)")),
+              (QStringList{"query 20240305142536", "busy 查询日志信息"}));
+    for (const QString& stamp : {page.processTab()->timeStamp(), page.runtimeTab()->timeStamp(),
+                                 page.abnormalTab()->timeStamp(), page.alarmTab()->timeStamp()})
+        EXPECT_EQ(stamp, page.timeStamp);
+    // A second query within the same second gets its own stamp.
+    page.queryLogs({"u1"});
+    EXPECT_EQ(page.timeStamp, QStringLiteral("20240305142537"));
+    EXPECT_EQ(services.busy, 2);
+    // The end of the first query is foreign now: nothing closes.
+    page.processTab()->queryProcessLogResult(page.timeStamp, {run("D", "M", "F", "O", 1)});
+    page.queryLogsResult("20240305142536");
+    EXPECT_EQ(services.busy, 2);
+    EXPECT_EQ(page.processTab()->model()->rowCount(), 0);
+    page.queryLogsResult(page.timeStamp);
+    EXPECT_EQ(services.busy, 1);
+    EXPECT_EQ(page.processTab()->model()->rowCount(), 1);
+    page.clearPages();
+    EXPECT_EQ(page.processTab()->model()->rowCount(), 0);
+}
+
+TEST_F(QueryPage, NothingGoesOutWithoutAConnection)
+{
+    services.client = false;
+    ZVQueryPage page;
+    page.currentMac = "u1";
+    page.queryCurrentMac();
+    EXPECT_TRUE(services.queries.isEmpty());
+    EXPECT_EQ(services.busy, 0);
+}
+
+TEST_F(QueryPage, SingleAndMultiButtons)
+{
+    ZVQueryPage page;
+    page.show();
+    QTest::mouseClick(page.findChild<QPushButton*>("btn_querySingle"), Qt::LeftButton);
+    EXPECT_TRUE(services.queries.isEmpty());
+    page.currentMac = "u9";
+    QTest::mouseClick(page.findChild<QPushButton*>("btn_querySingle"), Qt::LeftButton);
+    ASSERT_EQ(services.queries.size(), 1);
+    EXPECT_EQ(services.queries[0][3], QStringLiteral("u9"));
+    services.pickOk = false;
+    services.picked = QStringList{"a"};
+    page.queryMultiMacs();
+    services.pickOk = true;
+    services.picked.clear();
+    page.queryMultiMacs();
+    EXPECT_EQ(services.queries.size(), 1);
+    services.picked = QStringList{"a", "b"};
+    QTest::mouseClick(page.findChild<QPushButton*>("btn_queryMulti"), Qt::LeftButton);
+    ASSERT_EQ(services.queries.size(), 2);
+    EXPECT_EQ(services.queries[1][3], QStringLiteral("a,b"));
+}
+
+TEST_F(QueryPage, DateModeSwitchSavesModeAndBothDates)
+{
+    ZVQueryPage page;
+    page.show();
+    page.loadLogPageCfg2Result(stored(false, "2024-03-01", "2024-03-02"));
+    services.reset();
+    QTest::mouseClick(page.dateTimeBox(), Qt::LeftButton, {}, QPoint(8, page.dateTimeBox()->height() / 2));
+    EXPECT_EQ(services.last("QryLogs2DateTime"), QStringLiteral("1"));
+    EXPECT_EQ(services.last("QryLogs2Begin"), QStringLiteral("2024-03-05 00:00:00"));
+    EXPECT_EQ(services.last("QryLogs2End"), QStringLiteral("2024-03-05 14:25:00"));
+    QTest::mouseClick(page.dateTimeBox(), Qt::LeftButton, {}, QPoint(8, page.dateTimeBox()->height() / 2));
+    EXPECT_EQ(services.last("QryLogs2DateTime"), QStringLiteral("0"));
+    EXPECT_EQ(services.last("QryLogs2Begin"), QStringLiteral("2024-03-05"));
+    EXPECT_EQ(page.tabWidget()->currentIndex(), 1);
+}
+
+TEST_F(QueryPage, RetranslateKeepsTabsAndKeys)
+{
+    ZVQueryPage page;
+    page.loadLogPageCfg2Result({1, 21, 2, 0, 1, false, "", "", "", 23, 2, 0, 0, 0});
+    page.processTab()->setTimeStamp("t");
+    page.processTab()->refresh("t");
+    page.tabWidget()->setCurrentIndex(2);
+    page.retranslate();
+    EXPECT_EQ(page.tabWidget()->currentIndex(), 2);
+    EXPECT_EQ(page.tabWidget()->tabText(0), QStringLiteral("加工记录"));
+    EXPECT_EQ(page.processTab()->keyOrder(), (QList<int>{2, 1}));
+    page.processTab()->setTimeStamp("t");
+    page.processTab()->refresh("t");
+    EXPECT_EQ(services.last("QryLogs2ProcessCheckOrder"), QStringLiteral("21"));
+}
+
+TEST_F(QueryPage, LogPageSwitchesAndForwards)
+{
+    ZVLogPage page;
+    page.show();
+    page.setCurrentMac("u1");
+    EXPECT_EQ(page.oldPage()->currentMac, QStringLiteral("u1"));
+    EXPECT_EQ(page.queryPage()->currentMac, QStringLiteral("u1"));
+    QTest::mouseClick(page.findChild<QPushButton*>("btn_oldVersion"), Qt::LeftButton);
+    EXPECT_EQ(page.currentIndex(), 1);
+    EXPECT_EQ(page.oldPage()->queryCount(), 1);
+    page.queryLogs({"u1"});
+    EXPECT_EQ(page.oldPage()->queryCount(), 2);
+    EXPECT_TRUE(services.queries.isEmpty());
+    page.switchPage(0);
+    EXPECT_EQ(page.currentIndex(), 0);
+    EXPECT_EQ(services.queries.size(), 1);
+    page.clearLogs();
+    EXPECT_EQ(page.oldPage()->queryCount(), 0);
+    page.retranslate(1);
+}
+
+} // namespace
