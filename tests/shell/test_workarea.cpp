@@ -15,6 +15,7 @@
 #include "zvdocktitle.h"
 #include "zvitemselectdlg.h"
 #include "zvlogpage.h"
+#include "zvlogservices.h"
 #include "zvlotshowmodule.h"
 #include "zvmacdatapage.h"
 #include "zvworkshopmanage.h"
@@ -27,11 +28,13 @@ namespace {
 
 using Area = ZVloTShowModule;
 
+// The work area's own tool buttons (pages inside it have tool buttons of
+// their own, such as a tab bar's scroll buttons).
 QStringList visibleButtons(Area& area)
 {
     QStringList names;
     for (QToolButton* button : area.findChildren<QToolButton*>()) {
-        if (button->isVisibleTo(&area))
+        if (button->isVisibleTo(&area) && button->objectName().startsWith(QLatin1String("toolBtn")))
             names << button->objectName();
     }
     names.sort();
@@ -128,6 +131,13 @@ TEST(WorkArea, PageAtLoginKeepsAPermittedPageElseTakesTheFirst)
 
 TEST(WorkArea, WithoutPageRightsTreeClicksRefreshNothing)
 {
+    // The log page's query goes nowhere and waits for nothing here.
+    struct QuietLogs : ZVLogServices {
+        QuietLogs() { install(this); }
+        ~QuietLogs() override { install(nullptr); }
+        void queryLogs2(const QString&, const QString&, const QString&, const QStringList&) override {}
+        void startBusy(const QString&) override {}
+    } quiet;
     Area area;
     area.initAfterLogin(0, false, false);
     ASSERT_EQ(area.currentPage(), Area::PageEmpty);

@@ -313,6 +313,10 @@
         <source>日志统计</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ZVMacDataPage</name>
@@ -525,6 +529,440 @@
     </message>
     <message>
         <source>登录到服务器 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DKLogTable</name>
+    <message>
+        <source>新版本切换</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日志统计</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVQueryAbnormalPage</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>合并数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>原因</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>到位时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模糊匹配</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>筛选:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVQueryAlarmPage</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>合并数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>报警内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>解决时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模糊匹配</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>筛选:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVQueryLogAbnormalModel</name>
+    <message>
+        <source>日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>原因</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>次数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>处理时长</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>到位时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVQueryLogAlarmModel</name>
+    <message>
+        <source>日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>报警内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>次数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>报警时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>解决时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>处理时长</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVQueryLogProcessModel</name>
+    <message>
+        <source>文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作员</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加工日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件针数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>底线用量</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>完成针数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>针距</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加工时长</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>暂停时长</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>实际加工时长</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加工件数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>待机时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>件数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平均加工时长</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平均暂停时长</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>实际平均加工时长</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>总计</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVQueryLogRuntimeModel</name>
+    <message>
+        <source>日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开机时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关机时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>运行时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加工时长</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>异常时长</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVQueryPage</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始时间：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结束时间：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>精确到时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当天</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>表格导出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>多台查询</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单台查询</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>旧版本切换</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加工记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>运行记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>故障记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>报警记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查询日志信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVQueryProcessPage</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>统计依据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作员</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加工日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>暂停时长</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加工时长</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>待机时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模糊匹配</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>筛选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>至少选择一项作为查询依据!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVQueryRuntimePage</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>合并数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日期优先</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加工时长</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>异常时长</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模糊匹配</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备筛选:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -316,6 +316,10 @@ Command line %4</translation>
         <source>日志统计</source>
         <translation>Logs</translation>
     </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
 </context>
 <context>
     <name>ZVMacDataPage</name>
@@ -529,6 +533,440 @@ Command line %4</translation>
     <message>
         <source>登录到服务器 %1</source>
         <translation>Logging in to server %1</translation>
+    </message>
+</context>
+<context>
+    <name>DKLogTable</name>
+    <message>
+        <source>新版本切换</source>
+        <translation>New version</translation>
+    </message>
+    <message>
+        <source>日志统计</source>
+        <translation>Logs</translation>
+    </message>
+</context>
+<context>
+    <name>ZVQueryAbnormalPage</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>合并数据</source>
+        <translation>Merge</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>Machine</translation>
+    </message>
+    <message>
+        <source>原因</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>到位时间</source>
+        <translation>Arrival</translation>
+    </message>
+    <message>
+        <source>模糊匹配</source>
+        <translation>Fuzzy match</translation>
+    </message>
+    <message>
+        <source>筛选:</source>
+        <translation>Filter:</translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation>Query</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>Restore</translation>
+    </message>
+</context>
+<context>
+    <name>ZVQueryAlarmPage</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>合并数据</source>
+        <translation>Merge</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>Machine</translation>
+    </message>
+    <message>
+        <source>报警内容</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>解决时间</source>
+        <translation>Solved</translation>
+    </message>
+    <message>
+        <source>模糊匹配</source>
+        <translation>Fuzzy match</translation>
+    </message>
+    <message>
+        <source>筛选:</source>
+        <translation>Filter:</translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation>Query</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>Restore</translation>
+    </message>
+</context>
+<context>
+    <name>ZVQueryLogAbnormalModel</name>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>Machine</translation>
+    </message>
+    <message>
+        <source>原因</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>次数</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>处理时长</source>
+        <translation>Handling</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>到位时间</source>
+        <translation>Arrival</translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation>End</translation>
+    </message>
+</context>
+<context>
+    <name>ZVQueryLogAlarmModel</name>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>Machine</translation>
+    </message>
+    <message>
+        <source>报警内容</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>次数</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>报警时间</source>
+        <translation>Alarm time</translation>
+    </message>
+    <message>
+        <source>解决时间</source>
+        <translation>Solved</translation>
+    </message>
+    <message>
+        <source>处理时长</source>
+        <translation>Handling</translation>
+    </message>
+</context>
+<context>
+    <name>ZVQueryLogProcessModel</name>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>Machine</translation>
+    </message>
+    <message>
+        <source>操作员</source>
+        <translation>Operator</translation>
+    </message>
+    <message>
+        <source>加工日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>文件针数</source>
+        <translation>File stitches</translation>
+    </message>
+    <message>
+        <source>底线用量</source>
+        <translation>Bobbin</translation>
+    </message>
+    <message>
+        <source>完成针数</source>
+        <translation>Stitches done</translation>
+    </message>
+    <message>
+        <source>针距</source>
+        <translation>Pitch</translation>
+    </message>
+    <message>
+        <source>加工时长</source>
+        <translation>Processing</translation>
+    </message>
+    <message>
+        <source>暂停时长</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>实际加工时长</source>
+        <translation>Actual processing</translation>
+    </message>
+    <message>
+        <source>加工件数</source>
+        <translation>Pieces</translation>
+    </message>
+    <message>
+        <source>待机时间</source>
+        <translation>Standby</translation>
+    </message>
+    <message>
+        <source>件数</source>
+        <translation>Pieces</translation>
+    </message>
+    <message>
+        <source>平均加工时长</source>
+        <translation>Avg. processing</translation>
+    </message>
+    <message>
+        <source>平均暂停时长</source>
+        <translation>Avg. pause</translation>
+    </message>
+    <message>
+        <source>实际平均加工时长</source>
+        <translation>Avg. actual processing</translation>
+    </message>
+    <message>
+        <source>总计</source>
+        <translation>Total</translation>
+    </message>
+</context>
+<context>
+    <name>ZVQueryLogRuntimeModel</name>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>设备名称</source>
+        <translation>Machine</translation>
+    </message>
+    <message>
+        <source>开机时间</source>
+        <translation>Power on</translation>
+    </message>
+    <message>
+        <source>关机时间</source>
+        <translation>Power off</translation>
+    </message>
+    <message>
+        <source>运行时间</source>
+        <translation>Run time</translation>
+    </message>
+    <message>
+        <source>加工时长</source>
+        <translation>Processing</translation>
+    </message>
+    <message>
+        <source>异常时长</source>
+        <translation>Abnormal</translation>
+    </message>
+</context>
+<context>
+    <name>ZVQueryPage</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>开始时间：</source>
+        <translation>Start:</translation>
+    </message>
+    <message>
+        <source>结束时间：</source>
+        <translation>End:</translation>
+    </message>
+    <message>
+        <source>精确到时间</source>
+        <translation>To the minute</translation>
+    </message>
+    <message>
+        <source>当天</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>表格导出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>多台查询</source>
+        <translation>Query several</translation>
+    </message>
+    <message>
+        <source>单台查询</source>
+        <translation>Query one</translation>
+    </message>
+    <message>
+        <source>旧版本切换</source>
+        <translation>Old version</translation>
+    </message>
+    <message>
+        <source>加工记录</source>
+        <translation>Processing</translation>
+    </message>
+    <message>
+        <source>运行记录</source>
+        <translation>Run time</translation>
+    </message>
+    <message>
+        <source>故障记录</source>
+        <translation>Faults</translation>
+    </message>
+    <message>
+        <source>报警记录</source>
+        <translation>Alarms</translation>
+    </message>
+    <message>
+        <source>查询日志信息</source>
+        <translation>Querying logs</translation>
+    </message>
+</context>
+<context>
+    <name>ZVQueryProcessPage</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>统计依据</source>
+        <translation>Group by</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>Machine</translation>
+    </message>
+    <message>
+        <source>操作员</source>
+        <translation>Operator</translation>
+    </message>
+    <message>
+        <source>加工日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>暂停时长</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>加工时长</source>
+        <translation>Processing</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>待机时间</source>
+        <translation>Standby</translation>
+    </message>
+    <message>
+        <source>模糊匹配</source>
+        <translation>Fuzzy match</translation>
+    </message>
+    <message>
+        <source>筛选</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation>Query</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>至少选择一项作为查询依据!</source>
+        <translation>Choose at least one key!</translation>
+    </message>
+</context>
+<context>
+    <name>ZVQueryRuntimePage</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>合并数据</source>
+        <translation>Merge</translation>
+    </message>
+    <message>
+        <source>日期优先</source>
+        <translation>Date first</translation>
+    </message>
+    <message>
+        <source>加工时长</source>
+        <translation>Processing</translation>
+    </message>
+    <message>
+        <source>异常时长</source>
+        <translation>Abnormal</translation>
+    </message>
+    <message>
+        <source>模糊匹配</source>
+        <translation>Fuzzy match</translation>
+    </message>
+    <message>
+        <source>设备筛选:</source>
+        <translation>Machine filter:</translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation>Query</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>Restore</translation>
     </message>
 </context>
 </TS>
