@@ -1,0 +1,39 @@
+#include "planrows.h"
+
+#include <cmath>
+
+namespace zvplan {
+
+bool readPlanRow(const QVariant& v, PlanRowView* out)
+{
+    if (!v.canConvert<QVariantList>())
+        return false;
+    const QVariantList l = v.toList();
+    if (l.size() != 6)
+        return false;
+    out->uuid = l.at(0).toString();
+    out->macName = l.at(1).toString();
+    out->fileName = l.at(2).toString();
+    out->planned = l.at(3).toInt();
+    out->produced = l.at(4).toInt();
+    out->notify = l.at(5).toInt();
+    return true;
+}
+
+int clampedInt(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= double(INT_MAX))
+        return INT_MAX;
+    if (v <= double(INT_MIN))
+        return INT_MIN;
+    return int(v);
+}
+
+double percentOf(double produced, double planned)
+{
+    return planned > 0 ? produced * 100.0 / planned : 0.0;
+}
+
+} // namespace zvplan

@@ -1,0 +1,158 @@
+// The new-plan and edit-plan dialogs: the machine list, rows by uuid, the
+// three OK checks, counts whose int sum would wrap.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCompleter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "planseams.h"
+#include "ui_zveditplandlg.h"
+#include "ui_zvsetplandlg.h"
+#include "zvplandialogs.h"
+
+using namespace zvplan;
+
+namespace {
+
+struct MessageLog {
+    QStringList texts;
+    MessageLog()
+    {
+        setMessageBoxRunner([this](const QString&, const QString& content, const QString&, const QString&) {
+            texts << content;
+            return true;
+        });
+    }
+    ~MessageLog() { setMessageBoxRunner({}); }
+};
+
+QCheckBox* boxOf(ZVSetPlanDlg& dlg, int i)
+{
+    return dlg.machineBoxes().at(i);
+}
+
+void check(QCheckBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+}
+
+} // namespace
+
+TEST(PlanSetDialog, MachinesRowsAndChecks)
+{
+    MessageLog log;
+    ZVSetPlanDlg dlg;
+    dlg.setMacData({"uA", "uB", "uC", "uD"}, {{"uA", "A"}, {"uB", "B"}, {"uD", "A"}});
+    ASSERT_EQ(dlg.machineBoxes().size(), 4);
+    EXPECT_EQ(boxOf(dlg, 2)->text(), "uC"); // no name: the uuid
+    EXPECT_EQ(boxOf(dlg, 3)->text(), "A");
+    Ui::ZVSetPlanDlg* ui = dlg.form();
+    dlg.show();
+
+    // Nothing checked, total 10: a mismatch.
+    QTest::keyClicks(ui->lineEdit_fileName, "F1");
+    QTest::keyClicks(ui->lineEdit_planCount, "10");
+    EXPECT_EQ(ui->label_total->text(), "10");
+    ui->btn_ok->click();
+    EXPECT_EQ(log.texts.value(0), "计划数量不匹配，请全部设置，并等于计划总数");
+    EXPECT_EQ(dlg.result(), 0);
+
+    // Two machines named A: unchecking the second removes its own row.
+    check(boxOf(dlg, 0));
+    check(boxOf(dlg, 3));
+    ASSERT_NE(dlg.countField("uA"), nullptr);
+    ASSERT_NE(dlg.countField("uD"), nullptr);
+    QTest::keyClicks(dlg.countField("uA"), "6");
+    QTest::keyClicks(dlg.countField("uD"), "7");
+    EXPECT_EQ(ui->label_currentSet->text(), "13");
+    EXPECT_EQ(ui->label_total->styleSheet(), "color:red;");
+    check(boxOf(dlg, 3));
+    QApplication::processEvents();
+    EXPECT_EQ(dlg.countField("uD"), nullptr);
+    ASSERT_NE(dlg.countField("uA"), nullptr);
+    EXPECT_EQ(ui->label_currentSet->text(), "6");
+    EXPECT_EQ(ui->label_total->styleSheet(), "color:green;");
+
+    check(boxOf(dlg, 1));
+    QTest::keyClicks(dlg.countField("uB"), "4");
+    check(boxOf(dlg, 2)); // checked, left empty
+    ui->btn_ok->click();
+    EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
+    QString file;
+    QMap<QString, int> counts;
+    int notify = -1;
+    dlg.getPlanData(file, counts, notify);
+    EXPECT_EQ(file, "F1");
+    EXPECT_EQ(counts, (QMap<QString, int>{{"uA", 6}, {"uB", 4}}));
+    EXPECT_EQ(notify, 0);
+}
+
+TEST(PlanSetDialog, FieldsAndTotals)
+{
+    MessageLog log;
+    ZVSetPlanDlg dlg;
+    Ui::ZVSetPlanDlg* ui = dlg.form();
+    dlg.setMacData({"u1", "u2", "u3"}, {{"u1", "M1"}, {"u2", "M2"}, {"u3", "M3"}});
+    ui->btn_ok->click();
+    QTest::keyClicks(ui->lineEdit_fileName, "F");
+    ui->btn_ok->click();
+    QTest::keyClicks(ui->lineEdit_planCount, "12x34567890123");
+    EXPECT_EQ(ui->lineEdit_planCount->text(), "123456789"); // digits only, at most nine
+    QTest::keyClicks(ui->lineEdit_notifyNum, "100");
+    EXPECT_EQ(ui->lineEdit_notifyNum->text(), "10");
+    ui->lineEdit_planCount->clear();
+    EXPECT_EQ(ui->label_total->text(), "0");
+    ui->btn_ok->click();
+    EXPECT_EQ(log.texts, (QStringList{"文件不能为空", "计划总数不能设置为0", "计划总数不能设置为0"}));
+
+    // Three counts of 999999999 and a total of 2997 ... their int sum would
+    // wrap; the 64-bit sum is a mismatch, never a match.
+    ui->lineEdit_planCount->setText("999999999");
+    for (int i = 0; i < 3; ++i) {
+        check(dlg.machineBoxes().at(i));
+        dlg.countField(QStringLiteral("u%1").arg(i + 1))->setText("999999999");
+    }
+    EXPECT_EQ(ui->label_currentSet->text(), "2999999997");
+    log.texts.clear();
+    ui->btn_ok->click();
+    EXPECT_EQ(log.texts, (QStringList{"计划数量不匹配，请全部设置，并等于计划总数"}));
+
+    // Search: only the exact name is highlighted, and a second call keeps
+    // a single connection and completer.
+    ui->lineEdit_macSearch->setText("M2");
+    EXPECT_EQ(dlg.machineBoxes().at(1)->styleSheet(), "QCheckBox{background-color: red;}");
+    ui->lineEdit_macSearch->setText("M");
+    EXPECT_TRUE(dlg.machineBoxes().at(1)->styleSheet().isEmpty());
+    dlg.setMacData({"u4"}, {{"u4", "M4"}});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(dlg.findChildren<QCompleter*>().size(), 1);
+    EXPECT_EQ(dlg.machineBoxes().size(), 4);
+}
+
+TEST(PlanEditDialog, FillsAndReads)
+{
+    ZVEditPlanDlg dlg;
+    Ui::ZVEditPlanDlg* ui = dlg.form();
+    dlg.setPlanInfo("u1", "<b>M1</b>", "F1", 40, 80);
+    EXPECT_EQ(ui->lineEdit_planCount->text(), "40");
+    EXPECT_EQ(ui->lineEdit_notifyNum->text(), "80");
+    EXPECT_EQ(ui->label_mac->text(), "<b>M1</b>");
+    EXPECT_EQ(ui->label_mac->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(ui->label_mac->toolTip().contains("u1"));
+    EXPECT_EQ(dlg.planCount(), 40);
+    EXPECT_EQ(dlg.notifyNum(), 80);
+    ui->lineEdit_planCount->clear();
+    ui->lineEdit_notifyNum->clear();
+    EXPECT_EQ(dlg.planCount(), 0);
+    EXPECT_EQ(dlg.notifyNum(), 0);
+    QTest::keyClicks(ui->lineEdit_notifyNum, "1001");
+    EXPECT_EQ(ui->lineEdit_notifyNum->text(), "100");
+    QTest::keyClicks(ui->lineEdit_planCount, "ab12");
+    EXPECT_EQ(ui->lineEdit_planCount->text(), "12");
+    ui->btn_ok->click();
+    EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
+}

@@ -1,0 +1,59 @@
+// When a plan notice fires, and its text, on the pure notice book.
+#include <gtest/gtest.h>
+
+#include "plan_test_rows.h"
+#include "plannotices.h"
+
+using namespace zvplan;
+
+TEST(PlanNotices, FiresOnceAtTheFileShare)
+{
+    PlanNoticeBook book;
+    QVariantList rows{planRow("u", "M", "F", 100, 40, 50)};
+    book.enterRows(rows);
+    EXPECT_TRUE(computeDayFigures(rows, book).notices.isEmpty());
+    rows[0] = planRow("u", "M", "F", 100, 55, 50);
+    EXPECT_EQ(computeDayFigures(rows, book).notices, QStringList{"设备：M\n文件:F(55/100)55.00%"});
+    rows[0] = planRow("u", "M", "F", 100, 60, 50);
+    EXPECT_TRUE(computeDayFigures(rows, book).notices.isEmpty());
+    // Loaded again: fires again at once.
+    book.enterRows(rows);
+    EXPECT_EQ(computeDayFigures(rows, book).notices.size(), 1);
+}
+
+TEST(PlanNotices, Cases)
+{
+    struct Case {
+        const char* name;
+        QVariantList rows;
+        QStringList notices;
+    };
+    const Case cases[] = {
+        {"running file share",
+            {planRow("u1", "M1", "F", 100, 10, 50), planRow("u2", "M2", "F", 100, 95, 50)},
+            {"设备：M2\n文件:F(105/200)52.50%"}},
+        {"later file of a machine wins",
+            {planRow("u1", "M", "F1", 10, 10, 50), planRow("u1", "M", "F2", 10, 0, 50)}, {}},
+        {"planned 0", {planRow("u1", "M", "F", 0, 5, 10)}, {}},
+        {"no percentage", {planRow("u1", "M", "F", 10, 10, 0)}, {}},
+        {"numbers as strings", {planRowStrings("u1", "M", "F", 10, 9, 90)}, {"设备：M\n文件:F(9/10)90.00%"}},
+        {"short rows skipped", {QVariant(QVariantList{"u", "M", "F", 1, 1}), planRow("u1", "M", "F", 4, 4, 100)},
+            {"设备：M\n文件:F(4/4)100.00%"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanNoticeBook book;
+        book.enterRows(c.rows);
+        EXPECT_EQ(computeDayFigures(c.rows, book).notices, c.notices);
+    }
+}
+
+TEST(PlanNotices, SumsSaturate)
+{
+    PlanNoticeBook book;
+    const QVariantList rows{planRow("u1", "M", "F", 2147483647, 2147483647), planRow("u2", "M", "F", 5, 5)};
+    const DayFigures f = computeDayFigures(rows, book);
+    EXPECT_EQ(f.planned, 2147483647);
+    EXPECT_EQ(f.machines.value("M"), qMakePair(2147483647, 2147483647));
+    EXPECT_EQ(f.files.value("F"), qMakePair(2147483647, 2147483647));
+}

@@ -1,0 +1,377 @@
+// The plan window and the facade: day requests, loads and production
+// updates, the dock menus from their builder, edit and delete through the
+// seams, the settings file, retranslation and the module's lifetime.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QColorDialog>
+#include <QDir>
+#include <QMenu>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include "plan_test_rows.h"
+#include "planseams.h"
+#include "zvcalendarwidget.h"
+#include "zvdocktitlebar.h"
+#include "zvhistogrampiewidget.h"
+#include "zvplandialogs.h"
+#include "ui_zvsetplandlg.h"
+#include "zvplanmodule.h"
+#include "zvplanmoduleprivate.h"
+#include "zvplanpage.h"
+#include "zvplanrategauge.h"
+#include "zvplantable.h"
+
+using namespace zvplan;
+
+namespace {
+
+QString today()
+{
+    return QDate::currentDate().toString(Qt::ISODate);
+}
+
+QStringList texts(QMenu* menu)
+{
+    QStringList out;
+    for (QAction* a : menu->actions())
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+QAction* find(QMenu* menu, const QString& path)
+{
+    QMenu* m = menu;
+    const QStringList parts = path.split('/');
+    for (int i = 0; i < parts.size(); ++i)
+        for (QAction* a : m->actions())
+            if (a->text() == parts.at(i)) {
+                if (i == parts.size() - 1)
+                    return a;
+                m = a->menu();
+                break;
+            }
+    return nullptr;
+}
+
+QVariantList todayRows()
+{
+    return {planRowStrings("u1", "M1", "F1", 100, 40, 50), planRowStrings("u2", "M2", "F1", 60, 10, 0),
+        planRowStrings("u1", "M1", "F2", 20, 20, 0)};
+}
+
+// Answers every seam for one test and records what was asked.
+struct Seams {
+    QStringList messages;
+    bool answer = true;
+    std::function<int(QDialog&)> dialog;
+    QStringList notices;
+    Seams()
+    {
+        setMessageBoxRunner([this](const QString&, const QString& content, const QString&, const QString&) {
+            messages << content;
+            return answer;
+        });
+        setDialogRunner([this](QDialog& d) { return dialog ? dialog(d) : int(QDialog::Rejected); });
+        setNotifier([this](const QString& title, const QString& content) { notices << title + "|" + content; });
+        setMenuRunner([](QMenu&, const QPoint&) { return static_cast<QAction*>(nullptr); });
+    }
+    ~Seams()
+    {
+        setMessageBoxRunner({});
+        setDialogRunner({});
+        setNotifier({});
+        setMenuRunner({});
+    }
+};
+
+} // namespace
+
+TEST(PlanPage, DayRequestsAndLoads)
+{
+    Seams seams;
+    ZVPlanPage page;
+    QSignalSpy requests(&page, &ZVPlanPage::sGetDatePlan);
+    const QDate other = QDate::currentDate().addDays(QDate::currentDate().day() > 15 ? -3 : 3);
+    const QString otherText = other.toString(Qt::ISODate);
+
+    page.loadPlanInit(QString(), {otherText}, {});
+    EXPECT_TRUE(page.rows().isEmpty());
+    page.loadPlanInit(QString(), {otherText}, todayRows());
+    EXPECT_EQ(page.planTable()->model()->rowCount(), 3);
+    EXPECT_EQ(page.gauge()->countText(), "70 / 180");
+    EXPECT_EQ(page.machineChart()->items().size(), 2);
+    EXPECT_EQ(page.notices().pending().value("M1"), "F1");
+
+    // The same day sends nothing, another day one request.
+    page.calendar()->setDate(QDate::currentDate());
+    page.dateChanged(QDate::currentDate());
+    EXPECT_EQ(requests.size(), 0);
+    page.calendar()->setDate(other);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests.first().at(0).toString(), otherText);
+
+    // Rows of a day that is not shown: marks and empties, table stays.
+    page.loadDatePlan(today(), todayRows());
+    EXPECT_TRUE(page.calendar()->planDates.contains(today()));
+    EXPECT_EQ(page.gauge()->countText(), "0 / 0");
+    EXPECT_TRUE(page.fileChart()->items().isEmpty());
+    EXPECT_TRUE(page.notices().pending().isEmpty());
+    EXPECT_EQ(page.planTable()->model()->rowCount(), 3);
+
+    // The shown day: rows, with a production push.
+    page.loadDatePlan(otherText, {planRow("u9", "M9", "F9", 10, 2, 50)});
+    EXPECT_EQ(page.planTable()->model()->rowCount(), 1);
+    page.updateMacProcess(otherText, "u9", {{"F9", 3}, {"nope", 5}});
+    EXPECT_EQ(page.rows().at(0).toList().at(4).toInt(), 5);
+    ASSERT_EQ(seams.notices.size(), 1);
+    EXPECT_EQ(seams.notices.first(), otherText + "|设备：M9\n文件:F9(5/10)50.00%");
+    page.updateMacProcess(today(), "u9", {{"F9", 3}});
+    EXPECT_EQ(page.rows().at(0).toList().at(4).toInt(), 5);
+
+    // An empty list for the shown day unmarks it and empties everything.
+    page.loadDatePlan(otherText, {});
+    EXPECT_FALSE(page.calendar()->planDates.contains(otherText));
+    EXPECT_EQ(page.planTable()->model()->rowCount(), 0);
+}
+
+TEST(PlanPage, RetranslationKeepsTheShownDay)
+{
+    Seams seams;
+    ZVPlanPage page;
+    QSignalSpy requests(&page, &ZVPlanPage::sGetDatePlan);
+    const QDate other = QDate::currentDate().addDays(QDate::currentDate().day() > 15 ? -2 : 2);
+    page.calendar()->setDate(other);
+    ASSERT_EQ(requests.size(), 1);
+    page.retranslateUi(2);
+    EXPECT_EQ(page.currentDateText(), other.toString(Qt::ISODate));
+    EXPECT_EQ(page.titleBarOf(page.dock("dockWidget_planTable"))->title(), "Plans of the day");
+    EXPECT_EQ(page.windowTitle(), "Machine plans");
+    page.calendar()->dateChanged(other.year(), other.month(), other.day());
+    EXPECT_EQ(requests.size(), 1);
+    page.calendar()->setDate(QDate::currentDate());
+    EXPECT_EQ(requests.size(), 2);
+    page.retranslateUi(9); // no effect
+    page.retranslateUi(0);
+    EXPECT_EQ(page.windowTitle(), "设备计划");
+}
+
+TEST(PlanPage, DockMenus)
+{
+    Seams seams;
+    ZVPlanPage page;
+    std::unique_ptr<QMenu> total(page.buildDockMenu(page.dock("dockWidget_totalPlanRate")));
+    EXPECT_EQ(texts(total.get()), (QStringList{"隐藏", "恢复布局", "设置背景颜色"}));
+    std::unique_ptr<QMenu> table(page.buildDockMenu(page.dock("dockWidget_planTable")));
+    EXPECT_EQ(texts(table.get()), (QStringList{"隐藏", "恢复布局", "设置背景颜色", "筛选设置", "计划设置"}));
+    EXPECT_EQ(texts(find(table.get(), "筛选设置")->menu()), (QStringList{"设备", "文件", "设备、文件", "文件、设备"}));
+    EXPECT_EQ(texts(find(table.get(), "计划设置")->menu()), (QStringList{"新增计划", "编辑计划", "删除计划"}));
+    find(table.get(), "筛选设置/设备")->trigger();
+    EXPECT_EQ(page.planTable()->filterMode, 1);
+    std::unique_ptr<QMenu> table1(page.buildDockMenu(page.dock("dockWidget_planTable")));
+    EXPECT_EQ(texts(find(table1.get(), "计划设置")->menu()), (QStringList{"新增计划"}));
+    for (const char* chart : {"dockWidget_macPlan", "dockWidget_filePlan"}) {
+        std::unique_ptr<QMenu> m(page.buildDockMenu(page.dock(chart)));
+        EXPECT_EQ(texts(m.get()).last(), "切换风格");
+        auto* w = qobject_cast<ZVHistogramPieWidget*>(page.dock(chart)->widget());
+        find(m.get(), "切换风格")->trigger();
+        EXPECT_FALSE(w->pieStyle);
+    }
+    EXPECT_EQ(page.buildDockMenu(nullptr), nullptr);
+
+    // Hide one dock, restore the layout from another's menu.
+    page.show();
+    find(total.get(), "隐藏")->trigger();
+    EXPECT_TRUE(page.dock("dockWidget_totalPlanRate")->isHidden());
+    find(table.get(), "恢复布局")->trigger();
+    EXPECT_FALSE(page.dock("dockWidget_totalPlanRate")->isHidden());
+    EXPECT_EQ(page.dockWidgetArea(page.dock("dockWidget_totalPlanRate")), Qt::BottomDockWidgetArea);
+
+    // The title bar's button shows only under the mouse.
+    ZVDockTitleBar* bar = page.titleBarOf(page.dock("dockWidget_planTable"));
+    EXPECT_FALSE(bar->menuButton()->isVisible());
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(bar, &enter);
+    EXPECT_TRUE(bar->menuButton()->isVisible());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(bar, &leave);
+    EXPECT_FALSE(bar->menuButton()->isVisible());
+    EXPECT_TRUE(QLatin1String(page.dock("dockWidget_planTable")->metaObject()->className()).startsWith(QLatin1String("zvplan::")));
+}
+
+TEST(PlanPage, EditAndDelete)
+{
+    Seams seams;
+    ZVPlanPage page;
+    page.loadPlanInit(QString(), {today()}, {planRow("u1", "M1", "F1", 40, 12, 80)});
+    QSignalSpy edits(&page, &ZVPlanPage::sEditPlan);
+    QSignalSpy dels(&page, &ZVPlanPage::sDelPlan);
+    std::unique_ptr<QMenu> menu(page.buildDockMenu(page.dock("dockWidget_planTable")));
+    find(menu.get(), "计划设置/编辑计划")->trigger();
+    find(menu.get(), "计划设置/删除计划")->trigger();
+    EXPECT_EQ(seams.messages, (QStringList{"请选择要编辑的计划。", "请选择要删除的计划。"}));
+    EXPECT_TRUE(edits.isEmpty());
+
+    page.planTable()->tableView()->selectRow(0);
+    seams.dialog = [](QDialog& d) {
+        auto* e = qobject_cast<ZVEditPlanDlg*>(&d);
+        return e && e->planCount() == 40 && e->notifyNum() == 80 ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+    find(menu.get(), "计划设置/编辑计划")->trigger();
+    ASSERT_EQ(edits.size(), 1);
+    EXPECT_EQ(edits.first(), (QVariantList{today(), "u1", "F1", 40, 80}));
+    seams.dialog = {};
+    find(menu.get(), "计划设置/编辑计划")->trigger();
+    EXPECT_EQ(edits.size(), 1);
+
+    seams.answer = false;
+    find(menu.get(), "计划设置/删除计划")->trigger();
+    EXPECT_TRUE(dels.isEmpty());
+    seams.answer = true;
+    find(menu.get(), "计划设置/删除计划")->trigger();
+    ASSERT_EQ(dels.size(), 1);
+    EXPECT_EQ(dels.first(), (QVariantList{today(), "u1", "F1"}));
+}
+
+TEST(PlanPage, SettingsFileRoundTrip)
+{
+    Seams seams;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("planpagebgcolor.ini");
+    {
+        ZVPlanPage page;
+        page.loadPlanInit(dir.path(), {}, {});
+        page.readSettings();
+        for (QRoundedDockWidget* d : page.docks())
+            EXPECT_EQ(d->backgroundColor(), QColor(Qt::white));
+        page.show();
+        page.removeDockWidget(page.dock("dockWidget_filePlan"));
+        page.addDockWidget(Qt::TopDockWidgetArea, page.dock("dockWidget_filePlan"));
+        page.dock("dockWidget_filePlan")->show();
+        page.hide();
+        QSettings s(file, QSettings::IniFormat);
+        EXPECT_EQ(s.allKeys(), QStringList{"layout"});
+
+        seams.dialog = [](QDialog& d) {
+            static_cast<QColorDialog&>(d).setCurrentColor(QColor(10, 20, 30));
+            return int(QDialog::Accepted);
+        };
+        std::unique_ptr<QMenu> menu(page.buildDockMenu(page.dock("dockWidget_macPlan")));
+        find(menu.get(), "设置背景颜色")->trigger();
+        QSettings s2(file, QSettings::IniFormat);
+        EXPECT_EQ(s2.allKeys().size(), 5);
+        EXPECT_EQ(s2.value("mac").toString(), "#0a141e");
+        EXPECT_EQ(s2.value("file").toString(), "#ffffff");
+    }
+    ZVPlanPage again;
+    again.loadPlanInit(dir.path() + "/", {}, {});
+    EXPECT_EQ(again.settingsPath(), file);
+    again.readSettings();
+    EXPECT_EQ(again.dock("dockWidget_macPlan")->backgroundColor(), QColor(10, 20, 30));
+    EXPECT_EQ(again.dockWidgetArea(again.dock("dockWidget_filePlan")), Qt::TopDockWidgetArea);
+}
+
+namespace {
+
+struct Calls {
+    QStringList log;
+    ZVPlanModule* asked = nullptr;
+    bool answerInside = false;
+};
+Calls g_calls;
+
+void addCB(const QString& date, const QString& file, const QMap<QString, int>& counts, int notify)
+{
+    g_calls.log << QStringLiteral("add %1 %2 %3 %4").arg(date, file).arg(counts.value("u1")).arg(notify);
+}
+void editCB(const QString& date, const QString& uuid, const QString& file, int count, int notify)
+{
+    g_calls.log << QStringLiteral("edit %1 %2 %3 %4 %5").arg(date, uuid, file).arg(count).arg(notify);
+}
+void delCB(const QString& date, const QString& uuid, const QString& file)
+{
+    g_calls.log << QStringLiteral("del %1 %2 %3").arg(date, uuid, file);
+}
+void dayCB(const QString& date)
+{
+    g_calls.log << QStringLiteral("day %1").arg(date);
+}
+void macCB(ZVPlanModule* module)
+{
+    g_calls.asked = module;
+    g_calls.log << "mac";
+    if (g_calls.answerInside)
+        module->initMacDataForNewPlan({"u1"}, {{"u1", "M1"}});
+}
+
+} // namespace
+
+TEST(PlanModule, RelaysRequestsAndOwnsItsWindow)
+{
+    Seams seams;
+    g_calls = Calls();
+    QPointer<ZVPlanPage> window;
+    {
+        ZVPlanModule module;
+        window = ZVPlanModulePrivate::pageOf(&module);
+        ASSERT_TRUE(window);
+        // Without callbacks nothing is asked and nothing fails.
+        std::unique_ptr<QMenu> menu(window->buildDockMenu(window->dock("dockWidget_planTable")));
+        find(menu.get(), "计划设置/新增计划")->trigger();
+        module.show();
+        EXPECT_FALSE(window->isMaximized());
+        EXPECT_EQ(window->size(), QSize(805, 642));
+
+        module.setAddPlanCB(&addCB);
+        module.setEditPlanCB(&editCB);
+        module.setDelPlanCB(&delCB);
+        module.setGetDatePlanCB(&dayCB);
+        module.setGetMacDataForNewPlanCB(&macCB);
+        module.loadPlanInit(QDir::currentPath(), {today()}, {planRow("u1", "M1", "F1", 40, 12, 80)});
+        EXPECT_TRUE(window->isVisible());
+
+        // New plan answered inside the callback, and later.
+        seams.dialog = [](QDialog& d) {
+            auto* dlg = qobject_cast<ZVSetPlanDlg*>(&d);
+            if (!dlg || dlg->machineBoxes().size() != 1)
+                return int(QDialog::Rejected);
+            dlg->machineBoxes().first()->click();
+            dlg->countField("u1")->setText("7");
+            dlg->form()->lineEdit_planCount->setText("7");
+            dlg->form()->lineEdit_fileName->setText("NEW");
+            dlg->form()->lineEdit_notifyNum->setText("50");
+            dlg->form()->btn_ok->click();
+            return dlg->result();
+        };
+        g_calls.answerInside = true;
+        find(menu.get(), "计划设置/新增计划")->trigger();
+        EXPECT_EQ(g_calls.asked, &module);
+        g_calls.answerInside = false;
+        find(menu.get(), "计划设置/新增计划")->trigger();
+        module.initMacDataForNewPlan({"u1"}, {{"u1", "M1"}});
+        EXPECT_EQ(g_calls.log, (QStringList{"mac", QString("add %1 NEW 7 50").arg(today()), "mac",
+                                   QString("add %1 NEW 7 50").arg(today())}));
+
+        // A replaced callback is no longer called; null switches off.
+        g_calls.log.clear();
+        module.setGetDatePlanCB(nullptr);
+        window->calendar()->setDate(QDate::currentDate().addDays(1));
+        EXPECT_TRUE(g_calls.log.isEmpty());
+        module.setGetDatePlanCB(&dayCB);
+        window->calendar()->setDate(QDate::currentDate().addDays(2));
+        EXPECT_EQ(g_calls.log, QStringList{"day " + QDate::currentDate().addDays(2).toString(Qt::ISODate)});
+    }
+    // No window is left once the module is gone; its layout was saved.
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(QFile::exists(QDir::current().filePath("planpagebgcolor.ini")));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<ZVPlanPage*>(w), nullptr);
+}

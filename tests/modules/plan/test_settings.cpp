@@ -1,0 +1,172 @@
+// The settings file: the layout shape check against real and hostile
+// states, and reading and writing that never crash or lose the old file.
+#include <gtest/gtest.h>
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "plansettings.h"
+#include "zvdocktitlebar.h"
+#include "zvplanpage.h"
+
+using namespace zvplan;
+
+namespace {
+
+const QStringList kDocks{"dockWidget_totalPlanRate", "dockWidget_planTable", "dockWidget_macPlan",
+    "dockWidget_filePlan"};
+
+QByteArray realState()
+{
+    ZVPlanPage page;
+    page.resize(1200, 900);
+    return page.saveState(0);
+}
+
+// A state that Qt's own reader crashes on: one dock area at a position
+// far outside the four areas.
+QByteArray badAreaState(qint32 position)
+{
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_5_0);
+    s << qint32(0xff) << qint32(0) << quint8(0xfd) << qint32(1) << position << QSize(10, 10) << quint8(0xfc)
+      << quint8(1) << qint32(0);
+    return out;
+}
+
+QByteArray nestedState(int depth)
+{
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s.setVersion(QDataStream::Qt_5_0);
+    s << qint32(0xff) << qint32(0) << quint8(0xfd) << qint32(1) << qint32(3) << QSize(10, 10);
+    for (int i = 0; i < depth; ++i)
+        s << quint8(0xfc) << quint8(1) << qint32(1) << quint8(0xfc) << qint32(0) << qint32(10) << qint32(0)
+          << qint32(0);
+    return out;
+}
+
+// The bytes of an INI file holding a colour and a layout, as QSettings
+// writes them.
+QByteArray iniWithLayout(const QByteArray& layout)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.ini");
+    {
+        QSettings s(path, QSettings::IniFormat);
+        s.setValue("file", "#a0b0c0");
+        s.setValue("layout", layout);
+    }
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(PlanLayoutShape, RealStatePassesEveryPrefixFails)
+{
+    const QByteArray state = realState();
+    QString fault;
+    ASSERT_TRUE(isPlanLayoutShape(state, kDocks, &fault)) << fault.toStdString();
+    EXPECT_LT(state.size(), 1024);
+    for (int n = 0; n < state.size(); ++n)
+        ASSERT_FALSE(isPlanLayoutShape(state.left(n), kDocks)) << n;
+    EXPECT_FALSE(isPlanLayoutShape(state + QByteArray(1, '\0'), kDocks, &fault));
+    EXPECT_EQ(fault, "trailing bytes");
+    EXPECT_FALSE(isPlanLayoutShape(state, {"dockWidget_planTable"}));
+}
+
+TEST(PlanLayoutShape, HostileStates)
+{
+    struct Case {
+        const char* name;
+        QByteArray state;
+    };
+    const Case cases[] = {
+        {"position 100000000", badAreaState(100000000)},
+        {"position -5", badAreaState(-5)},
+        {"nested 2 MB", nestedState(2 * 1024 * 1024 / 30)},
+        {"nested 5 deep", nestedState(5)},
+        {"not a state", QByteArray("hello world")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(isPlanLayoutShape(c.state, kDocks));
+    }
+    EXPECT_EQ(badAreaState(100000000).size(), 31);
+}
+
+TEST(PlanSettingsFile, HostileFilesGiveDefaults)
+{
+    QTemporaryDir dir;
+    const QString path = planSettingsPath(dir.path() + "/");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool folder;
+        QString fileColour;
+        bool warns;
+    };
+    QByteArray big(2 * 1024 * 1024, 'a');
+    const Case cases[] = {
+        {"missing", QByteArray(), false, "#ffffff", false},
+        {"not INI", QByteArray("\xff\xfe[[[\x00\x01=\n=garbage\n[", 17), false, "#ffffff", true},
+        {"bad colour", "[General]\nfile=#zzzzzz\nmac=#102030\n", false, "#ffffff", true},
+        {"2 MB", big, false, "#ffffff", true},
+        {"a folder", QByteArray(), true, "#ffffff", true},
+        {"good", "[General]\nfile=#a0b0c0\n", false, "#a0b0c0", false},
+        {"31-byte layout", iniWithLayout(badAreaState(100000000)), false, "#a0b0c0", true},
+        {"nested layout", iniWithLayout(nestedState(1000)), false, "#a0b0c0", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        if (c.folder)
+            QDir().mkpath(path);
+        else if (!c.bytes.isEmpty())
+            writeFile(path, c.bytes);
+        QString warning;
+        const PlanSettings s = readPlanSettings(path, kDocks, &warning);
+        EXPECT_EQ(s.colors.value("file").name(), c.fileColour);
+        EXPECT_EQ(s.colors.size(), 4);
+        EXPECT_TRUE(s.layout.isEmpty());
+        EXPECT_EQ(!warning.isEmpty(), c.warns) << warning.toStdString();
+        if (c.warns) {
+            EXPECT_TRUE(warning.contains(path));
+        }
+    }
+    QDir(path).removeRecursively();
+
+    // The next save replaces an unreadable file.
+    writeFile(path, big);
+    ASSERT_TRUE(writePlanColors(path, {{"file", QColor(1, 2, 3)}}));
+    EXPECT_LT(QFileInfo(path).size(), 1000);
+    EXPECT_EQ(readPlanSettings(path, kDocks).colors.value("file"), QColor(1, 2, 3));
+}
+
+TEST(PlanSettingsFile, FailedWriteKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString blocker = dir.filePath("regular");
+    writeFile(blocker, "keep me");
+    const QString path = planSettingsPath(blocker + "/");
+    QString warning;
+    EXPECT_FALSE(writePlanLayout(path, QByteArray("x"), &warning));
+    EXPECT_TRUE(warning.contains(path));
+    QFile f(blocker);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("keep me"));
+}

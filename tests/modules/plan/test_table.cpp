@@ -1,0 +1,242 @@
+// The plan table: grouping of the model in its three modes, the user-role
+// values the delegate and the window read, the even columns, the painted
+// bar, and the selection the window edits.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTranslator>
+
+#include "plan_test_rows.h"
+#include "zvplantable.h"
+#include "zvplantablemodel.h"
+
+using namespace zvplan;
+
+namespace {
+
+QStringList headers(const QAbstractItemModel& m)
+{
+    QStringList out;
+    for (int c = 0; c < m.columnCount(); ++c)
+        out << m.headerData(c, Qt::Horizontal).toString();
+    return out;
+}
+
+QStringList displayRow(const QAbstractItemModel& m, int row)
+{
+    QStringList out;
+    for (int c = 0; c < m.columnCount(); ++c)
+        out << m.index(row, c).data().toString();
+    return out;
+}
+
+QVariantList samplePlans()
+{
+    return {
+        planRow("u1", "M1", "F1", 40, 12, 80),
+        planRow("u1", "M1", "F2", 10, 5, 0),
+        planRowStrings("u2", "M2", "F1", 60, 30, 50),
+        QVariant(QVariantList{"short", "row"}),
+        planRow("u1", "M1-later-name", "F1", 20, 8, 90),
+        QVariant(QStringLiteral("not a list")),
+    };
+}
+
+} // namespace
+
+TEST(PlanTableModel, GroupsInEveryModeAndSkipsShortRows)
+{
+    ZVPlanTable table;
+    ZVPlanTableModel& model = *table.model();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(headers(model), (QStringList{"设备", "文件", "进度", "百分比"}));
+    EXPECT_EQ(model.rowCount(), 0);
+    table.setPlans(samplePlans());
+
+    // Mode 0: machine-and-file pairs in first-seen order, sums, first name
+    // and first notify percentage of a pair.
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(displayRow(model, 0), (QStringList{"M1", "F1", "20 / 60", ""}));
+    EXPECT_EQ(displayRow(model, 1), (QStringList{"M1", "F2", "5 / 10", ""}));
+    EXPECT_EQ(displayRow(model, 2), (QStringList{"M2", "F1", "30 / 60", ""}));
+    EXPECT_EQ(model.index(0, 0).data(Qt::UserRole).toString(), "u1");
+    EXPECT_FALSE(model.index(0, 1).data(Qt::UserRole).isValid());
+    EXPECT_EQ(model.index(0, 2).data(Qt::UserRole + 1).toInt(), 60);
+    EXPECT_TRUE(model.index(0, 3).data(Qt::UserRole).toBool());
+    EXPECT_EQ(model.index(0, 3).data(Qt::UserRole + 2).toInt(), 80);
+    EXPECT_EQ(model.headerData(2, Qt::Vertical).toString(), "3");
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+
+    // Mode 1: one row per machine, summed, no file and no notify value.
+    table.setFilterMode(1);
+    EXPECT_EQ(headers(model), (QStringList{"设备", "进度", "百分比"}));
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(displayRow(model, 0), (QStringList{"M1", "25 / 70", ""}));
+    EXPECT_FALSE(model.index(0, 2).data(Qt::UserRole + 2).isValid());
+    EXPECT_FALSE(model.index(0, 1).data(Qt::UserRole + 1).isValid());
+
+    // Mode 2: one row per file; the last plan's notify percentage.
+    table.setFilterMode(2);
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(displayRow(model, 0), (QStringList{"F1", "50 / 120", ""}));
+    EXPECT_EQ(model.index(0, 2).data(Qt::UserRole + 2).toInt(), 90);
+    EXPECT_FALSE(model.index(0, 0).data(Qt::UserRole).isValid());
+
+    // Mode 3: the file column first.
+    table.setFilterMode(3);
+    EXPECT_EQ(headers(model), (QStringList{"文件", "设备", "进度", "百分比"}));
+    EXPECT_EQ(displayRow(model, 0), (QStringList{"F1", "M1", "20 / 60", ""}));
+    EXPECT_EQ(model.index(0, 1).data(Qt::UserRole).toString(), "u1");
+
+    // A mode outside 0..3 changes nothing.
+    table.setFilterMode(7);
+    EXPECT_EQ(headers(model), (QStringList{"文件", "设备", "进度", "百分比"}));
+    EXPECT_EQ(model.rowCount(), 3);
+
+    table.clearPlans();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.columnCount(), 4);
+}
+
+TEST(PlanTableModel, PercentageAndOddKeys)
+{
+    ZVPlanTableModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setColumnKeys({"设备", "文件"});
+    model.refresh();
+    model.setPlans({planRow("u", "M", "over", 40, 50), planRow("u", "M", "none", 0, 7),
+        planRow("u", "M", "big", 2147483647, 2147483647), planRow("u", "M", "big", 5, 5)});
+    const struct {
+        int row;
+        const char* progress;
+        double percent;
+    } cases[] = {{0, "50 / 40", 125.0}, {1, "7 / 0", 0.0}, {2, "2147483647 / 2147483647", 100.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(model.index(c.row, 2).data().toString(), QString::fromLatin1(c.progress));
+        EXPECT_DOUBLE_EQ(model.index(c.row, 3).data(Qt::UserRole + 1).toDouble(), c.percent);
+    }
+    // Keys that name neither order leave the name columns blank.
+    model.setColumnKeys({"x", "y"});
+    model.refresh();
+    EXPECT_FALSE(model.index(0, 0).data().isValid());
+    EXPECT_FALSE(model.index(0, 1).data(Qt::UserRole).isValid());
+    EXPECT_EQ(model.index(0, 2).data().toString(), "50 / 40");
+}
+
+TEST(PlanTableModel, FileColumnFirstInEveryLanguage)
+{
+    for (const char* lang : {"plan_chs", "plan_cht", "plan_en"}) {
+        SCOPED_TRACE(lang);
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(QString::fromLatin1(lang), QStringLiteral(ZV_PLAN_LANGRC)));
+        QCoreApplication::installTranslator(&translator);
+        ZVPlanTable table;
+        table.setPlans({planRow("u1", "M1", "F1", 10, 5)});
+        table.setFilterMode(3);
+        EXPECT_EQ(table.model()->index(0, 0).data().toString(), "F1");
+        EXPECT_EQ(table.model()->index(0, 1).data().toString(), "M1");
+        table.setFilterMode(0);
+        EXPECT_EQ(table.model()->index(0, 0).data().toString(), "M1");
+        QCoreApplication::removeTranslator(&translator);
+    }
+}
+
+TEST(PlanTable, SelectedPlanPerMode)
+{
+    ZVPlanTable table;
+    table.resize(800, 400);
+    table.setPlans({planRow("u1", "M1", "F1", 40, 12, 80), planRow("u2", "M2", "F2", 30, 3, 0)});
+    QString uuid = "keep";
+    QString mac = "keep";
+    QString file = "keep";
+    int count = -1;
+    int notify = -1;
+    EXPECT_FALSE(table.getSelectedPlan(uuid, mac, file, count, notify));
+    EXPECT_EQ(uuid, "keep");
+    table.tableView()->selectRow(0);
+    ASSERT_TRUE(table.getSelectedPlan(uuid, mac, file, count, notify));
+    EXPECT_EQ(uuid, "u1");
+    EXPECT_EQ(mac, "M1");
+    EXPECT_EQ(file, "F1");
+    EXPECT_EQ(count, 40);
+    EXPECT_EQ(notify, 80);
+
+    for (int mode : {1, 2}) {
+        table.setFilterMode(mode);
+        table.tableView()->selectRow(0);
+        uuid = "keep";
+        EXPECT_FALSE(table.getSelectedPlan(uuid, mac, file, count, notify));
+        EXPECT_EQ(uuid, "keep");
+    }
+    table.setFilterMode(3);
+    table.tableView()->selectRow(1);
+    ASSERT_TRUE(table.getSelectedPlan(uuid, mac, file, count, notify));
+    EXPECT_EQ(file, "F2");
+    EXPECT_EQ(uuid, "u2");
+    EXPECT_EQ(mac, "M2");
+    EXPECT_EQ(count, 30);
+    EXPECT_EQ(notify, 0);
+}
+
+TEST(PlanTable, EvenColumns)
+{
+    EXPECT_EQ(ZVPlanTable::evenColumnWidth(400, 40, 17, 4), 84);
+    EXPECT_EQ(ZVPlanTable::evenColumnWidth(10, 40, 17, 4), -13); // rounded toward minus infinity, then -1
+    ZVPlanTable table;
+    table.resize(700, 300);
+    table.show();
+    QApplication::processEvents();
+    QTableView* view = table.tableView();
+    const int want = ZVPlanTable::evenColumnWidth(view->width(), view->verticalHeader()->width(),
+        view->verticalScrollBar()->sizeHint().width(), 4);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(view->columnWidth(c), want);
+}
+
+// The bar of one cell painted into an image: text, progress and colour.
+TEST(PlanItemDelegate, BarTextProgressAndColour)
+{
+    EXPECT_EQ(ZVPlanItemDelegate::barText(99.996), "100.00%");
+    EXPECT_EQ(ZVPlanItemDelegate::barProgress(99.996), 99);
+    EXPECT_EQ(ZVPlanItemDelegate::barText(100.4), "100.40%");
+    EXPECT_EQ(ZVPlanItemDelegate::barProgress(100.4), 100);
+    EXPECT_EQ(ZVPlanItemDelegate::barProgress(1e300), 100);
+    EXPECT_EQ(ZVPlanItemDelegate::chunkColor(79.99, 80), "141, 199, 63");
+    EXPECT_EQ(ZVPlanItemDelegate::chunkColor(80, 80), "47, 182, 116");
+    EXPECT_EQ(ZVPlanItemDelegate::chunkColor(0, 0), "47, 182, 116");
+
+    struct Case {
+        int produced;
+        int planned;
+        int notify;
+        QColor chunk;
+    };
+    const Case cases[] = {
+        {7999, 10000, 80, QColor(141, 199, 63)},
+        {8000, 10000, 80, QColor(47, 182, 116)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.produced);
+        ZVPlanTable table;
+        table.resize(800, 300);
+        table.setPlans({planRow("u", "M", "F", c.planned, c.produced, c.notify)});
+        table.show();
+        QApplication::processEvents();
+        QTableView* view = table.tableView();
+        const QRect cell = view->visualRect(view->model()->index(0, 3));
+        QImage image(view->viewport()->size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        view->viewport()->render(&image);
+        // A point inside the chunk: just right of the bar's left end, at
+        // the middle height (the text sits in the centre).
+        const QColor seen = image.pixelColor(cell.left() + 3 + cell.height() / 2 + 4, cell.center().y());
+        EXPECT_EQ(seen, c.chunk) << seen.name().toStdString();
+    }
+}
