@@ -2,6 +2,8 @@
 // what adding, changing and deleting (which have no reply) do to them.
 #include <QDate>
 
+#include <algorithm>
+
 #include "lanpeer_fixture.h"
 #include "lanpeer_replies.h"
 
@@ -100,14 +102,22 @@ TEST_F(PeerTest, MachinePlansFollowTheirChanges)
     }
 }
 
-// Start-up: the days with plans, and the plans of the latest of them.
-TEST_F(PeerTest, PlanStartUpListsDaysAndLatestPlans)
+// Start-up: the days with plans, and today's plans (the seed dates them by
+// day offsets, so the demo always has today).
+TEST_F(PeerTest, PlanStartUpListsDaysAndTodaysPlans)
 {
     auto client = loggedInClient(adminAccount());
     client->calls.clear();
+    auto day = [](int offset) { return QDate::currentDate().addDays(offset).toString(QStringLiteral("yyyy-MM-dd")); };
+    QStringList dates{u("2024-05-07"), u("2024-05-08"), day(-1), day(0), day(1), day(2)};
+    std::sort(dates.begin(), dates.end());
     EXPECT_EQ(repliesTo(*client, [](ZVProtocolResolver& r) { r.lanInitPlan(); }),
-        QList<ClientCall>{clientCall("setLanInitPlanResultCB", QStringList{u("2024-05-07"), u("2024-05-08")},
-            QList<QVariant>{planRow(m(seed, "C-01"), "C-01", "T1002.dst", 50, 33, 90)})});
+        QList<ClientCall>{clientCall("setLanInitPlanResultCB", dates,
+            QList<QVariant>{planRow(m(seed, "A-01"), "A-01", "T1002.dst", 100, 60, 50),
+                planRow(m(seed, "A-02"), "A-02", "T1001.dst", 100, 75, 80),
+                planRow(m(seed, "B-01"), "B-01", "T2001.dst", 80, 20, 90),
+                planRow(m(seed, "C-01"), "C-01", "T1001.dst", 50, 10, 0),
+                planRow(m(seed, "D-01"), "D-01", "T2001.dst", 40, 0, 0)})});
 }
 
 // Workshop orders: start-up rows of today's orders, a date's rows, and

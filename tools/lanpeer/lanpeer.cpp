@@ -462,6 +462,7 @@ bool LanPeer::pushWorkLog(const QString& uuid, const QString& fileName, int piec
         run.pieces = pieces;
         d->data.runs.append(run);
         const QString today = now.date().toString(QStringLiteral("yyyy-MM-dd"));
+        d->data.production.append(LanPeerProduction{uuid, today, fileName, QString(), pieces});
         QList<work_log> logs;
         QMap<QString, int> totals;
         QMap<QString, oee_process_data> times;

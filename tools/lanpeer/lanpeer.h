@@ -103,8 +103,10 @@ public:
     int pushLogout(int code, int id = 0);
     // A machine finished `pieces` of a file now: a run of today is added and
     // the machine's work log of today (every run of the day, with the day's
-    // totals per file) is pushed to every logged-in connection. False for an
-    // unknown machine, an empty file name or a count below 1.
+    // totals per file) is pushed to every logged-in connection; the pieces
+    // also count in the peer's production from then on (plans, orders,
+    // prices). False for an unknown machine, an empty file name or a count
+    // below 1.
     bool pushWorkLog(const QString& uuid, const QString& fileName, int pieces);
     // Stops listening and drops every connection.
     void stop();

@@ -4,7 +4,7 @@
 // count, notify percentage above 100, missing plan) changes nothing. The
 // produced counts come from the seeded production records.
 //
-// The start-up rows of plans are those of the latest date that has plans.
+// The start-up rows of plans are today's.
 // A workshop start-up row carries the order's notify percentage in its
 // fifth column; the workshop start-up holds today's orders only, and its
 // last column holds the machine's production records of that file today
@@ -96,7 +96,7 @@ void onInitPlan(LanPeerSession& s)
         if (!dates.contains(p.date))
             dates.append(p.date);
     std::sort(dates.begin(), dates.end());
-    s.resolver().lanInitPlanResponse(dates, dates.isEmpty() ? QList<QVariant>() : planRows(s, dates.last()));
+    s.resolver().lanInitPlanResponse(dates, planRows(s, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
 }
 
 // One plan per machine of the map; a plan that exists takes the new count.

@@ -355,12 +355,24 @@ void readRights(const QJsonArray& list, LanPeerSeed* seed, QString* error)
     });
 }
 
+// The date of a production record or a plan: "yyyy-MM-dd" under "date",
+// or, when the entry gives "day" (whole days from today, 0 today), that
+// day, so that the demo's plans always fall on and around today.
+QString dateOrDay(Fields& f)
+{
+    constexpr qint64 kNoDay = 1000000;
+    const qint64 day = f.number("day", -3650, 3650, kNoDay);
+    if (day == kNoDay)
+        return f.date("date");
+    return QDate::currentDate().addDays(day).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
 void readProduction(const QJsonArray& list, LanPeerSeed* seed, QString* error)
 {
     eachEntry(list, "production", error, [&](Fields& f) {
         LanPeerProduction p;
         p.uuid = f.text("uuid");
-        p.date = f.text("date");
+        p.date = dateOrDay(f);
         p.fileName = f.text("fileName");
         p.operatorName = f.text("operatorName", true);
         p.count = int(f.number("count", 0, std::numeric_limits<qint32>::max(), 0));
@@ -513,7 +525,7 @@ void readPlans(const QJsonArray& list, LanPeerSeed* seed, QString* error)
 {
     eachEntry(list, "plans", error, [&](Fields& f) {
         LanPeerPlan p;
-        p.date = f.date("date");
+        p.date = dateOrDay(f);
         p.uuid = f.text("uuid");
         p.fileName = f.text("fileName");
         p.count = int(f.number("count", 0, std::numeric_limits<qint32>::max(), 0));
@@ -804,6 +816,36 @@ LanPeerSeed LanPeerSeed::workshopScale(int machines, int orders, int rows, int r
                                                    QStringLiteral("HH:mm:ss"));
         run.pieces = 1 + k % 3;
         seed.runs.append(run);
+    }
+    return seed;
+}
+
+LanPeerSeed LanPeerSeed::planScale(const LanPeerSeed& base, int machines, int yearPlans, int todayPlans)
+{
+    LanPeerSeed seed = scaled(base, machines);
+    const int n = seed.machines.size();
+    const QDate today = QDate::currentDate();
+    const QString todayText = today.toString(QStringLiteral("yyyy-MM-dd"));
+    static const int kNotify[] = {0, 50, 80, 90};
+    seed.plans.clear();
+    for (int i = 0; i < yearPlans; ++i) {
+        LanPeerPlan p;
+        p.date = today.addDays(-1 - i % 365).toString(QStringLiteral("yyyy-MM-dd"));
+        p.uuid = seed.machines.at(i % n).uuid;
+        p.fileName = QStringLiteral("Y%1.dst").arg(i / 365, 3, 10, QLatin1Char('0'));
+        p.count = 50 + (i * 13) % 150;
+        p.notify = kNotify[i % 4];
+        seed.plans << p;
+    }
+    for (int i = 0; i < todayPlans; ++i) {
+        LanPeerPlan p;
+        p.date = todayText;
+        p.uuid = seed.machines.at(i % n).uuid;
+        p.fileName = QStringLiteral("P%1.dst").arg(i / n, 3, 10, QLatin1Char('0'));
+        p.count = 100 + (i * 7) % 200;
+        p.notify = kNotify[(i / 3) % 4];
+        seed.plans << p;
+        seed.production << LanPeerProduction{p.uuid, todayText, p.fileName, QString(), (i * 31) % p.count};
     }
     return seed;
 }

@@ -150,6 +150,13 @@ struct LanPeerSeed {
     // records; the rest are made up. The base's groups, accounts and
     // everything else stay as they are.
     static LanPeerSeed scaled(const LanPeerSeed& base, int machines);
+    // A large plan workshop for the plan module's benchmarks and demo:
+    // scaled(base, machines), and in place of the base's plans
+    // `yearPlans` plans spread over the year before today and `todayPlans`
+    // plans today (ten files per machine), each of today's with produced
+    // pieces and a notify percentage of 0, 50, 80 or 90.
+    static LanPeerSeed planScale(const LanPeerSeed& base, int machines = 200, int yearPlans = 5000,
+        int todayPlans = 2000);
     static constexpr int kScaledLv1Groups = 10;
     static constexpr int kScaledLv2PerLv1 = 5;
 
