@@ -355,24 +355,12 @@ void readRights(const QJsonArray& list, LanPeerSeed* seed, QString* error)
     });
 }
 
-// The date of a production record or a plan: "yyyy-MM-dd" under "date",
-// or, when the entry gives "day" (whole days from today, 0 today), that
-// day, so that the demo's plans always fall on and around today.
-QString dateOrDay(Fields& f)
-{
-    constexpr qint64 kNoDay = 1000000;
-    const qint64 day = f.number("day", -3650, 3650, kNoDay);
-    if (day == kNoDay)
-        return f.date("date");
-    return QDate::currentDate().addDays(day).toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 void readProduction(const QJsonArray& list, LanPeerSeed* seed, QString* error)
 {
     eachEntry(list, "production", error, [&](Fields& f) {
         LanPeerProduction p;
         p.uuid = f.text("uuid");
-        p.date = dateOrDay(f);
+        p.date = f.dayOrDate("date");
         p.fileName = f.text("fileName");
         p.operatorName = f.text("operatorName", true);
         p.count = int(f.number("count", 0, std::numeric_limits<qint32>::max(), 0));
@@ -525,7 +513,7 @@ void readPlans(const QJsonArray& list, LanPeerSeed* seed, QString* error)
 {
     eachEntry(list, "plans", error, [&](Fields& f) {
         LanPeerPlan p;
-        p.date = dateOrDay(f);
+        p.date = f.dayOrDate("date");
         p.uuid = f.text("uuid");
         p.fileName = f.text("fileName");
         p.count = int(f.number("count", 0, std::numeric_limits<qint32>::max(), 0));
