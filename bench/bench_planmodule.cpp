@@ -1,0 +1,179 @@
+// The plan window on the large plan workshop (200 machines, a day of 2000
+// plans, numbers as the peer sends them, as text): the start-up load, a
+// day switch, a production push with the repaint that follows, and one
+// paint of the plan table's viewport; against a QPainter fill of the same
+// area. Each case also reports its slowest single run (max_ms), which is
+// what holds up the GUI thread.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QTableView>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "lanpeerseed.h"
+#include "planseams.h"
+#include "zvplanpage.h"
+#include "zvplantable.h"
+
+namespace {
+
+struct Day {
+    QString date;
+    QList<QVariant> rows;
+    QStringList dates;
+};
+
+const Day& day()
+{
+    static const Day d = [] {
+        Day out;
+        const LanPeerSeed seed = LanPeerSeed::planScale(LanPeerSeed(), 200, 5000, 2000);
+        out.date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        QMap<QString, QString> names;
+        for (const mac_info& m : seed.machines)
+            names.insert(m.uuid, m.macName);
+        QMap<QString, int> produced;
+        for (const LanPeerProduction& p : seed.production)
+            produced[p.uuid + QLatin1Char('/') + p.fileName] += p.count;
+        for (const LanPeerPlan& p : seed.plans) {
+            if (!out.dates.contains(p.date))
+                out.dates << p.date;
+            if (p.date != out.date)
+                continue;
+            out.rows << QVariant(QVariantList{p.uuid, names.value(p.uuid), p.fileName, QString::number(p.count),
+                QString::number(produced.value(p.uuid + QLatin1Char('/') + p.fileName)),
+                QString::number(p.notify)});
+        }
+        return out;
+    }();
+    return d;
+}
+
+struct Window {
+    zvplan::ZVPlanPage page;
+    QImage image;
+    Window()
+    {
+        zvplan::setNotifier([](const QString&, const QString&) {});
+        page.resize(1920, 1080);
+        page.show();
+        image = QImage(page.size(), QImage::Format_ARGB32_Premultiplied);
+    }
+};
+
+void reportMax(benchmark::State& state, double maxMs)
+{
+    state.counters["max_ms"] = maxMs;
+}
+
+// Baseline: a fill of the window's area.
+void BM_BaselineFill(benchmark::State& state)
+{
+    QImage image(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter p(&image);
+        p.fillRect(image.rect(), QColor(240, 240, 240));
+    }
+}
+BENCHMARK(BM_BaselineFill)->Unit(benchmark::kMillisecond);
+
+// The start-up answer: 2000 rows, marks of a year, then a paint.
+void BM_InitLoadAndPaint(benchmark::State& state)
+{
+    Window w;
+    double maxMs = 0;
+    QElapsedTimer t;
+    for (auto _ : state) {
+        t.start();
+        w.page.loadPlanInit(QString(), day().dates, day().rows);
+        w.page.render(&w.image);
+        maxMs = std::max(maxMs, t.nsecsElapsed() / 1e6);
+    }
+    reportMax(state, maxMs);
+}
+BENCHMARK(BM_InitLoadAndPaint)->Unit(benchmark::kMillisecond);
+
+// Another day's answer followed by the shown day's, then a paint.
+void BM_DaySwitchAndPaint(benchmark::State& state)
+{
+    Window w;
+    w.page.loadPlanInit(QString(), day().dates, day().rows);
+    double maxMs = 0;
+    QElapsedTimer t;
+    for (auto _ : state) {
+        t.start();
+        w.page.loadDatePlan(day().date, {});
+        w.page.loadDatePlan(day().date, day().rows);
+        w.page.render(&w.image);
+        maxMs = std::max(maxMs, t.nsecsElapsed() / 1e6);
+    }
+    reportMax(state, maxMs);
+}
+BENCHMARK(BM_DaySwitchAndPaint)->Unit(benchmark::kMillisecond);
+
+// One production push and the repaint of the whole window; 100 per run.
+void BM_PushAndRepaint(benchmark::State& state)
+{
+    Window w;
+    w.page.loadPlanInit(QString(), day().dates, day().rows);
+    w.page.render(&w.image);
+    double maxMs = 0;
+    QElapsedTimer t;
+    int i = 0;
+    for (auto _ : state) {
+        const QVariantList row = day().rows.at((i * 37) % day().rows.size()).toList();
+        ++i;
+        t.start();
+        w.page.updateMacProcess(day().date, row.at(0).toString(), {{row.at(2).toString(), 1}});
+        w.page.render(&w.image);
+        maxMs = std::max(maxMs, t.nsecsElapsed() / 1e6);
+    }
+    reportMax(state, maxMs);
+}
+BENCHMARK(BM_PushAndRepaint)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// The plan table's viewport alone, against a fill of the same area.
+void BM_TableViewportPaint(benchmark::State& state)
+{
+    Window w;
+    w.page.loadPlanInit(QString(), day().dates, day().rows);
+    QWidget* viewport = w.page.planTable()->tableView()->viewport();
+    QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    viewport->render(&image);
+    for (auto _ : state)
+        viewport->render(&image);
+    state.counters["pixels"] = viewport->width() * viewport->height();
+}
+BENCHMARK(BM_TableViewportPaint)->Unit(benchmark::kMillisecond);
+
+void BM_TableViewportFill(benchmark::State& state)
+{
+    Window w;
+    QWidget* viewport = w.page.planTable()->tableView()->viewport();
+    QImage image(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter p(&image);
+        p.fillRect(image.rect(), QColor(240, 240, 240));
+    }
+}
+BENCHMARK(BM_TableViewportFill)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
