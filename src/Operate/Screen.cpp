@@ -2,6 +2,7 @@
  * bevels, grey blends and one drawing function per widget type. */
 #include "Screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -109,6 +110,12 @@ void SetBmpColor(INT l, INT t, INT r, INT b, int mode)
     const uint16_t grey = rtgui_color_to_565(0x808080);
     const int gr = grey >> 11, gg = (grey >> 5) & 0x3F, gb = grey & 0x1F;
     gnapp_lcd_lock();
+    // Only the part on the target is walked: a rectangle from a status
+    // stream may span billions of pixels off it.
+    l = std::max<INT>(l, 0);
+    t = std::max<INT>(t, 0);
+    r = std::min<INT>(r, INT(gnapp_lcd_width()) - 1);
+    b = std::min<INT>(b, INT(gnapp_lcd_height()) - 1);
     for (int y = t; y <= b; ++y)
         for (int x = l; x <= r; ++x) {
             uint16_t* p = gnapp_lcd_get_pixel_ptr(x, y);
