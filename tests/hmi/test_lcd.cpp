@@ -1,3 +1,6 @@
+#include <chrono>
+
+#include "Screen.h"
 #include "hmi_test_util.h"
 
 TEST_F(LcdTest, LineAndRectBoundsFollowEachPrimitive)
@@ -214,4 +217,18 @@ TEST(LcdText, ScriptClassOfAText)
     EXPECT_EQ(gnapp_lcd_text_type(a), 1);
     EXPECT_EQ(gnapp_lcd_text_type(b), 2);
     EXPECT_EQ(gnapp_lcd_text_type(c), 0);
+}
+
+TEST_F(LcdTest, GreyBlendOfAHugeBoxTouchesOnlyTheTargetAndReturnsAtOnce)
+{
+    // A box read from a status stream may be far larger than the screen.
+    gnapp_lcd_fill_rect(0, 0, W, H, 0x1234);
+    SetBmpColor(0, 0, W - 1, H - 1, 2);
+    const std::vector<uint16_t> expected(gnapp_lcd_get_guibuf(), gnapp_lcd_get_guibuf() + W * H);
+
+    gnapp_lcd_fill_rect(0, 0, W, H, 0x1234);
+    const auto start = std::chrono::steady_clock::now();
+    SetBmpColor(-2000000000, -2000000000, 2000000000, 2000000000, 2);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(std::vector<uint16_t>(gnapp_lcd_get_guibuf(), gnapp_lcd_get_guibuf() + W * H), expected);
 }
