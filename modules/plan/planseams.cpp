@@ -1,22 +1,15 @@
-// The real forms of the modal seams, and the stand-in notice window used
-// until the shared toast library is built into this module: a small
-// frameless note at the bottom right of the screen, stacked upwards, that
-// closes when clicked.
+// The real forms of the modal seams. Notices become the shared toasts;
+// this library has its own copy of the toast manager, so the plan notices
+// stack apart from those of any other module loaded beside it.
 #include "planseams.h"
 
-#include <QApplication>
 #include <QDialog>
-#include <QGuiApplication>
-#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
-#include <QScreen>
-#include <QVBoxLayout>
 
 #include "planlog.h"
+#include "zvnotifymanager.h"
 
 namespace zvplan {
 
@@ -44,50 +37,6 @@ Notifier& notifier()
 {
     static Notifier n;
     return n;
-}
-
-class NoticeWindow : public QWidget
-{
-public:
-    NoticeWindow(const QString& title, const QString& content)
-        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    {
-        setAttribute(Qt::WA_DeleteOnClose);
-        setFixedSize(300, 81);
-        setStyleSheet(QStringLiteral("background:white;border:1px solid #c8c8c8;border-radius:4px;"));
-        auto* layout = new QVBoxLayout(this);
-        auto* t = new QLabel(title, this);
-        t->setTextFormat(Qt::PlainText);
-        t->setStyleSheet(QStringLiteral("font-weight:bold;font-size:14px;color:#333333;border:none;"));
-        auto* c = new QLabel(content, this);
-        c->setTextFormat(Qt::PlainText);
-        c->setWordWrap(true);
-        c->setStyleSheet(QStringLiteral("font-size:12px;color:#444444;border:none;"));
-        layout->addWidget(t);
-        layout->addWidget(c, 1);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent*) override { close(); }
-};
-
-QList<QPointer<NoticeWindow>>& shownNotices()
-{
-    static QList<QPointer<NoticeWindow>> list;
-    return list;
-}
-
-void showNoticeWindow(const QString& title, const QString& content)
-{
-    QList<QPointer<NoticeWindow>>& shown = shownNotices();
-    shown.removeAll(nullptr);
-    auto* w = new NoticeWindow(title, content);
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const int slot = shown.size() % 5;
-    w->move(area.right() - 10 - 300, area.bottom() - 10 - (slot + 1) * 81 - slot * 5);
-    shown.append(w);
-    w->show();
 }
 
 } // namespace
@@ -148,7 +97,7 @@ void postNotice(const QString& title, const QString& content)
         notifier()(title, content);
         return;
     }
-    showNoticeWindow(title, content);
+    zvnotify::ZVNotifyManager::instance()->notify(title, content);
 }
 
 } // namespace zvplan

@@ -1,7 +1,7 @@
 // The plan module's modal seams: message boxes, dialog runs and the menu's
 // exec each pass through one replaceable function, so tests can answer
-// them without a modal loop. Notices go through a notifier that tests (and
-// a host without the toast library) can capture.
+// them without a modal loop. Notices go through a notifier (by default the
+// shared toasts) that tests can capture.
 #ifndef PLANSEAMS_H
 #define PLANSEAMS_H
 

@@ -19,6 +19,9 @@ struct ModuleProbe {
     std::function<QWidget*()> open;
     // Further checks of the module's own docks; empty when there are none.
     std::function<void(QWidget* window)> check;
+    // Posts one pop-up notice through the facade (after open); empty when
+    // the module posts none.
+    std::function<void()> notice;
 };
 
 QList<ModuleProbe>& moduleProbes();

@@ -25,4 +25,5 @@ ZV_MODULE_PROBE(
             EXPECT_FALSE(dock->windowTitle().startsWith(QStringLiteral("global")));
             EXPECT_FALSE(dock->grab().isNull());
         }
-    });
+    },
+    {}); // posts no notices

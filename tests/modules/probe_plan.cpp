@@ -1,6 +1,7 @@
 // The plan window in the coexistence test: opened through the facade
 // alone, with no settings file of its own in the way.
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QDockWidget>
 #include <QTemporaryDir>
@@ -10,15 +11,25 @@
 #include "module_probe.h"
 #include "zvplanmodule.h"
 
+namespace {
+
+ZVPlanModule* planModule()
+{
+    static ZVPlanModule* module = new ZVPlanModule;
+    return module;
+}
+
+QString settingsFolder()
+{
+    static QTemporaryDir folder;
+    return folder.path();
+}
+
+} // namespace
+
 ZV_MODULE_PROBE(
     QStringLiteral("ZVPlanModule"), QStringLiteral("zvplan"), 4,
-    [] {
-        return newTopLevelWindow([] {
-            static QTemporaryDir folder;
-            static ZVPlanModule* module = new ZVPlanModule;
-            module->loadPlanInit(folder.path(), {}, {});
-        });
-    },
+    [] { return newTopLevelWindow([] { planModule()->loadPlanInit(settingsFolder(), {}, {}); }); },
     [](QWidget* window) {
         QCoreApplication::processEvents();
         for (QDockWidget* dock : window->findChildren<QDockWidget*>()) {
@@ -26,4 +37,10 @@ ZV_MODULE_PROBE(
             EXPECT_EQ(QString::fromLatin1(dock->metaObject()->className()), QStringLiteral("zvplan::QRoundedDockWidget"));
             EXPECT_FALSE(dock->grab().isNull());
         }
+    },
+    [] {
+        // A plan of today already past its notice percentage.
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        planModule()->loadPlanInit(settingsFolder(), {today},
+            {QVariant(QVariantList{QStringLiteral("u1"), QStringLiteral("M1"), QStringLiteral("F1"), 100, 60, 50})});
     });

@@ -1,5 +1,6 @@
 // The workshop dashboard in the coexistence test.
 #include <QCoreApplication>
+#include <QDate>
 #include <QDockWidget>
 
 #include <gtest/gtest.h>
@@ -7,14 +8,19 @@
 #include "module_probe.h"
 #include "zvworkshopmanage.h"
 
+namespace {
+
+ZVWorkshopManage* workshopModule()
+{
+    static ZVWorkshopManage* module = new ZVWorkshopManage;
+    return module;
+}
+
+} // namespace
+
 ZV_MODULE_PROBE(
     QStringLiteral("ZVWorkshopManage"), QStringLiteral("zvworkshop"), 6,
-    [] {
-        return newTopLevelWindow([] {
-            static ZVWorkshopManage* module = new ZVWorkshopManage;
-            module->show();
-        });
-    },
+    [] { return newTopLevelWindow([] { workshopModule()->show(); }); },
     [](QWidget* window) {
         window->resize(1920, 1080);
         QCoreApplication::processEvents();
@@ -25,4 +31,13 @@ ZV_MODULE_PROBE(
             EXPECT_FALSE(dock->windowTitle().startsWith(QStringLiteral("global")));
             EXPECT_FALSE(dock->grab().isNull());
         }
+    },
+    [] {
+        // An order of today past its notice percentage (60 of 100, notify 50).
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const QVariantList row{QStringLiteral("O1"), today, QStringLiteral("u1"), QStringLiteral("M1"),
+            QStringLiteral("G1"), QStringLiteral("F1"), 100, 60, 50, QVariant::fromValue(QMap<QString, int>())};
+        const QVariantList machine{QStringLiteral("u1"), QStringLiteral("M1"), 1};
+        workshopModule()->initDatas({QVariant(QVariantList{QVariant(row)}), 1, 0, 0}, {QVariant(machine)}, {},
+            QStringLiteral("08:00:00"), QStringLiteral("17:00:00"), 540);
     });

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QPoint>
 #include <QSet>
 
 #include <typeinfo>
@@ -63,4 +64,41 @@ TEST(ModuleCoexistence, EveryModuleOpensItsOwnDocks)
         window->hide();
     }
     EXPECT_FALSE(seenTypes.contains(QLatin1String(typeid(ZVDockWidget).name())));
+}
+
+// Each module library that posts notices has its own toast manager: the
+// toasts are distinct classes (one copy per library) and each stands in
+// the lowest place of its own stack.
+TEST(ModuleCoexistence, EachModuleStacksItsOwnNotices)
+{
+    QList<const QMetaObject*> toastClasses;
+    QList<QPoint> places;
+    int posting = 0;
+    for (const ModuleProbe& probe : moduleProbes()) {
+        if (!probe.notice)
+            continue;
+        SCOPED_TRACE(probe.library.toStdString());
+        ++posting;
+        QWidget* window = probe.open();
+        const QWidgetList before = QApplication::topLevelWidgets();
+        probe.notice();
+        QCoreApplication::processEvents();
+        int mine = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (before.contains(w) || qstrcmp(w->metaObject()->className(), "zvnotify::ZVNotifyWidget") != 0)
+                continue;
+            ++mine;
+            EXPECT_FALSE(toastClasses.contains(w->metaObject()));
+            toastClasses << w->metaObject();
+            places << w->pos();
+        }
+        EXPECT_EQ(mine, 1);
+        if (window)
+            window->hide();
+    }
+    if (posting < 2)
+        GTEST_SKIP() << "fewer than two modules post notices";
+    ASSERT_EQ(places.size(), posting);
+    for (const QPoint& p : places)
+        EXPECT_EQ(p, places.first());
 }
