@@ -2,8 +2,9 @@
 // plans, numbers as the peer sends them, as text): the start-up load, a
 // day switch, a production push with the repaint that follows, and one
 // paint of the plan table's viewport; against a QPainter fill of the same
-// area. Each case also reports its slowest single run (max_ms), which is
-// what holds up the GUI thread.
+// area; and the parts of a push and of a repaint apart. Each case also
+// reports its slowest single run (max_ms), which is what holds up the GUI
+// thread.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTableView>
+#include <QDockWidget>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 #include "planseams.h"
 #include "zvplanpage.h"
 #include "zvplantable.h"
+#include "zvhistogrampiewidget.h"
 
 namespace {
 
@@ -137,6 +140,75 @@ void BM_PushAndRepaint(benchmark::State& state)
     reportMax(state, maxMs);
 }
 BENCHMARK(BM_PushAndRepaint)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// The two halves of a push: the model and chart update alone, and a
+// repaint of an unchanged window.
+void BM_PushOnly(benchmark::State& state)
+{
+    Window w;
+    w.page.loadPlanInit(QString(), day().dates, day().rows);
+    w.page.render(&w.image);
+    int i = 0;
+    for (auto _ : state) {
+        const QVariantList row = day().rows.at((i * 37) % day().rows.size()).toList();
+        ++i;
+        w.page.updateMacProcess(day().date, row.at(0).toString(), {{row.at(2).toString(), 1}});
+    }
+}
+BENCHMARK(BM_PushOnly)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+void BM_RepaintOnly(benchmark::State& state)
+{
+    Window w;
+    w.page.loadPlanInit(QString(), day().dates, day().rows);
+    w.page.render(&w.image);
+    for (auto _ : state)
+        w.page.render(&w.image);
+}
+BENCHMARK(BM_RepaintOnly)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// Each dock's repaint and the calendar's, in ms (counters named after them).
+void BM_RepaintParts(benchmark::State& state)
+{
+    Window w;
+    w.page.loadPlanInit(QString(), day().dates, day().rows);
+    w.page.render(&w.image);
+    QList<QWidget*> parts;
+    for (QDockWidget* d : w.page.findChildren<QDockWidget*>())
+        parts << d;
+    parts << w.page.centralWidget();
+    for (auto _ : state) {
+        for (QWidget* p : parts) {
+            QElapsedTimer t;
+            t.start();
+            for (int k = 0; k < 20; ++k)
+                p->render(&w.image);
+            state.counters[p->objectName().toStdString()] = t.nsecsElapsed() / 20e6;
+        }
+    }
+}
+BENCHMARK(BM_RepaintParts)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The machine chart (200 machines) in pie and in bar style, in ms.
+void BM_ChartStyles(benchmark::State& state)
+{
+    Window w;
+    w.page.loadPlanInit(QString(), day().dates, day().rows);
+    auto* chart = w.page.findChild<zvplan::ZVHistogramPieWidget*>(QStringLiteral("dockWidgetContents_macPlan"));
+    QImage img(chart->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        for (bool pie : {true, false}) {
+            chart->pieStyle = pie;
+            QElapsedTimer t;
+            t.start();
+            for (int k = 0; k < 20; ++k)
+                chart->render(&img);
+            state.counters[pie ? "pie" : "bar"] = t.nsecsElapsed() / 20e6;
+        }
+    }
+    state.counters["items"] = chart->items().size();
+}
+BENCHMARK(BM_ChartStyles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The plan table's viewport alone, against a fill of the same area.
 void BM_TableViewportPaint(benchmark::State& state)

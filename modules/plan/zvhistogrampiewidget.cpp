@@ -8,6 +8,62 @@
 
 namespace zvplan {
 
+namespace {
+
+// The part of segment a-b inside r (Liang-Barsky); false when none is.
+bool clipSegment(const QPointF& a, const QPointF& b, const QRectF& r, QPointF* ca, QPointF* cb)
+{
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    *ca = t0 == 0.0 ? a : QPointF(a.x() + t0 * dx, a.y() + t0 * dy);
+    *cb = t1 == 1.0 ? b : QPointF(a.x() + t1 * dx, a.y() + t1 * dy);
+    return true;
+}
+
+// Draws the leader polyline, cut to the widget (grown by a margin wider
+// than the pen, so cut ends, caps and joins stay out of sight). With many
+// entries most labels stack far outside the widget, and stroking their
+// whole leaders cost more than the rest of the chart together.
+void drawLeader(QPainter& p, const QPoint (&line)[3], const QRectF& visible)
+{
+    if (visible.contains(line[0]) && visible.contains(line[1]) && visible.contains(line[2])) {
+        p.drawPolyline(line, 3);
+        return;
+    }
+    QPointF a1, b1, a2, b2;
+    const bool first = clipSegment(line[0], line[1], visible, &a1, &b1);
+    const bool second = clipSegment(line[1], line[2], visible, &a2, &b2);
+    if (first && second && visible.contains(line[1])) {
+        const QPointF cut[] = {a1, line[1], b2};
+        p.drawPolyline(cut, 3);
+        return;
+    }
+    if (first)
+        p.drawLine(a1, b1);
+    if (second)
+        p.drawLine(a2, b2);
+}
+
+} // namespace
+
 const QList<QColor>& ZVHistogramPieWidget::palette48()
 {
     static const QList<QColor> colors = [] {
@@ -110,14 +166,22 @@ void ZVHistogramPieWidget::paintBars(QPainter& p)
     const int chartH = height() - 20;
     int x = 40;
     for (const HistogramItem& item : qAsConst(chartItems)) {
+        // Many entries run past the right edge: what lies outside is not
+        // drawn.
         const int barTop = chartH - clampedInt(chartH * item.percent / 100);
-        p.fillRect(QRect(x, barTop, barW, chartH - barTop), item.color);
+        const QRect bar(x, barTop, barW, chartH - barTop);
+        if (bar.intersects(rect()))
+            p.fillRect(bar, item.color);
         p.setPen(item.color);
         const int tw = fm.horizontalAdvance(item.text);
-        p.drawText(QRect(x + barW / 2 - tw / 2, chartH, tw, fh), Qt::AlignCenter, item.text);
+        const QRect label(x + barW / 2 - tw / 2, chartH, tw, fh);
+        if (label.intersects(rect()))
+            p.drawText(label, Qt::AlignCenter, item.text);
         const QString pct = QStringLiteral("%1%").arg(item.percent, 0, 'f', 2);
         const int tw2 = fm.horizontalAdvance(pct);
-        p.drawText(QRect(x + barW / 2 - tw2 / 2, barTop - fh, tw2, fh), Qt::AlignCenter, pct);
+        const QRect above(x + barW / 2 - tw2 / 2, barTop - fh, tw2, fh);
+        if (above.intersects(rect()))
+            p.drawText(above, Qt::AlignCenter, pct);
         x += barW + 10;
     }
 }
@@ -147,6 +211,7 @@ void ZVHistogramPieWidget::paintPie(QPainter& p)
         if (slices.at(i).quadrant >= 0)
             members[slices.at(i).quadrant].append(i);
     const double margin = side * 0.1;
+    const QRectF visible = QRectF(rect()).adjusted(-8, -8, 8, 8);
     for (int q = 0; q < 4; ++q) {
         const int k = members[q].size();
         for (int j = 0; j < k; ++j) {
@@ -179,13 +244,18 @@ void ZVHistogramPieWidget::paintPie(QPainter& p)
                 bx = q == 2 ? std::min(ex, x0 - (y0 - ey)) : std::min(ex, x0 + (y0 - ey));
                 by = q == 2 ? std::max(y0, ey) : std::min(ey, y0);
             }
-            p.setPen(QPen(item.color, 1));
-            p.drawText(QRect(textX, top, tw, fh), Qt::AlignCenter, text);
+            const QRect textRect(textX, top, tw, fh);
+            if (textRect.intersects(rect())) {
+                p.setPen(QPen(item.color, 1));
+                p.drawText(textRect, Qt::AlignCenter, text);
+            }
             p.setPen(QPen(item.color, 2));
             const QPoint line[] = {QPoint(int(x0), int(y0)), QPoint(int(bx), int(by)), QPoint(int(ex), int(ey))};
-            p.drawPolyline(line, 3);
-            p.setPen(QPen(QBrush(item.color), 5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-            p.drawPoint(QPoint(int(ex), int(ey)));
+            drawLeader(p, line, visible);
+            if (visible.contains(line[2])) {
+                p.setPen(QPen(QBrush(item.color), 5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+                p.drawPoint(line[2]);
+            }
         }
     }
 }

@@ -1,6 +1,8 @@
-// The plan table's rows, rebuilt from the stored plans on every reset. A
-// (uuid, file) or key hash keeps the grouping linear in the number of plans
-// while the rows keep the order in which their groups first occur.
+// The plan table's rows, grouped from the stored plans. A (uuid, file) or
+// key hash keeps the grouping linear in the number of plans while the rows
+// keep the order in which their groups first occur. New plans of the same
+// day are merged into the shown rows with row-level signals: a push of
+// 2000 rows then repaints the rows that changed, not the whole view.
 #include "zvplantablemodel.h"
 
 #include <QBrush>
@@ -126,12 +128,90 @@ void ZVPlanTableModel::refresh()
     emit headerDataChanged(Qt::Horizontal, 0, m_headerLabels.size() - 1);
 }
 
+namespace {
+
+bool sameFigures(const PlanTableRow& a, const PlanTableRow& b)
+{
+    return a.macName == b.macName && a.fileName == b.fileName && a.macUuid == b.macUuid
+        && a.doneCount == b.doneCount && a.planCount == b.planCount && a.notifyNum == b.notifyNum;
+}
+
+} // namespace
+
 void ZVPlanTableModel::setPlans(const QVariantList& plans)
 {
-    beginResetModel();
     m_plans = plans;
-    rebuildRows();
-    endResetModel();
+    std::vector<std::unique_ptr<PlanTableRow>> fresh = groupedRows();
+    QHash<QString, int> freshAt;
+    freshAt.reserve(int(fresh.size()));
+    for (size_t i = 0; i < fresh.size(); ++i)
+        freshAt.insert(fresh[i]->key, int(i));
+
+    // Groups that stay must keep their order, else only a reset tells the
+    // view the truth.
+    int last = -1;
+    for (const auto& r : m_rows) {
+        const auto it = freshAt.constFind(r->key);
+        if (it == freshAt.constEnd())
+            continue;
+        if (*it < last) {
+            beginResetModel();
+            m_rows = std::move(fresh);
+            endResetModel();
+            return;
+        }
+        last = *it;
+    }
+
+    // Gone groups, in blocks from the bottom so earlier indexes hold.
+    for (int i = int(m_rows.size()) - 1; i >= 0;) {
+        if (freshAt.contains(m_rows[size_t(i)]->key)) {
+            --i;
+            continue;
+        }
+        int first = i;
+        while (first > 0 && !freshAt.contains(m_rows[size_t(first - 1)]->key))
+            --first;
+        beginRemoveRows(QModelIndex(), first, i);
+        m_rows.erase(m_rows.begin() + first, m_rows.begin() + i + 1);
+        endRemoveRows();
+        i = first - 1;
+    }
+
+    // The rows left are the fresh ones in order with gaps: fill each gap
+    // with one insertion and update the rows that stay.
+    int changedFirst = -1;
+    int changedLast = -1;
+    const int columns = columnCount();
+    auto flushChanged = [&] {
+        if (changedFirst >= 0 && columns > 0)
+            emit dataChanged(index(changedFirst, 0), index(changedLast, columns - 1));
+        changedFirst = changedLast = -1;
+    };
+    for (size_t i = 0; i < fresh.size();) {
+        if (i < m_rows.size() && m_rows[i]->key == fresh[i]->key) {
+            if (!sameFigures(*m_rows[i], *fresh[i])) {
+                m_rows[i] = std::move(fresh[i]);
+                if (changedFirst < 0 || changedLast != int(i) - 1) {
+                    flushChanged();
+                    changedFirst = int(i);
+                }
+                changedLast = int(i);
+            }
+            ++i;
+            continue;
+        }
+        flushChanged();
+        size_t end = i;
+        while (end < fresh.size() && (i >= m_rows.size() || fresh[end]->key != m_rows[i]->key))
+            ++end;
+        beginInsertRows(QModelIndex(), int(i), int(end) - 1);
+        m_rows.insert(m_rows.begin() + i, std::make_move_iterator(fresh.begin() + i),
+            std::make_move_iterator(fresh.begin() + end));
+        endInsertRows();
+        i = end;
+    }
+    flushChanged();
 }
 
 void ZVPlanTableModel::clearPlans()
@@ -144,9 +224,14 @@ void ZVPlanTableModel::clearPlans()
 
 void ZVPlanTableModel::rebuildRows()
 {
-    m_rows.clear();
+    m_rows = groupedRows();
+}
+
+std::vector<std::unique_ptr<PlanTableRow>> ZVPlanTableModel::groupedRows() const
+{
+    std::vector<std::unique_ptr<PlanTableRow>> rows;
     if (m_mode < 0 || m_mode > 2)
-        return;
+        return rows;
     QHash<QString, size_t> at; // group key -> row index
     at.reserve(m_plans.size());
     PlanRowView p;
@@ -173,16 +258,18 @@ void ZVPlanTableModel::rebuildRows()
             r->planCount = p.planned;
             if (m_mode != 1)
                 r->notifyNum = p.notify;
-            at.insert(key, m_rows.size());
-            m_rows.push_back(std::move(r));
+            r->key = key;
+            at.insert(key, rows.size());
+            rows.push_back(std::move(r));
             continue;
         }
-        PlanTableRow& r = *m_rows[*it];
+        PlanTableRow& r = *rows[*it];
         r.doneCount = clampToInt(saturatedAdd(r.doneCount, p.produced));
         r.planCount = clampToInt(saturatedAdd(r.planCount, p.planned));
         if (m_mode == 2)
             r.notifyNum = p.notify; // the file's last plan decides
     }
+    return rows;
 }
 
 } // namespace zvplan

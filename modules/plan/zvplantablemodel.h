@@ -20,6 +20,7 @@ struct PlanTableRow {
     int doneCount = 0;
     int planCount = 0;
     int notifyNum = 0;
+    QString key; // the group: uuid and file, uuid, or file by mode
 };
 
 class ZVPlanTableModel : public QAbstractTableModel
@@ -41,6 +42,10 @@ public:
     QStringList headerLabels() const { return m_headerLabels; }
     void updateHeaders();
     void refresh();
+    // New plans of the same grouping: rows that stay are updated in place
+    // (dataChanged), new groups inserted and gone ones removed, so a
+    // production push neither resets the view nor drops its selection.
+    // Only groups that change their order reset the model.
     void setPlans(const QVariantList& plans);
     void clearPlans();
     // The shown row (null outside the rows).
@@ -48,6 +53,7 @@ public:
 
 private:
     void rebuildRows();
+    std::vector<std::unique_ptr<PlanTableRow>> groupedRows() const;
     // Which of columns 0 and 1 shows the file in mode 0: 0, 1, or -1 when
     // the column keys name neither order.
     int fileColumn() const;

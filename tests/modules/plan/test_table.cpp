@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTranslator>
 
@@ -102,6 +103,85 @@ TEST(PlanTableModel, GroupsInEveryModeAndSkipsShortRows)
     table.clearPlans();
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(model.columnCount(), 4);
+}
+
+// New plans of the same day reach the view as row-level changes: a push
+// updates its row only, new groups are inserted where they first occur,
+// gone ones removed; the selection survives. Each step ends with the rows a
+// fresh model builds from the same plans.
+TEST(PlanTableModel, NewPlansChangeRowsNotTheModel)
+{
+    ZVPlanTable table;
+    table.resize(800, 400);
+    ZVPlanTableModel& model = *table.model();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    auto rowsOf = [](const ZVPlanTableModel& m) {
+        QList<QStringList> out;
+        for (int r = 0; r < m.rowCount(); ++r)
+            out << displayRow(m, r) + QStringList{m.index(r, 0).data(Qt::UserRole).toString(),
+                m.index(r, 2).data(Qt::UserRole + 1).toString(), m.index(r, 3).data(Qt::UserRole + 2).toString()};
+        return out;
+    };
+    auto expectFresh = [&](const QVariantList& plans) {
+        ZVPlanTable fresh;
+        fresh.setFilterMode(table.filterMode);
+        fresh.setPlans(plans);
+        EXPECT_EQ(rowsOf(model), rowsOf(*fresh.model()));
+    };
+
+    QVariantList plans{planRow("u1", "M1", "F1", 40, 12, 80), planRow("u2", "M2", "F1", 30, 3),
+        planRow("u3", "M3", "F2", 20, 1), planRow("u4", "M4", "F3", 10, 0)};
+    table.setPlans(plans);
+    EXPECT_EQ(inserted.size(), 1);
+    expectFresh(plans);
+    table.tableView()->selectRow(2);
+
+    struct Step {
+        const char* what;
+        QVariantList plans;
+        int changedRows; // -1: not checked
+        int inserts;
+        int removes;
+    };
+    const Step steps[] = {
+        {"push on row 1", {plans[0], planRow("u2", "M2", "F1", 30, 4), plans[2], plans[3]}, 1, 0, 0},
+        {"same plans again", {plans[0], planRow("u2", "M2", "F1", 30, 4), plans[2], plans[3]}, 0, 0, 0},
+        {"new first and middle groups",
+            {planRow("u0", "M0", "F0", 5, 0), plans[0], planRow("u2", "M2", "F1", 30, 4), planRow("u9", "M9", "F9", 7, 0),
+                plans[2], plans[3]},
+            0, 2, 0},
+        {"gone groups around the selection", {planRow("u9", "M9", "F9", 7, 1), plans[2]}, 1, 0, 2},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        changed.clear();
+        inserted.clear();
+        removed.clear();
+        table.setPlans(step.plans);
+        int rows = 0;
+        for (const QList<QVariant>& args : qAsConst(changed))
+            rows += args.at(1).toModelIndex().row() - args.at(0).toModelIndex().row() + 1;
+        EXPECT_EQ(rows, step.changedRows);
+        EXPECT_EQ(inserted.size(), step.inserts);
+        EXPECT_EQ(removed.size(), step.removes);
+        EXPECT_EQ(resets.size(), 0);
+        expectFresh(step.plans);
+        // The selected plan is still M3/F2.
+        const QModelIndexList selected = table.tableView()->selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected.first().data().toString(), "M3");
+    }
+
+    // Groups that swap their order reset the model.
+    table.setPlans({plans[2], planRow("u9", "M9", "F9", 7, 1)});
+    EXPECT_EQ(resets.size(), 1);
+    expectFresh({plans[2], planRow("u9", "M9", "F9", 7, 1)});
+    table.setPlans({});
+    EXPECT_EQ(model.rowCount(), 0);
 }
 
 TEST(PlanTableModel, PercentageAndOddKeys)
