@@ -1,7 +1,6 @@
 #include "zvplanpage.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QCursor>
 #include <QDir>
 #include <QEvent>
@@ -13,6 +12,7 @@
 #include "plansettings.h"
 #include "ui_zvplanpage.h"
 #include "zvcalendarwidget.h"
+#include "zvcolorselectdlg.h"
 #include "zvdocktitlebar.h"
 #include "zvhistogrampiewidget.h"
 #include "zvplandialogs.h"
@@ -338,17 +338,12 @@ void ZVPlanPage::deleteSelectedPlan(const QString& menuDate)
         emit sDelPlan(menuDate, uuid, fileName);
 }
 
-// The colour chooser is Qt's own dialog until the module's colour dialog
-// exists; it runs through the dialog seam either way.
 void ZVPlanPage::chooseDockColor(QRoundedDockWidget* dock)
 {
-    QColorDialog dlg(dock->backgroundColor(), nullptr);
-    dlg.setOption(QColorDialog::DontUseNativeDialog);
+    ZVColorSelectDlg dlg(nullptr);
     if (runDialog(dlg) != QDialog::Accepted)
         return;
-    QColor color = dlg.currentColor();
-    color.setAlpha(255);
-    dock->setBackgroundColor(color);
+    dock->setBackgroundColor(dlg.color());
     saveBackgroundColor();
 }
 

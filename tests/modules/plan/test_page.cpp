@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QColorDialog>
 #include <QDir>
 #include <QMenu>
 #include <QSettings>
@@ -19,6 +18,7 @@
 #include "plan_test_rows.h"
 #include "planseams.h"
 #include "zvcalendarwidget.h"
+#include "zvcolorselectdlg.h"
 #include "zvdocktitlebar.h"
 #include "zvhistogrampiewidget.h"
 #include "zvplandialogs.h"
@@ -260,7 +260,7 @@ TEST(PlanPage, SettingsFileRoundTrip)
         EXPECT_EQ(s.allKeys(), QStringList{"layout"});
 
         seams.dialog = [](QDialog& d) {
-            static_cast<QColorDialog&>(d).setCurrentColor(QColor(10, 20, 30));
+            static_cast<ZVColorSelectDlg&>(d).setColor(QColor(10, 20, 30));
             return int(QDialog::Accepted);
         };
         std::unique_ptr<QMenu> menu(page.buildDockMenu(page.dock("dockWidget_macPlan")));
