@@ -9,7 +9,8 @@
 // $ZV_PLAN_PASSWORD or one line of standard input. --live pushes a work
 // log of a few pieces on a machine with a plan today every ms
 // milliseconds. --shots saves screenshots (both chart styles, the table's
-// menu, both dialogs) into the folder and quits. The window keeps its dock
+// menu, both plan dialogs, the colour dialogs, a recoloured dock) into the
+// folder and quits. The window keeps its dock
 // colours and layout in planpagebgcolor.ini in the current directory.
 #include <QApplication>
 #include <QCheckBox>
@@ -33,10 +34,14 @@
 #include "planhost.h"
 #include "planseams.h"
 #include "qdealcenter.h"
+#include "ui_zvcolorselectdlg.h"
 #include "ui_zvsetplandlg.h"
 #include "zv_crc.h"
 #include "zvdbsqlite.h"
+#include "zvbasiccolorarea.h"
+#include "zvcolorselectdlg.h"
 #include "zvdocktitlebar.h"
+#include "zvitemsetdlg.h"
 #include "zvhistogrampiewidget.h"
 #include "zvplandialogs.h"
 #include "zvplanmodule.h"
@@ -115,6 +120,47 @@ void takeShots(ZVPlanModule* module, const QString& dir)
                   });
               }
            << [] {}
+           << [=] {
+                  // The colour dialog after a basic swatch and three custom
+                  // colours; one showing a grey; the item colour dialog.
+                  auto* pick = new ZVColorSelectDlg;
+                  const Ui::ZVColorSelectDlg* ui = pick->form();
+                  for (const char* hex : {"ff0080", "80ff", "f80"}) {
+                      ui->lineEdit_colorHValue->setText(QLatin1String(hex));
+                      QMetaObject::invokeMethod(pick, "on_lineEdit_colorHValue_textEdited",
+                          Q_ARG(QString, QLatin1String(hex)));
+                      ui->btnAddCustomColor->click();
+                  }
+                  pick->setColor(ZVBasicColorArea::paletteColor(2, 6));
+                  pick->move(200, 150);
+                  pick->show();
+                  auto* grey = new ZVColorSelectDlg;
+                  grey->setColor(QColor(128, 128, 128));
+                  grey->move(1050, 150);
+                  grey->show();
+                  auto* items = new ZVItemSetDlg;
+                  items->setItemColors({{QStringLiteral("A-01"), QColor(207, 42, 39)},
+                      {QStringLiteral("B-02"), QColor(43, 120, 228)}, {QStringLiteral("C-03"), QColor(0, 158, 15)}});
+                  items->move(600, 650);
+                  items->show();
+                  QTimer::singleShot(600, [=] {
+                      save(pick->grab(), dir, "colour_dialog.png");
+                      save(grey->grab(), dir, "colour_dialog_grey.png");
+                      save(items->grab(), dir, "colour_items.png");
+                      save(screen(), dir, "colour_dialogs.png");
+                      delete pick;
+                      delete grey;
+                      delete items;
+                  });
+              }
+           << [] {}
+           << [=] {
+                  // A recoloured dock (not saved: the shots leave the
+                  // settings file alone).
+                  page->dock("dockWidget_macPlan")->setBackgroundColor(QColor(255, 0, 132));
+                  page->dock("dockWidget_totalPlanRate")->setBackgroundColor(QColor(0, 132, 255));
+              }
+           << [=] { save(screen(), dir, "plan_recoloured.png"); }
            << [] { QCoreApplication::quit(); };
     auto* timer = new QTimer(qApp);
     QObject::connect(timer, &QTimer::timeout, [=] {

@@ -15,6 +15,13 @@
     </message>
 </context>
 <context>
+    <name>zvplan::ZVBasicColorArea</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
     <name>zvplan::ZVCalendarWidget</name>
     <message>
         <source>日</source>
@@ -43,6 +50,72 @@
     <message>
         <source>六</source>
         <translation>六</translation>
+    </message>
+</context>
+<context>
+    <name>zvplan::ZVColorSelectDlg</name>
+    <message>
+        <source>选择颜色</source>
+        <translation>選擇顏色</translation>
+    </message>
+    <message>
+        <source>基本颜色</source>
+        <translation>基本顏色</translation>
+    </message>
+    <message>
+        <source>自定义颜色</source>
+        <translation>自定義顏色</translation>
+    </message>
+    <message>
+        <source>添加到自定义颜色</source>
+        <translation>添加到自定義顏色</translation>
+    </message>
+    <message>
+        <source>当前颜色</source>
+        <translation>當前顏色</translation>
+    </message>
+    <message>
+        <source>新的颜色</source>
+        <translation>新的顏色</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>色调(H):</source>
+        <translation>色調(H):</translation>
+    </message>
+    <message>
+        <source>饱和度(S):</source>
+        <translation>飽和度(S):</translation>
+    </message>
+    <message>
+        <source>亮度(V):</source>
+        <translation>亮度(V):</translation>
+    </message>
+    <message>
+        <source>蓝(B):</source>
+        <translation>藍(B):</translation>
+    </message>
+    <message>
+        <source>绿(G):</source>
+        <translation>綠(G):</translation>
+    </message>
+    <message>
+        <source>红(R):</source>
+        <translation>紅(R):</translation>
+    </message>
+</context>
+<context>
+    <name>zvplan::ZVCustomColorArea</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
     </message>
 </context>
 <context>
@@ -85,6 +158,25 @@
     <message>
         <source>取消</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>zvplan::ZVItemSetDlg</name>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>设置子项颜色</source>
+        <translation>設置子項顏色</translation>
+    </message>
+    <message>
+        <source>选择颜色</source>
+        <translation>選擇顏色</translation>
     </message>
 </context>
 <context>

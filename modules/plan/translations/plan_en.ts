@@ -15,6 +15,13 @@
     </message>
 </context>
 <context>
+    <name>zvplan::ZVBasicColorArea</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
     <name>zvplan::ZVCalendarWidget</name>
     <message>
         <source>日</source>
@@ -43,6 +50,72 @@
     <message>
         <source>六</source>
         <translation>Sat</translation>
+    </message>
+</context>
+<context>
+    <name>zvplan::ZVColorSelectDlg</name>
+    <message>
+        <source>选择颜色</source>
+        <translation>Choose colour</translation>
+    </message>
+    <message>
+        <source>基本颜色</source>
+        <translation>Basic colours</translation>
+    </message>
+    <message>
+        <source>自定义颜色</source>
+        <translation>Custom colours</translation>
+    </message>
+    <message>
+        <source>添加到自定义颜色</source>
+        <translation>Add to custom colours</translation>
+    </message>
+    <message>
+        <source>当前颜色</source>
+        <translation>Old</translation>
+    </message>
+    <message>
+        <source>新的颜色</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>色调(H):</source>
+        <translation>Hue:</translation>
+    </message>
+    <message>
+        <source>饱和度(S):</source>
+        <translation>Sat.:</translation>
+    </message>
+    <message>
+        <source>亮度(V):</source>
+        <translation>Value:</translation>
+    </message>
+    <message>
+        <source>蓝(B):</source>
+        <translation>Blue:</translation>
+    </message>
+    <message>
+        <source>绿(G):</source>
+        <translation>Green:</translation>
+    </message>
+    <message>
+        <source>红(R):</source>
+        <translation>Red:</translation>
+    </message>
+</context>
+<context>
+    <name>zvplan::ZVCustomColorArea</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
     </message>
 </context>
 <context>
@@ -85,6 +158,25 @@
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>zvplan::ZVItemSetDlg</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>设置子项颜色</source>
+        <translation>Item colours</translation>
+    </message>
+    <message>
+        <source>选择颜色</source>
+        <translation>Choose colour</translation>
     </message>
 </context>
 <context>
