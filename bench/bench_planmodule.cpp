@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTableView>
 #include <QDockWidget>
@@ -22,7 +23,10 @@
 #include "planseams.h"
 #include "zvplanpage.h"
 #include "zvplantable.h"
+#include "ui_zvcolorselectdlg.h"
+#include "zvcolorselectdlg.h"
 #include "zvhistogrampiewidget.h"
+#include "zvsvcolorarea.h"
 
 namespace {
 
@@ -235,6 +239,77 @@ void BM_TableViewportFill(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TableViewportFill)->Unit(benchmark::kMillisecond);
+
+// The colour dialog: the square's repaint after a marker move and after a
+// hue change, against a fill of its 256 x 256 area; and a 100-event drag
+// on the hue strip through the whole chain (square, preview, six spin
+// boxes, hex field) with a repaint of the dialog after each event.
+void BM_ColourSquareFill(benchmark::State& state)
+{
+    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+    int i = 0;
+    for (auto _ : state)
+        image.fill(QColor(i++ & 255, 0, 0));
+}
+BENCHMARK(BM_ColourSquareFill)->Unit(benchmark::kMicrosecond);
+
+void BM_ColourSquareMarkerMove(benchmark::State& state)
+{
+    zvplan::ZVSVColorArea square;
+    square.resize(256, 256);
+    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+    int i = 0;
+    for (auto _ : state) {
+        square.setSaturation(i++ & 255);
+        square.render(&image);
+    }
+}
+BENCHMARK(BM_ColourSquareMarkerMove)->Unit(benchmark::kMicrosecond);
+
+void BM_ColourSquareHueChange(benchmark::State& state)
+{
+    zvplan::ZVSVColorArea square;
+    square.resize(256, 256);
+    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+    int i = 0;
+    for (auto _ : state) {
+        square.setHue(i++ % 360);
+        square.render(&image);
+    }
+}
+BENCHMARK(BM_ColourSquareHueChange)->Unit(benchmark::kMicrosecond);
+
+void BM_ColourStripDrag(benchmark::State& state)
+{
+    zvplan::ZVColorSelectDlg dialog;
+    dialog.show();
+    QWidget* strip = dialog.form()->hColorWidget;
+    QImage image(dialog.size(), QImage::Format_ARGB32_Premultiplied);
+    dialog.render(&image); // the first paint, as when the dialog opens
+    double maxMs = 0;
+    int over16 = 0;
+    QElapsedTimer t;
+    auto send = [&](QEvent::Type type, int y) {
+        const QPointF pos(12, y);
+        QMouseEvent e(type, pos, strip->mapToGlobal(pos.toPoint()),
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(strip, &e);
+    };
+    for (auto _ : state) {
+        send(QEvent::MouseButtonPress, 7);
+        for (int k = 0; k < 100; ++k) {
+            t.start();
+            send(QEvent::MouseMove, 7 + (k * 256) / 100);
+            dialog.render(&image);
+            const double ms = t.nsecsElapsed() / 1e6;
+            maxMs = std::max(maxMs, ms);
+            over16 += ms > 16 ? 1 : 0;
+        }
+    }
+    state.counters["max_ms"] = maxMs;
+    state.counters["events_over_16ms"] = over16;
+}
+BENCHMARK(BM_ColourStripDrag)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

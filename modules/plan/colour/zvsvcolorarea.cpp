@@ -14,6 +14,7 @@ ZVSVColorArea::ZVSVColorArea(QWidget* parent)
     : QWidget(parent)
     , m_hueLayer(kSize, kSize)
     , m_valueLayer(kSize, kSize)
+    , m_square(kSize, kSize)
 {
     m_hueLayer.fill(Qt::transparent);
     m_valueLayer.fill(Qt::transparent);
@@ -27,6 +28,8 @@ ZVSVColorArea::ZVSVColorArea(QWidget* parent)
     p.setBrush(g);
     p.drawRect(0, 0, kSize, kSize);
     p.end();
+    // Every pixel is painted opaque: no background under the square.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     drawHueLayer();
 }
 
@@ -34,14 +37,29 @@ void ZVSVColorArea::drawHueLayer()
 {
     QColor pure;
     pure.setHsv(m_hue, 255, 255, 255);
-    QPainter p(&m_hueLayer);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, kSize, 0);
-    g.setColorAt(0, QColor(255, 255, 255));
-    g.setColorAt(1, pure);
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawRect(0, 0, kSize, kSize);
+    // The gradient runs along x only: one row of it, repeated downwards,
+    // is the same picture for a fraction of the work.
+    QImage row(kSize, 1, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&row);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient g(0, 0, kSize, 0);
+        g.setColorAt(0, QColor(255, 255, 255));
+        g.setColorAt(1, pure);
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawRect(0, 0, kSize, 1);
+    }
+    {
+        QPainter p(&m_hueLayer);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawTiledPixmap(0, 0, kSize, kSize, QPixmap::fromImage(row));
+    }
+    // The two layers meet only when the hue changes: a marker move then
+    // repaints with one opaque copy instead of a blend of 256 x 256.
+    m_square = m_hueLayer;
+    QPainter q(&m_square);
+    q.drawPixmap(0, 0, m_valueLayer);
 }
 
 void ZVSVColorArea::setHue(int h)
@@ -113,8 +131,7 @@ void ZVSVColorArea::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.drawPixmap(0, 0, m_hueLayer);
-    p.drawPixmap(0, 0, m_valueLayer);
+    p.drawPixmap(0, 0, m_square); // the hue layer under the value layer
     p.setPen(QPen(markerColour(m_value), 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(markerRect(m_saturation, m_value));

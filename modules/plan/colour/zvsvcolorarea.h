@@ -1,8 +1,8 @@
 // ZVSVColorArea: the colour dialog's saturation-value square for one hue:
 // white to the pure hue from left to right, darkening to black downwards,
-// with a ring marking saturation and value. The gradients live in two
-// pixmaps (the value layer drawn once, the hue layer on each hue change),
-// so a marker move repaints with two copies and one ring.
+// with a ring marking saturation and value. The gradients live in
+// pixmaps (the value layer drawn once, the hue layer and the two together
+// on each hue change), so a marker move repaints with one copy and a ring.
 #ifndef ZVSVCOLORAREA_H
 #define ZVSVCOLORAREA_H
 
@@ -50,6 +50,7 @@ private:
     int m_value = 0;
     QPixmap m_hueLayer;
     QPixmap m_valueLayer;
+    QPixmap m_square; // both layers together
 };
 
 } // namespace zvplan
