@@ -1,11 +1,12 @@
 // File transfer tasks. The page asks the server to add a task; the server
 // numbers it and echoes it back; the client then either sends the local file
-// in chunks when the server begins the task, or assembles a machine's file
-// from the chunks the server sends and writes it once it is whole and its
-// digest matches. A fetch ends once (written, or refused by its close):
-// what the server sends for it afterwards costs nothing. Its digest grows
-// with the bytes as they arrive in order, so that a fetch that streams its
-// bytes to disk instead of holding them can keep the same check.
+// in chunks when the server begins the task, or writes the chunks of a
+// machine's file at their positions into a temporary file beside the local
+// path, which is renamed over it once the file is whole and its digest
+// matches. A fetch holds no more than one chunk in memory; its digest grows
+// with the in-order prefix of the file as the chunks arrive. A fetch ends
+// once (written, or refused by its close): what the server sends for it
+// afterwards costs nothing.
 //
 // The table (tsfHandles, tsfTasks) and the requests not yet echoed
 // (tsfRequests) are guarded by tsfMutex. Result methods are queued to the
@@ -17,16 +18,66 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "zvuvclient.h"
+
+// The temporary file of one fetch: "<local path>.XXXXXX", readable and
+// writable, removed when dropped uncommitted. Writes and reads say where
+// they go, so chunks in any order land at their own positions.
+class TsfFetchFile
+{
+public:
+    explicit TsfFetchFile(const QString& target)
+        : temp(target)
+    {
+    }
+
+    bool open() { return temp.open() && !temp.fileName().isEmpty(); }
+
+    bool writeAt(qint64 pos, const char* data, qint64 length)
+    {
+        return (temp.pos() == pos || temp.seek(pos)) && temp.write(data, length) == length;
+    }
+
+    bool readAt(qint64 pos, char* data, qint64 length)
+    {
+        return (temp.pos() == pos || temp.seek(pos)) && temp.read(data, length) == length;
+    }
+
+    // Puts the file under the name target, replacing what is there in one
+    // step: a reader sees the old file or the whole new one. A file that
+    // replaces another keeps the other's permissions; a new one gets the
+    // usual ones instead of the temporary file's owner-only mode.
+    bool commit(const QString& target)
+    {
+        const QFileInfo existing(target);
+        const QFileDevice::Permissions permissions = existing.exists() ? existing.permissions()
+            : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
+                | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        if (!temp.flush() || !temp.setPermissions(permissions))
+            return false;
+        const QString name = temp.fileName();
+        temp.close();
+        if (std::rename(QFile::encodeName(name).constData(), QFile::encodeName(target).constData()) != 0)
+            return false;
+        temp.setAutoRemove(false);
+        return true;
+    }
+
+private:
+    QTemporaryFile temp;
+};
 
 namespace {
 
@@ -34,9 +85,12 @@ constexpr int kChunkSize = 4096;
 // The server answers a task start by asking for the next one; the client
 // waits this long before it does.
 constexpr int kStartDelayMs = 2000;
-// Whole files are held in memory: a size above this, announced by the
-// server or found on disk, is refused before anything is allocated.
+// A sent file is held in memory and a fetched one written to disk: a size
+// above this, announced by the server or found on disk, is refused before
+// anything is allocated or written.
 constexpr qint64 kMaxFileSize = qint64(256) << 20;
+// Bytes read back from a fetch's temporary file at a time, for the digest.
+constexpr int kReadBackBlock = 256 * 1024;
 
 QByteArray md5Of(const QByteArray& bytes)
 {
@@ -72,62 +126,118 @@ bool coversWhole(const QMap<int, int>& ranges, int size)
     return ranges.size() == 1 && ranges.firstKey() == 0 && ranges.first() >= size;
 }
 
-// The file appears under its name only complete: written to a temporary
-// file beside it and renamed over it on commit.
-bool writeWhole(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // Without a commit the temporary file is removed and nothing replaced.
-    return file.write(bytes) == bytes.size() && file.commit();
-}
-
 bool fetchWhole(const tsf_task* task)
 {
     return task->sizeKnown && coversWhole(task->received, task->fileSize);
 }
 
+// Ends a fetch whose file cannot be made, written or read back: its
+// temporary file goes, and nothing more is taken for it.
+void failUnwritable(tsf_task* task)
+{
+    task->fetchEnd = tsf_task::FetchUnwritable;
+    task->file.reset();
+    task->digest.reset();
+}
+
+// The fetch's temporary file, made on first use; null (the task ended) when
+// it cannot be made.
+TsfFetchFile* fetchFile(tsf_task* task)
+{
+    if (!task->file) {
+        auto file = std::make_shared<TsfFetchFile>(task->locPath);
+        if (!file->open()) {
+            failUnwritable(task);
+            return nullptr;
+        }
+        task->file = std::move(file);
+    }
+    return task->file.get();
+}
+
+// Feeds `hash` with the bytes [from, to) of the fetch: those inside the
+// chunk at chunkPos from the chunk, the others read back from the file.
+bool hashRange(tsf_task* task, QCryptographicHash& hash, int from, int to, const char* chunk = nullptr,
+               int chunkPos = 0, int chunkLength = 0)
+{
+    std::vector<char> block;
+    while (from < to) {
+        if (chunk && from >= chunkPos && from < chunkPos + chunkLength) {
+            const int n = std::min(to, chunkPos + chunkLength) - from;
+            hash.addData(chunk + (from - chunkPos), n);
+            from += n;
+            continue;
+        }
+        int n = std::min(to - from, kReadBackBlock);
+        if (chunk && from < chunkPos)
+            n = std::min(n, chunkPos - from);
+        block.resize(size_t(n));
+        if (!task->file || !task->file->readAt(from, block.data(), n))
+            return false;
+        hash.addData(block.data(), n);
+        from += n;
+    }
+    return true;
+}
+
 // Feeds the digest with the received bytes that follow on from those it has
-// seen; chunks in order thus cost their own bytes only.
-void feedDigest(tsf_task* task)
+// seen; chunks in order thus cost their own bytes only, and bytes that came
+// early are read back once when the prefix reaches them.
+bool feedDigest(tsf_task* task, const char* chunk, int chunkPos, int chunkLength)
 {
     if (task->digestStale || task->received.isEmpty() || task->received.firstKey() != 0)
-        return;
+        return true;
     const int end = task->received.first();
     if (end <= task->digestedTo)
-        return;
+        return true;
     if (!task->digest)
         task->digest = std::make_shared<QCryptographicHash>(QCryptographicHash::Md5);
-    task->digest->addData(task->content.constData() + task->digestedTo, end - task->digestedTo);
+    if (!hashRange(task, *task->digest, task->digestedTo, end, chunk, chunkPos, chunkLength))
+        return false;
     task->digestedTo = end;
+    return true;
 }
 
 // Decides a whole fetch by the digest `expected`: written on a match. A
 // mismatch ends the task (refused) only when `final` (the close message);
 // the digest in the last chunk may still be followed by the right one. The
-// digest of the content is computed once, when the file becomes whole.
+// digest of the content is taken once, when the file becomes whole.
 void concludeFetch(tsf_task* task, const QByteArray& expected, bool final)
 {
     if (task->fetchEnd != tsf_task::FetchOpen || !fetchWhole(task))
         return;
     if (task->md5.isEmpty()) {
         const bool fed = !task->digestStale && task->digest && task->digestedTo == task->fileSize;
-        task->md5 = fed ? task->digest->result() : md5Of(task->content);
+        if (fed) {
+            task->md5 = task->digest->result();
+        } else {
+            QCryptographicHash hash(QCryptographicHash::Md5);
+            if (!hashRange(task, hash, 0, task->fileSize)) {
+                failUnwritable(task);
+                return;
+            }
+            task->md5 = hash.result();
+        }
         task->digest.reset();
     }
     if (task->md5 != expected) {
-        if (final)
+        if (final) {
             task->fetchEnd = tsf_task::FetchRefused;
+            task->file.reset();
+        }
         return;
     }
-    task->fetchEnd = writeWhole(task->locPath, task->content) ? tsf_task::FetchWritten : tsf_task::FetchUnwritable;
-    // The bytes are on disk (or could not go there): the task keeps none.
-    task->content = QByteArray();
+    // An empty file has had no chunk to make its temporary file.
+    TsfFetchFile* file = fetchFile(task);
+    if (!file)
+        return;
+    task->fetchEnd = file->commit(task->locPath) ? tsf_task::FetchWritten : tsf_task::FetchUnwritable;
+    task->file.reset();
 }
 
 // Settles a fetch task's size; false when size conflicts with the size
-// already settled or is out of bounds.
+// already settled or is out of bounds. Nothing is allocated for it: the
+// chunks go to disk.
 bool settleFetchSize(tsf_task* task, int size)
 {
     if (task->sizeKnown)
@@ -135,7 +245,6 @@ bool settleFetchSize(tsf_task* task, int size)
     if (size < 0 || size > kMaxFileSize)
         return false;
     task->fileSize = size;
-    task->content = QByteArray(size, '\0');
     task->received.clear();
     task->lastChunkMd5.clear();
     task->digest.reset();
@@ -334,12 +443,28 @@ void QDealCenter::lanMacTsfFileContent(int taskHandle, int fileSize, int pos, in
     // Each chunk lands at its own position: a repeated or late chunk
     // overwrites the same bytes instead of shifting the rest. Bytes the
     // digest has already seen must not change under it.
+    TsfFetchFile* file = fetchFile(task);
+    if (!file)
+        return;
     const int fedOverlap = std::min(task->digestedTo, pos + contentSize) - pos;
-    if (fedOverlap > 0 && std::memcmp(task->content.constData() + pos, content.constData(), size_t(fedOverlap)) != 0)
-        task->digestStale = true;
-    std::copy_n(content.constData(), contentSize, task->content.data() + pos);
+    if (fedOverlap > 0 && !task->digestStale) {
+        QByteArray onDisk(fedOverlap, Qt::Uninitialized);
+        if (!file->readAt(pos, onDisk.data(), fedOverlap)) {
+            failUnwritable(task);
+            return;
+        }
+        if (std::memcmp(onDisk.constData(), content.constData(), size_t(fedOverlap)) != 0)
+            task->digestStale = true;
+    }
+    if (!file->writeAt(pos, content.constData(), contentSize)) {
+        failUnwritable(task);
+        return;
+    }
     addRange(task->received, pos, pos + contentSize);
-    feedDigest(task);
+    if (!feedDigest(task, content.constData(), pos, contentSize)) {
+        failUnwritable(task);
+        return;
+    }
     // Only the chunk that ends the file carries the digest; chunks may
     // arrive in any order, so it is kept until the file is whole.
     if (ends)
@@ -364,6 +489,10 @@ void QDealCenter::lanMacTsfFileEndResult(int taskHandle, const QString& uuid, bo
         QMutexLocker lock(&tsfMutex);
         const uint handle = uint(taskHandle);
         tsf_task* task = tsfTasks.value(handle);
+        // The server may count a fetch done that this client refused (wrong
+        // digest) or could not write: the user learns what is on disk.
+        if (task && !task->isSend && task->fetchEnd != tsf_task::FetchWritten)
+            result = false;
         // A paused task stays: the user may still resume it.
         if (task && task->state != TsfPaused) {
             tsfHandles.removeAll(handle);
@@ -389,6 +518,9 @@ bool QDealCenter::tsfTask(uint handle, tsf_task& out) const
     if (!task)
         return false;
     out = *task;
+    // The file and the running digest stay with the task.
+    out.file.reset();
+    out.digest.reset();
     return true;
 }
 

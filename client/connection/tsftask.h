@@ -11,6 +11,10 @@
 
 #include <memory>
 
+// The temporary file a fetch writes its chunks into (defined with the
+// dispatcher's transfer code).
+class TsfFetchFile;
+
 // States of a task. 3 to 5 are not used.
 enum TsfState {
     TsfIdle = 0,      // added; waits for the server to begin it
@@ -31,7 +35,7 @@ struct tsf_task {
     QString dstPath;     // path at the machine's end
     QString locPath;     // local file: read when sending, written when fetching
     QString reserved;    // stays empty
-    QByteArray content;  // the whole file
+    QByteArray content;  // sending: the whole file; fetching: stays empty
     bool isExchangeFile = false;
     QStringList exchangedUuids;
     QByteArray addr;
@@ -51,13 +55,20 @@ struct tsf_task {
     // the close); every later chunk or close for it is ignored.
     enum FetchEnd { FetchOpen = 0, FetchWritten = 1, FetchRefused = 2, FetchUnwritable = 3 };
     int fetchEnd = FetchOpen;
-    // Fetching: the digest of the bytes [0, digestedTo), fed as they arrive
-    // in order, so that a whole file's digest costs only the bytes still
-    // unfed; stale when a repeated chunk changed bytes already fed (the file
-    // is then hashed whole, once). md5 above holds the result once whole.
+    // Fetching: the digest of the bytes [0, digestedTo), fed as the in-order
+    // prefix grows (from the chunk itself when it extends the prefix, read
+    // back from the temporary file when the prefix reaches bytes that came
+    // early), so that the whole file is hashed once and never held; stale
+    // when a repeated chunk changed bytes already fed (the file is then read
+    // back and hashed whole, once). md5 above holds the result once whole.
     std::shared_ptr<QCryptographicHash> digest;
     int digestedTo = 0;
     bool digestStale = false;
+    // Fetching: the temporary file beside locPath that the chunks are
+    // written into at their positions; renamed over locPath when the digest
+    // matches, removed with the task otherwise. Copies of the record handed
+    // out by the dispatcher carry neither it nor the digest.
+    std::shared_ptr<TsfFetchFile> file;
 };
 
 // A transfer the client asked for; the server's echo of it is accepted only

@@ -306,7 +306,9 @@ TEST_F(TransferTableTest, FetchedFileIsWrittenWholeOnlyWithMatchingDigest)
         if (c.written && file.open(QIODevice::ReadOnly)) {
             EXPECT_EQ(file.readAll(), bytes) << c.what;
         }
-        // No temporary file stays behind.
+        // No temporary file stays behind once the server ends the task (an
+        // unfinished fetch keeps its temporary file until then).
+        dealer->lanMacTsfFileEndResult(handle, kMac, c.written);
         EXPECT_EQ(QDir(target.path()).entryList(QDir::Files).size(), c.written ? 1 : 0) << c.what;
         ++handle;
     }
@@ -381,6 +383,94 @@ TEST_F(TransferTableTest, FetchDigestFollowsChangedBytes)
     QFile file(loc);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), bytes);
+}
+
+// A fetch streams to a temporary file beside the local path: chunks in
+// reverse order each land at their place (the digest then reads them back
+// once the prefix reaches them), the record holds none of the bytes, and
+// the file appears under its name only at the end.
+TEST_F(TransferTableTest, FetchInReverseOrderStreamsToATemporaryFile)
+{
+    const int size = 40 * 4096 + 123;
+    const QByteArray bytes = pattern(size);
+    QTemporaryDir target;
+    const QString loc = QDir(target.path()).filePath(QStringLiteral("reverse.dst"));
+    const int handle = 96;
+    addTask(false, handle, loc, QStringLiteral("/Data/reverse.dst"));
+    dealer->lanMacTsfFileBeginResult(handle, 0, size);
+    for (int pos = (size - 1) / 4096 * 4096; pos >= 0; pos -= 4096) {
+        const int len = std::min(4096, size - pos);
+        const bool last = pos + len == size;
+        dealer->lanMacTsfFileContent(handle, size, pos, len, last ? md5Of(bytes) : QByteArray(16, '\0'),
+                                     bytes.mid(pos, len));
+        if (pos == 4096) {
+            // All but the first chunk: one temporary file, nothing held.
+            const QStringList files = QDir(target.path()).entryList(QDir::Files);
+            ASSERT_EQ(files.size(), 1);
+            EXPECT_TRUE(files.first().startsWith(QStringLiteral("reverse.dst."))) << files.first().toStdString();
+            EXPECT_TRUE(task(handle).content.isEmpty());
+            EXPECT_EQ(task(handle).fetchEnd, tsf_task::FetchOpen);
+        }
+    }
+    EXPECT_EQ(task(handle).fetchEnd, tsf_task::FetchWritten);
+    EXPECT_EQ(task(handle).md5, md5Of(bytes));
+    QFile file(loc);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::Files), QStringList{QStringLiteral("reverse.dst")});
+    // Not the temporary file's owner-only mode.
+    EXPECT_TRUE(file.permissions() & QFileDevice::ReadOther);
+}
+
+// A fetch the server ends half way (a machine gone, a cancel) leaves
+// neither the file nor its temporary file, and the task ends failed. An
+// older file under the local path stays as it was.
+TEST_F(TransferTableTest, FetchCutOffHalfWayLeavesNothing)
+{
+    const int size = 20 * 4096;
+    const QByteArray bytes = pattern(size);
+    for (bool older : {false, true}) {
+        QTemporaryDir target;
+        const QString loc = QDir(target.path()).filePath(QStringLiteral("cut.dst"));
+        if (older) {
+            ASSERT_TRUE(writeFile(loc, "older"));
+        }
+        const int handle = older ? 98 : 97;
+        addTask(false, handle, loc, QStringLiteral("/Data/cut.dst"));
+        QSignalSpy ended(dealer, &QDealCenter::sEndTransfer);
+        dealer->lanMacTsfFileBeginResult(handle, 0, size);
+        for (int pos = 0; pos < size / 2; pos += 4096)
+            dealer->lanMacTsfFileContent(handle, size, pos, 4096, QByteArray(16, '\0'), bytes.mid(pos, 4096));
+        EXPECT_EQ(QDir(target.path()).entryList(QDir::Files).size(), older ? 2 : 1) << older;
+
+        dealer->lanMacTsfFileEndResult(handle, kMac, false);
+        ASSERT_EQ(ended.count(), 1);
+        EXPECT_EQ(ended.at(0), (QVariantList{uint(handle), kMac, false}));
+        EXPECT_FALSE(dealer->tsfTaskHandles().contains(uint(handle)));
+        EXPECT_EQ(QDir(target.path()).entryList(QDir::Files),
+                  older ? QStringList{QStringLiteral("cut.dst")} : QStringList()) << older;
+        if (older) {
+            QFile file(loc);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), QByteArray("older"));
+        }
+    }
+}
+
+// A local path whose folder does not exist ends the fetch at its first
+// chunk; later chunks and the close change nothing.
+TEST_F(TransferTableTest, FetchIntoAMissingFolderEndsUnwritten)
+{
+    const QByteArray bytes = pattern(8000);
+    const QString loc = path(QStringLiteral("no/such/folder/down.dst"));
+    addTask(false, 99, loc, QStringLiteral("/Data/down.dst"));
+    dealer->lanMacTsfFileBeginResult(99, 0, bytes.size());
+    dealer->lanMacTsfFileContent(99, bytes.size(), 0, 4096, QByteArray(), bytes.mid(0, 4096));
+    EXPECT_EQ(task(99).fetchEnd, tsf_task::FetchUnwritable);
+    dealer->lanMacTsfFileContent(99, bytes.size(), 4096, 3904, md5Of(bytes), bytes.mid(4096));
+    dealer->lanMacTsfFileClose(99, bytes.size(), md5Of(bytes));
+    EXPECT_EQ(task(99).fetchEnd, tsf_task::FetchUnwritable);
+    EXPECT_FALSE(QFile::exists(loc));
 }
 
 TEST_F(TransferTableTest, BeginReportsTheTaskSize)

@@ -214,6 +214,7 @@ TEST_F(TransferLanPeerTest, FetchIsWrittenWholeOrNotAtAll)
         {"first chunk sent twice", [](LanPeer* p) { p->duplicateNextDownloadChunk(0); }, true},
         {"last chunk sent twice", [](LanPeer* p) { p->duplicateNextDownloadChunk(1); }, true},
         {"wrong digest", [](LanPeer* p) { p->corruptNextDownloadDigest(); }, false},
+        {"cut off after the first chunk", [](LanPeer* p) { p->cutNextDownloadAfter(1); }, false},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -223,6 +224,7 @@ TEST_F(TransferLanPeerTest, FetchIsWrittenWholeOrNotAtAll)
         ASSERT_NE(handle, 0u) << c.what;
         bool result = false;
         ASSERT_TRUE(runUntilEnd(handle, &result)) << c.what;
+        EXPECT_EQ(result, c.written) << c.what;
         // The end was queued after every chunk and the close of the task.
         EXPECT_EQ(QFile::exists(loc), c.written) << c.what;
         if (c.written) {

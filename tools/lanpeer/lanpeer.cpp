@@ -371,6 +371,12 @@ void LanPeer::duplicateNextDownloadChunk(int index)
     d->duplicateChunk = qMax(0, index);
 }
 
+void LanPeer::cutNextDownloadAfter(int chunks)
+{
+    QMutexLocker lock(&d->dataMutex);
+    d->cutAfterChunks = qMax(0, chunks);
+}
+
 void LanPeer::echoNextTaskLocalPath(const QString& path)
 {
     QMutexLocker lock(&d->dataMutex);

@@ -77,6 +77,9 @@ public:
     void corruptNextDownloadDigest();
     // The next download sends its chunk `index` (0 the first) twice in a row.
     void duplicateNextDownloadChunk(int index = 0);
+    // The next download stops after its first `chunks` chunks and ends the
+    // task with result false, as when the machine goes away half way.
+    void cutNextDownloadAfter(int chunks);
     // The reply to the next added task names `path` as the local path
     // instead of the path the client asked for.
     void echoNextTaskLocalPath(const QString& path);

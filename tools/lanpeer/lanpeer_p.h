@@ -214,6 +214,7 @@ public:
     // Faults for the next download or added task, set by the test controls.
     bool corruptDigest = false;
     int duplicateChunk = -1;
+    int cutAfterChunks = -1;
     bool replaceLocalPath = false;
     QString localPath;
     int timerCursor = 0;

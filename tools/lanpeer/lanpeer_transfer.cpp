@@ -118,9 +118,14 @@ void sendFile(LanPeerSession& s, LanPeerTask& t)
     if (std::exchange(p->corruptDigest, false))
         digest[0] = char(~digest.at(0));
     const int duplicate = std::exchange(p->duplicateChunk, -1);
+    const int cut = std::exchange(p->cutAfterChunks, -1);
 
     r.lanMacTsfFileBeginResponse(t.handle, 0, size);
     for (int pos = 0, index = 0; pos < size; pos += kChunkSize, ++index) {
+        if (index == cut) {
+            finish(s, t, false);
+            return;
+        }
         const int length = qMin(kChunkSize, size - pos);
         const QByteArray md5 = pos + length == size ? digest : QByteArray();
         for (int copy = index == duplicate ? 2 : 1; copy > 0; --copy)
