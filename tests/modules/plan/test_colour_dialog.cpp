@@ -128,6 +128,24 @@ TEST(ColourSelectDialog, HexField)
     EXPECT_EQ(hexField(d), "");
 }
 
+// Return in the hex field only rewrites the field: no button of the open
+// dialog is pressed by it (none is a default button).
+TEST(ColourSelectDialog, ReturnInTheOpenDialogOnlyPadsTheField)
+{
+    ZVColorSelectDlg d;
+    QLineEdit* field = d.form()->lineEdit_colorHValue;
+    field->setFocus(); // as the user who opens the dialog and types
+    d.show();
+    typeHex(d, "f80");
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+        EXPECT_FALSE(b->isDefault()) << b->objectName().toStdString();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(hexField(d), "ff8800");
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.result(), 0);
+    EXPECT_EQ(d.form()->customColorWgt->findChild<ZVBasicColorItem*>("item11")->color(), QColor(255, 255, 255));
+}
+
 TEST(ColourSelectDialog, SpinBoxes)
 {
     ZVColorSelectDlg d;
