@@ -1,12 +1,31 @@
-// DKFileDockPage: the machine file page of the work area (page 2). For now a
-// placeholder that keeps the page's interface and records what it is asked.
+// DKFileDockPage: page 2 of the work area. It lists the files of one type
+// that the selected machine holds and renames, executes and deletes them;
+// it sends, fetches, exchanges and exports files through transfer tasks of
+// the server, shows those tasks in three tables (current, finished, failed)
+// with pause, resume, delete and retry, re-queues failed transfers by
+// itself, and opens the browser of the server's shared files.
+//
+// GUI thread only. Requests go to the dispatcher; its answers arrive queued.
+// A wait for a machine's answer runs the shared busy dialog; only the answer
+// to the page's own pending request ends it, and a cancel drops the request.
 #ifndef DKFILEDOCKPAGE_H
 #define DKFILEDOCKPAGE_H
 
+#include <QIcon>
+#include <QList>
+#include <QMap>
 #include <QStringList>
 #include <QWidget>
 
-class QLabel;
+#include "tsftaskinfo.h"
+
+class DKSharedFileBrowser;
+class QAbstractButton;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+class Ui_DKFileDockPage;
 
 class DKFileDockPage : public QWidget
 {
@@ -14,22 +33,136 @@ class DKFileDockPage : public QWidget
 
 public:
     explicit DKFileDockPage(QWidget* parent = nullptr);
+    ~DKFileDockPage() override;
 
     void setCurrentMac(const QString& uuid, int state);
     void refreshFiles();
     void resetPage();
     void retranslate();
+    // Sends chosen local files to every machine of macUuids (send true), or
+    // fetches the selected files of the list from the current machine.
     void transferFiles(bool send, const QStringList& macUuids);
 
-    int refreshCount() const { return m_refreshCount; }
-    int transferCount() const { return m_transferCount; }
+    static QString formatSize(double bytes, int unit);
+    static int findTaskRow(QTableWidget* table, uint handle);
+    static void setCellItem(QTableWidget* table, int row, int col, const QString& text, const QString& toolTip);
+
+    // What the page shows and holds, for the work area and tests.
+    Ui_DKFileDockPage* form() const { return ui; }
+    QString currentUuid() const { return curUuid; }
+    int currentState() const { return curState; }
+    const QMap<uint, TsfTaskInfo*>& tasks() const { return taskMap; }
+    const QList<TsfFailInfo*>& failures() const { return tsfFailList; }
+    QStringList listedFiles() const;
+    QString uploadFolder() const { return uploadPath; }
+    QString downloadFolder() const { return downloadPath; }
+    QString exportFolder() const { return macFileExportPath; }
+    DKSharedFileBrowser* sharedBrowser() const;
+    // The request the page waits for (0 none, 1 file list, 2 rename,
+    // 3 execute, 4 delete).
+    int pendingRequest() const { return int(m_pending); }
+    QMenu* contextMenu() const;
+    // Runs the context menu's choice without the menu (0 delete, 1 rename,
+    // 2 execute), as a click on its entry would.
+    void runMenuEntry(int entry);
+
+public slots:
+    void addTsfTask(bool operate, const QString& uuid, const QString& macName, uint handle, const QString& taskName,
+                    const QString& locPath, const QString& macPath);
+    void beginTransfer(uint handle, uint fileLength, uint fileSize);
+    void updatePercentToShowM(uint fileHandle, int filePos, uint fileSize);
+    void endFileTransfer(uint fileHandle, const QString& uuid, bool result);
+    void tsfSpeed(uint taskHandle, int curTsfSize, int lastTsfSize);
+    void renameFile(QTableWidgetItem* changedItem);
+    void executeResult(bool result);
+    void deleteResult(bool result);
+    void renameResult(bool result);
+    void loadSharedFileResult(const QString& relativePath, const QStringList& dirs, const QStringList& files);
+    void on_cbx_FileType_currentIndexChanged(int index);
+    void loadFile(int idx);
+    void updateBtnText(bool isEmptySelection);
+    void on_listWidFileList_customContextMenuRequested(const QPoint& pos);
+    bool checkMacOnline();
+    void on_btn_FileUpload_clicked();
+    void on_btn_FileDownload_clicked();
+    void on_btn_rename_clicked();
+    void on_btn_execute_clicked();
+    void on_btn_delete_clicked();
+    void on_btn_export_clicked();
+    void on_btn_exchangeFile_clicked();
+    void on_btn_start_clicked();
+    void startOrPauseClicked(bool isStart);
+    void on_btn_pause_clicked();
+    void on_btn_cancel_clicked();
+    void on_btn_transferSharedFile_clicked();
+
+public:
+    void updateTabTitle(QTableWidget* table);
+    void removeTaskRow(QTableWidget* table, uint handle);
+    void addTaskRow(QTableWidget* table, uint handle, const QString& uuid, const QString& macName, bool tsfType,
+                    const QString& taskName, const QString& locPath, int status, qint64 tsfPos, qint64 fileSize);
+    void retryFailedTasks();
+    // The buttons of a row's operations widget, for the all-buttons and tests.
+    QPushButton* rowButton(QTableWidget* table, int row, const char* objectName) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    QLabel* m_label;
-    QString m_uuid;
-    int m_state = 0;
-    int m_refreshCount = 0;
-    int m_transferCount = 0;
+    enum Pending { PendingNone = 0, PendingList = 1, PendingRename = 2, PendingExecute = 3, PendingDelete = 4 };
+
+    void reloadFileList(bool showBusy);
+    void addFileItem(const QString& fileName);
+    void clearFileList();
+    void loadFileListResult(const QString& uuid, int fileType, const QStringList& files);
+    void updateMacState(const QString& uuid, int workState, const QString& macName, const QString& ipAddr);
+    void loadFilePageCfgResult(const QString& uploadPath, const QString& downloadPath, const QString& macFileExportPath);
+
+    // Opens the busy dialog for a request just posted and waits; when the
+    // wait ends without the answer (a cancel), the request is dropped.
+    void waitFor(Pending kind, const QString& title, const QString& content);
+    // Ends the busy dialog when the page waits for kind (any, for PendingNone).
+    bool settle(Pending kind);
+    QString typeDir(int type) const;
+    int currentType() const;
+    QList<int> selectedFileRows() const;
+    void selectionChangedIn(QTableWidget* table);
+    void currentTabChanged(int index);
+    void stopOrStartClicked(QPushButton* button);
+    void deleteClicked(QTableWidget* table, QPushButton* button);
+    void retryClicked(QPushButton* button, uint handle);
+    void countFailure(const TsfTaskInfo& task, int setTo);
+    void freeTask(uint handle);
+    void requestTransfer(bool send, const QString& uuid, const QString& locPath, const QString& macPath,
+                         bool isExchange = false, const QStringList& exchangeUuids = QStringList());
+    void saveSetting(const char* key, const QString& value);
+    // Asks once before fetched files replace local ones; returns the paths
+    // that may be written.
+    QStringList confirmOverwrite(const QStringList& paths);
+    void refuseName(const QString& name);
+    void setStopButton(QPushButton* button, bool running);
+    QTableWidget* tableOfTab(int index, int* opsColumn) const;
+
+    Ui_DKFileDockPage* ui;
+    QMap<uint, TsfTaskInfo*> taskMap;
+    QString curUuid;
+    int curState = 0;
+    QString uploadPath;
+    QString downloadPath;
+    QString macFileExportPath;
+    QStringList fileTypeDirs;
+    QStringList fileTypeSuffixes;
+    QString oldFileName;
+    QString newFileName;
+    QStringList sizeUnits;
+    QIcon pauseIcon;
+    QIcon startIcon;
+    QIcon retryIcon;
+    QList<TsfFailInfo*> tsfFailList;
+    QWidget* sharedFileDlg = nullptr;
+
+    Pending m_pending = PendingNone;
+    QString m_renameTarget; // the list item's text the pending rename wrote
 };
 
 #endif

@@ -1,37 +1,399 @@
 #include "dkremotepage.h"
 
+#include <QBuffer>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QSpacerItem>
+#include <QToolButton>
+#include <QtEndian>
 #include <QVBoxLayout>
+
+#include <cmath>
+
+#include "qdealcenter.h"
+#include "utils.h"
+
+// ---- form
+
+void Ui_DKRemotePage::setupUi(QWidget* page)
+{
+    if (page->objectName().isEmpty())
+        page->setObjectName(QStringLiteral("DKRemotePage"));
+    page->resize(974, 584);
+    verticalLayout = new QVBoxLayout(page);
+    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    verticalLayout->setContentsMargins(0, 0, 0, 0);
+    verticalLayout->setSizeConstraint(QLayout::SetMaximumSize);
+    label = new QLabel(page);
+    label->setObjectName(QStringLiteral("label"));
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    verticalLayout->addWidget(label, 10);
+
+    widget_down = new QWidget(page);
+    widget_down->setObjectName(QStringLiteral("widget_down"));
+    widget_down->setMaximumHeight(60);
+    horizontalLayout_3 = new QHBoxLayout(widget_down);
+    horizontalLayout_3->setObjectName(QStringLiteral("horizontalLayout_3"));
+    horizontalLayout_3->setContentsMargins(0, 0, 0, 0);
+    horizontalLayout_3->setSpacing(6);
+    horizontalLayout_3->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    horizontalLayout_3->setStretch(0, 2);
+    const char* const names[] = {"monitor", "control", "close"};
+    QToolButton** const buttons[] = {&monitor, &control, &close};
+    for (int i = 0; i < 3; ++i) {
+        auto* button = new QToolButton(widget_down);
+        button->setObjectName(QLatin1String(names[i]));
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        button->setMinimumHeight(60);
+        button->setIconSize(QSize(48, 48));
+        button->setCheckable(true);
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setAutoRaise(true);
+        if (i > 0) {
+            button->setContextMenuPolicy(Qt::NoContextMenu);
+            button->setAutoFillBackground(true);
+        }
+        horizontalLayout_3->addWidget(button, 1);
+        *buttons[i] = button;
+    }
+    monitor->setChecked(true);
+    verticalLayout->addWidget(widget_down, 1);
+    retranslateUi(page);
+}
+
+void Ui_DKRemotePage::retranslateUi(QWidget* page)
+{
+    page->setWindowTitle(DKRemotePage::tr("Form"));
+    label->setText(QString());
+    monitor->setText(DKRemotePage::tr("远程监控"));
+    control->setText(DKRemotePage::tr("远程控制"));
+    close->setText(DKRemotePage::tr("关闭监控"));
+}
+
+// ---- plain rules
+
+namespace {
+
+quint32 le32(const QByteArray& b, int at)
+{
+    return qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(b.constData()) + at);
+}
+
+// Some decoders fill a picture whose data stops early with what there is;
+// a frame cut short is not shown.
+bool looksWhole(const QByteArray& buffer, const QByteArray& format, const QSize& size)
+{
+    if (format == "jpeg")
+        return buffer.endsWith("\xff\xd9");
+    if (format != "bmp")
+        return true; // the PNG decoder fails on a cut stream itself
+    if (buffer.size() < 54 || le32(buffer, 2) > quint32(buffer.size()))
+        return false;
+    const quint32 bits = qFromLittleEndian<quint16>(reinterpret_cast<const uchar*>(buffer.constData()) + 28);
+    const quint32 compression = le32(buffer, 30);
+    if (compression != 0 && compression != 3)
+        return true;
+    const qint64 stride = ((qint64(qAbs(size.width())) * bits + 31) / 32) * 4;
+    return qint64(le32(buffer, 10)) + stride * qAbs(size.height()) <= buffer.size();
+}
+
+} // namespace
+
+QImage remotescreen::decodeScreen(const QByteArray& buffer)
+{
+    QBuffer device;
+    device.setData(buffer);
+    if (!device.open(QIODevice::ReadOnly))
+        return QImage();
+    QImageReader reader(&device);
+    reader.setDecideFormatFromContent(true);
+    const QByteArray format = reader.format();
+    if (format != "png" && format != "jpeg" && format != "bmp")
+        return QImage();
+    // The header's size decides before a single pixel is allocated. A
+    // top-down bitmap reports its height negative.
+    const QSize size = reader.size();
+    const int w = qAbs(size.width());
+    const int h = qAbs(size.height());
+    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide)
+        return QImage();
+    if (!looksWhole(buffer, format, size))
+        return QImage();
+    QImage image;
+    if (!reader.read(&image))
+        return QImage();
+    return image;
+}
+
+bool remotescreen::scaleTouch(int labelPos, int labelSize, int screenSize, int* machinePos)
+{
+    if (labelSize <= 0 || screenSize <= 0)
+        return false;
+    const qint64 scaled = qint64(labelPos) * screenSize / labelSize;
+    *machinePos = int(qBound<qint64>(0, scaled, screenSize));
+    return true;
+}
+
+// ---- page
 
 DKRemotePage::DKRemotePage(QWidget* parent)
     : QWidget(parent)
-    , m_label(new QLabel(this))
+    , ui(new Ui_DKRemotePage)
 {
-    m_label->setAlignment(Qt::AlignCenter);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_label);
-    retranslate();
+    ui->setupUi(this);
+    ui->label->setScaledContents(true);
+    ui->label->installEventFilter(this);
+    QDealCenter* dealer = QDealCenter::instance();
+    connect(dealer, &QDealCenter::sSetModeResult, this, &DKRemotePage::setModeResult);
+    connect(dealer, &QDealCenter::sUpdateMacState, this, &DKRemotePage::updateMacState);
+    connect(dealer, &QDealCenter::sSyncScreen, this, &DKRemotePage::syncScreen);
+    connect(dealer, &QDealCenter::sMacLoginForRemote, this, &DKRemotePage::macLogin);
+    QMetaObject::connectSlotsByName(this);
 }
 
-void DKRemotePage::setCurrentMac(const QString& uuid)
+DKRemotePage::~DKRemotePage()
 {
-    m_uuid = uuid;
-}
-
-void DKRemotePage::refresh()
-{
-}
-
-void DKRemotePage::clearScreen()
-{
+    delete ui;
 }
 
 void DKRemotePage::setRemoteMacs(const QMap<QString, int>& macStates)
 {
-    m_macStates = macStates;
+    remoteMacs.clear();
+    for (auto it = macStates.cbegin(); it != macStates.cend(); ++it) {
+        RemoteMacState state;
+        state.workState = it.value();
+        remoteMacs.insert(it.key(), state);
+    }
+    m_sessionOpen = true;
+}
+
+void DKRemotePage::setCurrentMac(const QString& uuid)
+{
+    currentUuid = uuid;
+}
+
+void DKRemotePage::clearScreen()
+{
+    ui->label->clear();
+    // The next account may lack the remote right: nothing of this session's
+    // records may let a mode or touch request leave.
+    remoteMacs.clear();
+    m_sessionOpen = false;
+    if (m_pendingMode >= 0) {
+        m_pendingMode = -1;
+        m_pendingUuid.clear();
+        Utils::instance()->endProBar();
+    }
 }
 
 void DKRemotePage::retranslate()
 {
-    m_label->setText(tr("远程监控"));
+    ui->retranslateUi(this);
+}
+
+void DKRemotePage::setButtonsEnabled(bool enabled)
+{
+    ui->close->setEnabled(enabled);
+    ui->control->setEnabled(enabled);
+    ui->monitor->setEnabled(enabled);
+}
+
+void DKRemotePage::updateButtons()
+{
+    if (currentUuid.isEmpty() || !remoteMacs.contains(currentUuid))
+        return;
+    const RemoteMacState& state = remoteMacs[currentUuid];
+    switch (state.mode) {
+    case 1:
+        ui->monitor->setChecked(true);
+        ui->control->setChecked(false);
+        ui->close->setChecked(false);
+        break;
+    case 2:
+        ui->control->setChecked(true);
+        ui->monitor->setChecked(false);
+        ui->close->setChecked(false);
+        break;
+    case 0:
+        ui->label->clear();
+        ui->monitor->setChecked(false);
+        ui->control->setChecked(false);
+        ui->close->setChecked(true);
+        break;
+    default:
+        break;
+    }
+    setButtonsEnabled(state.workState != 0);
+}
+
+void DKRemotePage::setMode(int mode)
+{
+    if (currentUuid.isEmpty() || !remoteMacs.contains(currentUuid))
+        return;
+    if (remoteMacs[currentUuid].mode != mode)
+        QDealCenter::instance()->setMode(QString(), currentUuid, mode);
+    if (mode == 0) {
+        updateButtons();
+        ui->label->clear();
+    }
+}
+
+void DKRemotePage::askMode(int mode, QToolButton* button, const QString& title)
+{
+    if (!remoteMacs.contains(currentUuid))
+        return;
+    if (remoteMacs[currentUuid].mode == mode) {
+        button->setChecked(true);
+        return;
+    }
+    setMode(mode);
+    m_pendingMode = mode;
+    m_pendingUuid = currentUuid;
+    Utils::instance()->startProBar(title, tr("正在获取设备……"), nullptr);
+    if (m_pendingMode < 0)
+        return;
+    // Cancelled: the answer, if it still comes, changes the record but no
+    // longer ends a wait; the check marks show the stored mode meanwhile.
+    m_pendingMode = -1;
+    m_pendingUuid.clear();
+    updateButtons();
+}
+
+void DKRemotePage::on_monitor_clicked()
+{
+    askMode(1, ui->monitor, tr("远程监控"));
+}
+
+void DKRemotePage::on_control_clicked()
+{
+    askMode(2, ui->control, tr("远程控制"));
+}
+
+void DKRemotePage::on_close_clicked()
+{
+    setMode(0);
+}
+
+void DKRemotePage::setModeResult(const QString& uuid, bool result, int mode, int x, int y)
+{
+    if (m_pendingMode >= 0 && uuid == m_pendingUuid) {
+        m_pendingMode = -1;
+        m_pendingUuid.clear();
+        Utils::instance()->endProBar();
+    }
+    auto it = remoteMacs.find(uuid);
+    if (it != remoteMacs.end() && result) {
+        it->mode = mode;
+        if (mode == 0) {
+            if (uuid == currentUuid)
+                ui->label->clear();
+        } else {
+            it->screenWidth = x;
+            it->screenHeight = y;
+        }
+    }
+    updateButtons();
+}
+
+void DKRemotePage::syncScreen(const QString& uuid, const QByteArray& buffer)
+{
+    if (uuid != currentUuid)
+        return;
+    auto it = remoteMacs.constFind(uuid);
+    if (it == remoteMacs.cend() || it->mode == 0)
+        return;
+    const QImage image = remotescreen::decodeScreen(buffer);
+    if (image.isNull())
+        return;
+    ui->label->clear();
+    ui->label->setPixmap(QPixmap::fromImage(image));
+}
+
+void DKRemotePage::updateMacState(const QString& uuid, int workState, const QString&, const QString&)
+{
+    auto it = remoteMacs.find(uuid);
+    if (it == remoteMacs.end())
+        return;
+    it->workState = workState;
+    if (uuid == currentUuid) {
+        setButtonsEnabled(workState != 0);
+        if (workState == 0) {
+            it->mode = 0;
+            ui->label->clear();
+        }
+        updateButtons();
+    }
+}
+
+void DKRemotePage::macLogin(const QString& uuid)
+{
+    // Records come from this session's setRemoteMacs only: an account
+    // without the remote right gets none.
+    if (!m_sessionOpen)
+        return;
+    remoteMacs[uuid].workState = 1;
+}
+
+void DKRemotePage::refresh()
+{
+    if (currentUuid.isEmpty()) {
+        ui->label->clear();
+        setButtonsEnabled(false);
+        return;
+    }
+    updateButtons();
+    auto it = remoteMacs.constFind(currentUuid);
+    if (it != remoteMacs.cend() && it->workState == 0)
+        setMode(0);
+}
+
+bool DKRemotePage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != ui->label)
+        return QWidget::eventFilter(watched, event);
+    int action = -1;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        action = 1;
+        break;
+    case QEvent::MouseMove:
+        action = 2;
+        break;
+    case QEvent::MouseButtonRelease:
+        action = 0;
+        break;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+    const QPointF pos = static_cast<QMouseEvent*>(event)->localPos();
+    // Halves go up.
+    const int x = int(std::floor(pos.x() + 0.5));
+    const int y = int(std::floor(pos.y() + 0.5));
+    mouseEventPos(action, x, y, ui->label->width(), ui->label->height());
+    return true;
+}
+
+void DKRemotePage::mouseEventPos(int mode, int x, int y, int width, int height)
+{
+    auto it = remoteMacs.constFind(currentUuid);
+    if (currentUuid.isEmpty() || it == remoteMacs.cend() || it->mode != 2)
+        return;
+    int mx = 0;
+    int my = 0;
+    if (!remotescreen::scaleTouch(x, width, it->screenWidth, &mx)
+        || !remotescreen::scaleTouch(y, height, it->screenHeight, &my))
+        return;
+    QDealCenter::instance()->touch(QString(), currentUuid, mode, mx, my);
+}
+
+void DKRemotePage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::black, 2));
+    painter.drawRect(0, 0, width() - 1, height() - 1);
 }

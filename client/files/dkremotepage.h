@@ -1,12 +1,59 @@
-// DKRemotePage: the remote screen page of the work area (page 3). For now a
-// placeholder that keeps the page's interface.
+// DKRemotePage: page 3 of the work area. It shows the screen of the machine
+// selected in the tree, switches that machine's remote mode (0 closed,
+// 1 monitor, 2 control) and, in control mode, turns presses, drags and
+// releases on the picture into touches in the machine's screen coordinates.
+//
+// GUI thread only. The remote records exist only after this session's
+// setRemoteMacs (a login with the remote right); without them no mode or
+// touch request leaves the page.
 #ifndef DKREMOTEPAGE_H
 #define DKREMOTEPAGE_H
 
+#include <QImage>
 #include <QMap>
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
+class QToolButton;
+class QVBoxLayout;
+
+struct RemoteMacState {
+    int workState = 0;
+    int mode = 0;
+    int screenWidth = 0;
+    int screenHeight = 0;
+};
+
+class Ui_DKRemotePage
+{
+public:
+    QVBoxLayout* verticalLayout = nullptr;
+    QLabel* label = nullptr;
+    QWidget* widget_down = nullptr;
+    QHBoxLayout* horizontalLayout_3 = nullptr;
+    QToolButton* monitor = nullptr;
+    QToolButton* control = nullptr;
+    QToolButton* close = nullptr;
+
+    void setupUi(QWidget* page);
+    void retranslateUi(QWidget* page);
+};
+
+namespace remotescreen {
+
+// The picture a pushed buffer holds, when it is a PNG, JPEG or BMP of at
+// most kMaxSide pixels a side (checked from its header before decoding);
+// a null image otherwise.
+constexpr int kMaxSide = 4096;
+QImage decodeScreen(const QByteArray& buffer);
+
+// One label coordinate (already rounded) on the machine's screen: scaled by
+// screen / label with truncation, then kept inside 0..screen. False when
+// either size is 0 or less.
+bool scaleTouch(int labelPos, int labelSize, int screenSize, int* machinePos);
+
+} // namespace remotescreen
 
 class DKRemotePage : public QWidget
 {
@@ -14,19 +61,48 @@ class DKRemotePage : public QWidget
 
 public:
     explicit DKRemotePage(QWidget* parent = nullptr);
+    ~DKRemotePage() override;
 
+    void setRemoteMacs(const QMap<QString, int>& macStates);
     void setCurrentMac(const QString& uuid);
     void refresh();
+    // Logout: clears the picture, forgets the records and ends a wait.
     void clearScreen();
-    void setRemoteMacs(const QMap<QString, int>& macStates);
     void retranslate();
 
-    QMap<QString, int> remoteMacs() const { return m_macStates; }
+    Ui_DKRemotePage* form() const { return ui; }
+    QString currentMac() const { return currentUuid; }
+    const QMap<QString, RemoteMacState>& records() const { return remoteMacs; }
+    bool waitsForMode() const { return m_pendingMode >= 0; }
+
+public slots:
+    void mouseEventPos(int mode, int x, int y, int width, int height);
+    void updateMacState(const QString& uuid, int workState, const QString& macName, const QString& ipAddr);
+    void on_monitor_clicked();
+    void on_control_clicked();
+    void on_close_clicked();
+    void macLogin(const QString& uuid);
+
+public:
+    void setModeResult(const QString& uuid, bool result, int mode, int x, int y);
+    void syncScreen(const QString& uuid, const QByteArray& buffer);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    QLabel* m_label;
-    QString m_uuid;
-    QMap<QString, int> m_macStates;
+    void setButtonsEnabled(bool enabled);
+    void updateButtons();
+    void setMode(int mode);
+    void askMode(int mode, QToolButton* button, const QString& title);
+
+    Ui_DKRemotePage* ui;
+    QString currentUuid;
+    QMap<QString, RemoteMacState> remoteMacs;
+    bool m_sessionOpen = false; // setRemoteMacs ran since the last logout
+    int m_pendingMode = -1;     // the mode request the busy dialog waits for
+    QString m_pendingUuid;
 };
 
 #endif

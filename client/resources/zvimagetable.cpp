@@ -333,6 +333,55 @@ void drawRemote(QPainter& p, int w, int h)
     Q_UNUSED(h);
 }
 
+// ---- transfer task buttons (flat glyphs on 24 x 24)
+
+void drawTaskStart(QPainter& p, int w, int h)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x3C, 0xB3, 0x71));
+    QPainterPath path;
+    path.moveTo(w * 0.30, h * 0.20);
+    path.lineTo(w * 0.80, h * 0.50);
+    path.lineTo(w * 0.30, h * 0.80);
+    path.closeSubpath();
+    p.drawPath(path);
+}
+
+void drawTaskPause(QPainter& p, int w, int h)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(kAccent);
+    p.drawRoundedRect(QRectF(w * 0.25, h * 0.20, w * 0.17, h * 0.60), 1.5, 1.5);
+    p.drawRoundedRect(QRectF(w * 0.58, h * 0.20, w * 0.17, h * 0.60), 1.5, 1.5);
+}
+
+void drawTaskRepeat(QPainter& p, int w, int h)
+{
+    p.setPen(strokePen(kAccent, w / 10.0));
+    p.setBrush(Qt::NoBrush);
+    const QRectF ring(w * 0.22, h * 0.22, w * 0.56, h * 0.56);
+    p.drawArc(ring, 60 * 16, 300 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kAccent);
+    QPainterPath head;
+    head.moveTo(w * 0.58, h * 0.08);
+    head.lineTo(w * 0.80, h * 0.24);
+    head.lineTo(w * 0.55, h * 0.34);
+    head.closeSubpath();
+    p.drawPath(head);
+}
+
+void drawTaskDelete(QPainter& p, int w, int h)
+{
+    p.setPen(strokePen(kClose, w / 12.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(w * 0.20, h * 0.25), QPointF(w * 0.80, h * 0.25));
+    p.drawLine(QPointF(w * 0.40, h * 0.15), QPointF(w * 0.60, h * 0.15));
+    p.drawRoundedRect(QRectF(w * 0.28, h * 0.32, w * 0.44, h * 0.54), 1.5, 1.5);
+    p.drawLine(QPointF(w * 0.43, h * 0.45), QPointF(w * 0.43, h * 0.74));
+    p.drawLine(QPointF(w * 0.57, h * 0.45), QPointF(w * 0.57, h * 0.74));
+}
+
 void drawPanel(QPainter& p, int w, int h)
 {
     toolPen(p, w);
@@ -440,6 +489,10 @@ const std::vector<ZVImageRow>& zvImageTable()
         {"images/fileManager.png", 48, 48, drawFileManager, false},
         {"images/fileForDownload.png", 48, 48, drawFileForDownload, false},
         {"images/remote.png", 48, 48, drawRemote, false},
+        {"images/start.png", 24, 24, drawTaskStart, false},
+        {"images/pause.png", 24, 24, drawTaskPause, false},
+        {"images/repeat.png", 24, 24, drawTaskRepeat, false},
+        {"images/delete.png", 24, 24, drawTaskDelete, false},
         {"images/panel.png", 48, 48, drawPanel, false},
         {"images/group.png", 48, 48, drawGroup, false},
         {"images/oee.png", 48, 48, drawOee, false},

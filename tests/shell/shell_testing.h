@@ -47,7 +47,16 @@ public:
         ++busyRuns;
         return busyResult;
     }
-    int runProgress(QDialog*) override { return 1; }
+    int runProgress(QDialog*) override
+    {
+        ++progressRuns;
+        return 1;
+    }
+    QStringList openFileNames(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        ++fileChoosers;
+        return QStringList();
+    }
 
     // The texts of the boxes shown so far.
     QStringList texts() const;
@@ -56,6 +65,8 @@ public:
     QList<Box> boxes;
     int busyRuns = 0;
     int busyResult = 1;
+    int progressRuns = 0;
+    int fileChoosers = 0;
 };
 
 bool waitUntil(const std::function<bool()>& pred, int ms = 5000);

@@ -138,13 +138,14 @@ TEST(WorkArea, WithoutPageRightsTreeClicksRefreshNothing)
         void queryLogs2(const QString&, const QString&, const QString&, const QStringList&) override {}
         void startBusy(const QString&) override {}
     } quiet;
+    RecordingSeam seam;
     Area area;
     area.initAfterLogin(0, false, false);
     ASSERT_EQ(area.currentPage(), Area::PageEmpty);
     area.currentItemChanged(QStringLiteral("uuid-1"), QStringLiteral("A-01"), 2, QString(), QString());
     EXPECT_EQ(area.macDataPage()->refreshCount(), 0);
     EXPECT_EQ(area.logPage()->queryCount(), 0);
-    EXPECT_EQ(area.filePage()->refreshCount(), 0);
+    EXPECT_EQ(seam.progressRuns, 0);
 
     // With the logs right the same click queries the log page.
     area.initAfterLogin(0x8, false, false);
@@ -155,20 +156,23 @@ TEST(WorkArea, WithoutPageRightsTreeClicksRefreshNothing)
 
 TEST(WorkArea, PageButtonOfTheShownPageDoesNothing)
 {
+    RecordingSeam seam;
     Area area;
     area.initAfterLogin(0x4 | 0x10, false, false);
     area.currentItemChanged(QStringLiteral("uuid-1"), QStringLiteral("A-01"), 1, QString(), QString());
     const int before = area.macDataPage()->refreshCount();
     area.on_toolBtn_MacPage_clicked();
     EXPECT_EQ(area.macDataPage()->refreshCount(), before);
+    // Showing the file page asks for the machine's list and waits for it.
     area.on_toolBtn_fileManager_clicked();
-    EXPECT_EQ(area.filePage()->refreshCount(), 1);
+    EXPECT_EQ(seam.progressRuns, 1);
     area.on_toolBtn_fileManager_clicked();
-    EXPECT_EQ(area.filePage()->refreshCount(), 1);
+    EXPECT_EQ(seam.progressRuns, 1);
 }
 
 TEST(WorkArea, CancelledGroupSendStartsNothing)
 {
+    RecordingSeam seam;
     Area area;
     area.initAfterLogin(0x4 | 0x10, false, false);
     QTimer::singleShot(0, [] {
@@ -178,8 +182,8 @@ TEST(WorkArea, CancelledGroupSendStartsNothing)
     area.on_toolBtn_sendFiletoMacs_clicked();
     EXPECT_EQ(area.currentPage(), Area::PageFiles);
     EXPECT_TRUE(area.button(QStringLiteral("toolBtn_fileManager"))->isChecked());
-    EXPECT_EQ(area.filePage()->transferCount(), 0);
-    EXPECT_EQ(area.filePage()->refreshCount(), 0);
+    EXPECT_EQ(seam.fileChoosers, 0);
+    EXPECT_EQ(seam.progressRuns, 0);
     EXPECT_TRUE(ZVItemSelectDlg::instance(0)->isOnlineOnly());
 }
 

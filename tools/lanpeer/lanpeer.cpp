@@ -93,6 +93,16 @@ LanPeerPrivate::LanPeerPrivate(LanPeer* owner, const LanPeerSeed& seed)
 {
     QObject::connect(server, &QTcpServer::newConnection, q, [this] { accept(); });
     QObject::connect(stateTimer, &QTimer::timeout, q, [this] { advanceTimerMachine(); });
+    paceTimer = new QTimer(owner);
+    screenTimer = new QTimer(owner);
+    QObject::connect(paceTimer, &QTimer::timeout, q, [this] {
+        QMutexLocker lock(&dataMutex);
+        lanpeer::paceTick(*this);
+    });
+    QObject::connect(screenTimer, &QTimer::timeout, q, [this] {
+        QMutexLocker lock(&dataMutex);
+        lanpeer::screenTick(*this);
+    });
 }
 
 bool LanPeerPrivate::listen(quint16 port)
@@ -157,6 +167,8 @@ void LanPeerPrivate::dropSession(int id)
 void LanPeerPrivate::closeEverything()
 {
     stateTimer->stop();
+    paceTimer->stop();
+    screenTimer->stop();
     server->close();
     boundPort.storeRelease(0);
     QList<int> ids;
@@ -382,6 +394,73 @@ void LanPeer::echoNextTaskLocalPath(const QString& path)
     QMutexLocker lock(&d->dataMutex);
     d->replaceLocalPath = true;
     d->localPath = path;
+}
+
+void LanPeer::injectNextFileList(const QStringList& names)
+{
+    QMutexLocker lock(&d->dataMutex);
+    d->injectNames = true;
+    d->injectedNames = names;
+}
+
+void LanPeer::setTransferPace(int chunksPerTick, int tickMs)
+{
+    d->inPeerThread([&] {
+        QMutexLocker lock(&d->dataMutex);
+        d->paceChunks = qMax(0, chunksPerTick);
+        if (d->paceChunks > 0 && tickMs > 0)
+            d->paceTimer->start(tickMs);
+        else
+            d->paceTimer->stop();
+    });
+}
+
+void LanPeer::failNextTasks(int n)
+{
+    QMutexLocker lock(&d->dataMutex);
+    d->failTasks = qMax(0, n);
+}
+
+void LanPeer::setScreenFrames(int intervalMs, int width, int height)
+{
+    d->inPeerThread([&] {
+        QMutexLocker lock(&d->dataMutex);
+        if (width > 0 && height > 0) {
+            d->data.screen.width = width;
+            d->data.screen.height = height;
+        }
+        if (intervalMs > 0)
+            d->screenTimer->start(intervalMs);
+        else
+            d->screenTimer->stop();
+    });
+}
+
+int LanPeer::pushRawScreen(const QString& uuid, const QByteArray& bytes)
+{
+    int count = 0;
+    d->inPeerThread([&] {
+        QMutexLocker lock(&d->dataMutex);
+        d->broadcast([&](LanPeerSession& s) {
+            if (s.remoteModes.value(uuid) != 0) {
+                s.resolver().lanRemoteUpdateScreenResponse(uuid, bytes);
+                ++count;
+            }
+        });
+    });
+    return count;
+}
+
+QByteArray LanPeer::screenFrame(const QString& uuid) const
+{
+    QMutexLocker lock(&d->dataMutex);
+    return lanpeer::screenFrame(*d, uuid);
+}
+
+QPoint LanPeer::touchMark(const QString& uuid) const
+{
+    QMutexLocker lock(&d->dataMutex);
+    return d->touchMarks.value(uuid, QPoint(-1, -1));
 }
 
 int LanPeer::pushRemoteScreen(const QString& uuid)

@@ -19,6 +19,8 @@
 #define LANPEER_H
 
 #include <QObject>
+#include <QPoint>
+#include <QStringList>
 #include <QString>
 
 #include <functional>
@@ -83,6 +85,31 @@ public:
     // The reply to the next added task names `path` as the local path
     // instead of the path the client asked for.
     void echoNextTaskLocalPath(const QString& path);
+
+    // The next file list answers with these names, whatever the machine
+    // holds (hostile names for tests of a client's defences).
+    void injectNextFileList(const QStringList& names);
+    // Fetches go out chunksPerTick chunks every tickMs, with a speed report
+    // per tick, so that progress and pause can be watched; a pause then ends
+    // the running transfer with false (resume starts it over). 0 chunks
+    // sends each fetch whole at once, as before.
+    void setTransferPace(int chunksPerTick, int tickMs = 100);
+    // The next n tasks that start end at once with false.
+    void failNextTasks(int n);
+    // While a connection watches or operates a machine, every intervalMs
+    // its screen is pushed as a new frame: a 16-bit bitmap of the screen
+    // size with a bar that moves each frame and a marker where the last
+    // touch in control mode landed. 0 stops the frames; a size of 0 keeps
+    // the screen size (the seed's, 800 x 480 by default).
+    void setScreenFrames(int intervalMs, int width = 0, int height = 0);
+    // Pushes raw bytes as the screen picture of a machine to everyone who
+    // watches it (garbage, truncated or oversized pictures); returns how
+    // many connections got them.
+    int pushRawScreen(const QString& uuid, const QByteArray& bytes);
+    // The frame the machine's screen shows now, and where its last touch in
+    // control mode landed ((-1, -1) for none).
+    QByteArray screenFrame(const QString& uuid) const;
+    QPoint touchMark(const QString& uuid) const;
 
     // Pushes the remote view of a machine (page, widget attributes, image,
     // whole screen) to every logged-in connection that watches or operates

@@ -6,6 +6,7 @@
 #include "lanpeer_p.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -43,6 +44,8 @@ void onMacFiles(LanPeerSession& s, const QString& uuid, const QString& path, int
                 names.append(rest.left(rest.size() - suffix.size()));
         }
     }
+    if (std::exchange(s.peer->injectNames, false))
+        names = std::exchange(s.peer->injectedNames, QStringList());
     s.resolver().lanMacFilesResponse(uuid, idx, names);
 }
 

@@ -26,7 +26,8 @@ class LanPeerPrivate;
 // One file transfer task of a connection. A send task takes the client's
 // chunks into `received`; a fetch task is sent whole when it starts.
 struct LanPeerTask {
-    enum State { Queued, Waiting, Receiving, Paused, Done };
+    // Streaming: a paced fetch whose chunks go out a few per tick.
+    enum State { Queued, Waiting, Receiving, Paused, Done, Streaming };
     int handle = 0;
     bool send = false; // client -> machine
     QString uuid;
@@ -39,6 +40,11 @@ struct LanPeerTask {
     bool gotChunk = false;        // a chunk came since the last start request
     int fileSize = 0;
     QByteArray received;
+    // A paced fetch: the file as it stood at the start, its digest, and the
+    // next position to send.
+    QByteArray outgoing;
+    QByteArray outgoingDigest;
+    int sentPos = 0;
 };
 
 // One client connection: its socket and its own resolver.
@@ -68,6 +74,13 @@ private:
 namespace lanpeer {
 
 constexpr quint16 kLoginMethod = 0x0000;
+
+// One tick of the paced fetches of every session (lanpeer_transfer.cpp).
+void paceTick(LanPeerPrivate& peer);
+// One changing frame of every watched screen (lanpeer_screen.cpp).
+void screenTick(LanPeerPrivate& peer);
+// The current frame of a machine's screen: a 16-bit bitmap file.
+QByteArray screenFrame(const LanPeerPrivate& peer, const QString& uuid);
 
 // One request the peer takes: its method id, the flag it travels with, and
 // the function that registers its callback with a session's resolver.
@@ -218,6 +231,17 @@ public:
     bool replaceLocalPath = false;
     QString localPath;
     int timerCursor = 0;
+    // Machine files and the remote screen (lanpeer_files.cpp,
+    // lanpeer_transfer.cpp, lanpeer_screen.cpp): names for the next file
+    // list, paced fetches, tasks to fail, and the frames of a watched screen.
+    bool injectNames = false;
+    QStringList injectedNames;
+    int paceChunks = 0;       // chunks per tick; 0 sends a fetch whole
+    QTimer* paceTimer = nullptr;
+    int failTasks = 0;
+    QTimer* screenTimer = nullptr;
+    int frameNumber = 0;
+    QMap<QString, QPoint> touchMarks; // machine -> last touch in control mode
     QAtomicInteger<quint16> boundPort = 0;
     QString lastError;
 };

@@ -1,7 +1,15 @@
 // Remote screen: a connection watches (mode 1) or operates (mode 2) an
 // online machine's screen, or leaves its remote view (mode 0). Switching a
-// view on pushes the screen at once; touches are recorded only.
+// view on pushes the screen at once. A touch from a connection that
+// operates the machine leaves a marker on the frames the screen timer
+// pushes (see LanPeer::setScreenFrames).
 #include "lanpeer_p.h"
+
+#include <QtEndian>
+
+#include <cstring>
+
+#include "zv_misc.h"
 
 namespace {
 
@@ -20,9 +28,22 @@ void onSetMode(LanPeerSession& s, const QString& uuid, int modeSet)
         lanpeer::sendRemoteScreen(s, uuid);
 }
 
+void onTouch(LanPeerSession& s, const QString& uuid, unsigned char, unsigned short x, unsigned short y)
+{
+    if (s.remoteModes.value(uuid) == 2)
+        s.peer->touchMarks.insert(uuid, QPoint(x, y));
+}
+
+constexpr quint16 kBackground = 0x2124; // dark blue-grey
+constexpr quint16 kBar = 0xFD20;        // orange
+constexpr quint16 kMarker = 0xFFFF;
+constexpr int kBarWidth = 40;
+constexpr int kBarStep = 24;
+constexpr int kMaxFrameSide = 2048;
+
 const lanpeer::Route kRoutes[] = {
     LANPEER_ROUTE(setLanRemoteSetModeCB, 0x0601, 0, &onSetMode),
-    LANPEER_ROUTE(setLanRemoteScreenTouchCB, 0x0602, 0, nullptr),
+    LANPEER_ROUTE(setLanRemoteScreenTouchCB, 0x0602, 0, &onTouch),
 };
 
 } // namespace
@@ -35,6 +56,46 @@ void lanpeer::sendRemoteScreen(LanPeerSession& session, const QString& uuid)
     r.lanRemoteUpdateAttrResponse(uuid, screen.attr);
     r.lanRemoteUpdateImageResponse(uuid, screen.image);
     r.lanRemoteUpdateScreenResponse(uuid, screen.picture);
+}
+
+QByteArray lanpeer::screenFrame(const LanPeerPrivate& peer, const QString& uuid)
+{
+    const int w = qBound(1, peer.data.screen.width, kMaxFrameSide);
+    const int h = qBound(1, peer.data.screen.height, kMaxFrameSide);
+    const int stride = (w * 2 + 3) & ~3;
+    QByteArray file(ZV_BITMAP_RGB565_HEADER_SIZE + stride * h, '\0');
+    auto* bytes = reinterpret_cast<zv_u8_t*>(file.data());
+    if (zv_bitmap_rgb565_header(bytes, zv_u32_t(w), zv_u32_t(h), zv_u32_t(file.size())) == 0)
+        return QByteArray();
+    const int barX = (peer.frameNumber * kBarStep) % w;
+    const QPoint mark = peer.touchMarks.value(uuid, QPoint(-100, -100));
+    for (int y = 0; y < h; ++y) {
+        zv_u8_t* row = bytes + ZV_BITMAP_RGB565_HEADER_SIZE + y * stride;
+        for (int x = 0; x < w; ++x) {
+            quint16 pixel = kBackground;
+            if (x >= barX && x < barX + kBarWidth)
+                pixel = kBar;
+            if (qAbs(x - mark.x()) <= 6 && qAbs(y - mark.y()) <= 6)
+                pixel = kMarker;
+            qToLittleEndian(pixel, row + 2 * x);
+        }
+    }
+    return file;
+}
+
+void lanpeer::screenTick(LanPeerPrivate& peer)
+{
+    ++peer.frameNumber;
+    QMap<QString, QByteArray> frames;
+    peer.broadcast([&](LanPeerSession& s) {
+        for (auto it = s.remoteModes.cbegin(); it != s.remoteModes.cend(); ++it) {
+            if (it.value() == 0)
+                continue;
+            if (!frames.contains(it.key()))
+                frames.insert(it.key(), screenFrame(peer, it.key()));
+            s.resolver().lanRemoteUpdateScreenResponse(it.key(), frames.value(it.key()));
+        }
+    });
 }
 
 lanpeer::RouteTable lanpeer::screenRoutes()

@@ -121,6 +121,14 @@ void sendFile(LanPeerSession& s, LanPeerTask& t)
     const int cut = std::exchange(p->cutAfterChunks, -1);
 
     r.lanMacTsfFileBeginResponse(t.handle, 0, size);
+    if (p->paceChunks > 0) {
+        // The ticks of paceTick() send the chunks.
+        t.state = LanPeerTask::Streaming;
+        t.outgoing = data;
+        t.outgoingDigest = digest;
+        t.sentPos = 0;
+        return;
+    }
     for (int pos = 0, index = 0; pos < size; pos += kChunkSize, ++index) {
         if (index == cut) {
             finish(s, t, false);
@@ -166,6 +174,11 @@ void onTaskStart(LanPeerSession& s)
     for (LanPeerTask& t : s.tasks) {
         if (t.state != LanPeerTask::Queued)
             continue;
+        if (s.peer->failTasks > 0) {
+            --s.peer->failTasks;
+            finish(s, t, false);
+            continue;
+        }
         if (!t.valid)
             finish(s, t, false);
         else if (t.send)
@@ -223,6 +236,11 @@ void onPause(LanPeerSession& s, const QString& uuid, int taskHandle)
     if (LanPeerTask* t = findTask(s, taskHandle, &uuid)) {
         t->state = LanPeerTask::Paused;
         t->received.clear();
+        t->outgoing.clear();
+        // A paced transfer stops where it is and says so; resume starts it
+        // over.
+        if (s.peer->paceChunks > 0)
+            s.resolver().lanMacTsfFileEnd(t->handle, t->uuid, false);
     }
 }
 
@@ -254,6 +272,39 @@ const lanpeer::Route kRoutes[] = {
 };
 
 } // namespace
+
+void lanpeer::paceTick(LanPeerPrivate& peer)
+{
+    for (auto& entry : peer.sessions) {
+        LanPeerSession& s = *entry.second;
+        bool ended = false;
+        for (LanPeerTask& t : s.tasks) {
+            if (t.state != LanPeerTask::Streaming)
+                continue;
+            ZVProtocolResolver& r = s.resolver();
+            const int size = t.outgoing.size();
+            const int before = t.sentPos;
+            for (int n = 0; n < peer.paceChunks && t.sentPos < size; ++n) {
+                const int length = qMin(kChunkSize, size - t.sentPos);
+                const QByteArray md5 = t.sentPos + length == size ? t.outgoingDigest : QByteArray();
+                r.lanMacTsfFileContent(t.handle, size, t.sentPos, length, md5, t.outgoing.mid(t.sentPos, length));
+                t.sentPos += length;
+                r.lanMacTsfFilePercent(t.handle, t.sentPos, size);
+            }
+            r.lanMacTsfFileSpeed(t.handle, t.sentPos, before);
+            if (t.sentPos < size)
+                continue;
+            r.lanMacTsfFileClose(t.handle, size, t.outgoingDigest);
+            for (const QString& other : t.exchangeTo)
+                lanpeer::storeMachineFile(peer.data, other, t.dstPath, t.outgoing);
+            t.outgoing.clear();
+            finish(s, t, true);
+            ended = true;
+        }
+        if (ended)
+            dropEnded(s);
+    }
+}
 
 lanpeer::RouteTable lanpeer::transferRoutes()
 {

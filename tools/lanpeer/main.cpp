@@ -146,7 +146,13 @@ int main(int argc, char** argv)
         QStringLiteral("n"));
     const QCommandLineOption verboseOption({QStringLiteral("v"), QStringLiteral("verbose")},
         QStringLiteral("Print connections and the method id of every request."));
-    parser.addOptions({portOption, seedOption, intervalOption, machinesOption, verboseOption});
+    const QCommandLineOption paceOption(QStringLiteral("transfer-pace"),
+        QStringLiteral("Send fetched files n chunks of 4096 bytes per 100 ms (default 0: at once)."), QStringLiteral("n"),
+        QStringLiteral("0"));
+    const QCommandLineOption screenOption(QStringLiteral("screen-interval"),
+        QStringLiteral("Push a new frame of a watched machine screen every ms milliseconds (default 500; 0: off)."),
+        QStringLiteral("ms"), QStringLiteral("500"));
+    parser.addOptions({portOption, seedOption, intervalOption, machinesOption, verboseOption, paceOption, screenOption});
     parser.process(app);
 
     bool portOk = false;
@@ -192,6 +198,12 @@ int main(int argc, char** argv)
     }
     out() << "lanpeer listening on 127.0.0.1:" << peer.port() << Qt::endl;
     peer.setStateInterval(interval);
+    const int pace = parser.value(paceOption).toInt();
+    const int screenMs = parser.value(screenOption).toInt();
+    if (pace > 0)
+        peer.setTransferPace(qMin(pace, 1000), 100);
+    if (screenMs > 0)
+        peer.setScreenFrames(qMax(screenMs, 20));
 
     CommandReader commands(&peer);
     const int code = app.exec();

@@ -7,6 +7,292 @@
         <source>文件管理</source>
         <translation>Files</translation>
     </message>
+    <message>
+        <source>加工文件</source>
+        <translation>Work files</translation>
+    </message>
+    <message>
+        <source>参数文件</source>
+        <translation>Parameter files</translation>
+    </message>
+    <message>
+        <source>主板升级文件</source>
+        <translation>Main-board upgrades</translation>
+    </message>
+    <message>
+        <source>界面升级文件</source>
+        <translation>Interface upgrades</translation>
+    </message>
+    <message>
+        <source>设备开关机记录</source>
+        <translation>Machine on/off record</translation>
+    </message>
+    <message>
+        <source>设备加工日志</source>
+        <translation>Machine processing log</translation>
+    </message>
+    <message>
+        <source>报警信息</source>
+        <translation>Alarm log</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>全部开始</source>
+        <translation>Start all</translation>
+    </message>
+    <message>
+        <source>全部暂停</source>
+        <translation>Pause all</translation>
+    </message>
+    <message>
+        <source>全部删除</source>
+        <translation>Delete all</translation>
+    </message>
+    <message>
+        <source>未选择时开始全部传输任务</source>
+        <translation>Starts every transfer when none is selected</translation>
+    </message>
+    <message>
+        <source>未选择时暂停全部任务</source>
+        <translation>Pauses every transfer when none is selected</translation>
+    </message>
+    <message>
+        <source>未选择时删除全部任务</source>
+        <translation>Deletes every transfer when none is selected</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>执行</source>
+        <translation>Execute</translation>
+    </message>
+    <message>
+        <source>获取文件</source>
+        <translation>Fetch files</translation>
+    </message>
+    <message>
+        <source>发送文件</source>
+        <translation>Send files</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>设备文件互传</source>
+        <translation>Exchange between machines</translation>
+    </message>
+    <message>
+        <source>传输共享文件</source>
+        <translation>Send shared files</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>Machine</translation>
+    </message>
+    <message>
+        <source>传输类型</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>文件名</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>大小</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>进度</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>速率</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>当前传输(%1)</source>
+        <translation>Transferring (%1)</translation>
+    </message>
+    <message>
+        <source>已完成(%1)</source>
+        <translation>Finished (%1)</translation>
+    </message>
+    <message>
+        <source>失败(%1)</source>
+        <translation>Failed (%1)</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>请选择要操作的设备机器</source>
+        <translation>Please select a machine first</translation>
+    </message>
+    <message>
+        <source>当前设备机器未连接到服务器</source>
+        <translation>The selected machine is not connected to the server</translation>
+    </message>
+    <message>
+        <source>获取文件列表....</source>
+        <translation>Loading the file list....</translation>
+    </message>
+    <message>
+        <source>请勿选择多个文件</source>
+        <translation>Please select only one file</translation>
+    </message>
+    <message>
+        <source>请选择要重命名的文件</source>
+        <translation>Please select the file to rename</translation>
+    </message>
+    <message>
+        <source>文件名不能为空、"."或".."，也不能含有 / \ 或控制字符</source>
+        <translation>A file name cannot be empty, "." or "..", nor contain / \ or control characters</translation>
+    </message>
+    <message>
+        <source>重命名文件</source>
+        <translation>Renaming file</translation>
+    </message>
+    <message>
+        <source>重命名结果</source>
+        <translation>Rename result</translation>
+    </message>
+    <message>
+        <source>重命名失败，文件名为%1</source>
+        <translation>Rename failed; the file is still named %1</translation>
+    </message>
+    <message>
+        <source>请选择要执行的文件</source>
+        <translation>Please select the file to execute</translation>
+    </message>
+    <message>
+        <source>加工文件无法被执行, 执行操作仅支持参数文件、升级文件</source>
+        <translation>Work files cannot be executed; only parameter and upgrade files can</translation>
+    </message>
+    <message>
+        <source>执行文件</source>
+        <translation>Executing file</translation>
+    </message>
+    <message>
+        <source>执行结果</source>
+        <translation>Execute result</translation>
+    </message>
+    <message>
+        <source>执行成功,请在设备上查看并确认</source>
+        <translation>Executed; please check and confirm on the machine</translation>
+    </message>
+    <message>
+        <source>文件未执行</source>
+        <translation>The file was not executed</translation>
+    </message>
+    <message>
+        <source>请选择要删除的文件</source>
+        <translation>Please select the files to delete</translation>
+    </message>
+    <message>
+        <source>是否要删除该文件</source>
+        <translation>Delete the selected files?</translation>
+    </message>
+    <message>
+        <source>删除文件</source>
+        <translation>Deleting files</translation>
+    </message>
+    <message>
+        <source>等待删除结果</source>
+        <translation>Waiting for the result</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Delete failed</translation>
+    </message>
+    <message>
+        <source>文件删除失败!</source>
+        <translation>The files could not be deleted!</translation>
+    </message>
+    <message>
+        <source>发送</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>获取</source>
+        <translation>Fetch</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>重传</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All </translation>
+    </message>
+    <message>
+        <source>%1%2</source>
+        <translation>%1%2</translation>
+    </message>
+    <message>
+        <source>提示信息</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>请选择要获取的文件</source>
+        <translation>Please select the files to fetch</translation>
+    </message>
+    <message>
+        <source>保存为</source>
+        <translation>Save to</translation>
+    </message>
+    <message>
+        <source>选择单个或多个文件发送</source>
+        <translation>Choose one or more files to send</translation>
+    </message>
+    <message>
+        <source>存为</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>以下文件已存在，是否覆盖?
+%1</source>
+        <translation>These files exist already. Replace them?
+%1</translation>
+    </message>
+    <message>
+        <source>共享文件目录</source>
+        <translation>Shared files</translation>
+    </message>
+    <message>
+        <source>返回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>请选择要发送的文件</source>
+        <translation>Please select the files to send</translation>
+    </message>
 </context>
 <context>
     <name>DKGroupManagementDlg</name>
@@ -25,8 +311,24 @@
 <context>
     <name>DKRemotePage</name>
     <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
         <source>远程监控</source>
         <translation>Remote view</translation>
+    </message>
+    <message>
+        <source>远程控制</source>
+        <translation>Remote control</translation>
+    </message>
+    <message>
+        <source>关闭监控</source>
+        <translation>Close view</translation>
+    </message>
+    <message>
+        <source>正在获取设备……</source>
+        <translation>Connecting to the machine……</translation>
     </message>
 </context>
 <context>

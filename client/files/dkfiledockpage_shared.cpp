@@ -1,0 +1,31 @@
+// The file page's door to the shared file browser.
+#include "dkfiledockpage.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "dkfiledockpageform.h"
+#include "dksharedfilebrowser.h"
+
+DKSharedFileBrowser* DKFileDockPage::sharedBrowser() const
+{
+    return qobject_cast<DKSharedFileBrowser*>(sharedFileDlg);
+}
+
+void DKFileDockPage::on_btn_transferSharedFile_clicked()
+{
+    if (!sharedFileDlg) {
+        sharedFileDlg = new DKSharedFileBrowser(nullptr);
+        sharedFileDlg->resize(ui->listWidFileList->size().expandedTo(QSize(360, 420)));
+    }
+    emit sharedBrowser()->refreshButton()->clicked();
+    sharedFileDlg->show();
+    sharedFileDlg->raise();
+}
+
+void DKFileDockPage::loadSharedFileResult(const QString& relativePath, const QStringList& dirs,
+                                          const QStringList& files)
+{
+    if (DKSharedFileBrowser* browser = sharedBrowser())
+        browser->showListing(relativePath, dirs, files);
+}

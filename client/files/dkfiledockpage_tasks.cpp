@@ -1,0 +1,503 @@
+// The transfer task tables of the file page: one record per task keyed by
+// the server's handle, rows in the current, finished and failed tables,
+// pause, resume, delete and retry per row or for all rows, and the
+// automatic retry of failed transfers (at most four attempts in all).
+#include "dkfiledockpage.h"
+
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+
+#include "dkfiledockpageform.h"
+#include "dkfilerules.h"
+#include "qdealcenter.h"
+
+namespace {
+
+const char kBarStyle[] = "QProgressBar{border:1px solid rgb(135,206,235);background:rgba(248,248,255,180);"
+                         "border-radius:6px;text-align:center;}"
+                         "QProgressBar::chunk:enabled{border-radius:4px;background:rgb(154,231,125);}";
+
+// Texts from the peer (machine and file names, paths) stay plain text,
+// also where a tool tip would take them for markup.
+QString plainTip(const QString& text)
+{
+    return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
+}
+
+// Whether the user selected the row (the handle column is hidden, so any
+// of its cells counts).
+bool rowSelected(const QTableWidget* table, int row)
+{
+    for (int col = 0; col < table->columnCount(); ++col) {
+        const QTableWidgetItem* item = table->item(row, col);
+        if (item && item->isSelected())
+            return true;
+    }
+    return false;
+}
+
+QPushButton* opsButton(QWidget* parent, const char* name, const QString& text, const QIcon& icon)
+{
+    auto* button = new QPushButton(icon, text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFlat(true);
+    return button;
+}
+
+} // namespace
+
+QString DKFileDockPage::formatSize(double bytes, int unit)
+{
+    return filerules::formatSize(bytes, unit);
+}
+
+int DKFileDockPage::findTaskRow(QTableWidget* table, uint handle)
+{
+    if (!table)
+        return -1;
+    const QString key = QString::number(handle);
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem* item = table->item(row, 0);
+        if (item && item->text() == key)
+            return row;
+    }
+    return -1;
+}
+
+void DKFileDockPage::setCellItem(QTableWidget* table, int row, int col, const QString& text, const QString& toolTip)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    if (!toolTip.isEmpty())
+        item->setToolTip(plainTip(toolTip));
+    table->setItem(row, col, item);
+}
+
+QPushButton* DKFileDockPage::rowButton(QTableWidget* table, int row, const char* objectName) const
+{
+    const int column = table == ui->tableWidget_tsfing ? 7 : 5;
+    QWidget* ops = table->cellWidget(row, column);
+    return ops ? ops->findChild<QPushButton*>(QLatin1String(objectName)) : nullptr;
+}
+
+void DKFileDockPage::updateTabTitle(QTableWidget* table)
+{
+    static const char* const kTitles[] = {QT_TR_NOOP("当前传输(%1)"), QT_TR_NOOP("已完成(%1)"), QT_TR_NOOP("失败(%1)")};
+    for (int i = 0; i < ui->tabWidget->count() && i < 3; ++i) {
+        if (ui->tabWidget->widget(i)->isAncestorOf(table))
+            ui->tabWidget->setTabText(i, tr(kTitles[i]).arg(table->rowCount()));
+    }
+}
+
+void DKFileDockPage::setStopButton(QPushButton* button, bool running)
+{
+    button->setText(running ? tr("暂停") : tr("开始"));
+    button->setIcon(running ? pauseIcon : startIcon);
+}
+
+QTableWidget* DKFileDockPage::tableOfTab(int index, int* opsColumn) const
+{
+    switch (index) {
+    case 0:
+        *opsColumn = 7;
+        return ui->tableWidget_tsfing;
+    case 1:
+        *opsColumn = 5;
+        return ui->tableWidget_tsfSuc;
+    case 2:
+        *opsColumn = 5;
+        return ui->tableWidget_tsfFail;
+    default:
+        return nullptr;
+    }
+}
+
+// ---- rows
+
+void DKFileDockPage::addTsfTask(bool operate, const QString& uuid, const QString& macName, uint handle,
+                                const QString& taskName, const QString& locPath, const QString& macPath)
+{
+    auto* info = new TsfTaskInfo;
+    info->tsfType = operate;
+    info->uuid = uuid;
+    info->macName = macName;
+    info->handle = handle;
+    info->taskName = taskName;
+    info->locPath = locPath;
+    info->macPath = macPath;
+    if (macPath == QLatin1String("/System/boottime.gna"))
+        info->taskName = ui->cbx_exportFileType->itemText(0);
+    else if (macPath == QLatin1String("/System/AlarmLog.txt"))
+        info->taskName = ui->cbx_exportFileType->itemText(2);
+    // A record under the same handle could not be reached any more.
+    delete taskMap.value(handle);
+    taskMap.insert(handle, info);
+    addTaskRow(ui->tableWidget_tsfing, handle, uuid, macName, operate, info->taskName, locPath, 0, 0, 0);
+}
+
+void DKFileDockPage::addTaskRow(QTableWidget* table, uint handle, const QString& uuid, const QString& macName,
+                                bool tsfType, const QString& taskName, const QString& locPath, int status,
+                                qint64 tsfPos, qint64 fileSize)
+{
+    const bool current = table == ui->tableWidget_tsfing;
+    const int row = current ? table->rowCount() : 0;
+    table->insertRow(row);
+    setCellItem(table, row, 0, QString::number(handle), QString());
+    setCellItem(table, row, 1, macName, uuid);
+    setCellItem(table, row, 2, tsfType ? tr("发送") : tr("获取"), QString());
+    setCellItem(table, row, 3, taskName, locPath);
+    QString size;
+    if (tsfPos + fileSize != 0)
+        size = filerules::sizeText(table == ui->tableWidget_tsfSuc ? fileSize : tsfPos, fileSize);
+    setCellItem(table, row, 4, size, QString());
+
+    auto* ops = new QWidget;
+    auto* layout = new QHBoxLayout(ops);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (status == 0) {
+        auto* bar = new QProgressBar;
+        bar->setTextVisible(true);
+        bar->setAlignment(Qt::AlignCenter);
+        bar->setRange(0, 100);
+        bar->setValue(0);
+        bar->setStyleSheet(QLatin1String(kBarStyle));
+        table->setCellWidget(row, 5, bar);
+        setCellItem(table, row, 6, QString(), QString());
+        QPushButton* stop = opsButton(ops, "objStop", tr("开始"), startIcon);
+        connect(stop, &QPushButton::clicked, this, [this, stop] { stopOrStartClicked(stop); });
+        layout->addWidget(stop);
+    } else if (table == ui->tableWidget_tsfFail) {
+        QPushButton* retry = opsButton(ops, "objRepeat", tr("重传"), retryIcon);
+        connect(retry, &QPushButton::clicked, this, [this, retry, handle] { retryClicked(retry, handle); });
+        layout->addWidget(retry);
+    }
+    QPushButton* del = opsButton(ops, "objCancel", tr("删除"), QIcon(QStringLiteral(":/image/images/delete.png")));
+    connect(del, &QPushButton::clicked, this, [this, table, del] { deleteClicked(table, del); });
+    layout->addWidget(del);
+    table->setCellWidget(row, status == 0 ? 7 : 5, ops);
+    updateTabTitle(table);
+}
+
+void DKFileDockPage::removeTaskRow(QTableWidget* table, uint handle)
+{
+    const int row = findTaskRow(table, handle);
+    if (row < 0)
+        return;
+    if (table == ui->tableWidget_tsfing)
+        table->removeCellWidget(row, 7);
+    table->removeCellWidget(row, 5);
+    table->removeRow(row);
+    updateTabTitle(table);
+}
+
+// ---- what the server reports
+
+void DKFileDockPage::beginTransfer(uint handle, uint fileLength, uint fileSize)
+{
+    QTableWidget* table = ui->tableWidget_tsfing;
+    const int row = findTaskRow(table, handle);
+    TsfTaskInfo* info = taskMap.value(handle);
+    QPushButton* stop = row >= 0 ? rowButton(table, row, "objStop") : nullptr;
+    if (!info || !stop)
+        return;
+    info->running = true;
+    setStopButton(stop, true);
+    info->tsfPos = fileLength;
+    info->fileSize = fileSize;
+    setCellItem(table, row, 4, filerules::sizeText(fileLength, fileSize), QString());
+}
+
+void DKFileDockPage::updatePercentToShowM(uint fileHandle, int filePos, uint fileSize)
+{
+    QTableWidget* table = ui->tableWidget_tsfing;
+    const int row = findTaskRow(table, fileHandle);
+    TsfTaskInfo* info = row >= 0 ? taskMap.value(fileHandle) : nullptr;
+    if (!info)
+        return;
+    // The position travels signed; a negative one is no progress.
+    const qint64 pos = qMax<qint64>(0, filePos);
+    info->tsfPos = pos;
+    info->fileSize = fileSize;
+    if (QTableWidgetItem* item = table->item(row, 4))
+        item->setText(filerules::sizeText(pos, fileSize));
+    if (auto* bar = qobject_cast<QProgressBar*>(table->cellWidget(row, 5))) {
+        const double p = filerules::percent(pos, fileSize);
+        bar->setFormat(QStringLiteral("%1%").arg(QString::number(p, 'f', 1)));
+        bar->setValue(int(p));
+    }
+}
+
+void DKFileDockPage::tsfSpeed(uint taskHandle, int curTsfSize, int lastTsfSize)
+{
+    QTableWidget* table = ui->tableWidget_tsfing;
+    const int row = findTaskRow(table, taskHandle);
+    if (row < 0 || !taskMap.contains(taskHandle))
+        return;
+    const double speed = (double(curTsfSize) - double(lastTsfSize)) * (1.0 / 1024);
+    if (speed == 0.0)
+        return;
+    if (QTableWidgetItem* item = table->item(row, 6))
+        item->setText(QStringLiteral("%1 KB/s").arg(QString::number(speed, 'g', 3)));
+}
+
+void DKFileDockPage::endFileTransfer(uint fileHandle, const QString&, bool result)
+{
+    TsfTaskInfo* info = taskMap.value(fileHandle);
+    if (!info)
+        return;
+    if (info->pauseState == 2 && !result) {
+        info->running = false;
+        const int row = findTaskRow(ui->tableWidget_tsfing, fileHandle);
+        if (QPushButton* stop = row >= 0 ? rowButton(ui->tableWidget_tsfing, row, "objStop") : nullptr)
+            setStopButton(stop, false);
+        return;
+    }
+    info->running = false;
+    if (result) {
+        if (info->status == 0 || info->status == 2) {
+            removeTaskRow(info->status == 0 ? ui->tableWidget_tsfing : ui->tableWidget_tsfFail, fileHandle);
+            info->status = 1;
+            addTaskRow(ui->tableWidget_tsfSuc, fileHandle, info->uuid, info->macName, info->tsfType, info->taskName,
+                       info->locPath, 1, info->tsfPos, info->fileSize);
+        }
+        if (info->tsfType && info->uuid == curUuid) {
+            // Only a file that lands where the shown list looks, under a
+            // plain name, and only once.
+            const QString name = filerules::listedName(currentType(), info->macPath);
+            if (!name.isEmpty() && !listedFiles().contains(name))
+                addFileItem(name);
+        }
+        freeTask(fileHandle);
+    } else {
+        if (info->status == 0) {
+            removeTaskRow(ui->tableWidget_tsfing, fileHandle);
+            info->status = 2;
+            addTaskRow(ui->tableWidget_tsfFail, fileHandle, info->uuid, info->macName, info->tsfType, info->taskName,
+                       info->locPath, 2, info->tsfPos, info->fileSize);
+        }
+        countFailure(*info, -1);
+    }
+    if (ui->tableWidget_tsfing->rowCount() == 0)
+        retryFailedTasks();
+}
+
+void DKFileDockPage::countFailure(const TsfTaskInfo& task, int setTo)
+{
+    bool found = false;
+    for (TsfFailInfo* fail : qAsConst(tsfFailList)) {
+        if (!fail->matches(task))
+            continue;
+        found = true;
+        fail->failCount = setTo >= 0 ? setTo : fail->failCount + 1;
+    }
+    if (found)
+        return;
+    auto* fail = new TsfFailInfo;
+    fail->uuid = task.uuid;
+    fail->locPath = task.locPath;
+    fail->macPath = task.macPath;
+    fail->tsfType = task.tsfType;
+    fail->failCount = setTo >= 0 ? setTo : 0;
+    tsfFailList.append(fail);
+}
+
+void DKFileDockPage::freeTask(uint handle)
+{
+    delete taskMap.take(handle);
+}
+
+void DKFileDockPage::requestTransfer(bool send, const QString& uuid, const QString& locPath, const QString& macPath,
+                                     bool isExchange, const QStringList& exchangeUuids)
+{
+    QDealCenter::instance()->addTsfFileTask(QByteArray(), send, uuid, locPath, macPath, isExchange, exchangeUuids);
+}
+
+void DKFileDockPage::retryFailedTasks()
+{
+    QTableWidget* table = ui->tableWidget_tsfFail;
+    for (int row = 0; row < table->rowCount();) {
+        const QTableWidgetItem* item = table->item(row, 0);
+        const uint handle = item ? item->text().toUInt() : 0;
+        TsfTaskInfo* info = item ? taskMap.value(handle) : nullptr;
+        const TsfFailInfo* fail = nullptr;
+        for (const TsfFailInfo* f : qAsConst(tsfFailList)) {
+            if (info && f->matches(*info)) {
+                fail = f;
+                break;
+            }
+        }
+        if (!info || !fail || fail->failCount > 2) {
+            ++row;
+            continue;
+        }
+        requestTransfer(info->tsfType, info->uuid, info->locPath, info->macPath);
+        removeTaskRow(table, handle);
+        freeTask(handle);
+    }
+    QDealCenter::instance()->startTsfList();
+}
+
+// ---- row buttons
+
+void DKFileDockPage::stopOrStartClicked(QPushButton* button)
+{
+    QTableWidget* table = ui->tableWidget_tsfing;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (rowButton(table, row, "objStop") != button)
+            continue;
+        const uint handle = table->item(row, 0)->text().toUInt();
+        TsfTaskInfo* info = taskMap.value(handle);
+        if (!info)
+            return;
+        if (info->running) {
+            info->pauseState = 2;
+            if (QTableWidgetItem* speed = table->item(row, 6))
+                speed->setText(QString());
+            QDealCenter::instance()->taskPause(QString(), info->uuid, int(handle));
+        } else {
+            info->pauseState = 0;
+            QDealCenter::instance()->taskResume(QString(), info->uuid, int(handle));
+        }
+        return;
+    }
+}
+
+void DKFileDockPage::deleteClicked(QTableWidget* table, QPushButton* button)
+{
+    int row = 0;
+    while (row < table->rowCount() && rowButton(table, row, "objCancel") != button)
+        ++row;
+    if (row >= table->rowCount())
+        return;
+    const uint handle = table->item(row, 0)->text().toUInt();
+    TsfTaskInfo* info = taskMap.value(handle);
+    if (!info || info->status != 0 || table != ui->tableWidget_tsfing) {
+        removeTaskRow(table, handle);
+        return;
+    }
+    // A task the user deleted is never retried by itself.
+    info->status = 2;
+    info->running = false;
+    countFailure(*info, 3);
+    QMetaObject::invokeMethod(QDealCenter::instance(), "taskCancel", Qt::AutoConnection, Q_ARG(QString, QString()),
+                              Q_ARG(QString, info->uuid), Q_ARG(int, int(handle)));
+    removeTaskRow(ui->tableWidget_tsfing, handle);
+    addTaskRow(ui->tableWidget_tsfFail, handle, info->uuid, info->macName, info->tsfType, info->taskName,
+               info->locPath, 2, info->tsfPos, info->fileSize);
+}
+
+void DKFileDockPage::retryClicked(QPushButton* button, uint handle)
+{
+    Q_UNUSED(button);
+    if (TsfTaskInfo* info = taskMap.value(handle)) {
+        requestTransfer(info->tsfType, info->uuid, info->locPath, info->macPath);
+        // The server numbers the new attempt afresh; the old record would
+        // only wait for nothing.
+        freeTask(handle);
+    }
+    removeTaskRow(ui->tableWidget_tsfFail, handle);
+    QDealCenter::instance()->startTsfList();
+}
+
+// ---- the all-buttons
+
+void DKFileDockPage::updateBtnText(bool isEmptySelection)
+{
+    const QString prefix = isEmptySelection ? tr("全部") : QString();
+    ui->btn_pause->setText(tr("%1%2").arg(prefix, tr("暂停")));
+    ui->btn_start->setText(tr("%1%2").arg(prefix, tr("开始")));
+    ui->btn_cancel->setText(tr("%1%2").arg(prefix, tr("删除")));
+}
+
+void DKFileDockPage::selectionChangedIn(QTableWidget* table)
+{
+    updateBtnText(table->selectedItems().isEmpty());
+}
+
+void DKFileDockPage::currentTabChanged(int index)
+{
+    ui->btn_pause->setEnabled(index == 0);
+    ui->btn_start->setEnabled(index == 0);
+    int column = 0;
+    if (QTableWidget* table = tableOfTab(index, &column))
+        selectionChangedIn(table);
+}
+
+void DKFileDockPage::on_btn_start_clicked()
+{
+    startOrPauseClicked(true);
+}
+
+void DKFileDockPage::on_btn_pause_clicked()
+{
+    startOrPauseClicked(false);
+}
+
+void DKFileDockPage::startOrPauseClicked(bool isStart)
+{
+    QTableWidget* table = ui->tableWidget_tsfing;
+    const bool some = !table->selectedItems().isEmpty();
+    QList<QPushButton*> chosen;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem* key = table->item(row, 0);
+        if (!key || (some && !rowSelected(table, row)))
+            continue;
+        const TsfTaskInfo* info = taskMap.value(key->text().toUInt());
+        QPushButton* stop = rowButton(table, row, "objStop");
+        if (info && stop && stop->isEnabled() && info->running != isStart)
+            chosen << stop;
+    }
+    for (QPushButton* stop : qAsConst(chosen))
+        emit stop->clicked();
+}
+
+void DKFileDockPage::on_btn_cancel_clicked()
+{
+    int column = 0;
+    QTableWidget* table = tableOfTab(ui->tabWidget->currentIndex(), &column);
+    if (!table)
+        return;
+    if (table->selectedItems().isEmpty()) {
+        while (table->rowCount() > 0) {
+            const int before = table->rowCount();
+            if (QPushButton* del = rowButton(table, 0, "objCancel"))
+                emit del->clicked();
+            // A row whose button cannot remove it would keep this loop
+            // going for ever.
+            if (table->rowCount() >= before)
+                break;
+        }
+        return;
+    }
+    for (int row = 0; row < table->rowCount();) {
+        if (!rowSelected(table, row)) {
+            ++row;
+            continue;
+        }
+        const int before = table->rowCount();
+        if (QPushButton* del = rowButton(table, row, "objCancel"))
+            emit del->clicked();
+        if (table->rowCount() >= before)
+            ++row;
+    }
+}
+
+void DKFileDockPage::resetPage()
+{
+    clearFileList();
+    for (QTableWidget* table : {ui->tableWidget_tsfing, ui->tableWidget_tsfSuc, ui->tableWidget_tsfFail}) {
+        table->clearContents();
+        table->setRowCount(0);
+        updateTabTitle(table);
+    }
+    // The dispatcher forgets its tasks at logout; records kept here would
+    // let a late end of one of them add a row to the next session.
+    qDeleteAll(taskMap);
+    taskMap.clear();
+    settle(PendingNone);
+    oldFileName.clear();
+    newFileName.clear();
+}

@@ -1,0 +1,46 @@
+// Ui_DKFileDockPage: the form of the machine file page, built in code with
+// the object names the page's slots are connected by.
+#ifndef DKFILEDOCKPAGEFORM_H
+#define DKFILEDOCKPAGEFORM_H
+
+class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QWidget;
+
+class Ui_DKFileDockPage
+{
+public:
+    QGridLayout* gridLayout = nullptr;
+    QComboBox* cbx_exportFileType = nullptr;
+    QPushButton* btn_export = nullptr;
+    QWidget* widget_tool = nullptr;
+    QHBoxLayout* horizontalLayout_2 = nullptr;
+    QPushButton* btn_start = nullptr;
+    QPushButton* btn_pause = nullptr;
+    QPushButton* btn_cancel = nullptr;
+    QComboBox* cbx_FileType = nullptr;
+    QPushButton* btn_rename = nullptr;
+    QPushButton* btn_execute = nullptr;
+    QTabWidget* tabWidget = nullptr;
+    QWidget* tab_tsfing = nullptr;
+    QWidget* tab_tsfSuc = nullptr;
+    QWidget* tab_tsfFail = nullptr;
+    QTableWidget* tableWidget_tsfing = nullptr;
+    QTableWidget* tableWidget_tsfSuc = nullptr;
+    QTableWidget* tableWidget_tsfFail = nullptr;
+    QPushButton* btn_FileUpload = nullptr;
+    QPushButton* btn_FileDownload = nullptr;
+    QPushButton* btn_delete = nullptr;
+    QPushButton* btn_exchangeFile = nullptr;
+    QPushButton* btn_transferSharedFile = nullptr;
+    QTableWidget* listWidFileList = nullptr;
+
+    void setupUi(QWidget* page);
+    void retranslateUi(QWidget* page);
+};
+
+#endif

@@ -1,0 +1,282 @@
+// The file page against the LAN test peer, logged in as the seeded
+// administrator: lists, rename, execute and delete on the wire, fetches
+// written to a folder, hostile names, overwrite questions, pause and resume
+// of a paced fetch, and the retry policy with failing tasks. Each transfer
+// start waits the client's 2 s before the peer is asked.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include "dkfiledockpage.h"
+#include "dkfiledockpageform.h"
+#include "files_testing.h"
+#include "lanpeer.h"
+#include "peer_fixture.h"
+#include "qdealcenter.h"
+
+using filestest::FileSeam;
+using filestest::waitUntil;
+
+namespace {
+
+constexpr quint16 kExecute = 0x0502;
+constexpr quint16 kDelete = 0x0503;
+constexpr quint16 kAddTask = 0x0507;
+constexpr int kTransferMs = 20000;
+
+QByteArray pattern(int size)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((i * 13 + i / 4096) & 0xff);
+    return bytes;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString uuidOf(const LanPeerSeed& seed, const char* name)
+{
+    for (const mac_info& m : seed.machines)
+        if (m.macName == QLatin1String(name))
+            return m.uuid;
+    return QString();
+}
+
+class FilePeerTest : public ::testing::Test
+{
+protected:
+    static LanPeerSeed seedWithBigFile()
+    {
+        LanPeerSeed s = peertest::loadSeed();
+        s.machineFiles[uuidOf(s, "A-01")].insert(QStringLiteral("/Work/BIG.xsd"), pattern(300000));
+        return s;
+    }
+
+    void SetUp() override
+    {
+        dealer = QDealCenter::instance();
+        dealer->contentClear();
+        ASSERT_TRUE(peerOnPort.start());
+        ASSERT_TRUE(local.isValid());
+        const user_info& admin = data.users.first();
+        peertest::login(dealer, admin.account, admin.password);
+        ASSERT_TRUE(waitUntil([&] { return peer()->loggedInConnections().size() == 1; }));
+        seam.waitForEnd = true;
+        seam.folder = local.path();
+        page.setCurrentMac(a01, 2);
+    }
+
+    void TearDown() override
+    {
+        page.resetPage();
+        EXPECT_TRUE(peertest::logout(dealer, peer()));
+        dealer->contentClear();
+    }
+
+    LanPeer* peer() const { return peerOnPort.peer(); }
+
+    void showType(int type)
+    {
+        page.form()->cbx_FileType->blockSignals(true);
+        page.form()->cbx_FileType->setCurrentIndex(type);
+        page.form()->cbx_FileType->blockSignals(false);
+        page.refreshFiles();
+    }
+    void select(const QStringList& names)
+    {
+        QTableWidget* list = page.form()->listWidFileList;
+        list->clearSelection();
+        for (int row = 0; row < list->rowCount(); ++row) {
+            if (names.contains(list->item(row, 0)->text())) {
+                list->setCurrentItem(list->item(row, 0), QItemSelectionModel::Select);
+                list->item(row, 0)->setSelected(true);
+            }
+        }
+    }
+    QTableWidget* table(int tab) const
+    {
+        QTableWidget* const tables[] = {page.form()->tableWidget_tsfing, page.form()->tableWidget_tsfSuc,
+                                        page.form()->tableWidget_tsfFail};
+        return tables[tab];
+    }
+    QStringList machineFiles(const QString& prefix) const
+    {
+        QStringList names;
+        const auto files = peer()->data().machineFiles.value(a01);
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            if (it.key().startsWith(prefix))
+                names << it.key();
+        return names;
+    }
+
+    LanPeerSeed data = seedWithBigFile();
+    const QString a01 = uuidOf(data, "A-01");
+    peertest::PeerOnFreePort peerOnPort{data};
+    QDealCenter* dealer = nullptr;
+    FileSeam seam;
+    QTemporaryDir local;
+    DKFileDockPage page;
+};
+
+} // namespace
+
+TEST_F(FilePeerTest, ListsMatchThePeerAndRequestsCarryMachinePaths)
+{
+    const QStringList expected[] = {{"A01", "A02", "BIG", "T1001"}, {"main"}, {"mainboard"}, {"panel"}};
+    for (int type = 0; type < 4; ++type) {
+        showType(type);
+        QStringList shown = page.listedFiles();
+        shown.sort();
+        EXPECT_EQ(shown, expected[type]) << type;
+    }
+
+    showType(1);
+    select({"main"});
+    page.on_btn_execute_clicked();
+    showType(3);
+    select({"panel"});
+    page.on_btn_execute_clicked();
+    const QList<LanPeerRequest> executed = peer()->log().entries(kExecute);
+    ASSERT_EQ(executed.size(), 2);
+    EXPECT_EQ(executed.at(0).args.at(1).toString(), QStringLiteral("/ConfigParam/main.zvp"));
+    EXPECT_EQ(executed.at(1).args.at(1).toString(), QStringLiteral("/panel.gnav"));
+    EXPECT_EQ(seam.boxTexts(), (QStringList{"执行成功,请在设备上查看并确认", "执行成功,请在设备上查看并确认"}));
+
+    // A rename onto a taken name fails at the machine: the old name returns.
+    showType(0);
+    select({"A01"});
+    seam.boxes.clear();
+    page.on_btn_rename_clicked();
+    page.form()->listWidFileList->currentItem()->setText(QStringLiteral("A02"));
+    EXPECT_EQ(seam.boxTexts(), QStringList{"重命名失败，文件名为A01"});
+    EXPECT_TRUE(page.listedFiles().contains(QStringLiteral("A01")));
+
+    select({"A01", "A02", "T1001"});
+    page.on_btn_delete_clicked();
+    const QList<LanPeerRequest> deleted = peer()->log().entries(kDelete);
+    ASSERT_EQ(deleted.size(), 1);
+    EXPECT_EQ(deleted.first().args.at(1).toStringList(),
+              (QStringList{"/Work/A01.xsd", "/Work/A02.xsd", "/Work/T1001.xsd"}));
+    EXPECT_EQ(page.listedFiles(), QStringList{"BIG"});
+    EXPECT_EQ(machineFiles(QStringLiteral("/Work/")), QStringList{"/Work/BIG.xsd"});
+}
+
+TEST_F(FilePeerTest, FetchWritesThePeersBytesAndAsksBeforeReplacing)
+{
+    showType(0);
+    select({"A01"});
+    page.on_btn_FileUpload_clicked();
+    const QString target = QDir(local.path()).filePath(QStringLiteral("A01.slw"));
+    ASSERT_TRUE(waitUntil([&] { return table(1)->rowCount() == 1; }, kTransferMs));
+    EXPECT_EQ(readFile(target), data.machineFiles.value(a01).value(QStringLiteral("/Work/A01.xsd")));
+    EXPECT_EQ(page.uploadFolder(), local.path());
+
+    // The file is there now: 取消 keeps it and asks for nothing.
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mine");
+    }
+    const int added = peer()->log().entries(kAddTask).size();
+    seam.boxAnswer = 1;
+    page.on_btn_FileUpload_clicked();
+    EXPECT_EQ(seam.boxes.size(), 1);
+    EXPECT_EQ(seam.boxes.first().buttons, (QStringList{"确定", "取消"}));
+    EXPECT_EQ(peer()->log().entries(kAddTask).size(), added);
+    EXPECT_EQ(readFile(target), QByteArray("mine"));
+}
+
+TEST_F(FilePeerTest, HostileNamesWriteNothing)
+{
+    peer()->injectNextFileList({"..", "../x", "a/b", "", QStringLiteral("c") + QChar(1)});
+    showType(0);
+    ASSERT_EQ(page.listedFiles().size(), 5);
+    page.form()->listWidFileList->selectAll();
+    page.on_btn_FileUpload_clicked();
+    EXPECT_EQ(seam.boxes.size(), 5);
+    for (const auto& box : seam.boxes)
+        EXPECT_EQ(box.title, QStringLiteral("提示"));
+    EXPECT_TRUE(peer()->log().entries(kAddTask).isEmpty());
+    QDir parent(local.path());
+    parent.cdUp();
+    EXPECT_TRUE(QDir(local.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    EXPECT_FALSE(QFile::exists(parent.filePath(QStringLiteral("x.slw"))));
+}
+
+TEST_F(FilePeerTest, PausedFetchResumesAndFinishes)
+{
+    peer()->setTransferPace(2, 50);
+    showType(0);
+    select({"BIG"});
+    page.on_btn_FileUpload_clicked();
+    QTableWidget* running = table(0);
+    ASSERT_TRUE(waitUntil([&] {
+        QPushButton* stop = running->rowCount() ? page.rowButton(running, 0, "objStop") : nullptr;
+        return stop && stop->text() == QStringLiteral("暂停");
+    }, kTransferMs));
+    emit page.rowButton(running, 0, "objStop")->clicked();
+    ASSERT_TRUE(waitUntil([&] { return page.rowButton(running, 0, "objStop")->text() == QStringLiteral("开始"); }));
+    EXPECT_EQ(table(2)->rowCount(), 0);
+    page.on_btn_start_clicked();
+    ASSERT_TRUE(waitUntil([&] { return table(1)->rowCount() == 1; }, kTransferMs));
+    EXPECT_EQ(readFile(QDir(local.path()).filePath(QStringLiteral("BIG.slw"))), pattern(300000));
+    EXPECT_EQ(page.form()->tabWidget->tabText(0), QStringLiteral("当前传输(0)"));
+}
+
+TEST_F(FilePeerTest, FourFailedAttemptsEndInTheFailedTable)
+{
+    peer()->failNextTasks(4);
+    showType(0);
+    select({"A02"});
+    page.on_btn_FileUpload_clicked();
+    ASSERT_TRUE(waitUntil([&] { return peer()->log().entries(kAddTask).size() == 4 && table(2)->rowCount() == 1; },
+                          4 * kTransferMs));
+    EXPECT_EQ(table(0)->rowCount(), 0);
+    ASSERT_EQ(page.failures().size(), 1);
+    EXPECT_EQ(page.failures().first()->failCount, 3);
+    EXPECT_EQ(page.form()->tabWidget->tabText(2), QStringLiteral("失败(1)"));
+}
+
+TEST_F(FilePeerTest, SendingTwoFilesToThreeMachinesQueuesFileMajor)
+{
+    const QString a = QDir(local.path()).filePath(QStringLiteral("A.slw"));
+    const QString b = QDir(local.path()).filePath(QStringLiteral("B.SLW"));
+    for (const QString& path : {a, b}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("pattern");
+    }
+    showType(0);
+    seam.chosenFiles = QStringList{a, b};
+    const QStringList machines = {a01, uuidOf(data, "A-02"), uuidOf(data, "A-03")};
+    page.transferFiles(true, machines);
+    ASSERT_TRUE(peer()->log().waitFor([](const QList<LanPeerRequest>& all) {
+        int n = 0;
+        for (const auto& r : all)
+            n += r.method == kAddTask ? 1 : 0;
+        return n == 6;
+    }, 5000));
+    const QList<LanPeerRequest> added = peer()->log().entries(kAddTask);
+    for (int i = 0; i < 6; ++i) {
+        const QVariantList& args = added.at(i).args; // send, uuid, local, machine, ...
+        EXPECT_EQ(args.at(1).toString(), machines.at(i % 3)) << i;
+        EXPECT_EQ(args.at(2).toString(), i < 3 ? a : b) << i;
+        EXPECT_EQ(args.at(3).toString(), i < 3 ? QStringLiteral("/Work/A.slw") : QStringLiteral("/Work/B.slw")) << i;
+    }
+    EXPECT_EQ(seam.filters, QStringList{"加工文件(*.slw *.xdg)"});
+    EXPECT_EQ(page.downloadFolder(), local.path());
+    ASSERT_TRUE(waitUntil([&] { return table(1)->rowCount() == 6; }, kTransferMs));
+    // Sent work files keep their own extension on the machine: the list of
+    // .xsd files does not grow.
+    EXPECT_FALSE(page.listedFiles().contains(QStringLiteral("A")));
+}

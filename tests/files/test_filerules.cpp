@@ -1,0 +1,188 @@
+// The plain rules under the file and remote pages: names from a machine,
+// local and machine paths, size texts, the shared browser's paths, touch
+// scaling and which pushed pictures are decoded.
+#include <gtest/gtest.h>
+
+#include <QtEndian>
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QImageWriter>
+#include <QTemporaryDir>
+
+#include "dkfilerules.h"
+#include "dkremotepage.h"
+
+using namespace filerules;
+
+TEST(FileRules, NamesFromAMachine)
+{
+    const struct {
+        QString name;
+        bool plain;
+    } cases[] = {
+        {QStringLiteral("A01"), true},
+        {QStringLiteral("春季 花样.v2"), true},
+        {QStringLiteral("..a"), true},
+        {QString(), false},
+        {QStringLiteral("."), false},
+        {QStringLiteral(".."), false},
+        {QStringLiteral("../x"), false},
+        {QStringLiteral("a/b"), false},
+        {QStringLiteral("a\\b"), false},
+        {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), false},
+        {QStringLiteral("a\nb"), false},
+        {QStringLiteral("a\tb"), false},
+        {QStringLiteral("a") + QChar(0x7f), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isPlainName(c.name), c.plain) << c.name.toStdString();
+}
+
+TEST(FileRules, LocalPathsStayInTheFolder)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    EXPECT_EQ(localPathIn(folder, QStringLiteral("A01"), QStringLiteral("slw")), folder + QStringLiteral("/A01.slw"));
+    EXPECT_EQ(localPathIn(folder + QStringLiteral("/"), QStringLiteral("A01"), QStringLiteral("slw")),
+              folder + QStringLiteral("/A01.slw"));
+    for (const char* hostile : {"", ".", "..", "../x", "a/b", "/etc/passwd", "..\\x"})
+        EXPECT_TRUE(localPathIn(folder, QString::fromLatin1(hostile), QStringLiteral("slw")).isEmpty()) << hostile;
+    EXPECT_TRUE(localPathIn(QString(), QStringLiteral("A01"), QStringLiteral("slw")).isEmpty());
+}
+
+TEST(FileRules, MachinePathsByType)
+{
+    EXPECT_EQ(machinePath(0, QStringLiteral("A01")), QStringLiteral("/Work/A01.xsd"));
+    EXPECT_EQ(machinePath(1, QStringLiteral("A01")), QStringLiteral("/ConfigParam/A01.zvp"));
+    EXPECT_EQ(machinePath(2, QStringLiteral("A01")), QStringLiteral("/A01.tfl"));
+    EXPECT_EQ(machinePath(3, QStringLiteral("A01")), QStringLiteral("/A01.gnav"));
+    EXPECT_TRUE(machinePath(4, QStringLiteral("A01")).isEmpty());
+
+    EXPECT_EQ(listedName(0, QStringLiteral("/Work/A01.xsd")), QStringLiteral("A01"));
+    EXPECT_EQ(listedName(3, QStringLiteral("/A01.gnav")), QStringLiteral("A01"));
+    // A sent work file keeps its own extension: it is no listed .xsd file.
+    EXPECT_TRUE(listedName(0, QStringLiteral("/Work/A01.slw")).isEmpty());
+    EXPECT_TRUE(listedName(1, QStringLiteral("/Work/A01.xsd")).isEmpty());
+    EXPECT_TRUE(listedName(2, QStringLiteral("/sub/A01.tfl")).isEmpty());
+    EXPECT_TRUE(listedName(0, QStringLiteral("/Work/.xsd")).isEmpty());
+}
+
+TEST(FileRules, SendTargetsKeepTheChosenFile)
+{
+    const struct {
+        int type;
+        const char* chosen;
+        const char* macPath;
+    } cases[] = {
+        {0, "/d/p/A01.SLW", "/Work/A01.slw"},
+        {0, "/d/p/B.xdg", "/Work/B.xdg"},
+        {1, "/d/p/P1.zvp", "/ConfigParam/P1.zvp"},
+        {1, "/d/p/P1.bak", "/ConfigParam/P1.zvp"},
+        {2, "/d/p/m.v2.tfl", "/m.v2.tfl"},
+        {3, "/d/p/panel.gnav", "/panel.gnav"},
+    };
+    for (const auto& c : cases) {
+        const SendTarget t = sendTarget(c.type, QString::fromLatin1(c.chosen));
+        EXPECT_EQ(t.locPath, QString::fromLatin1(c.chosen)) << c.chosen;
+        EXPECT_EQ(t.macPath, QString::fromLatin1(c.macPath)) << c.chosen;
+    }
+    EXPECT_TRUE(sendTarget(1, QStringLiteral("/d/p/.zvp")).macPath.isEmpty());
+}
+
+TEST(FileRules, SizeTexts)
+{
+    EXPECT_EQ(sizeUnit(0), 0);
+    EXPECT_EQ(sizeUnit(1024), 0);
+    EXPECT_EQ(sizeUnit(1025), 1);
+    EXPECT_EQ(sizeUnit(2048), 1);
+    EXPECT_EQ(sizeUnit(1048576), 2);
+    EXPECT_EQ(sizeUnit(qint64(5) << 40), 3);
+    EXPECT_EQ(formatSize(1024, sizeUnit(1024)), QStringLiteral("1.02e+03 Bytes"));
+    EXPECT_EQ(formatSize(2048, sizeUnit(2048)), QStringLiteral("2 KB"));
+    EXPECT_EQ(formatSize(1000 * 1024, 1), QStringLiteral("1e+03 KB"));
+    EXPECT_TRUE(formatSize(10, -1).isEmpty());
+    EXPECT_EQ(sizeText(1024, 2048), QStringLiteral("1 KB/2 KB"));
+    EXPECT_EQ(sizeText(2048, 2048), QStringLiteral("2 KB/2 KB"));
+    // Beyond 4 GiB the size stays exact.
+    EXPECT_EQ(sizeText(qint64(3) << 30, qint64(6) << 30), QStringLiteral("3 GB/6 GB"));
+
+    EXPECT_DOUBLE_EQ(percent(375, 1000), 37.5);
+    EXPECT_DOUBLE_EQ(percent(10, 0), 0.0);
+    EXPECT_DOUBLE_EQ(percent(3000, 1000), 100.0);
+    EXPECT_DOUBLE_EQ(percent(-5, 1000), 0.0);
+}
+
+TEST(FileRules, SharedBrowserPaths)
+{
+    EXPECT_EQ(refreshPath(QString()), QString());
+    EXPECT_EQ(refreshPath(QStringLiteral("a/b/")), QStringLiteral("a/b"));
+    EXPECT_EQ(backPath(QStringLiteral("a/b/")), QStringLiteral("a"));
+    EXPECT_EQ(backPath(QStringLiteral("a/")), QString());
+    EXPECT_EQ(backPath(QString()), QString());
+}
+
+TEST(RemoteRules, TouchesScaleAndStayOnTheScreen)
+{
+    const struct {
+        int pos, label, screen;
+        bool sent;
+        int machine;
+    } cases[] = {
+        {800, 800, 480, true, 480}, // a press at 799.5 is taken as 800
+        {100, 800, 480, true, 60},  // 100.4 -> 100
+        {-3, 800, 480, true, 0},    // a drag left of the label
+        {900, 800, 480, true, 480}, // and right of it
+        {400, 800, 480, true, 240},
+        {10, 0, 480, false, 0},
+        {10, 800, 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        int out = -1;
+        EXPECT_EQ(remotescreen::scaleTouch(c.pos, c.label, c.screen, &out), c.sent) << c.pos;
+        if (c.sent) {
+            EXPECT_EQ(out, c.machine) << c.pos;
+        }
+    }
+}
+
+namespace {
+
+QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+} // namespace
+
+TEST(RemoteRules, OnlySmallPngJpegAndBmpPicturesDecode)
+{
+    QImage frame(480, 272, QImage::Format_RGB16);
+    frame.fill(Qt::blue);
+    for (const char* format : {"PNG", "JPEG", "BMP"}) {
+        const QImage image = remotescreen::decodeScreen(encoded(frame, format));
+        EXPECT_EQ(image.size(), frame.size()) << format;
+    }
+    EXPECT_TRUE(remotescreen::decodeScreen(encoded(frame, "PPM")).isNull());
+    EXPECT_TRUE(remotescreen::decodeScreen(QByteArray("garbage that is no picture")).isNull());
+    for (const char* format : {"PNG", "JPEG", "BMP"}) {
+        const QByteArray whole = encoded(frame, format);
+        EXPECT_TRUE(remotescreen::decodeScreen(whole.left(whole.size() - 100)).isNull()) << format;
+    }
+    EXPECT_TRUE(remotescreen::decodeScreen(QByteArray()).isNull());
+
+    // A BMP header that claims 60000 x 60000 pixels is refused before any
+    // pixel is allocated.
+    QByteArray huge = encoded(QImage(4, 4, QImage::Format_RGB32), "BMP");
+    qToLittleEndian<qint32>(60000, huge.data() + 18);
+    qToLittleEndian<qint32>(60000, huge.data() + 22);
+    EXPECT_TRUE(remotescreen::decodeScreen(huge).isNull());
+    QImage big(4097, 2, QImage::Format_RGB32);
+    big.fill(Qt::red);
+    EXPECT_TRUE(remotescreen::decodeScreen(encoded(big, "PNG")).isNull());
+}

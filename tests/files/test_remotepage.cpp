@@ -1,0 +1,204 @@
+// The remote page without a server: mode answers, pictures and state
+// changes are emitted as the dispatcher would deliver them.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QLabel>
+#include <QToolButton>
+
+#include "dkremotepage.h"
+#include "files_testing.h"
+#include "qdealcenter.h"
+
+using filestest::FileSeam;
+
+namespace {
+
+const QString kMac = QStringLiteral("mac-r1");
+const QString kOther = QStringLiteral("mac-r2");
+
+QDealCenter* dealer()
+{
+    return QDealCenter::instance();
+}
+
+QByteArray picture(const QColor& colour, const char* format = "BMP")
+{
+    QImage image(48, 32, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QRgb shownPixel(DKRemotePage& page)
+{
+    const QPixmap pixmap = page.form()->label->pixmap(Qt::ReturnByValue);
+    return pixmap.isNull() ? 0 : pixmap.toImage().pixel(1, 1);
+}
+
+struct Checks {
+    bool monitor, control, close;
+};
+
+Checks checks(DKRemotePage& page)
+{
+    return {page.form()->monitor->isChecked(), page.form()->control->isChecked(), page.form()->close->isChecked()};
+}
+
+// A page whose records know kMac (online) and kOther, kMac selected.
+struct RemoteFixture {
+    RemoteFixture()
+    {
+        page.setRemoteMacs({{kMac, 1}, {kOther, 2}});
+        page.setCurrentMac(kMac);
+        page.refresh();
+    }
+    void monitorAnswered(int width = 800, int height = 480)
+    {
+        seam.duringBusy = [=] { emit dealer()->sSetModeResult(kMac, true, 1, width, height); };
+        page.on_monitor_clicked();
+        seam.duringBusy = nullptr;
+    }
+    FileSeam seam;
+    DKRemotePage page;
+};
+
+} // namespace
+
+TEST(RemotePage, NothingSelectedDisablesTheButtons)
+{
+    DKRemotePage page;
+    page.refresh();
+    EXPECT_FALSE(page.form()->monitor->isEnabled());
+    EXPECT_FALSE(page.form()->control->isEnabled());
+    EXPECT_FALSE(page.form()->close->isEnabled());
+    EXPECT_EQ(page.form()->monitor->text(), QStringLiteral("远程监控"));
+}
+
+TEST(RemotePage, ModeAnswersMoveTheRecordAndTheChecks)
+{
+    RemoteFixture f;
+    EXPECT_EQ(f.page.records().value(kMac).mode, 0);
+    EXPECT_TRUE(checks(f.page).close);
+    bool endedByOther = false;
+    f.seam.duringBusy = [&] {
+        // Another machine's answer neither ends this wait nor touches kMac.
+        emit dealer()->sSetModeResult(kOther, true, 2, 10, 10);
+        endedByOther = !f.page.waitsForMode();
+        emit dealer()->sSetModeResult(kMac, true, 1, 480, 272);
+    };
+    f.page.on_monitor_clicked();
+    EXPECT_FALSE(endedByOther);
+    ASSERT_EQ(f.seam.busyTexts.size(), 1);
+    EXPECT_EQ(f.seam.busyTexts.first(), (QStringList{"远程监控", "正在获取设备……"}));
+    const RemoteMacState state = f.page.records().value(kMac);
+    EXPECT_EQ(state.mode, 1);
+    EXPECT_EQ(state.screenWidth, 480);
+    EXPECT_EQ(state.screenHeight, 272);
+    EXPECT_EQ(f.page.records().value(kOther).mode, 2);
+    EXPECT_TRUE(checks(f.page).monitor);
+
+    // Monitor again: the click unchecked it; it is checked again and no
+    // wait starts.
+    f.page.form()->monitor->setChecked(false);
+    f.page.on_monitor_clicked();
+    EXPECT_EQ(f.seam.busyTexts.size(), 1);
+    EXPECT_TRUE(f.page.form()->monitor->isChecked());
+
+    // A refused control request puts the checks back on monitor.
+    f.page.form()->control->setChecked(true);
+    f.seam.duringBusy = [] { emit dealer()->sSetModeResult(kMac, false, 2, 0, 0); };
+    f.page.on_control_clicked();
+    const Checks after = checks(f.page);
+    EXPECT_TRUE(after.monitor);
+    EXPECT_FALSE(after.control);
+    EXPECT_EQ(f.page.records().value(kMac).mode, 1);
+
+    // A cancelled wait ends; the answer that comes later still updates the
+    // record but ends nothing of someone else's.
+    f.seam.duringBusy = nullptr;
+    f.page.on_control_clicked();
+    EXPECT_FALSE(f.page.waitsForMode());
+    emit dealer()->sSetModeResult(kMac, true, 2, 480, 272);
+    EXPECT_EQ(f.page.records().value(kMac).mode, 2);
+    EXPECT_TRUE(checks(f.page).control);
+}
+
+TEST(RemotePage, OnlyGoodPicturesOfTheWatchedMachineShow)
+{
+    RemoteFixture f;
+    emit dealer()->sSyncScreen(kMac, picture(Qt::red));
+    EXPECT_EQ(shownPixel(f.page), 0u) << "mode 0 shows nothing";
+    f.monitorAnswered();
+    emit dealer()->sSyncScreen(kMac, picture(Qt::red));
+    EXPECT_EQ(shownPixel(f.page), QColor(Qt::red).rgb());
+    emit dealer()->sSyncScreen(kOther, picture(Qt::green));
+    emit dealer()->sSyncScreen(kMac, QByteArray("not a picture at all"));
+    emit dealer()->sSyncScreen(kMac, picture(Qt::blue).left(30));
+    emit dealer()->sSyncScreen(kMac, picture(Qt::blue, "PPM"));
+    EXPECT_EQ(shownPixel(f.page), QColor(Qt::red).rgb());
+    emit dealer()->sSyncScreen(kMac, picture(Qt::blue, "PNG"));
+    EXPECT_EQ(shownPixel(f.page), QColor(Qt::blue).rgb());
+
+    // A true answer with mode 0 clears the picture; later pictures stay out.
+    emit dealer()->sSetModeResult(kMac, true, 0, 0, 0);
+    EXPECT_EQ(shownPixel(f.page), 0u);
+    emit dealer()->sSyncScreen(kMac, picture(Qt::red));
+    EXPECT_EQ(shownPixel(f.page), 0u);
+    EXPECT_TRUE(checks(f.page).close);
+}
+
+TEST(RemotePage, GoingOfflineClosesOnlyTheSelectedMachine)
+{
+    RemoteFixture f;
+    f.monitorAnswered();
+    emit dealer()->sSetModeResult(kOther, true, 1, 800, 480);
+    emit dealer()->sSyncScreen(kMac, picture(Qt::red));
+    emit dealer()->sUpdateMacState(kOther, 0, QStringLiteral("B"), QString());
+    EXPECT_EQ(f.page.records().value(kOther).mode, 1);
+    EXPECT_EQ(f.page.records().value(kOther).workState, 0);
+    EXPECT_TRUE(f.page.form()->monitor->isEnabled());
+
+    emit dealer()->sUpdateMacState(kMac, 0, QStringLiteral("A"), QString());
+    EXPECT_EQ(f.page.records().value(kMac).mode, 0);
+    EXPECT_EQ(shownPixel(f.page), 0u);
+    EXPECT_FALSE(f.page.form()->monitor->isEnabled());
+    EXPECT_TRUE(checks(f.page).close);
+}
+
+TEST(RemotePage, RecordsBelongToOneSession)
+{
+    DKRemotePage page;
+    // Before any session with the remote right no login adds a record.
+    emit dealer()->sMacLoginForRemote(kMac);
+    EXPECT_TRUE(page.records().isEmpty());
+
+    page.setRemoteMacs({{kOther, 0}});
+    emit dealer()->sMacLoginForRemote(kMac);
+    const RemoteMacState added = page.records().value(kMac);
+    EXPECT_EQ(added.workState, 1);
+    EXPECT_EQ(added.mode, 0);
+    EXPECT_EQ(added.screenWidth, 0);
+    EXPECT_EQ(page.records().size(), 2);
+
+    page.clearScreen();
+    EXPECT_TRUE(page.records().isEmpty());
+    emit dealer()->sMacLoginForRemote(kMac);
+    EXPECT_TRUE(page.records().isEmpty());
+}
+
+TEST(RemotePage, MousePressesAreConsumedInEveryMode)
+{
+    RemoteFixture f;
+    QLabel* label = f.page.form()->label;
+    label->resize(800, 480);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(10, 10), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QObject& filter = f.page;
+    EXPECT_TRUE(filter.eventFilter(label, &press));
+    EXPECT_FALSE(filter.eventFilter(label, &dbl));
+    EXPECT_FALSE(filter.eventFilter(&f.page, &press));
+}

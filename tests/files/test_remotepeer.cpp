@@ -1,0 +1,191 @@
+// The remote page against the LAN test peer: frames that change while a
+// machine is watched, touches in control mode scaled and kept on the
+// machine's screen, hostile pictures dropped, and an account without the
+// remote right after one with it sending no mode or touch request.
+#include <gtest/gtest.h>
+
+#include <QtEndian>
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include "dkremotepage.h"
+#include "files_testing.h"
+#include "lanpeer.h"
+#include "peer_fixture.h"
+#include "qdealcenter.h"
+
+using filestest::FileSeam;
+using filestest::waitUntil;
+
+namespace {
+
+constexpr quint16 kSetMode = 0x0601;
+constexpr quint16 kTouch = 0x0602;
+
+QString uuidOf(const LanPeerSeed& seed, const char* name)
+{
+    for (const mac_info& m : seed.machines)
+        if (m.macName == QLatin1String(name))
+            return m.uuid;
+    return QString();
+}
+
+const user_info* userOf(const LanPeerSeed& seed, const char* account)
+{
+    for (const user_info& u : seed.users)
+        if (u.account == QLatin1String(account))
+            return &u;
+    return nullptr;
+}
+
+qint64 pictureKey(DKRemotePage& page)
+{
+    const QPixmap pixmap = page.form()->label->pixmap(Qt::ReturnByValue);
+    return pixmap.isNull() ? 0 : pixmap.cacheKey();
+}
+
+class RemotePeerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dealer = QDealCenter::instance();
+        dealer->contentClear();
+        ASSERT_TRUE(peerOnPort.start());
+        seam.waitForEnd = true;
+    }
+    void TearDown() override
+    {
+        page.clearScreen();
+        peertest::logout(dealer, peer());
+        dealer->contentClear();
+    }
+    LanPeer* peer() const { return peerOnPort.peer(); }
+
+    bool loginAs(const char* account)
+    {
+        const user_info* user = userOf(data, account);
+        if (!user)
+            return false;
+        const int before = peer()->loggedInConnections().size();
+        peertest::login(dealer, user->account, user->password);
+        return waitUntil([&] { return peer()->loggedInConnections().size() == before + 1; });
+    }
+    // A request and its answer: everything the peer sent before the answer
+    // has been delivered when it arrives.
+    bool roundTrip()
+    {
+        // Queued to this thread like the page's own connections, so that it
+        // comes after every picture sent before it.
+        QObject context;
+        bool answered = false;
+        QObject::connect(dealer, &QDealCenter::sLoadFileList, &context, [&] { answered = true; }, Qt::QueuedConnection);
+        dealer->loadFiles(QString(), a01, QStringLiteral("/Work/"), 0);
+        return waitUntil([&] { return answered; });
+    }
+    void press(QEvent::Type type, QPointF at)
+    {
+        QMouseEvent event(type, at, Qt::LeftButton, type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(page.form()->label, &event);
+    }
+
+    LanPeerSeed data = peertest::loadSeed();
+    const QString a01 = uuidOf(data, "A-01");
+    peertest::PeerOnFreePort peerOnPort{data};
+    QDealCenter* dealer = nullptr;
+    FileSeam seam;
+    DKRemotePage page;
+};
+
+} // namespace
+
+TEST_F(RemotePeerTest, WatchedScreenMovesAndTouchesScale)
+{
+    peer()->setScreenFrames(40, 480, 272);
+    ASSERT_TRUE(loginAs("admin"));
+    page.setRemoteMacs({{a01, 2}});
+    page.setCurrentMac(a01);
+    page.refresh();
+    page.on_monitor_clicked();
+    ASSERT_EQ(page.records().value(a01).mode, 1);
+    EXPECT_EQ(page.records().value(a01).screenWidth, 480);
+
+    // The frames are 16-bit bitmaps the page can read.
+    ASSERT_EQ(remotescreen::decodeScreen(peer()->screenFrame(a01)).size(), QSize(480, 272));
+    ASSERT_TRUE(waitUntil([&] { return pictureKey(page) != 0; }));
+    const qint64 first = pictureKey(page);
+    ASSERT_TRUE(waitUntil([&] { return pictureKey(page) != first; }));
+    const QImage shown = page.form()->label->pixmap(Qt::ReturnByValue).toImage();
+    EXPECT_EQ(shown.size(), QSize(480, 272));
+
+    // Monitor while monitoring sends nothing; in monitor mode presses are
+    // not forwarded.
+    page.on_monitor_clicked();
+    page.form()->label->setFixedSize(800, 480);
+    press(QEvent::MouseButtonPress, QPointF(100, 100));
+    EXPECT_EQ(peer()->log().entries(kSetMode).size(), 1);
+
+    page.on_control_clicked();
+    ASSERT_EQ(page.records().value(a01).mode, 2);
+    press(QEvent::MouseButtonPress, QPointF(799.5, 100.4));
+    press(QEvent::MouseMove, QPointF(100.4, 240));
+    press(QEvent::MouseMove, QPointF(-3, -3));
+    press(QEvent::MouseButtonRelease, QPointF(400, 480));
+    ASSERT_TRUE(peer()->log().waitForMethod(kTouch, 5000, nullptr, 4));
+    const QList<LanPeerRequest> touches = peer()->log().entries(kTouch);
+    const int expected[4][3] = {{1, 480, 56}, {2, 60, 136}, {2, 0, 0}, {0, 240, 272}};
+    ASSERT_EQ(touches.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const QVariantList& a = touches.at(i).args; // uuid, action, x, y
+        EXPECT_EQ(a.at(1).toInt(), expected[i][0]) << i;
+        EXPECT_EQ(a.at(2).toInt(), expected[i][1]) << i;
+        EXPECT_EQ(a.at(3).toInt(), expected[i][2]) << i;
+    }
+    EXPECT_TRUE(waitUntil([&] { return peer()->touchMark(a01) == QPoint(240, 272); }));
+
+    // Hostile pictures leave the last good one in place.
+    peer()->setScreenFrames(0);
+    ASSERT_TRUE(roundTrip());
+    const qint64 good = pictureKey(page);
+    QByteArray huge = peer()->screenFrame(a01);
+    qToLittleEndian<qint32>(50000, huge.data() + 18);
+    qToLittleEndian<qint32>(50000, huge.data() + 22);
+    const QByteArray bad[] = {QByteArray("garbage"), peer()->screenFrame(a01).left(100), huge};
+    for (const QByteArray& bytes : bad)
+        EXPECT_EQ(peer()->pushRawScreen(a01, bytes), 1);
+    ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(pictureKey(page), good);
+}
+
+TEST_F(RemotePeerTest, AnAccountWithoutTheRightSendsNothing)
+{
+    ASSERT_TRUE(loginAs("admin"));
+    ASSERT_TRUE(userOf(data, "admin")->permissionValue & 32);
+    page.setRemoteMacs({{a01, 2}});
+    page.setCurrentMac(a01);
+    page.on_monitor_clicked();
+    ASSERT_EQ(peer()->log().entries(kSetMode).size(), 1);
+    // Logout, then an account without bit 5.
+    page.clearScreen();
+    ASSERT_TRUE(peertest::logout(dealer, peer()));
+    dealer->contentClear();
+    ASSERT_FALSE(userOf(data, "zhangwei")->permissionValue & 32);
+    ASSERT_TRUE(loginAs("zhangwei"));
+    peer()->pushMachineState(a01, 1);
+    emit dealer->sMacLoginForRemote(a01);
+    page.setCurrentMac(a01);
+    page.refresh();
+    seam.waitForEnd = false;
+    page.on_monitor_clicked();
+    page.on_control_clicked();
+    page.on_close_clicked();
+    page.mouseEventPos(1, 10, 10, 800, 480);
+    ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(peer()->log().entries(kSetMode).size(), 1);
+    EXPECT_TRUE(peer()->log().entries(kTouch).isEmpty());
+    EXPECT_TRUE(seam.busyTexts.size() == 1);
+}
