@@ -175,6 +175,22 @@ void DKRemotePage::setRemoteMacs(const QMap<QString, int>& macStates)
 void DKRemotePage::setCurrentMac(const QString& uuid)
 {
     currentUuid = uuid;
+    adoptKnownMachine(uuid);
+}
+
+void DKRemotePage::adoptKnownMachine(const QString& uuid)
+{
+    // The machine list arrives after the login answer, so setRemoteMacs may
+    // have seen only part of it: a machine the dispatcher knows joins this
+    // session's records when it is selected or reports its state.
+    if (!m_sessionOpen || uuid.isEmpty() || remoteMacs.contains(uuid))
+        return;
+    const mac_record* mac = QDealCenter::instance()->macMap.value(uuid);
+    if (!mac)
+        return;
+    RemoteMacState state;
+    state.workState = mac->workState;
+    remoteMacs.insert(uuid, state);
 }
 
 void DKRemotePage::clearScreen()
@@ -316,6 +332,7 @@ void DKRemotePage::syncScreen(const QString& uuid, const QByteArray& buffer)
 
 void DKRemotePage::updateMacState(const QString& uuid, int workState, const QString&, const QString&)
 {
+    adoptKnownMachine(uuid);
     auto it = remoteMacs.find(uuid);
     if (it == remoteMacs.end())
         return;

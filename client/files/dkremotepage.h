@@ -96,6 +96,7 @@ private:
     void updateButtons();
     void setMode(int mode);
     void askMode(int mode, QToolButton* button, const QString& title);
+    void adoptKnownMachine(const QString& uuid);
 
     Ui_DKRemotePage* ui;
     QString currentUuid;

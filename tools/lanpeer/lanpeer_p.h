@@ -45,6 +45,8 @@ struct LanPeerTask {
     QByteArray outgoing;
     QByteArray outgoingDigest;
     int sentPos = 0;
+    int speedMark = 0;  // position at the last speed report
+    int speedTicks = 0; // ticks since then
 };
 
 // One client connection: its socket and its own resolver.

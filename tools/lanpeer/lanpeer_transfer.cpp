@@ -127,6 +127,8 @@ void sendFile(LanPeerSession& s, LanPeerTask& t)
         t.outgoing = data;
         t.outgoingDigest = digest;
         t.sentPos = 0;
+        t.speedMark = 0;
+        t.speedTicks = 0;
         return;
     }
     for (int pos = 0, index = 0; pos < size; pos += kChunkSize, ++index) {
@@ -283,7 +285,6 @@ void lanpeer::paceTick(LanPeerPrivate& peer)
                 continue;
             ZVProtocolResolver& r = s.resolver();
             const int size = t.outgoing.size();
-            const int before = t.sentPos;
             for (int n = 0; n < peer.paceChunks && t.sentPos < size; ++n) {
                 const int length = qMin(kChunkSize, size - t.sentPos);
                 const QByteArray md5 = t.sentPos + length == size ? t.outgoingDigest : QByteArray();
@@ -291,7 +292,13 @@ void lanpeer::paceTick(LanPeerPrivate& peer)
                 t.sentPos += length;
                 r.lanMacTsfFilePercent(t.handle, t.sentPos, size);
             }
-            r.lanMacTsfFileSpeed(t.handle, t.sentPos, before);
+            // Speed reports a second apart, as bytes then and now: the
+            // client takes their difference as bytes per second.
+            if (++t.speedTicks * qMax(1, peer.paceTimer->interval()) >= 1000) {
+                r.lanMacTsfFileSpeed(t.handle, t.sentPos, t.speedMark);
+                t.speedMark = t.sentPos;
+                t.speedTicks = 0;
+            }
             if (t.sentPos < size)
                 continue;
             r.lanMacTsfFileClose(t.handle, size, t.outgoingDigest);

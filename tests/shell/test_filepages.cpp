@@ -1,0 +1,132 @@
+// The file and remote pages in the running client against the test peer, as
+// a user meets them: 文件管理 with A-01's files and a paced fetch under way,
+// the shared file window, and 远程监控 watching a screen that moves. With
+// ZV_SHELL_SCREENSHOTS set (run under Xvfb) each view is saved as a picture;
+// the checks hold in every run.
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "dkfiledockpage.h"
+#include "dkfiledockpageform.h"
+#include "dkremotepage.h"
+#include "dksharedfilebrowser.h"
+#include "mainwindow.h"
+#include "peer_fixture.h"
+#include "shell_testing.h"
+#include "zvlotshowmodule.h"
+
+using namespace shelltest;
+
+namespace {
+
+// Busy waits last until their answer ends them; folders are chosen at once.
+class WaitingSeam : public RecordingSeam
+{
+public:
+    int runProgress(QDialog* dialog) override
+    {
+        bool ended = false;
+        QMetaObject::Connection c = QObject::connect(dialog, &QDialog::finished, [&ended] { ended = true; });
+        ended = QTest::qWaitFor([&] { return ended; }, 10000);
+        QObject::disconnect(c);
+        return ended ? 1 : 0;
+    }
+    QString existingDirectory(QWidget*, const QString&, const QString&) override { return folder; }
+    QString folder;
+};
+
+QString uuidOf(const LanPeerSeed& seed, const char* name)
+{
+    for (const mac_info& m : seed.machines)
+        if (m.macName == QLatin1String(name))
+            return m.uuid;
+    return QString();
+}
+
+} // namespace
+
+TEST(FilePages, FilesSharedWindowAndRemoteScreenAgainstThePeer)
+{
+    WaitingSeam seam;
+    QTemporaryDir folder;
+    seam.folder = folder.path();
+    LanPeerSeed data = peertest::loadSeed();
+    const QString a01 = uuidOf(data, "A-01");
+    QByteArray big(400 * 1024, 'x');
+    data.machineFiles[a01].insert(QStringLiteral("/Work/BIG.xsd"), big);
+    peertest::PeerOnFreePort peer(data);
+    ASSERT_TRUE(peer.start());
+    peer.peer()->setTransferPace(2, 100);
+    peer.peer()->setScreenFrames(100, 800, 480);
+
+    MainWindow window;
+    window.resize(1600, 900);
+    ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
+    ZVloTShowModule* area = window.workArea();
+
+    // 文件管理, then A-01 in the tree: its work files are listed.
+    QTest::mouseClick(area->button(QStringLiteral("toolBtn_fileManager")), Qt::LeftButton);
+    area->currentItemChanged(a01, QStringLiteral("A-01"), 2, QString(), QString());
+    DKFileDockPage* files = area->filePage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return files->listedFiles().size() == 4; }, 5000));
+    QStringList listed = files->listedFiles();
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"A01", "A02", "BIG", "T1001"}));
+
+    // 获取文件 on BIG: a paced fetch shows its progress.
+    QTableWidget* list = files->form()->listWidFileList;
+    for (int row = 0; row < list->rowCount(); ++row)
+        if (list->item(row, 0)->text() == QStringLiteral("BIG"))
+            list->selectRow(row);
+    QTest::mouseClick(files->form()->btn_FileUpload, Qt::LeftButton);
+    QTableWidget* running = files->form()->tableWidget_tsfing;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* bar = running->rowCount() ? qobject_cast<QProgressBar*>(running->cellWidget(0, 5)) : nullptr;
+        return bar && bar->value() >= 5;
+    }, 15000));
+    saveScreenshot(&window, QStringLiteral("files-page-transfer"));
+
+    // 传输共享文件: the root of the shared store.
+    QTest::mouseClick(files->form()->btn_transferSharedFile, Qt::LeftButton);
+    DKSharedFileBrowser* shared = files->sharedBrowser();
+    ASSERT_NE(shared, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shared->entryList()->count() == 2; }, 5000));
+    EXPECT_EQ(shared->entryList()->item(0)->text(), QStringLiteral("春季"));
+    EXPECT_EQ(shared->countLabel()->text(), QStringLiteral("1"));
+    emit shared->entryList()->itemDoubleClicked(shared->entryList()->item(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shared->pathField()->text() == QStringLiteral("春季/"); }, 5000));
+    EXPECT_TRUE(shared->backButton()->isEnabled());
+    saveScreenshot(shared, QStringLiteral("files-shared-window"));
+    shared->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return files->form()->tableWidget_tsfSuc->rowCount() == 1; }, 20000));
+    EXPECT_EQ(files->form()->tabWidget->tabText(1), QStringLiteral("已完成(1)"));
+
+    // 远程监控 on A-01: monitor, then two pictures a second apart.
+    QTest::mouseClick(area->button(QStringLiteral("toolBtn_remotePage")), Qt::LeftButton);
+    DKRemotePage* remote = area->remotePage();
+    QTest::mouseClick(remote->form()->monitor, Qt::LeftButton);
+    ASSERT_EQ(remote->records().value(a01).mode, 1);
+    auto key = [&] { return remote->form()->label->pixmap(Qt::ReturnByValue).cacheKey(); };
+    // The first picture comes with the answer; the machine's frames follow.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !remote->form()->label->pixmap(Qt::ReturnByValue).isNull(); }, 5000));
+    const qint64 answered = key();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return key() != answered; }, 5000));
+    saveScreenshot(&window, QStringLiteral("remote-page-1"));
+    const qint64 first = key();
+    QTest::qWait(1000);
+    EXPECT_NE(key(), first);
+    saveScreenshot(&window, QStringLiteral("remote-page-2"));
+
+    QTest::mouseClick(remote->form()->close, Qt::LeftButton);
+    peer.peer()->setScreenFrames(0);
+    peer.peer()->setTransferPace(0);
+}
