@@ -179,8 +179,9 @@ TEST(RemoteRules, OnlySmallPngJpegAndBmpPicturesDecode)
     // A BMP header that claims 60000 x 60000 pixels is refused before any
     // pixel is allocated.
     QByteArray huge = encoded(QImage(4, 4, QImage::Format_RGB32), "BMP");
-    qToLittleEndian<qint32>(60000, huge.data() + 18);
-    qToLittleEndian<qint32>(60000, huge.data() + 22);
+    for (int at : {18, 22})
+        for (int i = 0; i < 4; ++i)
+            huge[at + i] = char((60000 >> (8 * i)) & 0xff);
     EXPECT_TRUE(remotescreen::decodeScreen(huge).isNull());
     QImage big(4097, 2, QImage::Format_RGB32);
     big.fill(Qt::red);

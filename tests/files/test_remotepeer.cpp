@@ -152,8 +152,9 @@ TEST_F(RemotePeerTest, WatchedScreenMovesAndTouchesScale)
     ASSERT_TRUE(roundTrip());
     const qint64 good = pictureKey(page);
     QByteArray huge = peer()->screenFrame(a01);
-    qToLittleEndian<qint32>(50000, huge.data() + 18);
-    qToLittleEndian<qint32>(50000, huge.data() + 22);
+    for (int at : {18, 22})
+        for (int i = 0; i < 4; ++i)
+            huge[at + i] = char((50000 >> (8 * i)) & 0xff);
     const QByteArray bad[] = {QByteArray("garbage"), peer()->screenFrame(a01).left(100), huge};
     for (const QByteArray& bytes : bad)
         EXPECT_EQ(peer()->pushRawScreen(a01, bytes), 1);
