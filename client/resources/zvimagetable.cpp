@@ -234,6 +234,92 @@ void stateDot(QPainter& p, int w, int h, const QColor& colour)
 void drawGray(QPainter& p, int w, int h) { stateDot(p, w, h, QColor(0xA0, 0xA4, 0xAB)); }
 void drawGreen(QPainter& p, int w, int h) { stateDot(p, w, h, QColor(0x2E, 0xB8, 0x4B)); }
 
+// ---- group trees: the two other machine state balls, the check marks, the
+// account and operator pictures and the remove button.
+
+void drawBlue(QPainter& p, int w, int h) { stateDot(p, w, h, QColor(0x1E, 0x88, 0xE5)); }
+void drawRed(QPainter& p, int w, int h) { stateDot(p, w, h, QColor(0xE5, 0x39, 0x35)); }
+
+void drawCircle(QPainter& p, int w, int h)
+{
+    p.setPen(QPen(QColor(0xA0, 0xA4, 0xAB), w / 12.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(w * 0.12, h * 0.12, w * 0.76, h * 0.76));
+}
+
+void tick(QPainter& p, int w, int h, const QColor& colour, qreal width)
+{
+    p.setPen(strokePen(colour, width));
+    p.drawLine(QPointF(w * 0.28, h * 0.52), QPointF(w * 0.44, h * 0.68));
+    p.drawLine(QPointF(w * 0.44, h * 0.68), QPointF(w * 0.72, h * 0.36));
+}
+
+void drawChecked(QPainter& p, int w, int h)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x2E, 0xB8, 0x4B));
+    p.drawEllipse(QRectF(w * 0.06, h * 0.06, w * 0.88, h * 0.88));
+    tick(p, w, h, Qt::white, w / 10.0);
+}
+
+void drawCancel(QPainter& p, int w, int h)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(kClose);
+    p.drawEllipse(QRectF(w * 0.06, h * 0.06, w * 0.88, h * 0.88));
+    cross(p, centred(w, h, w * 0.36), Qt::white, w / 10.0);
+}
+
+// A head and shoulders in the account blue.
+void person(QPainter& p, const QRectF& box, const QColor& colour)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    const qreal s = box.width();
+    p.drawEllipse(QRectF(box.x() + s * 0.32, box.y() + s * 0.12, s * 0.36, s * 0.36));
+    QPainterPath body;
+    body.moveTo(box.x() + s * 0.14, box.y() + s * 0.92);
+    body.cubicTo(box.x() + s * 0.14, box.y() + s * 0.52, box.x() + s * 0.86, box.y() + s * 0.52,
+                 box.x() + s * 0.86, box.y() + s * 0.92);
+    body.closeSubpath();
+    p.drawPath(body);
+}
+
+void userBadge(QPainter& p, int w, int h, bool loggedOn)
+{
+    person(p, QRectF(0, 0, w * 0.86, h * 0.86), QColor(0x4A, 0x6F, 0xA5));
+    const QRectF badge(w * 0.52, h * 0.52, w * 0.46, h * 0.46);
+    p.setPen(Qt::NoPen);
+    p.setBrush(loggedOn ? QColor(0x2E, 0xB8, 0x4B) : kClose);
+    p.drawEllipse(badge);
+    if (loggedOn) {
+        p.save();
+        p.translate(badge.topLeft());
+        tick(p, int(badge.width()), int(badge.height()), Qt::white, w / 16.0);
+        p.restore();
+    } else {
+        cross(p, badge.adjusted(badge.width() * 0.3, badge.height() * 0.3, -badge.width() * 0.3,
+                                -badge.height() * 0.3),
+              Qt::white, w / 16.0);
+    }
+}
+
+void drawUserLogon(QPainter& p, int w, int h) { userBadge(p, w, h, true); }
+void drawUserLogout(QPainter& p, int w, int h) { userBadge(p, w, h, false); }
+
+void drawOperatorUser(QPainter& p, int w, int h)
+{
+    p.setPen(QPen(QColor(0x00, 0x92, 0xFF), w / 20.0));
+    p.setBrush(QColor(0xE3, 0xF2, 0xFD));
+    p.drawEllipse(QRectF(w * 0.04, h * 0.04, w * 0.92, h * 0.92));
+    p.save();
+    QPainterPath clip;
+    clip.addEllipse(QRectF(w * 0.06, h * 0.06, w * 0.88, h * 0.88));
+    p.setClipPath(clip);
+    person(p, QRectF(w * 0.14, h * 0.16, w * 0.72, h * 0.72), QColor(0x00, 0x6C, 0xC0));
+    p.restore();
+}
+
 // The logo disc at the left, the product's word mark beside it.
 void drawBanner(QPainter& p, int w, int h)
 {
@@ -482,6 +568,14 @@ const std::vector<ZVImageRow>& zvImageTable()
         {"images/onlyLogo.png", 256, 256, drawLogo, false},
         {"images/gray.png", 24, 24, drawGray, false},
         {"images/green.png", 24, 24, drawGreen, false},
+        {"images/blue.png", 24, 24, drawBlue, false},
+        {"images/red.png", 24, 24, drawRed, false},
+        {"images/circle.png", 24, 24, drawCircle, false},
+        {"images/checked.png", 24, 24, drawChecked, false},
+        {"images/cancel.png", 24, 24, drawCancel, false},
+        {"images/userlogon.png", 64, 64, drawUserLogon, false},
+        {"images/userlogout.png", 64, 64, drawUserLogout, false},
+        {"images/operatorUser.png", 452, 452, drawOperatorUser, false},
         {"images/logo.png", 600, 160, drawBanner, false},
         {"images/DKManager.png", 128, 128, drawLogo, false},
         {"images/machineIcon.png", 48, 48, drawMachineIcon, false},

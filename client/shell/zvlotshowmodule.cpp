@@ -29,6 +29,7 @@
 #include "zvcustomtreeview.h"
 #include "zvdocktitle.h"
 #include "zv_platform_window.h"
+#include "zvitempicker.h"
 #include "zvitemselectdlg.h"
 #include "zvlogpage.h"
 #include "zvmacdatapage.h"
@@ -565,11 +566,9 @@ void ZVloTShowModule::on_toolBtn_sendFiletoMacs_clicked()
 {
     if (m_stack->currentIndex() != PageFiles)
         showPage(PageFiles, pageButton(PageFiles));
-    ZVItemSelectDlg* dialog = ZVItemSelectDlg::instance(0);
-    dialog->setOnlineOnlyMode();
-    if (dialog->exec() != QDialog::Accepted)
+    QStringList uuids;
+    if (!ZVItemPicker::pick(0, ZVItemPicker::OnlineOnly, false, &uuids))
         return;
-    const QStringList uuids = dialog->selectedItems();
     if (!uuids.isEmpty())
         m_filePage->transferFiles(true, uuids);
 }

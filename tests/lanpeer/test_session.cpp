@@ -19,12 +19,15 @@ QStringList loginAndLists()
 
 // The seed is what the other tests lean on: one administrator and machines
 // in every work state.
-TEST_F(PeerTest, SeedHoldsOneAdministratorAndEveryMachineState)
+TEST_F(PeerTest, SeedHoldsTheAdministratorsAndEveryMachineState)
 {
-    int admins = 0;
+    // The super administrator and one other, whose mark the pickers show.
+    QStringList admins;
     for (const user_info& u : seed.users)
-        admins += u.isAdmin ? 1 : 0;
-    EXPECT_EQ(admins, 1);
+        if (u.isAdmin)
+            admins << u.account;
+    EXPECT_EQ(admins, (QStringList{QStringLiteral("admin"), QStringLiteral("zuzhang")}));
+    EXPECT_EQ(seed.superAccounts, QSet<QString>{QStringLiteral("admin")});
     QSet<int> states;
     for (const mac_info& m : seed.machines)
         states.insert(m.state);

@@ -8,6 +8,7 @@
 #include <QTreeView>
 
 #include "dktreeitemmodel.h"
+#include "dktreesubitemdelegate.h"
 #include "mainwindow.h"
 #include "qdealcenter.h"
 #include "zvcustomtreeview.h"
@@ -74,7 +75,7 @@ void collect(const QTreeView* view, const QModelIndex& parent, QStringList* out,
         const DKTreeItem* item = tree ? tree->itemFromIndex(index) : nullptr;
         if (item && item->type == DKTreeItem::Entry) {
             if (out)
-                *out << ZVCustomTreeView::machineText(item->name, item->workState);
+                *out << QStringLiteral("%1 %2").arg(item->name, treeStateTexts().value(item->workState));
             if (machines)
                 ++*machines;
         } else if (out) {

@@ -339,6 +339,177 @@
     </message>
 </context>
 <context>
+    <name>GroupManagementEditDlg</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>管理员</source>
+        <translation>Administrator</translation>
+    </message>
+    <message>
+        <source>管理员：</source>
+        <translation>Administrator:</translation>
+    </message>
+    <message>
+        <source>限制登录：</source>
+        <translation>Limit login:</translation>
+    </message>
+    <message>
+        <source>一级分组名：</source>
+        <translation>Level-1 group:</translation>
+    </message>
+    <message>
+        <source>二级分组名：</source>
+        <translation>Level-2 group:</translation>
+    </message>
+    <message>
+        <source>新建分组</source>
+        <translation>New group</translation>
+    </message>
+    <message>
+        <source>输入或选择分组</source>
+        <translation>Enter or choose a group</translation>
+    </message>
+    <message>
+        <source>编辑分组</source>
+        <translation>Edit group</translation>
+    </message>
+    <message>
+        <source>分组信息</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>编辑设备</source>
+        <translation>Edit machine</translation>
+    </message>
+    <message>
+        <source>设备信息</source>
+        <translation>Machine</translation>
+    </message>
+    <message>
+        <source>设备名：</source>
+        <translation>Machine name:</translation>
+    </message>
+    <message>
+        <source>设备地址：</source>
+        <translation>Machine address:</translation>
+    </message>
+    <message>
+        <source>新建用户</source>
+        <translation>New user</translation>
+    </message>
+    <message>
+        <source>输入信息</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>账号：</source>
+        <translation>Account:</translation>
+    </message>
+    <message>
+        <source>昵称：</source>
+        <translation>Nickname:</translation>
+    </message>
+    <message>
+        <source>密码：</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>编辑用户</source>
+        <translation>Edit user</translation>
+    </message>
+    <message>
+        <source>用户信息</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>新建操作员</source>
+        <translation>New operator</translation>
+    </message>
+    <message>
+        <source>用户名：</source>
+        <translation>User name:</translation>
+    </message>
+    <message>
+        <source>编辑操作员</source>
+        <translation>Edit operator</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>已经存在%1分组</source>
+        <translation>The group %1 exists already</translation>
+    </message>
+    <message>
+        <source>不存在%1分组</source>
+        <translation>There is no group %1</translation>
+    </message>
+    <message>
+        <source>%1-%2</source>
+        <translation>%1-%2</translation>
+    </message>
+    <message>
+        <source>一级分组不能为空</source>
+        <translation>The level-1 group must not be empty</translation>
+    </message>
+    <message>
+        <source>二级分组不能为空</source>
+        <translation>The level-2 group must not be empty</translation>
+    </message>
+    <message>
+        <source>账号不能为空</source>
+        <translation>The account must not be empty</translation>
+    </message>
+    <message>
+        <source>该用户已存在，请重新输入</source>
+        <translation>This user exists already, please enter another</translation>
+    </message>
+    <message>
+        <source>昵称不能为空</source>
+        <translation>The nickname must not be empty</translation>
+    </message>
+    <message>
+        <source>密码不能为空</source>
+        <translation>The password must not be empty</translation>
+    </message>
+    <message>
+        <source>一级分组名不能为空</source>
+        <translation>The level-1 group name must not be empty</translation>
+    </message>
+    <message>
+        <source>二级分组名不能为空</source>
+        <translation>The level-2 group name must not be empty</translation>
+    </message>
+    <message>
+        <source>未作修改</source>
+        <translation>Nothing was changed</translation>
+    </message>
+    <message>
+        <source>用户名不能为空，请重新输入</source>
+        <translation>The user name must not be empty, please enter one</translation>
+    </message>
+    <message>
+        <source>用户昵称不能为空</source>
+        <translation>The nickname must not be empty</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>无法连接服务器,账号或密码错误。</source>
@@ -423,6 +594,17 @@
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <source>[超级管理员]</source>
+        <translation>[Super administrator]</translation>
+    </message>
+    <message>
+        <source>[管理员]</source>
+        <translation>[Administrator]</translation>
+    </message>
+</context>
+<context>
     <name>Utils</name>
     <message>
         <source>端口 %1
@@ -471,6 +653,22 @@ Command line %4</translation>
     <message>
         <source>设备列表</source>
         <translation>Machines</translation>
+    </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>自动排序</source>
+        <translation>Sort automatically</translation>
+    </message>
+    <message>
+        <source>显示设备地址</source>
+        <translation>Show machine address</translation>
     </message>
 </context>
 <context>
@@ -600,16 +798,68 @@ Command line %4</translation>
 <context>
     <name>ZVItemSelectDlg</name>
     <message>
-        <source>选择设备</source>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>设备选择对话框</source>
         <translation>Select machines</translation>
     </message>
     <message>
-        <source>选择用户</source>
+        <source>选择需要添加的设备</source>
+        <translation>Machines to add</translation>
+    </message>
+    <message>
+        <source>已添加的设备</source>
+        <translation>Added machines</translation>
+    </message>
+    <message>
+        <source>用户选择对话框</source>
         <translation>Select users</translation>
     </message>
     <message>
-        <source>选择操作员</source>
+        <source>选择需要添加的用户</source>
+        <translation>Users to add</translation>
+    </message>
+    <message>
+        <source>已添加的用户</source>
+        <translation>Added users</translation>
+    </message>
+    <message>
+        <source>操作员选择对话框</source>
         <translation>Select operators</translation>
+    </message>
+    <message>
+        <source>选择需要添加的操作员</source>
+        <translation>Operators to add</translation>
+    </message>
+    <message>
+        <source>已添加的操作员</source>
+        <translation>Added operators</translation>
+    </message>
+    <message>
+        <source>请选择需要添加的设备</source>
+        <translation>Please choose the machines to add</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>反选</source>
+        <translation>Invert</translation>
+    </message>
+    <message>
+        <source>取消已选</source>
+        <translation>Clear selection</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,198 @@
+// The tree row delegate: card texts and pictures, sizes, the painted
+// background, and the removal click.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionViewItem>
+
+#include "dktreesubitemdelegate.h"
+#include "group_testing.h"
+
+using namespace grouptest;
+
+namespace {
+
+struct Tree {
+    DKTreeItemModel model;
+    DKTreeItem* lv1 = nullptr;
+    DKTreeItem* lv2 = nullptr;
+    DKTreeItem* mac = nullptr;
+
+    Tree()
+    {
+        lv1 = addGroup(model, model.rootItem(), QStringLiteral("一车间"));
+        lv2 = addGroup(model, lv1, QStringLiteral("A线"));
+        addEntry(model, lv2, DKTreeItem::Machine, QStringLiteral("u-0"), QStringLiteral("A-00"), 0);
+        mac = addEntry(model, lv2, DKTreeItem::Machine, QStringLiteral("u-1"), QStringLiteral("A-01"), 2,
+                       QStringLiteral("192.168.10.101"));
+    }
+};
+
+QStyleOptionViewItem optionAt(const QRect& rect, QStyle::State state = QStyle::State_Enabled)
+{
+    QStyleOptionViewItem option;
+    option.rect = rect;
+    option.state = state;
+    return option;
+}
+
+QImage paintRow(DKTreeSubItemDelegate& delegate, const QModelIndex& index, QStyle::State state)
+{
+    QImage image(240, 75, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    delegate.paint(&painter, optionAt(QRect(0, 0, 240, 75), state), index);
+    return image;
+}
+
+} // namespace
+
+TEST(Delegate, SizesOfEntryAndGroupRows)
+{
+    Tree tree;
+    DKTreeSubItemDelegate delegate;
+    const QStyleOptionViewItem option = optionAt(QRect(0, 0, 100, 20));
+    EXPECT_EQ(delegate.sizeHint(option, tree.model.indexOf(tree.mac)), QSize(240, 75));
+    EXPECT_EQ(delegate.sizeHint(option, tree.model.indexOf(tree.lv1)), QSize(60, 15));
+    EXPECT_EQ(delegate.sizeHint(option, tree.model.indexOf(tree.lv2)), QSize(60, 15));
+    EXPECT_EQ(delegate.sizeHint(option, QModelIndex()), QSize(60, 15));
+}
+
+TEST(Delegate, HoverBeatsSelectionAndTheBottomStaysUnpainted)
+{
+    Tree tree;
+    DKTreeSubItemDelegate delegate;
+    const QModelIndex index = tree.model.indexOf(tree.mac);
+    struct Case {
+        QStyle::State state;
+        QColor fill;
+    };
+    const Case cases[] = {
+        {QStyle::State_Enabled | QStyle::State_MouseOver | QStyle::State_Selected, QColor(229, 243, 255)},
+        {QStyle::State_Enabled | QStyle::State_MouseOver, QColor(229, 243, 255)},
+        {QStyle::State_Enabled | QStyle::State_Selected, QColor(205, 232, 255)},
+        {QStyle::State_Enabled, QColor(Qt::transparent)},
+    };
+    for (const Case& c : cases) {
+        const QImage image = paintRow(delegate, index, c.state);
+        // A corner of the card holds no text or picture.
+        EXPECT_EQ(image.pixelColor(238, 2).rgba(), c.fill.rgba());
+        EXPECT_EQ(image.pixelColor(238, 69).rgba(), c.fill.rgba());
+        for (int y = 70; y < 75; ++y)
+            EXPECT_EQ(qAlpha(image.pixel(238, y)), 0) << y;
+    }
+}
+
+TEST(Delegate, CardTextsFollowTheFlags)
+{
+    Tree tree;
+    DKTreeSubItemDelegate delegate;
+    DKTreeSubItemDelegate::CardTexts texts = delegate.cardTexts(*tree.mac);
+    EXPECT_EQ(texts.number, QStringLiteral("2"));
+    EXPECT_EQ(texts.name, QStringLiteral("A-01"));
+    EXPECT_TRUE(texts.infoLine.isEmpty());
+    EXPECT_TRUE(texts.unique.isEmpty());
+
+    delegate.showMacInfo = true;
+    EXPECT_EQ(delegate.cardTexts(*tree.mac).infoLine, QStringLiteral("[工作] IP: 192.168.10.101"));
+    tree.mac->ipAddr.clear();
+    tree.mac->workState = 1;
+    EXPECT_EQ(delegate.cardTexts(*tree.mac).infoLine, QStringLiteral("[在线] "));
+    // Outside the four states: no label, no picture.
+    tree.mac->workState = 7;
+    EXPECT_EQ(delegate.cardTexts(*tree.mac).infoLine, QStringLiteral(" "));
+    EXPECT_TRUE(delegate.leftPicture(*tree.mac).isNull());
+    tree.mac->workState = 3;
+    EXPECT_FALSE(delegate.leftPicture(*tree.mac).isNull());
+    EXPECT_EQ(delegate.leftPicture(*tree.mac).size(), QSize(32, 32));
+}
+
+TEST(Delegate, RoleMarkOfAdministrators)
+{
+    DKTreeItemModel model;
+    DKTreeItem* lv2 = addGroup(model, addGroup(model, model.rootItem(), QStringLiteral("办公室")),
+                               QStringLiteral("管理组"));
+    DKTreeSubItemDelegate delegate;
+    delegate.showUserRole = true;
+    struct Case {
+        const char* account;
+        bool isAdmin;
+        const char* mark;
+    };
+    const Case cases[] = {
+        {"admin", true, "[超级管理员]"}, {"Admin", true, "[管理员]"},  {"zuzhang", true, "[管理员]"},
+        {"admin", false, ""},           {"", true, "[管理员]"},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        DKTreeItem* user = addEntry(model, lv2, DKTreeItem::User, QString::fromUtf8(c.account) + QString(row++, 'x'),
+                                    QStringLiteral("u"), 1, QString(), c.isAdmin);
+        user->unique = QString::fromUtf8(c.account);
+        const DKTreeSubItemDelegate::CardTexts texts = delegate.cardTexts(*user);
+        EXPECT_EQ(texts.roleMark, QString::fromUtf8(c.mark)) << c.account;
+        EXPECT_EQ(texts.unique, QString::fromUtf8(c.account));
+    }
+}
+
+TEST(Delegate, RightPictureIsTheCheckMarkBeforeTheRemoveButton)
+{
+    Tree tree;
+    DKTreeSubItemDelegate delegate;
+    EXPECT_TRUE(delegate.rightPicture(*tree.mac).isNull());
+    delegate.showRemoveButton = true;
+    const QImage remove = delegate.rightPicture(*tree.mac).toImage();
+    EXPECT_EQ(remove.size(), QSize(24, 24));
+    delegate.showStateIcon = true;
+    const QImage unchecked = delegate.rightPicture(*tree.mac).toImage();
+    tree.mac->checkMark = 1;
+    const QImage checked = delegate.rightPicture(*tree.mac).toImage();
+    EXPECT_NE(unchecked, remove);
+    EXPECT_NE(checked, unchecked);
+}
+
+TEST(Delegate, RemovalClickTable)
+{
+    struct Case {
+        const char* what;
+        bool flag;
+        bool group;
+        Qt::MouseButton button;
+        QEvent::Type type;
+        int x;
+        bool result;
+        bool marked;
+    };
+    // The row spans x 0..239: the strip is x 211..239.
+    const Case cases[] = {
+        {"right-28 marks", true, false, Qt::LeftButton, QEvent::MouseButtonRelease, 211, false, true},
+        {"last column marks", true, false, Qt::LeftButton, QEvent::MouseButtonRelease, 239, false, true},
+        {"right-29 is consumed", true, false, Qt::LeftButton, QEvent::MouseButtonRelease, 210, true, false},
+        {"right button is consumed", true, false, Qt::RightButton, QEvent::MouseButtonRelease, 230, true, false},
+        {"a press is not a click", true, false, Qt::LeftButton, QEvent::MouseButtonPress, 230, false, false},
+        {"group row", true, true, Qt::LeftButton, QEvent::MouseButtonRelease, 230, false, false},
+        {"flag off", false, false, Qt::LeftButton, QEvent::MouseButtonRelease, 230, false, false},
+    };
+    for (const Case& c : cases) {
+        Tree tree;
+        DKTreeSubItemDelegate delegate;
+        delegate.showRemoveButton = c.flag;
+        const QModelIndex index = tree.model.indexOf(c.group ? tree.lv2 : tree.mac);
+        QMouseEvent event(c.type, QPointF(c.x, 30), c.button, c.button, Qt::NoModifier);
+        EXPECT_EQ(delegate.editorEvent(&event, &tree.model, optionAt(QRect(0, 0, 240, 75)), index), c.result)
+            << c.what;
+        EXPECT_EQ(tree.mac->removed, c.marked) << c.what;
+        // The mark is all: the tree keeps its shape and counts.
+        EXPECT_EQ(tree.lv2->childCount(), 2) << c.what;
+        EXPECT_EQ(tree.lv2->totalCount, 2) << c.what;
+    }
+}
+
+TEST(Delegate, StateLabelListsStartAsSourceTexts)
+{
+    const QStringList expected{QStringLiteral("[离线]"), QStringLiteral("[在线]"), QStringLiteral("[工作]"),
+                               QStringLiteral("[异常]")};
+    EXPECT_EQ(treeStateSourceTexts(), expected);
+    EXPECT_EQ(treeStateTexts(), expected);
+}

@@ -1,0 +1,266 @@
+// The group edit dialog: its seven set-ups, the checks on OK, Enter in the
+// group boxes and the tab order.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
+
+#include "group_testing.h"
+#include "groupmanagementeditdlg.h"
+
+using namespace grouptest;
+
+namespace {
+
+// The level-2 groups of each level-1 group, as an opener answers them.
+const QMap<QString, QStringList> kGroups{
+    {QStringLiteral("一车间"), {QStringLiteral("A线"), QStringLiteral("B线")}},
+    {QStringLiteral("二车间"), {QStringLiteral("C线"), QStringLiteral("D线")}},
+    {QStringLiteral("样品间"), {QStringLiteral("打样组")}},
+};
+const QStringList kLv1Names{QStringLiteral("一车间"), QStringLiteral("二车间"), QStringLiteral("样品间")};
+const QStringList kAccounts{QStringLiteral("admin"), QStringLiteral("zhangwei"), QStringLiteral("zuzhang")};
+const QStringList kOperators{QStringLiteral("op01"), QStringLiteral("op02")};
+
+void openAsOpener(GroupManagementEditDlg& dialog)
+{
+    QObject::connect(&dialog, &GroupManagementEditDlg::sLoadLv2Names, &dialog,
+                     [&dialog](const QString& lv1) { dialog.setLv2Names(kGroups.value(lv1)); });
+}
+
+template <typename T>
+T* child(GroupManagementEditDlg& dialog, const char* name)
+{
+    return dialog.findChild<T*>(QLatin1String(name));
+}
+
+void type(GroupManagementEditDlg& dialog, const char* name, const QString& text)
+{
+    if (auto* edit = child<QLineEdit>(dialog, name))
+        edit->setText(text);
+    else if (auto* combo = child<QComboBox>(dialog, name))
+        combo->setCurrentText(text);
+}
+
+} // namespace
+
+TEST(EditDialog, ChecksOnOkTable)
+{
+    using Setup = std::function<void(GroupManagementEditDlg&)>;
+    struct Input {
+        const char* field;
+        const char* text;
+    };
+    struct Case {
+        const char* what;
+        Setup setup;
+        QList<Input> inputs;
+        const char* message; // empty: accepted
+    };
+    const Setup newGroup = [](GroupManagementEditDlg& d) { d.setNewGroupMode(kLv1Names, true); };
+    const Setup editLv1 = [](GroupManagementEditDlg& d) {
+        d.setEditGroupMode(QStringLiteral("样品间"), QString(), kLv1Names);
+    };
+    const Setup editLv2 = [](GroupManagementEditDlg& d) {
+        d.setEditGroupMode(QStringLiteral("一车间"), QStringLiteral("A线"), kLv1Names);
+    };
+    const Setup newUser = [](GroupManagementEditDlg& d) { d.setNewUserMode(kLv1Names, kAccounts); };
+    const Setup editUser = [](GroupManagementEditDlg& d) {
+        d.setEditUserMode(kAccounts, QStringLiteral("zhangwei"), QStringLiteral("张伟"), QStringLiteral("zw-2024"),
+                          QStringLiteral("办公室"), QStringLiteral("班组长"), false);
+    };
+    const Setup editAdmin = [](GroupManagementEditDlg& d) {
+        d.setEditUserMode(kAccounts, QStringLiteral("admin"), QStringLiteral("系统管理员"), QStringLiteral("pw"),
+                          QStringLiteral("办公室"), QStringLiteral("管理组"), true);
+    };
+    const Setup newOperator = [](GroupManagementEditDlg& d) { d.setNewOperatorMode(kLv1Names, kOperators); };
+    const Setup editMacOffline = [](GroupManagementEditDlg& d) {
+        d.setEditMacMode(QStringLiteral("uuid-4"), QStringLiteral("A-04"), 0, QStringLiteral("一车间"),
+                         QStringLiteral("A线"));
+    };
+    const Setup editOperator = [](GroupManagementEditDlg& d) {
+        d.setEditOperatorMode(kOperators, QStringLiteral("op01"), QStringLiteral("赵磊"), QStringLiteral("p"),
+                              QStringLiteral("一车间"), QStringLiteral("A线"), false);
+    };
+    const Case cases[] = {
+        {"new group, empty level 1", newGroup, {{"comboBox_Lv1Group", "  "}}, "一级分组不能为空"},
+        {"new group, empty level 2", newGroup, {{"comboBox_Lv1Group", "一车间"}, {"comboBox_Lv2Group", " "}},
+         "二级分组不能为空"},
+        {"new group, blanks around a taken name", newGroup,
+         {{"comboBox_Lv1Group", "一车间"}, {"comboBox_Lv2Group", " A线 "}}, "已经存在一车间-A线分组"},
+        {"new group", newGroup, {{"comboBox_Lv1Group", "一车间"}, {"comboBox_Lv2Group", "E线"}}, ""},
+        {"new group in a new level 1", newGroup, {{"comboBox_Lv1Group", "三车间"}, {"comboBox_Lv2Group", "A线"}},
+         ""},
+        {"level 1 unchanged", editLv1, {}, "已经存在样品间分组"},
+        {"level 1 onto another one", editLv1, {{"comboBox_Lv1Group", "一车间"}}, "已经存在一车间分组"},
+        {"level 1 renamed", editLv1, {{"comboBox_Lv1Group", " 打样间 "}}, ""},
+        {"level 2 unchanged", editLv2, {}, "已经存在一车间-A线分组"},
+        {"level 2 onto its sibling", editLv2, {{"comboBox_Lv2Group", "B线"}}, "已经存在一车间-B线分组"},
+        {"level 2 renamed", editLv2, {{"comboBox_Lv2Group", "A1线"}}, ""},
+        {"new user, typed level 1", newUser, {{"comboBox_Lv1Group", "车间"}, {"lineEdit_UserOrMacname", ""}},
+         "不存在车间分组"},
+        {"new user, empty level 1", newUser, {}, "不存在分组"},
+        {"new user, level 2 missing", newUser, {{"comboBox_Lv1Group", "一车间"}, {"comboBox_Lv2Group", "C线"}},
+         "不存在C线分组"},
+        {"new user, no account", newUser, {{"comboBox_Lv1Group", "一车间"}, {"comboBox_Lv2Group", "A线"}},
+         "账号不能为空"},
+        {"new user, taken account", newUser,
+         {{"comboBox_Lv1Group", "一车间"}, {"comboBox_Lv2Group", "A线"}, {"lineEdit_UserOrMacname", "zuzhang"}},
+         "该用户已存在，请重新输入"},
+        {"new user, no nickname", newUser,
+         {{"comboBox_Lv1Group", "一车间"}, {"comboBox_Lv2Group", "A线"}, {"lineEdit_UserOrMacname", "liu"}},
+         "昵称不能为空"},
+        {"new user, no password", newUser,
+         {{"comboBox_Lv1Group", "一车间"},
+          {"comboBox_Lv2Group", "A线"},
+          {"lineEdit_UserOrMacname", "liu"},
+          {"lineEdit_OperatorName", "刘"}},
+         "密码不能为空"},
+        {"new user", newUser,
+         {{"comboBox_Lv1Group", "一车间"},
+          {"comboBox_Lv2Group", "A线"},
+          {"lineEdit_UserOrMacname", "liu"},
+          {"lineEdit_OperatorName", "刘"},
+          {"lineEdit_PwdOruuid", "pw"}},
+         ""},
+        {"edit user unchanged", editUser, {}, "未作修改"},
+        {"edit user, password only", editUser, {{"lineEdit_PwdOruuid", "new"}}, ""},
+        {"edit user, taken account", editUser, {{"lineEdit_OperatorName", "zuzhang"}}, "该用户已存在，请重新输入"},
+        {"edit user, new account", editUser, {{"lineEdit_OperatorName", "zw"}}, ""},
+        {"edit user, empty account", editUser, {{"lineEdit_OperatorName", ""}}, "账号不能为空"},
+        {"edit user, empty nickname", editUser, {{"lineEdit_UserOrMacname", ""}}, "昵称不能为空"},
+        {"edit user, empty password", editUser, {{"lineEdit_PwdOruuid", ""}}, "密码不能为空"},
+        {"edit admin, password only", editAdmin, {{"lineEdit_PwdOruuid", "pw2"}}, ""},
+        {"new operator, no level 1", newOperator, {}, "不存在分组"},
+        {"new operator, no level 2", newOperator, {{"comboBox_Lv1Group", "一车间"}, {"comboBox_Lv2Group", ""}},
+         "不存在分组"},
+        {"new operator, no user name", newOperator, {{"comboBox_Lv1Group", "一车间"}, {"comboBox_Lv2Group", "B线"}},
+         "用户名不能为空，请重新输入"},
+        {"new operator, taken user name", newOperator,
+         {{"comboBox_Lv1Group", "一车间"}, {"comboBox_Lv2Group", "B线"}, {"lineEdit_UserOrMacname", "op02"}},
+         "该用户已存在，请重新输入"},
+        {"new operator, no nickname", newOperator,
+         {{"comboBox_Lv1Group", "一车间"}, {"comboBox_Lv2Group", "B线"}, {"lineEdit_UserOrMacname", "op09"}},
+         "用户昵称不能为空"},
+        {"new operator without password", newOperator,
+         {{"comboBox_Lv1Group", "一车间"},
+          {"comboBox_Lv2Group", "B线"},
+          {"lineEdit_UserOrMacname", "op09"},
+          {"lineEdit_OperatorName", "新"}},
+         ""},
+        {"edit machine, offline", editMacOffline, {}, ""},
+        {"edit operator", editOperator, {}, ""},
+    };
+    for (const Case& c : cases) {
+        RecordingSeam seam;
+        GroupManagementEditDlg dialog;
+        openAsOpener(dialog);
+        c.setup(dialog);
+        for (const Input& input : c.inputs)
+            type(dialog, input.field, QString::fromUtf8(input.text));
+        dialog.on_btnOk_clicked();
+        const QString message = QString::fromUtf8(c.message);
+        if (message.isEmpty()) {
+            EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.what;
+            EXPECT_TRUE(seam.texts.isEmpty()) << c.what << ": " << seam.texts.join(' ').toStdString();
+        } else {
+            EXPECT_EQ(dialog.result(), QDialog::Rejected) << c.what;
+            EXPECT_EQ(seam.texts, QStringList{message}) << c.what;
+        }
+    }
+}
+
+TEST(EditDialog, SetUpsShowTheirRowsAndValues)
+{
+    GroupManagementEditDlg dialog;
+    openAsOpener(dialog);
+    // A dialog no mode touched: the form's own texts.
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Form"));
+    EXPECT_EQ(child<QLabel>(dialog, "label_Lv1Group")->text(), QStringLiteral("TextLabel"));
+    EXPECT_TRUE(child<QComboBox>(dialog, "comboBox_Lv1Group")->isEditable());
+    EXPECT_EQ(child<QPushButton>(dialog, "btnOk")->text(), QStringLiteral("确定"));
+
+    dialog.setEditMacMode(QStringLiteral("uuid-4"), QStringLiteral("A-04"), 0, QStringLiteral("一车间"),
+                          QStringLiteral("A线"));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("编辑设备"));
+    EXPECT_EQ(child<QGroupBox>(dialog, "groupBox")->title(), QStringLiteral("设备信息"));
+    EXPECT_EQ(child<QLabel>(dialog, "label_UserOrMacname")->text(), QStringLiteral("设备名："));
+    EXPECT_FALSE(child<QLineEdit>(dialog, "lineEdit_UserOrMacname")->isEnabled());
+    EXPECT_FALSE(child<QLineEdit>(dialog, "lineEdit_PwdOruuid")->isEnabled());
+    EXPECT_EQ(child<QLineEdit>(dialog, "lineEdit_PwdOruuid")->echoMode(), QLineEdit::Normal);
+    EXPECT_TRUE(child<QLineEdit>(dialog, "lineEdit_OperatorName")->isHidden());
+    EXPECT_TRUE(child<QComboBox>(dialog, "comboBox_Lv1Group")->isHidden());
+    EXPECT_EQ(dialog.getUserOrMacname(), QStringLiteral("A-04"));
+    EXPECT_EQ(dialog.size(), QSize(300, 400));
+
+    dialog.setEditUserMode(kAccounts, QStringLiteral("admin"), QStringLiteral("系统管理员"), QStringLiteral("pw"),
+                           QStringLiteral("办公室"), QStringLiteral("管理组"), true);
+    EXPECT_FALSE(child<QLineEdit>(dialog, "lineEdit_OperatorName")->isEnabled());
+    EXPECT_FALSE(child<QCheckBox>(dialog, "checkBox_setAdmin")->isEnabled());
+    EXPECT_TRUE(dialog.isSetAdmin());
+    // Stored passwords are never shown in clear.
+    EXPECT_EQ(child<QLineEdit>(dialog, "lineEdit_PwdOruuid")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dialog.getOperatorName(), QStringLiteral("admin"));
+    EXPECT_EQ(dialog.getUserOrMacname(), QStringLiteral("系统管理员"));
+
+    // The level-2 box follows the level-1 box through the opener.
+    dialog.setNewGroupMode(kLv1Names, false);
+    EXPECT_FALSE(child<QComboBox>(dialog, "comboBox_Lv1Group")->isEnabled());
+    dialog.setLv1Name(QStringLiteral("二车间"));
+    QComboBox* lv2 = child<QComboBox>(dialog, "comboBox_Lv2Group");
+    EXPECT_EQ(lv2->count(), 2);
+    EXPECT_EQ(lv2->itemText(1), QStringLiteral("D线"));
+    EXPECT_EQ(dialog.getLv1Name(), QStringLiteral("二车间"));
+}
+
+TEST(EditDialog, EnterInAGroupBoxIsSwallowed)
+{
+    RecordingSeam seam;
+    GroupManagementEditDlg dialog;
+    openAsOpener(dialog);
+    dialog.setNewGroupMode(kLv1Names, true);
+    dialog.show();
+    QComboBox* lv1 = child<QComboBox>(dialog, "comboBox_Lv1Group");
+    for (QComboBox* combo : {lv1, child<QComboBox>(dialog, "comboBox_Lv2Group")}) {
+        const int items = combo->count();
+        combo->setCurrentText(QStringLiteral("新分组"));
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(combo, key);
+        EXPECT_EQ(combo->count(), items);
+        EXPECT_EQ(combo->currentText(), QStringLiteral("新分组"));
+    }
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_TRUE(seam.texts.isEmpty());
+}
+
+TEST(EditDialog, TabOrderRunsDownTheRows)
+{
+    GroupManagementEditDlg dialog;
+    openAsOpener(dialog);
+    dialog.setNewUserMode(kLv1Names, kAccounts);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QWidget* first = child<QWidget>(dialog, "comboBox_Lv1Group");
+    first->setFocus();
+    QStringList order;
+    for (int i = 0; i < 8; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        // An editable box's line edit stands for the box.
+        while (focus && focus->objectName().isEmpty() && focus->parentWidget())
+            focus = focus->parentWidget();
+        order << (focus ? focus->objectName() : QString());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(order, QStringList({"comboBox_Lv1Group", "comboBox_Lv2Group", "lineEdit_UserOrMacname",
+                                  "lineEdit_OperatorName", "lineEdit_PwdOruuid", "checkBox_setAdmin", "btnOk",
+                                  "btnCancel"}));
+}
