@@ -102,6 +102,7 @@ void saveScreen(const QString& name)
     if (dir.isEmpty())
         return;
     QDir().mkpath(dir);
+    QTest::qWait(150); // pending layout and paints first
     if (QScreen* screen = QGuiApplication::primaryScreen())
         screen->grabWindow(0).save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
@@ -112,6 +113,7 @@ void saveWidget(QWidget* widget, const QString& name)
     if (dir.isEmpty())
         return;
     QDir().mkpath(dir);
+    QTest::qWait(150);
     widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
