@@ -87,7 +87,8 @@ void GroupManagementEditDlg::setupUi()
     groupBox->setObjectName(QStringLiteral("groupBox"));
     auto* gridLayout_2 = new QGridLayout(groupBox);
     gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
-    gridLayout_2->addItem(new QSpacerItem(72, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 0);
+    // Narrow side spacers: at the set-ups' 300 px the fields need the room.
+    gridLayout_2->addItem(new QSpacerItem(10, 20, QSizePolicy::Minimum, QSizePolicy::Minimum), 0, 0);
     auto* gridLayout = new QGridLayout;
     gridLayout->setObjectName(QStringLiteral("gridLayout"));
     gridLayout->setHorizontalSpacing(6);
@@ -126,9 +127,11 @@ void GroupManagementEditDlg::setupUi()
     }
     gridLayout->addWidget(checkBox_setAdmin, 5, 0);
     gridLayout_2->addLayout(gridLayout, 0, 1, 2, 1);
-    gridLayout_2->addItem(new QSpacerItem(72, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 1, 2);
+    gridLayout_2->addItem(new QSpacerItem(10, 20, QSizePolicy::Minimum, QSizePolicy::Minimum), 1, 2);
+    // Hidden rows leave their height to the box, not to the buttons.
+    gridLayout->setRowStretch(6, 1);
     gridLayout_2->setColumnStretch(1, 2);
-    verticalLayout->addWidget(groupBox);
+    verticalLayout->addWidget(groupBox, 1);
 
     auto* hLayout_btnGroup = new QHBoxLayout;
     hLayout_btnGroup->setObjectName(QStringLiteral("hLayout_btnGroup"));

@@ -116,6 +116,11 @@ ZVCustomTreeView::ZVCustomTreeView(QWidget* parent)
     m_treeView->setExpandsOnDoubleClick(false);
     // The cards light up under the mouse.
     m_treeView->setMouseTracking(true);
+    // The indentation beside a selected card in the card's own colour.
+    QPalette palette = m_treeView->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::Highlight, QColor(205, 232, 255));
+    m_treeView->setPalette(palette);
     m_treeView->setStyleSheet(QStringLiteral("%1 %2").arg(QLatin1String(kScrollBarStyle),
                                                           QStringLiteral("QTreeView{background-color:transparent;}")));
     m_comboBox->setStyleSheet(QStringLiteral("QComboBox::drop-down{border-style:none;}QComboBox{border-style:solid;"

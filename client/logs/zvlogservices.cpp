@@ -5,7 +5,7 @@
 
 #include "qdealcenter.h"
 #include "utils.h"
-#include "zvitemselectdlg.h"
+#include "zvitempicker.h"
 
 namespace {
 
@@ -61,11 +61,5 @@ void ZVLogServices::endBusy()
 
 bool ZVLogServices::pickMachines(QStringList* uuids)
 {
-    ZVItemSelectDlg* dlg = ZVItemSelectDlg::instance(0);
-    if (!dlg)
-        return false;
-    if (dlg->exec() != QDialog::Accepted)
-        return false;
-    *uuids = dlg->selectedItems();
-    return true;
+    return ZVItemPicker::pick(0, ZVItemPicker::KindUnchanged, false, uuids);
 }
