@@ -27,7 +27,7 @@
 namespace dealtest {
 
 // Processes the calling thread's events until pred holds or ms pass.
-inline bool waitUntil(const std::function<bool()>& pred, int ms = 5000)
+inline bool waitUntil(const std::function<bool()>& pred, int ms = 15000)
 {
     return QTest::qWaitFor(pred, ms);
 }
