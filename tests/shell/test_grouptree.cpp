@@ -106,11 +106,12 @@ TEST(WorkAreaTree, GroupMenuSearchAndTheGroupSendPicker)
         saveScreen(QStringLiteral("picker-groupsend"));
         dialog->okButton()->click();
     });
-    const int transfers = area->filePage()->transferCount();
+    const int choosers = seam.fileChoosers;
     area->on_toolBtn_sendFiletoMacs_clicked();
     EXPECT_TRUE(okEnabled);
     // A-04 is offline: the online-only picker let it be.
     EXPECT_EQ(ZVItemSelectDlg::macSelectDlg()->selectedItems(), (QStringList{a01, b03}));
-    EXPECT_EQ(area->filePage()->transferCount(), transfers + 1);
+    // The picked machines reach the file page, which asks for the files to send.
+    EXPECT_EQ(seam.fileChoosers, choosers + 1);
     ZVItemSelectDlg::macSelectDlg()->clearSelection();
 }
