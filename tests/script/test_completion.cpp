@@ -42,7 +42,10 @@ TEST_F(CompletionTest, Prefixes)
     EXPECT_EQ(complete("x.y"), QStringList());
     EXPECT_EQ(complete("zv.ne", &offset), QStringList{"zv.new()"});
     EXPECT_EQ(offset, -1);
-    EXPECT_EQ(complete("zv.").size(), 7);
+    // The seven base entries, the five top-level library functions and the
+    // ui and dialog tables.
+    EXPECT_EQ(complete("zv.").size(), 14);
+    EXPECT_TRUE(complete("zv.me").contains("zv.meta."));
     EXPECT_EQ(complete("zv:ty"), QStringList{"zv:type()"});
 }
 

@@ -3,8 +3,11 @@
 #include "zvs_state_p.h"
 
 #include <QIODevice>
+#include <QWidget>
 
 #include "zv_trace.h"
+#include "zvs_metaobjecttable.h"
+#include "zvs_wrapper_p.h"
 
 namespace zvs {
 
@@ -103,7 +106,7 @@ bool bad_key(lua_State* L, int index)
 
 // ---------------------------------------------------------------- lifecycle
 
-State::State() : QObject(nullptr), _mst(nullptr), _lst(nullptr), _yield_on_return(false), _closed(false)
+State::State() : QObject(nullptr), _mot(nullptr), _mst(nullptr), _lst(nullptr), _yield_on_return(false), _closed(false)
 {
     _mst = _lst = luaL_newstate();
     if (!_mst)
@@ -138,15 +141,26 @@ State::State() : QObject(nullptr), _mst(nullptr), _lst(nullptr), _yield_on_retur
     try {
         open_lib("_G", luaopen_base);
         open_lib(LUA_LOADLIBNAME, luaopen_package);
+        _mot = new MetaObjectTable(this);
     } catch (...) {
         _closed = true;
         lua_close(_mst);
         throw;
     }
+    live_state_add(this);
 }
 
 State::~State()
 {
+    // Wrappers let go of their Lua functions and stored values while the
+    // Lua state is still open; afterwards only counted references remain.
+    const QList<UserData*> wrappers = _whash.values();
+    for (UserData* u : wrappers) {
+        if (ObjectWrapper* w = dynamic_cast<ObjectWrapper*>(u))
+            w->release_lua();
+        else if (GadgetWrapper* g = dynamic_cast<GadgetWrapper*>(u))
+            g->release_lua();
+    }
     // Closing Lua runs the __gc of every remaining item block; handles that
     // die on the way see the State closed and leave the registry alone.
     _closed = true;
@@ -159,6 +173,37 @@ State::~State()
         UserData* w = it.value();
         _whash.erase(it);
         w->_drop();
+    }
+    delete _mot;
+    _mot = nullptr;
+    live_state_remove(this);
+}
+
+bool State::register_meta(String name, const QMetaObject* mo, object_creator creator)
+{
+    return _mot->register_meta(name, mo, creator);
+}
+
+String State::meta_name(String moName) const
+{
+    return _mot ? _mot->names()->value(moName) : String();
+}
+
+QObject* State::create_object(QString className, QWidget* parent, QString name, bool customOnly)
+{
+    try {
+        const MetaObjectWrapper::ptr w = _mot->table()->value(String(className));
+        if (!w.valid() || (customOnly && !w->custom()))
+            return nullptr;
+        const Value v = w->create_wrapper(this, ValueBase::List(Value(this, 0)));
+        ObjectWrapper::ptr ow = v.to_userdata_cast<ObjectWrapper>();
+        QObject* obj = ow->get_source();
+        ow->reparent(parent);
+        obj->setObjectName(name);
+        return obj;
+    } catch (const String& e) {
+        output_str(String("\x1b[7merror\x1b[2m: ") + e + "\n");
+        return nullptr;
     }
 }
 

@@ -30,6 +30,8 @@ class QWidget;
 
 namespace zvs {
 
+class MetaObjectTable;
+
 enum Library {
     BaseLib = 1,
     PackageLib = 2,
@@ -61,6 +63,18 @@ public:
     /* The State that owns L or any coroutine of L; null for a foreign L. */
     static State* get_this(lua_State* L);
     lua_State* get_lua_state() const { return _lst; }
+    /* The classes scripts can name (zv.meta); owned by the State. */
+    MetaObjectTable* metaobject_table() const { return _mot; }
+    /* Makes a class nameable by scripts under name (every ':' becomes
+     * '_'); creator makes instances for zv.new without arguments. False
+     * when the class is registered already. */
+    bool register_meta(String name, const QMetaObject* mo, object_creator creator);
+    /* The script name of a class name; empty when it is not registered. */
+    String meta_name(String moName) const;
+    /* An instance of a registered class (a script-declared one only, with
+     * customOnly), parented and named; null when there is none. Failures
+     * are reported on output. */
+    QObject* create_object(QString className, QWidget* parent, QString name, bool customOnly);
     int lua_version() const { return 504; }
     /* Calls func with the current thread (for instance to set limits). */
     void lua_do(void (*func)(lua_State*));
@@ -145,6 +159,7 @@ private:
     static int native_entry(lua_State* L, Body&& body);
 
     wrapper_hash_t _whash;
+    MetaObjectTable* _mot;
     QVector<double> _free_anchors;
     lua_State* _mst;
     lua_State* _lst;
@@ -156,6 +171,8 @@ private:
     friend class Value;
     friend class CurrentThread;
     friend class ValueRef;
+    friend class ObjectWrapper;
+    friend class GadgetWrapper;
 };
 
 } // namespace zvs

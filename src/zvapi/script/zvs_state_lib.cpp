@@ -3,6 +3,8 @@
 // follows the native entry protocol: a failure becomes the `error` signal
 // and a Lua error.
 #include "zvs_entry.h"
+#include "zvs_metaobjecttable.h"
+#include "zvs_plugin.h"
 #include "zvs_state_p.h"
 
 namespace zvs {
@@ -46,6 +48,8 @@ int State::lua_cmd_openzvlib(lua_State* L)
         };
         for (const auto& e : entries)
             s->set_global(e.name, Value(s, e.f));
+        s->set_global("zv.meta", Value(s, static_cast<UserData*>(s->metaobject_table())));
+        zvs_register_base(s);
         const Value zv = s->get_global("zv");
         slot::need(L, 1);
         zv.push_value(L);
@@ -138,7 +142,13 @@ int State::lua_cmd_plugin(lua_State* L)
             s->output_str("Usage: plugin(\"library_filename_without_ext\")\n");
             return 0;
         }
-        throw String("zv.plugin: Plug-ins can not be loaded by this build.");
+        size_t n = 0;
+        const char* p = lua_tolstring(L, 1, &n);
+        const String path = Plugin::find_plugin(String(p, (int)n));
+        Ref<Plugin> plugin = Ref<Plugin>::allocated(new Plugin(path));
+        slot::need(L, 1);
+        plugin->push_ud(L);
+        return 1;
     });
 }
 

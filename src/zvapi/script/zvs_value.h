@@ -37,6 +37,13 @@ public:
     Value(const State* st, const char* s);
     Value(const State* st, const Ref<UserData>& ud);
     Value(const State* st, UserData* ud);
+    /* The object's wrapper in this State (made when there is none). */
+    Value(const State* st, QObject* obj);
+    /* The same, and sets the wrapper's ownership flags. */
+    Value(const State* st, QObject* obj, bool delete_, bool reparent);
+    Value(const State* st, Gadget* gad);
+    /* The content converted by its type's converter; nil without one. */
+    Value(const State* st, const QVariant& v);
     ~Value() override;
 
     Value& operator=(const Value& o);
@@ -56,6 +63,9 @@ public:
     Value& operator=(const char* s);
     Value& operator=(const Ref<UserData>& ud);
     Value& operator=(UserData* ud);
+    Value& operator=(QObject* obj);
+    Value& operator=(Gadget* gad);
+    Value& operator=(const QVariant& v);
 
     static Value new_global_env(const State* st);
     static Value new_table(const State* st);

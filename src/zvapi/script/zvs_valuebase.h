@@ -28,9 +28,11 @@
 #endif
 
 class QDebug;
+class QObject;
 
 namespace zvs {
 
+class Gadget;
 class State;
 class UserData;
 class Iterator;
@@ -141,7 +143,23 @@ public:
     operator QString() const { return to_qstring(); }
     QString to_qstring() const { return to_string().to_qstring(); }
     QVariant to_qvariant() const;
+    /* A QVariant of the given meta-type, converted by the converter table
+     * (invalid for Void). */
+    QVariant to_qvariant(int type) const;
     operator QVariant() const { return to_qvariant(); }
+    /* The object of an object wrapper item (null once it is gone). */
+    QObject* to_qobject() const;
+    template <class T>
+    T* to_qobject_cast() const;
+    Gadget* to_gadget() const;
+    template <class T>
+    T* to_gadget_cast() const;
+
+    /* Ties this value (a Lua function or a callable item) to a signal of
+     * obj, given as a plain signature such as clicked(bool). False when the
+     * signal is unknown or the value can not be connected. */
+    bool connect(QObject* obj, const char* signal) const;
+    bool disconnect(QObject* obj, const char* signal) const;
     QByteArray to_bytecode() const;
     operator Value() const;
 

@@ -62,6 +62,7 @@ public:
     void push(const String& s);
     void push(const QString& s);
     void push(const char* s);
+    void push(const QVariant& v);
     void push(char n) { push((double)n); }
     void push(short n) { push((double)n); }
     void push(int n) { push((double)n); }

@@ -1,0 +1,207 @@
+// Member tables of Qt classes and the member defaults. Tables are built on
+// first use, bases first, and never rebuilt; everything runs on the
+// scripts' thread.
+#include "zvs_metacache.h"
+
+#include <QSet>
+
+#include "zvs_enum.h"
+#include "zvs_method.h"
+#include "zvs_objectwrapper.h"
+#include "zvs_property.h"
+
+namespace zvs {
+
+meta_cache_t MetaCache::_meta_cache;
+
+// ---------------------------------------------------------------- Member
+
+Member::Member(const QMetaObject* mo, int index)
+    : _mo(mo), _index(index), _native(false), _method_call(nullptr), _object_call(nullptr), _gadget_call(nullptr)
+{
+}
+
+Member::Member(const QMetaObject* mo, method_callback call)
+    : _mo(mo), _index(-1), _native(true), _method_call(call), _object_call(nullptr), _gadget_call(nullptr)
+{
+}
+
+Member::Member(const QMetaObject* mo, object_property_callback obj_call, gadget_property_callback gad_call)
+    : _mo(mo), _index(-1), _native(true), _method_call(nullptr), _object_call(obj_call), _gadget_call(gad_call)
+{
+}
+
+bool Member::check_class(const QMetaObject* mo) const
+{
+    for (; mo; mo = mo->superClass())
+        if (qstrcmp(mo->className(), _mo->className()) == 0)
+            return true;
+    return false;
+}
+
+void Member::assign(ObjectWrapper&, const ValueBase&)
+{
+    throw String("Member: Can not assign a value to the `%' member of the Object.").arg(get_type_name());
+}
+
+void Member::access(ObjectWrapper&, ValueStack& ret)
+{
+    ret.push(this);
+}
+
+Value Member::access(ObjectWrapper& w)
+{
+    return Value(w.get_state(), this);
+}
+
+void Member::assign(GadgetWrapper&, const ValueBase&)
+{
+    throw String("Member: Can not assign a value to the `%' member of the Gadget.").arg(get_type_name());
+}
+
+void Member::access(GadgetWrapper&, ValueStack& ret)
+{
+    ret.push(this);
+}
+
+Value Member::access(GadgetWrapper& w)
+{
+    return Value(w.get_state(), this);
+}
+
+// ---------------------------------------------------------------- MetaCache
+
+namespace {
+
+template <class M, class... A>
+Ref<Member> new_member(A... a)
+{
+    return Ref<Member>(Ref<M>::allocated(new M(a...)));
+}
+
+// A name that clashes with an inherited or earlier name gets the suffix
+// once more for each clash.
+String unique_name(String name, const QSet<String>& inherited, const member_cache_t& own, const char* suffix)
+{
+    while (inherited.contains(name) || own.contains(name))
+        name += suffix;
+    return name;
+}
+
+} // namespace
+
+MetaCache::MetaCache(const QMetaObject* mo) : _mo(mo)
+{
+    QSet<String> inherited;
+    for (const QMetaObject* b = mo->superClass(); b; b = b->superClass()) {
+        const member_cache_t& t = get_meta(b)._member_cache;
+        for (auto it = t.constBegin(); it != t.constEnd(); ++it)
+            inherited.insert(it.key());
+    }
+    for (int i = mo->methodOffset(); i < mo->methodCount(); i++) {
+        const QMetaMethod m = mo->method(i);
+        if (!m.isValid())
+            continue;
+        const QByteArray sig = m.methodSignature();
+        const int paren = sig.indexOf('(');
+        const String name(paren < 0 ? sig : sig.left(paren));
+        if (name.isEmpty())
+            continue;
+        auto it = _member_cache.find(name);
+        if (it != _member_cache.end()) {
+            Method* method = dynamic_cast<Method*>(it.value().ptr());
+            if (method) {
+                method->insertMethod(mo, i);
+                continue;
+            }
+        }
+        _member_cache.insert(name, new_member<Method>(mo, i));
+    }
+    for (int i = mo->enumeratorOffset(); i < mo->enumeratorCount(); i++) {
+        const QMetaEnum e = mo->enumerator(i);
+        if (!e.isValid())
+            continue;
+        _member_cache.insert(unique_name(e.name(), inherited, _member_cache, "_e"), new_member<Enum>(mo, i));
+    }
+    for (int i = mo->propertyOffset(); i < mo->propertyCount(); i++) {
+        const QMetaProperty p = mo->property(i);
+        if (!p.isValid())
+            continue;
+        _member_cache.insert(unique_name(p.name(), inherited, _member_cache, "_p"), new_member<Property>(mo, i));
+    }
+}
+
+MetaCache& MetaCache::get_meta(const QMetaObject* mo)
+{
+    auto it = _meta_cache.find(mo);
+    if (it != _meta_cache.end())
+        return it.value();
+    // Built before it is stored: the constructor builds the bases, which
+    // insert themselves first.
+    MetaCache c(mo);
+    return _meta_cache.insert(mo, c).value();
+}
+
+MetaCache& MetaCache::get_meta(const QObject* obj)
+{
+    return get_meta(obj->metaObject());
+}
+
+MetaCache& MetaCache::get_meta(const Gadget* gad)
+{
+    return get_meta(gad->metaObject());
+}
+
+Ref<Member> MetaCache::get_member(const String& name) const
+{
+    const MetaCache* c = this;
+    for (;;) {
+        auto it = c->_member_cache.constFind(name);
+        if (it != c->_member_cache.constEnd())
+            return it.value();
+        const QMetaObject* base = c->_mo->superClass();
+        if (!base)
+            return Ref<Member>();
+        c = &get_meta(base);
+    }
+}
+
+int MetaCache::get_enum_value(const String& key) const
+{
+    for (const QMetaObject* mo = _mo; mo; mo = mo->superClass()) {
+        for (int i = mo->enumeratorOffset(); i < mo->enumeratorCount(); i++) {
+            bool ok = false;
+            const int v = mo->enumerator(i).keyToValue(key.constData(), &ok);
+            if (ok && v >= 0)
+                return v;
+        }
+    }
+    return -1;
+}
+
+void MetaCache::insert_method(const String& name, method_callback call)
+{
+    _member_cache.insert(name, new_member<Method>(_mo, call));
+}
+
+void MetaCache::insert_property(const String& name, object_property_callback call)
+{
+    _member_cache.insert(name, new_member<Property>(_mo, call, (gadget_property_callback) nullptr));
+}
+
+void MetaCache::insert_property(const String& name, gadget_property_callback call)
+{
+    _member_cache.insert(name, new_member<Property>(_mo, (object_property_callback) nullptr, call));
+}
+
+void MetaCache::insert_enum(const QMetaObject* mo)
+{
+    for (int i = mo->enumeratorOffset(); i < mo->enumeratorCount(); i++) {
+        String name(mo->enumerator(i).name());
+        while (_member_cache.contains(name))
+            name += "_e";
+        _member_cache.insert(name, new_member<Enum>(mo, i));
+    }
+}
+
+} // namespace zvs

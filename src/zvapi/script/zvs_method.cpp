@@ -1,0 +1,172 @@
+// Calls of Qt methods from scripts: overload choice by count, arguments
+// converted into the caller's stack frame, invocation through the
+// meta-object, the result converted back.
+#include "zvs_method.h"
+
+#include "zvs_callstorage_p.h"
+#include "zvs_objectwrapper.h"
+#include "zvs_state.h"
+
+namespace zvs {
+
+int Method::param_type(const QByteArray& name)
+{
+    int t = QMetaType::type(name.constData());
+    if (t != QMetaType::UnknownType)
+        return t;
+    const int amp = name.lastIndexOf('&');
+    if (amp >= 0) {
+        t = QMetaType::type(name.left(amp).constData());
+        if (t != QMetaType::UnknownType)
+            return t;
+    }
+    return QMetaType::Int;
+}
+
+Method::Index Method::types_of(const QMetaMethod& m)
+{
+    Index x;
+    x.index = m.methodIndex();
+    for (int& t : x.types)
+        t = QMetaType::UnknownType;
+    const QByteArray rt = m.typeName();
+    x.types[0] = rt.isEmpty() ? (int)QMetaType::Void : param_type(rt);
+    const QList<QByteArray> params = m.parameterTypes();
+    x.count = params.size();
+    for (int i = 0; i < params.size() && i + 1 < ZVS_METHOD_TYPES; i++)
+        x.types[i + 1] = param_type(params[i]);
+    return x;
+}
+
+Method::Method(const QMetaObject* mo, int index) : Member(mo, index)
+{
+    _primary = types_of(mo->method(index));
+}
+
+Method::Method(const QMetaObject* mo, method_callback call) : Member(mo, call)
+{
+    _primary.index = -1;
+    _primary.count = 0;
+    for (int& t : _primary.types)
+        t = QMetaType::UnknownType;
+}
+
+void Method::insertMethod(const QMetaObject* mo, int index)
+{
+    _indexes.prepend(types_of(mo->method(index)));
+}
+
+
+ValueBase::List Method::meta_call(State* st, ValueBase** args, int n)
+{
+    if (_native) {
+        ValueBase::List list;
+        list.reserve(n);
+        for (int i = 0; i < n; i++)
+            list.append(Value(st, *args[i]));
+        return _method_call(st, list);
+    }
+    if (n <= 0)
+        throw String("Method: Can't call method without object. (use ':' instead of '.')");
+
+    const Index* chosen = nullptr;
+    QByteArray sig;
+    for (int k = -1; k < _indexes.size() && !chosen; k++) {
+        const Index& cand = k < 0 ? _primary : _indexes.at(k);
+        const QMetaMethod m = _mo->method(cand.index);
+        sig = m.methodSignature();
+        if (m.methodType() != QMetaMethod::Slot && m.methodType() != QMetaMethod::Method)
+            throw String("Method: The QMetaMethod `%' is not callable.").arg(sig);
+        if (cand.count + 1 == n)
+            chosen = &cand;
+    }
+    if (!chosen)
+        throw String("Method: Wrong number of arguments for the `%' QMetaMethod.").arg(sig);
+    if (chosen->count >= ZVS_METHOD_TYPES)
+        throw String("Method: The `%' method has more than ten parameters and can not be called.").arg(sig);
+
+    CallStorage storage;
+    void* argv[ZVS_METHOD_TYPES] = {};
+    MetaValue* result = storage.prepare(chosen->types[0]);
+    argv[0] = result->get_data();
+    // Converted from the last argument to the first, into the pool's order.
+    for (int i = n - 1; i >= 1; i--) {
+        MetaValue* mv = storage.prepare(chosen->types[i]);
+        MetaValue::raw_set_object(chosen->types[i], mv->get_data(), *args[i]);
+        argv[i] = mv->get_data();
+    }
+
+    const int local = chosen->index - _mo->methodOffset();
+    bool done = false;
+    if (_mo->inherits(&Gadget::staticMetaObject)) {
+        Gadget* gad = args[0]->to_userdata_cast<GadgetWrapper>()->get_source();
+        if (!gad->metaObject()->inherits(_mo))
+            throw String("Method: The object is no `%' and can not run the `%' method.").arg(_mo->className()).arg(sig);
+        if (_mo->d.static_metacall) {
+            // moc's gadget calls take the object as the class itself, which
+            // starts at the Gadget base (single inheritance).
+            _mo->d.static_metacall(reinterpret_cast<QObject*>(gad), QMetaObject::InvokeMetaMethod, local, argv);
+            done = true;
+        }
+    } else {
+        QObject* obj = args[0]->to_userdata_cast<ObjectWrapper>()->get_source();
+        if (!obj->metaObject()->inherits(_mo))
+            throw String("Method: The object is no `%' and can not run the `%' method.").arg(_mo->className()).arg(sig);
+        if (_mo->d.static_metacall) {
+            _mo->d.static_metacall(obj, QMetaObject::InvokeMetaMethod, local, argv);
+            done = true;
+        } else {
+            done = QMetaObject::metacall(obj, QMetaObject::InvokeMetaMethod, chosen->index, argv) < 0;
+        }
+    }
+    if (!done)
+        throw String("Method: Error on invocation of the `%' method.").arg(sig);
+
+    ValueBase::List ret;
+    if (argv[0])
+        ret.append(result->to_value(st));
+    return ret;
+}
+
+String Method::get_type_name() const
+{
+    String name = UserData::get_type_name();
+    if (_native)
+        return name;
+    switch (_mo->method(_primary.index).methodType()) {
+    case QMetaMethod::Signal:
+        return name + "<signal>";
+    case QMetaMethod::Slot:
+        return name + "<slot>";
+    default:
+        return name;
+    }
+}
+
+String Method::get_value_str(State* st) const
+{
+    if (_native)
+        return "(null)";
+    const QMetaMethod m = _mo->method(_primary.index);
+    QByteArray rt = m.typeName();
+    if (rt.isEmpty())
+        rt = "void";
+    return String(rt) + " " + (st ? st->meta_name(_mo->className()) : String()) + "::" + String(m.methodSignature());
+}
+
+bool Method::support(ValueBase::Operation op) const
+{
+    return op == ValueBase::OpCall;
+}
+
+void Method::completion_patch(String& path, String& entry, int& cursor_offset)
+{
+    if (_native || _mo->method(_primary.index).methodType() != QMetaMethod::Slot)
+        return;
+    if (!path.isEmpty())
+        path[path.size() - 1] = ':';
+    entry += "()";
+    cursor_offset -= 1;
+}
+
+} // namespace zvs

@@ -1,0 +1,348 @@
+// The bridge from scripts to Qt classes: conversions of single values, the
+// converter table, methods and their overloads, properties and enums, and
+// the member tables that hold them.
+#include "bridge_fixture.h"
+
+#include <cmath>
+
+#include "zvs_enum.h"
+#include "zvs_method.h"
+
+using zvs::Value;
+using zvs::ValueBase;
+
+int Calc::alive = 0;
+int Point::alive = 0;
+
+namespace {
+
+// A class whose own names clash: a property named like its method, and an
+// enumeration named like an inherited method.
+class Clash : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int sum READ sum)
+public:
+    enum deleteLater { Soon = 3 };
+    Q_ENUM(deleteLater)
+    Q_INVOKABLE int sum() const { return 4; }
+};
+
+class Clash2 : public Clash {
+    Q_OBJECT
+public slots:
+    int sum(const QString&) { return 5; }
+};
+
+} // namespace
+
+TEST_F(BridgeTest, NumbersConvertByTruncationAndLowBits)
+{
+    const struct {
+        const char* expr;
+        double want;
+    } cases[] = {
+        {"return calc:echo_int(3.9)", 3},
+        {"return calc:echo_int(-3.9)", -3},
+        {"return calc:echo_int(0/0)", 0},
+        {"return calc:echo_int(math.huge)", 2147483647},
+        {"return calc:echo_int(-math.huge)", -2147483648.0},
+        {"return calc:echo_uint(-1)", 4294967295.0},
+        {"return calc:echo_uint(math.huge)", 4294967295.0},
+        {"return calc:echo_ushort(-1)", 65535},
+        {"return calc:echo_uchar(257)", 1},
+        {"return calc:echo_char(200)", -56},
+        {"return calc:echo_char(-1)", -1},
+        {"return calc:echo_short(40000)", 32767},
+        {"return calc:echo_ll(-2^40)", -1099511627776.0},
+        {"return calc:echo_ull(2^63)", 9223372036854775808.0},
+        {"return calc:echo_ull(-1)", 18446744073709551615.0},
+        {"return calc:echo_float(0.1)", (double)0.1f},
+        {"return calc:echo_int('12')", 12},
+        // An enumeration type Qt does not know by the written name is an int.
+        {"return calc:echo_mode(2)", 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(num(c.expr), c.want) << c.expr;
+}
+
+TEST_F(BridgeTest, BoolParametersFollowLuaTruthiness)
+{
+    const struct {
+        const char* arg;
+        bool want;
+    } cases[] = {{"0", true}, {"''", true}, {"true", true}, {"false", false}, {"nil", false}};
+    for (const auto& c : cases) {
+        const std::string text = std::string("return calc:echo_bool(") + c.arg + ")";
+        EXPECT_EQ(run(text.c_str()).value(0).to_boolean(), c.want) << c.arg;
+    }
+}
+
+TEST_F(BridgeTest, TypesWithoutConverterGiveNilOrTheHandleMessage)
+{
+    // QString has no converter in the library: a result reads as nil, a
+    // parameter or property write is refused naming id 10.
+    EXPECT_TRUE(run("return calc:name()").value(0).is_nil());
+    EXPECT_EQ(run("return calc:name()").size(), 1);
+    EXPECT_TRUE(run("return calc.text").value(0).is_nil());
+    const std::string msg =
+        "MetaType: Unable to convert from lua type `lua::string' to the non-registered Qt type handle `10'.";
+    EXPECT_EQ(failure("calc:take_text('hi')"), msg);
+    EXPECT_EQ(failure("calc.text = 'hi'"), msg);
+    EXPECT_EQ(calc->last, "");
+    EXPECT_EQ(calc->m_text, "text");
+    // A void method returns no values.
+    EXPECT_EQ(run("return calc:ping()").size(), 0);
+}
+
+TEST_F(BridgeTest, OutsideConverterCarriesTheScriptCall)
+{
+    // The road of one call: a label's setText through the converter table.
+    QStringConvert conv;
+    EXPECT_EQ(run("calc:take_text('hi'); return calc.text").value(0).to_string(), "text");
+    EXPECT_EQ(calc->last, "hi");
+    EXPECT_EQ(run("return calc:name()").value(0).to_string(), "calc");
+}
+
+TEST_F(BridgeTest, ConverterTableRefusesDuplicatesAndIdsOutsideIt)
+{
+    class IntAgain : public zvs::MetaType<int> {
+    public:
+        explicit IntAgain(int id) : zvs::MetaType<int>(id) {}
+        Value qt2lua(zvs::State* st, const int*) override { return Value(st); }
+        bool lua2qt(int*, const ValueBase&) override { return false; }
+    };
+    const struct {
+        int id;
+        const char* msg;
+    } cases[] = {
+        {QMetaType::Int, "MetaType: A lua conversion handler is already registered for type handle `2'."},
+        {0, "MetaType: The type handle `0' is outside the conversion table."},
+        {-5, "MetaType: The type handle `-5' is outside the conversion table."},
+        {2048, "MetaType: The type handle `2048' is outside the conversion table."},
+    };
+    for (const auto& c : cases) {
+        try {
+            IntAgain again(c.id);
+            ADD_FAILURE() << "registered " << c.id;
+        } catch (const zvs::String& e) {
+            EXPECT_EQ(std::string(e.constData()), c.msg);
+        }
+    }
+    // The first Int converter is still in place.
+    EXPECT_EQ(num("return calc:echo_int(3.9)"), 3);
+    EXPECT_FALSE(zvs::metatypes_contains(2048));
+    EXPECT_EQ(zvs::metatypes_get(-1), nullptr);
+    // Destroying a converter frees its id.
+    {
+        QStringConvert a;
+        EXPECT_TRUE(zvs::metatypes_contains(QMetaType::QString));
+    }
+    EXPECT_FALSE(zvs::metatypes_contains(QMetaType::QString));
+    QStringConvert b;
+    EXPECT_TRUE(zvs::metatypes_contains(QMetaType::QString));
+}
+
+TEST_F(BridgeTest, MetaValueOwnsOrBorrowsItsObject)
+{
+    zvs::MetaValue v(QMetaType::Void);
+    v.init();
+    EXPECT_EQ(v.get_data(), nullptr);
+    EXPECT_FALSE(v.to_qvariant().isValid());
+
+    zvs::MetaValue i(QMetaType::Int, Value(st.get(), 41.7));
+    EXPECT_EQ(i.get_mode(), zvs::MetaValue::Default);
+    EXPECT_EQ(i.to_qvariant(), QVariant(41));
+
+    // A failed conversion leaves nothing behind (the sanitizer build checks
+    // the heap object).
+    EXPECT_THROW(zvs::MetaValue(QMetaType::QString, Value(st.get(), "x")), zvs::String);
+
+    // Script class names with a star: QObject classes and gadgets.
+    EXPECT_EQ(zvs::MetaValue::type(st.get(), "Calc *"), (int)QMetaType::QObjectStar);
+    EXPECT_EQ(zvs::MetaValue::type(st.get(), "Point*"), zvs::MetaValue::gadget_type());
+    EXPECT_EQ(zvs::MetaValue::type(st.get(), "int"), (int)QMetaType::Int);
+    EXPECT_EQ(zvs::MetaValue::type(st.get(), "NoSuch*"), 0);
+
+    EXPECT_FALSE(Value(st.get(), QVariant()).type() != ValueBase::TNil);
+    EXPECT_EQ(Value(st.get(), QVariant(5u)).to_number(), 5);
+    EXPECT_EQ(Value(st.get(), 3.9).to_qvariant(QMetaType::Int), QVariant(3));
+}
+
+TEST_F(BridgeTest, MethodCallsChooseByCountAndSyntax)
+{
+    EXPECT_EQ(num("return calc:sum(2.7, -1.9)"), 1); // 2 and -1 arrive
+    EXPECT_EQ(num("return calc.sum(calc, 2, 3)"), 5);
+    EXPECT_EQ(num("return calc:pick(7)"), 7);
+    EXPECT_EQ(num("return calc:pick(1, 2)"), 102);
+    EXPECT_EQ(num("return calc:nine(1,2,3,4,5,6,7,8,9)"), 45);
+    run("calc:ping(); calc.ping(calc)");
+    EXPECT_EQ(calc->pings, 2);
+
+    const struct {
+        const char* text;
+        const char* msg;
+    } errors[] = {
+        {"calc.ping()", "Method: Can't call method without object. (use ':' instead of '.')"},
+        {"calc:pick(1, 2, 3)", "Method: Wrong number of arguments for the `pick(int,int)' QMetaMethod."},
+        {"calc:fired()", "Method: The QMetaMethod `fired()' is not callable."},
+        {"calc.sum(1, 2, 3)", "ValueView: Can not convert a `lua::number' value to a `lua::userdata' value."},
+        {"local f = calc.sum; f(zv.meta, 1, 2)", "ValueBase: Can not convert from `QMap<zvs::String, zvs::MetaObjectWrapper>' type to `zvs::ObjectWrapper'."},
+    };
+    for (const auto& e : errors)
+        EXPECT_EQ(failure(e.text), e.msg) << e.text;
+}
+
+TEST_F(BridgeTest, MethodOfAnotherClassIsRefused)
+{
+    // Running Calc's member on a different class would reach the wrong
+    // object layout.
+    QObject other;
+    st->set_global("other", Value(st.get(), &other));
+    EXPECT_EQ(failure("local f = calc.sum; f(other, 1, 2)"),
+              "Method: The object is no `Calc' and can not run the `sum(int,int)' method.");
+}
+
+TEST_F(BridgeTest, MethodsWithMoreThanTenParametersAreRefused)
+{
+    // From Lua a call passes at most ten values; native code can pass more.
+    Value m = run("return calc.eleven").value(0);
+    zvs::UserData::ptr ud = m.to_userdata();
+    QList<Value> vals;
+    vals << Value(st.get(), static_cast<QObject*>(calc));
+    for (int i = 0; i < 11; i++)
+        vals << Value(st.get(), i);
+    ValueBase* args[12];
+    for (int i = 0; i < 12; i++)
+        args[i] = &vals[i];
+    try {
+        ud->meta_call(st.get(), args, 12);
+        ADD_FAILURE();
+    } catch (const zvs::String& e) {
+        EXPECT_EQ(std::string(e.constData()),
+                  "Method: The `eleven(int,int,int,int,int,int,int,int,int,int,int)' method has more than ten "
+                  "parameters and can not be called.");
+    }
+}
+
+TEST_F(BridgeTest, PropertiesReadWriteAndReset)
+{
+    run("calc.value = 5");
+    EXPECT_EQ(calc->m_value, 5);
+    EXPECT_EQ(num("return calc.value"), 5);
+    run("calc.value = nil"); // resettable: the reset function runs
+    EXPECT_EQ(calc->m_value, -1);
+    run("calc.flag = nil"); // not resettable: nil converts to false
+    EXPECT_FALSE(calc->m_flag);
+    run("calc.big = -1");
+    EXPECT_EQ(calc->m_big, 4294967295u);
+    EXPECT_EQ(num("return calc.ro"), 7);
+    run("calc.peer = calc");
+    EXPECT_EQ(calc->m_peer, calc.data());
+    EXPECT_TRUE(run("return calc.peer == calc").value(0).to_boolean());
+    EXPECT_EQ(failure("calc.ro = 1"), "Property: QObject property `ro' is read only.");
+    EXPECT_EQ(num("return calc.ro"), 7);
+}
+
+TEST_F(BridgeTest, EnumsByKeyOnClassAndMember)
+{
+    const struct {
+        const char* expr;
+        bool nil;
+        double want;
+    } cases[] = {
+        {"return zv.meta.Calc.Mode.On", false, 1},
+        {"return zv.meta.Calc.Mode.Off", false, 0},
+        {"return zv.meta.Calc.Mode.Broken", false, -2},
+        {"return zv.meta.Calc.Mode.Missing", false, -1},
+        {"return zv.meta.Calc.On", false, 1},
+        {"return zv.meta.Calc.Off", false, 0},
+        {"return zv.meta.Calc.Broken", true, 0}, // negative keys read as nil on a class
+        {"return zv.meta.Calc.NoSuchName", true, 0},
+        {"return calc.Mode.On", false, 1},
+        {"return zv.meta.ZV.AlignLeft", false, 1},
+        {"return zv.meta.ZV.Policy.Expanding", false, 7},
+        {"return zv.meta.ZV.Expanding", true, 0},
+    };
+    for (const auto& c : cases) {
+        const Value v = run(c.expr).value(0);
+        if (c.nil)
+            EXPECT_TRUE(v.is_nil()) << c.expr;
+        else
+            EXPECT_EQ(v.to_number(), c.want) << c.expr;
+    }
+    EXPECT_EQ(run("local keys = {} for k, v in zv.each(zv.meta.Calc.Mode) do keys[#keys + 1] = k .. '=' .. ('%d'):format(v) end "
+                  "return table.concat(keys, ',')")
+                  .value(0)
+                  .to_string(),
+              "Off=0,On=1,Broken=-2");
+}
+
+TEST_F(BridgeTest, MemberNamesAndTextForms)
+{
+    st->register_meta("Clash", &Clash::staticMetaObject, nullptr);
+    st->register_meta("Clash2", &Clash2::staticMetaObject, nullptr);
+    Clash2 c2;
+    st->set_global("c2", Value(st.get(), static_cast<QObject*>(&c2)));
+    EXPECT_EQ(num("return c2.sum_p"), 4);
+    EXPECT_EQ(num("return zv.meta.Clash.deleteLater_e.Soon"), 3);
+    // The derived class's own overload hides the base's.
+    EXPECT_EQ(failure("return c2:sum()"), "Method: Wrong number of arguments for the `sum(QString)' QMetaMethod.");
+
+    const struct {
+        const char* expr;
+        const char* text;
+        const char* type;
+    } forms[] = {
+        {"return zv.meta.Calc.sum", "int Calc::sum(int,int)", "zvs::Method<slot>"},
+        {"return zv.meta.Calc.ping", "void Calc::ping()", "zvs::Method<slot>"},
+        {"return zv.meta.Calc.fired", "void Calc::fired()", "zvs::Method<signal>"},
+        {"return zv.meta.Calc.twice", "int Calc::twice(int)", "zvs::Method"},
+        {"return zv.meta.Calc.Mode", "Calc::Mode", "zvs::Enum"},
+        {"return zv.meta.Calc.value", "Calc::value", "zvs::Property<int>"},
+        {"return zv.meta.Calc.children", "(null)", "zvs::Method"},
+        {"return zv.meta.Calc.parent", "(null)", "zvs::Property"},
+    };
+    for (const auto& f : forms) {
+        const zvs::UserData::ptr ud = run(f.expr).value(0).to_userdata();
+        ASSERT_TRUE(ud.valid()) << f.expr;
+        EXPECT_EQ(std::string(ud->get_value_str(st.get()).constData()), f.text) << f.expr;
+        EXPECT_EQ(std::string(ud->get_type_name().constData()), f.type) << f.expr;
+    }
+}
+
+TEST_F(BridgeTest, MemberTablesAreBuiltOnceAndWalkedUp)
+{
+    zvs::MetaCache& a = zvs::MetaCache::get_meta(&Calc::staticMetaObject);
+    zvs::MetaCache& b = zvs::MetaCache::get_meta(&Calc::staticMetaObject);
+    EXPECT_EQ(&a, &b);
+    EXPECT_TRUE(a.get_member("objectName").valid()); // from QObject
+    EXPECT_FALSE(a.get_member("nothing").valid());
+    EXPECT_FALSE(a.get_member_table().contains("objectName"));
+    EXPECT_EQ(a.get_enum_value("On"), 1);
+    EXPECT_EQ(a.get_enum_value("Broken"), -1);
+    const zvs::Ref<zvs::Member> sum = a.get_member("sum");
+    EXPECT_TRUE(sum->check_class(&Calc::staticMetaObject));
+    EXPECT_FALSE(sum->check_class(&QObject::staticMetaObject));
+    // Imported enums are members only, not keys of the class chain.
+    EXPECT_EQ(zvs::MetaCache::get_meta(qt_getQtMetaObject()).get_enum_value("Expanding"), -1);
+}
+
+TEST_F(BridgeTest, GadgetMethodsAndProperties)
+{
+    Point3* p = new Point3;
+    p->x = 2;
+    p->y = 3;
+    p->z = 4;
+    st->set_global("p", Value(st.get(), static_cast<zvs::Gadget*>(p)));
+    EXPECT_EQ(num("return p:sum()"), 5);
+    EXPECT_EQ(num("return p:volume()"), 24);
+    EXPECT_EQ(num("return p:scaled(2)"), 10);
+    run("p.x = 10; p.note = 'kept'");
+    EXPECT_EQ(p->x, 10);
+    EXPECT_EQ(run("return p.note").value(0).to_string(), "kept");
+    run("p.note = nil");
+    EXPECT_TRUE(run("return p.note").value(0).is_nil());
+    EXPECT_EQ(p->user_data, (void*)st->get_global("p").to_userdata().ptr());
+}
+
+#include "test_bridge.moc"
