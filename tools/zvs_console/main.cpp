@@ -4,8 +4,21 @@
 // reads one line at a time; otherwise the whole input is one chunk.
 // Escape sequences in the output are kept on a terminal and stripped
 // otherwise. The exit status is 1 when the run reported an error.
-#include <QCoreApplication>
+//
+// Scripts may build widgets: a few widget classes are registered for zv.new
+// and the console brings its own QString converter. When the script leaves
+// a window open, the console runs until the last window is closed.
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
 #include <QFile>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QRegularExpression>
 #include <QTextStream>
 
@@ -13,9 +26,60 @@
 #include <unistd.h>
 
 #include "zv_crc.h"
+#include "zvs_metavalue.h"
 #include "zvs_state.h"
 
+// Qt 5's offscreen platform never releases the screen it announces; those
+// few objects are not ours to free (read only by a leak-checking build).
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\n"
+           "leak:QScreen::QScreen\n"
+           "leak:QPlatformScreen::QPlatformScreen\n"
+           "leak:QWindowSystemInterface::handleScreenAdded\n";
+}
+
 namespace {
+
+// Texts cross between scripts and Qt as UTF-8.
+class QStringConvert : public zvs::MetaType<QString> {
+public:
+    QStringConvert() : zvs::MetaType<QString>(QMetaType::QString) {}
+    zvs::Value qt2lua(zvs::State* st, const QString* s) override { return zvs::Value(st, *s); }
+    bool lua2qt(QString* s, const zvs::ValueBase& v) override
+    {
+        *s = v.to_qstring();
+        return true;
+    }
+};
+
+template <class W>
+void* make_widget()
+{
+    return static_cast<QObject*>(new W);
+}
+
+void register_widgets(zvs::State& st)
+{
+    st.register_meta("QWidget", &QWidget::staticMetaObject, make_widget<QWidget>);
+    st.register_meta("QMainWindow", &QMainWindow::staticMetaObject, make_widget<QMainWindow>);
+    st.register_meta("QMenuBar", &QMenuBar::staticMetaObject, make_widget<QMenuBar>);
+    st.register_meta("QMenu", &QMenu::staticMetaObject, make_widget<QMenu>);
+    st.register_meta("QToolBar", &QToolBar::staticMetaObject, make_widget<QToolBar>);
+    st.register_meta("QDockWidget", &QDockWidget::staticMetaObject, make_widget<QDockWidget>);
+    st.register_meta("QStatusBar", &QStatusBar::staticMetaObject, make_widget<QStatusBar>);
+    st.register_meta("QLabel", &QLabel::staticMetaObject, make_widget<QLabel>);
+    st.register_meta("QPushButton", &QPushButton::staticMetaObject, make_widget<QPushButton>);
+    st.register_meta("QAction", &QAction::staticMetaObject, make_widget<QAction>);
+}
+
+bool window_open()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            return true;
+    return false;
+}
 
 QString plain(const QString& s, bool tty)
 {
@@ -29,7 +93,8 @@ QString plain(const QString& s, bool tty)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
+    QStringConvert qstring_convert;
     setenv("ZV_TRACE_SINK", "off", 0);
     zvapi_init(argc, argv);
 
@@ -42,6 +107,7 @@ int main(int argc, char** argv)
     bool failed = false;
     zvs::State st;
     st.open_libs(zvs::AllLibs);
+    register_widgets(st);
     QObject::connect(&st, &zvs::State::output, [&](const QString& s) {
         if (s.startsWith("\x1b[7merror"))
             failed = true;
@@ -78,5 +144,7 @@ int main(int argc, char** argv)
     } else {
         st.exec(QString::fromUtf8(in.readAll()));
     }
+    if (window_open())
+        app.exec();
     return failed ? 1 : 0;
 }

@@ -58,7 +58,7 @@ int ObjectWrapper::destroyindex()
 // ---------------------------------------------------------------- lookup and lifetime
 
 ObjectWrapper::ObjectWrapper(State* ls, QObject* obj)
-    : _ls(ls), _obj(obj), _reparent(false), _delete(obj && obj->parent())
+    : _ls(ls), _obj(obj), _reparent(false), _delete(obj && obj->parent()), _dying(false)
 {
     if (!obj)
         return;
@@ -112,7 +112,7 @@ ObjectWrapper* ObjectWrapper::find_wrapper(QObject* obj)
 
 void ObjectWrapper::ref_single()
 {
-    if (_obj && !_obj->parent() && _delete)
+    if (_obj && !_dying && !_obj->parent() && _delete)
         _drop();
 }
 
@@ -134,7 +134,7 @@ ObjectWrapper::~ObjectWrapper()
     const QVariant rec = _obj->property(wrapper_property);
     if (rec.isValid() && (quintptr)rec.toLongLong() == (quintptr)this)
         _obj->setProperty(wrapper_property, QVariant());
-    if (!_obj->parent() && _delete) {
+    if (!_dying && !_obj->parent() && _delete) {
         zv_trace_print3(zv_trace_default(), ZV_TRACE_LEVEL_INFO, "~ObjectWrapper", "wrapped object(%p) delete", (void*)_obj);
         QObject* o = _obj;
         _obj = nullptr;
@@ -414,6 +414,8 @@ int ObjectWrapper::qt_metacall(QMetaObject::Call c, int id, void** qt_args)
     id = QObject::qt_metacall(c, id, qt_args);
     if (id < 0 || c != QMetaObject::InvokeMetaMethod)
         return id;
+    if (id == destroyindex())
+        _dying = true;
     if (_obj && _lua_slots.contains(id))
         dispatch(id, qt_args);
     if (id == destroyindex())

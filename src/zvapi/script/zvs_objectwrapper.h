@@ -87,6 +87,8 @@ private:
     QObject* _obj;
     bool _reparent;
     bool _delete;
+    /* The object is emitting destroyed(): it must not be deleted again. */
+    bool _dying;
 
     template <class T>
     friend class GadgetIterator;
