@@ -6,14 +6,15 @@
 #include "zv_test_main.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-// Qt 5's offscreen platform never releases the screen it announces; those
-// few objects are not ours to free.
+// Qt 5's offscreen platform never releases the screen it announces, and
+// fontconfig keeps its caches; those few objects are not ours to free.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libqoffscreen.so\n"
            "leak:QScreen::QScreen\n"
            "leak:QPlatformScreen::QPlatformScreen\n"
-           "leak:QWindowSystemInterface::handleScreenAdded\n";
+           "leak:QWindowSystemInterface::handleScreenAdded\n"
+           "leak:libfontconfig.so\n";
 }
 #endif
 

@@ -59,7 +59,7 @@ TEST_F(BridgeTest, NumbersConvertByTruncationAndLowBits)
         {"return calc:echo_float(0.1)", (double)0.1f},
         {"return calc:echo_int('12')", 12},
         // An enumeration type Qt does not know by the written name is an int.
-        {"return calc:echo_mode(2)", 2},
+        {"return calc:echo_mode(-2)", -2},
     };
     for (const auto& c : cases)
         EXPECT_EQ(num(c.expr), c.want) << c.expr;

@@ -29,14 +29,15 @@
 #include "zvs_metavalue.h"
 #include "zvs_state.h"
 
-// Qt 5's offscreen platform never releases the screen it announces; those
-// few objects are not ours to free (read only by a leak-checking build).
+// Qt 5's offscreen platform never releases the screen it announces, and
+// fontconfig keeps its caches; those few objects are not ours to free (read only by a leak-checking build).
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libqoffscreen.so\n"
            "leak:QScreen::QScreen\n"
            "leak:QPlatformScreen::QPlatformScreen\n"
-           "leak:QWindowSystemInterface::handleScreenAdded\n";
+           "leak:QWindowSystemInterface::handleScreenAdded\n"
+           "leak:libfontconfig.so\n";
 }
 
 namespace {
