@@ -4,8 +4,9 @@
 // utf8 and zv libraries open, through exec_statements; then every result is
 // called, printed and iterated from native code. The harness (and only the
 // harness) removes what reaches files or loads code from outside (dofile,
-// loadfile, package.loadlib, module search paths, print), restricts load to
-// text, and sets two limits through lua_do: an allocator capped at 32 MiB
+// loadfile, package.loadlib, module search paths, print, zv.plugin) and what
+// needs a widget application (zv.ui and zv.dialog: there is none here),
+// restricts load to text, and sets two limits through lua_do: an allocator capped at 32 MiB
 // and an instruction-count hook, so that runaway scripts end in Lua's own
 // errors and never reach libFuzzer's limits.
 #include <stddef.h>
@@ -56,6 +57,7 @@ void set_limits(lua_State* L)
 const char* const sandbox =
     "dofile, loadfile, print = nil, nil, nil\n"
     "package.loadlib, package.path, package.cpath = nil, '', ''\n"
+    "zv.plugin, zv.ui, zv.dialog = nil, nil, nil\n"
     "local text_load = load\n"
     "load = function(chunk, name, mode, env) return text_load(chunk, name, 't', env) end\n";
 

@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QActionGroup>
 #include <QDockWidget>
+#include <QFile>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -291,4 +293,40 @@ TEST_F(BridgeTest, RealInputDialogIsAcceptedOffscreen)
     });
     timer.start(20);
     EXPECT_EQ(run("return zv.dialog.get_integer('T', 'L', 1, 0, 10)").value(0).to_number(), 7);
+}
+
+TEST_F(BridgeTest, SampleMainWindowFromAScript)
+{
+    // As the console does: widget classes with factories and a QString
+    // converter of the host's own.
+    QStringConvert conv;
+    st->register_meta("QMainWindow", &QMainWindow::staticMetaObject, [] { return (void*)static_cast<QObject*>(new QMainWindow); });
+    st->register_meta("QMenuBar", &QMenuBar::staticMetaObject, [] { return (void*)static_cast<QObject*>(new QMenuBar); });
+    st->register_meta("QToolBar", &QToolBar::staticMetaObject, [] { return (void*)static_cast<QObject*>(new QToolBar); });
+    st->register_meta("QDockWidget", &QDockWidget::staticMetaObject, [] { return (void*)static_cast<QObject*>(new QDockWidget); });
+    st->register_meta("QStatusBar", &QStatusBar::staticMetaObject, [] { return (void*)static_cast<QObject*>(new QStatusBar); });
+    st->register_meta("QLabel", &QLabel::staticMetaObject, [] { return (void*)static_cast<QObject*>(new QLabel); });
+    QFile f(ZVS_TEST_DATA_DIR "/mainwindow.lua");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    st->exec_chunk(f);
+    QMainWindow* mw = qobject_cast<QMainWindow*>(st->get_global("window").to_qobject());
+    ASSERT_NE(mw, nullptr);
+    EXPECT_EQ(mw->windowTitle(), "Script host sample");
+    ASSERT_NE(mw->menuBar()->findChild<QMenu*>("fileMenu"), nullptr);
+    EXPECT_EQ(mw->findChildren<QToolBar*>().size(), 1);
+    EXPECT_EQ(mw->findChildren<QDockWidget*>().size(), 1);
+    EXPECT_EQ(mw->statusBar()->currentMessage(), "Ready");
+    QLabel* central = qobject_cast<QLabel*>(mw->centralWidget());
+    ASSERT_NE(central, nullptr);
+    EXPECT_EQ(central->text(), "Hello from Lua");
+    EXPECT_TRUE(mw->isVisible());
+    // File > Quit closes the window through a Lua slot.
+    mw->menuBar()->findChild<QMenu*>("fileMenu")->actions().at(0)->trigger();
+    if (qEnvironmentVariableIsSet("ZVS_SAMPLE_PNG")) {
+        mw->show();
+        QApplication::processEvents();
+        mw->grab().save(qEnvironmentVariable("ZVS_SAMPLE_PNG"));
+    } else {
+        EXPECT_FALSE(mw->isVisible());
+    }
 }

@@ -2,6 +2,8 @@
 // and the zv library functions outside menus and dialogs.
 #include "bridge_fixture.h"
 
+#include <QLabel>
+
 using zvs::Value;
 
 TEST_F(ScriptTest, FreshTableHoldsOnlyTheQtNamespace)
@@ -204,4 +206,77 @@ TEST_F(ScriptTest, LibraryHelpTextsAreTheSameInEveryState)
         EXPECT_EQ(second_out, output) << t.path;
     }
     EXPECT_EQ(sizeof(texts) / sizeof(texts[0]), 28u);
+}
+
+TEST_F(BridgeTest, ObjectFunctionsOnEveryQObject)
+{
+    Calc* kid = new Calc(calc);
+    kid->setObjectName("kid");
+    Calc* grandkid = new Calc(kid);
+    grandkid->setObjectName("deep");
+    EXPECT_EQ(num("return #calc:children()"), 1);
+    EXPECT_EQ(num("return #calc.kid.deep:children()"), 0);
+    EXPECT_EQ(run("return calc:findChild('deep', 5)").value(0).to_qobject(), grandkid);
+    EXPECT_EQ(run("return calc:findChild('none')").size(), 0);
+    EXPECT_EQ(failure("calc:findChild('deep', 'x')"),
+              "UserData: Bad value type for call argument 3, `lua::number' expected instead of `lua::string'.");
+    EXPECT_EQ(str(run("return calc:tr('Cancel')").value(0)), "Cancel");
+
+    // parent: a wrapper without object for a top-level object, never nil.
+    EXPECT_EQ(run("return calc.kid.parent").value(0).to_qobject(), calc.data());
+    EXPECT_EQ(str(run("return calc.parent").value(0)), "(null)");
+    EXPECT_NE(failure("calc.kid.parent = nil"), "");
+    EXPECT_EQ(kid->parent(), calc.data());
+
+    // Qt connections by signature, not normalized.
+    QObject::connect(calc, &Calc::clicked, [] {});
+    run("calc:connect('valueChanged(int)', calc.kid, 'pick(int)')");
+    EXPECT_EQ(failure("calc:connect('valueChanged(int)', calc.kid, 'twice(int)')"), "zv.connect: No such slot `twice(int)'.");
+    EXPECT_EQ(failure("calc:connect('valueChanged(int)', calc.kid, 'pick(int,int)')"),
+              "zv.connect: Incompatible argument types between signal `valueChanged(int)' and slot `pick(int,int)'.");
+    EXPECT_TRUE(run("return calc:disconnect('valueChanged(int)', calc.kid, 'pick(int)')").value(0).to_boolean());
+    EXPECT_FALSE(run("return calc:disconnect('valueChanged(int)', calc.kid, 'pick(int)')").value(0).to_boolean());
+    EXPECT_EQ(run("return calc:disconnect('valueChanged(int)')").size(), 0);
+    EXPECT_EQ(failure("calc:emit('clicked( bool )', true)"), "zv.emit: No such signal `clicked( bool )'.");
+}
+
+TEST_F(BridgeTest, OneScriptCallFromExecToTheLabel)
+{
+    QLabel label;
+    st->set_global("label", Value(st.get(), static_cast<QObject*>(&label)));
+    {
+        QStringConvert conv;
+        st->exec("label:setText('hi')");
+        EXPECT_EQ(label.text(), "hi");
+        EXPECT_TRUE(output.isEmpty());
+    }
+    // Without the converter the message reaches error and output.
+    st->exec("label:setText('again')");
+    EXPECT_EQ(label.text(), "hi");
+    const QString msg =
+        "MetaType: Unable to convert from lua type `lua::string' to the non-registered Qt type handle `10'.";
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_EQ(errors.first(), msg);
+    ASSERT_EQ(output.size(), 1);
+    EXPECT_TRUE(output.first().endsWith(msg + "\n")) << output.first().toStdString();
+}
+
+TEST_F(BridgeTest, HostsCreateObjectsOfRegisteredClasses)
+{
+    QWidget parent;
+    QPointer<QObject> kid = st->create_object("Calc", &parent, "made", false);
+    ASSERT_TRUE(kid);
+    EXPECT_EQ(kid->parent(), &parent);
+    EXPECT_EQ(kid->objectName(), "made");
+    // Without a parent the host owns what it gets.
+    QPointer<QObject> loose = st->create_object("Calc", nullptr, "loose", false);
+    st->gc_collect();
+    ASSERT_TRUE(loose);
+    delete loose.data();
+    EXPECT_EQ(st->create_object("Calc", nullptr, "x", true), nullptr); // not a script class
+    EXPECT_EQ(st->create_object("Nothing", nullptr, "x", false), nullptr);
+    run("Decl2 = zv.registerMeta({ name = 'Decl2', super = zv.meta.Calc, creator = function() return zv.new(zv.meta.Calc) end })");
+    QPointer<QObject> d = st->create_object("Decl2", &parent, "d", true);
+    ASSERT_TRUE(d);
+    EXPECT_STREQ(d->metaObject()->className(), "Decl2");
 }

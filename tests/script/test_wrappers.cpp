@@ -288,3 +288,28 @@ TEST_F(BridgeTest, TeardownLeavesNoStaleWrapperOnSurvivors)
     again.set_global("calc", Value(&again, static_cast<QObject*>(calc)));
     EXPECT_TRUE(again.exec_statements("return calc.kept").value(0).is_nil());
 }
+
+TEST_F(BridgeTest, NativeCodeTiesLuaFunctionsToSignals)
+{
+    const Value f = run("got = nil return function(o, v) got = v end").value(0);
+    EXPECT_TRUE(f.connect(calc, "valueChanged( int )"));
+    EXPECT_FALSE(f.connect(calc, "nosuch()"));
+    EXPECT_FALSE(f.connect(calc, "sum(int,int)")); // not a signal
+    calc->setValue(8);
+    EXPECT_EQ(num("return got"), 8);
+    EXPECT_TRUE(f.disconnect(calc, "valueChanged(int)"));
+    EXPECT_FALSE(f.disconnect(calc, "valueChanged(int)"));
+    calc->setValue(9);
+    EXPECT_EQ(num("return got"), 8);
+}
+
+TEST_F(BridgeTest, WaitShowedNeedsAWidgetAndReturnsOncePainted)
+{
+    QWidget w;
+    w.resize(50, 50);
+    w.show();
+    st->set_global("w", Value(st.get(), static_cast<QObject*>(&w)));
+    run("w:waitShowed()");
+    EXPECT_TRUE(w.children().isEmpty()); // the probe is gone
+    EXPECT_EQ(failure("w.waitShowed(calc)"), "ValueBase: Can not cast this Object to the `QWidget' class.");
+}

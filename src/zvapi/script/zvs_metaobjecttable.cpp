@@ -41,6 +41,13 @@ int signal_index(QObject* obj, const String& sig)
     return obj->metaObject()->indexOfSignal(sig.constData());
 }
 
+// Qt's slot lookup also finds invokable methods; only real slots count.
+int slot_index(QObject* obj, const String& slot)
+{
+    const int i = obj->metaObject()->indexOfSlot(slot.constData());
+    return i >= 0 && obj->metaObject()->method(i).methodType() == QMetaMethod::Slot ? i : -1;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- table
@@ -139,7 +146,7 @@ ValueBase::List zvs_object_connect(State*, const ValueBase::List& args)
     }
     QObject* receiver = args.at(2).to_userdata_cast<ObjectWrapper>()->get_source();
     const String slot = args.at(3).to_string();
-    const int sindex = receiver->metaObject()->indexOfSlot(slot.constData());
+    const int sindex = slot_index(receiver, slot);
     if (sindex < 0)
         throw String("zv.connect: No such slot `%'.").arg(slot);
     if (!QMetaObject::checkConnectArgs(sig.constData(), slot.constData()))
@@ -166,7 +173,7 @@ ValueBase::List zvs_object_disconnect(State* st, const ValueBase::List& args)
         return ValueBase::List(Value(st, w->_lua_disconnect(index, args.at(2)) ? ValueBase::True : ValueBase::False));
     QObject* receiver = args.at(2).to_userdata_cast<ObjectWrapper>()->get_source();
     const String slot = args.at(3).to_string();
-    const int sindex = receiver->metaObject()->indexOfSlot(slot.constData());
+    const int sindex = slot_index(receiver, slot);
     if (sindex < 0)
         throw String("zv.disconnect: No such slot `%'.").arg(slot);
     const bool ok = QMetaObject::disconnect(obj, index, receiver, sindex);

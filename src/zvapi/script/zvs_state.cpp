@@ -200,6 +200,10 @@ QObject* State::create_object(QString className, QWidget* parent, QString name, 
         QObject* obj = ow->get_source();
         ow->reparent(parent);
         obj->setObjectName(name);
+        // Without a parent the caller owns the object: the wrapper must not
+        // delete it when this function's value goes.
+        if (!parent)
+            ow->set_delete(false);
         return obj;
     } catch (const String& e) {
         output_str(String("\x1b[7merror\x1b[2m: ") + e + "\n");
