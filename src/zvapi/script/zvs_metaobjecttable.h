@@ -34,7 +34,7 @@ public:
 private:
     metaobject_table_t _mo_table;
     metaobject_names_t _mo_names;
-    State* _ls;
+    [[maybe_unused]] State* _ls;
 };
 
 /* Function objects of the object members (not part of the zv table). */
