@@ -28,6 +28,8 @@
 #include "dkremotepage.h"
 #include "qdealcenter.h"
 #include "zv_bench_main.h"
+#include "zvdatabasepool.h"
+#include "zvdbsqlite.h"
 
 namespace {
 
@@ -205,8 +207,11 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     zvBenchStartRuntime(argc, argv);
+    ZVDBSqlite::instance();
     const int rc = zvBenchRun(&argc, argv);
     QDealCenter::instance()->shutdown();
+    ZVDBSqlite::instance()->shutdown();
+    ZVDatabasePool::instance()->shutdown();
     zvapi_fini();
     return rc;
 }

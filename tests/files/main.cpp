@@ -5,6 +5,8 @@
 
 #include "peer_fixture.h"
 #include "qdealcenter.h"
+#include "zvdatabasepool.h"
+#include "zvdbsqlite.h"
 #include "zv_test_main.h"
 
 int main(int argc, char** argv)
@@ -13,8 +15,13 @@ int main(int argc, char** argv)
     peertest::privateHome();
     QApplication app(argc, argv);
     zvTestStartRuntime(argc, argv);
+    // The settings store is made here, as the program makes it at start,
+    // before a page's first settings request reaches it from another thread.
+    ZVDBSqlite::instance();
     const int code = RUN_ALL_TESTS();
     QDealCenter::instance()->shutdown();
+    ZVDBSqlite::instance()->shutdown();
+    ZVDatabasePool::instance()->shutdown();
     zvapi_fini();
     return code;
 }
