@@ -1,5 +1,7 @@
 #include "zvlogduration.h"
 
+#include <QDate>
+
 #include <cmath>
 
 namespace zvlog {
@@ -50,6 +52,29 @@ QString formatMsecs(double msecs)
                               .arg(two(secs / 3600), two(secs / 60 % 60), two(secs % 60))
                               .arg(ms % 1000, 3, 10, QLatin1Char('0'));
     return QStringLiteral("%1%2").arg(clock, daySuffix(days));
+}
+
+QString clockOf(const QString& time)
+{
+    // "yyyy-MM-dd hh:mm:ss": digits everywhere but the five separators.
+    static const char kShape[] = "dddd-dd-dd dd:dd:dd";
+    if (time.size() != int(sizeof kShape) - 1)
+        return QString();
+    const QChar* c = time.constData();
+    for (int i = 0; i < time.size(); ++i) {
+        const ushort u = c[i].unicode();
+        if (kShape[i] == 'd' ? (u < '0' || u > '9') : u != ushort(kShape[i]))
+            return QString();
+    }
+    const auto num = [c](int at, int digits) {
+        int v = 0;
+        for (int i = 0; i < digits; ++i)
+            v = v * 10 + (c[at + i].unicode() - '0');
+        return v;
+    };
+    if (!QDate::isValid(num(0, 4), num(5, 2), num(8, 2)) || num(11, 2) > 23 || num(14, 2) > 59 || num(17, 2) > 59)
+        return QString();
+    return time.mid(11);
 }
 
 } // namespace zvlog

@@ -15,6 +15,11 @@ namespace zvlog {
 QString formatDuration(double seconds);
 QString formatMsecs(double msecs);
 
+// The clock "hh:mm:ss" of a record time "yyyy-MM-dd hh:mm:ss" (a real day
+// and time of day, two digits each, nothing around them), else an empty
+// text. Read by hand: the detail layouts call it for every record.
+QString clockOf(const QString& time);
+
 } // namespace zvlog
 
 #endif

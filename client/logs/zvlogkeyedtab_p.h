@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "zvlogservices.h"
+#include "zvlogtablemodel.h"
 #include "zvlogtabs_p.h"
 #include "zvmulticolumnsortproxymodel.h"
 
@@ -48,7 +49,10 @@ public:
     {
     }
 
-    // Called once by the page's constructor after its form is set up.
+    // Called once by the page's constructor after its form is set up: the
+    // table, its look, the filter items, and the connections every keyed
+    // tab makes (its boxes save the choices; a header click or a rebuild
+    // re-applies the spans, a rebuild the widths too).
     void setUp()
     {
         QTableView* t = w.table;
@@ -71,7 +75,16 @@ public:
         w.filterType->blockSignals(was);
         for (QComboBox* c : w.idx)
             comboVisible[c] = c->isVisible();
+        for (QCheckBox* box : {w.date, w.time, w.mac, w.merge})
+            QObject::connect(box, &QCheckBox::clicked, w.page, [this]() { saveCfg(); });
+        QObject::connect(t->horizontalHeader(), &QHeaderView::sectionClicked, w.page, [this]() { applySpans(); });
+        QObject::connect(model, &ZVLogTableModel::sRebuilt, w.page, [this]() {
+            applySpans();
+            spread();
+        });
     }
+
+    void spread() { spreadColumns(w.table, model->columnCount()); }
 
     QList<int> keyOrder() const
     {
@@ -230,12 +243,51 @@ public:
                                !filtering());
     }
 
-    void retranslate()
+    // retranslateUi() is the form's own; it relabels the filter items by
+    // position, so they are refilled by key afterwards. Signals stay blocked
+    // so a language switch changes no choice and starts no query.
+    void retranslate(const std::function<void()>& retranslateUi)
     {
         QList<QComboBox*> combos{w.idx[0], w.idx[1], w.idx[2], w.filterType};
+        QList<bool> was;
+        for (QComboBox* c : combos)
+            was << c->blockSignals(true);
+        const QList<int> filterKeys = itemKeys(w.filterType);
+        const int filterKey = currentKey(w.filterType);
+        retranslateUi();
+        fillKeys(w.filterType, filterKeys, label);
+        setCurrentKey(w.filterType, filterKey);
         for (QComboBox* c : combos)
             relabelKeys(c, label);
         model->updateHeaders();
+        for (int i = 0; i < combos.size(); ++i)
+            combos[i]->blockSignals(was[i]);
+    }
+
+    // The export table of the tab: column widths (as texts), headers, every
+    // row's cell values, and the merged cells.
+    void exportData(QVariantList& data, const std::function<QString(const typename Model::Column&)>& width) const
+    {
+        registerMergedCellList();
+        const QStringList headers = model->headers();
+        const QVector<typename Model::Column> columns = model->columns();
+        const auto rows = model->rows();
+        const MergedCellList cells = model->mergedCells();
+        const bool clocks = model->settings().keyOrder.contains(1);
+
+        QStringList widths;
+        for (const auto& c : columns)
+            widths << width(c);
+        QVariantList out;
+        out.reserve(rows.size());
+        for (const auto& r : rows) {
+            QVariantList row;
+            for (const auto& c : columns)
+                row << Model::cellValue(r, c, clocks);
+            out << QVariant(row);
+        }
+        data.clear();
+        data << QVariant(widths) << QVariant(headers) << QVariant(out) << QVariant::fromValue(cells);
     }
 
     KeyedWidgets w;

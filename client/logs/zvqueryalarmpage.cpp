@@ -6,7 +6,6 @@
 #include <QResizeEvent>
 
 #include "qdealcenter.h"
-#include "zvlogduration.h"
 #include "zvlogkeyedtab_p.h"
 
 using M = ZVQueryLogAlarmModel;
@@ -25,13 +24,6 @@ ZVQueryAlarmPage::ZVQueryAlarmPage(QWidget* parent)
         [](M& m, bool on) { m.setShowSolveTime(on); }, true));
     m_tab->setUp();
     ui->table->viewport()->installEventFilter(this);
-    for (QCheckBox* box : {ui->checkBox_date, ui->checkBox_solveTime, ui->checkBox_mac, ui->checkBox_merge})
-        connect(box, &QCheckBox::clicked, this, [this]() { saveCfg(); });
-    connect(ui->table->horizontalHeader(), &QHeaderView::sectionClicked, this, [this]() { m_tab->applySpans(); });
-    connect(&m_model, &ZVLogTableModel::sRebuilt, this, [this]() {
-        m_tab->applySpans();
-        resizeEvent(nullptr);
-    });
     connect(QDealCenter::instance(), &QDealCenter::sQueryAlarmLog2Result, this,
             &ZVQueryAlarmPage::queryAlarmLogResult);
 }
@@ -129,46 +121,16 @@ bool ZVQueryAlarmPage::eventFilter(QObject* watched, QEvent* event)
 
 void ZVQueryAlarmPage::resizeEvent(QResizeEvent* event)
 {
-    zvlog::spreadColumns(ui->table, m_model.columnCount());
-    if (event)
-        QWidget::resizeEvent(event);
+    m_tab->spread();
+    QWidget::resizeEvent(event);
 }
 
 void ZVQueryAlarmPage::retranslate()
 {
-    QList<QComboBox*> combos{ui->comboBox_idx0, ui->comboBox_idx1, ui->comboBox_idx2, ui->comboBox_filterType};
-    QList<bool> was;
-    for (QComboBox* c : combos)
-        was << c->blockSignals(true);
-    const QList<int> filterKeys = zvlog::itemKeys(ui->comboBox_filterType);
-    const int filterKey = zvlog::currentKey(ui->comboBox_filterType);
-    ui->retranslateUi(this);
-    zvlog::fillKeys(ui->comboBox_filterType, filterKeys, [](int k) { return keyLabel(k); });
-    zvlog::setCurrentKey(ui->comboBox_filterType, filterKey);
-    m_tab->retranslate();
-    for (int i = 0; i < combos.size(); ++i)
-        combos[i]->blockSignals(was[i]);
+    m_tab->retranslate([this]() { ui->retranslateUi(this); });
 }
 
 void ZVQueryAlarmPage::exportData(QVariantList& data)
 {
-    registerMergedCellList();
-    const QStringList headers = m_model.headers();
-    const QVector<M::Column> columns = m_model.columns();
-    const QVector<AlarmRow> rows = m_model.rows();
-    const MergedCellList cells = m_model.mergedCells();
-    const bool clocks = m_model.settings().keyOrder.contains(M::KeyDate);
-
-    QStringList widths;
-    for (int i = 0; i < columns.size(); ++i)
-        widths << QStringLiteral("25");
-    QVariantList out;
-    for (const AlarmRow& r : rows) {
-        QVariantList row;
-        for (const M::Column& c : columns)
-            row << M::cellValue(r, c, clocks);
-        out << QVariant(row);
-    }
-    data.clear();
-    data << QVariant(widths) << QVariant(headers) << QVariant(out) << QVariant::fromValue(cells);
+    m_tab->exportData(data, [](const M::Column&) { return QStringLiteral("25"); });
 }

@@ -3,8 +3,6 @@
 // function that may run on a worker thread.
 #include "zvquerylogabnormalmodel.h"
 
-#include <QDateTime>
-#include <QFont>
 
 #include <algorithm>
 
@@ -14,12 +12,6 @@
 namespace {
 
 using M = ZVQueryLogAbnormalModel;
-
-QString clockOf(const QString& time)
-{
-    const QDateTime t = QDateTime::fromString(time, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    return t.isValid() ? t.time().toString(QStringLiteral("hh:mm:ss")) : QString();
-}
 
 const QString* keyText(const AbnormalRow& r, int key)
 {
@@ -49,29 +41,10 @@ const QString& recordKey(const zv_abnormal_info& r, int key)
     }
 }
 
-int compareAt(const M::Column& c, bool clocks, const AbnormalRow& a, const AbnormalRow& b)
-{
-    switch (c.kind) {
-    case M::ColKey: {
-        const QString* x = keyText(a, c.key);
-        const QString* y = keyText(b, c.key);
-        return x && y ? zvlog::cmpText(*x, *y) : 0;
-    }
-    case M::ColCount: return zvlog::cmpNumber(a.count, b.count);
-    case M::ColTotalSecs: return zvlog::cmpNumber(a.totalSecs, b.totalSecs);
-    case M::ColBegin: return zvlog::cmpText(clocks ? a.beginClock : a.beginTime, clocks ? b.beginClock : b.beginTime);
-    case M::ColInplace:
-        return zvlog::cmpText(clocks ? a.inplaceClock : a.inplaceTime, clocks ? b.inplaceClock : b.inplaceTime);
-    case M::ColEnd: return zvlog::cmpText(clocks ? a.endClock : a.endTime, clocks ? b.endClock : b.endTime);
-    case M::ColSecs: return zvlog::cmpNumber(a.secs, b.secs);
-    }
-    return 0;
-}
-
 } // namespace
 
 ZVQueryLogAbnormalModel::ZVQueryLogAbnormalModel(QObject* parent)
-    : ZVLogTableModel(parent)
+    : ZVQueryLogAbnormalModelBase(parent)
 {
 }
 
@@ -85,11 +58,6 @@ QString ZVQueryLogAbnormalModel::keyTitle(int key)
     case KeyReason: return tr("原因");
     default: return QString();
     }
-}
-
-int ZVQueryLogAbnormalModel::groupMode() const
-{
-    return zvlog::keyedGroupMode(m_settings.merge, m_settings.keyOrder);
 }
 
 QStringList ZVQueryLogAbnormalModel::makeHeaders(const Settings& s, QVector<Column>* columns)
@@ -129,11 +97,11 @@ ZVQueryLogAbnormalModel::Built ZVQueryLogAbnormalModel::build(const Settings& s,
             row.uuid = r.extraText;
             row.macName = r.macName;
             row.reason = r.abnormalType;
-            row.beginClock = clockOf(r.startTime);
+            row.beginClock = zvlog::clockOf(r.startTime);
             row.beginTime = r.startTime;
-            row.inplaceClock = clockOf(r.inplaceTime);
+            row.inplaceClock = zvlog::clockOf(r.inplaceTime);
             row.inplaceTime = r.inplaceTime;
-            row.endClock = clockOf(r.endTime);
+            row.endClock = zvlog::clockOf(r.endTime);
             row.endTime = r.endTime;
             row.secs = r.duration;
             out.rows.append(row);
@@ -164,68 +132,6 @@ ZVQueryLogAbnormalModel::Built ZVQueryLogAbnormalModel::build(const Settings& s,
     return out;
 }
 
-void ZVQueryLogAbnormalModel::updateHeaders()
-{
-    m_headers = makeHeaders(m_settings, &m_columns);
-    if (!m_headers.isEmpty())
-        emit headerDataChanged(Qt::Horizontal, 0, m_headers.size() - 1);
-}
-
-void ZVQueryLogAbnormalModel::updateModel()
-{
-    rebuild(true);
-}
-
-void ZVQueryLogAbnormalModel::setAbnormalLogs(const ZVAbnormalInfoList& infos)
-{
-    m_infos = infos;
-    rebuild(false);
-}
-
-void ZVQueryLogAbnormalModel::rebuild(bool withHeaders)
-{
-    const Settings settings = m_settings;
-    const ZVAbnormalInfoList infos = m_infos;
-    startRebuild<Built>(
-        infos.size(), [settings, infos]() { return build(settings, infos); },
-        [this, withHeaders](Built built) { apply(std::move(built), withHeaders); });
-}
-
-void ZVQueryLogAbnormalModel::apply(Built&& built, bool withHeaders)
-{
-    beginResetModel();
-    if (withHeaders) {
-        m_headers = built.headers;
-        m_columns = built.columns;
-    }
-    m_rows = std::move(built.rows);
-    m_mergedCells = std::move(built.mergedCells);
-    endResetModel();
-    if (withHeaders && !m_headers.isEmpty())
-        emit headerDataChanged(Qt::Horizontal, 0, m_headers.size() - 1);
-    emit sRebuilt();
-}
-
-void ZVQueryLogAbnormalModel::clear()
-{
-    cancelRebuild();
-    beginResetModel();
-    m_infos.clear();
-    m_mergedCells.clear();
-    m_rows.clear();
-    endResetModel();
-}
-
-int ZVQueryLogAbnormalModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_rows.size();
-}
-
-int ZVQueryLogAbnormalModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_headers.size();
-}
-
 QVariant ZVQueryLogAbnormalModel::cellValue(const AbnormalRow& r, const Column& c, bool clocks)
 {
     switch (c.kind) {
@@ -243,44 +149,21 @@ QVariant ZVQueryLogAbnormalModel::cellValue(const AbnormalRow& r, const Column& 
     return QVariant();
 }
 
-QVariant ZVQueryLogAbnormalModel::data(const QModelIndex& index, int role) const
+int ZVQueryLogAbnormalModel::compareAt(const Column& c, bool clocks, const AbnormalRow& a, const AbnormalRow& b)
 {
-    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_columns.size())
-        return QVariant();
-    switch (role) {
-    case Qt::DisplayRole:
-        return cellValue(m_rows[index.row()], m_columns[index.column()], m_settings.keyOrder.contains(KeyDate));
-    case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
-    case Qt::FontRole: {
-        QFont f;
-        f.setPointSize(12);
-        return f;
+    switch (c.kind) {
+    case M::ColKey: {
+        const QString* x = keyText(a, c.key);
+        const QString* y = keyText(b, c.key);
+        return x && y ? zvlog::cmpText(*x, *y) : 0;
     }
-    default: return QVariant();
+    case M::ColCount: return zvlog::cmpNumber(a.count, b.count);
+    case M::ColTotalSecs: return zvlog::cmpNumber(a.totalSecs, b.totalSecs);
+    case M::ColBegin: return zvlog::cmpText(clocks ? a.beginClock : a.beginTime, clocks ? b.beginClock : b.beginTime);
+    case M::ColInplace:
+        return zvlog::cmpText(clocks ? a.inplaceClock : a.inplaceTime, clocks ? b.inplaceClock : b.inplaceTime);
+    case M::ColEnd: return zvlog::cmpText(clocks ? a.endClock : a.endTime, clocks ? b.endClock : b.endTime);
+    case M::ColSecs: return zvlog::cmpNumber(a.secs, b.secs);
     }
-}
-
-QVariant ZVQueryLogAbnormalModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignCenter);
-    if (role != Qt::DisplayRole)
-        return QVariant();
-    if (orientation == Qt::Horizontal)
-        return section >= 0 && section < m_headers.size() ? QVariant(m_headers[section]) : QVariant();
-    return QStringLiteral("%1").arg(section + 1);
-}
-
-void ZVQueryLogAbnormalModel::sort(int column, Qt::SortOrder order)
-{
-    m_mergedCells.clear();
-    if (m_rows.isEmpty() || column < 0 || column >= m_headers.size() || column >= m_columns.size())
-        return;
-    const Column c = m_columns[column];
-    const bool clocks = m_settings.keyOrder.contains(KeyDate);
-    const int sign = order == Qt::AscendingOrder ? 1 : -1;
-    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const AbnormalRow& a, const AbnormalRow& b) {
-        return sign * compareAt(c, clocks, a, b) < 0;
-    });
-    emit dataChanged(index(0, 0), index(m_rows.size() - 1, m_headers.size() - 1), {});
+    return 0;
 }

@@ -10,8 +10,7 @@
 #include <QVector>
 
 #include "dealtypes.h"
-#include "mergedcell.h"
-#include "zvlogtablemodel.h"
+#include "zvlogkeyedmodel.h"
 
 struct AbnormalRow {
     QString date;
@@ -29,11 +28,7 @@ struct AbnormalRow {
     double totalSecs = 0;
 };
 
-class ZVQueryLogAbnormalModel : public ZVLogTableModel
-{
-    Q_OBJECT
-
-public:
+struct AbnormalLayout {
     enum Key { KeyDate = 1, KeyMac = 2, KeyReason = 3 };
     enum ColumnKind { ColKey, ColCount, ColTotalSecs, ColBegin, ColInplace, ColEnd, ColSecs };
     struct Column {
@@ -45,53 +40,28 @@ public:
         bool showInplaceTime = false;
         QList<int> keyOrder;
     };
-    struct Built {
-        QStringList headers;
-        QVector<Column> columns;
-        QVector<AbnormalRow> rows;
-        MergedCellList mergedCells;
-    };
+};
 
+class ZVQueryLogAbnormalModel;
+using ZVQueryLogAbnormalModelBase =
+    zvlog::KeyedLogModel<ZVQueryLogAbnormalModel, AbnormalLayout, AbnormalRow, ZVAbnormalInfoList>;
+
+class ZVQueryLogAbnormalModel : public ZVQueryLogAbnormalModelBase
+{
+    Q_OBJECT
+
+public:
     explicit ZVQueryLogAbnormalModel(QObject* parent = nullptr);
     ~ZVQueryLogAbnormalModel() override;
 
-    void setMerge(bool merge) { m_settings.merge = merge; }
     void setShowInplaceTime(bool show) { m_settings.showInplaceTime = show; }
-    void setKeyOrder(const QList<int>& keyOrder) { m_settings.keyOrder = keyOrder; }
-    const Settings& settings() const { return m_settings; }
+    void setAbnormalLogs(const ZVAbnormalInfoList& infos) { setRecords(infos); }
 
-    void updateHeaders();
-    void updateModel();
-    void setAbnormalLogs(const ZVAbnormalInfoList& infos);
-    void clear();
-
-    int groupMode() const;
     static QString keyTitle(int key);
     static Built build(const Settings& settings, const ZVAbnormalInfoList& infos);
     static QStringList makeHeaders(const Settings& settings, QVector<Column>* columns);
     static QVariant cellValue(const AbnormalRow& row, const Column& column, bool clocks);
-
-    const QStringList& headers() const { return m_headers; }
-    const QVector<Column>& columns() const { return m_columns; }
-    const QVector<AbnormalRow>& rows() const { return m_rows; }
-    const MergedCellList& mergedCells() const { return m_mergedCells; }
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
-
-private:
-    void rebuild(bool withHeaders);
-    void apply(Built&& built, bool withHeaders);
-
-    QStringList m_headers;
-    QVector<Column> m_columns;
-    Settings m_settings;
-    ZVAbnormalInfoList m_infos;
-    QVector<AbnormalRow> m_rows;
-    MergedCellList m_mergedCells;
+    static int compareAt(const Column& column, bool clocks, const AbnormalRow& a, const AbnormalRow& b);
 };
 
 #endif

@@ -4,7 +4,6 @@
 #include "zvquerylogprocessmodel.h"
 
 #include <QBrush>
-#include <QDateTime>
 #include <QFont>
 #include <QHash>
 
@@ -54,12 +53,6 @@ int* shownCount(ProcessRow& r, int key)
 int shownCountOf(const ProcessRow& r, int key)
 {
     return shownCount(const_cast<ProcessRow&>(r), key) ? *shownCount(const_cast<ProcessRow&>(r), key) : 0;
-}
-
-QString clockOf(const QString& startTime)
-{
-    const QDateTime t = QDateTime::fromString(startTime, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    return t.isValid() ? t.time().toString(QStringLiteral("hh:mm:ss")) : QString();
 }
 
 // The first two keys of a grouped layout, as the code says them.
@@ -271,7 +264,7 @@ ZVQueryLogProcessModel::Built ZVQueryLogProcessModel::build(const Settings& s, c
         for (const zv_log_process_detail& r : infos) {
             ProcessRow row;
             row.date = r.processDate;
-            row.startClock = clockOf(r.startTime);
+            row.startClock = zvlog::clockOf(r.startTime);
             row.fileName = r.fileName;
             row.fileCount = row.fileCountBase = r.pieceCount;
             row.uuid = r.extraText;
@@ -516,11 +509,13 @@ void ZVQueryLogProcessModel::sort(int column, Qt::SortOrder order)
         return;
     const Column c = m_columns[column];
     const int mode = m_settings.mode;
-    if (order == Qt::AscendingOrder)
-        std::stable_sort(m_rows.begin(), m_rows.end(),
-                         [&](const ProcessRow& a, const ProcessRow& b) { return compareAt(mode, c, a, b) < 0; });
-    else
-        std::stable_sort(m_rows.begin(), m_rows.end(),
-                         [&](const ProcessRow& a, const ProcessRow& b) { return compareAt(mode, c, a, b) > 0; });
-    emit dataChanged(index(0, 0), index(m_rows.size() - 1, m_headers.size() - 1), {});
+    const bool ascending = order == Qt::AscendingOrder;
+    startSort(&m_rows, m_headers.size(), [c, mode, ascending](QVector<ProcessRow>& rows) {
+        if (ascending)
+            std::stable_sort(rows.begin(), rows.end(),
+                             [&](const ProcessRow& a, const ProcessRow& b) { return compareAt(mode, c, a, b) < 0; });
+        else
+            std::stable_sort(rows.begin(), rows.end(),
+                             [&](const ProcessRow& a, const ProcessRow& b) { return compareAt(mode, c, a, b) > 0; });
+    });
 }

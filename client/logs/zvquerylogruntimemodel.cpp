@@ -253,7 +253,8 @@ void ZVQueryLogRuntimeModel::sort(int column, Qt::SortOrder order)
         return;
     const Settings s = m_shown;
     const int sign = order == Qt::AscendingOrder ? 1 : -1;
-    std::stable_sort(m_rows.begin(), m_rows.end(),
-                     [&](const RuntimeRow& a, const RuntimeRow& b) { return sign * compareAt(s, column, a, b) < 0; });
-    emit dataChanged(index(0, 0), index(m_rows.size() - 1, m_headers.size() - 1), {});
+    startSort(&m_rows, m_headers.size(), [s, column, sign](QVector<RuntimeRow>& rows) {
+        std::stable_sort(rows.begin(), rows.end(),
+                         [&](const RuntimeRow& a, const RuntimeRow& b) { return sign * compareAt(s, column, a, b) < 0; });
+    });
 }

@@ -66,6 +66,24 @@ TEST(LogDuration, HugeValuesReturnAtOnce)
     EXPECT_EQ(zvlog::formatDuration(9007199254740993.0).mid(2, 1), QStringLiteral(":"));
 }
 
+TEST(LogClock, ClockOfRecordTimes)
+{
+    const struct {
+        const char* time;
+        const char* clock;
+    } cases[] = {
+        {"2024-05-06 08:10:00", "08:10:00"}, {"2024-02-29 23:59:59", "23:59:59"}, // a leap day
+        {"2023-02-29 10:00:00", ""},         {"2024-04-31 10:00:00", ""},         // no such day
+        {"2024-13-01 10:00:00", ""},         {"2024-00-10 10:00:00", ""},
+        {"2024-05-06 24:00:00", ""},         {"2024-05-06 12:60:00", ""},         {"2024-05-06 12:00:60", ""},
+        {"2024-05-06 8:10:00", ""},          {"2024-05-06T08:10:00", ""},         {" 2024-05-06 08:10:00", ""},
+        {"2024-05-06 08:10:00 ", ""},        {"2024-05-06", ""},                  {"", ""},
+        {"２024-05-06 08:10:00", ""}, // a full-width digit is no digit here
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zvlog::clockOf(QString::fromUtf8(c.time)), QString::fromUtf8(c.clock)) << c.time;
+}
+
 TEST(LogStamp, DistinctWithinOneSecondAndMonotonic)
 {
     QDateTime now(QDate(2024, 3, 1), QTime(8, 30, 0, 250));

@@ -6,6 +6,9 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QThreadPool>
+
+#include <functional>
 
 #include "logrecords.h"
 #include "logtable.h"
@@ -177,6 +180,49 @@ TEST(LogModelContract, FourModelsAndTheProxy)
     ASSERT_TRUE(rebuilt.wait(5000));
     EXPECT_FALSE(process.rebuildPending());
     EXPECT_EQ(rowsOf(process), inPlace);
+
+    // Header sorts of many rows also run off the GUI thread: each model's
+    // order equals the in-place order, the proxy's filter still holds, and
+    // of two sorts started in a row only the newer lands.
+    const std::function<void()> rebuild[] = {[&]() { process.updateModel(); }, [&]() { abnormal.updateModel(); },
+                                             [&]() { alarms.updateModel(); }, [&]() { runtime.updateModel(); }};
+    for (int i = 0; i < 4; ++i) {
+        auto* m = static_cast<ZVLogTableModel*>(models[i]);
+        ZVMultiColumnSortProxyModel* p = proxies[i];
+        m->setAsyncThreshold(-1);
+        p->setFilter(0, QRegExp());
+        const int last = m->columnCount() - 1;
+        rebuild[i]();
+        p->sort(last, Qt::DescendingOrder);
+        const QStringList wanted = rowsOf(*m);
+        rebuild[i](); // the same rows in the same order again
+        m->setAsyncThreshold(0);
+        p->setFilter(0, QRegExp(QStringLiteral("1"), Qt::CaseInsensitive, QRegExp::RegExp));
+        const QStringList filteredBefore = rowsOf(*p);
+        QSignalSpy landed(m, &ZVLogTableModel::sRebuilt);
+        p->sort(0, Qt::DescendingOrder); // superseded
+        p->sort(last, Qt::DescendingOrder);
+        EXPECT_TRUE(m->sortPending()) << i;
+        EXPECT_EQ(rowsOf(*p), filteredBefore) << i; // nothing moves until the result lands
+        ASSERT_TRUE(landed.wait(5000)) << i;
+        EXPECT_FALSE(m->sortPending());
+        EXPECT_EQ(rowsOf(*m), wanted) << i;
+        EXPECT_EQ(landed.count(), 1) << i;
+        for (int r = 0; r < p->rowCount(); ++r)
+            EXPECT_TRUE(p->index(r, 0).data().toString().contains(QLatin1Char('1'))) << i << r;
+    }
+    // A rebuild (here the clear of a new query) started after a sort drops
+    // the sort's result.
+    QSignalSpy landed(&process, &ZVLogTableModel::sRebuilt);
+    proxies[0]->sort(1, Qt::AscendingOrder);
+    ASSERT_TRUE(process.sortPending());
+    process.clear();
+    EXPECT_FALSE(process.sortPending());
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(landed.count(), 0);
+    EXPECT_EQ(process.rowCount(), 0);
     process.clear();
     qDeleteAll(testers);
 }
