@@ -36,7 +36,7 @@ trap 'exit 130' INT TERM
 
 # The peer reads its commands from this terminal.
 exec 4<&0
-"$peer_bin" --port "$port" <&4 >"$fifo" &
+"$peer_bin" --port "$port" --dates-to-today <&4 >"$fifo" &
 peer=$!
 exec 3<"$fifo"
 if ! read -r first <&3; then

@@ -9,6 +9,8 @@
 #include "lanpeer_p.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QVector>
 
 #include <algorithm>
 #include <functional>
@@ -35,16 +37,58 @@ QList<const mac_info*> machinesOf(LanPeerSession& s, const QStringList& uuids)
 }
 
 // Calls f for every record of the machines that lies in the span, machine
-// by machine; `when` gives a record's time.
+// by machine, each machine's records in seed order; `when` gives a
+// record's time. One pass files the records under the query's machines, so
+// a large seed costs machines + records, not their product.
 template <typename Record, typename When, typename F>
 void eachIn(const QList<const mac_info*>& machines, const QList<Record>& records, const QString& begin,
     const QString& end, When when, F f)
 {
+    QHash<QString, QVector<const Record*>> byMachine;
+    byMachine.reserve(machines.size());
     for (const mac_info* m : machines)
-        for (const Record& r : records)
-            if (r.uuid == m->uuid && lanpeer::inSpan(when(r), begin, end))
-                f(*m, r);
+        byMachine.insert(m->uuid, {});
+    for (const Record& r : records) {
+        const auto it = byMachine.find(r.uuid);
+        if (it != byMachine.end())
+            it->append(&r);
+    }
+    for (const mac_info* m : machines)
+        for (const Record* r : byMachine.value(m->uuid))
+            if (lanpeer::inSpan(when(*r), begin, end))
+                f(*m, *r);
 }
+
+// The runs and abnormal stops of each machine, for the figures of many
+// power periods at once.
+class PeriodFigures
+{
+public:
+    explicit PeriodFigures(const LanPeerSeed& data)
+    {
+        for (const LanPeerRun& r : data.runs)
+            m_runs[r.uuid].append(&r);
+        for (const LanPeerAbnormal& a : data.abnormal)
+            m_abnormal[a.uuid].append(&a);
+    }
+
+    // As lanpeer::periodFigures.
+    void of(const LanPeerPower& p, int* process, int* abnormal) const
+    {
+        *process = 0;
+        *abnormal = 0;
+        for (const LanPeerRun* r : m_runs.value(p.uuid))
+            if (r->start >= p.boot && r->start <= p.shutdown)
+                *process += r->seconds;
+        for (const LanPeerAbnormal* a : m_abnormal.value(p.uuid))
+            if (a->start >= p.boot && a->start <= p.shutdown)
+                *abnormal += lanpeer::secondsBetween(a->start, a->end);
+    }
+
+private:
+    QHash<QString, QVector<const LanPeerRun*>> m_runs;
+    QHash<QString, QVector<const LanPeerAbnormal*>> m_abnormal;
+};
 
 const auto kRunTime = [](const LanPeerRun& r) { return r.start; };
 const auto kBootTime = [](const LanPeerPower& p) { return p.boot; };
@@ -129,12 +173,13 @@ QList<zv_log_runtime> runtimeRecords(LanPeerSession& s, const QList<const mac_in
     const QString& end)
 {
     QList<zv_log_runtime> out;
+    const PeriodFigures figures(s.peer->data);
     eachIn(machines, s.peer->data.power, begin, end, kBootTime, [&](const mac_info& m, const LanPeerPower& p) {
         zv_log_runtime_item item;
         item.bootTime = p.boot;
         item.shutdownTime = p.shutdown;
         item.runTime = lanpeer::secondsBetween(p.boot, p.shutdown);
-        lanpeer::periodFigures(s.peer->data, p, &item.processTime, &item.abnormalTime);
+        figures.of(p, &item.processTime, &item.abnormalTime);
         dayGroup(out, m, dayOf(p.boot), &zv_log_runtime::date).items.append(item);
     });
     return out;
@@ -246,7 +291,10 @@ void onQueryLog2(LanPeerSession& s, const QString& timestamp, const QString& beg
         d.bobbinUsage = r.bobbin;
         d.pieceCount = r.pieces;
         d.processTime = r.seconds;
-        d.completedStitches = r.stitches;
+        d.completedStitches = r.completed;
+        d.stitchLength = r.pitch;
+        d.pauseTime = r.pause;
+        d.standbyMarked = r.standbyFlagged;
         d.operatorName = r.operatorName;
         d.actualProcessTime = r.seconds - r.standby;
         d.startTime = r.start;
@@ -254,6 +302,7 @@ void onQueryLog2(LanPeerSession& s, const QString& timestamp, const QString& beg
         runs.append(d);
     });
     QList<zv_log_runtime_info> periods;
+    const PeriodFigures figures(data);
     eachIn(machines, data.power, beginDate, endDate, kBootTime, [&](const mac_info& m, const LanPeerPower& p) {
         zv_log_runtime_info info;
         info.date = dayOf(p.boot);
@@ -262,13 +311,14 @@ void onQueryLog2(LanPeerSession& s, const QString& timestamp, const QString& beg
         info.bootTime = p.boot;
         info.shutdownTime = p.shutdown;
         info.runTime = lanpeer::secondsBetween(p.boot, p.shutdown);
-        lanpeer::periodFigures(data, p, &info.processTime, &info.abnormalTime);
+        figures.of(p, &info.processTime, &info.abnormalTime);
         periods.append(info);
     });
     QList<zv_log_alarm_info> alarms;
     eachIn(machines, data.alarms, beginDate, endDate, kAlarmTime, [&](const mac_info& m, const LanPeerAlarm& a) {
+        // An alarm nobody has solved yet has no solve time and no duration.
         alarms.append(zv_log_alarm_info{dayOf(a.time), m.uuid, m.macName, a.content, a.time, a.solved,
-            double(lanpeer::secondsBetween(a.time, a.solved))});
+            a.solved.isEmpty() ? 0.0 : double(lanpeer::secondsBetween(a.time, a.solved))});
     });
     ZVProtocolResolver& r = s.resolver();
     r.lanQueryProcess2Result(timestamp, runs);

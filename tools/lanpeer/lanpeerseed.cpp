@@ -28,6 +28,8 @@ public:
         m_object = value.toObject();
     }
 
+    bool has(const char* key) const { return m_object.contains(QLatin1String(key)); }
+
     // allowEmpty: the key may also be missing.
     QString text(const char* key, bool allowEmpty = false)
     {
@@ -420,6 +422,17 @@ void readSharedFiles(const QJsonArray& list, LanPeerSeed* seed, QString* error)
     });
 }
 
+// Remembers the latest day of a log record written as a fixed date (not as
+// a "day" offset), which shiftLogDatesToToday() moves to today.
+void noteLogDay(const Fields& f, LanPeerSeed* seed, const QString& time)
+{
+    if (f.has("day"))
+        return;
+    const QString day = time.left(10);
+    if (day > seed->lastFixedLogDay)
+        seed->lastFixedLogDay = day;
+}
+
 void readRuns(const QJsonArray& list, LanPeerSeed* seed, QString* error)
 {
     constexpr qint64 kMax = std::numeric_limits<qint32>::max();
@@ -434,8 +447,14 @@ void readRuns(const QJsonArray& list, LanPeerSeed* seed, QString* error)
         r.stitches = int(f.number("stitches", 0, kMax, 0));
         r.bobbin = int(f.number("bobbin", 0, kMax, 0));
         r.standby = int(f.number("standby", 0, kMax, 0));
-        if (machineKnown(f, seed, r.uuid))
+        r.pause = int(f.number("pause", 0, kMax, 0));
+        r.pitch = int(f.number("pitch", 0, kMax, 0));
+        r.completed = int(f.number("completed", 0, kMax, r.stitches));
+        r.standbyFlagged = f.flag("standbyFlagged");
+        if (machineKnown(f, seed, r.uuid)) {
             seed->runs.append(r);
+            noteLogDay(f, seed, r.start);
+        }
     });
 }
 
@@ -463,8 +482,10 @@ void readPower(const QJsonArray& list, LanPeerSeed* seed, QString* error)
         p.uuid = f.text("uuid");
         p.boot = timeOnDay(f, "boot");
         p.shutdown = timeOnDay(f, "shutdown");
-        if (machineKnown(f, seed, p.uuid) && ordered(f, p.boot, p.shutdown))
+        if (machineKnown(f, seed, p.uuid) && ordered(f, p.boot, p.shutdown)) {
             seed->power.append(p);
+            noteLogDay(f, seed, p.boot);
+        }
     });
 }
 
@@ -475,9 +496,13 @@ void readAlarms(const QJsonArray& list, LanPeerSeed* seed, QString* error)
         a.uuid = f.text("uuid");
         a.time = f.time("time");
         a.content = f.text("content");
-        a.solved = f.time("solved");
-        if (machineKnown(f, seed, a.uuid) && ordered(f, a.time, a.solved))
+        // An empty "solved" is an alarm nobody has solved yet.
+        if (!f.text("solved", true).isEmpty())
+            a.solved = f.time("solved");
+        if (machineKnown(f, seed, a.uuid) && (a.solved.isEmpty() || ordered(f, a.time, a.solved))) {
             seed->alarms.append(a);
+            noteLogDay(f, seed, a.time);
+        }
     });
 }
 
@@ -491,8 +516,10 @@ void readAbnormal(const QJsonArray& list, LanPeerSeed* seed, QString* error)
         a.start = timeOnDay(f, "start");
         a.inplace = timeOnDay(f, "inplace");
         a.end = timeOnDay(f, "end");
-        if (machineKnown(f, seed, a.uuid) && ordered(f, a.start, a.inplace) && ordered(f, a.inplace, a.end))
+        if (machineKnown(f, seed, a.uuid) && ordered(f, a.start, a.inplace) && ordered(f, a.inplace, a.end)) {
             seed->abnormal.append(a);
+            noteLogDay(f, seed, a.start);
+        }
     });
 }
 
@@ -504,8 +531,10 @@ void readStops(const QJsonArray& list, LanPeerSeed* seed, QString* error)
         s.reason = int(f.number("reason", 0, 127, 0));
         s.start = f.time("start");
         s.end = f.time("end");
-        if (machineKnown(f, seed, s.uuid) && ordered(f, s.start, s.end))
+        if (machineKnown(f, seed, s.uuid) && ordered(f, s.start, s.end)) {
             seed->stops.append(s);
+            noteLogDay(f, seed, s.start);
+        }
     });
 }
 

@@ -35,6 +35,10 @@ struct LanPeerRun { // one run of a file
     int stitches = 0;
     int bobbin = 0;  // bobbin thread used
     int standby = 0; // seconds
+    int pause = 0;     // milliseconds
+    int pitch = 0;     // stitch length in thousandths of a millimetre
+    int completed = 0; // completed stitches (the seed's default: stitches)
+    bool standbyFlagged = false;
 };
 
 struct LanPeerPower { // one period in which a machine was switched on
@@ -47,7 +51,7 @@ struct LanPeerAlarm {
     QString uuid;
     QString time;
     QString content;
-    QString solved;
+    QString solved; // empty: not solved yet
 };
 
 struct LanPeerAbnormal {
@@ -122,6 +126,7 @@ struct LanPeerSeed {
     QStringList outShutItems;                              // unplanned stop item names by index
     QMap<QString, QMap<int, oee_worktime_item>> workTimes; // from date -> weekday (0 Monday) -> work time
     LanPeerScreen screen;
+    QString lastFixedLogDay; // "yyyy-MM-dd": the latest log day the seed wrote as a date
 
     // Reads and checks a seed file. On failure returns false and puts a
     // one-line reason in *error; the reason names the entry, never a value.
@@ -157,6 +162,20 @@ struct LanPeerSeed {
     // pieces and a notify percentage of 0, 50, 80 or 90.
     static LanPeerSeed planScale(const LanPeerSeed& base, int machines = 200, int yearPlans = 5000,
         int todayPlans = 2000);
+    // A large log data set built in code from a base seed, for benchmarks
+    // and the live-page stall measurement: about `records` runs, power
+    // periods, alarms and abnormal stops each, on min(1000, max(6,
+    // records / 100)) machines (the base's first machines, then made-up
+    // ones in the base's first two level-1 groups) over the 31 days up to
+    // today, 200 files and 50 operators. Deterministic: the same arguments
+    // give the same records on the same day. The base's own log records
+    // are replaced.
+    static LanPeerSeed logScale(const LanPeerSeed& base, int records);
+    // Moves every log record (runs, power, alarms, abnormal and production
+    // stops) dated on or before the latest day written as a fixed date by
+    // whole days, so that day becomes today; records given as day offsets
+    // from today are after it and stay. Returns the days moved.
+    int shiftLogDatesToToday();
     static constexpr int kScaledLv1Groups = 10;
     static constexpr int kScaledLv2PerLv1 = 5;
 

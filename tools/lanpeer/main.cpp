@@ -144,6 +144,12 @@ int main(int argc, char** argv)
     const QCommandLineOption machinesOption(QStringLiteral("machines"),
         QStringLiteral("Serve n machines in 50 level-2 groups, built from the seed (default: the seed as it is)."),
         QStringLiteral("n"));
+    const QCommandLineOption logScaleOption(QStringLiteral("log-scale"),
+        QStringLiteral("Serve about n generated records of each log kind over the last 31 days on up to 1000 "
+                       "machines, in place of the seed's log records."),
+        QStringLiteral("n"));
+    const QCommandLineOption datesToTodayOption(QStringLiteral("dates-to-today"),
+        QStringLiteral("Move the seed's dated log records so that their last day is today."));
     const QCommandLineOption verboseOption({QStringLiteral("v"), QStringLiteral("verbose")},
         QStringLiteral("Print connections and the method id of every request."));
     const QCommandLineOption paceOption(QStringLiteral("transfer-pace"),
@@ -152,7 +158,8 @@ int main(int argc, char** argv)
     const QCommandLineOption screenOption(QStringLiteral("screen-interval"),
         QStringLiteral("Push a new frame of a watched machine screen every ms milliseconds (default 500; 0: off)."),
         QStringLiteral("ms"), QStringLiteral("500"));
-    parser.addOptions({portOption, seedOption, intervalOption, machinesOption, verboseOption, paceOption, screenOption});
+    parser.addOptions({portOption, seedOption, intervalOption, machinesOption, logScaleOption, datesToTodayOption,
+        verboseOption, paceOption, screenOption});
     parser.process(app);
 
     bool portOk = false;
@@ -179,6 +186,18 @@ int main(int argc, char** argv)
             return 2;
         }
         seed = LanPeerSeed::scaled(seed, machines);
+    }
+
+    if (parser.isSet(datesToTodayOption))
+        seed.shiftLogDatesToToday();
+    if (parser.isSet(logScaleOption)) {
+        bool scaleOk = false;
+        const int records = parser.value(logScaleOption).toInt(&scaleOk);
+        if (!scaleOk || records < 1 || records > 1000000) {
+            err() << "lanpeer: --log-scale takes 1 to 1000000" << Qt::endl;
+            return 2;
+        }
+        seed = LanPeerSeed::logScale(seed, records);
     }
 
     LanPeer peer(seed);

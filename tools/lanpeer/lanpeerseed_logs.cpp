@@ -1,0 +1,174 @@
+// The log parts of the seed made or moved in code: the large generated log
+// data set and the shift of the seeded log dates to today.
+#include "lanpeerseed.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace {
+
+const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QString movedTime(const QString& time, int days)
+{
+    if (time.isEmpty())
+        return time;
+    return QDateTime::fromString(time, kTimeFormat).addDays(days).toString(kTimeFormat);
+}
+
+QString timeOf(const QDate& day, int secondOfDay)
+{
+    return QDateTime(day, QTime(0, 0).addSecs(secondOfDay)).toString(kTimeFormat);
+}
+
+} // namespace
+
+int LanPeerSeed::shiftLogDatesToToday()
+{
+    const QDate last = QDate::fromString(lastFixedLogDay, QStringLiteral("yyyy-MM-dd"));
+    if (!last.isValid())
+        return 0;
+    const int days = int(last.daysTo(QDate::currentDate()));
+    if (days == 0)
+        return 0;
+    // Records given as day offsets are dated today or near it, after the
+    // fixed days; "on or before the last fixed day" keeps them in place.
+    const QString limit = lastFixedLogDay + QStringLiteral(" 23:59:59");
+    const auto move = [days, &limit](QString& time) {
+        if (!time.isEmpty() && time <= limit)
+            time = movedTime(time, days);
+    };
+    for (LanPeerRun& r : runs)
+        move(r.start);
+    for (LanPeerPower& p : power) {
+        if (p.boot <= limit) {
+            p.boot = movedTime(p.boot, days);
+            p.shutdown = movedTime(p.shutdown, days);
+        }
+    }
+    for (LanPeerAlarm& a : alarms) {
+        if (a.time <= limit) {
+            a.time = movedTime(a.time, days);
+            a.solved = movedTime(a.solved, days);
+        }
+    }
+    for (LanPeerAbnormal& a : abnormal) {
+        if (a.start <= limit) {
+            a.start = movedTime(a.start, days);
+            a.inplace = movedTime(a.inplace, days);
+            a.end = movedTime(a.end, days);
+        }
+    }
+    for (LanPeerStop& s : stops) {
+        if (s.start <= limit) {
+            s.start = movedTime(s.start, days);
+            s.end = movedTime(s.end, days);
+        }
+    }
+    lastFixedLogDay = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return days;
+}
+
+LanPeerSeed LanPeerSeed::logScale(const LanPeerSeed& base, int records)
+{
+    constexpr int kDays = 31;
+    constexpr int kFiles = 200;
+    constexpr int kOperators = 50;
+    LanPeerSeed seed = base;
+    records = qMax(1, records);
+    const int machineCount = qBound(6, records / 100, 1000);
+
+    // The base's first two level-1 groups (or made-up ones) hold the
+    // generated machines, alternately.
+    QStringList lv1 = base.lv1Names.mid(0, 2);
+    for (int g = lv1.size(); g < 2; ++g) {
+        const QString name = QStringLiteral("日志车间%1").arg(g + 1);
+        lv1 << name;
+        seed.lv1Names << name;
+        seed.groups.insert(name, {QStringLiteral("A线")});
+    }
+    seed.machines.clear();
+    for (int i = 0; i < machineCount; ++i) {
+        mac_info m;
+        if (i < base.machines.size()) {
+            m = base.machines.at(i);
+        } else {
+            m.uuid = QStringLiteral("10a5ca1e-0000-4000-8000-%1").arg(i + 1, 12, 10, QLatin1Char('0'));
+            m.macName = QStringLiteral("L%1").arg(i + 1, 4, 10, QLatin1Char('0'));
+            m.state = quint8(i % 4);
+            m.ip = QStringLiteral("10.9.%1.%2").arg((i >> 8) & 0xff).arg(i & 0xff);
+            m.lv1Name = lv1.at(i % 2);
+            m.lv2Name = seed.groups.value(m.lv1Name).value(0);
+        }
+        seed.machines << m;
+    }
+    // Rights name machines; the made-up ones have none, which the admin
+    // account does not need.
+    seed.runs.clear();
+    seed.power.clear();
+    seed.alarms.clear();
+    seed.abnormal.clear();
+    seed.stops.clear();
+    seed.runs.reserve(records);
+    seed.power.reserve(records);
+    seed.alarms.reserve(records);
+    seed.abnormal.reserve(records);
+
+    const QDate today = QDate::currentDate();
+    const QDate first = today.addDays(-(kDays - 1));
+    // Record i lies on machine i % machines, day (i / machines) % days; the
+    // slot within the day comes from how many records that machine already
+    // has on that day, so times never collide and stay in the day.
+    const int perMachineDay = qMax(1, (records + machineCount * kDays - 1) / (machineCount * kDays));
+    const int slot = qMax(60, (10 * 3600) / perMachineDay); // 08:00 to 18:00
+    for (int i = 0; i < records; ++i) {
+        const int mac = i % machineCount;
+        const int dayIndex = (i / machineCount) % kDays;
+        const int within = i / (machineCount * kDays);
+        const QDate day = first.addDays(dayIndex);
+        const QString& uuid = seed.machines.at(mac).uuid;
+        const int start = 8 * 3600 + within * slot;
+        const int length = qMax(30, slot * 3 / 4);
+
+        LanPeerRun r;
+        r.uuid = uuid;
+        r.start = timeOf(day, start);
+        r.fileName = QStringLiteral("F%1.dst").arg((i * 7 + mac) % kFiles, 3, 10, QLatin1Char('0'));
+        r.operatorName = QStringLiteral("操作员%1").arg((i * 3 + dayIndex) % kOperators + 1, 2, 10, QLatin1Char('0'));
+        r.seconds = length;
+        r.pieces = 1 + i % 9;
+        r.stitches = 1000 + (i % 97) * 100;
+        r.completed = r.stitches - (i % 5) * 10;
+        r.bobbin = 5 + i % 40;
+        r.pitch = 2000 + (i % 4) * 500;
+        r.pause = (i % 60) * 1000;
+        r.standbyFlagged = dayIndex < kDays - 1 && i % 11 == 0;
+        r.standby = r.standbyFlagged ? 120 : 0;
+        seed.runs << r;
+
+        LanPeerPower p;
+        p.uuid = uuid;
+        p.boot = timeOf(day, start);
+        p.shutdown = timeOf(day, start + length);
+        seed.power << p;
+
+        LanPeerAbnormal a;
+        a.uuid = uuid;
+        a.reason = 1 + i % 3;
+        static const QString types[] = {QStringLiteral("断线"), QStringLiteral("换梭"), QStringLiteral("缺底线")};
+        a.type = types[i % 3];
+        a.start = timeOf(day, start + 10);
+        a.inplace = timeOf(day, start + 20);
+        a.end = timeOf(day, start + 20 + i % 10);
+        seed.abnormal << a;
+
+        LanPeerAlarm al;
+        al.uuid = uuid;
+        al.time = timeOf(day, start + 5);
+        al.content = i % 2 ? QStringLiteral("断线") : QStringLiteral("缺底线");
+        al.solved = i % 13 == 0 ? QString() : timeOf(day, start + 5 + i % 30);
+        seed.alarms << al;
+    }
+    seed.lastFixedLogDay = today.toString(QStringLiteral("yyyy-MM-dd"));
+    return seed;
+}
