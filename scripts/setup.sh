@@ -12,6 +12,7 @@ PACKAGES=(
   libquazip5-dev libxlsxwriter-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-wqy-microhei python3-openpyxl zbar-tools openssl
+  libreoffice-calc-nogui
 )
 
 missing=()

@@ -1,6 +1,13 @@
 // Log queries, statistics and a machine's day, against the seeded records
 // of machines A-01 and C-01 (written out here as the seed file has them).
+#include <QDate>
+#include <QDateTime>
+#include <QSet>
+
+#include <algorithm>
+
 #include "lanpeer_fixture.h"
+#include "lanpeerseed.h"
 #include "lanpeer_replies.h"
 
 namespace {
@@ -42,6 +49,12 @@ zv_abnormal_info abnormal(const QString& extra, const char* mac, const char* typ
     const char* end, int duration)
 {
     return zv_abnormal_info{u("2024-05-06"), extra, u(mac), QString(), u(type), t(start), t(inplace), t(end), duration};
+}
+
+// Whether a "yyyy-MM-dd HH:mm:ss" time lies on one of the days.
+bool inDays(const QString& time, const QString& first, const QString& last)
+{
+    return time.left(10) >= first && time.left(10) <= last;
 }
 
 } // namespace
@@ -217,4 +230,152 @@ TEST_F(LogTest, MachineStatisticCountsRunsAndAlarms)
             days({{u("2024-05-06"), 3}, {u("2024-05-07"), 1}}), days({{u("2024-05-06"), 3}}),
             QMap<QString, int>{{u("T1001.dst"), 2}, {u("T1002.dst"), 1}, {u("T3005.dst"), 1}},
             QMap<QString, int>{{u("断线"), 2}, {u("缺底线"), 1}})});
+}
+
+// The log tabs' data set: three days on six machines in two groups, each
+// machine and day with runs of three files by three operators, a machine
+// with two power periods in a day, abnormal stops of two reasons and
+// alarms of two texts, one of them unsolved.
+TEST_F(LogTest, LogSetOfThreeDaysOnSixMachines)
+{
+    const QString begin = u("2024-05-13"), end = u("2024-05-15");
+    QSet<QString> days, machines, groups, files, operators, reasons, texts;
+    QMap<QString, int> periodsPerMachineDay;
+    int flagged = 0, unsolved = 0;
+    for (const LanPeerRun& r : seed.runs) {
+        if (!inDays(r.start, begin, end))
+            continue;
+        days.insert(r.start.left(10));
+        machines.insert(r.uuid);
+        groups.insert(seed.machine(r.uuid)->lv1Name);
+        files.insert(r.fileName);
+        operators.insert(r.operatorName);
+        EXPECT_GT(r.pause, 0);
+        EXPECT_GT(r.pitch, 0);
+        EXPECT_GT(r.completed, 0);
+        flagged += r.standbyFlagged;
+        if (r.standbyFlagged)
+            EXPECT_NE(r.start.left(10), end) << "the last day has no flagged run";
+    }
+    for (const LanPeerPower& p : seed.power)
+        if (inDays(p.boot, begin, end))
+            ++periodsPerMachineDay[p.uuid + p.boot.left(10)];
+    for (const LanPeerAbnormal& a : seed.abnormal)
+        if (inDays(a.start, begin, end))
+            reasons.insert(a.type);
+    for (const LanPeerAlarm& a : seed.alarms) {
+        if (!inDays(a.time, begin, end))
+            continue;
+        texts.insert(a.content);
+        unsolved += a.solved.isEmpty();
+    }
+    EXPECT_EQ(days.size(), 3);
+    EXPECT_EQ(machines.size(), 6);
+    EXPECT_EQ(groups.size(), 2);
+    EXPECT_GE(files.size(), 3);
+    EXPECT_GE(operators.size(), 6);
+    EXPECT_GT(flagged, 0);
+    EXPECT_EQ(std::count(periodsPerMachineDay.begin(), periodsPerMachineDay.end(), 2), 1);
+    EXPECT_EQ(reasons.size(), 2);
+    EXPECT_EQ(texts.size(), 2);
+    EXPECT_EQ(unsolved, 1);
+    EXPECT_EQ(seed.lastFixedLogDay, end);
+}
+
+// The second query carries what the log tabs show: pause, pitch,
+// completed stitches and the standby flag of a run; an unsolved alarm has
+// no solve time and no duration.
+TEST_F(LogTest, SecondQueryCarriesRunFiguresAndUnsolvedAlarms)
+{
+    const QString c03 = uuidOf(seed, "C-03");
+    const QList<ClientCall> calls = ask([&](ZVProtocolResolver& r) { r.lanQueryLog2(kTs, u("2024-05-15"), u("2024-05-15"), {c03}); });
+    ASSERT_EQ(calls.size(), 5);
+    // Records travel here as maps of their fields.
+    const QVariantList runs = calls.at(0).args.at(1).toList();
+    ASSERT_EQ(runs.size(), 3);
+    int flagged = 0;
+    for (const QVariant& v : runs) {
+        const QVariantMap got = v.toMap();
+        const LanPeerRun* seeded = nullptr;
+        for (const LanPeerRun& r : seed.runs)
+            if (r.uuid == c03 && r.start == got.value(QStringLiteral("startTime")).toString())
+                seeded = &r;
+        ASSERT_NE(seeded, nullptr);
+        EXPECT_EQ(got.value(QStringLiteral("pauseTime")).toDouble(), double(seeded->pause));
+        EXPECT_EQ(got.value(QStringLiteral("stitchLength")).toDouble(), double(seeded->pitch));
+        EXPECT_EQ(got.value(QStringLiteral("completedStitches")).toInt(), seeded->completed);
+        EXPECT_EQ(got.value(QStringLiteral("standbyMarked")).toBool(), seeded->standbyFlagged);
+        EXPECT_GT(seeded->pause, 0);
+        flagged += seeded->standbyFlagged;
+    }
+    EXPECT_EQ(flagged, 0); // the last seeded day has no flagged run
+    const QVariantList alarms = calls.at(3).args.at(1).toList();
+    ASSERT_EQ(alarms.size(), 2);
+    const QVariantMap unsolved = alarms.at(1).toMap();
+    EXPECT_EQ(unsolved.value(QStringLiteral("content")).toString(), u("断线"));
+    EXPECT_TRUE(unsolved.value(QStringLiteral("solveTime")).toString().isEmpty());
+    EXPECT_EQ(unsolved.value(QStringLiteral("duration")).toDouble(), 0.0);
+}
+
+// --dates-to-today: the fixed-dated log records move so that the last
+// fixed day is today; records given as day offsets stay where they are.
+TEST(LanPeerSeedLogs, DatesToTodayMovesOnlyFixedRecords)
+{
+    LanPeerSeed seed;
+    QString error;
+    ASSERT_TRUE(LanPeerSeed::load(LanPeerSeed::defaultPath(), &seed, &error)) << error.toStdString();
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const LanPeerSeed before = seed;
+    const int days = seed.shiftLogDatesToToday();
+    EXPECT_EQ(days, int(QDate(2024, 5, 15).daysTo(QDate::currentDate())));
+    ASSERT_EQ(seed.runs.size(), before.runs.size());
+    int todays = 0;
+    for (int i = 0; i < seed.runs.size(); ++i) {
+        const QString was = before.runs.at(i).start;
+        const QString now = seed.runs.at(i).start;
+        if (was.startsWith(QLatin1String("2024-")))
+            EXPECT_EQ(now, QDateTime::fromString(was, QStringLiteral("yyyy-MM-dd HH:mm:ss")).addDays(days).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        else
+            EXPECT_EQ(now, was); // a day offset from today already
+        todays += now.startsWith(today);
+    }
+    EXPECT_GE(todays, 18); // the last seeded day's runs are today's now
+    for (int i = 0; i < seed.alarms.size(); ++i)
+        EXPECT_EQ(seed.alarms.at(i).solved.isEmpty(), before.alarms.at(i).solved.isEmpty());
+    EXPECT_EQ(seed.shiftLogDatesToToday(), 0);
+}
+
+// --log-scale: about n records of each kind on up to 1000 machines over
+// the 31 days up to today, 200 files and 50 operators, the same every time.
+TEST(LanPeerSeedLogs, LogScaleIsLargeBoundedAndDeterministic)
+{
+    LanPeerSeed base;
+    QString error;
+    ASSERT_TRUE(LanPeerSeed::load(LanPeerSeed::defaultPath(), &base, &error)) << error.toStdString();
+    const LanPeerSeed big = LanPeerSeed::logScale(base, 100000);
+    EXPECT_EQ(big.machines.size(), 1000);
+    EXPECT_EQ(big.runs.size(), 100000);
+    EXPECT_EQ(big.power.size(), 100000);
+    EXPECT_EQ(big.alarms.size(), 100000);
+    EXPECT_EQ(big.abnormal.size(), 100000);
+    QSet<QString> files, operators, days;
+    for (const LanPeerRun& r : big.runs) {
+        files.insert(r.fileName);
+        operators.insert(r.operatorName);
+        days.insert(r.start.left(10));
+        ASSERT_NE(big.machine(r.uuid), nullptr);
+    }
+    EXPECT_EQ(files.size(), 200);
+    EXPECT_EQ(operators.size(), 50);
+    EXPECT_EQ(days.size(), 31);
+    EXPECT_TRUE(days.contains(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    const LanPeerSeed small = LanPeerSeed::logScale(base, 3000);
+    const LanPeerSeed again = LanPeerSeed::logScale(base, 3000);
+    EXPECT_EQ(small.machines.size(), 30);
+    for (int i = 0; i < small.runs.size(); i += 97) {
+        EXPECT_EQ(again.runs.at(i).start, small.runs.at(i).start);
+        EXPECT_EQ(again.runs.at(i).fileName, small.runs.at(i).fileName);
+        EXPECT_EQ(again.alarms.at(i).solved, small.alarms.at(i).solved);
+    }
+    EXPECT_EQ(LanPeerSeed::logScale(base, 10).machines.size(), 6);
 }

@@ -3,6 +3,9 @@
 
   xlsx_check.py check FILE EXPECT.json   exit 0 when FILE matches EXPECT
   xlsx_check.py make FILE KIND           writes a reader fixture of KIND
+  xlsx_check.py dump FILE                prints every sheet as JSON: names,
+                                         the active index, and per sheet its
+                                         cells by reference, merges, widths
 Exit 77 when openpyxl is missing.
 """
 import json
@@ -167,7 +170,29 @@ def rewrite(path, kind):
         open(path, "wb").write(bytes(raw))
 
 
+def dump(path):
+    wb = openpyxl.load_workbook(path)
+    out = {"sheets": wb.sheetnames, "active": wb.index(wb.active), "content": {}}
+    for ws in wb.worksheets:
+        cells = {}
+        for row in ws.iter_rows():
+            for c in row:
+                if c.value is not None:
+                    cells[c.coordinate] = c.value
+        widths = {}
+        for dim in ws.column_dimensions.values():
+            if dim.min is not None and dim.width:
+                for i in range(dim.min, (dim.max or dim.min) + 1):
+                    widths[get_column_letter(i)] = dim.width
+        out["content"][ws.title] = {"cells": cells, "merges": sorted(str(r) for r in ws.merged_cells.ranges),
+                                    "widths": widths}
+    print(json.dumps(out, ensure_ascii=False, default=str))
+
+
 if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1] == "dump":
+        dump(sys.argv[2])
+        sys.exit(0)
     if len(sys.argv) != 4:
         fail(__doc__)
     if sys.argv[1] == "check":

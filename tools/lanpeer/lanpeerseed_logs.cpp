@@ -4,6 +4,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QVector>
+
+#include <cstdio>
 
 namespace {
 
@@ -16,9 +19,14 @@ QString movedTime(const QString& time, int days)
     return QDateTime::fromString(time, kTimeFormat).addDays(days).toString(kTimeFormat);
 }
 
-QString timeOf(const QDate& day, int secondOfDay)
+// "yyyy-MM-dd HH:mm:ss" of a second of a day (below one day), without a
+// QDateTime: the large data sets make hundreds of thousands of these.
+QString timeOf(const QString& day, int secondOfDay)
 {
-    return QDateTime(day, QTime(0, 0).addSecs(secondOfDay)).toString(kTimeFormat);
+    char clock[16];
+    std::snprintf(clock, sizeof clock, " %02d:%02d:%02d", secondOfDay / 3600 % 24, secondOfDay / 60 % 60,
+                  secondOfDay % 60);
+    return day + QLatin1String(clock);
 }
 
 } // namespace
@@ -115,7 +123,9 @@ LanPeerSeed LanPeerSeed::logScale(const LanPeerSeed& base, int records)
     seed.abnormal.reserve(records);
 
     const QDate today = QDate::currentDate();
-    const QDate first = today.addDays(-(kDays - 1));
+    QVector<QString> dayTexts;
+    for (int d = 0; d < kDays; ++d)
+        dayTexts << today.addDays(d - (kDays - 1)).toString(QStringLiteral("yyyy-MM-dd"));
     // Record i lies on machine i % machines, day (i / machines) % days; the
     // slot within the day comes from how many records that machine already
     // has on that day, so times never collide and stay in the day.
@@ -125,7 +135,7 @@ LanPeerSeed LanPeerSeed::logScale(const LanPeerSeed& base, int records)
         const int mac = i % machineCount;
         const int dayIndex = (i / machineCount) % kDays;
         const int within = i / (machineCount * kDays);
-        const QDate day = first.addDays(dayIndex);
+        const QString& day = dayTexts[dayIndex];
         const QString& uuid = seed.machines.at(mac).uuid;
         const int start = 8 * 3600 + within * slot;
         const int length = qMax(30, slot * 3 / 4);
@@ -133,7 +143,9 @@ LanPeerSeed LanPeerSeed::logScale(const LanPeerSeed& base, int records)
         LanPeerRun r;
         r.uuid = uuid;
         r.start = timeOf(day, start);
-        r.fileName = QStringLiteral("F%1.dst").arg((i * 7 + mac) % kFiles, 3, 10, QLatin1Char('0'));
+        // A multiplicative hash spreads the files over machines and days.
+        const quint32 mix = quint32(i) * 2654435761u;
+        r.fileName = QStringLiteral("F%1.dst").arg(int((mix >> 8) % kFiles), 3, 10, QLatin1Char('0'));
         r.operatorName = QStringLiteral("操作员%1").arg((i * 3 + dayIndex) % kOperators + 1, 2, 10, QLatin1Char('0'));
         r.seconds = length;
         r.pieces = 1 + i % 9;
