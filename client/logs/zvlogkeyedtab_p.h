@@ -12,10 +12,12 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QTableView>
+#include <QVariantList>
 #include <QWidget>
 
 #include <algorithm>
 #include <functional>
+#include <type_traits>
 
 #include "zvlogservices.h"
 #include "zvlogtablemodel.h"
@@ -265,29 +267,36 @@ public:
     }
 
     // The export table of the tab: column widths (as texts), headers, every
-    // row's cell values, and the merged cells.
-    void exportData(QVariantList& data, const std::function<QString(const typename Model::Column&)>& width) const
+    // row's cell values, and the merged cells. The model is read here (on
+    // the GUI thread, implicitly shared copies); the task builds the table
+    // from that snapshot on any thread.
+    std::function<void(QVariantList&)> exportTask(std::function<QString(const typename Model::Column&)> width) const
     {
         registerMergedCellList();
-        const QStringList headers = model->headers();
-        const QVector<typename Model::Column> columns = model->columns();
-        const auto rows = model->rows();
-        const MergedCellList cells = model->mergedCells();
-        const bool clocks = model->settings().keyOrder.contains(1);
-
-        QStringList widths;
-        for (const auto& c : columns)
-            widths << width(c);
-        QVariantList out;
-        out.reserve(rows.size());
-        for (const auto& r : rows) {
-            QVariantList row;
-            for (const auto& c : columns)
-                row << Model::cellValue(r, c, clocks);
-            out << QVariant(row);
-        }
-        data.clear();
-        data << QVariant(widths) << QVariant(headers) << QVariant(out) << QVariant::fromValue(cells);
+        struct Snapshot {
+            QStringList headers;
+            QVector<typename Model::Column> columns;
+            std::decay_t<decltype(model->rows())> rows;
+            MergedCellList cells;
+            bool clocks;
+        };
+        const Snapshot snap{model->headers(), model->columns(), model->rows(), model->mergedCells(),
+                            model->settings().keyOrder.contains(1)};
+        return [snap, width](QVariantList& data) {
+            QStringList widths;
+            for (const auto& c : snap.columns)
+                widths << width(c);
+            QVariantList out;
+            out.reserve(snap.rows.size());
+            for (const auto& r : snap.rows) {
+                QVariantList row;
+                for (const auto& c : snap.columns)
+                    row << Model::cellValue(r, c, snap.clocks);
+                out << QVariant(row);
+            }
+            data.clear();
+            data << QVariant(widths) << QVariant(snap.headers) << QVariant(out) << QVariant::fromValue(snap.cells);
+        };
     }
 
     KeyedWidgets w;

@@ -1,5 +1,7 @@
 #include "zvlogservices.h"
 
+#include <QDialog>
+
 #include <QAtomicPointer>
 #include <QMetaObject>
 
@@ -49,9 +51,17 @@ void ZVLogServices::queryLogs2(const QString& timeStamp, const QString& begin, c
                               Q_ARG(QStringList, uuids));
 }
 
-void ZVLogServices::startBusy(const QString& title)
+int ZVLogServices::startBusy(const QString& title, const QString& content)
 {
-    Utils::instance()->startProBar(title, QString(), nullptr);
+    Utils* u = Utils::instance();
+    u->setProBarText(title, content);
+    u->centerProBar();
+    return u->proBarExec();
+}
+
+int ZVLogServices::runDialog(QDialog* dialog)
+{
+    return dialog->exec();
 }
 
 void ZVLogServices::endBusy()

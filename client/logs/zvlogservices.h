@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QWidget;
 
 class ZVLogServices
@@ -32,12 +33,15 @@ public:
     // "queryLogs2" of the dispatcher, queued to its thread.
     virtual void queryLogs2(const QString& timeStamp, const QString& begin, const QString& end,
                             const QStringList& uuids);
-    // The shared busy dialog: runs modally until endBusy() or a cancel.
-    virtual void startBusy(const QString& title);
+    // The shared busy dialog: runs modally until endBusy() or a cancel;
+    // returns 0 when the user cancelled it.
+    virtual int startBusy(const QString& title, const QString& content = QString());
     virtual void endBusy();
     // The machine selection dialog in its all-machines mode; false when the
     // operator cancelled.
     virtual bool pickMachines(QStringList* uuids);
+    // Runs a dialog of the log pages modally (the export chooser); its result.
+    virtual int runDialog(QDialog* dialog);
 };
 
 #endif

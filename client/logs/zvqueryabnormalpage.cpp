@@ -130,10 +130,15 @@ void ZVQueryAbnormalPage::retranslate()
     m_tab->retranslate([this]() { ui->retranslateUi(this); });
 }
 
-void ZVQueryAbnormalPage::exportData(QVariantList& data)
+std::function<void(QVariantList&)> ZVQueryAbnormalPage::exportTask() const
 {
     // Every key column but the date is wide.
-    m_tab->exportData(data, [](const M::Column& c) {
+    return m_tab->exportTask([](const M::Column& c) {
         return (c.kind == M::ColKey && c.key != M::KeyDate) ? QStringLiteral("25") : QStringLiteral("10");
     });
+}
+
+void ZVQueryAbnormalPage::exportData(QVariantList& data)
+{
+    exportTask()(data);
 }

@@ -130,7 +130,12 @@ void ZVQueryAlarmPage::retranslate()
     m_tab->retranslate([this]() { ui->retranslateUi(this); });
 }
 
+std::function<void(QVariantList&)> ZVQueryAlarmPage::exportTask() const
+{
+    return m_tab->exportTask([](const M::Column&) { return QStringLiteral("25"); });
+}
+
 void ZVQueryAlarmPage::exportData(QVariantList& data)
 {
-    m_tab->exportData(data, [](const M::Column&) { return QStringLiteral("25"); });
+    exportTask()(data);
 }

@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "dealtypes.h"
@@ -39,6 +40,9 @@ public:
     void applyCfg(int check, int checkOrder, int filter);
     void saveCfg();
     void exportData(QVariantList& data);
+    // The snapshot (taken here, on the GUI thread) and the table's build
+    // from it (any thread).
+    std::function<void(QVariantList&)> exportTask() const;
     void retranslate();
 
     QList<int> keyOrder() const;

@@ -4,8 +4,19 @@
 #include "zvquerypage.h"
 #include "ui_zvquerypage.h"
 
+#include <QDir>
+#include <QFutureWatcher>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
+
+#include "dkmodalseam.h"
 #include "mergedcell.h"
 #include "qdealcenter.h"
+#include "utils.h"
+#include "zvqueryexportselectdlg.h"
+#include "zvspreadsheet.h"
 #include "zvdatetimeedit.h"
 #include "zvlogservices.h"
 #include "zvlogstamp.h"
@@ -52,8 +63,12 @@ ZVQueryPage::ZVQueryPage(QWidget* parent)
         "QTabBar::tab{border-top-left-radius:4px;border-top-right-radius:4px;padding:2px 22px 2px 30px;}"
         "QTabWidget::pane{border:none;}"
         "QTabBar::tab:selected,QTabBar::tab:hover{background-color:rgba(32,142,250,50);color:white;}"));
-    // The workbook export of the tabs is not part of this page yet.
-    ui->btn_export->setEnabled(false);
+    // One chooser for the page's life: its marks survive between exports.
+    m_exportSelectDlg = new ZVQueryExportSelectDlg(this);
+    QStringList tabNames;
+    for (int i = 0; i < ui->tabWidget->count(); ++i)
+        tabNames << ui->tabWidget->tabText(i);
+    m_exportSelectDlg->setTabNames(tabNames);
     ui->dateTimeEdit_beginDate->setBlackBorder();
     ui->dateTimeEdit_endDate->setBlackBorder();
 
@@ -227,11 +242,141 @@ void ZVQueryPage::retranslate()
     ui->tab_runtime->retranslate();
     ui->tab_abnormal->retranslate();
     ui->tab_alarm->retranslate();
+    m_exportSelectDlg->retranslate();
+    QStringList tabNames;
+    for (int i = 0; i < ui->tabWidget->count(); ++i)
+        tabNames << ui->tabWidget->tabText(i);
+    m_exportSelectDlg->setTabNames(tabNames);
     blockSignals(was);
+}
+
+QString ZVQueryPage::defaultExportName() const
+{
+    const QDate b = ui->dateTimeEdit_beginDate->date();
+    const QDate e = ui->dateTimeEdit_endDate->date();
+    return tr("日志数据 %1年%2月%3日 - %4年%5月%6日")
+        .arg(b.year())
+        .arg(b.month())
+        .arg(b.day())
+        .arg(e.year())
+        .arg(e.month())
+        .arg(e.day());
+}
+
+std::function<void(QVariantList&)> ZVQueryPage::exportTaskOf(int tab) const
+{
+    switch (tab) {
+    case 0: return ui->tab_process->exportTask();
+    case 1: return ui->tab_runtime->exportTask();
+    case 2: return ui->tab_abnormal->exportTask();
+    case 3: return ui->tab_alarm->exportTask();
+    default: return {};
+    }
+}
+
+bool ZVQueryPage::exportTabs(const QStringList& names, const QList<std::function<void(QVariantList&)>>& tables,
+                             const QString& fileName, QString* error)
+{
+    ZVSpreadsheet book;
+    for (const QString& name : names)
+        book.addSheet(name);
+    ZVCellLook look;
+    look.centred = true;
+    look.wrap = true;
+    for (int i = 0; i < names.size(); ++i) {
+        QVariantList table;
+        if (i < tables.size() && tables[i])
+            tables[i](table);
+        if (table.size() != 4)
+            continue; // the tab has nothing to write: its sheet stays empty
+        book.setCurrentSheet(i);
+        const QStringList widths = table[0].toStringList();
+        const QStringList headers = table[1].toStringList();
+        const QVariantList rows = table[2].toList();
+        const MergedCellList cells = table[3].value<MergedCellList>();
+        for (int c = 0; c < headers.size(); ++c)
+            book.write(1, c + 1, headers[c], look);
+        for (int c = 0; c < widths.size(); ++c)
+            book.setColumnWidth(c + 1, c + 1, widths[c].toInt());
+        for (const MergedCell& m : cells) {
+            if (m.row < 0 || m.column < 0 || m.rowSpan < 1 || m.columnSpan < 1)
+                continue;
+            book.mergeCells(m.row + 2, m.column + 1, m.row + m.rowSpan + 1, m.column + m.columnSpan, look);
+        }
+        for (int r = 0; r < rows.size(); ++r) {
+            const QVariantList row = rows[r].toList();
+            for (int c = 0; c < row.size(); ++c)
+                book.write(r + 2, c + 1, row[c], look);
+        }
+    }
+    book.setActiveSheet(0);
+    const bool ok = book.save(fileName);
+    if (!ok && error)
+        *error = book.errorString();
+    return ok;
 }
 
 void ZVQueryPage::on_btn_export_clicked()
 {
+    ZVLogServices* s = ZVLogServices::current();
+    if (s->runDialog(m_exportSelectDlg) != QDialog::Accepted || m_exportSelectDlg->selectedTabs.isEmpty())
+        return;
+    const QStringList chosen = m_exportSelectDlg->selectedTabs;
+    const QString name = defaultExportName();
+    const QString start = exportPath.isEmpty() ? name : exportPath + name;
+    // Qt's own dialog on Linux adds no suffix; the seam's does, before it
+    // asks about replacing a file. A chosen ".xls" name is kept.
+    const QString fileName = DKModalSeam::current()->saveFileNameWithSuffix(
+        this, tr("存为"), start, QStringLiteral("EXCEL(*.xlsx *.xls)"), QStringLiteral("xlsx"));
+    if (fileName.isEmpty())
+        return;
+
+    // Only the snapshot is taken here; the tables are built and written on
+    // the worker, so a query that a cancelled busy dialog lets through
+    // cannot change what is written.
+    QList<std::function<void(QVariantList&)>> tables;
+    for (const QString& text : chosen) {
+        int tab = -1;
+        for (int i = 0; i < ui->tabWidget->count() && tab < 0; ++i)
+            if (ui->tabWidget->tabText(i) == text)
+                tab = i;
+        tables << exportTaskOf(tab);
+    }
+    struct State {
+        bool finished = false;
+        bool cancelled = false;
+    };
+    const auto state = std::make_shared<State>();
+    auto* watcher = new QFutureWatcher<bool>(this);
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, state, fileName]() {
+        state->finished = true;
+        watcher->deleteLater();
+        if (!state->cancelled)
+            exportFinished(watcher->result(), fileName);
+    });
+    watcher->setFuture(
+        QtConcurrent::run([chosen, tables, fileName]() { return exportTabs(chosen, tables, fileName); }));
+    if (s->startBusy(QStringLiteral("提示"), QStringLiteral("正在导出……")) == 0 && !state->finished)
+        state->cancelled = true; // the file is still written; only the outcome box is lost
+}
+
+void ZVQueryPage::exportFinished(bool ok, const QString& fileName)
+{
+    ZVLogServices* s = ZVLogServices::current();
+    s->endBusy();
+    Utils* u = Utils::instance();
+    if (!ok) {
+        u->messageBoxAndResult(tr("失败"), tr("文件无法导出"), tr("确定"));
+        return;
+    }
+    const int slash = fileName.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash >= 0 ? fileName.left(slash + 1) : QString();
+    if (folder != exportPath) {
+        exportPath = folder;
+        s->saveKeyAttr(QStringLiteral("QryLogs2ExportPath"), folder);
+    }
+    if (u->messageBoxAndResult(tr("完成"), tr("文件已经导出，是否马上打开?"), tr("确定"), tr("取消")))
+        DKModalSeam::current()->openUrl(QUrl::fromLocalFile(fileName));
 }
 
 void ZVQueryPage::on_btn_oldVersion_clicked()

@@ -10,6 +10,8 @@
 #include <QVariantList>
 #include <QWidget>
 
+#include <functional>
+
 namespace Ui {
 class ZVQueryPage;
 }
@@ -20,6 +22,7 @@ class ZVQueryAlarmPage;
 class QTabWidget;
 class ZVDateTimeEdit;
 class QCheckBox;
+class ZVQueryExportSelectDlg;
 
 class ZVQueryPage : public QWidget
 {
@@ -55,6 +58,18 @@ public:
     ZVDateTimeEdit* endEdit() const;
     QCheckBox* dateTimeBox() const;
 
+    // The export's default file name, from the begin and end dates:
+    // 日志数据 2024年3月5日 - 2024年3月15日.
+    QString defaultExportName() const;
+    ZVQueryExportSelectDlg* exportSelectDlg() const { return m_exportSelectDlg; }
+    // Writes one sheet per name, in order, into a new workbook and saves it
+    // under fileName (replacing a file only once the new one is complete).
+    // tables[i] fills the table of names[i] (widths, headers, rows, merged
+    // cells); an empty table leaves its sheet empty. Any thread. False, with
+    // the reason in *error, when the workbook could not be saved.
+    static bool exportTabs(const QStringList& names, const QList<std::function<void(QVariantList&)>>& tables,
+                           const QString& fileName, QString* error = nullptr);
+
     // The clock the page reads for "today" and the date-time mode; a test
     // pins it (an empty function restores the system clock).
     static void setClock(std::function<QDateTime()> clock);
@@ -69,7 +84,11 @@ public slots:
     void on_btn_oldVersion_clicked();
 
 private:
+    void exportFinished(bool ok, const QString& fileName);
+    std::function<void(QVariantList&)> exportTaskOf(int tab) const;
+
     Ui::ZVQueryPage* ui;
+    ZVQueryExportSelectDlg* m_exportSelectDlg = nullptr;
 };
 
 #endif

@@ -433,22 +433,47 @@ QString ZVQueryProcessPage::exportDuration(double seconds)
     return QStringLiteral("%1:%2:%3").arg(QString::number(hours, 'f', 0)).arg(rest / 60).arg(rest % 60);
 }
 
-void ZVQueryProcessPage::exportData(QVariantList& data)
+QString ZVQueryProcessPage::exportMsecs(double msecs)
 {
-    registerMergedCellList();
-    const QStringList headers = m_model.headers();
-    const QVector<ZVQueryLogProcessModel::Column> columns = m_model.columns();
-    const QVector<ProcessRow> rows = m_model.rows();
-    const MergedCellList cells = m_model.mergedCells();
-    const int md = m_model.settings().mode;
+    if (!std::isfinite(msecs) || msecs < 0)
+        return QStringLiteral("00:00:00.000");
+    if (msecs < 86400000.0)
+        return zvlog::formatMsecs(msecs);
+    const double ms = std::floor(msecs);
+    const double hours = std::floor(ms / 3600000.0);
+    const int rest = int(ms - hours * 3600000.0);
+    return QStringLiteral("%1:%2:%3.%4")
+        .arg(QString::number(hours, 'f', 0))
+        .arg(rest / 60000, 2, 10, QLatin1Char('0'))
+        .arg(rest / 1000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(rest % 1000, 3, 10, QLatin1Char('0'));
+}
 
+namespace {
+
+struct ProcessExportSnapshot {
+    QStringList headers;
+    QVector<ZVQueryLogProcessModel::Column> columns;
+    QVector<ProcessRow> rows;
+    MergedCellList cells;
+    int mode = 0;
+};
+
+void buildProcessExport(const ProcessExportSnapshot& snap, QVariantList& data)
+{
+    using M = ZVQueryLogProcessModel;
+    const int md = snap.mode;
     QStringList widths;
-    for (const auto& c : columns) {
+    for (const auto& c : snap.columns) {
         switch (c.kind) {
         case M::ColDate: widths << (md == 2 ? QStringLiteral("25") : QStringLiteral("15")); break;
         case M::ColStartClock: widths << QStringLiteral("25"); break;
         case M::ColKey:
-            widths << (c.key == M::KeyMac ? QStringLiteral("25") : md == 1 ? QStringLiteral("10") : QStringLiteral("15"));
+            // The machine is wide everywhere; in the detail layout every
+            // key column is.
+            widths << ((c.key == M::KeyMac || md == 2) ? QStringLiteral("25")
+                       : md == 1                       ? QStringLiteral("10")
+                                                       : QStringLiteral("15"));
             break;
         case M::ColKeyCount: widths << (md == 1 ? QStringLiteral("10") : QStringLiteral("15")); break;
         case M::ColFileStitches: case M::ColBobbin: case M::ColFinished: case M::ColPitch: case M::ColPieces:
@@ -460,23 +485,44 @@ void ZVQueryProcessPage::exportData(QVariantList& data)
         }
     }
     QVariantList out;
-    for (const ProcessRow& r : rows) {
+    out.reserve(snap.rows.size());
+    for (const ProcessRow& r : snap.rows) {
         QVariantList cellsOfRow;
-        for (const auto& c : columns) {
+        cellsOfRow.reserve(snap.columns.size());
+        for (const auto& c : snap.columns) {
             switch (c.kind) {
             case M::ColPitch: cellsOfRow << r.stitchPitch / 1000; break;
-            case M::ColProcess: cellsOfRow << exportDuration(r.processSecs); break;
-            case M::ColAvgProcess: cellsOfRow << exportDuration(r.avgProcessSecs); break;
-            case M::ColActual: cellsOfRow << exportDuration(r.actualSecs); break;
-            case M::ColAvgActual: cellsOfRow << exportDuration(r.avgActualSecs); break;
-            case M::ColStandby: cellsOfRow << exportDuration(r.standbySecs); break;
-            case M::ColPause: cellsOfRow << zvlog::formatMsecs(r.pauseMsecs).left(12); break;
-            case M::ColAvgPause: cellsOfRow << zvlog::formatMsecs(r.avgPauseMsecs).left(12); break;
-            default: cellsOfRow << ZVQueryLogProcessModel::cellValue(r, c); break;
+            case M::ColProcess: cellsOfRow << ZVQueryProcessPage::exportDuration(r.processSecs); break;
+            case M::ColAvgProcess: cellsOfRow << ZVQueryProcessPage::exportDuration(r.avgProcessSecs); break;
+            case M::ColActual: cellsOfRow << ZVQueryProcessPage::exportDuration(r.actualSecs); break;
+            case M::ColAvgActual: cellsOfRow << ZVQueryProcessPage::exportDuration(r.avgActualSecs); break;
+            case M::ColStandby: cellsOfRow << ZVQueryProcessPage::exportDuration(r.standbySecs); break;
+            case M::ColPause: cellsOfRow << ZVQueryProcessPage::exportMsecs(r.pauseMsecs); break;
+            case M::ColAvgPause: cellsOfRow << ZVQueryProcessPage::exportMsecs(r.avgPauseMsecs); break;
+            default: cellsOfRow << M::cellValue(r, c); break;
             }
         }
         out << QVariant(cellsOfRow);
     }
     data.clear();
-    data << QVariant(widths) << QVariant(headers) << QVariant(out) << QVariant::fromValue(cells);
+    data << QVariant(widths) << QVariant(snap.headers) << QVariant(out) << QVariant::fromValue(snap.cells);
+}
+
+} // namespace
+
+std::function<void(QVariantList&)> ZVQueryProcessPage::exportTask() const
+{
+    registerMergedCellList();
+    ProcessExportSnapshot snap;
+    snap.headers = m_model.headers();
+    snap.columns = m_model.columns();
+    snap.rows = m_model.rows();
+    snap.cells = m_model.mergedCells();
+    snap.mode = m_model.settings().mode;
+    return [snap](QVariantList& data) { buildProcessExport(snap, data); };
+}
+
+void ZVQueryProcessPage::exportData(QVariantList& data)
+{
+    exportTask()(data);
 }

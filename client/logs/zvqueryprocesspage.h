@@ -11,6 +11,8 @@
 #include <QVariantList>
 #include <QWidget>
 
+#include <functional>
+
 #include "dealtypes.h"
 #include "zvmulticolumnsortproxymodel.h"
 #include "zvquerylogprocessmodel.h"
@@ -39,6 +41,10 @@ public:
     void applyCfg(int check, int checkOrder, int filter);
     // The tab's table for the workbook: widths, headers, rows, merged cells.
     void exportData(QVariantList& data);
+    // The same in two steps: a snapshot of the model taken here on the GUI
+    // thread (implicitly shared copies, no row is copied), and a task that
+    // builds the table from it on any thread.
+    std::function<void(QVariantList&)> exportTask() const;
     void retranslate();
 
     // The current layout: 0 totals, 1 per day, 2 one row per run.
@@ -51,8 +57,11 @@ public:
     ZVTooltipWidget* tooltip() { return &m_tooltip; }
     static QString keyLabel(int key);
     // The export's duration text: "HH:mm:ss" below a day, whole hours
-    // "H:m:s" from one day on.
+    // "H:m:s" from one day on (200 000 s is 55:33:20).
     static QString exportDuration(double seconds);
+    // The export's milliseconds text "HH:mm:ss.zzz"; from one day on the
+    // hours count on (25 h is 25:00:00.000).
+    static QString exportMsecs(double msecs);
 
 public slots:
     void queryProcessLogResult(const QString& timeStamp, const ZVLogProcess& processInfos);

@@ -153,28 +153,38 @@ void ZVQueryRuntimePage::retranslate()
     m_model.updateHeaders();
 }
 
-QVariantList ZVQueryRuntimePage::exportData()
+std::function<void(QVariantList&)> ZVQueryRuntimePage::exportTask() const
 {
     registerMergedCellList();
     const ZVQueryLogRuntimeModel::Settings s = m_model.settings();
-    QStringList widths;
-    widths << (s.dateFirst ? QStringLiteral("15") : QStringLiteral("25"))
-           << (s.dateFirst ? QStringLiteral("25") : QStringLiteral("15")) << QStringLiteral("15") << QStringLiteral("15")
-           << QStringLiteral("15");
-    if (s.showProcessTime)
-        widths << QStringLiteral("15");
-    if (s.showAbnormalTime)
-        widths << QStringLiteral("15");
     const QStringList headers = m_model.headers();
     const QVector<RuntimeRow> rows = m_model.rows();
-    QVariantList out;
-    for (const RuntimeRow& r : rows) {
-        QVariantList row;
-        for (int c = 0; c < headers.size(); ++c)
-            row << ZVQueryLogRuntimeModel::cellValue(s, r, c).toString();
-        out << QVariant(row);
-    }
+    const MergedCellList cells = m_model.mergedCells();
+    return [s, headers, rows, cells](QVariantList& data) {
+        QStringList widths;
+        widths << (s.dateFirst ? QStringLiteral("15") : QStringLiteral("25"))
+               << (s.dateFirst ? QStringLiteral("25") : QStringLiteral("15")) << QStringLiteral("15")
+               << QStringLiteral("15") << QStringLiteral("15");
+        if (s.showProcessTime)
+            widths << QStringLiteral("15");
+        if (s.showAbnormalTime)
+            widths << QStringLiteral("15");
+        QVariantList out;
+        out.reserve(rows.size());
+        for (const RuntimeRow& r : rows) {
+            QVariantList row;
+            for (int c = 0; c < headers.size(); ++c)
+                row << ZVQueryLogRuntimeModel::cellValue(s, r, c).toString();
+            out << QVariant(row);
+        }
+        data.clear();
+        data << QVariant(widths) << QVariant(headers) << QVariant(out) << QVariant::fromValue(cells);
+    };
+}
+
+QVariantList ZVQueryRuntimePage::exportData()
+{
     QVariantList data;
-    data << QVariant(widths) << QVariant(headers) << QVariant(out) << QVariant::fromValue(m_model.mergedCells());
+    exportTask()(data);
     return data;
 }

@@ -8,6 +8,8 @@
 #include <QVariantList>
 #include <QWidget>
 
+#include <functional>
+
 #include "dealtypes.h"
 #include "zvmulticolumnsortproxymodel.h"
 #include "zvquerylogruntimemodel.h"
@@ -34,6 +36,9 @@ public:
     void saveCfg();
     int optionValue() const;
     QVariantList exportData();
+    // The snapshot (taken here, on the GUI thread) and the table's build
+    // from it (any thread).
+    std::function<void(QVariantList&)> exportTask() const;
     void exportData(QVariantList& data) { data = exportData(); }
     void retranslate();
     void queryRuntimeLogResult(const QString& timeStamp, const ZVLogRuntimeInfoList& list);

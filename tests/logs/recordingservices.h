@@ -7,6 +7,8 @@
 #include <QPair>
 #include <QStringList>
 
+#include <functional>
+
 #include "zvlogservices.h"
 
 class RecordingServices : public ZVLogServices
@@ -27,11 +29,15 @@ public:
         queries << QStringList{ts, begin, end, uuids.join(QLatin1Char(','))};
         calls << QStringLiteral("query ") + ts;
     }
-    void startBusy(const QString& title) override
+    int startBusy(const QString& title, const QString& content) override
     {
         ++busy;
-        calls << QStringLiteral("busy ") + title;
+        calls << QStringLiteral("busy ") + title + (content.isEmpty() ? QString() : QStringLiteral(" ") + content);
+        if (onBusy)
+            onBusy();
+        return busyResult;
     }
+    int runDialog(QDialog* dialog) override { return onDialog ? onDialog(dialog) : 0; }
     void endBusy() override
     {
         --busy;
@@ -65,6 +71,9 @@ public:
     bool client = true;
     QStringList picked;
     bool pickOk = true;
+    int busyResult = 1; // 0: the user cancelled the busy dialog
+    std::function<void()> onBusy;              // runs while the busy dialog "is up"
+    std::function<int(QDialog*)> onDialog;     // answers a modal dialog
 };
 
 #endif

@@ -136,7 +136,7 @@ TEST(WorkArea, WithoutPageRightsTreeClicksRefreshNothing)
         QuietLogs() { install(this); }
         ~QuietLogs() override { install(nullptr); }
         void queryLogs2(const QString&, const QString&, const QString&, const QStringList&) override {}
-        void startBusy(const QString&) override {}
+        int startBusy(const QString&, const QString&) override { return 1; }
     } quiet;
     RecordingSeam seam;
     Area area;

@@ -1,0 +1,93 @@
+#include "zvqueryexportselectdlg.h"
+#include "ui_zvqueryexportselectdlg.h"
+
+#include <QCheckBox>
+
+ZVQueryExportSelectDlg::ZVQueryExportSelectDlg(QWidget* parent)
+    : QDialog(parent, Qt::WindowCloseButtonHint)
+    , ui(new Ui::ZVQueryExportSelectDlg)
+{
+    ui->setupUi(this);
+    setFixedSize(330, 267);
+}
+
+ZVQueryExportSelectDlg::~ZVQueryExportSelectDlg()
+{
+    delete ui;
+}
+
+void ZVQueryExportSelectDlg::setTabNames(const QStringList& names)
+{
+    while (QLayoutItem* item = ui->vLayout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
+        delete item;
+    }
+    for (const QString& name : names) {
+        auto* box = new QCheckBox(name, this);
+        QFont f = box->font();
+        f.setPointSize(16);
+        box->setFont(f);
+        ui->vLayout->addWidget(box);
+    }
+}
+
+QList<QCheckBox*> ZVQueryExportSelectDlg::boxes() const
+{
+    QList<QCheckBox*> out;
+    for (int i = 0; i < ui->vLayout->count(); ++i)
+        if (auto* box = qobject_cast<QCheckBox*>(ui->vLayout->itemAt(i)->widget()))
+            out << box;
+    return out;
+}
+
+void ZVQueryExportSelectDlg::retranslate()
+{
+    ui->retranslateUi(this);
+}
+
+void ZVQueryExportSelectDlg::on_btn_selectAll_clicked()
+{
+    selectedTabs.clear();
+    for (QCheckBox* box : boxes()) {
+        box->setChecked(true);
+        selectedTabs << box->text();
+    }
+}
+
+void ZVQueryExportSelectDlg::on_btn_reverse_clicked()
+{
+    selectedTabs.clear();
+    for (QCheckBox* box : boxes()) {
+        box->setChecked(!box->isChecked());
+        if (box->isChecked())
+            selectedTabs << box->text();
+    }
+}
+
+void ZVQueryExportSelectDlg::on_btn_clearSelect_clicked()
+{
+    selectedTabs.clear();
+    for (QCheckBox* box : boxes())
+        box->setChecked(false);
+}
+
+void ZVQueryExportSelectDlg::on_btn_ok_clicked()
+{
+    selectedTabs.clear();
+    for (QCheckBox* box : boxes())
+        if (box->isChecked())
+            selectedTabs << box->text();
+    // Nothing chosen: the dialog stays open for a choice.
+    if (!selectedTabs.isEmpty())
+        accept();
+}
+
+void ZVQueryExportSelectDlg::on_btn_cancel_clicked()
+{
+    selectedTabs.clear();
+    reject();
+}
