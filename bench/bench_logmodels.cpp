@@ -6,11 +6,28 @@
 // records; the proxy's filter; 10 000 spans on a table and its first paint.
 #include <QApplication>
 #include <QDate>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
+
+#include <cstdlib>
+#include <functional>
 
 #include <algorithm>
 
-#include "zv_bench_main.h"
+#include "lanpeer.h"
+#include "lanpeerseed.h"
+#include "zv_bench_dispatcher.h"
+#include "zv_protocol.h"
+#include "zvlogservices.h"
+#include "zvprotocolresolver.h"
+#include "zvqueryabnormalpage.h"
+#include "zvqueryalarmpage.h"
+#include "zvquerypage.h"
+#include "zvqueryprocesspage.h"
+#include "zvqueryruntimepage.h"
 #include "zvmulticolumnsortproxymodel.h"
 #include "zvquerylogabnormalmodel.h"
 #include "zvquerylogalarmmodel.h"
@@ -246,10 +263,193 @@ BENCHMARK(BM_RuntimeMerge)->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(benchma
 BENCHMARK(BM_ProxyFilter)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpansAndFirstPaint)->Unit(benchmark::kMillisecond);
 
+// The running page against the LAN test peer serving its scaled log data
+// (about 100 000 records of each kind on 1000 machines over 31 days): the
+// longest stall of the GUI thread, as the lateness of a 10 ms timer, while
+// the query's result lands and the tabs build, while header sorts run,
+// while a filter is set and cleared. Target: 50 ms. Also the encoded size
+// of the process records against the protocol's merge limit.
+class StallWatch
+{
+public:
+    StallWatch()
+    {
+        m_timer.setInterval(10);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this]() {
+            const qint64 now = m_clock.nsecsElapsed();
+            if (m_last >= 0)
+                m_worst = qMax(m_worst, (now - m_last) / 1e6 - 10.0);
+            m_last = now;
+        });
+    }
+    void start(const char* phase)
+    {
+        m_phase = phase;
+        m_worst = 0;
+        m_last = -1;
+        m_clock.start();
+        m_timer.start();
+    }
+    double stop()
+    {
+        m_timer.stop();
+        return m_worst;
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = -1;
+    double m_worst = 0;
+    const char* m_phase = "";
+};
+
+bool spin(const std::function<bool()>& done, int ms = 120000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+struct BenchServices : ZVLogServices {
+    BenchServices() { install(this); }
+    ~BenchServices() override { install(nullptr); }
+    void saveKeyAttr(const QString&, const QString&) override {}
+    void loadLogPageCfg2() override {}
+    int startBusy(const QString&, const QString&) override { return 1; }
+    void endBusy() override { ++ended; }
+    bool pickMachines(QStringList* uuids) override
+    {
+        *uuids = machines;
+        return true;
+    }
+    QStringList machines;
+    int ended = 0;
+};
+
+void BM_LivePageStall(benchmark::State& state)
+{
+    LanPeerSeed base;
+    QString error;
+    if (!LanPeerSeed::load(LanPeerSeed::defaultPath(), &base, &error)) {
+        state.SkipWithError("no seed");
+        return;
+    }
+    const LanPeerSeed seed = LanPeerSeed::logScale(base, int(state.range(0)));
+    LanPeerThread peer(seed);
+    if (!peer.peer()->listen(0)) {
+        state.SkipWithError("peer cannot listen");
+        return;
+    }
+    qputenv("ZV_LAN_PORT", QByteArray::number(peer.peer()->port()));
+    QDealCenter* center = QDealCenter::instance();
+    QMetaObject::invokeMethod(center, "login", Q_ARG(QString, QStringLiteral("127.0.0.1")),
+                              Q_ARG(QString, QStringLiteral("admin")), Q_ARG(QString, QStringLiteral("Adm1n-peer")));
+    if (!spin([&] { return center->macMap.size() == seed.machines.size(); }, 30000)) {
+        state.SkipWithError("no login");
+        return;
+    }
+    BenchServices services;
+    for (const mac_info& m : seed.machines)
+        services.machines << m.uuid;
+
+    double landing = 0, sorting = 0, filtering = 0;
+    for (auto _ : state) {
+        ZVQueryPage page;
+        page.resize(1600, 900);
+        page.show();
+        // Process in detail, run time and abnormal stops merged, alarms in detail.
+        page.loadLogPageCfg2Result({1 | 2 | 16, 123, 2, 1, 1, false, seed.runs.first().start.left(10),
+                                    seed.runs.last().start.left(10), QString(), 123, 2, 0, 123, 2});
+        QList<ZVLogTableModel*> models{page.processTab()->model(), page.runtimeTab()->model(),
+                                       page.abnormalTab()->model(), page.alarmTab()->model()};
+        const auto settled = [&] {
+            for (ZVLogTableModel* m : models)
+                if (m->rebuildPending() || m->sortPending())
+                    return false;
+            return true;
+        };
+        StallWatch watch;
+        watch.start("land");
+        page.queryMultiMacs();
+        if (!spin([&] { return services.ended > 0 && settled() && models[0]->rowCount() > 0; })) {
+            state.SkipWithError("the query did not land");
+            return;
+        }
+        spin([] { return false; }, 200); // the first paint of the rows
+        landing = watch.stop();
+
+        watch.start("sort");
+        for (int tab = 0; tab < 4; ++tab) {
+            page.tabWidget()->setCurrentIndex(tab);
+            QAbstractItemModel* m = models[tab];
+            for (int c : {m->columnCount() - 1, 0}) {
+                static_cast<QSortFilterProxyModel*>(
+                    tab == 0 ? static_cast<QAbstractItemModel*>(page.processTab()->proxyModel())
+                    : tab == 1 ? static_cast<QAbstractItemModel*>(page.runtimeTab()->proxyModel())
+                    : tab == 2 ? static_cast<QAbstractItemModel*>(page.abnormalTab()->proxyModel())
+                               : static_cast<QAbstractItemModel*>(page.alarmTab()->proxyModel()))
+                    ->sort(c, Qt::DescendingOrder);
+                spin(settled);
+                spin([] { return false; }, 50);
+            }
+        }
+        sorting = watch.stop();
+
+        watch.start("filter");
+        page.tabWidget()->setCurrentIndex(3);
+        auto* edit = page.alarmTab()->findChild<QLineEdit*>(QStringLiteral("lineEdit_filter"));
+        edit->setText(seed.machines.value(7).macName);
+        page.alarmTab()->on_btnFilterQuery_clicked();
+        spin([] { return false; }, 100);
+        edit->clear();
+        page.alarmTab()->on_btnFilterQuery_clicked();
+        spin(settled);
+        spin([] { return false; }, 100);
+        filtering = watch.stop();
+    }
+    state.counters["stall_land_ms"] = landing;
+    state.counters["stall_sort_ms"] = sorting;
+    state.counters["stall_filter_ms"] = filtering;
+    state.counters["target_ms"] = 50;
+
+    // The process records as the peer encodes them, against the merge limit.
+    ZVLogProcess records;
+    for (const LanPeerRun& r : seed.runs) {
+        zv_log_process_detail d;
+        d.extraText = r.uuid;
+        d.macName = seed.machine(r.uuid)->macName;
+        d.fileName = r.fileName;
+        d.processDate = r.start.left(10);
+        d.operatorName = r.operatorName;
+        d.startTime = r.start;
+        records << d;
+    }
+    ZVProtocolResolver resolver;
+    static qint64 bytes = 0;
+    bytes = 0;
+    resolver.setParsePackResult([](void*, char* frame, int length) {
+        bytes += length;
+        free(frame);
+    });
+    resolver.lanQueryProcess2Result(QStringLiteral("20240101000000"), records);
+    state.counters["process_records"] = records.size();
+    state.counters["encoded_MiB"] = bytes / 1048576.0;
+    state.counters["merge_max_MiB"] = ZV_PROTOCOL_MERGE_MAX / 1048576.0;
+
+    QMetaObject::invokeMethod(center, "cancelLogin");
+    spin([&] { return peer.peer()->connections().isEmpty(); }, 10000);
+    qunsetenv("ZV_LAN_PORT");
+}
+BENCHMARK(BM_LivePageStall)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    zvBenchStartRuntime(argc, argv);
-    return zvBenchRun(&argc, argv);
+    return zvBenchRunWithDispatcher<QApplication>(argc, argv);
 }

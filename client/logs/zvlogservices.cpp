@@ -1,6 +1,7 @@
 #include "zvlogservices.h"
 
 #include <QDialog>
+#include <QFileDialog>
 
 #include <QAtomicPointer>
 #include <QMetaObject>
@@ -62,6 +63,18 @@ int ZVLogServices::startBusy(const QString& title, const QString& content)
 int ZVLogServices::runDialog(QDialog* dialog)
 {
     return dialog->exec();
+}
+
+QString ZVLogServices::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                    const QString& filter, const QString& defaultSuffix)
+{
+    QFileDialog dialog(parent, caption, dir, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
 }
 
 void ZVLogServices::endBusy()

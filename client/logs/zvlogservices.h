@@ -42,6 +42,11 @@ public:
     virtual bool pickMachines(QStringList* uuids);
     // Runs a dialog of the log pages modally (the export chooser); its result.
     virtual int runDialog(QDialog* dialog);
+    // The save dialog of the export: a name typed without a suffix gets
+    // defaultSuffix before the dialog asks whether to replace a file, so
+    // the question is about the real name. Empty when cancelled.
+    virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
+                                 const QString& defaultSuffix);
 };
 
 #endif

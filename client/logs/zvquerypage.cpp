@@ -326,8 +326,8 @@ void ZVQueryPage::on_btn_export_clicked()
     const QString start = exportPath.isEmpty() ? name : exportPath + name;
     // Qt's own dialog on Linux adds no suffix; the seam's does, before it
     // asks about replacing a file. A chosen ".xls" name is kept.
-    const QString fileName = DKModalSeam::current()->saveFileNameWithSuffix(
-        this, tr("存为"), start, QStringLiteral("EXCEL(*.xlsx *.xls)"), QStringLiteral("xlsx"));
+    const QString fileName =
+        s->saveFileName(this, tr("存为"), start, QStringLiteral("EXCEL(*.xlsx *.xls)"), QStringLiteral("xlsx"));
     if (fileName.isEmpty())
         return;
 

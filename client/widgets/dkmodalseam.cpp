@@ -72,18 +72,6 @@ QString DKModalSeam::saveFileName(QWidget* parent, const QString& caption, const
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
 }
 
-QString DKModalSeam::saveFileNameWithSuffix(QWidget* parent, const QString& caption, const QString& dir,
-                                            const QString& filter, const QString& defaultSuffix)
-{
-    QFileDialog dialog(parent, caption, dir, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(defaultSuffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().first();
-}
-
 QString DKModalSeam::existingDirectory(QWidget* parent, const QString& caption, const QString& dir)
 {
     return QFileDialog::getExistingDirectory(parent, caption, dir);

@@ -45,11 +45,6 @@ public:
                                       const QString& filter);
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                  const QString& filter);
-    // A save dialog that appends defaultSuffix to a name typed without one
-    // (before it asks whether to replace an existing file, so the question
-    // is about the real name).
-    virtual QString saveFileNameWithSuffix(QWidget* parent, const QString& caption, const QString& dir,
-                                           const QString& filter, const QString& defaultSuffix);
     virtual QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir);
     // Hands a URL (a web page, a folder) to the desktop; false when nothing took it.
     virtual bool openUrl(const QUrl& url);

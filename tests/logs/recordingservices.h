@@ -38,6 +38,12 @@ public:
         return busyResult;
     }
     int runDialog(QDialog* dialog) override { return onDialog ? onDialog(dialog) : 0; }
+    QString saveFileName(QWidget*, const QString& caption, const QString& dir, const QString& filter,
+                         const QString& suffix) override
+    {
+        saveAsked << caption + QLatin1Char('|') + dir + QLatin1Char('|') + filter + QLatin1Char('|') + suffix;
+        return saveAnswer;
+    }
     void endBusy() override
     {
         --busy;
@@ -72,6 +78,8 @@ public:
     QStringList picked;
     bool pickOk = true;
     int busyResult = 1; // 0: the user cancelled the busy dialog
+    QString saveAnswer;    // the save dialog's answer (empty: cancelled)
+    QStringList saveAsked; // "caption|start|filter|suffix" per save dialog
     std::function<void()> onBusy;              // runs while the busy dialog "is up"
     std::function<int(QDialog*)> onDialog;     // answers a modal dialog
 };

@@ -247,8 +247,8 @@ TEST(ExportTabs, TableShapeAndEmptySheets)
     EXPECT_TRUE(wb.cells(QStringLiteral("E")).isEmpty());
 }
 
-// The seams of the export road: the save dialog answers with a preset
-// name, boxes with a preset button, and the open-URL hand-off is recorded.
+// The modal seam of the export road: boxes answer with a preset button and
+// the open-URL hand-off is recorded (the save dialog is the log services').
 struct ExportSeam : DKModalSeam {
     ExportSeam() { install(this); }
     ~ExportSeam() override { install(nullptr); }
@@ -258,21 +258,13 @@ struct ExportSeam : DKModalSeam {
         boxes << title + QLatin1Char('/') + text;
         return buttons.size() > 1 ? boxAnswer : 0;
     }
-    QString saveFileNameWithSuffix(QWidget*, const QString& caption, const QString& dir, const QString& filter,
-                                   const QString& suffix) override
-    {
-        asked << caption + QLatin1Char('|') + dir + QLatin1Char('|') + filter + QLatin1Char('|') + suffix;
-        return answer;
-    }
     bool openUrl(const QUrl& url) override
     {
         opened << url;
         return true;
     }
     QStringList boxes;
-    QStringList asked;
     QList<QUrl> opened;
-    QString answer;
     int boxAnswer = 0;
 };
 
@@ -313,7 +305,7 @@ struct ExportPage : ::testing::Test {
     // Exports and waits for the outcome box (or for none to come).
     bool exportNow(const QString& file)
     {
-        seam.answer = file;
+        services.saveAnswer = file;
         const int before = seam.boxes.size();
         page->on_btn_export_clicked();
         return QTest::qWaitFor([&] { return seam.boxes.size() > before; }, 20000);
@@ -358,7 +350,7 @@ TEST_F(ExportPage, SaveDialogFolderFailureAndOpen)
     const QString file = newFolder + QStringLiteral("日志 #1.xlsx");
     seam.boxAnswer = 0; // 确定: open it
     ASSERT_TRUE(exportNow(file));
-    EXPECT_EQ(seam.asked.last(), QStringLiteral("存为|日志数据 2024年3月5日 - 2024年3月15日|EXCEL(*.xlsx *.xls)|xlsx"));
+    EXPECT_EQ(services.saveAsked.last(), QStringLiteral("存为|日志数据 2024年3月5日 - 2024年3月15日|EXCEL(*.xlsx *.xls)|xlsx"));
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(page->exportPath, newFolder);
     EXPECT_EQ(services.saves.count(qMakePair(QStringLiteral("QryLogs2ExportPath"), newFolder)), 1);
@@ -370,7 +362,7 @@ TEST_F(ExportPage, SaveDialogFolderFailureAndOpen)
     seam.boxAnswer = 1;
     services.reset();
     ASSERT_TRUE(exportNow(newFolder + QStringLiteral("again.xlsx")));
-    EXPECT_EQ(seam.asked.last().section(QLatin1Char('|'), 1, 1), newFolder + QStringLiteral("日志数据 2024年3月5日 - 2024年3月15日"));
+    EXPECT_EQ(services.saveAsked.last().section(QLatin1Char('|'), 1, 1), newFolder + QStringLiteral("日志数据 2024年3月5日 - 2024年3月15日"));
     EXPECT_TRUE(services.saves.isEmpty());
     EXPECT_EQ(seam.opened.size(), 1);
 
@@ -401,7 +393,7 @@ TEST_F(ExportPage, SaveDialogFolderFailureAndOpen)
 
     // A cancelled save dialog writes nothing and starts no busy dialog.
     services.reset();
-    seam.answer.clear();
+    services.saveAnswer.clear();
     const int boxes = seam.boxes.size();
     page->on_btn_export_clicked();
     EXPECT_FALSE(services.calls.join(QLatin1Char(',')).contains(QStringLiteral("busy")));
@@ -429,7 +421,7 @@ TEST_F(ExportPage, CancelledBusyDialogStillWritesTheSnapshot)
     page->alarmTab()->exportData(table);
     const QVariantList firstRow = table.value(2).toList().value(0).toList();
     ASSERT_FALSE(firstRow.isEmpty());
-    seam.answer = file;
+    services.saveAnswer = file;
     const int before = seam.boxes.size();
     page->on_btn_export_clicked();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(file); }, 20000));
