@@ -75,8 +75,8 @@ protected:
 } // namespace
 
 // A 10 000-byte upload: asked for with no digest (the machine has no such
-// file), begun on the first chunk, every chunk acknowledged, stored when the
-// digest of the last chunk matches.
+// file), begun on the first chunk, acknowledged (with progress) every 16
+// chunks and at the last, stored when the digest of the last chunk matches.
 TEST_F(TransferTest, UploadArrivesWholeWithMatchingDigest)
 {
     const QString uuid = uuidOf(seed, "A-02");
@@ -96,11 +96,22 @@ TEST_F(TransferTest, UploadArrivesWholeWithMatchingDigest)
                            clientCall("setLanMacTsfFileTaskStartCB")}));
     EXPECT_EQ(sendChunks(h, data, md5(data)),
         (QList<ClientCall>{clientCall("setLanMacTsfFileBeginResultCB", h, 0, 10000),
-            clientCall("setLanMacTsfFileContentResultCB", h, 4096), clientCall("setLanMacTsfFilePercentCB", h, 4096, 10000),
-            clientCall("setLanMacTsfFileContentResultCB", h, 8192), clientCall("setLanMacTsfFilePercentCB", h, 8192, 10000),
             clientCall("setLanMacTsfFileContentResultCB", h, 10000), clientCall("setLanMacTsfFilePercentCB", h, 10000, 10000),
             clientCall("setLanMacTsfFileSpeedCB", h, 10000, 0), clientCall("setLanMacTsfFileEndCB", h, uuid, true)}));
     EXPECT_EQ(machineFile(uuid, dst), data);
+
+    // 40 chunks: acknowledged after the 16th, the 32nd and the last.
+    const QByteArray large = pattern(40 * kChunk - 7);
+    const int h2 = addTask(true, uuid, loc, QStringLiteral("/Work/U2.xsd"));
+    start();
+    QList<ClientCall> acks;
+    for (const ClientCall& c : sendChunks(h2, large, md5(large)))
+        if (c.name == QLatin1String("setLanMacTsfFileContentResultCB"))
+            acks.append(c);
+    EXPECT_EQ(acks, (QList<ClientCall>{clientCall("setLanMacTsfFileContentResultCB", h2, 16 * kChunk),
+                        clientCall("setLanMacTsfFileContentResultCB", h2, 32 * kChunk),
+                        clientCall("setLanMacTsfFileContentResultCB", h2, large.size())}));
+    EXPECT_EQ(machineFile(uuid, QStringLiteral("/Work/U2.xsd")), large);
     // The task is over: a further start request has nothing to do.
     EXPECT_TRUE(start().isEmpty());
 }
@@ -118,15 +129,15 @@ TEST_F(TransferTest, UploadsThatDoNotFitFail)
     struct Case {
         const char* what;
         QList<Chunk> chunks;
-        int answeredBeforeFailure; // chunks acknowledged before the end
+        int answeredBeforeFailure; // acknowledgements before the end (only the last chunk's here)
     };
     const Case cases[] = {
-        {"wrong digest", {{5000, 0, 4096, false}, {5000, 4096, 904, false}}, 2},
-        {"a chunk twice", {{5000, 0, 4096, false}, {5000, 0, 4096, false}}, 1},
-        {"a gap", {{9000, 0, 4096, false}, {9000, 8192, 808, true}}, 1},
+        {"wrong digest", {{5000, 0, 4096, false}, {5000, 4096, 904, false}}, 1},
+        {"a chunk twice", {{5000, 0, 4096, false}, {5000, 0, 4096, false}}, 0},
+        {"a gap", {{9000, 0, 4096, false}, {9000, 8192, 808, true}}, 0},
         {"chunk above 4096 bytes", {{9000, 0, 5000, false}}, 0},
-        {"file size changes", {{9000, 0, 4096, false}, {9001, 4096, 4096, false}}, 1},
-        {"file too large to hold", {{17 * 1024 * 1024, 0, 4096, false}}, 0},
+        {"file size changes", {{9000, 0, 4096, false}, {9001, 4096, 4096, false}}, 0},
+        {"file too large to hold", {{257 * 1024 * 1024, 0, 4096, false}}, 0},
     };
     const QString uuid = uuidOf(seed, "A-02");
     for (const Case& c : cases) {
@@ -152,7 +163,8 @@ TEST_F(TransferTest, UploadsThatDoNotFitFail)
 }
 
 // A 10 000-byte download: 4096, 4096 and 1808 bytes, the digest only in the
-// last chunk, then the close with size and digest, speed and end.
+// last chunk, progress after the last (and every 16th), then the close with
+// size and digest, speed and end.
 TEST_F(TransferTest, DownloadComesInChunksWithDigestOnTheLast)
 {
     const QString uuid = uuidOf(seed, "A-01");
@@ -165,9 +177,7 @@ TEST_F(TransferTest, DownloadComesInChunksWithDigestOnTheLast)
     EXPECT_EQ(start(),
         (QList<ClientCall>{clientCall("setLanMacTsfFileBeginResultCB", h, 0, 10000),
             clientCall("setLanMacTsfFileContentCB", h, 10000, 0, 4096, noDigest(), file.mid(0, 4096)),
-            clientCall("setLanMacTsfFilePercentCB", h, 4096, 10000),
             clientCall("setLanMacTsfFileContentCB", h, 10000, 4096, 4096, noDigest(), file.mid(4096, 4096)),
-            clientCall("setLanMacTsfFilePercentCB", h, 8192, 10000),
             clientCall("setLanMacTsfFileContentCB", h, 10000, 8192, 1808, digest, file.mid(8192)),
             clientCall("setLanMacTsfFilePercentCB", h, 10000, 10000), clientCall("setLanMacTsfFileCloseCB", h, 10000, digest),
             clientCall("setLanMacTsfFileSpeedCB", h, 10000, 0), clientCall("setLanMacTsfFileEndCB", h, uuid, true)}));
@@ -264,8 +274,8 @@ TEST_F(TransferTest, RefusedTasksFailAtStart)
     }
 }
 
-// The test controls: a wrong digest, a chunk sent twice, a local path the
-// client did not ask for. Each holds once; the task after it is sound.
+// The test controls: a wrong digest, a chunk sent twice, a download cut off,
+// a local path the client did not ask for. Each holds once; the task after it is sound.
 TEST_F(TransferTest, ControlsSpoilTheNextTransferOnly)
 {
     const QString uuid = uuidOf(seed, "A-01");
@@ -298,6 +308,14 @@ TEST_F(TransferTest, ControlsSpoilTheNextTransferOnly)
     EXPECT_EQ(doubled.at(2), second);
     EXPECT_EQ(doubled.at(3).args.at(4).toByteArray(), md5(file));
 
+    // Cut off after the first chunk: no close, the end says false.
+    peer->cutNextDownloadAfter(1);
+    const int cut = addTask(false, uuid, QStringLiteral("/tmp/c"), src);
+    const QList<ClientCall> cutCalls = start();
+    EXPECT_EQ(chunksOf(cutCalls), QList<ClientCall>{clientCall("setLanMacTsfFileContentCB", cut, 10000, 0, 4096,
+                                      noDigest(), file.mid(0, 4096))});
+    EXPECT_EQ(cutCalls.last(), clientCall("setLanMacTsfFileEndCB", cut, uuid, false));
+
     peer->echoNextTaskLocalPath(QStringLiteral("/etc/cron.d/x"));
     const QList<ClientCall> echoed = repliesTo(*client, [&](ZVProtocolResolver& r) {
         r.lanMacTsfFileAddTask(false, uuid, QStringLiteral("/home/op/A01.slw"), src, false, {});
@@ -325,4 +343,52 @@ TEST_F(TransferTest, ExchangeCopiesTheFetchedFile)
     });
     EXPECT_EQ(start().last().args.last(), true);
     EXPECT_EQ(machineFile(to, path), seed.machineFiles.value(from).value(path));
+}
+
+// A large download streams: no more than a window waits in the peer's
+// socket, so a state push made while it runs reaches the client before the
+// file ends; the chunks still arrive whole and in order, and a second fetch
+// of the same connection follows the first.
+TEST_F(TransferTest, LargeDownloadStreamsAndLetsPushesThrough)
+{
+    const QString uuid = uuidOf(seed, "A-01");
+    const QString src = QStringLiteral("/Work/large.xsd");
+    const QByteArray file = pattern(4 * 1024 * 1024 + 100);
+    seed.machineFiles[uuid].insert(src, file);
+    ASSERT_TRUE(restartPeer());
+    client = loggedInClient(adminAccount());
+    client->calls.clear();
+
+    const int first = addTask(false, uuid, QStringLiteral("/tmp/l1"), src);
+    const int second = addTask(false, uuid, QStringLiteral("/tmp/l2"), src);
+    client->resolver.lanMacTsfFileTaskStart();
+    ASSERT_FALSE(client->waitForCall("setLanMacTsfFileContentCB").name.isEmpty());
+    ASSERT_TRUE(peer->pushMachineState(uuid, 3));
+    const int pushAt = client->calls.indexOf(client->waitForCall("setLanMacStateResultCB"));
+    ASSERT_GE(pushAt, 0);
+    const ClientCall firstEnd = client->waitForCall("setLanMacTsfFileEndCB", 0, 20000);
+    EXPECT_EQ(firstEnd, clientCall("setLanMacTsfFileEndCB", first, uuid, true));
+    const int firstEndAt = client->calls.indexOf(firstEnd);
+    EXPECT_EQ(client->waitForCall("setLanMacTsfFileEndCB", firstEndAt + 1, 20000),
+        clientCall("setLanMacTsfFileEndCB", second, uuid, true));
+
+    QByteArray got;
+    int percents = 0;
+    int closeAt = -1;
+    for (int i = 0; i < client->calls.size(); ++i) {
+        const ClientCall& c = client->calls.at(i);
+        if (c.args.isEmpty() || c.args.first().toInt() != first)
+            continue;
+        if (c.name == QLatin1String("setLanMacTsfFileContentCB")) {
+            ASSERT_EQ(c.args.at(2).toInt(), got.size());
+            got += c.args.at(5).toByteArray();
+        } else if (c.name == QLatin1String("setLanMacTsfFilePercentCB")) {
+            ++percents;
+        } else if (c.name == QLatin1String("setLanMacTsfFileCloseCB")) {
+            closeAt = i;
+        }
+    }
+    EXPECT_EQ(got, file);
+    EXPECT_EQ(percents, (1025 + 15) / 16);
+    EXPECT_LT(pushAt, closeAt);
 }

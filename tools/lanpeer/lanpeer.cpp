@@ -129,6 +129,7 @@ void LanPeerPrivate::accept()
             sessions.emplace(id, std::make_unique<LanPeerSession>(this, id, socket));
         }
         QObject::connect(socket, &QTcpSocket::readyRead, q, [this, id] { readFrom(id); });
+        QObject::connect(socket, &QTcpSocket::bytesWritten, q, [this, id] { writtenTo(id); });
         // Dropped later, never inside a signal of the socket or a resolver
         // callback further up the stack.
         QObject::connect(socket, &QTcpSocket::disconnected, q, [this, id] {
@@ -147,6 +148,15 @@ void LanPeerPrivate::readFrom(int id)
     const QByteArray bytes = session.socket->readAll();
     if (!bytes.isEmpty())
         session.resolver().parseReceive(bytes);
+}
+
+void LanPeerPrivate::writtenTo(int id)
+{
+    const auto it = sessions.find(id);
+    if (it == sessions.end())
+        return;
+    QMutexLocker lock(&dataMutex);
+    lanpeer::pumpDownloads(*it->second);
 }
 
 void LanPeerPrivate::dropSession(int id)

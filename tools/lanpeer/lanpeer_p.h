@@ -24,9 +24,11 @@
 class LanPeerPrivate;
 
 // One file transfer task of a connection. A send task takes the client's
-// chunks into `received`; a fetch task is sent whole when it starts.
+// chunks into `received`; a fetch task streams the machine's file once it
+// starts, a window at a time.
 struct LanPeerTask {
-    // Streaming: a paced fetch whose chunks go out a few per tick.
+    // Streaming: a fetch whose chunks go out a window at a time, or (paced)
+    // a few per tick.
     enum State { Queued, Waiting, Receiving, Paused, Done, Streaming };
     int handle = 0;
     bool send = false; // client -> machine
@@ -40,11 +42,17 @@ struct LanPeerTask {
     bool gotChunk = false;        // a chunk came since the last start request
     int fileSize = 0;
     QByteArray received;
-    // A paced fetch: the file as it stood at the start, its digest, and the
-    // next position to send.
+    // A streaming fetch: the file as it stood at the start (shared with the
+    // machine's copy), the digest it carries, the next position and chunk to
+    // send, the faults it was started with, and whether the peer's ticks
+    // pace it (then its speed is reported as it goes).
     QByteArray outgoing;
     QByteArray outgoingDigest;
     int sentPos = 0;
+    int chunkIndex = 0;
+    int duplicateChunk = -1;
+    int cutAfterChunks = -1;
+    bool paced = false;
     int speedMark = 0;  // position at the last speed report
     int speedTicks = 0; // ticks since then
 };
@@ -139,6 +147,10 @@ bool storeMachineFile(LanPeerSeed& data, const QString& uuid, const QString& pat
 void listSharedFolder(const LanPeerSeed& data, int type, const QString& path, QStringList* dirs, QStringList* files);
 
 void recordRequest(LanPeerSession& session, quint16 method, quint8 flag, QVariantList args);
+// Sends more of the connection's streaming fetches, in the order they
+// started, while its socket holds less than a window of unsent bytes; the
+// socket's bytesWritten calls it again. Call with the data lock held.
+void pumpDownloads(LanPeerSession& session);
 QRecursiveMutex& dataMutex(LanPeerSession& session);
 
 // The callback every route installs: records the request, then lets the
@@ -193,6 +205,7 @@ public:
     bool listen(quint16 port);
     void accept();
     void readFrom(int id);
+    void writtenTo(int id);
     void dropSession(int id);
     void closeEverything();
     bool closeConnection(int id);

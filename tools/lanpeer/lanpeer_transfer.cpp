@@ -3,16 +3,23 @@
 //
 // - 0x0507 adds a task: the reply gives it a handle (unique in the peer).
 // - 0x0508 from the client starts the queued tasks in the order added:
-//   * a fetch sends 0x050a, the file in chunks of 4096 bytes (0x050b, each
-//     followed by 0x050e progress; the digest only in the last chunk), the
-//     close 0x050c with size and digest, 0x050f speed and 0x050d end;
+//   * a fetch sends 0x050a, the file in chunks of 4096 bytes (0x050b, the
+//     digest only in the last chunk; 0x050e progress after every 16th chunk
+//     and the last), the close 0x050c with size and digest, 0x050f speed
+//     and 0x050d end. The chunks stream: no more than about 1 MiB waits in
+//     the socket, and more follows as it drains, so other pushes (machine
+//     states) go out between them; fetches of one connection go one after
+//     the other in the order they started. With pacing set, the peer's
+//     ticks send a few chunks each instead, every one with its progress,
+//     and a speed report a second apart;
 //   * a send pushes 0x0509 with the digest of the file the machine holds
 //     (16 zero bytes when it holds none) and waits for the client's chunks.
 //     Each chunk must follow the last one exactly; a chunk out of place,
 //     of more than 4096 bytes or of another file size fails the task. The
-//     first chunk is answered with 0x050a, every chunk with a 0x050b reply
-//     (handle, bytes received) and 0x050e; the last one is checked against
-//     its digest before the file is stored, then 0x050f and 0x050d follow.
+//     first chunk is answered with 0x050a, every 16th chunk and the last
+//     with a 0x050b reply (handle, bytes received) and 0x050e; the last one
+//     is checked against its digest before the file is stored, then 0x050f
+//     and 0x050d follow.
 //   The peer answers with its own 0x0508 while tasks are still open, so
 //   the client asks again two seconds later. A send task that got no chunk
 //   by then ends well when the machine held a file (the client found it
@@ -30,7 +37,11 @@
 namespace {
 
 constexpr int kChunkSize = 4096;
-constexpr int kMaxFileSize = 16 * 1024 * 1024; // the client holds whole files in memory
+constexpr int kMaxFileSize = 256 * 1024 * 1024; // as large as the client sends
+// Progress (and an upload's acknowledgement) after this many chunks.
+constexpr int kProgressEvery = 16;
+// Unsent bytes a streaming fetch leaves in its socket before it waits.
+constexpr qint64 kStreamWindow = 1024 * 1024;
 constexpr int kMaxOpenTasks = 256;             // per connection
 constexpr int kMaxAsks = 5;
 
@@ -102,52 +113,89 @@ void onAddTask(LanPeerSession& s, bool taskType, const QString& uuid, const QStr
         fileNameOf(taskType ? locPath : dstPath), echoed, dstPath);
 }
 
-// Sends a machine file to the client, with the faults the tests asked for.
+bool progressDue(int chunkIndex, bool last)
+{
+    return last || (chunkIndex + 1) % kProgressEvery == 0;
+}
+
+// Starts sending a machine file to the client, with the faults the tests
+// asked for; pumpDownloads sends it.
 void sendFile(LanPeerSession& s, LanPeerTask& t)
 {
     LanPeerPrivate* p = s.peer;
-    ZVProtocolResolver& r = s.resolver();
     const QByteArray* file = machineFile(s, t);
     if (!file) {
         finish(s, t, false);
         return;
     }
-    const QByteArray data = *file;
-    const int size = data.size();
-    QByteArray digest = digestOf(data);
+    t.outgoing = *file;
+    t.outgoingDigest = digestOf(t.outgoing);
     if (std::exchange(p->corruptDigest, false))
-        digest[0] = char(~digest.at(0));
-    const int duplicate = std::exchange(p->duplicateChunk, -1);
-    const int cut = std::exchange(p->cutAfterChunks, -1);
+        t.outgoingDigest[0] = char(~t.outgoingDigest.at(0));
+    t.duplicateChunk = std::exchange(p->duplicateChunk, -1);
+    t.cutAfterChunks = std::exchange(p->cutAfterChunks, -1);
+    t.sentPos = 0;
+    t.chunkIndex = 0;
+    // Paced: the ticks of paceTick() send the chunks.
+    t.paced = p->paceChunks > 0;
+    t.speedMark = 0;
+    t.speedTicks = 0;
+    t.state = LanPeerTask::Streaming;
+    s.resolver().lanMacTsfFileBeginResponse(t.handle, 0, t.outgoing.size());
+}
 
-    r.lanMacTsfFileBeginResponse(t.handle, 0, size);
-    if (p->paceChunks > 0) {
-        // The ticks of paceTick() send the chunks.
-        t.state = LanPeerTask::Streaming;
-        t.outgoing = data;
-        t.outgoingDigest = digest;
-        t.sentPos = 0;
-        t.speedMark = 0;
-        t.speedTicks = 0;
-        return;
-    }
-    for (int pos = 0, index = 0; pos < size; pos += kChunkSize, ++index) {
-        if (index == cut) {
+// Sends chunks of one streaming fetch until the socket holds a window of
+// unsent bytes (false: wait for it to drain) or the fetch has ended.
+bool streamSome(LanPeerSession& s, LanPeerTask& t)
+{
+    ZVProtocolResolver& r = s.resolver();
+    const int size = t.outgoing.size();
+    while (t.sentPos < size) {
+        if (s.socket->bytesToWrite() >= kStreamWindow)
+            return false;
+        if (t.chunkIndex == t.cutAfterChunks) {
+            t.outgoing.clear();
             finish(s, t, false);
-            return;
+            return true;
         }
+        const int pos = t.sentPos;
         const int length = qMin(kChunkSize, size - pos);
-        const QByteArray md5 = pos + length == size ? digest : QByteArray();
-        for (int copy = index == duplicate ? 2 : 1; copy > 0; --copy)
-            r.lanMacTsfFileContent(t.handle, size, pos, length, md5, data.mid(pos, length));
-        r.lanMacTsfFilePercent(t.handle, pos + length, size);
+        const bool last = pos + length == size;
+        // The resolver copies the bytes into the frame: no copy of its own.
+        const QByteArray chunk = QByteArray::fromRawData(t.outgoing.constData() + pos, length);
+        for (int copy = t.chunkIndex == t.duplicateChunk ? 2 : 1; copy > 0; --copy)
+            r.lanMacTsfFileContent(t.handle, size, pos, length, last ? t.outgoingDigest : QByteArray(), chunk);
+        if (progressDue(t.chunkIndex, last))
+            r.lanMacTsfFilePercent(t.handle, pos + length, size);
+        t.sentPos = pos + length;
+        ++t.chunkIndex;
     }
-    r.lanMacTsfFileClose(t.handle, size, digest);
+    r.lanMacTsfFileClose(t.handle, size, t.outgoingDigest);
     r.lanMacTsfFileSpeed(t.handle, size, 0);
     for (const QString& other : t.exchangeTo)
-        lanpeer::storeMachineFile(p->data, other, t.dstPath, data);
+        lanpeer::storeMachineFile(s.peer->data, other, t.dstPath, t.outgoing);
+    t.outgoing.clear();
     finish(s, t, true);
+    return true;
 }
+
+} // namespace
+
+void lanpeer::pumpDownloads(LanPeerSession& s)
+{
+    bool ended = false;
+    for (LanPeerTask& t : s.tasks) {
+        if (t.state != LanPeerTask::Streaming || t.paced)
+            continue;
+        if (!streamSome(s, t))
+            break;
+        ended = true;
+    }
+    if (ended)
+        dropEnded(s);
+}
+
+namespace {
 
 void askForContent(LanPeerSession& s, LanPeerTask& t)
 {
@@ -188,6 +236,7 @@ void onTaskStart(LanPeerSession& s)
         else
             sendFile(s, t);
     }
+    lanpeer::pumpDownloads(s);
     dropEnded(s);
     const bool open = std::any_of(s.tasks.cbegin(), s.tasks.cend(), [](const LanPeerTask& t) {
         return t.state == LanPeerTask::Waiting || t.state == LanPeerTask::Receiving;
@@ -219,11 +268,13 @@ void onContent(LanPeerSession& s, int taskHandle, int fileSize, int pos, int con
         t->received.reserve(fileSize);
         r.lanMacTsfFileBeginResponse(taskHandle, 0, fileSize);
     }
-    t->received.append(content);
+    t->received.append(content.constData(), contentSize);
     t->gotChunk = true;
     const int done = t->received.size();
-    r.lanMacTsfFileContentResponse(taskHandle, done);
-    r.lanMacTsfFilePercent(taskHandle, done, fileSize);
+    if (progressDue((done - 1) / kChunkSize, done == fileSize)) {
+        r.lanMacTsfFileContentResponse(taskHandle, done);
+        r.lanMacTsfFilePercent(taskHandle, done, fileSize);
+    }
     if (done < fileSize)
         return;
     const bool good = digestOf(t->received) == md5
@@ -281,7 +332,7 @@ void lanpeer::paceTick(LanPeerPrivate& peer)
         LanPeerSession& s = *entry.second;
         bool ended = false;
         for (LanPeerTask& t : s.tasks) {
-            if (t.state != LanPeerTask::Streaming)
+            if (t.state != LanPeerTask::Streaming || !t.paced)
                 continue;
             ZVProtocolResolver& r = s.resolver();
             const int size = t.outgoing.size();

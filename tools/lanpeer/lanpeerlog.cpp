@@ -8,6 +8,14 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr qint64 kMaxKeptBytes = 8 * 1024 * 1024;
+// Digests and other short values are always kept.
+constexpr int kAlwaysKept = 64;
+
+} // namespace
+
 LanPeerRequest LanPeerLog::append(int connection, quint16 method, quint8 flag, const QVariantList& args)
 {
     QMutexLocker lock(&m_mutex);
@@ -17,6 +25,17 @@ LanPeerRequest LanPeerLog::append(int connection, quint16 method, quint8 flag, c
     entry.method = method;
     entry.flag = flag;
     entry.args = args;
+    for (QVariant& arg : entry.args) {
+        if (arg.userType() != QMetaType::QByteArray)
+            continue;
+        const int size = arg.toByteArray().size();
+        if (size <= kAlwaysKept)
+            continue;
+        if (m_keptBytes + size > kMaxKeptBytes)
+            arg = QByteArray();
+        else
+            m_keptBytes += size;
+    }
     m_entries.append(entry);
     m_added.wakeAll();
     return entry;
@@ -49,6 +68,7 @@ void LanPeerLog::clear()
     QMutexLocker lock(&m_mutex);
     m_entries.clear();
     m_next = 0;
+    m_keptBytes = 0;
 }
 
 bool LanPeerLog::waitFor(const Predicate& predicate, int timeoutMs) const

@@ -1,5 +1,8 @@
 // What a LanPeer has received: one entry per decoded request, in arrival
 // order over all connections. Safe to read and wait on from any thread.
+// Byte-array arguments longer than 64 bytes (file chunks) are kept until
+// the log holds 8 MiB of them; later ones are recorded empty, so that a long upload does not keep
+// the whole file twice.
 #ifndef LANPEERLOG_H
 #define LANPEERLOG_H
 
@@ -48,6 +51,7 @@ private:
     mutable QWaitCondition m_added;
     QList<LanPeerRequest> m_entries;
     int m_next = 0;
+    qint64 m_keptBytes = 0;
 };
 
 #endif
