@@ -25,14 +25,17 @@ bool workTimeOn(const OeeShutItemList& items, const QString& date, oee_worktime_
     if (!weekdayItem)
         return false;
 
-    bool found = false;
+    // Edited dates are appended, so the list is not in date order: the
+    // latest date on or before the day wins wherever it stands.
+    const QString* latest = nullptr;
     for (const QString& from : weekdayItem->dates) {
-        if (from > date)
-            continue;
-        out = weekdayItem->workTimes.value(from);
-        found = true;
+        if (from <= date && (!latest || from > *latest))
+            latest = &from;
     }
-    return found;
+    if (!latest)
+        return false;
+    out = weekdayItem->workTimes.value(*latest);
+    return true;
 }
 
 QVariantList dayStopRows(const OeeShutItemList& items, const QDate& day)

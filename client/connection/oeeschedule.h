@@ -15,9 +15,9 @@ namespace oeeschedule {
 
 // The planned working time in force on date ("yyyy-MM-dd"). The first
 // weekday item (type 2) of the date's weekday holds one setting per date
-// from which it applies; the last of its dates, in list order, that is not
-// later than date wins (dates compare as text, which orders them
-// chronologically). A winning date without a stored setting gives an empty
+// from which it applies; the latest of its dates that is not later than
+// date wins, wherever it stands in the list (dates compare as text, which
+// orders them chronologically). A winning date without a stored setting gives an empty
 // one. False, with out untouched, when no weekday item or none of its dates
 // applies, or when date is not a date.
 bool workTimeOn(const OeeShutItemList& items, const QString& date, oee_worktime_item& out);

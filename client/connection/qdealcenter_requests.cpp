@@ -269,8 +269,9 @@ void QDealCenter::delPlanWorkTime(const QString&, const QString& date)
 // sEditPlanOutShutItemResult closes it.
 void QDealCenter::editPlanOutShutItem(const QString&, int type, const MapIntString& mapPlanOutShutItem)
 {
+    // The settings page that asked shows its own busy dialog; a second one
+    // here would outlive the answer that closes the first.
     forward(&ZVUVClient::lanEditPlanOutShutItem, type, mapPlanOutShutItem);
-    DKUiBridge::current()->startProBar(tr("编辑非计划停机项"), QString());
 }
 
 void QDealCenter::loadOEEData(const QString&, const QStringList& uuids, const QString& beginDate,

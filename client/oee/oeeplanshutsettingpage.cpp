@@ -1,47 +1,432 @@
 #include "oeeplanshutsettingpage.h"
 
-#include <QEvent>
+#include <QAtomicPointer>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMutex>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QVBoxLayout>
+
+#include "dkmodalseam.h"
+#include "oeeweekdayvaluedlg.h"
+#include "qdealcenter.h"
+#include "utils.h"
+#include "zvdatetimeedit.h"
+#include "zvresources.h"
+
+namespace {
+
+QAtomicPointer<OEEPlanShutSettingPage> s_page;
+QMutex s_pageMutex;
+bool s_editable = false;
+
+const QString kDate = QStringLiteral("yyyy-MM-dd");
+
+QString arrowStyle(const QString& side)
+{
+    return QStringLiteral("QPushButton{border-image:url(:/image/images/datetimeicon/%1.png);"
+                          "min-width:16px;max-width:16px;min-height:16px;max-height:16px;}"
+                          "QPushButton:hover{border-image:url(:/image/images/datetimeicon/%1_hover.png);}"
+                          "QPushButton:pressed{border-image:url(:/image/images/datetimeicon/%1_pressed.png);}")
+        .arg(side);
+}
+
+const char kTableStyle[] =
+    "QScrollBar:vertical{width:8px;background:transparent;}"
+    "QScrollBar:horizontal{height:8px;background:transparent;margin:0px 9px 0px 9px;}"
+    "QScrollBar::handle{background:rgba(0,0,0,25%);border-radius:4px;min-height:20px;min-width:20px;}"
+    "QScrollBar::handle:hover{background:rgba(0,0,0,50%);}"
+    "QScrollBar::add-line,QScrollBar::sub-line{width:0px;height:0px;}"
+    "QScrollBar::add-page,QScrollBar::sub-page{background:transparent;}"
+    "QTableView::item:selected{background:lightblue;color:black;}";
+
+} // namespace
 
 OEEPlanShutSettingPage* OEEPlanShutSettingPage::instance()
 {
-    static QMutex mutex;
-    static OEEPlanShutSettingPage* page = nullptr;
-    QMutexLocker lock(&mutex);
-    if (!page)
-        page = new OEEPlanShutSettingPage(nullptr);
-    return page;
+    if (OEEPlanShutSettingPage* page = s_page.loadAcquire())
+        return page;
+    QMutexLocker lock(&s_pageMutex);
+    if (!s_page.loadAcquire())
+        s_page.testAndSetOrdered(nullptr, new OEEPlanShutSettingPage(nullptr));
+    return s_page.loadAcquire();
 }
 
 void OEEPlanShutSettingPage::showInstance()
 {
     OEEPlanShutSettingPage* page = instance();
-    if (page->isVisible())
+    if (!page->isHidden())
         page->activateWindow();
     page->showNormal();
 }
 
+void OEEPlanShutSettingPage::showInstance(bool editable)
+{
+    setEditableRight(editable);
+    showInstance();
+}
+
+void OEEPlanShutSettingPage::setEditableRight(bool editable)
+{
+    s_editable = editable;
+    if (OEEPlanShutSettingPage* page = s_page.loadAcquire())
+        page->setEditable(editable);
+}
+
 OEEPlanShutSettingPage::OEEPlanShutSettingPage(QWidget* parent)
     : QWidget(parent)
-    , m_label(new QLabel(this))
 {
-    m_label->setAlignment(Qt::AlignCenter);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_label);
-    retranslate();
+    zvInitResources();
+    setupUi();
+    widget_planShutDate->setTimeVisible(false);
+    widget_planShutDate->setBlackBorder();
+    btn_planShutPrev->setStyleSheet(arrowStyle(QStringLiteral("left")));
+    btn_planShutNext->setStyleSheet(arrowStyle(QStringLiteral("right")));
+    tableView->setStyleSheet(QLatin1String(kTableStyle));
+    tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tableView->setSelectionMode(QAbstractItemView::SingleSelection);
+    tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tableView->setShowGrid(false);
+    tableView->horizontalHeader()->hide();
+    tableView->verticalHeader()->setDefaultSectionSize(180);
+    tableView->horizontalHeader()->setHighlightSections(false);
+    tableView->verticalHeader()->setHighlightSections(false);
+    tableView->setCornerButtonEnabled(false);
+    tableView->setAttribute(Qt::WA_TranslucentBackground);
+    tableView->setModel(&tableModel);
+    delegate = new OEEPlanStopDataDelegate(this);
+    tableView->setItemDelegate(delegate);
+
+    QDealCenter* dealer = QDealCenter::instance();
+    connect(dealer, &QDealCenter::sAddPlanShutItemResult, this, &OEEPlanShutSettingPage::addPlanShutItemResult);
+    connect(dealer, &QDealCenter::sEditPlanShutItemResult, this, &OEEPlanShutSettingPage::editPlanShutItemResult);
+    connect(dealer, &QDealCenter::sDelPlanShutItemResult, this, &OEEPlanShutSettingPage::delPlanShutItemResult);
+    connect(dealer, &QDealCenter::sDelPlanShutByDateResult, this, &OEEPlanShutSettingPage::delPlanShutByDateResult);
+
+    QStringList dates;
+    dealer->getPlanStopDates(dates);
+    dates.sort();
+    comboBox->addItems(dates);
+
+    connect(comboBox, &QComboBox::currentTextChanged, this, &OEEPlanShutSettingPage::nodeChanged);
+    connect(dealer, &QDealCenter::sGetDatePlanStopDatas, this, &OEEPlanShutSettingPage::getDatePlanDatas);
+    connect(widget_planShutDate, &ZVDateTimeEdit::sDateTimeChanged, this, [this] { dateChanged(); });
+    setEditable(s_editable);
+    widget_planShutDate->setDate(QDate::currentDate());
 }
 
-void OEEPlanShutSettingPage::changeEvent(QEvent* event)
+OEEPlanShutSettingPage::~OEEPlanShutSettingPage()
 {
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
+    s_page.testAndSetOrdered(this, nullptr);
 }
 
-void OEEPlanShutSettingPage::retranslate()
+void OEEPlanShutSettingPage::setupUi()
 {
+    setObjectName(QStringLiteral("OEEPlanShutSettingPage"));
     setWindowTitle(tr("计划停机项设置"));
-    m_label->setText(tr("计划停机项设置"));
+    resize(1400, 800);
+    auto* outer = new QVBoxLayout(this);
+    auto* upper = new QVBoxLayout;
+
+    auto* dateRow = new QHBoxLayout;
+    btn_planShutPrev = new QPushButton(this);
+    btn_planShutPrev->setObjectName(QStringLiteral("btn_planShutPrev"));
+    widget_planShutDate = new ZVDateTimeEdit(this);
+    widget_planShutDate->setObjectName(QStringLiteral("widget_planShutDate"));
+    QFont big;
+    big.setPointSize(30);
+    widget_planShutDate->setFont(big);
+    widget_planShutDate->setMinimumSize(400, 30);
+    btn_planShutNext = new QPushButton(this);
+    btn_planShutNext->setObjectName(QStringLiteral("btn_planShutNext"));
+    dateRow->addStretch();
+    dateRow->addWidget(btn_planShutPrev);
+    dateRow->addWidget(widget_planShutDate);
+    dateRow->addWidget(btn_planShutNext);
+    dateRow->addStretch();
+    upper->addLayout(dateRow);
+
+    auto* nodeRow = new QHBoxLayout;
+    auto* label = new QLabel(tr("日期节点"), this);
+    label->setObjectName(QStringLiteral("label"));
+    comboBox = new QComboBox(this);
+    comboBox->setObjectName(QStringLiteral("comboBox"));
+    comboBox->setMinimumWidth(150);
+    nodeRow->addStretch();
+    nodeRow->addWidget(label);
+    nodeRow->addWidget(comboBox);
+    nodeRow->addStretch();
+    upper->addLayout(nodeRow);
+
+    auto* buttonRow = new QHBoxLayout;
+    auto button = [&](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        buttonRow->addWidget(b);
+        return b;
+    };
+    btn_addPlanShut = button("btn_addPlanShut", tr("新增"));
+    btn_editPlanShut = button("btn_editPlanShut", tr("编辑"));
+    btn_delPlanShut = button("btn_delPlanShut", tr("删除"));
+    btn_delDatePlanShut = button("btn_delDatePlanShut", tr("删除当天设置"));
+    buttonRow->addStretch();
+    upper->addLayout(buttonRow);
+    outer->addLayout(upper, 1);
+
+    tableView = new QTableView(this);
+    tableView->setObjectName(QStringLiteral("tableView"));
+    outer->addWidget(tableView, 8);
+    QMetaObject::connectSlotsByName(this);
+}
+
+void OEEPlanShutSettingPage::setEditable(bool editable)
+{
+    m_editable = editable;
+    for (QPushButton* b : {btn_addPlanShut, btn_editPlanShut, btn_delPlanShut, btn_delDatePlanShut})
+        b->setEnabled(editable);
+}
+
+bool OEEPlanShutSettingPage::send(const char* method, QGenericArgument a0, QGenericArgument a1, QGenericArgument a2,
+                                  QGenericArgument a3, QGenericArgument a4, QGenericArgument a5)
+{
+    QDealCenter* dealer = QDealCenter::instance();
+    if (!dealer->hasClient())
+        return false; // no answer would end the busy dialog
+    QMetaObject::invokeMethod(dealer, method, a0, a1, a2, a3, a4, a5);
+    return true;
+}
+
+void OEEPlanShutSettingPage::report(bool showMessage, const QString& text, bool result)
+{
+    if (showMessage)
+        Utils::instance()->messageBoxAndResult(tr("提示"), text.arg(result ? tr("成功") : tr("失败")), tr("确定"));
+}
+
+void OEEPlanShutSettingPage::dateChanged()
+{
+    const QString date = widget_planShutDate->dateText();
+    const int found = comboBox->findText(date);
+    {
+        const QSignalBlocker block(comboBox);
+        if (found >= 0) {
+            comboBox->setCurrentIndex(found);
+        } else {
+            int latest = -1;
+            for (int i = 0; i < comboBox->count(); ++i) {
+                if (comboBox->itemText(i) <= date)
+                    latest = i;
+            }
+            comboBox->setCurrentIndex(latest >= 0 ? latest : (comboBox->count() > 0 ? 0 : -1));
+        }
+    }
+    btn_delDatePlanShut->setVisible(found >= 0);
+    const QString node = comboBox->currentText();
+    if (date < node) {
+        tableModel.clearDatas();
+        tableView->doItemsLayout();
+        return;
+    }
+    QMetaObject::invokeMethod(QDealCenter::instance(), "getDatePlanStop", Q_ARG(QString, node));
+}
+
+void OEEPlanShutSettingPage::getDatePlanDatas(const QString& date, const QVariantList& values)
+{
+    if (comboBox->currentText() != date)
+        return; // the operator moved on meanwhile
+    tableModel.setDatas(values);
+    tableView->doItemsLayout();
+}
+
+void OEEPlanShutSettingPage::nodeChanged(const QString& text)
+{
+    // The last node gone: the field keeps its date.
+    if (!text.isEmpty())
+        widget_planShutDate->setDate(QDate::fromString(text, kDate));
+    btn_delDatePlanShut->setVisible(!text.isEmpty());
+}
+
+void OEEPlanShutSettingPage::on_btn_planShutPrev_clicked()
+{
+    widget_planShutDate->setDate(widget_planShutDate->date().addDays(-1));
+}
+
+void OEEPlanShutSettingPage::on_btn_planShutNext_clicked()
+{
+    widget_planShutDate->setDate(widget_planShutDate->date().addDays(1));
+}
+
+int OEEPlanShutSettingPage::selectedRow() const
+{
+    const QModelIndexList rows = tableView->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void OEEPlanShutSettingPage::on_btn_addPlanShut_clicked()
+{
+    if (!m_editable)
+        return;
+    OEEWeekdayValueDlg dlg;
+    dlg.setWindowTitle(tr("新增计划停机项"));
+    dlg.setPlanShutVisible(true);
+    QStringList names;
+    tableModel.getPlanShutItemNames(names);
+    dlg.setDatas(QString(), names, MapIntVariantList(), QStringList());
+    if (DKModalSeam::current()->runDialog(&dlg) != QDialog::Accepted)
+        return;
+    QString name;
+    MapIntVariantList weekdays;
+    QStringList uuids;
+    dlg.getDatas(name, weekdays, uuids);
+    if (send("addPlanShutItem", Q_ARG(QString, QString()), Q_ARG(QString, widget_planShutDate->dateText()),
+             Q_ARG(QString, name), Q_ARG(MapIntVariantList, weekdays), Q_ARG(QStringList, uuids)))
+        Utils::instance()->startProBar(tr("添加计划停机项"), QString());
+}
+
+void OEEPlanShutSettingPage::on_btn_editPlanShut_clicked()
+{
+    if (!m_editable)
+        return;
+    const int row = selectedRow();
+    if (row < 0) {
+        Utils::instance()->messageBoxAndResult(tr("提示"), tr("请选择要编辑的计划停机项"), tr("确定"));
+        return;
+    }
+    const QVariantList selected = tableModel.datas().at(row).toList();
+    OEEWeekdayValueDlg dlg;
+    dlg.setWindowTitle(tr("修改计划停机项"));
+    dlg.setPlanShutVisible(true);
+    QStringList names;
+    tableModel.getPlanShutItemNames(names);
+    const QString oldName = tableModel.index(row, 0).data().toString();
+    dlg.setDatas(oldName, names, qvariant_cast<MapIntVariantList>(selected.value(1)), selected.value(2).toStringList());
+    if (DKModalSeam::current()->runDialog(&dlg) != QDialog::Accepted)
+        return;
+    QString name;
+    MapIntVariantList weekdays;
+    QStringList uuids;
+    dlg.getDatas(name, weekdays, uuids);
+    if (send("editPlanShutItem", Q_ARG(QString, QString()), Q_ARG(QString, oldName), Q_ARG(QString, name),
+             Q_ARG(QString, widget_planShutDate->dateText()), Q_ARG(MapIntVariantList, weekdays),
+             Q_ARG(QStringList, uuids)))
+        Utils::instance()->startProBar(tr("编辑计划停机项"), QString());
+}
+
+void OEEPlanShutSettingPage::on_btn_delPlanShut_clicked()
+{
+    if (!m_editable)
+        return;
+    const int row = selectedRow();
+    if (row < 0) {
+        Utils::instance()->messageBoxAndResult(tr("提示"), tr("请选择要删除的计划停机项"), tr("确定"));
+        return;
+    }
+    if (send("delPlanShutItem", Q_ARG(QString, QString()), Q_ARG(QString, tableModel.index(row, 0).data().toString())))
+        Utils::instance()->startProBar(tr("删除计划停机项"), QString());
+}
+
+void OEEPlanShutSettingPage::on_btn_delDatePlanShut_clicked()
+{
+    if (!m_editable)
+        return;
+    if (send("delPlanShutByDate", Q_ARG(QString, QString()), Q_ARG(QString, comboBox->currentText())))
+        Utils::instance()->startProBar(tr("正在删除.."), QString());
+}
+
+static QVariant shutRow(const QString& name, const QMap<int, QVariantList>& weekdays, const QStringList& uuids)
+{
+    return QVariant(QVariantList{name, QVariant::fromValue<MapIntVariantList>(weekdays), uuids});
+}
+
+void OEEPlanShutSettingPage::addPlanShutItemResult(bool result, bool showMessage, const QString& planShutItem,
+                                                   const QString& date, const QMap<int, QVariantList>& mapWeekdayValue,
+                                                   const QStringList& uuids)
+{
+    Utils::instance()->endProBar();
+    if (result && date == widget_planShutDate->dateText()) {
+        QVariantList rows = tableModel.datas();
+        rows.append(shutRow(planShutItem, mapWeekdayValue, uuids));
+        tableModel.setDatas(rows);
+        tableView->doItemsLayout();
+        addDateNode(date);
+    }
+    report(showMessage, tr("添加计划停机项%1"), result);
+}
+
+void OEEPlanShutSettingPage::editPlanShutItemResult(bool result, bool showMessage, const QString& oldShutItem,
+                                                    const QString& newShutItem, const QString& date,
+                                                    const QMap<int, QVariantList>& mapWeekdayValue,
+                                                    const QStringList& uuids)
+{
+    Utils::instance()->endProBar();
+    if (result && date == widget_planShutDate->dateText()) {
+        QVariantList rows = tableModel.datas();
+        for (QVariant& row : rows) {
+            if (row.toList().value(0).toString() == oldShutItem)
+                row = shutRow(newShutItem, mapWeekdayValue, uuids);
+        }
+        tableModel.setDatas(rows);
+        tableView->doItemsLayout();
+        addDateNode(date);
+    }
+    report(showMessage, tr("编辑计划停机项%1"), result);
+}
+
+void OEEPlanShutSettingPage::delPlanShutItemResult(bool result, bool showMessage, const QString& planShutItem)
+{
+    Utils::instance()->endProBar();
+    if (result) {
+        QVariantList rows = tableModel.datas();
+        for (int i = 0; i < rows.size(); ++i) {
+            if (rows.at(i).toList().value(0).toString() == planShutItem) {
+                rows.removeAt(i);
+                break;
+            }
+        }
+        tableModel.setDatas(rows);
+        tableView->doItemsLayout();
+    }
+    report(showMessage, tr("删除计划停机项%1"), result);
+}
+
+void OEEPlanShutSettingPage::delPlanShutByDateResult(bool result, bool showMessage, const QString& date)
+{
+    Utils::instance()->endProBar();
+    if (result) {
+        const int at = comboBox->findText(date);
+        if (at >= 0)
+            comboBox->removeItem(at);
+    }
+    report(showMessage, tr("删除%1"), result);
+}
+
+void OEEPlanShutSettingPage::addDateNode(const QString& date)
+{
+    const QSignalBlocker block(comboBox);
+    if (comboBox->findText(date) >= 0)
+        return;
+    int at = comboBox->count();
+    for (int i = 0; i < comboBox->count(); ++i) {
+        if (comboBox->itemText(i) > date) {
+            at = i;
+            break;
+        }
+    }
+    comboBox->insertItem(at, date);
+    comboBox->setCurrentIndex(at);
+}
+
+void OEEPlanShutSettingPage::resizeEvent(QResizeEvent* event)
+{
+    if (tableModel.columnCount() != 0) {
+        tableView->setColumnWidth(0, 200);
+        int rest = tableView->viewport()->width();
+        if (tableView->verticalScrollBar()->isVisible())
+            rest -= tableView->verticalScrollBar()->sizeHint().width();
+        tableView->setColumnWidth(1, qMax(0, rest - 200));
+    }
+    QWidget::resizeEvent(event);
 }

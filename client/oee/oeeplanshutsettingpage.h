@@ -1,11 +1,20 @@
-// OEEPlanShutSettingPage: the planned-stop settings window, one instance for the whole program. For now a
-// placeholder window.
+// OEEPlanShutSettingPage: the window "计划停机项设置", one for the whole
+// program. It shows the planned-stop items of the date node in force on the
+// shown date and adds, edits and deletes them on the server; it changes
+// only when the dispatcher reports the server's answer.
 #ifndef OEEPLANSHUTSETTINGPAGE_H
 #define OEEPLANSHUTSETTINGPAGE_H
 
+#include <QVariantList>
 #include <QWidget>
 
-class QLabel;
+#include "dealtypes.h"
+#include "oeeplanstopdatamodel.h"
+
+class QComboBox;
+class QPushButton;
+class QTableView;
+class ZVDateTimeEdit;
 
 class OEEPlanShutSettingPage : public QWidget
 {
@@ -14,18 +23,68 @@ class OEEPlanShutSettingPage : public QWidget
 public:
     // The single window, made without parent on first use.
     static OEEPlanShutSettingPage* instance();
-    // Activates the window when it is already visible, then shows it normal.
+    // Activates the window when it is already visible, then shows it
+    // normal; the first form takes the OEE edit right as it was last given.
     static void showInstance();
+    static void showInstance(bool editable);
+    // The OEE edit right for the single window, now or once it is made.
+    static void setEditableRight(bool editable);
 
     explicit OEEPlanShutSettingPage(QWidget* parent = nullptr);
+    ~OEEPlanShutSettingPage() override;
+
+    void setEditable(bool editable);
+    bool isEditable() const { return m_editable; }
+
+    OEEPlanStopDataModel* model() { return &tableModel; }
+    QTableView* view() const { return tableView; }
+    ZVDateTimeEdit* dateField() const { return widget_planShutDate; }
+    QComboBox* nodeList() const { return comboBox; }
+
+public slots:
+    void getDatePlanDatas(const QString& date, const QVariantList& values);
+    void on_btn_addPlanShut_clicked();
+    void addPlanShutItemResult(bool result, bool showMessage, const QString& planShutItem, const QString& date,
+                               const QMap<int, QVariantList>& mapWeekdayValue, const QStringList& uuids);
+    void on_btn_editPlanShut_clicked();
+    void editPlanShutItemResult(bool result, bool showMessage, const QString& oldShutItem, const QString& newShutItem,
+                                const QString& date, const QMap<int, QVariantList>& mapWeekdayValue,
+                                const QStringList& uuids);
+    void on_btn_delPlanShut_clicked();
+    void delPlanShutItemResult(bool result, bool showMessage, const QString& planShutItem);
+    void on_btn_delDatePlanShut_clicked();
+    void delPlanShutByDateResult(bool result, bool showMessage, const QString& date);
+    void on_btn_planShutPrev_clicked();
+    void on_btn_planShutNext_clicked();
 
 protected:
-    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void retranslate();
+    void setupUi();
+    void dateChanged();
+    void nodeChanged(const QString& text);
+    void addDateNode(const QString& date);
+    int selectedRow() const;
+    // Sends when connected; false (and nothing sent) without a server.
+    bool send(const char* method, QGenericArgument a0, QGenericArgument a1 = QGenericArgument(),
+              QGenericArgument a2 = QGenericArgument(), QGenericArgument a3 = QGenericArgument(),
+              QGenericArgument a4 = QGenericArgument(), QGenericArgument a5 = QGenericArgument());
+    void report(bool showMessage, const QString& text, bool result);
 
-    QLabel* m_label;
+    OEEPlanStopDataModel tableModel;
+    OEEPlanStopDataDelegate* delegate = nullptr;
+    bool m_editable = true;
+
+    QPushButton* btn_planShutPrev = nullptr;
+    ZVDateTimeEdit* widget_planShutDate = nullptr;
+    QPushButton* btn_planShutNext = nullptr;
+    QComboBox* comboBox = nullptr;
+    QPushButton* btn_addPlanShut = nullptr;
+    QPushButton* btn_editPlanShut = nullptr;
+    QPushButton* btn_delPlanShut = nullptr;
+    QPushButton* btn_delDatePlanShut = nullptr;
+    QTableView* tableView = nullptr;
 };
 
 #endif

@@ -1,47 +1,363 @@
 #include "oeeplanworktimesettingpage.h"
 
-#include <QEvent>
+#include <QAtomicPointer>
+#include <QCursor>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMutex>
-#include <QVBoxLayout>
+#include <QPushButton>
+#include <QTableView>
+
+#include "dkmodalseam.h"
+#include "oeefigures.h"
+#include "oeeweekdayvaluedlg.h"
+#include "qdealcenter.h"
+#include "utils.h"
+#include "zvdatetimeedit.h"
+#include "zvresources.h"
+
+namespace {
+
+QAtomicPointer<OEEPlanWorkTimeSettingPage> s_page;
+QMutex s_pageMutex;
+bool s_editable = false;
+
+const QString kDate = QStringLiteral("yyyy-MM-dd");
+const char* const kDays[7] = {
+    QT_TRANSLATE_NOOP("OEEPlanWorkTimeSettingPage", "一"), QT_TRANSLATE_NOOP("OEEPlanWorkTimeSettingPage", "二"),
+    QT_TRANSLATE_NOOP("OEEPlanWorkTimeSettingPage", "三"), QT_TRANSLATE_NOOP("OEEPlanWorkTimeSettingPage", "四"),
+    QT_TRANSLATE_NOOP("OEEPlanWorkTimeSettingPage", "五"), QT_TRANSLATE_NOOP("OEEPlanWorkTimeSettingPage", "六"),
+    QT_TRANSLATE_NOOP("OEEPlanWorkTimeSettingPage", "日")};
+
+QString arrowStyle(const QString& side)
+{
+    return QStringLiteral("QPushButton{border-image:url(:/image/images/datetimeicon/%1.png);"
+                          "min-width:16px;max-width:16px;min-height:16px;max-height:16px;}"
+                          "QPushButton:hover{border-image:url(:/image/images/datetimeicon/%1_hover.png);}"
+                          "QPushButton:pressed{border-image:url(:/image/images/datetimeicon/%1_pressed.png);}")
+        .arg(side);
+}
+
+const char kTableStyle[] =
+    "QScrollBar:vertical{width:8px;background:transparent;}"
+    "QScrollBar::handle{background:rgba(0,0,0,25%);border-radius:4px;min-height:20px;}"
+    "QScrollBar::handle:hover{background:rgba(0,0,0,50%);}"
+    "QScrollBar::add-line,QScrollBar::sub-line{width:0px;height:0px;}"
+    "QTableView::item:selected{background:lightblue;color:black;}";
+
+QStandardItem* dateItem(const QString& date)
+{
+    auto* item = new QStandardItem(date);
+    item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+} // namespace
 
 OEEPlanWorkTimeSettingPage* OEEPlanWorkTimeSettingPage::instance()
 {
-    static QMutex mutex;
-    static OEEPlanWorkTimeSettingPage* page = nullptr;
-    QMutexLocker lock(&mutex);
-    if (!page)
-        page = new OEEPlanWorkTimeSettingPage(nullptr);
-    return page;
+    if (OEEPlanWorkTimeSettingPage* page = s_page.loadAcquire())
+        return page;
+    QMutexLocker lock(&s_pageMutex);
+    if (!s_page.loadAcquire())
+        s_page.testAndSetOrdered(nullptr, new OEEPlanWorkTimeSettingPage(nullptr));
+    return s_page.loadAcquire();
 }
 
 void OEEPlanWorkTimeSettingPage::showInstance()
 {
     OEEPlanWorkTimeSettingPage* page = instance();
-    if (page->isVisible())
+    if (!page->isHidden())
         page->activateWindow();
     page->showNormal();
 }
 
+void OEEPlanWorkTimeSettingPage::showInstance(bool editable)
+{
+    setEditableRight(editable);
+    showInstance();
+}
+
+void OEEPlanWorkTimeSettingPage::setEditableRight(bool editable)
+{
+    s_editable = editable;
+    if (OEEPlanWorkTimeSettingPage* page = s_page.loadAcquire())
+        page->setEditable(editable);
+}
+
 OEEPlanWorkTimeSettingPage::OEEPlanWorkTimeSettingPage(QWidget* parent)
     : QWidget(parent)
-    , m_label(new QLabel(this))
 {
-    m_label->setAlignment(Qt::AlignCenter);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_label);
-    retranslate();
+    zvInitResources();
+    setupUi();
+    tableView_planWorkDate->setStyleSheet(QLatin1String(kTableStyle));
+    btn_planWorkPrev->setStyleSheet(arrowStyle(QStringLiteral("left")));
+    btn_planWorkNext->setStyleSheet(arrowStyle(QStringLiteral("right")));
+    widget_planWorkDate->setTimeVisible(false);
+    widget_planWorkDate->setBlackBorder();
+    connect(widget_planWorkDate, &ZVDateTimeEdit::sDateTimeChanged, this,
+            &OEEPlanWorkTimeSettingPage::planWorkDateChanged);
+    connect(tableView_planWorkDate, &QWidget::customContextMenuRequested, this,
+            &OEEPlanWorkTimeSettingPage::planWorkDateMenuRequested);
+    tableView_planWorkDate->setModel(&dateModel);
+
+    QDealCenter* dealer = QDealCenter::instance();
+    dealer->getPlanWorkTimeMap(dateWorkTimes);
+    connect(dealer, &QDealCenter::sDelPlanWorkTimeResult, this, &OEEPlanWorkTimeSettingPage::delPlanWorkTimeResult);
+    connect(dealer, &QDealCenter::sEditDatePlanWorkTimeResult, this,
+            &OEEPlanWorkTimeSettingPage::editDatePlanWorkTimeResult);
+    QStringList keys = dateWorkTimes.keys();
+    keys.sort();
+    for (const QString& date : qAsConst(keys))
+        dateModel.appendRow(dateItem(date));
+    if (dateModel.rowCount() > 0)
+        tableView_planWorkDate->doItemsLayout();
+    setEditable(s_editable);
+    widget_planWorkDate->setDate(QDate::currentDate());
 }
 
-void OEEPlanWorkTimeSettingPage::changeEvent(QEvent* event)
+OEEPlanWorkTimeSettingPage::~OEEPlanWorkTimeSettingPage()
 {
-    if (event->type() == QEvent::LanguageChange)
-        retranslate();
-    QWidget::changeEvent(event);
+    s_page.testAndSetOrdered(this, nullptr);
 }
 
-void OEEPlanWorkTimeSettingPage::retranslate()
+void OEEPlanWorkTimeSettingPage::setupUi()
 {
+    setObjectName(QStringLiteral("OEEPlanWorkTimeSettingPage"));
     setWindowTitle(tr("计划上下班时间设置"));
-    m_label->setText(tr("计划上下班时间设置"));
+    resize(1204, 421);
+    auto* grid = new QGridLayout(this);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+
+    auto* dateRow = new QHBoxLayout;
+    dateRow->setObjectName(QStringLiteral("horizontalLayout_2"));
+    btn_planWorkPrev = new QPushButton(this);
+    btn_planWorkPrev->setObjectName(QStringLiteral("btn_planWorkPrev"));
+    widget_planWorkDate = new ZVDateTimeEdit(this);
+    widget_planWorkDate->setObjectName(QStringLiteral("widget_planWorkDate"));
+    widget_planWorkDate->setMinimumSize(400, 30);
+    btn_planWorkNext = new QPushButton(this);
+    btn_planWorkNext->setObjectName(QStringLiteral("btn_planWorkNext"));
+    dateRow->addStretch();
+    dateRow->addWidget(btn_planWorkPrev);
+    dateRow->addWidget(widget_planWorkDate);
+    dateRow->addWidget(btn_planWorkNext);
+    dateRow->addStretch();
+    grid->addLayout(dateRow, 0, 0, 1, 9);
+
+    tableView_planWorkDate = new QTableView(this);
+    tableView_planWorkDate->setObjectName(QStringLiteral("tableView_planWorkDate"));
+    tableView_planWorkDate->setMaximumWidth(200);
+    tableView_planWorkDate->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tableView_planWorkDate->setSelectionMode(QAbstractItemView::SingleSelection);
+    tableView_planWorkDate->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tableView_planWorkDate->horizontalHeader()->hide();
+    tableView_planWorkDate->horizontalHeader()->setHighlightSections(false);
+    tableView_planWorkDate->horizontalHeader()->setStretchLastSection(true);
+    tableView_planWorkDate->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid->addWidget(tableView_planWorkDate, 1, 0, 4, 1);
+
+    btn_modify = new QPushButton(tr("修改"), this);
+    btn_modify->setObjectName(QStringLiteral("btn_modify"));
+    grid->addWidget(btn_modify, 1, 1);
+
+    QFont big;
+    big.setPointSize(16);
+    auto centred = [&](const QString& name, const QString& text, int r, int c) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(name);
+        l->setFont(big);
+        l->setAlignment(Qt::AlignCenter);
+        grid->addWidget(l, r, c);
+        return l;
+    };
+    centred(QStringLiteral("label_workOn"), tr("上班时间:"), 2, 1);
+    centred(QStringLiteral("label_workOff"), tr("下班时间:"), 3, 1);
+    centred(QStringLiteral("label_interval"), tr("用时:"), 4, 1);
+    for (int i = 0; i < 7; ++i) {
+        centred(QStringLiteral("label_%1_week").arg(i), tr(kDays[i]), 1, i + 2)->setStyleSheet(QStringLiteral("color:black;"));
+        centred(QStringLiteral("label_%1_on").arg(i), QStringLiteral("00:00"), 2, i + 2)
+            ->setStyleSheet(QStringLiteral("border-left: 1px solid black;border-right: 1px solid black;"));
+        centred(QStringLiteral("label_%1_off").arg(i), QStringLiteral("00:00"), 3, i + 2);
+        centred(QStringLiteral("label_%1_interval").arg(i), QStringLiteral("00:00"), 4, i + 2);
+    }
+    QMetaObject::connectSlotsByName(this);
+}
+
+QLabel* OEEPlanWorkTimeSettingPage::label(const char* pattern, int weekday) const
+{
+    return findChild<QLabel*>(QString::fromLatin1(pattern).arg(weekday));
+}
+
+void OEEPlanWorkTimeSettingPage::setEditable(bool editable)
+{
+    m_editable = editable;
+    btn_modify->setEnabled(editable);
+    tableView_planWorkDate->setContextMenuPolicy(editable ? Qt::CustomContextMenu : Qt::NoContextMenu);
+}
+
+QStringList OEEPlanWorkTimeSettingPage::storedDates() const
+{
+    QStringList out;
+    for (int r = 0; r < dateModel.rowCount(); ++r)
+        out.append(dateModel.item(r)->text());
+    return out;
+}
+
+QString OEEPlanWorkTimeSettingPage::dateInForce(const QStringList& dates, const QString& date)
+{
+    QString found;
+    for (const QString& d : dates) {
+        if (d <= date && d > found)
+            found = d;
+    }
+    return found;
+}
+
+void OEEPlanWorkTimeSettingPage::planWorkDateChanged(const QString&)
+{
+    const QString date = widget_planWorkDate->dateText();
+    tableView_planWorkDate->selectionModel()->clear();
+    const QString inForce = dateInForce(storedDates(), date);
+    for (int r = 0; r < dateModel.rowCount(); ++r) {
+        if (dateModel.item(r)->text() == inForce && !inForce.isEmpty())
+            tableView_planWorkDate->selectionModel()->select(dateModel.index(r, 0), QItemSelectionModel::Select);
+    }
+    for (int i = 0; i < 7; ++i) {
+        label("label_%1_on", i)->setText(QStringLiteral("00:00"));
+        label("label_%1_off", i)->setText(QStringLiteral("00:00"));
+        label("label_%1_interval", i)->setText(QStringLiteral("00:00(0)"));
+        label("label_%1_interval", i)->setProperty("valueMin", 0);
+    }
+    const MapIdxWorkTime week = dateWorkTimes.value(inForce);
+    for (auto it = week.cbegin(); it != week.cend(); ++it) {
+        QLabel* on = label("label_%1_on", it.key());
+        QLabel* off = label("label_%1_off", it.key());
+        QLabel* interval = label("label_%1_interval", it.key());
+        if (!on || !off || !interval)
+            continue;
+        on->setText(it->workOn.chopped(qMin(3, it->workOn.size())));
+        off->setText(it->workOff.chopped(qMin(3, it->workOff.size())));
+        interval->setText(oeefigures::durationText(it->workInterval));
+        interval->setProperty("valueMin", it->workInterval);
+    }
+}
+
+void OEEPlanWorkTimeSettingPage::on_tableView_planWorkDate_clicked(const QModelIndex& index)
+{
+    widget_planWorkDate->setDate(QDate::fromString(index.data().toString(), kDate));
+}
+
+void OEEPlanWorkTimeSettingPage::on_btn_planWorkPrev_clicked()
+{
+    widget_planWorkDate->setDate(widget_planWorkDate->date().addDays(-1));
+}
+
+void OEEPlanWorkTimeSettingPage::on_btn_planWorkNext_clicked()
+{
+    widget_planWorkDate->setDate(widget_planWorkDate->date().addDays(1));
+}
+
+void OEEPlanWorkTimeSettingPage::on_btn_modify_clicked()
+{
+    if (!m_editable)
+        return;
+    OEEWeekdayValueDlg dlg;
+    dlg.setWindowTitle(tr("修改计划上班时间"));
+    dlg.setPlanShutVisible(false);
+    MapIdxWorkTime shown;
+    for (int i = 0; i < 7; ++i) {
+        oee_worktime_item item;
+        QLabel* on = label("label_%1_on", i);
+        QLabel* off = label("label_%1_off", i);
+        QLabel* interval = label("label_%1_interval", i);
+        item.workOn = on && !on->text().isEmpty() ? on->text() + QStringLiteral(":00") : QStringLiteral("00:00:00");
+        item.workOff = off && !off->text().isEmpty() ? off->text() + QStringLiteral(":00") : QStringLiteral("00:00:00");
+        item.workInterval = interval ? interval->property("valueMin").toDouble() : 0.0;
+        shown.insert(i, item);
+    }
+    dlg.setWorkTimeValues(shown);
+    if (DKModalSeam::current()->runDialog(&dlg) != QDialog::Accepted)
+        return;
+    MapIdxWorkTime week;
+    dlg.getWorkTimeValues(week);
+    QDealCenter* dealer = QDealCenter::instance();
+    if (!dealer->hasClient())
+        return; // no answer would end the busy dialog
+    QMetaObject::invokeMethod(dealer, "editPlanWorkTime", Q_ARG(QString, QString()),
+                              Q_ARG(QString, widget_planWorkDate->dateText()), Q_ARG(MapIdxWorkTime, week));
+    Utils::instance()->startProBar(tr("设置上班时间"), QString());
+}
+
+void OEEPlanWorkTimeSettingPage::planWorkDateMenuRequested(const QPoint& pos)
+{
+    const QModelIndex index = tableView_planWorkDate->indexAt(pos);
+    if (!index.isValid()) {
+        tableView_planWorkDate->clearSelection();
+        return;
+    }
+    QMenu menu;
+    QAction* del = menu.addAction(tr("删除"));
+    if (menu.exec(QCursor::pos()) == del)
+        deleteDate(index.row());
+}
+
+void OEEPlanWorkTimeSettingPage::deleteDate(int row)
+{
+    if (!m_editable || row < 0 || row >= dateModel.rowCount())
+        return;
+    QDealCenter* dealer = QDealCenter::instance();
+    if (!dealer->hasClient())
+        return;
+    QMetaObject::invokeMethod(dealer, "delPlanWorkTime", Q_ARG(QString, QString()),
+                              Q_ARG(QString, dateModel.item(row)->text()));
+    Utils::instance()->startProBar(tr("正在删除.."), QString());
+}
+
+void OEEPlanWorkTimeSettingPage::delPlanWorkTimeResult(bool result, bool showMessage, const QString& date)
+{
+    Utils::instance()->endProBar();
+    if (result) {
+        dateWorkTimes.remove(date);
+        const QList<QStandardItem*> found = dateModel.findItems(date);
+        if (!found.isEmpty())
+            dateModel.removeRow(found.first()->row());
+        tableView_planWorkDate->doItemsLayout();
+        planWorkDateChanged(widget_planWorkDate->dateText());
+    }
+    if (showMessage)
+        Utils::instance()->messageBoxAndResult(tr("提示"), tr("删除%1").arg(result ? tr("成功") : tr("失败")),
+                                               tr("确定"));
+}
+
+void OEEPlanWorkTimeSettingPage::editDatePlanWorkTimeResult(bool result, bool showMessage, const QString& date,
+                                                            const MapIdxWorkTime& mapIdxWorkTime)
+{
+    Utils::instance()->endProBar();
+    if (result && date == widget_planWorkDate->dateText()) {
+        // The server keeps the weekdays an edit leaves out.
+        MapIdxWorkTime& week = dateWorkTimes[date];
+        for (auto it = mapIdxWorkTime.cbegin(); it != mapIdxWorkTime.cend(); ++it)
+            week.insert(it.key(), it.value());
+        if (dateModel.findItems(date).isEmpty()) {
+            int at = dateModel.rowCount();
+            for (int r = 0; r < dateModel.rowCount(); ++r) {
+                if (dateModel.item(r)->text() > date) {
+                    at = r;
+                    break;
+                }
+            }
+            dateModel.insertRow(at, dateItem(date));
+            tableView_planWorkDate->selectionModel()->clear();
+            tableView_planWorkDate->selectionModel()->select(dateModel.index(at, 0), QItemSelectionModel::Select);
+            tableView_planWorkDate->doItemsLayout();
+        }
+        planWorkDateChanged(widget_planWorkDate->dateText());
+    }
+    if (showMessage)
+        Utils::instance()->messageBoxAndResult(
+            tr("提示"), tr("修改计划上班时间%1").arg(result ? tr("成功") : tr("失败")), tr("确定"));
 }

@@ -1,49 +1,279 @@
 #include "zvoeewidgetmodule.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
-#include <QWidget>
+#include "oeeplanshutsettingpage.h"
+#include "oeeplanworktimesettingpage.h"
+#include "oeetablewidget.h"
+#include "qdealcenter.h"
+#include "zvoeemodule.h"
+#include "zvprogressbar.h"
+
+namespace {
+
+ZVOEEWidgetModule* adapterOf(void* context)
+{
+    return static_cast<ZVOEEWidgetModule*>(context);
+}
+
+} // namespace
 
 ZVOEEWidgetModule::ZVOEEWidgetModule(QObject* parent)
     : QObject(parent)
 {
+    m_waitLimit.setSingleShot(true);
+    m_waitLimit.setInterval(kWaitLimitMs);
+    connect(&m_waitLimit, &QTimer::timeout, this, [] { ZVProgressBar::instance()->stop(); });
+
+    QDealCenter* d = QDealCenter::instance();
+    connect(d, &QDealCenter::sLoadOEEDataResult, this, &ZVOEEWidgetModule::loadOEEDataResult);
+    connect(d, &QDealCenter::sEditPlanOutShutItemResult, this, &ZVOEEWidgetModule::editPlanOutShutItemResult);
+    connect(d, &QDealCenter::sEditDatePlanWorkTimeResult, this, &ZVOEEWidgetModule::editDatePlanWorkTimeResult);
+    connect(d, &QDealCenter::sDelPlanWorkTimeResult, this, &ZVOEEWidgetModule::delPlanWorkTimeResult);
+    connect(d, &QDealCenter::sAddPlanShutItemResult, this, &ZVOEEWidgetModule::addPlanShutItemResult);
+    connect(d, &QDealCenter::sEditPlanShutItemResult, this, &ZVOEEWidgetModule::editPlanShutItemResult);
+    connect(d, &QDealCenter::sDelPlanShutItemResult, this, &ZVOEEWidgetModule::delPlanShutItemResult);
+    connect(d, &QDealCenter::sDelPlanShutByDateResult, this, &ZVOEEWidgetModule::delPlanShutByDateResult);
+    connect(d, &QDealCenter::sUpdateOeeMacProcess, this, &ZVOEEWidgetModule::updateOeeMacProcess);
+    connect(d, &QDealCenter::sUpdateOeeMacPlanOutShut, this, &ZVOEEWidgetModule::updateOeeMacPlanOutShut);
 }
 
-ZVOEEWidgetModule::~ZVOEEWidgetModule()
-{
-    delete m_window;
-}
+ZVOEEWidgetModule::~ZVOEEWidgetModule() = default;
 
 void ZVOEEWidgetModule::setEditable(bool editable)
 {
     m_editable = editable;
+    settingWidget.setEditable(editable);
+    // The single pages follow the right as soon as it is known, also when
+    // the workshop adapter showed them first.
+    OEEPlanShutSettingPage::setEditableRight(editable);
+    OEEPlanWorkTimeSettingPage::setEditableRight(editable);
+}
+
+void ZVOEEWidgetModule::waitBusy(bool whiteText)
+{
+    ZVProgressBar* bar = ZVProgressBar::instance();
+    bar->setText(tr("加载数据"));
+    if (whiteText)
+        bar->setWhiteText();
+    m_waitLimit.start();
+    bar->start();
+    m_waitLimit.stop();
+    if (whiteText)
+        bar->setBlackText();
 }
 
 void ZVOEEWidgetModule::show()
 {
-    if (!m_window) {
-        m_window = new QWidget;
-        m_label = new QLabel(m_window);
-        m_label->setAlignment(Qt::AlignCenter);
-        auto* layout = new QVBoxLayout(m_window);
-        layout->addWidget(m_label);
-        m_window->resize(800, 600);
-        retranslate(0);
+    if (oeeModule) {
+        oeeModule->show();
+        return;
     }
-    m_window->show();
-    m_window->raise();
+    oeeModule = new ZVOEEModule(nullptr);
+    oeeModule->setData(this);
+    oeeModule->setOEEPlanShutSettingPageShowCB(&oeePlanShutSettingPageShowCB);
+    oeeModule->setOEEPlanWorkTimeSettingPageShowCB(&oeePlanWorkTimeSettingPageShowCB);
+    oeeModule->setOEESettingPageShowCB(&oeeSettingPageShowCB);
+    oeeModule->setOEETablePageShowCB(&oeeTablePageShowCB);
+    oeeModule->setQueryDateOEEDataCB(&queryDateOEEDataCB);
+    oeeModule->setOEEDataSaveCB(&oeeDataSaveCB);
+
+    QDealCenter* dealer = QDealCenter::instance();
+    connect(dealer, &QDealCenter::sInitOEEUI, this, [this](const QStringList& names, const QVariantList& settings) {
+        settingWidget.setPlanOutShutItems(names);
+        oeeModule->updatePlanOutStopItems(names);
+        oeeModule->initDataSave(settings);
+    });
+    connect(dealer, &QDealCenter::sQueryDateOEEDataResult, this,
+            [this](int type, const QVariantList& rows, const QVariantList& current, const QVariantList& history) {
+                oeeModule->queryDateOEEDataResult(type, rows, current, history);
+                if (type == 5)
+                    ZVProgressBar::instance()->stop();
+            });
+
+    // The cache answers the names at once; the day's data need the server.
+    QMetaObject::invokeMethod(dealer, "initOEEUI2");
+    if (dealer->hasClient()) {
+        const QDate today = QDate::currentDate();
+        QMetaObject::invokeMethod(dealer, "queryDateOEEData", Q_ARG(QString, QString()), Q_ARG(QDate, today),
+                                  Q_ARG(QDate, today), Q_ARG(int, 5));
+        ZVProgressBar::instance()->setStaticLogo(false);
+        waitBusy(false);
+    }
+    oeeModule->show();
 }
 
 void ZVOEEWidgetModule::hide()
 {
-    if (m_window)
-        m_window->hide();
+    settingWidget.hide();
+    if (tableWidget)
+        tableWidget->hide();
 }
 
-void ZVOEEWidgetModule::retranslate(int)
+void ZVOEEWidgetModule::retranslate(int language)
 {
-    if (!m_window)
+    if (oeeModule)
+        oeeModule->retranslateUi(language);
+}
+
+// ---- callbacks
+
+void ZVOEEWidgetModule::oeePlanShutSettingPageShowCB(void* context)
+{
+    OEEPlanShutSettingPage::showInstance(context ? adapterOf(context)->isEditable() : false);
+}
+
+void ZVOEEWidgetModule::oeePlanWorkTimeSettingPageShowCB(void* context)
+{
+    OEEPlanWorkTimeSettingPage::showInstance(context ? adapterOf(context)->isEditable() : false);
+}
+
+void ZVOEEWidgetModule::oeeSettingPageShowCB(void* context)
+{
+    if (context)
+        adapterOf(context)->settingWidget.show();
+}
+
+void ZVOEEWidgetModule::oeeTablePageShowCB(void* context)
+{
+    if (!context)
         return;
-    m_window->setWindowTitle(tr("OEE"));
-    m_label->setText(tr("OEE"));
+    ZVOEEWidgetModule* self = adapterOf(context);
+    if (!self->tableWidget) {
+        self->tableWidget = new OEETableWidget(nullptr);
+        connect(self->tableWidget, &OEETableWidget::sQueryOeeTableData, self, &ZVOEEWidgetModule::queryOeeData);
+        self->tableWidget->refresh();
+    }
+    if (!self->tableWidget->isHidden())
+        self->tableWidget->activateWindow();
+    self->tableWidget->showNormal();
+}
+
+void ZVOEEWidgetModule::queryDateOEEDataCB(const QDate& begin, const QDate& end, int type)
+{
+    QDealCenter* dealer = QDealCenter::instance();
+    if (!dealer->hasClient())
+        return;
+    QMetaObject::invokeMethod(dealer, "queryDateOEEData", Q_ARG(QString, QString()), Q_ARG(QDate, begin),
+                              Q_ARG(QDate, end), Q_ARG(int, type));
+}
+
+void ZVOEEWidgetModule::oeeDataSaveCB(const QString& key, const QString& value)
+{
+    QMetaObject::invokeMethod(QDealCenter::instance(), "saveKeyAttr", Q_ARG(QString, key), Q_ARG(QString, value));
+}
+
+// ---- the OEE table
+
+void ZVOEEWidgetModule::queryOeeData(const QDate& begin, const QDate& end, int type)
+{
+    QDealCenter* dealer = QDealCenter::instance();
+    if (!dealer->hasClient())
+        return;
+    const QString dateFormat = QStringLiteral("yyyy-MM-dd");
+    QMetaObject::invokeMethod(dealer, "loadOEEData", Q_ARG(QString, QString()), Q_ARG(QStringList, dealer->getAllMacUuids()),
+                              Q_ARG(QString, begin.toString(dateFormat)), Q_ARG(QString, end.toString(dateFormat)),
+                              Q_ARG(int, type));
+    ZVProgressBar::instance()->resize(400, 400);
+    waitBusy(true);
+}
+
+void ZVOEEWidgetModule::loadOEEDataResult(const QStringList& uuids, const QString& beginDate, const QString& endDate,
+                                          int type, const MapDateOeedata& mapDateOeedata)
+{
+    ZVProgressBar::instance()->stop();
+    if (type != 1 || !tableWidget || tableWidget->shownDate() != beginDate || beginDate != endDate)
+        return;
+    QMap<QString, QString> names;
+    QDealCenter::instance()->getMacUuidNameMap(names);
+    tableWidget->loadOEEDataResult(settingWidget.qualityRate, uuids, names, mapDateOeedata.value(beginDate),
+                                   settingWidget.planOutShutItems);
+}
+
+void ZVOEEWidgetModule::markStale()
+{
+    if (oeeModule)
+        oeeModule->updateData();
+}
+
+void ZVOEEWidgetModule::editPlanOutShutItemResult(bool result, bool showMessage,
+                                                  const MapIntString& mapPlanOutShutItem)
+{
+    const QStringList oldNames = settingWidget.planOutShutItems;
+    QStringList newNames = oldNames;
+    if (result) {
+        for (auto it = mapPlanOutShutItem.cbegin(); it != mapPlanOutShutItem.cend(); ++it) {
+            if (it.key() >= 0 && it.key() < newNames.size())
+                newNames[it.key()] = it.value();
+        }
+    }
+    settingWidget.editPlanOutShutItemResult(result, showMessage, newNames);
+    if (result && !newNames.isEmpty()) {
+        if (tableWidget)
+            tableWidget->editPlanOutShutItemResult(true, oldNames, newNames);
+        if (oeeModule)
+            oeeModule->updatePlanOutStopItems(newNames);
+    }
+}
+
+void ZVOEEWidgetModule::editDatePlanWorkTimeResult(bool result, bool, const QString& date,
+                                                   const MapIdxWorkTime& mapIdxWorkTime)
+{
+    if (tableWidget)
+        tableWidget->editDatePlanWorkTimeResult(result, date, mapIdxWorkTime);
+    markStale();
+}
+
+void ZVOEEWidgetModule::delPlanWorkTimeResult(bool result, bool, const QString& date)
+{
+    if (tableWidget)
+        tableWidget->delPlanWorkTimeResult(result, date);
+    markStale();
+}
+
+void ZVOEEWidgetModule::addPlanShutItemResult(bool result, bool, const QString& planShutItem, const QString& date,
+                                              const QMap<int, QVariantList>& mapWeekdayValue,
+                                              const QStringList& uuids)
+{
+    if (tableWidget)
+        tableWidget->addPlanShutItemResult(result, planShutItem, date, mapWeekdayValue, uuids);
+    markStale();
+}
+
+void ZVOEEWidgetModule::editPlanShutItemResult(bool result, bool, const QString& oldShutItem,
+                                               const QString& newShutItem, const QString& date,
+                                               const QMap<int, QVariantList>& mapWeekdayValue,
+                                               const QStringList& uuids)
+{
+    if (tableWidget)
+        tableWidget->editPlanShutItemResult(result, oldShutItem, newShutItem, date, mapWeekdayValue, uuids);
+    markStale();
+}
+
+void ZVOEEWidgetModule::delPlanShutItemResult(bool result, bool, const QString& planShutItem)
+{
+    if (tableWidget)
+        tableWidget->delPlanShutItemResult(result, planShutItem);
+    markStale();
+}
+
+void ZVOEEWidgetModule::delPlanShutByDateResult(bool result, bool, const QString& date)
+{
+    if (tableWidget)
+        tableWidget->delPlanShutByDateResult(result, date);
+    markStale();
+}
+
+void ZVOEEWidgetModule::updateOeeMacPlanOutShut(const QString& uuid, const QString& date,
+                                                const QString& planOutShutItem, int value)
+{
+    if (tableWidget)
+        tableWidget->updateOeeMacPlanOutShut(uuid, date, planOutShutItem, value);
+    markStale();
+}
+
+void ZVOEEWidgetModule::updateOeeMacProcess(const QString& uuid, const QString& date,
+                                            const MapFileProcessData& mapFileProcessTime)
+{
+    if (tableWidget)
+        tableWidget->updateOeeMacProcess(uuid, date, mapFileProcessTime);
+    markStale();
 }

@@ -2,6 +2,9 @@
 // that detach pages, and the retranslation chain of a language switch.
 #include "zvlotshowmodule.h"
 
+#include "oeeplanshutsettingpage.h"
+#include "oeeplanworktimesettingpage.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -598,6 +601,11 @@ void ZVloTShowModule::on_toolBtn_oee_clicked()
 
 void ZVloTShowModule::on_toolBtn_plan_clicked()
 {
+    // The dashboard opens the same planned-stop and work-time pages as the
+    // OEE module: they follow the OEE edit right from either button.
+    const bool oeeEdit = m_permissionValue & RightOeeEdit;
+    OEEPlanShutSettingPage::setEditableRight(oeeEdit);
+    OEEPlanWorkTimeSettingPage::setEditableRight(oeeEdit);
     m_workshopModule.show();
 }
 

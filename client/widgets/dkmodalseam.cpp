@@ -51,6 +51,11 @@ int DKModalSeam::runProgress(QDialog* dialog)
     return dialog->exec();
 }
 
+int DKModalSeam::runDialog(QDialog* dialog)
+{
+    return dialog->exec();
+}
+
 int DKModalSeam::runBusy(QDialog* dialog)
 {
     return dialog->exec();

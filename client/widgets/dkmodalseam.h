@@ -38,6 +38,9 @@ public:
     // indicator (ZVProgressBar): QDialog::exec() by default; returns its result.
     virtual int runProgress(QDialog* dialog);
     virtual int runBusy(QDialog* dialog);
+    // A page's own modal dialog (an edit dialog, a column chooser):
+    // QDialog::exec() by default; returns its result.
+    virtual int runDialog(QDialog* dialog);
     // File choosers; an empty text (or list) when the user cancels.
     virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
                                  const QString& filter);

@@ -332,23 +332,22 @@ TEST_F(DealCenterRequestTest, OneThreadsRequestsKeepTheirOrder)
         EXPECT_EQ(capture.requests()[i].args.at(1).toString(), QString::number(i));
 }
 
-// editPlanOutShutItem opens the busy dialog in every case; it is the
-// page's answer handler that closes it.
-TEST_F(DealCenterRequestTest, EditPlanOutShutItemOpensTheBusyDialog)
+// editPlanOutShutItem opens no busy dialog of its own: the page that asked
+// shows one, and the answer closes it.
+TEST_F(DealCenterRequestTest, EditPlanOutShutItemOpensNoBusyDialog)
 {
     dealtest::RecordingBridge bridge;
     const MapIntString items{{0, "Needle"}};
     ASSERT_TRUE(QMetaObject::invokeMethod(center, "editPlanOutShutItem", Q_ARG(QString, "me"), Q_ARG(int, 1),
                                           Q_ARG(MapIntString, items)));
     ASSERT_TRUE(capture.waitForCount(1));
-    ASSERT_TRUE(waitUntil([&] { return !bridge.calls().isEmpty(); }));
-    ASSERT_EQ(bridge.calls().size(), 1);
-    EXPECT_EQ(bridge.calls()[0].what, "startProBar");
-    EXPECT_EQ(bridge.calls()[0].texts, (QStringList{QString::fromUtf8("编辑非计划停机项"), QString()}));
+    // A later request's round trip: anything queued to the bridge is there by then.
+    center->getMacData("me", "m-1", "2024-05-06");
+    ASSERT_TRUE(capture.waitForCount(2));
+    EXPECT_TRUE(bridge.calls().isEmpty());
 }
 
-// Without a client every request slot is a silent no-op, except that the
-// busy dialog of editPlanOutShutItem still opens.
+// Without a client every request slot is a silent no-op.
 TEST(DealCenterNoClientTest, RequestsWithoutClientSendNothing)
 {
     QDealCenter* center = QDealCenter::instance();
@@ -365,8 +364,8 @@ TEST(DealCenterNoClientTest, RequestsWithoutClientSendNothing)
     center->queryFilePrice("me", "ts", "b", "e", {});
     QMetaObject::invokeMethod(center, "editPlanOutShutItem", Q_ARG(QString, "me"), Q_ARG(int, 1),
                               Q_ARG(MapIntString, items));
-    ASSERT_TRUE(waitUntil([&] { return bridge.calls().size() == 1; }));
-    EXPECT_EQ(bridge.calls()[0].what, "startProBar");
+    center->getMacData("me", "m-1", "2024-05-07");
+    EXPECT_TRUE(bridge.calls().isEmpty());
     EXPECT_FALSE(center->hasClient());
     EXPECT_EQ(capture.connectionCount(), 1);
     EXPECT_TRUE(capture.requests().isEmpty());

@@ -281,7 +281,7 @@ TEST_F(OeeCacheTest, PlanStopDatesAddOnlyMissingDates)
     EXPECT_EQ(dates, (QStringList{"2024-05-01", "kept", "2024-06-01", "2024-04-01"}));
 }
 
-TEST_F(OeeCacheTest, WorkTimeTakesTheLastQualifyingDateInListOrder)
+TEST_F(OeeCacheTest, WorkTimeTakesTheLatestQualifyingDate)
 {
     const oee_worktime_item may = workTime(480, "08:00:00", "16:00:00");
     const oee_worktime_item june = workTime(300, "09:00:00", "14:00:00");
@@ -297,8 +297,11 @@ TEST_F(OeeCacheTest, WorkTimeTakesTheLastQualifyingDateInListOrder)
         {"1 June alone: untouched", {weekdayTime(0, {{"2024-06-01", june}})}, "2024-05-20", false, {}},
         {"1 June, 1 May: still 1 May", {weekdayTime(0, {{"2024-06-01", june}, {"2024-05-01", may}})}, "2024-05-20",
          true, may},
-        {"1 May, then 1 April added: 1 April", {weekdayTime(0, {{"2024-05-01", may}, {"2024-04-01", april}})},
-         "2024-05-20", true, april},
+        {"1 May, then 1 April added: still 1 May", {weekdayTime(0, {{"2024-05-01", may}, {"2024-04-01", april}})},
+         "2024-05-20", true, may},
+        {"15 Feb appended after 1 Jan and 1 Mar: 1 Mar",
+         {weekdayTime(0, {{"2024-01-01", april}, {"2024-03-01", may}, {"2024-02-15", june}})}, "2024-05-20", true,
+         may},
         {"the date itself qualifies", {weekdayTime(0, {{"2024-05-20", june}})}, "2024-05-20", true, june},
         {"only the first item of a weekday counts",
          {weekdayTime(0, {{"2024-06-01", june}}), weekdayTime(0, {{"2024-05-01", may}})}, "2024-05-20", false, {}},

@@ -214,8 +214,8 @@ TEST_F(PeerTest, OeeSettingChangesAreConfirmedAndPassedOn)
 }
 
 // Monday 2024-05-06 of A-01: the working time of Mondays, run time from
-// its power period, two runs of one file, one abnormal stop, the lunch
-// break. An unknown machine is left out; a span beyond a year is cut.
+// its power period, two runs of one file, one abnormal stop among the
+// unplanned-stop names, the lunch break. An unknown machine is left out; a span beyond a year is cut.
 TEST_F(PeerTest, OeeDataOfMachineDays)
 {
     const QString a01 = uuidOf(seed, "A-01");
@@ -229,7 +229,9 @@ TEST_F(PeerTest, OeeDataOfMachineDays)
     oee_mac_data& m = expected.macDatas[a01];
     m.runTime = 34500;
     m.processDatas.insert(u("T1001.dst"), oee_process_data{5400, 60, 90});
-    m.planOutShuts = {oee_plan_out_shut_value{u("断线"), 209}};
+    // One entry per unplanned-stop name, in name order, 0 s where none occurred.
+    m.planOutShuts = {oee_plan_out_shut_value{u("断线"), 209}, oee_plan_out_shut_value{u("换梭"), 0},
+                      oee_plan_out_shut_value{u("缺料"), 0}, oee_plan_out_shut_value{u("等待"), 0}};
     m.planShuts = {{u("午休"), 60.0}};
     const QStringList uuids{a01, QStringLiteral("nope")};
     EXPECT_EQ(repliesTo(*client, [&](ZVProtocolResolver& r) { r.lanLoadOEEData(uuids, day, day, 1); }),
@@ -295,6 +297,36 @@ TEST_F(PeerTest, OeeRunTimePushReachesLoggedInClients)
     EXPECT_FALSE(peer->pushOeeRunTime(QStringLiteral("nope"), u("2024-05-06"), 1));
     EXPECT_EQ(repliesTo(*client, [](ZVProtocolResolver&) {}),
         QList<ClientCall>{clientCall("setLanUpdateOEEMacRunTimeResultCB", QList<QVariant>{QVariant(QVariantList{a01, u("2024-05-06"), 3600})})});
+}
+
+// The OEE pushes a client's table merges: a finished run carries its
+// processing seconds per file, an unplanned stop its reason and seconds.
+TEST_F(PeerTest, OeeProcessAndAbnormalPushesReachLoggedInClients)
+{
+    const QString a02 = uuidOf(seed, "A-02");
+    auto client = loggedInClient(adminAccount());
+    client->calls.clear();
+    ASSERT_TRUE(peer->pushWorkLog(a02, u("T9.dst"), 2, 90));
+    const ClientCall log = client->waitForCall("setLanMacWorkLogCB", 0);
+    const QVariantMap times = log.args.at(5).toMap();
+    ASSERT_TRUE(times.contains(u("T9.dst")));
+    EXPECT_EQ(times.value(u("T9.dst")).toMap().value(u("processTime")).toDouble(), 90.0);
+
+    ASSERT_TRUE(peer->pushOeeAbnormal(a02, u("换梭"), 45));
+    const ClientCall stop = client->waitForCall("setLanMacAbnormalResultCB", 0);
+    EXPECT_EQ(stop.args.at(0).toString(), a02);
+    EXPECT_EQ(stop.args.at(1).toString(), QDate::currentDate().toString(u("yyyy-MM-dd")));
+    EXPECT_EQ(stop.args.at(3).toString(), u("换梭"));
+    EXPECT_EQ(stop.args.at(4).toInt(), 45);
+
+    const struct {
+        const char* uuid;
+        const char* type;
+        int seconds;
+    } refused[] = {{"nope", "换梭", 1}, {nullptr, "", 1}, {nullptr, "换梭", 0}};
+    for (const auto& r : refused)
+        EXPECT_FALSE(peer->pushOeeAbnormal(r.uuid ? QString::fromUtf8(r.uuid) : a02, QString::fromUtf8(r.type), r.seconds));
+    EXPECT_FALSE(peer->pushWorkLog(a02, u("T9.dst"), 1, -1));
 }
 
 // The large workshop of the OEE dashboard: a row per machine, the

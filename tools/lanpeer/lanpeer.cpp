@@ -226,6 +226,10 @@ void LanPeerPrivate::advanceTimerMachine()
         state = (m.state + 1) % 4;
     }
     setMachineState(uuid, state);
+    if (state == 2)
+        q->pushWorkLog(uuid, QStringLiteral("T1001.dst"), 1, 60);
+    else if (state == 3 && !data.outShutItems.isEmpty())
+        q->pushOeeAbnormal(uuid, data.outShutItems.first(), 60);
 }
 
 void LanPeerPrivate::sendInitialData(LanPeerSession& session)
@@ -522,6 +526,35 @@ bool LanPeer::pushOeeRunTime(const QString& uuid, const QString& date, int secon
     return ok;
 }
 
+bool LanPeer::pushOeeAbnormal(const QString& uuid, const QString& type, int seconds)
+{
+    bool ok = false;
+    d->inPeerThread([&] {
+        QMutexLocker lock(&d->dataMutex);
+        if (!d->machine(uuid) || type.isEmpty() || seconds < 1)
+            return;
+        ok = true;
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+        const QString today = now.date().toString(QStringLiteral("yyyy-MM-dd"));
+        LanPeerAbnormal stop;
+        stop.uuid = uuid;
+        stop.reason = qMax(0, d->data.outShutItems.indexOf(type));
+        stop.type = type;
+        stop.start = now.addSecs(-seconds).toString(format);
+        stop.inplace = stop.start;
+        stop.end = now.toString(format);
+        d->data.abnormal.append(stop);
+        QMap<int, int> byReason;
+        for (const LanPeerAbnormal& a : d->data.abnormal) {
+            if (a.uuid == uuid && a.start.startsWith(today))
+                ++byReason[a.reason];
+        }
+        d->broadcast([&](LanPeerSession& s) { s.resolver().lanMacAbnormalResponse(uuid, today, byReason, type, seconds); });
+    });
+    return ok;
+}
+
 int LanPeer::pushLogout(int code, int id)
 {
     int count = 0;
@@ -540,13 +573,13 @@ int LanPeer::pushLogout(int code, int id)
     return count;
 }
 
-bool LanPeer::pushWorkLog(const QString& uuid, const QString& fileName, int pieces)
+bool LanPeer::pushWorkLog(const QString& uuid, const QString& fileName, int pieces, int seconds)
 {
     bool ok = false;
     d->inPeerThread([&] {
         QMutexLocker lock(&d->dataMutex);
         const mac_info* m = d->machine(uuid);
-        if (!m || fileName.isEmpty() || pieces < 1)
+        if (!m || fileName.isEmpty() || pieces < 1 || seconds < 0)
             return;
         ok = true;
         const QDateTime now = QDateTime::currentDateTime();
@@ -555,6 +588,7 @@ bool LanPeer::pushWorkLog(const QString& uuid, const QString& fileName, int piec
         run.start = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         run.fileName = fileName;
         run.pieces = pieces;
+        run.seconds = seconds;
         d->data.runs.append(run);
         const QString today = now.date().toString(QStringLiteral("yyyy-MM-dd"));
         d->data.production.append(LanPeerProduction{uuid, today, fileName, QString(), pieces});

@@ -65,6 +65,9 @@ public:
     bool pushMachineState(const QString& uuid, int state);
     // Every intervalMs the next machine (round robin, seed order) moves to
     // its next state and the change is pushed; 0 switches the timer off.
+    // A machine that turns working also finishes a piece of a minute, and
+    // one that turns abnormal stops for a minute under the first unplanned
+    // reason: live OEE pushes for the demo.
     void setStateInterval(int intervalMs);
     // Closes one connection from the peer's side; false when no such
     // connection is open. The close is graceful: frames already written
@@ -121,6 +124,11 @@ public:
     // Pushes a machine's run time of a day, in seconds, to every logged-in
     // connection; false for an unknown machine.
     bool pushOeeRunTime(const QString& uuid, const QString& date, int seconds);
+    // An unplanned stop of `seconds` under the reason text `type` ended on
+    // a machine now: it is added to today's abnormal records and pushed to
+    // every logged-in connection. False for an unknown machine, an empty
+    // type or seconds below 1.
+    bool pushOeeAbnormal(const QString& uuid, const QString& type, int seconds);
     // Hostile scripts for tests of a client's defences: runs script with the
     // resolver of every logged-in connection, in the peer's thread, so that
     // it can send any message the resolver builds, as often and as large as
@@ -135,9 +143,10 @@ public:
     // the machine's work log of today (every run of the day, with the day's
     // totals per file) is pushed to every logged-in connection; the pieces
     // also count in the peer's production from then on (plans, orders,
-    // prices). False for an unknown machine, an empty file name or a count
-    // below 1.
-    bool pushWorkLog(const QString& uuid, const QString& fileName, int pieces);
+    // prices). The run took `seconds` of processing, which the push's OEE
+    // figures carry. False for an unknown machine, an empty file name, a
+    // count below 1 or negative seconds.
+    bool pushWorkLog(const QString& uuid, const QString& fileName, int pieces, int seconds = 0);
     // Stops listening and drops every connection.
     void stop();
 

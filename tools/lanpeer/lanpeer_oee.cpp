@@ -329,8 +329,23 @@ void onLoadOEEData(LanPeerSession& s, const QStringList& uuids, const QString& b
             d.workOff = date + QLatin1Char(' ') + w->workOff;
             d.workInterval = w->workInterval;
         }
-        for (const QString& uuid : machines)
-            d.macDatas.insert(uuid, macDay(data, logs, uuid, day).figures);
+        for (const QString& uuid : machines) {
+            oee_mac_data figures = macDay(data, logs, uuid, day).figures;
+            // One entry per unplanned-stop name, in name order, 0 s where
+            // none occurred: the client reads the entries by position.
+            QList<oee_plan_out_shut_value> byName;
+            for (const QString& name : data.outShutItems) {
+                auto found = std::find_if(figures.planOutShuts.cbegin(), figures.planOutShuts.cend(),
+                    [&](const oee_plan_out_shut_value& v) { return v.item == name; });
+                byName.append(oee_plan_out_shut_value{name, found == figures.planOutShuts.cend() ? 0 : found->value});
+            }
+            for (const oee_plan_out_shut_value& v : qAsConst(figures.planOutShuts)) {
+                if (!data.outShutItems.contains(v.item))
+                    byName.append(v); // a reason the names do not know, behind them
+            }
+            figures.planOutShuts = byName;
+            d.macDatas.insert(uuid, figures);
+        }
     }
     s.resolver().lanLoadOEEDataResult(uuids, beginDate, endDate, type, byDate);
 }

@@ -87,11 +87,23 @@ private:
             const int state = words.at(2).toInt(&isNumber);
             if (!isNumber || !m_peer->pushMachineState(words.at(1), state))
                 err() << "lanpeer: no machine " << words.at(1) << " or state not 0-3" << Qt::endl;
-        } else if (verb == QLatin1String("worklog") && words.size() == 4) {
+        } else if (verb == QLatin1String("worklog") && (words.size() == 4 || words.size() == 5)) {
             bool isNumber = false;
+            bool secondsOk = true;
             const int pieces = words.at(3).toInt(&isNumber);
-            if (!isNumber || !m_peer->pushWorkLog(words.at(1), words.at(2), pieces))
+            const int seconds = words.size() == 5 ? words.at(4).toInt(&secondsOk) : 0;
+            if (!isNumber || !secondsOk || !m_peer->pushWorkLog(words.at(1), words.at(2), pieces, seconds))
                 err() << "lanpeer: no machine " << words.at(1) << " or pieces below 1" << Qt::endl;
+        } else if (verb == QLatin1String("abnormal") && words.size() == 4) {
+            bool isNumber = false;
+            const int seconds = words.at(3).toInt(&isNumber);
+            if (!isNumber || !m_peer->pushOeeAbnormal(words.at(1), words.at(2), seconds))
+                err() << "lanpeer: no machine " << words.at(1) << " or seconds below 1" << Qt::endl;
+        } else if (verb == QLatin1String("runtime") && words.size() == 4) {
+            bool isNumber = false;
+            const int seconds = words.at(3).toInt(&isNumber);
+            if (!isNumber || !m_peer->pushOeeRunTime(words.at(1), words.at(2), seconds))
+                err() << "lanpeer: no machine " << words.at(1) << Qt::endl;
         } else if (verb == QLatin1String("close") && words.size() == 1) {
             m_peer->closeAllConnections();
         } else if (verb == QLatin1String("close") && words.size() == 2) {
@@ -107,7 +119,7 @@ private:
             if (!codeOk || !idOk || id < 0 || m_peer->pushLogout(code, id) == 0)
                 err() << "lanpeer: no logged-in connection for logout " << words.mid(1).join(QLatin1Char(' ')) << Qt::endl;
         } else {
-            err() << "lanpeer: commands are: state <uuid> <0-3> | worklog <uuid> <file> <pieces> | close [id] | logout <code> [id] | quit" << Qt::endl;
+            err() << "lanpeer: commands are: state <uuid> <0-3> | worklog <uuid> <file> <pieces> [seconds] | abnormal <uuid> <reason> <seconds> | runtime <uuid> <yyyy-MM-dd> <seconds> | close [id] | logout <code> [id] | quit" << Qt::endl;
         }
     }
 

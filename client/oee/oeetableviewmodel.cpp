@@ -1,0 +1,308 @@
+#include "oeetableviewmodel.h"
+
+#include "oeefigures.h"
+
+namespace {
+
+const int kAlignCentre = int(Qt::AlignHCenter | Qt::AlignVCenter);
+
+QStringList uniqueInOrder(const QStringList& list)
+{
+    QStringList out;
+    out.reserve(list.size());
+    for (const QString& s : list) {
+        if (!out.contains(s))
+            out.append(s);
+    }
+    return out;
+}
+
+} // namespace
+
+OEETableViewModel::OEETableViewModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+    updateHeaders();
+}
+
+OEETableViewModel::~OEETableViewModel() = default;
+
+int OEETableViewModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : macUuids.size();
+}
+
+int OEETableViewModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : headers.size();
+}
+
+const oee_mac_data& OEETableViewModel::record(int row) const
+{
+    static const oee_mac_data empty;
+    if (row < 0 || row >= macUuids.size())
+        return empty;
+    auto it = tableData.macDatas.constFind(macUuids.at(row));
+    return it == tableData.macDatas.cend() ? empty : it.value();
+}
+
+QVariant OEETableViewModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+        return cell(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        return kAlignCentre;
+    case Qt::UserRole + 1:
+        return index.column() == 0 ? QVariant(macUuids.at(index.row())) : QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+QVariant OEETableViewModel::cell(int row, int column) const
+{
+    using namespace oeefigures;
+    const QString& uuid = macUuids.at(row);
+    const oee_mac_data& rec = record(row);
+    const int n = planShutDetail ? planShutItemNames.size() : 0;
+    const int m = planOutShutItemNames.size();
+    const int mShown = planOutShutDetail ? m : 0;
+
+    switch (column) {
+    case 0:
+        return macUuidNames.value(uuid, uuid);
+    case 1:
+        return tableData.workInterval;
+    case 2:
+        return rec.runTime / 60.0;
+    default:
+        break;
+    }
+    const Figures f = compute(rec, tableData.workInterval, m, qualityRate);
+    if (column == 3)
+        return minutesText(f.processMinutes);
+    int c = column - 4;
+    if (c < n)
+        return fixedText(rec.planShuts.value(planShutItemNames.at(c), 0.0));
+    c -= n;
+    if (c == 0)
+        return minutesText(f.planShutMinutes);
+    c -= 1;
+    if (c < mShown)
+        return minutesText(planOutShutSeconds(rec, c) / 60.0);
+    c -= mShown;
+    switch (c) {
+    case 0:
+        return minutesText(f.planOutShutMinutes);
+    case 1:
+        return percentText(f.availability);
+    case 2:
+        return percentText(f.performance);
+    case 3:
+        return percentText(f.quality);
+    case 4:
+        return percentText(f.oee);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant OEETableViewModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == Qt::TextAlignmentRole)
+        return kAlignCentre;
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (orientation == Qt::Vertical)
+        return QString::number(section + 1);
+    if (section >= 0 && section < headers.size())
+        return headers.at(section);
+    return QStringLiteral("Col %1").arg(section + 1);
+}
+
+bool OEETableViewModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int)
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= headers.size())
+        return false;
+    headers[section] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+// The rows are the loaded machines: rows are neither made nor dropped from
+// outside, which would leave the view counting rows the model does not have.
+bool OEETableViewModel::insertRows(int, int, const QModelIndex&)
+{
+    return false;
+}
+
+bool OEETableViewModel::removeRows(int, int, const QModelIndex&)
+{
+    return false;
+}
+
+void OEETableViewModel::initTableData(double qualityRate_, const QStringList& macUuids_,
+                                      const QMap<QString, QString>& macUuidNames_, const oee_date_data& data,
+                                      const QStringList& planOutShutItemNames_, bool validData_,
+                                      bool planShutDetail_, bool planOutShutDetail_)
+{
+    beginResetModel();
+    allMacUuids = uniqueInOrder(macUuids_);
+    allTableData = data;
+    tableData = data;
+    macUuids = allMacUuids;
+    macUuidNames = macUuidNames_;
+    planShutItemNames.clear();
+    planOutShutItemNames = planOutShutItemNames_;
+    validData = validData_;
+    filterValidData();
+    planShutDetail = planShutDetail_;
+    qualityRate = qualityRate_;
+    planOutShutDetail = planOutShutDetail_;
+    for (const QString& uuid : qAsConst(macUuids)) {
+        auto it = tableData.macDatas.constFind(uuid);
+        if (it == tableData.macDatas.cend())
+            continue;
+        for (auto item = it->planShuts.cbegin(); item != it->planShuts.cend(); ++item) {
+            if (!planShutItemNames.contains(item.key()))
+                planShutItemNames.append(item.key());
+        }
+    }
+    updateHeaders();
+    endResetModel();
+}
+
+void OEETableViewModel::updateTableData(const oee_date_data& data)
+{
+    beginResetModel();
+    allTableData = data;
+    tableData = data;
+    filterValidData();
+    endResetModel();
+}
+
+void OEETableViewModel::clearTableData()
+{
+    beginResetModel();
+    tableData = oee_date_data();
+    macUuids.clear();
+    endResetModel();
+}
+
+void OEETableViewModel::setPlanShutDetail(bool detail)
+{
+    beginResetModel();
+    planShutDetail = detail;
+    updateHeaders();
+    endResetModel();
+}
+
+void OEETableViewModel::setPlanOutShutDetail(bool detail)
+{
+    beginResetModel();
+    planOutShutDetail = detail;
+    updateHeaders();
+    endResetModel();
+}
+
+void OEETableViewModel::setValidData(bool valid)
+{
+    beginResetModel();
+    validData = valid;
+    tableData = allTableData;
+    filterValidData();
+    endResetModel();
+}
+
+void OEETableViewModel::renamePlanShutItem(const QString& oldName, const QString& newName)
+{
+    beginResetModel();
+    const int i = planShutItemNames.indexOf(oldName);
+    if (i >= 0)
+        planShutItemNames[i] = newName;
+    updateHeaders();
+    endResetModel();
+}
+
+void OEETableViewModel::renamePlanOutShutItems(const QStringList& oldNames, const QStringList& newNames)
+{
+    beginResetModel();
+    for (const QString& name : oldNames) {
+        const int i = oldNames.indexOf(name);
+        const int at = planOutShutItemNames.indexOf(name);
+        // A shorter new list leaves the rest of the names as they were.
+        if (at >= 0 && i < newNames.size())
+            planOutShutItemNames[at] = newNames.at(i);
+    }
+    updateHeaders();
+    endResetModel();
+}
+
+void OEETableViewModel::removePlanShutItems(const QStringList& names)
+{
+    beginResetModel();
+    for (const QString& name : names)
+        planShutItemNames.removeAll(name);
+    updateHeaders();
+    endResetModel();
+}
+
+void OEETableViewModel::setHeaders(const QStringList& headers_)
+{
+    beginResetModel();
+    headers = headers_;
+    endResetModel();
+}
+
+void OEETableViewModel::getTableData(QStringList& headers_, QMap<QString, QString>& macUuidNames_,
+                                     QStringList& macUuids_, oee_date_data& tableData_, bool& planShutDetail_,
+                                     bool& planOutShutDetail_, QStringList& planShutItemNames_,
+                                     QStringList& planOutShutItemNames_, double& qualityRate_) const
+{
+    headers_ = headers;
+    macUuidNames_ = macUuidNames;
+    macUuids_ = macUuids;
+    tableData_ = tableData;
+    planShutDetail_ = planShutDetail;
+    planOutShutDetail_ = planOutShutDetail;
+    planShutItemNames_ = planShutItemNames;
+    planOutShutItemNames_ = planOutShutItemNames;
+    qualityRate_ = qualityRate;
+}
+
+void OEETableViewModel::updateHeaders()
+{
+    headers.clear();
+    headers << tr("设备") << tr("计划上班时间(分钟)") << tr("实际运行时间(分钟)") << tr("实际加工用时(分钟)");
+    if (planShutDetail && !planShutItemNames.isEmpty())
+        headers << planShutItemNames << tr("总计");
+    else
+        headers << tr("计划停机时间");
+    if (planOutShutDetail && !planOutShutItemNames.isEmpty())
+        headers << planOutShutItemNames << tr("总计");
+    else
+        headers << tr("非计划停机时间");
+    headers << tr("设备可用率") << tr("设备性能效率") << tr("品质通过率") << QStringLiteral("OEE");
+}
+
+void OEETableViewModel::filterValidData()
+{
+    // Always from the full copy, so records that came back by an update
+    // never outnumber the rows.
+    macUuids = allMacUuids;
+    tableData = allTableData;
+    if (!validData)
+        return;
+    QStringList kept;
+    for (const QString& uuid : qAsConst(macUuids)) {
+        auto it = tableData.macDatas.constFind(uuid);
+        if (it != tableData.macDatas.cend() && !oeefigures::isIdle(it.value()))
+            kept.append(uuid);
+        else
+            tableData.macDatas.remove(uuid);
+    }
+    macUuids = kept;
+}

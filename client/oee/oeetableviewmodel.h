@@ -1,0 +1,81 @@
+// OEETableViewModel: one date's OEE figures, one row per machine. It keeps
+// the records as the page hands them over and computes every figure when a
+// cell is asked for (oeefigures), so a push only needs the new records.
+//
+// Rows are the uuid list of the last load, each uuid once; a uuid without a
+// record shows an empty one. Every change of rows or columns is announced as
+// a model reset, which views take up whatever moved.
+#ifndef OEETABLEVIEWMODEL_H
+#define OEETABLEVIEWMODEL_H
+
+#include <QAbstractTableModel>
+#include <QMap>
+#include <QStringList>
+
+#include "dealtypes.h"
+
+class OEETableViewModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit OEETableViewModel(QObject* parent = nullptr);
+    ~OEETableViewModel() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
+    bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+    bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+
+    // Full load of one date: every list, the switches and the headers.
+    void initTableData(double qualityRate, const QStringList& macUuids, const QMap<QString, QString>& macUuidNames,
+                       const oee_date_data& data, const QStringList& planOutShutItemNames, bool validData,
+                       bool planShutDetail, bool planOutShutDetail);
+    // New records for the loaded rows (after a push or a setting change);
+    // the valid-data filter is applied to them again.
+    void updateTableData(const oee_date_data& data);
+    // No rows until the next load.
+    void clearTableData();
+    void setPlanShutDetail(bool detail);
+    void setPlanOutShutDetail(bool detail);
+    void setValidData(bool valid);
+    void renamePlanShutItem(const QString& oldName, const QString& newName);
+    void renamePlanOutShutItems(const QStringList& oldNames, const QStringList& newNames);
+    void removePlanShutItems(const QStringList& names);
+    void setHeaders(const QStringList& headers);
+    const QStringList& headerTexts() const { return headers; }
+
+    // What the export writes, copied out at once.
+    void getTableData(QStringList& headers, QMap<QString, QString>& macUuidNames, QStringList& macUuids,
+                      oee_date_data& tableData, bool& planShutDetail, bool& planOutShutDetail,
+                      QStringList& planShutItemNames, QStringList& planOutShutItemNames,
+                      double& qualityRate) const;
+
+    // The record of a row; an empty one past the records.
+    const oee_mac_data& record(int row) const;
+    QString uuidAt(int row) const { return row >= 0 && row < macUuids.size() ? macUuids.at(row) : QString(); }
+
+private:
+    void updateHeaders();
+    void filterValidData();
+    QVariant cell(int row, int column) const;
+
+    oee_date_data tableData;
+    oee_date_data allTableData;
+    QStringList macUuids;
+    QStringList allMacUuids;
+    QMap<QString, QString> macUuidNames;
+    double qualityRate = 100.0;
+    QStringList headers;
+    bool planShutDetail = false;
+    bool planOutShutDetail = false;
+    bool validData = false;
+    QStringList planShutItemNames;
+    QStringList planOutShutItemNames;
+};
+
+#endif

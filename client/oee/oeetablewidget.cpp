@@ -1,0 +1,455 @@
+#include "oeetablewidget.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTableView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "dkmodalseam.h"
+#include "oeefigures.h"
+#include "oeetableexport.h"
+#include "oeetablehidecolumndlg.h"
+#include "oeetableviewmodel.h"
+#include "qdealcenter.h"
+#include "utils.h"
+#include "zvdatetimeedit.h"
+#include "zvresources.h"
+
+namespace {
+
+const QString kDate = QStringLiteral("yyyy-MM-dd");
+const QString kLoadedPattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+const QString kEditedPattern = QStringLiteral("HH:mm:ss");
+
+QString arrowStyle(const QString& side)
+{
+    return QStringLiteral("QPushButton{border-image:url(:/image/images/datetimeicon/%1.png);"
+                          "qproperty-minimumSize:16px 16px;qproperty-maximumSize:16px 16px;}"
+                          "QPushButton:hover{border-image:url(:/image/images/datetimeicon/%1_hover.png);}"
+                          "QPushButton:pressed{border-image:url(:/image/images/datetimeicon/%1_pressed.png);}")
+        .arg(side);
+}
+
+template <typename W>
+W* named(W* w, const char* name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+} // namespace
+
+OEETableWidget::OEETableWidget(QWidget* parent)
+    : QWidget(parent)
+    , tableModel(new OEETableViewModel)
+{
+    zvInitResources();
+    setupUi();
+    tableView->setModel(tableModel);
+    tableView->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section{background:#ffff9b;}"));
+    tableView->verticalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section{background:#a7fffa;}"));
+    tableView->setStyleSheet(QStringLiteral(
+        "QTableCornerButton::section{background:#c2c2c2;} QTableView::item{selection-background-color:skyblue;}"));
+    widget_date->setDate(QDate::currentDate());
+    connect(widget_date, &ZVDateTimeEdit::sDateTimeChanged, this, &OEETableWidget::dateChanged);
+    // A reset (every publish) forgets hidden sections and widths.
+    connect(tableModel, &QAbstractItemModel::modelReset, this, &OEETableWidget::applyColumns);
+    connect(btn_refresh, &QPushButton::clicked, this, &OEETableWidget::refresh);
+    connect(QDealCenter::instance(), &QDealCenter::sUpdateOeeMacRunTime, this, &OEETableWidget::updateOeeMacRunTime);
+    widget_date->setBlackBorder();
+    widget_date->setTimeVisible(false);
+    label_function->hide();
+    btn_next->setStyleSheet(arrowStyle(QStringLiteral("right")));
+    btn_prev->setStyleSheet(arrowStyle(QStringLiteral("left")));
+}
+
+OEETableWidget::~OEETableWidget()
+{
+    tableView->setModel(nullptr);
+    delete tableModel;
+}
+
+void OEETableWidget::setupUi()
+{
+    setObjectName(QStringLiteral("OEETableWidget"));
+    setWindowTitle(tr("OEE表格数据"));
+    resize(1294, 364);
+    auto* top = new QVBoxLayout(this);
+    label_function = named(new QLabel(this), "label_function");
+    label_function->setPixmap(QPixmap(QStringLiteral(":/image/images/oeefunction.png")));
+    label_function->setAlignment(Qt::AlignCenter);
+    top->addWidget(label_function);
+
+    auto* grid = new QGridLayout;
+    checkBox_planshut = named(new QCheckBox(tr("详细-计划停机项"), this), "checkBox_planshut");
+    checkBox = named(new QCheckBox(tr("列均分"), this), "checkBox");
+    checkBox->setChecked(true);
+    btn_hideColumn = named(new QPushButton(tr("列隐藏"), this), "btn_hideColumn");
+    btn_prev = named(new QPushButton(this), "btn_prev");
+    widget_date = named(new ZVDateTimeEdit(this), "widget_date");
+    widget_date->setMinimumSize(500, 30);
+    btn_next = named(new QPushButton(this), "btn_next");
+    btn_oeefunctionshow = named(new QPushButton(tr("计算公式"), this), "btn_oeefunctionshow");
+    btn_refresh = named(new QPushButton(tr("刷新"), this), "btn_refresh");
+    btn_export = named(new QPushButton(tr("导出表格"), this), "btn_export");
+    checkBox_planoutshut = named(new QCheckBox(tr("详细-非计划停机项"), this), "checkBox_planoutshut");
+    checkBox_validData = named(new QCheckBox(tr("有效数据"), this), "checkBox_validData");
+
+    grid->addWidget(checkBox_planshut, 0, 0);
+    grid->addWidget(checkBox, 0, 1);
+    grid->addWidget(btn_hideColumn, 0, 2);
+    grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 3);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(btn_prev);
+    dateRow->addWidget(widget_date);
+    dateRow->addWidget(btn_next);
+    grid->addLayout(dateRow, 0, 4);
+    grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 5);
+    grid->addWidget(btn_oeefunctionshow, 0, 6, 2, 1);
+    grid->addWidget(btn_refresh, 0, 7, 2, 1);
+    grid->addWidget(btn_export, 0, 8, 2, 1);
+    for (QPushButton* b : {btn_oeefunctionshow, btn_refresh, btn_export})
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    grid->addWidget(checkBox_planoutshut, 1, 0);
+    grid->addWidget(checkBox_validData, 1, 1);
+
+    auto* labels = new QHBoxLayout;
+    auto pair = [&](const char* name, const QString& text, const char* valueName) {
+        auto* caption = named(new QLabel(text, this), name);
+        caption->setAlignment(Qt::AlignCenter);
+        auto* value = named(new QLabel(QStringLiteral("00:00"), this), valueName);
+        value->setAlignment(Qt::AlignCenter);
+        labels->addWidget(caption);
+        labels->addWidget(value);
+        return value;
+    };
+    label_workOn_value = pair("label_workOn", tr("上班时间："), "label_workOn_value");
+    label_workOff_value = pair("label_workOff", tr("下班时间："), "label_workOff_value");
+    label_workInterval_value = pair("label_workInterval", tr("时长："), "label_workInterval_value");
+    grid->addLayout(labels, 1, 4);
+    top->addLayout(grid);
+
+    tableView = named(new QTableView(this), "tableView");
+    tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tableView->horizontalHeader()->setHighlightSections(false);
+    // Work and run minutes are numbers: shown without digit grouping.
+    tableView->setLocale(QLocale::c());
+    top->addWidget(tableView, 1);
+    QMetaObject::connectSlotsByName(this);
+}
+
+QString OEETableWidget::shownDate() const
+{
+    return widget_date->date().toString(kDate);
+}
+
+QString OEETableWidget::workTimeLabel(const QString& text, const QString& pattern)
+{
+    if (text.isEmpty())
+        return QStringLiteral("00:00");
+    const QDateTime at = QDateTime::fromString(text, pattern);
+    if (!at.isValid())
+        return QString();
+    return at.time().toString(kEditedPattern).chopped(3);
+}
+
+void OEETableWidget::setWorkLabels(const QString& begin, const QString& end, double minutes, const QString& pattern)
+{
+    label_workOn_value->setText(workTimeLabel(begin, pattern));
+    label_workOff_value->setText(workTimeLabel(end, pattern));
+    label_workInterval_value->setText(oeefigures::clockText(minutes));
+}
+
+void OEETableWidget::publish()
+{
+    tableModel->updateTableData(oeeData);
+    tableView->doItemsLayout();
+}
+
+void OEETableWidget::refresh()
+{
+    dateChanged(QString());
+}
+
+void OEETableWidget::dateChanged(const QString&)
+{
+    tableModel->clearTableData();
+    // Records of the old day never take a push for the new one.
+    oeeData = oee_date_data();
+    for (QLabel* l : {label_workOn_value, label_workOff_value, label_workInterval_value})
+        l->setText(QStringLiteral("00:00"));
+    const QDate d = widget_date->date();
+    emit sQueryOeeTableData(d, d, 1);
+}
+
+void OEETableWidget::on_btn_next_clicked()
+{
+    widget_date->setDate(widget_date->date().addDays(1));
+}
+
+void OEETableWidget::on_btn_prev_clicked()
+{
+    widget_date->setDate(widget_date->date().addDays(-1));
+}
+
+void OEETableWidget::loadOEEDataResult(double qualityRate, const QStringList& macUuids,
+                                       const QMap<QString, QString>& macUuidNames, const oee_date_data& data,
+                                       const QStringList& planOutShutItemNames)
+{
+    oeeData = data;
+    setWorkLabels(data.workOn, data.workOff, data.workInterval, kLoadedPattern);
+    tableModel->initTableData(qualityRate, macUuids, macUuidNames, data, planOutShutItemNames,
+                              checkBox_validData->isChecked(), checkBox_planshut->isChecked(),
+                              checkBox_planoutshut->isChecked());
+}
+
+double OEETableWidget::shownWeekdayMinutes(const QMap<int, QVariantList>& mapWeekdayValue) const
+{
+    const int w = widget_date->date().dayOfWeek() - 1;
+    const QVariantList values = mapWeekdayValue.value(w);
+    return values.size() == 3 ? values.at(2).toDouble() : 0.0;
+}
+
+QStringList OEETableWidget::targets(const QStringList& uuids) const
+{
+    return uuids.isEmpty() ? QStringList(oeeData.macDatas.keys()) : uuids;
+}
+
+void OEETableWidget::editDatePlanWorkTimeResult(bool result, const QString& date, const MapIdxWorkTime& mapIdxWorkTime)
+{
+    if (!result || date != shownDate())
+        return;
+    const oee_worktime_item item = mapIdxWorkTime.value(widget_date->date().dayOfWeek() - 1);
+    oeeData.workInterval = item.workInterval;
+    oeeData.workOn = item.workOn;
+    oeeData.workOff = item.workOff;
+    setWorkLabels(item.workOn, item.workOff, item.workInterval, kEditedPattern);
+    publish();
+}
+
+void OEETableWidget::delPlanWorkTimeResult(bool result, const QString& date)
+{
+    if (!result || date != shownDate())
+        return;
+    oeeData.workOn.clear();
+    oeeData.workOff.clear();
+    oeeData.workInterval = 0.0;
+    setWorkLabels(QString(), QString(), 0.0, kEditedPattern);
+    publish();
+}
+
+void OEETableWidget::addPlanShutItemResult(bool result, const QString& planShutItem, const QString& date,
+                                           const QMap<int, QVariantList>& mapWeekdayValue, const QStringList& uuids)
+{
+    if (!result || date != shownDate())
+        return;
+    const double minutes = shownWeekdayMinutes(mapWeekdayValue);
+    for (const QString& uuid : targets(uuids))
+        oeeData.macDatas[uuid].planShuts[planShutItem] = minutes;
+    publish();
+}
+
+void OEETableWidget::editPlanShutItemResult(bool result, const QString& oldShutItem, const QString& newShutItem,
+                                            const QString& date, const QMap<int, QVariantList>& mapWeekdayValue,
+                                            const QStringList& uuids)
+{
+    if (!result || date != shownDate())
+        return;
+    const double minutes = shownWeekdayMinutes(mapWeekdayValue);
+    for (const QString& uuid : targets(uuids)) {
+        oee_mac_data& rec = oeeData.macDatas[uuid];
+        if (oldShutItem != newShutItem)
+            rec.planShuts.remove(oldShutItem);
+        rec.planShuts[newShutItem] = minutes;
+    }
+    tableModel->renamePlanShutItem(oldShutItem, newShutItem);
+    publish();
+}
+
+void OEETableWidget::delPlanShutItemResult(bool result, const QString& planShutItem)
+{
+    if (!result)
+        return;
+    bool changed = false;
+    for (oee_mac_data& rec : oeeData.macDatas)
+        changed = rec.planShuts.remove(planShutItem) > 0 || changed;
+    if (!changed)
+        return;
+    tableModel->removePlanShutItems({planShutItem});
+    publish();
+}
+
+void OEETableWidget::delPlanShutByDateResult(bool result, const QString& date)
+{
+    if (!result || date != shownDate())
+        return;
+    for (oee_mac_data& rec : oeeData.macDatas)
+        rec.planShuts.clear();
+    publish();
+}
+
+void OEETableWidget::editPlanOutShutItemResult(bool result, const QStringList& oldItems, const QStringList& newItems)
+{
+    if (!result)
+        return;
+    for (oee_mac_data& rec : oeeData.macDatas) {
+        const int n = qMin(rec.planOutShuts.size(), qMin(oldItems.size(), newItems.size()));
+        for (int i = 0; i < n; ++i) {
+            oee_plan_out_shut_value& entry = rec.planOutShuts[i];
+            if (entry.item == oldItems.at(i) && oldItems.at(i) != newItems.at(i))
+                entry.item = newItems.at(i);
+        }
+    }
+    tableModel->renamePlanOutShutItems(oldItems, newItems);
+    publish();
+}
+
+void OEETableWidget::updateOeeMacRunTime(const QVariantList& values)
+{
+    const QString date = shownDate();
+    bool changed = false;
+    for (const QVariant& value : values) {
+        const QVariantList row = value.toList();
+        if (row.size() != 3 || row.at(1).toString() != date)
+            continue;
+        auto it = oeeData.macDatas.find(row.at(0).toString());
+        if (it == oeeData.macDatas.end())
+            continue;
+        it->runTime = row.at(2).toInt();
+        changed = true;
+    }
+    if (changed)
+        publish();
+}
+
+void OEETableWidget::updateOeeMacProcess(const QString& uuid, const QString& date,
+                                         const MapFileProcessData& mapFileProcessTime)
+{
+    if (date != shownDate())
+        return;
+    auto it = oeeData.macDatas.find(uuid);
+    if (it == oeeData.macDatas.end() || mapFileProcessTime.isEmpty())
+        return;
+    for (auto file = mapFileProcessTime.cbegin(); file != mapFileProcessTime.cend(); ++file)
+        it->processDatas.insert(file.key(), file.value());
+    publish();
+}
+
+void OEETableWidget::updateOeeMacPlanOutShut(const QString& uuid, const QString& date,
+                                             const QString& planOutShutItem, int value)
+{
+    if (date != shownDate())
+        return;
+    auto it = oeeData.macDatas.find(uuid);
+    if (it == oeeData.macDatas.end())
+        return;
+    for (oee_plan_out_shut_value& entry : it->planOutShuts) {
+        if (entry.item == planOutShutItem) {
+            entry.value += value;
+            publish();
+            return;
+        }
+    }
+}
+
+void OEETableWidget::on_checkBox_planshut_clicked()
+{
+    tableModel->setPlanShutDetail(checkBox_planshut->isChecked());
+}
+
+void OEETableWidget::on_checkBox_planoutshut_clicked()
+{
+    tableModel->setPlanOutShutDetail(checkBox_planoutshut->isChecked());
+}
+
+void OEETableWidget::applyColumns()
+{
+    const int n = tableModel->columnCount();
+    for (int i = 0; i < n; ++i)
+        tableView->setColumnHidden(i, hiddenColumns.contains(i));
+    if (evenColumns)
+        spreadColumns();
+}
+
+void OEETableWidget::on_checkBox_clicked()
+{
+    evenColumns = checkBox->isChecked();
+}
+
+void OEETableWidget::on_checkBox_validData_clicked()
+{
+    tableModel->setValidData(checkBox_validData->isChecked());
+}
+
+void OEETableWidget::on_btn_oeefunctionshow_clicked()
+{
+    label_function->setVisible(label_function->isHidden());
+}
+
+void OEETableWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (evenColumns)
+        spreadColumns();
+}
+
+void OEETableWidget::spreadColumns()
+{
+    const int n = tableView->horizontalHeader()->count();
+    if (n == 0)
+        return;
+    const int w = width() / n;
+    for (int i = 0; i < n; ++i)
+        tableView->setColumnWidth(i, w);
+}
+
+void OEETableWidget::on_btn_hideColumn_clicked()
+{
+    OEETableHideColumnDlg dlg;
+    QList<QPair<QString, bool>> columns;
+    const QStringList& headers = tableModel->headerTexts();
+    for (int i = 0; i < headers.size(); ++i)
+        columns.append(qMakePair(headers.at(i), tableView->isColumnHidden(i)));
+    dlg.setColumns(columns);
+    if (DKModalSeam::current()->runDialog(&dlg) != QDialog::Accepted)
+        return;
+    QList<QPair<int, bool>> states;
+    dlg.columnStates(states);
+    for (const auto& state : qAsConst(states)) {
+        if (state.second) {
+            hiddenColumns.insert(state.first);
+            tableView->hideColumn(state.first);
+        } else {
+            hiddenColumns.remove(state.first);
+            tableView->showColumn(state.first);
+        }
+    }
+}
+
+void OEETableWidget::on_btn_export_clicked()
+{
+    QString path = DKModalSeam::current()->saveFileName(this, tr("存为"),
+                                                         oeetableexport::proposedName(widget_date->date()),
+                                                         QStringLiteral("EXCEL(*.xlsx *.xls)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".xlsx");
+    if (!oeetableexport::write(*tableModel, QDir::toNativeSeparators(path))) {
+        Utils::instance()->messageBoxAndResult(tr("失败"), tr("文件无法导出"), tr("确定"));
+        return;
+    }
+    if (Utils::instance()->messageBoxAndResult(tr("完成"), tr("文件已经导出，是否马上打开?"), tr("确定"), tr("取消")))
+        DKModalSeam::current()->openUrl(QUrl::fromLocalFile(path));
+}
