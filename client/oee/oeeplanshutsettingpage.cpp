@@ -127,7 +127,6 @@ OEEPlanShutSettingPage::~OEEPlanShutSettingPage()
 void OEEPlanShutSettingPage::setupUi()
 {
     setObjectName(QStringLiteral("OEEPlanShutSettingPage"));
-    setWindowTitle(tr("计划停机项设置"));
     resize(1400, 800);
     auto* outer = new QVBoxLayout(this);
     auto* upper = new QVBoxLayout;
@@ -151,7 +150,7 @@ void OEEPlanShutSettingPage::setupUi()
     upper->addLayout(dateRow);
 
     auto* nodeRow = new QHBoxLayout;
-    auto* label = new QLabel(tr("日期节点"), this);
+    auto* label = new QLabel(this);
     label->setObjectName(QStringLiteral("label"));
     comboBox = new QComboBox(this);
     comboBox->setObjectName(QStringLiteral("comboBox"));
@@ -169,10 +168,10 @@ void OEEPlanShutSettingPage::setupUi()
         buttonRow->addWidget(b);
         return b;
     };
-    btn_addPlanShut = button("btn_addPlanShut", tr("新增"));
-    btn_editPlanShut = button("btn_editPlanShut", tr("编辑"));
-    btn_delPlanShut = button("btn_delPlanShut", tr("删除"));
-    btn_delDatePlanShut = button("btn_delDatePlanShut", tr("删除当天设置"));
+    btn_addPlanShut = button("btn_addPlanShut", QString());
+    btn_editPlanShut = button("btn_editPlanShut", QString());
+    btn_delPlanShut = button("btn_delPlanShut", QString());
+    btn_delDatePlanShut = button("btn_delDatePlanShut", QString());
     buttonRow->addStretch();
     upper->addLayout(buttonRow);
     outer->addLayout(upper, 1);
@@ -180,7 +179,27 @@ void OEEPlanShutSettingPage::setupUi()
     tableView = new QTableView(this);
     tableView->setObjectName(QStringLiteral("tableView"));
     outer->addWidget(tableView, 8);
+    retranslateUi();
     QMetaObject::connectSlotsByName(this);
+}
+
+void OEEPlanShutSettingPage::retranslateUi()
+{
+    setWindowTitle(tr("计划停机项设置"));
+    findChild<QLabel*>(QStringLiteral("label"))->setText(tr("日期节点"));
+    btn_addPlanShut->setText(tr("新增"));
+    btn_editPlanShut->setText(tr("编辑"));
+    btn_delPlanShut->setText(tr("删除"));
+    btn_delDatePlanShut->setText(tr("删除当天设置"));
+}
+
+void OEEPlanShutSettingPage::changeEvent(QEvent* event)
+{
+    // Not on the work area's retranslation chain: the language change
+    // event reaches it as every top-level window.
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QWidget::changeEvent(event);
 }
 
 void OEEPlanShutSettingPage::setEditable(bool editable)

@@ -59,9 +59,11 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void setupUi();
+    void retranslateUi();
     void dateChanged();
     void nodeChanged(const QString& text);
     void addDateNode(const QString& date);

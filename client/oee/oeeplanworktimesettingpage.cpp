@@ -127,7 +127,6 @@ OEEPlanWorkTimeSettingPage::~OEEPlanWorkTimeSettingPage()
 void OEEPlanWorkTimeSettingPage::setupUi()
 {
     setObjectName(QStringLiteral("OEEPlanWorkTimeSettingPage"));
-    setWindowTitle(tr("计划上下班时间设置"));
     resize(1204, 421);
     auto* grid = new QGridLayout(this);
     grid->setObjectName(QStringLiteral("gridLayout"));
@@ -160,7 +159,7 @@ void OEEPlanWorkTimeSettingPage::setupUi()
     tableView_planWorkDate->setContextMenuPolicy(Qt::CustomContextMenu);
     grid->addWidget(tableView_planWorkDate, 1, 0, 4, 1);
 
-    btn_modify = new QPushButton(tr("修改"), this);
+    btn_modify = new QPushButton(this);
     btn_modify->setObjectName(QStringLiteral("btn_modify"));
     grid->addWidget(btn_modify, 1, 1);
 
@@ -174,17 +173,37 @@ void OEEPlanWorkTimeSettingPage::setupUi()
         grid->addWidget(l, r, c);
         return l;
     };
-    centred(QStringLiteral("label_workOn"), tr("上班时间:"), 2, 1);
-    centred(QStringLiteral("label_workOff"), tr("下班时间:"), 3, 1);
-    centred(QStringLiteral("label_interval"), tr("用时:"), 4, 1);
+    centred(QStringLiteral("label_workOn"), QString(), 2, 1);
+    centred(QStringLiteral("label_workOff"), QString(), 3, 1);
+    centred(QStringLiteral("label_interval"), QString(), 4, 1);
     for (int i = 0; i < 7; ++i) {
-        centred(QStringLiteral("label_%1_week").arg(i), tr(kDays[i]), 1, i + 2)->setStyleSheet(QStringLiteral("color:black;"));
+        centred(QStringLiteral("label_%1_week").arg(i), QString(), 1, i + 2)->setStyleSheet(QStringLiteral("color:black;"));
         centred(QStringLiteral("label_%1_on").arg(i), QStringLiteral("00:00"), 2, i + 2)
             ->setStyleSheet(QStringLiteral("border-left: 1px solid black;border-right: 1px solid black;"));
         centred(QStringLiteral("label_%1_off").arg(i), QStringLiteral("00:00"), 3, i + 2);
         centred(QStringLiteral("label_%1_interval").arg(i), QStringLiteral("00:00"), 4, i + 2);
     }
+    retranslateUi();
     QMetaObject::connectSlotsByName(this);
+}
+
+void OEEPlanWorkTimeSettingPage::retranslateUi()
+{
+    setWindowTitle(tr("计划上下班时间设置"));
+    btn_modify->setText(tr("修改"));
+    findChild<QLabel*>(QStringLiteral("label_workOn"))->setText(tr("上班时间:"));
+    findChild<QLabel*>(QStringLiteral("label_workOff"))->setText(tr("下班时间:"));
+    findChild<QLabel*>(QStringLiteral("label_interval"))->setText(tr("用时:"));
+    for (int i = 0; i < 7; ++i)
+        label("label_%1_week", i)->setText(tr(kDays[i]));
+}
+
+void OEEPlanWorkTimeSettingPage::changeEvent(QEvent* event)
+{
+    // Not on the work area's retranslation chain.
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QWidget::changeEvent(event);
 }
 
 QLabel* OEEPlanWorkTimeSettingPage::label(const char* pattern, int weekday) const

@@ -57,8 +57,12 @@ public slots:
     void on_btn_planWorkNext_clicked();
     void on_btn_modify_clicked();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void setupUi();
+    void retranslateUi();
     QStringList storedDates() const;
 
     QStandardItemModel dateModel;

@@ -48,7 +48,6 @@ QStringList OEESettingWidget::defaultItems()
 void OEESettingWidget::setupUi()
 {
     setObjectName(QStringLiteral("OEESettingWidget"));
-    setWindowTitle(tr("OEE 设置"));
     resize(549, 436);
     auto* outer = new QVBoxLayout(this);
     auto* scroll = new QScrollArea(this);
@@ -60,7 +59,7 @@ void OEESettingWidget::setupUi()
     auto* layout = new QVBoxLayout(page);
 
     auto* qualityRow = new QHBoxLayout;
-    auto* label = new QLabel(tr("品质率："), page);
+    auto* label = new QLabel(page);
     label->setObjectName(QStringLiteral("label_qualityRate"));
     QFont bold;
     bold.setPointSize(16);
@@ -68,7 +67,7 @@ void OEESettingWidget::setupUi()
     label->setFont(bold);
     lineEdit_qualityRate = new QLineEdit(page);
     lineEdit_qualityRate->setObjectName(QStringLiteral("lineEdit_qualityRate"));
-    btn_qualityRate = new QPushButton(tr("更新品质率"), page);
+    btn_qualityRate = new QPushButton(page);
     btn_qualityRate->setObjectName(QStringLiteral("btn_qualityRate"));
     qualityRow->addWidget(label);
     qualityRow->addWidget(lineEdit_qualityRate);
@@ -76,7 +75,7 @@ void OEESettingWidget::setupUi()
     qualityRow->addStretch();
     layout->addLayout(qualityRow);
 
-    auto* title = new QLabel(tr("非计划停机项设置"), page);
+    auto* title = new QLabel(page);
     title->setObjectName(QStringLiteral("label_11"));
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
@@ -84,7 +83,7 @@ void OEESettingWidget::setupUi()
     auto* comboRow = new QHBoxLayout;
     comboBox = new QComboBox(page);
     comboBox->setObjectName(QStringLiteral("comboBox"));
-    comboBox->addItems({tr("默认语言"), QStringLiteral("简体中文"), QStringLiteral("繁體中文"),
+    comboBox->addItems({QString(), QStringLiteral("简体中文"), QStringLiteral("繁體中文"),
                         QStringLiteral("English"), QStringLiteral("Việt Nam"), QStringLiteral("日本語"),
                         QStringLiteral("한국어"), QStringLiteral("Русский"), QStringLiteral("Italiano"),
                         QStringLiteral("Türkçe")});
@@ -106,9 +105,9 @@ void OEESettingWidget::setupUi()
     layout->addLayout(grid);
 
     auto* buttons = new QHBoxLayout;
-    btn_save = new QPushButton(tr("保存"), page);
+    btn_save = new QPushButton(page);
     btn_save->setObjectName(QStringLiteral("btn_save"));
-    btn_restore = new QPushButton(tr("恢复"), page);
+    btn_restore = new QPushButton(page);
     btn_restore->setObjectName(QStringLiteral("btn_restore"));
     buttons->addStretch();
     buttons->addWidget(btn_save);
@@ -116,7 +115,27 @@ void OEESettingWidget::setupUi()
     buttons->addStretch();
     layout->addLayout(buttons);
     layout->addStretch();
+    retranslateUi();
     QMetaObject::connectSlotsByName(this);
+}
+
+void OEESettingWidget::retranslateUi()
+{
+    setWindowTitle(tr("OEE 设置"));
+    findChild<QLabel*>(QStringLiteral("label_qualityRate"))->setText(tr("品质率："));
+    btn_qualityRate->setText(tr("更新品质率"));
+    findChild<QLabel*>(QStringLiteral("label_11"))->setText(tr("非计划停机项设置"));
+    comboBox->setItemText(0, tr("默认语言"));
+    btn_save->setText(tr("保存"));
+    btn_restore->setText(tr("恢复"));
+}
+
+void OEESettingWidget::changeEvent(QEvent* event)
+{
+    // Not on the work area's retranslation chain.
+    if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
+    QWidget::changeEvent(event);
 }
 
 QLineEdit* OEESettingWidget::nameEdit(int index) const

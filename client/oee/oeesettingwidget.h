@@ -39,9 +39,11 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void setupUi();
+    void retranslateUi();
     // Name edits past the server's list have no item to rename.
     void updateEnabled();
 

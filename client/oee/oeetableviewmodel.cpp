@@ -257,6 +257,13 @@ void OEETableViewModel::setHeaders(const QStringList& headers_)
     endResetModel();
 }
 
+void OEETableViewModel::retranslateHeaders()
+{
+    beginResetModel();
+    updateHeaders();
+    endResetModel();
+}
+
 void OEETableViewModel::getTableData(QStringList& headers_, QMap<QString, QString>& macUuidNames_,
                                      QStringList& macUuids_, oee_date_data& tableData_, bool& planShutDetail_,
                                      bool& planOutShutDetail_, QStringList& planShutItemNames_,

@@ -47,6 +47,8 @@ public:
     void renamePlanOutShutItems(const QStringList& oldNames, const QStringList& newNames);
     void removePlanShutItems(const QStringList& names);
     void setHeaders(const QStringList& headers);
+    // The fixed header texts in the current language.
+    void retranslateHeaders();
     const QStringList& headerTexts() const { return headers; }
 
     // What the export writes, copied out at once.

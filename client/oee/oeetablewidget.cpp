@@ -82,7 +82,6 @@ OEETableWidget::~OEETableWidget()
 void OEETableWidget::setupUi()
 {
     setObjectName(QStringLiteral("OEETableWidget"));
-    setWindowTitle(tr("OEE表格数据"));
     resize(1294, 364);
     auto* top = new QVBoxLayout(this);
     label_function = named(new QLabel(this), "label_function");
@@ -91,19 +90,19 @@ void OEETableWidget::setupUi()
     top->addWidget(label_function);
 
     auto* grid = new QGridLayout;
-    checkBox_planshut = named(new QCheckBox(tr("详细-计划停机项"), this), "checkBox_planshut");
-    checkBox = named(new QCheckBox(tr("列均分"), this), "checkBox");
+    checkBox_planshut = named(new QCheckBox(this), "checkBox_planshut");
+    checkBox = named(new QCheckBox(this), "checkBox");
     checkBox->setChecked(true);
-    btn_hideColumn = named(new QPushButton(tr("列隐藏"), this), "btn_hideColumn");
+    btn_hideColumn = named(new QPushButton(this), "btn_hideColumn");
     btn_prev = named(new QPushButton(this), "btn_prev");
     widget_date = named(new ZVDateTimeEdit(this), "widget_date");
     widget_date->setMinimumSize(500, 30);
     btn_next = named(new QPushButton(this), "btn_next");
-    btn_oeefunctionshow = named(new QPushButton(tr("计算公式"), this), "btn_oeefunctionshow");
-    btn_refresh = named(new QPushButton(tr("刷新"), this), "btn_refresh");
-    btn_export = named(new QPushButton(tr("导出表格"), this), "btn_export");
-    checkBox_planoutshut = named(new QCheckBox(tr("详细-非计划停机项"), this), "checkBox_planoutshut");
-    checkBox_validData = named(new QCheckBox(tr("有效数据"), this), "checkBox_validData");
+    btn_oeefunctionshow = named(new QPushButton(this), "btn_oeefunctionshow");
+    btn_refresh = named(new QPushButton(this), "btn_refresh");
+    btn_export = named(new QPushButton(this), "btn_export");
+    checkBox_planoutshut = named(new QCheckBox(this), "checkBox_planoutshut");
+    checkBox_validData = named(new QCheckBox(this), "checkBox_validData");
 
     grid->addWidget(checkBox_planshut, 0, 0);
     grid->addWidget(checkBox, 0, 1);
@@ -133,9 +132,9 @@ void OEETableWidget::setupUi()
         labels->addWidget(value);
         return value;
     };
-    label_workOn_value = pair("label_workOn", tr("上班时间："), "label_workOn_value");
-    label_workOff_value = pair("label_workOff", tr("下班时间："), "label_workOff_value");
-    label_workInterval_value = pair("label_workInterval", tr("时长："), "label_workInterval_value");
+    label_workOn_value = pair("label_workOn", QString(), "label_workOn_value");
+    label_workOff_value = pair("label_workOff", QString(), "label_workOff_value");
+    label_workInterval_value = pair("label_workInterval", QString(), "label_workInterval_value");
     grid->addLayout(labels, 1, 4);
     top->addLayout(grid);
 
@@ -146,7 +145,34 @@ void OEETableWidget::setupUi()
     // Work and run minutes are numbers: shown without digit grouping.
     tableView->setLocale(QLocale::c());
     top->addWidget(tableView, 1);
+    retranslateUi();
     QMetaObject::connectSlotsByName(this);
+}
+
+void OEETableWidget::retranslateUi()
+{
+    setWindowTitle(tr("OEE表格数据"));
+    checkBox_planshut->setText(tr("详细-计划停机项"));
+    checkBox->setText(tr("列均分"));
+    btn_hideColumn->setText(tr("列隐藏"));
+    btn_oeefunctionshow->setText(tr("计算公式"));
+    btn_refresh->setText(tr("刷新"));
+    btn_export->setText(tr("导出表格"));
+    checkBox_planoutshut->setText(tr("详细-非计划停机项"));
+    checkBox_validData->setText(tr("有效数据"));
+    findChild<QLabel*>(QStringLiteral("label_workOn"))->setText(tr("上班时间："));
+    findChild<QLabel*>(QStringLiteral("label_workOff"))->setText(tr("下班时间："));
+    findChild<QLabel*>(QStringLiteral("label_workInterval"))->setText(tr("时长："));
+}
+
+void OEETableWidget::changeEvent(QEvent* event)
+{
+    // Not on the work area's retranslation chain.
+    if (event->type() == QEvent::LanguageChange) {
+        retranslateUi();
+        tableModel->retranslateHeaders();
+    }
+    QWidget::changeEvent(event);
 }
 
 QString OEETableWidget::shownDate() const

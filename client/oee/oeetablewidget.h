@@ -75,9 +75,11 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void setupUi();
+    void retranslateUi();
     void publish();
     void setWorkLabels(const QString& begin, const QString& end, double minutes, const QString& pattern);
     double shownWeekdayMinutes(const QMap<int, QVariantList>& mapWeekdayValue) const;

@@ -52,6 +52,9 @@ QStringList cjkWidgetTexts()
         // retranslation does nothing and the adapter never asks for it.
         if (QByteArray(w->window()->metaObject()->className()).startsWith("zvworkshop::"))
             continue;
+        // So does the OEE dashboard: its retranslation is empty by design.
+        if (QByteArray(w->window()->metaObject()->className()).startsWith("zvoee::"))
+            continue;
         if (w->isWindow())
             check(w, QStringLiteral("title"), w->windowTitle());
         if (auto* label = qobject_cast<QLabel*>(w))

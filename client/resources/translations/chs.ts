@@ -72,20 +72,6 @@
     </message>
 </context>
 <context>
-    <name>OEEPlanShutSettingPage</name>
-    <message>
-        <source>计划停机项设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>OEEPlanWorkTimeSettingPage</name>
-    <message>
-        <source>计划上下班时间设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>QDealCenter</name>
     <message>
         <source>编辑非计划停机项</source>
@@ -357,13 +343,6 @@
     </message>
     <message>
         <source>取消</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ZVOEEWidgetModule</name>
-    <message>
-        <source>OEE</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -963,6 +942,585 @@
     </message>
     <message>
         <source>恢复</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OEEPlanShutSettingPage</name>
+    <message>
+        <source>计划停机项设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日期节点</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新增</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除当天设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新增计划停机项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加计划停机项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选择要编辑的计划停机项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改计划停机项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编辑计划停机项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选择要删除的计划停机项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除计划停机项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在删除..</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加计划停机项%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编辑计划停机项%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除计划停机项%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OEEPlanStopItemPage</name>
+    <message>
+        <source>一</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始时间:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结束时间:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用时(分钟):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>指定设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OEEPlanWorkTimeSettingPage</name>
+    <message>
+        <source>计划上下班时间设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上班时间:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下班时间:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用时:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改计划上班时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置上班时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在删除..</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改计划上班时间%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OEESettingWidget</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备故障</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>抛线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>跳针</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>球线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>尺寸</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待模板</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待物料</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>换线调试</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>断针</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>其它</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OEE 设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>品质率：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更新品质率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>非计划停机项设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>默认语言</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>非计划停机项不能为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有修改项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编辑非计划停机项...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编辑非计划停机项%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>品质率不能大于100</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未修改</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OEETableWidget</name>
+    <message>
+        <source>设备综合效率OEE-%1年%2月%3日</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OEE表格数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>详细-计划停机项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>列均分</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>列隐藏</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>计算公式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出表格</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>详细-非计划停机项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>有效数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上班时间：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下班时间：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>时长：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>存为</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件无法导出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件已经导出，是否马上打开?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OEETableHideColumnDlg</name>
+    <message>
+        <source>列隐藏</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OEETableViewModel</name>
+    <message>
+        <source>设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>计划上班时间(分钟)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>实际运行时间(分钟)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>实际加工用时(分钟)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>总计</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>计划停机时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>非计划停机时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备可用率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备性能效率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>品质通过率</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OEEWeekdayValueDlg</name>
+    <message>
+        <source>停机原因：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上班时间:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下班时间:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用时(分钟):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>指定设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>计划停机项 不能为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>计划停机项 不能包含特殊字符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该 计划停机项 已经存在, 请重新输入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>存在开始时间大于结束时间，无效。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>存在上班时间大于下班时间，无效。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未修改</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVOEEWidgetModule</name>
+    <message>
+        <source>加载数据</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -545,20 +545,6 @@
     </message>
 </context>
 <context>
-    <name>OEEPlanShutSettingPage</name>
-    <message>
-        <source>计划停机项设置</source>
-        <translation>Planned stop items</translation>
-    </message>
-</context>
-<context>
-    <name>OEEPlanWorkTimeSettingPage</name>
-    <message>
-        <source>计划上下班时间设置</source>
-        <translation>Planned working hours</translation>
-    </message>
-</context>
-<context>
     <name>QDealCenter</name>
     <message>
         <source>编辑非计划停机项</source>
@@ -913,13 +899,6 @@ Command line %4</translation>
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>ZVOEEWidgetModule</name>
-    <message>
-        <source>OEE</source>
-        <translation>OEE</translation>
     </message>
 </context>
 <context>
@@ -1519,6 +1498,585 @@ Command line %4</translation>
     <message>
         <source>恢复</source>
         <translation>Restore</translation>
+    </message>
+</context>
+<context>
+    <name>OEEPlanShutSettingPage</name>
+    <message>
+        <source>计划停机项设置</source>
+        <translation>Planned stops</translation>
+    </message>
+    <message>
+        <source>日期节点</source>
+        <translation>Date node</translation>
+    </message>
+    <message>
+        <source>新增</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>删除当天设置</source>
+        <translation>Delete this day&apos;s settings</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation> succeeded</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation> failed</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>新增计划停机项</source>
+        <translation>New planned stop</translation>
+    </message>
+    <message>
+        <source>添加计划停机项</source>
+        <translation>Adding a planned stop</translation>
+    </message>
+    <message>
+        <source>请选择要编辑的计划停机项</source>
+        <translation>Select the planned stop to edit</translation>
+    </message>
+    <message>
+        <source>修改计划停机项</source>
+        <translation>Modify planned stop</translation>
+    </message>
+    <message>
+        <source>编辑计划停机项</source>
+        <translation>Editing a planned stop</translation>
+    </message>
+    <message>
+        <source>请选择要删除的计划停机项</source>
+        <translation>Select the planned stop to delete</translation>
+    </message>
+    <message>
+        <source>删除计划停机项</source>
+        <translation>Deleting a planned stop</translation>
+    </message>
+    <message>
+        <source>正在删除..</source>
+        <translation>Deleting..</translation>
+    </message>
+    <message>
+        <source>添加计划停机项%1</source>
+        <translation>Adding the planned stop%1</translation>
+    </message>
+    <message>
+        <source>编辑计划停机项%1</source>
+        <translation>Editing the planned stop%1</translation>
+    </message>
+    <message>
+        <source>删除计划停机项%1</source>
+        <translation>Deleting the planned stop%1</translation>
+    </message>
+    <message>
+        <source>删除%1</source>
+        <translation>Deleting%1</translation>
+    </message>
+</context>
+<context>
+    <name>OEEPlanStopItemPage</name>
+    <message>
+        <source>一</source>
+        <translation>Mon</translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation>Tue</translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation>Wed</translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation>Thu</translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation>Fri</translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation>Sat</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>Sun</translation>
+    </message>
+    <message>
+        <source>开始时间:</source>
+        <translation>Start:</translation>
+    </message>
+    <message>
+        <source>结束时间:</source>
+        <translation>End:</translation>
+    </message>
+    <message>
+        <source>用时(分钟):</source>
+        <translation>Minutes:</translation>
+    </message>
+    <message>
+        <source>指定设备</source>
+        <translation>Machines</translation>
+    </message>
+</context>
+<context>
+    <name>OEEPlanWorkTimeSettingPage</name>
+    <message>
+        <source>计划上下班时间设置</source>
+        <translation>Planned working time</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Modify</translation>
+    </message>
+    <message>
+        <source>上班时间:</source>
+        <translation>Work begins:</translation>
+    </message>
+    <message>
+        <source>下班时间:</source>
+        <translation>Work ends:</translation>
+    </message>
+    <message>
+        <source>用时:</source>
+        <translation>Duration:</translation>
+    </message>
+    <message>
+        <source>修改计划上班时间</source>
+        <translation>Modify planned working time</translation>
+    </message>
+    <message>
+        <source>设置上班时间</source>
+        <translation>Setting the working time</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>正在删除..</source>
+        <translation>Deleting..</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>删除%1</source>
+        <translation>Deleting%1</translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation> succeeded</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation> failed</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>修改计划上班时间%1</source>
+        <translation>Modifying the planned working time%1</translation>
+    </message>
+    <message>
+        <source>一</source>
+        <translation>Mon</translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation>Tue</translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation>Wed</translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation>Thu</translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation>Fri</translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation>Sat</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>Sun</translation>
+    </message>
+</context>
+<context>
+    <name>OEESettingWidget</name>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>设备故障</source>
+        <translation>Machine fault</translation>
+    </message>
+    <message>
+        <source>抛线</source>
+        <translation>Thread thrown</translation>
+    </message>
+    <message>
+        <source>跳针</source>
+        <translation>Skipped stitch</translation>
+    </message>
+    <message>
+        <source>球线</source>
+        <translation>Thread balling</translation>
+    </message>
+    <message>
+        <source>尺寸</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>等待模板</source>
+        <translation>Waiting for template</translation>
+    </message>
+    <message>
+        <source>等待物料</source>
+        <translation>Waiting for material</translation>
+    </message>
+    <message>
+        <source>换线调试</source>
+        <translation>Thread change</translation>
+    </message>
+    <message>
+        <source>断针</source>
+        <translation>Broken needle</translation>
+    </message>
+    <message>
+        <source>其它</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>OEE 设置</source>
+        <translation>OEE settings</translation>
+    </message>
+    <message>
+        <source>品质率：</source>
+        <translation>Quality rate:</translation>
+    </message>
+    <message>
+        <source>更新品质率</source>
+        <translation>Update quality rate</translation>
+    </message>
+    <message>
+        <source>非计划停机项设置</source>
+        <translation>Unplanned stop reasons</translation>
+    </message>
+    <message>
+        <source>默认语言</source>
+        <translation>Default language</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>非计划停机项不能为空</source>
+        <translation>An unplanned stop reason must not be empty</translation>
+    </message>
+    <message>
+        <source>没有修改项</source>
+        <translation>Nothing was changed</translation>
+    </message>
+    <message>
+        <source>编辑非计划停机项...</source>
+        <translation>Editing the unplanned stop reasons...</translation>
+    </message>
+    <message>
+        <source>编辑非计划停机项%1</source>
+        <translation>Editing the unplanned stop reasons%1</translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation> succeeded</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation> failed</translation>
+    </message>
+    <message>
+        <source>品质率不能大于100</source>
+        <translation>The quality rate cannot exceed 100</translation>
+    </message>
+    <message>
+        <source>未修改</source>
+        <translation>Not changed</translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation>Set</translation>
+    </message>
+</context>
+<context>
+    <name>OEETableWidget</name>
+    <message>
+        <source>设备综合效率OEE-%1年%2月%3日</source>
+        <translation>OEE-%1-%2-%3</translation>
+    </message>
+    <message>
+        <source>OEE表格数据</source>
+        <translation>OEE table</translation>
+    </message>
+    <message>
+        <source>详细-计划停机项</source>
+        <translation>Planned stops in detail</translation>
+    </message>
+    <message>
+        <source>列均分</source>
+        <translation>Even columns</translation>
+    </message>
+    <message>
+        <source>列隐藏</source>
+        <translation>Hide columns</translation>
+    </message>
+    <message>
+        <source>计算公式</source>
+        <translation>Formulas</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>导出表格</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>详细-非计划停机项</source>
+        <translation>Unplanned stops in detail</translation>
+    </message>
+    <message>
+        <source>有效数据</source>
+        <translation>Valid data only</translation>
+    </message>
+    <message>
+        <source>上班时间：</source>
+        <translation>Work begins:</translation>
+    </message>
+    <message>
+        <source>下班时间：</source>
+        <translation>Work ends:</translation>
+    </message>
+    <message>
+        <source>时长：</source>
+        <translation>Duration:</translation>
+    </message>
+    <message>
+        <source>存为</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation> failed</translation>
+    </message>
+    <message>
+        <source>文件无法导出</source>
+        <translation>The file cannot be exported</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>文件已经导出，是否马上打开?</source>
+        <translation>The file has been exported. Open it now?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>OEETableHideColumnDlg</name>
+    <message>
+        <source>列隐藏</source>
+        <translation>Hide columns</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>OEETableViewModel</name>
+    <message>
+        <source>设备</source>
+        <translation>Machine</translation>
+    </message>
+    <message>
+        <source>计划上班时间(分钟)</source>
+        <translation>Planned work (min)</translation>
+    </message>
+    <message>
+        <source>实际运行时间(分钟)</source>
+        <translation>Run time (min)</translation>
+    </message>
+    <message>
+        <source>实际加工用时(分钟)</source>
+        <translation>Processing (min)</translation>
+    </message>
+    <message>
+        <source>总计</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>计划停机时间</source>
+        <translation>Planned stops</translation>
+    </message>
+    <message>
+        <source>非计划停机时间</source>
+        <translation>Unplanned stops</translation>
+    </message>
+    <message>
+        <source>设备可用率</source>
+        <translation>Availability</translation>
+    </message>
+    <message>
+        <source>设备性能效率</source>
+        <translation>Performance</translation>
+    </message>
+    <message>
+        <source>品质通过率</source>
+        <translation>Quality</translation>
+    </message>
+</context>
+<context>
+    <name>OEEWeekdayValueDlg</name>
+    <message>
+        <source>停机原因：</source>
+        <translation>Stop reason:</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>上班时间:</source>
+        <translation>Work begins:</translation>
+    </message>
+    <message>
+        <source>下班时间:</source>
+        <translation>Work ends:</translation>
+    </message>
+    <message>
+        <source>用时(分钟):</source>
+        <translation>Minutes:</translation>
+    </message>
+    <message>
+        <source>指定设备</source>
+        <translation>Machines</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>计划停机项 不能为空</source>
+        <translation>The planned stop must not be empty</translation>
+    </message>
+    <message>
+        <source>计划停机项 不能包含特殊字符</source>
+        <translation>The planned stop must not contain / or \</translation>
+    </message>
+    <message>
+        <source>该 计划停机项 已经存在, 请重新输入</source>
+        <translation>This planned stop exists already; enter another name</translation>
+    </message>
+    <message>
+        <source>存在开始时间大于结束时间，无效。</source>
+        <translation>A stop ends before it starts: not valid.</translation>
+    </message>
+    <message>
+        <source>存在上班时间大于下班时间，无效。</source>
+        <translation>Work ends before it begins: not valid.</translation>
+    </message>
+    <message>
+        <source>未修改</source>
+        <translation>Not changed</translation>
+    </message>
+    <message>
+        <source>一</source>
+        <translation>Mon</translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation>Tue</translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation>Wed</translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation>Thu</translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation>Fri</translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation>Sat</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>Sun</translation>
+    </message>
+</context>
+<context>
+    <name>ZVOEEWidgetModule</name>
+    <message>
+        <source>加载数据</source>
+        <translation>Loading data</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,233 @@
+// The OEE pages against the LAN test peer on Monday 2024-05-06 of the
+// seed (work 570 min, lunch 60): the table's figures, its filter, pushes,
+// and settings changes that reach the peer and come back into the table.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "dealcenter_testing.h"
+#include "lanpeer.h"
+#include "oeeplanshutsettingpage.h"
+#include "oeeplanworktimesettingpage.h"
+#include "oeeseam.h"
+#include "oeetableviewmodel.h"
+#include "oeetablewidget.h"
+#include "oeeweekdayvaluedlg.h"
+#include "peer_fixture.h"
+#include "qdealcenter.h"
+#include "zvdatetimeedit.h"
+#include "zvoeewidgetmodule.h"
+#include "zvtimeedit.h"
+
+namespace {
+
+const QString kA01 = QStringLiteral("3f6c2a10-7d41-4e0b-9a52-000000000001");
+const QString kA02 = QStringLiteral("3f6c2a10-7d41-4e0b-9a52-000000000002");
+const QString kC01 = QStringLiteral("3f6c2a10-7d41-4e0b-9a52-000000000011");
+const QString kMonday = QStringLiteral("2024-05-06");
+
+class OeePeerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dealer = QDealCenter::instance();
+        dealer->storeOeeShutItems({});
+        ASSERT_TRUE(peer.start());
+        seam.onBusy = [](QDialog* d) { return oeetest::runShown(d); };
+        seam.onProgress = [](QDialog* d) { return oeetest::runShown(d); };
+        peertest::login(dealer, QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !dealer->oeeShutItemsSnapshot().isEmpty() && dealer->getAllMacUuids().size() == 20; },
+            10000));
+    }
+
+    void TearDown() override
+    {
+        EXPECT_TRUE(peertest::logout(dealer, peer.peer()));
+        dealer->contentClear();
+        dealer->storeOeeShutItems({});
+    }
+
+    // The adapter's table page on Monday, loaded.
+    OEETableWidget* mondayTable(ZVOEEWidgetModule& adapter)
+    {
+        ZVOEEWidgetModule::oeeTablePageShowCB(&adapter);
+        OEETableWidget* table = adapter.table();
+        EXPECT_TRUE(table);
+        table->findChild<ZVDateTimeEdit*>("widget_date")->setDate(QDate(2024, 5, 6));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return table->model()->rowCount() == 20; }, 10000));
+        return table;
+    }
+
+    int rowOf(OEETableWidget* table, const QString& uuid)
+    {
+        for (int r = 0; r < table->model()->rowCount(); ++r)
+            if (table->model()->uuidAt(r) == uuid)
+                return r;
+        return -1;
+    }
+
+    QStringList rowTexts(OEETableWidget* table, const QString& uuid)
+    {
+        QStringList out;
+        const int r = rowOf(table, uuid);
+        for (int c = 0; c < table->model()->columnCount(); ++c)
+            out.append(table->model()->data(table->model()->index(r, c)).toString());
+        return out;
+    }
+
+    QDealCenter* dealer = nullptr;
+    oeetest::Seam seam;
+    peertest::PeerOnFreePort peer;
+};
+
+} // namespace
+
+TEST_F(OeePeerTest, MondayFiguresFilterAndPushes)
+{
+    ZVOEEWidgetModule adapter;
+    adapter.setEditable(true);
+    adapter.show(); // the busy indicator waits for the module's first data
+    ASSERT_TRUE(adapter.module());
+    OEETableWidget* table = mondayTable(adapter);
+    table->findChild<QCheckBox*>("checkBox_planoutshut")->click();
+    // 设备, W, run, processing, S, 断线, 换梭, 缺料, 等待, U, A, P, Q, OEE
+    EXPECT_EQ(rowTexts(table, kA01), (QStringList{"A-01", "570", "575", "90.00", "60.00", "3.48", "0", "0", "0",
+                                                 "3.48", "99.32%", "17.77%", "100.00%", "17.65%"}));
+    EXPECT_EQ(rowTexts(table, kA02), (QStringList{"A-02", "570", "600", "66.67", "60.00", "0", "0", "0", "0", "0",
+                                                 "100.00%", "13.07%", "100.00%", "13.07%"}));
+    EXPECT_EQ(rowTexts(table, kC01), (QStringList{"C-01", "570", "210", "45.00", "60.00", "0", "10.00", "0", "0",
+                                                 "10.00", "98.04%", "9.00%", "100.00%", "8.82%"}));
+
+    table->findChild<QCheckBox*>("checkBox_validData")->click();
+    EXPECT_EQ(table->model()->rowCount(), 3);
+
+    ASSERT_TRUE(peer.peer()->pushOeeRunTime(kA02, kMonday, 36060));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rowTexts(table, kA02).at(2) == "601"; }, 5000));
+    // The other pushes are dated today, not the shown Monday.
+    ASSERT_TRUE(peer.peer()->pushOeeAbnormal(kA02, QStringLiteral("断线"), 60));
+    ASSERT_TRUE(peer.peer()->pushWorkLog(kA02, QStringLiteral("T1001.dst"), 1, 600));
+    ASSERT_TRUE(peer.peer()->pushOeeRunTime(kA02, kMonday, 36120));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rowTexts(table, kA02).at(2) == "602"; }, 5000));
+    EXPECT_EQ(rowTexts(table, kA02).at(3), "66.67");
+    EXPECT_EQ(rowTexts(table, kA02).at(5), "0");
+
+    // A day with the pushes: today.
+    table->findChild<ZVDateTimeEdit*>("widget_date")->setDate(QDate::currentDate());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf(table, kA02) >= 0; }, 10000));
+    const QString before = rowTexts(table, kA02).at(5);
+    ASSERT_TRUE(peer.peer()->pushOeeAbnormal(kA02, QStringLiteral("断线"), 120));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rowTexts(table, kA02).at(5) != before; }, 5000));
+}
+
+TEST_F(OeePeerTest, SettingChangesReachThePeerAndTheTable)
+{
+    ZVOEEWidgetModule adapter;
+    adapter.setEditable(true);
+    // The names the module's start would bring.
+    adapter.settings()->setPlanOutShutItems({"断线", "换梭", "缺料", "等待"});
+    OEETableWidget* table = mondayTable(adapter);
+    auto a01Cell = [&](int column) { return rowTexts(table, kA01).value(column); };
+    ASSERT_EQ(a01Cell(4), "60.00");
+
+    // Add a planned stop on Monday for every machine.
+    OEEPlanShutSettingPage planPage;
+    planPage.setEditable(true);
+    planPage.dateField()->setDate(QDate(2024, 5, 6));
+    seam.onDialog = [](QDialog* d) {
+        auto* dlg = qobject_cast<OEEWeekdayValueDlg*>(d);
+        dlg->findChild<QLineEdit*>("lineEdit_item")->setText(QStringLiteral("会议"));
+        dlg->timeEdit(0, true)->setTime(QTime(9, 0));
+        dlg->timeEdit(0, false)->setTime(QTime(9, 30));
+        return int(QDialog::Accepted);
+    };
+    planPage.findChild<QPushButton*>("btn_addPlanShut")->click();
+    EXPECT_TRUE(peer.peer()->log().waitForMethod(0x0411, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a01Cell(4) == "90.00"; }, 5000));
+    EXPECT_EQ(seam.texts().last(), "添加计划停机项成功");
+
+    // Edit it into a longer one.
+    const int row = planPage.model()->rowCount() - 1;
+    ASSERT_GE(row, 0);
+    planPage.view()->selectRow(row);
+    seam.onDialog = [](QDialog* d) {
+        auto* dlg = qobject_cast<OEEWeekdayValueDlg*>(d);
+        dlg->findChild<QLineEdit*>("lineEdit_item")->setText(QStringLiteral("例会"));
+        dlg->timeEdit(0, false)->setTime(QTime(10, 0));
+        return int(QDialog::Accepted);
+    };
+    planPage.findChild<QPushButton*>("btn_editPlanShut")->click();
+    EXPECT_TRUE(peer.peer()->log().waitForMethod(0x0412, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a01Cell(4) == "120.00"; }, 5000));
+
+    // Delete it.
+    planPage.view()->selectRow(planPage.model()->rowCount() - 1);
+    planPage.findChild<QPushButton*>("btn_delPlanShut")->click();
+    EXPECT_TRUE(peer.peer()->log().waitForMethod(0x0413, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a01Cell(4) == "60.00"; }, 5000));
+
+    // A Monday of 08:00 to 17:00 from that day on.
+    OEEPlanWorkTimeSettingPage workPage;
+    workPage.setEditable(true);
+    workPage.dateField()->setDate(QDate(2024, 5, 6));
+    seam.onDialog = [](QDialog* d) {
+        qobject_cast<OEEWeekdayValueDlg*>(d)->timeEdit(0, false)->setTime(QTime(17, 0));
+        return int(QDialog::Accepted);
+    };
+    workPage.findChild<QPushButton*>("btn_modify")->click();
+    LanPeerRequest edit;
+    ASSERT_TRUE(peer.peer()->log().waitForMethod(0x0415, 5000, &edit));
+    EXPECT_EQ(edit.args.at(0).toString(), kMonday);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a01Cell(1) == "540"; }, 5000));
+    EXPECT_EQ(workPage.dates()->rowCount(), 2);
+
+    // Rename an unplanned-stop reason: the detail header follows.
+    table->findChild<QCheckBox*>("checkBox_planoutshut")->click();
+    adapter.settings()->nameEdit(0)->setText(QStringLiteral("断线2"));
+    adapter.settings()->findChild<QPushButton*>("btn_save")->click();
+    EXPECT_TRUE(peer.peer()->log().waitForMethod(0x0417, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return table->model()->headerData(5, Qt::Horizontal).toString() == "断线2"; }, 5000));
+    EXPECT_EQ(a01Cell(5), "3.48");
+}
+
+TEST_F(OeePeerTest, WithoutTheEditRightNoSettingChangeLeaves)
+{
+    ZVOEEWidgetModule adapter;
+    adapter.setEditable(false);
+    OEEPlanShutSettingPage::setEditableRight(false);
+    OEEPlanShutSettingPage planPage;
+    OEEPlanWorkTimeSettingPage workPage;
+    planPage.dateField()->setDate(QDate(2024, 5, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return planPage.model()->rowCount() == 2; }, 5000));
+    planPage.view()->selectRow(0);
+    workPage.dateField()->setDate(QDate(2024, 5, 1));
+    seam.onDialog = [](QDialog*) { return int(QDialog::Accepted); };
+    peer.peer()->log().clear();
+
+    planPage.on_btn_addPlanShut_clicked();
+    planPage.on_btn_editPlanShut_clicked();
+    planPage.on_btn_delPlanShut_clicked();
+    planPage.on_btn_delDatePlanShut_clicked();
+    workPage.on_btn_modify_clicked();
+    workPage.deleteDate(0);
+    adapter.settings()->setPlanOutShutItems({"断线", "换梭"});
+    adapter.settings()->nameEdit(0)->setText(QStringLiteral("x"));
+    adapter.settings()->on_btn_save_clicked();
+    adapter.settings()->on_btn_restore_clicked();
+
+    // A request that does leave, to know the others had their chance.
+    QMetaObject::invokeMethod(dealer, "getDatePlanStop", Q_ARG(QString, QStringLiteral("2024-05-01")));
+    QMetaObject::invokeMethod(dealer, "loadOEEData", Q_ARG(QString, QString()), Q_ARG(QStringList, {kA01}),
+                              Q_ARG(QString, kMonday), Q_ARG(QString, kMonday), Q_ARG(int, 1));
+    ASSERT_TRUE(peer.peer()->log().waitForMethod(0x0418, 5000));
+    for (const LanPeerRequest& r : peer.peer()->log().entries())
+        EXPECT_FALSE(r.method >= 0x0411 && r.method <= 0x0417) << std::hex << r.method;
+    EXPECT_EQ(adapter.settings()->nameEdit(0)->text(), "x");
+}

@@ -1,0 +1,296 @@
+// The planned-stop and work-time settings pages and the unplanned-stop
+// settings page: what they show from the dispatcher's cache and how they
+// follow the server's results. Requests need a server; the peer test sends
+// them.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "oeeplanshutsettingpage.h"
+#include "oeeplanworktimesettingpage.h"
+#include "oeeseam.h"
+#include "oeesettingwidget.h"
+#include "qdealcenter.h"
+#include "zvdatetimeedit.h"
+
+namespace {
+
+oee_shut_item planStop(int id, const QString& name, const QStringList& dates)
+{
+    oee_shut_item item;
+    item.type = 0;
+    item.id = id;
+    item.name = name;
+    item.dates = dates;
+    for (const QString& d : dates) {
+        oee_plan_shut_data s;
+        s.name = name;
+        s.weekdayValues.insert(0, {"12:00:00", "13:00:00", 60.0});
+        item.planShutDatas.insert(d, s);
+    }
+    return item;
+}
+
+oee_shut_item weekday(int id, const QList<QPair<QString, double>>& dates)
+{
+    oee_shut_item item;
+    item.type = 2;
+    item.id = id;
+    for (const auto& d : dates) {
+        item.dates.append(d.first);
+        item.workTimes.insert(d.first, oee_worktime_item{d.second, "08:00:00", "16:00:00"});
+    }
+    return item;
+}
+
+QStringList names(const OEEPlanStopDataModel& model)
+{
+    QStringList out;
+    model.getPlanShutItemNames(out);
+    return out;
+}
+
+class OeeSettingPagesTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { QDealCenter::instance()->storeOeeShutItems({}); }
+    oeetest::Seam seam;
+};
+
+} // namespace
+
+TEST_F(OeeSettingPagesTest, PlanShutPageFollowsTheNodeInForce)
+{
+    QDealCenter::instance()->storeOeeShutItems(
+        {planStop(1, "午休", {"2024-05-01", "2024-06-01"}), planStop(2, "保养", {"2024-05-01"})});
+    OEEPlanShutSettingPage page;
+    QComboBox* nodes = page.nodeList();
+    auto* delDay = page.findChild<QPushButton*>("btn_delDatePlanShut");
+    EXPECT_EQ(nodes->count(), 2);
+    struct Case {
+        QDate date;
+        const char* node;
+        bool delDayShown;
+        QStringList rows;
+    } cases[] = {
+        {QDate(2024, 4, 30), "2024-05-01", false, {}},
+        {QDate(2024, 5, 1), "2024-05-01", true, {"午休", "保养"}},
+        {QDate(2024, 5, 15), "2024-05-01", false, {"午休", "保养"}},
+        {QDate(2024, 6, 2), "2024-06-01", false, {"午休"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date.toString().toStdString());
+        page.model()->clearDatas();
+        page.dateField()->setDate(c.date);
+        EXPECT_EQ(nodes->currentText(), c.node);
+        EXPECT_EQ(delDay->isVisibleTo(&page), c.delDayShown);
+        if (c.rows.isEmpty()) {
+            QTest::qWait(50);
+            EXPECT_EQ(page.model()->rowCount(), 0);
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return page.model()->rowCount() == c.rows.size(); }, 5000));
+            EXPECT_EQ(names(*page.model()), c.rows);
+        }
+    }
+    // Picking a node moves the date field there.
+    nodes->setCurrentIndex(0);
+    EXPECT_EQ(page.dateField()->dateText(), "2024-05-01");
+    EXPECT_TRUE(delDay->isVisibleTo(&page));
+
+    // A reply for a node no longer current is dropped.
+    page.getDatePlanDatas("2024-06-01", {QVariant(QVariantList{"x", QVariant(), QStringList()})});
+    EXPECT_NE(names(*page.model()), QStringList{"x"});
+}
+
+TEST_F(OeeSettingPagesTest, PlanShutResultsChangeRowsAndNodes)
+{
+    QDealCenter::instance()->storeOeeShutItems({planStop(1, "午休", {"2024-05-01", "2024-06-01"})});
+    OEEPlanShutSettingPage page;
+    page.dateField()->setDate(QDate(2024, 5, 15));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.model()->rowCount() == 1; }, 5000));
+    const QMap<int, QVariantList> week{{0, {"09:00:00", "09:30:00", 30.0}}};
+
+    // An add on a day that is no node yet: the row joins, the day becomes a
+    // node and current, the delete-day button stays hidden.
+    page.addPlanShutItemResult(true, false, "会议", "2024-05-15", week, {});
+    EXPECT_EQ(names(*page.model()), (QStringList{"午休", "会议"}));
+    EXPECT_EQ(page.nodeList()->currentText(), "2024-05-15");
+    EXPECT_EQ(page.nodeList()->itemText(1), "2024-05-15");
+    EXPECT_FALSE(page.findChild<QPushButton*>("btn_delDatePlanShut")->isVisibleTo(&page));
+    EXPECT_TRUE(seam.boxes.isEmpty());
+
+    page.editPlanShutItemResult(true, true, "会议", "例会", "2024-05-15", week, {"m-1"});
+    EXPECT_EQ(names(*page.model()), (QStringList{"午休", "例会"}));
+    EXPECT_EQ(seam.texts().last(), "编辑计划停机项成功");
+    page.addPlanShutItemResult(true, true, "别日", "2024-05-16", week, {});
+    EXPECT_EQ(page.model()->rowCount(), 2);
+    page.delPlanShutItemResult(false, true, "午休");
+    EXPECT_EQ(seam.texts().last(), "删除计划停机项失败");
+    EXPECT_EQ(page.model()->rowCount(), 2);
+    page.delPlanShutItemResult(true, false, "午休");
+    EXPECT_EQ(names(*page.model()), QStringList{"例会"});
+
+    // Deleting the current node: the next becomes current and the date
+    // field follows it.
+    page.delPlanShutByDateResult(true, true, "2024-05-15");
+    EXPECT_EQ(page.nodeList()->currentText(), "2024-06-01");
+    EXPECT_EQ(page.dateField()->dateText(), "2024-06-01");
+    EXPECT_EQ(seam.texts().last(), "删除成功");
+    // The last nodes gone: the field keeps its date.
+    page.delPlanShutByDateResult(true, false, "2024-06-01");
+    page.delPlanShutByDateResult(true, false, "2024-05-01");
+    EXPECT_EQ(page.nodeList()->count(), 0);
+    EXPECT_EQ(page.dateField()->dateText(), "2024-05-01");
+}
+
+TEST_F(OeeSettingPagesTest, PlanShutPageWithoutNodesOrRights)
+{
+    OEEPlanShutSettingPage page;
+    EXPECT_EQ(page.dateField()->date(), QDate::currentDate());
+    EXPECT_EQ(page.nodeList()->count(), 0);
+    EXPECT_FALSE(page.findChild<QPushButton*>("btn_delDatePlanShut")->isVisibleTo(&page));
+
+    page.setEditable(true);
+    page.findChild<QPushButton*>("btn_editPlanShut")->click();
+    page.findChild<QPushButton*>("btn_delPlanShut")->click();
+    EXPECT_EQ(seam.texts(), (QStringList{"请选择要编辑的计划停机项", "请选择要删除的计划停机项"}));
+
+    int dialogs = 0;
+    seam.onDialog = [&](QDialog*) {
+        ++dialogs;
+        return 0;
+    };
+    page.setEditable(false);
+    for (const char* name : {"btn_addPlanShut", "btn_editPlanShut", "btn_delPlanShut", "btn_delDatePlanShut"})
+        EXPECT_FALSE(page.findChild<QPushButton*>(name)->isEnabled()) << name;
+    page.on_btn_addPlanShut_clicked();
+    page.on_btn_editPlanShut_clicked();
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_EQ(seam.boxes.size(), 2);
+}
+
+TEST_F(OeeSettingPagesTest, WorkTimePageShowsTheWeekInForce)
+{
+    // 2024-02-15 stored after the other two, as an edit appends it.
+    QDealCenter::instance()->storeOeeShutItems(
+        {weekday(0, {{"2024-01-01", 480}, {"2024-03-01", 90.5}, {"2024-02-15", 1440}}),
+         weekday(2, {{"2024-01-01", 480}})});
+    OEEPlanWorkTimeSettingPage page;
+    ASSERT_EQ(page.dates()->rowCount(), 3);
+    EXPECT_EQ(page.dates()->item(1)->text(), "2024-02-15");
+    struct Case {
+        QDate date;
+        const char* inForce;
+        const char* monday;
+    } cases[] = {
+        {QDate(2023, 12, 31), nullptr, "00:00(0)"},
+        {QDate(2024, 1, 1), "2024-01-01", "08:00(480)"},
+        {QDate(2024, 2, 20), "2024-02-15", "00:00(1440)"},
+        {QDate(2024, 5, 20), "2024-03-01", "01:30(90.5)"},
+    };
+    for (const Case& c : cases) {
+        page.dateField()->setDate(c.date);
+        const QModelIndexList selected = page.dateTable()->selectionModel()->selectedRows();
+        if (c.inForce) {
+            ASSERT_EQ(selected.size(), 1);
+            EXPECT_EQ(selected.first().data().toString(), c.inForce);
+        } else {
+            EXPECT_TRUE(selected.isEmpty());
+        }
+        EXPECT_EQ(page.label("label_%1_interval", 0)->text(), c.monday);
+    }
+    EXPECT_EQ(page.label("label_%1_on", 0)->text(), "08:00");
+    EXPECT_EQ(page.label("label_%1_interval", 1)->text(), "00:00(0)");
+}
+
+TEST_F(OeeSettingPagesTest, WorkTimeResultsInsertReplaceAndDeleteDates)
+{
+    QDealCenter::instance()->storeOeeShutItems({weekday(0, {{"2024-01-01", 480}, {"2024-03-01", 300}})});
+    OEEPlanWorkTimeSettingPage page;
+    page.dateField()->setDate(QDate(2024, 2, 19)); // a Monday
+    MapIdxWorkTime week;
+    week.insert(0, oee_worktime_item{510, "08:00:00", "16:30:00"});
+    page.editDatePlanWorkTimeResult(true, false, "2024-02-12", week); // not the field's date
+    EXPECT_EQ(page.dates()->rowCount(), 2);
+    page.editDatePlanWorkTimeResult(true, true, "2024-02-19", week);
+    ASSERT_EQ(page.dates()->rowCount(), 3);
+    EXPECT_EQ(page.dates()->item(1)->text(), "2024-02-19");
+    EXPECT_EQ(page.label("label_%1_off", 0)->text(), "16:30");
+    EXPECT_EQ(seam.texts().last(), "修改计划上班时间成功");
+    page.editDatePlanWorkTimeResult(true, false, "2024-02-19", week);
+    EXPECT_EQ(page.dates()->rowCount(), 3);
+
+    page.delPlanWorkTimeResult(true, true, "2024-02-19");
+    EXPECT_EQ(page.dates()->rowCount(), 2);
+    EXPECT_EQ(page.label("label_%1_interval", 0)->text(), "08:00(480)");
+    EXPECT_EQ(seam.texts().last(), "删除成功");
+    page.delPlanWorkTimeResult(false, true, "2024-01-01");
+    EXPECT_EQ(seam.texts().last(), "删除失败");
+    EXPECT_EQ(page.dates()->rowCount(), 2);
+
+    page.setEditable(false);
+    EXPECT_FALSE(page.findChild<QPushButton*>("btn_modify")->isEnabled());
+    EXPECT_EQ(page.dateTable()->contextMenuPolicy(), Qt::NoContextMenu);
+}
+
+TEST_F(OeeSettingPagesTest, UnplannedStopNamesAndQualityRate)
+{
+    OEESettingWidget page;
+    EXPECT_EQ(page.planOutShutItems.size(), 10);
+    EXPECT_EQ(page.findChild<QLineEdit*>("lineEdit_qualityRate")->text(), "100");
+    page.setPlanOutShutItems({"断线", "换梭", "缺料", "等待"});
+    EXPECT_EQ(page.nameEdit(3)->text(), "等待");
+    EXPECT_FALSE(page.nameEdit(4)->isEnabled()); // no item 4 on the server
+
+    auto* save = page.findChild<QPushButton*>("btn_save");
+    save->click();
+    EXPECT_EQ(seam.texts().last(), "没有修改项");
+    page.nameEdit(1)->clear();
+    save->click();
+    EXPECT_EQ(seam.texts().last(), "非计划停机项不能为空");
+
+    // An answer takes the names; twelve names fill the ten edits.
+    QStringList twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve.append(QString("n%1").arg(i));
+    page.editPlanOutShutItemResult(true, true, twelve);
+    EXPECT_EQ(page.planOutShutItems.size(), 12);
+    EXPECT_EQ(page.nameEdit(9)->text(), "n9");
+    EXPECT_EQ(seam.texts().last(), "编辑非计划停机项成功");
+    page.editPlanOutShutItemResult(false, true, {});
+    EXPECT_EQ(seam.texts().last(), "编辑非计划停机项失败");
+    EXPECT_EQ(page.planOutShutItems.size(), 12);
+
+    // Restore, then close: the applied names are back.
+    page.findChild<QPushButton*>("btn_restore")->click();
+    EXPECT_EQ(page.nameEdit(0)->text(), "设备故障");
+    page.close();
+    EXPECT_EQ(page.nameEdit(0)->text(), "n0");
+
+    auto* rate = page.findChild<QLineEdit*>("lineEdit_qualityRate");
+    auto* apply = page.findChild<QPushButton*>("btn_qualityRate");
+    struct Case {
+        const char* text;
+        const char* message;
+        double held;
+    } cases[] = {
+        {"100", "未修改", 100}, {"100.0", "未修改", 100}, {"150", "品质率不能大于100", 100},
+        {"95.5", "设置成功", 95.5}, {"", "设置成功", 0},
+    };
+    for (const Case& c : cases) {
+        rate->setText(c.text);
+        apply->click();
+        EXPECT_EQ(seam.texts().last(), QString::fromUtf8(c.message)) << c.text;
+        EXPECT_EQ(page.qualityRate, c.held) << c.text;
+    }
+
+    page.setEditable(false);
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_FALSE(page.nameEdit(0)->isEnabled());
+    EXPECT_TRUE(rate->isEnabled());
+}

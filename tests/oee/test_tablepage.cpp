@@ -1,0 +1,395 @@
+// The OEE table page: its date steps and queries, the work-time labels, the
+// merging of results and pushes into its copy of the day, column widths,
+// hidden columns and the workbook export.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+#include "oeerecords.h"
+#include "oeeseam.h"
+#include "oeetableexport.h"
+#include "oeetablehidecolumndlg.h"
+#include "oeetableviewmodel.h"
+#include "oeetablewidget.h"
+#include "zvdatetimeedit.h"
+
+using oeetest::record;
+
+namespace {
+
+const QString kMonday = QStringLiteral("2024-05-06");
+
+class OeeTablePageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        page.findChild<ZVDateTimeEdit*>("widget_date")->setDate(QDate(2024, 5, 6));
+        day.workOn = "2024-05-06 08:00:00";
+        day.workOff = "2024-05-06 17:30:00";
+        day.workInterval = 570;
+        day.macDatas.insert("A", record({5400}, {{"断线", 209}, {"抛线", 0}}, {{"午休", 60}}, 34500));
+        day.macDatas.insert("B", record({}, {{"断线", 0}, {"抛线", 0}}, {{"午休", 60}}));
+        page.loadOEEDataResult(100, {"A", "B", "C"}, {{"A", "A-01"}, {"B", "B-01"}}, day, {"断线", "抛线"});
+    }
+
+    QString label(const char* name) const { return page.findChild<QLabel*>(name)->text(); }
+    QString cell(int row, int column) const
+    {
+        return page.model()->data(page.model()->index(row, column)).toString();
+    }
+    void click(const char* button) { QTest::mouseClick(page.findChild<QPushButton*>(button), Qt::LeftButton); }
+
+    oeetest::Seam seam;
+    OEETableWidget page;
+    QAbstractItemModelTester tester{page.model(), QAbstractItemModelTester::FailureReportingMode::Fatal};
+    oee_date_data day;
+};
+
+} // namespace
+
+TEST_F(OeeTablePageTest, DateStepsQueryOncePerShownDay)
+{
+    QSignalSpy queries(&page, &OEETableWidget::sQueryOeeTableData);
+    auto* field = page.findChild<ZVDateTimeEdit*>("widget_date");
+    struct Case {
+        QDate from;
+        const char* button;
+        QDate shown;
+    } cases[] = {
+        {QDate(2023, 12, 31), "btn_next", QDate(2024, 1, 1)},
+        {QDate(2024, 3, 1), "btn_prev", QDate(2024, 2, 29)},
+    };
+    for (const Case& c : cases) {
+        field->setDate(c.from);
+        queries.clear();
+        click(c.button);
+        ASSERT_EQ(queries.size(), 1);
+        EXPECT_EQ(queries.at(0).at(0).toDate(), c.shown);
+        EXPECT_EQ(queries.at(0).at(1).toDate(), c.shown);
+        EXPECT_EQ(queries.at(0).at(2).toInt(), 1);
+        EXPECT_EQ(page.model()->rowCount(), 0); // empty until the reply
+        EXPECT_EQ(label("label_workOn_value"), "00:00");
+    }
+    queries.clear();
+    click("btn_refresh");
+    EXPECT_EQ(queries.size(), 1);
+}
+
+TEST_F(OeeTablePageTest, ANewPageSendsNothingUntilRefreshedAndThenAsksForToday)
+{
+    OEETableWidget fresh;
+    QSignalSpy queries(&fresh, &OEETableWidget::sQueryOeeTableData);
+    EXPECT_EQ(fresh.shownDate(), QDate::currentDate().toString("yyyy-MM-dd"));
+    fresh.refresh();
+    ASSERT_EQ(queries.size(), 1);
+    EXPECT_EQ(queries.at(0).at(0).toDate(), QDate::currentDate());
+}
+
+TEST_F(OeeTablePageTest, WorkTimeLabels)
+{
+    EXPECT_EQ(label("label_workOn_value"), "08:00");
+    EXPECT_EQ(label("label_workOff_value"), "17:30");
+    EXPECT_EQ(label("label_workInterval_value"), "09:30");
+    struct Case {
+        const char* text;
+        const char* pattern;
+        const char* shown;
+    } cases[] = {
+        {"2024-05-06 08:30:00", "yyyy-MM-dd HH:mm:ss", "08:30"},
+        {"", "yyyy-MM-dd HH:mm:ss", "00:00"},
+        {"08:30", "yyyy-MM-dd HH:mm:ss", ""},
+        {"08:00:00", "HH:mm:ss", "08:00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OEETableWidget::workTimeLabel(c.text, c.pattern), c.shown) << c.text;
+    for (double minutes : {510.0, 90.5, 1500.0}) {
+        oee_date_data d = day;
+        d.workInterval = minutes;
+        page.loadOEEDataResult(100, {"A"}, {}, d, {});
+        EXPECT_EQ(label("label_workInterval_value"), minutes == 510 ? "08:30" : minutes == 90.5 ? "01:30" : "01:00");
+    }
+}
+
+TEST_F(OeeTablePageTest, WorkTimeResultsOfTheShownDayChangeLabelsAndTable)
+{
+    oee_worktime_item monday;
+    monday.workOn = "08:00:00";
+    monday.workOff = "17:30:00";
+    monday.workInterval = 510;
+    page.editDatePlanWorkTimeResult(true, "2024-05-07", {{0, monday}}); // another date
+    EXPECT_EQ(page.model()->data(page.model()->index(0, 1)).toDouble(), 570.0);
+    page.editDatePlanWorkTimeResult(false, kMonday, {{0, monday}});
+    EXPECT_EQ(page.model()->data(page.model()->index(0, 1)).toDouble(), 570.0);
+    page.editDatePlanWorkTimeResult(true, kMonday, {{0, monday}});
+    EXPECT_EQ(page.model()->data(page.model()->index(0, 1)).toDouble(), 510.0);
+    EXPECT_EQ(label("label_workOn_value"), "08:00");
+    EXPECT_EQ(label("label_workInterval_value"), "08:30");
+    page.delPlanWorkTimeResult(true, kMonday);
+    EXPECT_EQ(page.model()->data(page.model()->index(0, 1)).toDouble(), 0.0);
+    EXPECT_EQ(label("label_workOff_value"), "00:00");
+}
+
+TEST_F(OeeTablePageTest, RunTimePushReplacesAndPublishesOnce)
+{
+    QSignalSpy resets(page.model(), &QAbstractItemModel::modelReset);
+    page.updateOeeMacRunTime({QVariant(QVariantList{"A", kMonday, 3600}), QVariant(QVariantList{"A", kMonday, 7200}),
+                              QVariant(QVariantList{"Z", kMonday, 60}), QVariant(QVariantList{"B", "2024-05-05", 60}),
+                              QVariant(QVariantList{"B", kMonday})});
+    EXPECT_EQ(page.heldData().macDatas.value("A").runTime, 7200);
+    EXPECT_EQ(page.heldData().macDatas.value("B").runTime, 0);
+    EXPECT_FALSE(page.heldData().macDatas.contains("Z"));
+    EXPECT_EQ(resets.size(), 1);
+    EXPECT_EQ(cell(0, 2), "120");
+    resets.clear();
+    page.updateOeeMacRunTime({QVariant(QVariantList{"Z", kMonday, 60})});
+    EXPECT_EQ(resets.size(), 0);
+}
+
+TEST_F(OeeTablePageTest, UnplannedAndProcessingPushesMergeIntoTheirMachine)
+{
+    page.updateOeeMacPlanOutShut("A", kMonday, "抛线", 120);
+    EXPECT_EQ(page.heldData().macDatas.value("A").planOutShuts.at(1).value, 120);
+    page.updateOeeMacPlanOutShut("A", kMonday, "缺料", 60); // a name the machine lacks
+    page.updateOeeMacPlanOutShut("A", "2024-05-05", "抛线", 60);
+    page.updateOeeMacPlanOutShut("C", kMonday, "抛线", 60);
+    EXPECT_EQ(page.heldData().macDatas.value("A").planOutShuts.at(1).value, 120);
+    EXPECT_FALSE(page.heldData().macDatas.contains("C"));
+
+    MapFileProcessData files;
+    files.insert("T1001.dst", oee_process_data{1800, 0, 0});
+    files.insert("N.dst", oee_process_data{600, 0, 0});
+    page.updateOeeMacProcess("B", kMonday, files);
+    EXPECT_EQ(cell(1, 3), "40.00");
+    page.updateOeeMacProcess("C", kMonday, files);
+    EXPECT_FALSE(page.heldData().macDatas.contains("C"));
+}
+
+TEST_F(OeeTablePageTest, ADateChangeDropsTheOldDaysRecords)
+{
+    page.findChild<ZVDateTimeEdit*>("widget_date")->setDate(QDate(2024, 5, 7));
+    page.updateOeeMacPlanOutShut("A", "2024-05-07", "断线", 60);
+    page.updateOeeMacRunTime({QVariant(QVariantList{"A", "2024-05-07", 60})});
+    EXPECT_TRUE(page.heldData().macDatas.isEmpty());
+    EXPECT_EQ(page.model()->rowCount(), 0);
+}
+
+TEST_F(OeeTablePageTest, PlannedStopResultsGiveTheShownWeekdaysMinutes)
+{
+    const QMap<int, QVariantList> week{{0, {"09:00:00", "09:30:00", 30.0}}, {1, {"09:00:00", "10:00:00", 60.0}}};
+    page.addPlanShutItemResult(true, "会议", kMonday, week, {});
+    EXPECT_EQ(page.heldData().macDatas.value("A").planShuts.value("会议"), 30.0);
+    EXPECT_EQ(page.heldData().macDatas.value("B").planShuts.value("会议"), 30.0);
+    EXPECT_EQ(cell(0, 4), "90.00");
+    // A weekday entry without three values counts 0 minutes; an unknown
+    // machine gets a record of its own.
+    page.addPlanShutItemResult(true, "保养", kMonday, {{0, {"08:00:00", "09:00:00"}}}, {"C"});
+    EXPECT_EQ(page.heldData().macDatas.value("C").planShuts.value("保养", -1), 0.0);
+
+    page.editPlanShutItemResult(true, "会议", "例会", kMonday, week, {"A"});
+    EXPECT_FALSE(page.heldData().macDatas.value("A").planShuts.contains("会议"));
+    EXPECT_EQ(page.heldData().macDatas.value("A").planShuts.value("例会"), 30.0);
+
+    QSignalSpy resets(page.model(), &QAbstractItemModel::modelReset);
+    page.delPlanShutItemResult(true, "nobody has it");
+    EXPECT_EQ(resets.size(), 0);
+    page.delPlanShutItemResult(true, "午休");
+    EXPECT_FALSE(page.heldData().macDatas.value("A").planShuts.contains("午休"));
+    page.delPlanShutByDateResult(true, "2024-05-07");
+    EXPECT_FALSE(page.heldData().macDatas.value("A").planShuts.isEmpty());
+    page.delPlanShutByDateResult(true, kMonday);
+    EXPECT_TRUE(page.heldData().macDatas.value("A").planShuts.isEmpty());
+}
+
+TEST_F(OeeTablePageTest, RenamedUnplannedItemsKeepTheirSeconds)
+{
+    page.editPlanOutShutItemResult(true, {"断线", "抛线"}, {"断线", "甩线"});
+    EXPECT_EQ(page.heldData().macDatas.value("A").planOutShuts.at(1).item, "甩线");
+    page.findChild<QCheckBox*>("checkBox_planoutshut")->click();
+    EXPECT_EQ(page.model()->headerData(6, Qt::Horizontal).toString(), "甩线");
+    EXPECT_EQ(cell(0, 5), "3.48");
+}
+
+TEST_F(OeeTablePageTest, ValidDataSwitchLeavesMachinesWithRunOrProcessing)
+{
+    page.findChild<QCheckBox*>("checkBox_validData")->click();
+    EXPECT_EQ(page.model()->rowCount(), 1);
+    page.updateOeeMacRunTime({QVariant(QVariantList{"B", kMonday, 60})});
+    EXPECT_EQ(page.model()->rowCount(), 2);
+}
+
+TEST_F(OeeTablePageTest, EvenColumnsShareThePageWidth)
+{
+    ASSERT_EQ(page.model()->columnCount(), 10);
+    page.resize(1294, 400);
+    EXPECT_EQ(page.view()->columnWidth(0), 129);
+    EXPECT_EQ(page.view()->columnWidth(9), 129);
+    // They stay even after a push resets the model.
+    page.updateOeeMacRunTime({QVariant(QVariantList{"A", kMonday, 60})});
+    EXPECT_EQ(page.view()->columnWidth(3), 129);
+    page.findChild<QCheckBox*>("checkBox")->click();
+    page.view()->setColumnWidth(0, 50);
+    page.resize(1000, 400);
+    EXPECT_EQ(page.view()->columnWidth(0), 50);
+}
+
+TEST_F(OeeTablePageTest, FormulaPictureToggles)
+{
+    auto* picture = page.findChild<QLabel*>("label_function");
+    EXPECT_TRUE(picture->isHidden());
+    click("btn_oeefunctionshow");
+    EXPECT_FALSE(picture->isHidden());
+    EXPECT_EQ(picture->pixmap(Qt::ReturnByValue).size(), QSize(540, 134));
+    click("btn_oeefunctionshow");
+    EXPECT_TRUE(picture->isHidden());
+}
+
+TEST_F(OeeTablePageTest, HiddenColumnsFollowTheDialogAndSurvivePushes)
+{
+    QStringList offered;
+    seam.onDialog = [&](QDialog* d) {
+        auto* dlg = qobject_cast<OEETableHideColumnDlg*>(d);
+        offered.clear();
+        for (QCheckBox* box : dlg->boxes())
+            offered.append(box->text() + (box->isChecked() ? "*" : ""));
+        dlg->boxes().at(2)->setChecked(true);
+        dlg->boxes().at(9)->setChecked(true);
+        return int(QDialog::Accepted);
+    };
+    click("btn_hideColumn");
+    EXPECT_EQ(offered.size(), 10);
+    EXPECT_EQ(offered.at(2), "实际运行时间(分钟)");
+    EXPECT_TRUE(page.view()->isColumnHidden(2));
+    EXPECT_TRUE(page.view()->isColumnHidden(9));
+    page.updateOeeMacRunTime({QVariant(QVariantList{"A", kMonday, 60})});
+    EXPECT_TRUE(page.view()->isColumnHidden(2));
+
+    // The dialog opens with the current state; a cancel changes nothing.
+    seam.onDialog = [&](QDialog* d) {
+        auto* dlg = qobject_cast<OEETableHideColumnDlg*>(d);
+        offered.clear();
+        for (QCheckBox* box : dlg->boxes()) {
+            offered.append(box->text() + (box->isChecked() ? "*" : ""));
+            box->setChecked(true);
+        }
+        return int(QDialog::Rejected);
+    };
+    click("btn_hideColumn");
+    EXPECT_EQ(offered.at(2), "实际运行时间(分钟)*");
+    EXPECT_FALSE(page.view()->isColumnHidden(0));
+}
+
+TEST(OeeHideColumnDialog, SecondListReplacesTheFirst)
+{
+    OEETableHideColumnDlg dlg;
+    dlg.setColumns({{"a", false}, {"b", true}, {"c", false}});
+    dlg.setColumns({{"x", true}, {"y", false}});
+    QList<QPair<int, bool>> states;
+    dlg.columnStates(states);
+    EXPECT_EQ(states, (QList<QPair<int, bool>>{{0, true}, {1, false}}));
+    ASSERT_EQ(dlg.boxes().size(), 2);
+    EXPECT_EQ(dlg.boxes().at(0)->text(), "x");
+    dlg.setColumns({});
+    dlg.columnStates(states);
+    EXPECT_TRUE(states.isEmpty());
+}
+
+// ---- export
+
+namespace {
+
+bool checkWorkbook(const QString& path, const QString& expectJson)
+{
+    QTemporaryDir dir;
+    QFile expect(dir.filePath("expect.json"));
+    if (!expect.open(QIODevice::WriteOnly))
+        return false;
+    expect.write(expectJson.toUtf8());
+    expect.close();
+    QProcess p;
+    p.start(QStringLiteral(ZVSS_PYTHON), {QStringLiteral(ZVSS_CHECKER), "check", path, expect.fileName()});
+    if (!p.waitForFinished(30000))
+        return false;
+    if (p.exitCode() == 77)
+        return true; // no checker library: the export ran, the check is skipped
+    if (p.exitCode() != 0)
+        ADD_FAILURE() << p.readAllStandardOutput().toStdString();
+    return p.exitCode() == 0;
+}
+
+} // namespace
+
+TEST_F(OeeTablePageTest, ExportWritesEveryColumnAsTextIncludingHiddenOnes)
+{
+    QTemporaryDir dir;
+    seam.saveAnswer = dir.filePath("oee"); // no suffix: xlsx is added
+    seam.onDialog = [](QDialog* d) {
+        qobject_cast<OEETableHideColumnDlg*>(d)->boxes().at(3)->setChecked(true);
+        return int(QDialog::Accepted);
+    };
+    click("btn_hideColumn");
+    seam.boxAnswer = 0; // open it
+    click("btn_export");
+    EXPECT_EQ(seam.saveStart, "设备综合效率OEE-2024年5月6日");
+    EXPECT_EQ(seam.saveFilter, "EXCEL(*.xlsx *.xls)");
+    const QString path = dir.filePath("oee.xlsx");
+    ASSERT_TRUE(QFile::exists(path));
+    ASSERT_EQ(seam.boxes.size(), 1);
+    EXPECT_EQ(seam.boxes.at(0).title, "完成");
+    EXPECT_EQ(seam.boxes.at(0).buttons, (QStringList{"确定", "取消"}));
+    ASSERT_EQ(seam.opened.size(), 1);
+    EXPECT_EQ(seam.opened.at(0), QUrl::fromLocalFile(path));
+    // A-01: 570 min, run 575, processing 90, stops 60 and 3.48.
+    static const char expect[] = R"json({"sheets": ["Sheet1"], "active": 0, "content": {"Sheet1": {
+        "values": {"A1": "设备", "D1": "实际加工用时(分钟)", "J1": "OEE",
+                   "A2": "A-01", "B2": "570", "C2": "575.00", "D2": "90.00", "E2": "60.00", "F2": "3.48",
+                   "G2": "99.32%", "H2": "17.77%", "I2": "100.00%", "J2": "17.65%",
+                   "A3": "B-01", "C3": "0.00", "D3": "0",
+                   "A4": null, "B4": "570", "E4": "0", "F4": "0"},
+        "looks": {"A1": {"centred": true, "wrap": true}, "J4": {"centred": true, "wrap": true}}}}})json";
+    EXPECT_TRUE(checkWorkbook(path, QString::fromUtf8(expect)));
+}
+
+TEST_F(OeeTablePageTest, ExportFailureKeepsTheOldFileAndCancelWritesNothing)
+{
+    QTemporaryDir dir;
+    seam.saveAnswer = QString();
+    click("btn_export");
+    EXPECT_TRUE(seam.boxes.isEmpty());
+
+    // A read-only folder refuses the new file; root writes anywhere, so it
+    // gets a folder that cannot hold files at all.
+    const bool root = geteuid() == 0;
+    const QString path = root ? QStringLiteral("/proc/oee-export/old.xlsx") : dir.filePath("old.xlsx");
+    QFile old(path);
+    if (!root) {
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old content");
+        old.close();
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    }
+    seam.saveAnswer = path;
+    click("btn_export");
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(seam.boxes.size(), 1);
+    EXPECT_EQ(seam.boxes.at(0).title, "失败");
+    EXPECT_EQ(seam.boxes.at(0).text, "文件无法导出");
+    EXPECT_TRUE(seam.opened.isEmpty());
+    if (!root) {
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "old content");
+    }
+}

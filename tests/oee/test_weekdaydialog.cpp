@@ -1,0 +1,146 @@
+// The weekday dialog in both modes: durations while editing, the checks on
+// save, and what it reads back.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "oeeseam.h"
+#include "oeeweekdayvaluedlg.h"
+#include "zvtimeedit.h"
+
+namespace {
+
+void setTimes(OEEWeekdayValueDlg& dlg, int weekday, const QString& on, const QString& off)
+{
+    dlg.timeEdit(weekday, true)->setTime(QTime::fromString(on, "HH:mm"));
+    dlg.timeEdit(weekday, false)->setTime(QTime::fromString(off, "HH:mm"));
+}
+
+// Presses 确定; true when the dialog accepted.
+bool save(OEEWeekdayValueDlg& dlg)
+{
+    dlg.setResult(0);
+    QTest::mouseClick(dlg.findChild<QPushButton*>("btn_save"), Qt::LeftButton);
+    return dlg.result() == QDialog::Accepted;
+}
+
+} // namespace
+
+TEST(OeeWeekdayDialog, PlannedStopModeChecksNameAndTimes)
+{
+    oeetest::Seam seam;
+    struct Case {
+        const char* name;
+        const char* on;
+        const char* off;
+        const char* message; // nullptr: accepted
+    } cases[] = {
+        {"", "08:00", "09:00", "计划停机项 不能为空"},
+        {"a/b", "08:00", "09:00", "计划停机项 不能包含特殊字符"},
+        {"a\\b", "08:00", "09:00", "计划停机项 不能包含特殊字符"},
+        {"午休", "08:00", "09:00", "该 计划停机项 已经存在, 请重新输入"},
+        {"   ", "08:00", "09:00", nullptr},
+        {"会议", "10:00", "09:00", "存在开始时间大于结束时间，无效。"},
+        {"会议", "12:00", "12:00", nullptr},
+        {"会议", "08:00", "09:30", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OEEWeekdayValueDlg dlg;
+        dlg.setPlanShutVisible(true);
+        dlg.setDatas(QString(), {"午休", "保养"}, {}, {});
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(dlg.intervalEdit(i)->text(), "0");
+        dlg.findChild<QLineEdit*>("lineEdit_item")->setText(QString::fromUtf8(c.name));
+        setTimes(dlg, 0, c.on, c.off);
+        seam.boxes.clear();
+        EXPECT_EQ(save(dlg), c.message == nullptr);
+        if (c.message) {
+            ASSERT_EQ(seam.boxes.size(), 1);
+            EXPECT_EQ(seam.boxes.at(0).text, QString::fromUtf8(c.message));
+        }
+    }
+}
+
+TEST(OeeWeekdayDialog, DurationsAndReadBack)
+{
+    OEEWeekdayValueDlg dlg;
+    dlg.setPlanShutVisible(true);
+    dlg.setDatas("午休", {"午休"}, {}, {});
+    setTimes(dlg, 0, "08:00", "09:30");
+    EXPECT_EQ(dlg.intervalEdit(0)->text(), "01:30(90)");
+    setTimes(dlg, 1, "10:00", "09:00");
+    EXPECT_EQ(dlg.intervalEdit(1)->text(), "00:00(0)");
+    QString name;
+    MapIntVariantList week;
+    QStringList uuids{"stale"};
+    dlg.getDatas(name, week, uuids);
+    EXPECT_EQ(name, "午休"); // its own name may stay
+    ASSERT_EQ(week.size(), 7);
+    EXPECT_EQ(week.value(0), (QVariantList{"08:00:00", "09:30:00", 90.0}));
+    EXPECT_EQ(week.value(1).value(2).toDouble(), -60.0);
+    EXPECT_EQ(week.value(6), (QVariantList{"00:00:00", "00:00:00", 0.0}));
+    EXPECT_TRUE(uuids.isEmpty());
+
+    dlg.findChild<QPushButton*>("btn_clear")->click();
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(dlg.intervalEdit(i)->text(), "00:00(0)");
+}
+
+TEST(OeeWeekdayDialog, MachinesOnlyWhileTheBoxIsTicked)
+{
+    oeetest::Seam seam;
+    OEEWeekdayValueDlg dlg;
+    dlg.setPlanShutVisible(true);
+    dlg.setDatas("保养", {"保养"}, {{5, {"08:00:00", "09:00:00", 60.0}}}, {"m-1", "m-2"});
+    auto* box = dlg.findChild<QCheckBox*>("checkBox_selectMacs");
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(dlg.intervalEdit(5)->text(), "01:00(60)");
+    EXPECT_EQ(dlg.timeEdit(5, false)->time(), QTime(9, 0));
+    QString name;
+    MapIntVariantList week;
+    QStringList uuids;
+    dlg.getDatas(name, week, uuids);
+    EXPECT_EQ(uuids, (QStringList{"m-1", "m-2"}));
+    box->click(); // untick: every machine again
+    dlg.getDatas(name, week, uuids);
+    EXPECT_TRUE(uuids.isEmpty());
+    // Ticking and cancelling the machine choice leaves the box unticked.
+    seam.onDialog = [](QDialog*) { return int(QDialog::Rejected); };
+    box->click();
+    EXPECT_FALSE(box->isChecked());
+}
+
+TEST(OeeWeekdayDialog, WorkTimeModeRefusesReversedAndUnchangedWeeks)
+{
+    oeetest::Seam seam;
+    OEEWeekdayValueDlg dlg;
+    dlg.setPlanShutVisible(false);
+    MapIdxWorkTime week;
+    for (int i = 0; i < 7; ++i)
+        week.insert(i, oee_worktime_item{570, "08:00:00", "17:30:00"});
+    dlg.setWorkTimeValues(week);
+    EXPECT_EQ(dlg.intervalEdit(0)->text(), "09:30(570)");
+    EXPECT_TRUE(dlg.intervalEdit(0)->isReadOnly());
+    EXPECT_FALSE(save(dlg));
+    EXPECT_EQ(seam.texts().last(), "未修改");
+    // Changed and changed back is unchanged.
+    setTimes(dlg, 2, "09:00", "17:30");
+    setTimes(dlg, 2, "08:00", "17:30");
+    EXPECT_FALSE(save(dlg));
+    EXPECT_EQ(seam.texts().last(), "未修改");
+    setTimes(dlg, 3, "22:00", "06:00"); // crosses midnight: refused
+    EXPECT_FALSE(save(dlg));
+    EXPECT_EQ(seam.texts().last(), "存在上班时间大于下班时间，无效。");
+    setTimes(dlg, 3, "12:00", "12:00");
+    EXPECT_TRUE(save(dlg));
+    MapIdxWorkTime out;
+    dlg.getWorkTimeValues(out);
+    ASSERT_EQ(out.size(), 7);
+    EXPECT_EQ(out.value(3).workInterval, 0.0);
+    EXPECT_EQ(out.value(0).workInterval, 570.0);
+    EXPECT_EQ(out.value(0).workOn, "08:00:00");
+}
