@@ -100,6 +100,8 @@ OEEPlanShutSettingPage::OEEPlanShutSettingPage(QWidget* parent)
     tableView->setModel(&tableModel);
     delegate = new OEEPlanStopDataDelegate(this);
     tableView->setItemDelegate(delegate);
+    // A reset forgets the widths; the viewport is known only once shown.
+    connect(&tableModel, &QAbstractItemModel::modelReset, this, &OEEPlanShutSettingPage::spreadColumns);
 
     QDealCenter* dealer = QDealCenter::instance();
     connect(dealer, &QDealCenter::sAddPlanShutItemResult, this, &OEEPlanShutSettingPage::addPlanShutItemResult);
@@ -438,14 +440,25 @@ void OEEPlanShutSettingPage::addDateNode(const QString& date)
     comboBox->setCurrentIndex(at);
 }
 
+void OEEPlanShutSettingPage::spreadColumns()
+{
+    if (tableModel.columnCount() == 0)
+        return;
+    tableView->setColumnWidth(0, 200);
+    int rest = tableView->viewport()->width();
+    if (tableView->verticalScrollBar()->isVisible())
+        rest -= tableView->verticalScrollBar()->sizeHint().width();
+    tableView->setColumnWidth(1, qMax(0, rest - 200));
+}
+
 void OEEPlanShutSettingPage::resizeEvent(QResizeEvent* event)
 {
-    if (tableModel.columnCount() != 0) {
-        tableView->setColumnWidth(0, 200);
-        int rest = tableView->viewport()->width();
-        if (tableView->verticalScrollBar()->isVisible())
-            rest -= tableView->verticalScrollBar()->sizeHint().width();
-        tableView->setColumnWidth(1, qMax(0, rest - 200));
-    }
     QWidget::resizeEvent(event);
+    spreadColumns();
+}
+
+void OEEPlanShutSettingPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    spreadColumns();
 }

@@ -59,11 +59,13 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void setupUi();
     void retranslateUi();
+    void spreadColumns();
     void dateChanged();
     void nodeChanged(const QString& text);
     void addDateNode(const QString& date);

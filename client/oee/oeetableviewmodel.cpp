@@ -112,8 +112,11 @@ QVariant OEETableViewModel::cell(int row, int column) const
 
 QVariant OEETableViewModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role == Qt::TextAlignmentRole)
-        return kAlignCentre;
+    if (role == Qt::TextAlignmentRole) {
+        // Long titles ("计划上班时间(分钟)") wrap instead of being cut in
+        // evenly spread columns.
+        return orientation == Qt::Horizontal ? kAlignCentre | int(Qt::TextWordWrap) : kAlignCentre;
+    }
     if (role != Qt::DisplayRole)
         return QVariant();
     if (orientation == Qt::Vertical)

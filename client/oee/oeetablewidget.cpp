@@ -142,6 +142,8 @@ void OEETableWidget::setupUi()
     tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     tableView->horizontalHeader()->setHighlightSections(false);
+    // Two lines for titles that wrap.
+    tableView->horizontalHeader()->setMinimumHeight(2 * tableView->fontMetrics().height() + 10);
     // Work and run minutes are numbers: shown without digit grouping.
     tableView->setLocale(QLocale::c());
     top->addWidget(tableView, 1);

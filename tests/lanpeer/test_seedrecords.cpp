@@ -125,3 +125,19 @@ TEST(LanPeerSeedRecordsTest, DayOffsetsOfPowerAndStops)
     EXPECT_EQ(seed.abnormal.first().start, today + QStringLiteral(" 09:00:00"));
     EXPECT_EQ(seed.abnormal.first().end, today + QStringLiteral(" 09:05:00"));
 }
+
+// OEE settings given by day offset take effect from that day.
+TEST(LanPeerSeedRecordsTest, DayOffsetsOfOeeSettings)
+{
+    LanPeerSeed seed;
+    QString error;
+    ASSERT_TRUE(LanPeerSeed::fromJson(seedWith(R"("oee": {"outShutItems": ["a"],
+        "shutItems": [{"id": 1, "name": "n", "settings": [{"day": -7, "uuids": [], "weekdays": {"0": ["12:00:00", "13:00:00", 60]}}]}],
+        "workTimes": [{"day": -7, "weekdays": {"0": {"on": "08:00:00", "off": "16:00:00", "minutes": 480}}}]})"),
+        &seed, &error))
+        << error.toStdString();
+    const QString weekAgo = QDate::currentDate().addDays(-7).toString(QStringLiteral("yyyy-MM-dd"));
+    ASSERT_EQ(seed.shutItems.size(), 1);
+    EXPECT_EQ(seed.shutItems.first().settings.keys(), QStringList{weekAgo});
+    EXPECT_EQ(seed.workTimes.keys(), QStringList{weekAgo});
+}

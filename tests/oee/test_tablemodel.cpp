@@ -58,7 +58,8 @@ TEST_F(OeeTableModelTest, FreshModelHasTheTenHeadersAndNoRows)
                                            "品质通过率", "OEE"}));
     EXPECT_EQ(fresh.headerData(10, Qt::Horizontal).toString(), "Col 11");
     EXPECT_EQ(fresh.headerData(0, Qt::Vertical).toString(), "1");
-    EXPECT_EQ(fresh.headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), 0x84);
+    EXPECT_EQ(fresh.headerData(0, Qt::Vertical, Qt::TextAlignmentRole).toInt(), 0x84);
+    EXPECT_EQ(fresh.headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), 0x84 | Qt::TextWordWrap);
 }
 
 TEST_F(OeeTableModelTest, RowsAreTheUuidsOnceEachWithNamesFiguresAndAnEmptyRecord)

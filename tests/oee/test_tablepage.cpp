@@ -24,6 +24,8 @@
 #include "oeetablehidecolumndlg.h"
 #include "oeetableviewmodel.h"
 #include "oeetablewidget.h"
+#include "qdealcenter.h"
+#include "zvoeewidgetmodule.h"
 #include "zvdatetimeedit.h"
 
 using oeetest::record;
@@ -392,4 +394,38 @@ TEST_F(OeeTablePageTest, ExportFailureKeepsTheOldFileAndCancelWritesNothing)
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
         EXPECT_EQ(old.readAll(), "old content");
     }
+}
+
+// Without a server nothing would end a wait: no request, no busy indicator.
+TEST(OeeAdapter, WithoutAServerTheTablePageOpensWithoutWaiting)
+{
+    oeetest::Seam seam;
+    int busy = 0;
+    seam.onBusy = [&](QDialog*) {
+        ++busy;
+        return 1;
+    };
+    ASSERT_FALSE(QDealCenter::instance()->hasClient());
+    ZVOEEWidgetModule adapter;
+    ZVOEEWidgetModule::oeeTablePageShowCB(nullptr); // no context: nothing
+    EXPECT_EQ(adapter.table(), nullptr);
+    ZVOEEWidgetModule::oeeTablePageShowCB(&adapter);
+    ASSERT_NE(adapter.table(), nullptr);
+    EXPECT_TRUE(adapter.table()->isVisible());
+    OEETableWidget* first = adapter.table();
+    ZVOEEWidgetModule::oeeTablePageShowCB(&adapter);
+    EXPECT_EQ(adapter.table(), first);
+    EXPECT_EQ(busy, 0);
+    // A result of another type or day is dropped.
+    MapDateOeedata data;
+    data.insert(first->shownDate(), oee_date_data());
+    data[first->shownDate()].macDatas.insert("A", oee_mac_data());
+    adapter.loadOEEDataResult({"A"}, first->shownDate(), first->shownDate(), 5, data);
+    EXPECT_EQ(first->model()->rowCount(), 0);
+    adapter.loadOEEDataResult({"A"}, first->shownDate(), "2000-01-01", 1, data);
+    EXPECT_EQ(first->model()->rowCount(), 0);
+    adapter.loadOEEDataResult({"A"}, first->shownDate(), first->shownDate(), 1, data);
+    EXPECT_EQ(first->model()->rowCount(), 1);
+    first->hide();
+    delete first;
 }

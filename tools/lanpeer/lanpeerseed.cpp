@@ -604,7 +604,7 @@ void readShutItems(const QJsonArray& list, LanPeerSeed* seed, QString* error)
         const QJsonArray settings = f.array("settings");
         for (int k = 0; k < settings.size() && f.ok(); ++k) {
             Fields s(settings.at(k), f.where() + QStringLiteral(".settings"), error);
-            const QString date = s.date("date");
+            const QString date = s.dayOrDate("date"); // a day offset keeps a demo's settings current
             oee_plan_shut_data data;
             data.name = item.name;
             data.uuids = s.texts("uuids");
@@ -634,7 +634,7 @@ void readShutItems(const QJsonArray& list, LanPeerSeed* seed, QString* error)
 void readWorkTimes(const QJsonArray& list, LanPeerSeed* seed, QString* error)
 {
     eachEntry(list, "oee.workTimes", error, [&](Fields& f) {
-        const QString date = f.date("date");
+        const QString date = f.dayOrDate("date");
         QMap<int, oee_worktime_item> days;
         readWeekdays(f, f.object("weekdays"), [&](int day, const QJsonValue& v) {
             const QJsonObject o = v.toObject();

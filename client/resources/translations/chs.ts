@@ -1175,6 +1175,140 @@
     </message>
 </context>
 <context>
+    <name>OEESetPlanWorkTimeDlg</name>
+    <message>
+        <source>修改计划上下班时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上班时间:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下班时间:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用时:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>存在上班时间大于下班时间，无效。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置上班时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改计划上班时间%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OEESetPlanWorkTimePage</name>
+    <message>
+        <source>修改</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置计划上班时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上班时间:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下班时间:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用时:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>一</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>OEESettingWidget</name>
     <message>
         <source>提示</source>

@@ -1730,6 +1730,140 @@ Command line %4</translation>
     </message>
 </context>
 <context>
+    <name>OEESetPlanWorkTimeDlg</name>
+    <message>
+        <source>修改计划上下班时间</source>
+        <translation>Modify the planned working time</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>上班时间:</source>
+        <translation>Work begins:</translation>
+    </message>
+    <message>
+        <source>下班时间:</source>
+        <translation>Work ends:</translation>
+    </message>
+    <message>
+        <source>用时:</source>
+        <translation>Duration:</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>存在上班时间大于下班时间，无效。</source>
+        <translation>Work ends before it begins: not valid.</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>设置上班时间</source>
+        <translation>Setting the working time</translation>
+    </message>
+    <message>
+        <source>修改计划上班时间%1</source>
+        <translation>Modifying the planned working time%1</translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation> succeeded</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation> failed</translation>
+    </message>
+    <message>
+        <source>一</source>
+        <translation>Mon</translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation>Tue</translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation>Wed</translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation>Thu</translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation>Fri</translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation>Sat</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>Sun</translation>
+    </message>
+</context>
+<context>
+    <name>OEESetPlanWorkTimePage</name>
+    <message>
+        <source>修改</source>
+        <translation>Modify</translation>
+    </message>
+    <message>
+        <source>设置计划上班时间</source>
+        <translation>Set the planned working time</translation>
+    </message>
+    <message>
+        <source>上班时间:</source>
+        <translation>Work begins:</translation>
+    </message>
+    <message>
+        <source>下班时间:</source>
+        <translation>Work ends:</translation>
+    </message>
+    <message>
+        <source>用时:</source>
+        <translation>Duration:</translation>
+    </message>
+    <message>
+        <source>一</source>
+        <translation>Mon</translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation>Tue</translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation>Wed</translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation>Thu</translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation>Fri</translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation>Sat</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>Sun</translation>
+    </message>
+</context>
+<context>
     <name>OEESettingWidget</name>
     <message>
         <source>提示</source>
