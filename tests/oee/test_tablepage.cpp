@@ -405,7 +405,12 @@ TEST(OeeAdapter, WithoutAServerTheTablePageOpensWithoutWaiting)
         ++busy;
         return 1;
     };
-    ASSERT_FALSE(QDealCenter::instance()->hasClient());
+    // The dispatcher's thread makes its idle client when it starts: let that
+    // happen, then drop it, as a logout does.
+    QDealCenter* dealer = QDealCenter::instance();
+    QMetaObject::invokeMethod(dealer, [] {}, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(dealer, "cancelLogin", Qt::BlockingQueuedConnection);
+    ASSERT_FALSE(dealer->hasClient());
     ZVOEEWidgetModule adapter;
     ZVOEEWidgetModule::oeeTablePageShowCB(nullptr); // no context: nothing
     EXPECT_EQ(adapter.table(), nullptr);
