@@ -173,6 +173,14 @@ void macAbnormalResult(void* context, const QString& uuid, const QString& abnDat
     emit dealer->sUpdateOeeMacPlanOutShut(uuid, abnDate, strType, ideal);
 }
 
+// The message carries the used length first; the signal passes the total
+// first.
+void bobbinThreadResult(void* context, const QString& uuid, int usedLength, int totalLength)
+{
+    if (QDealCenter* dealer = dispatcherFor(context))
+        emit dealer->sUpdateBaseLineInfo(uuid, totalLength, usedLength);
+}
+
 } // namespace
 
 // Answer to the login request. On success the connection settings are
@@ -239,7 +247,7 @@ void ZVUVClient::registerResultCallbacks(ZVProtocolResolver* r)
 
     // machine pushes and machine days
     r->setLanMacLoginResultCB(&emits<&D::sMacLoginForRemote>);
-    r->setLanMacUpdateBobbinThreadResultCB(&emits<&D::sUpdateBaseLineInfo>);
+    r->setLanMacUpdateBobbinThreadResultCB(&bobbinThreadResult);
     r->setLanMacUpdateAxisSpeedResultCB(&emits<&D::sUpdateAxisSpeed>);
     r->setLanMacStateResultCB(&macStateWidened);
     r->setLanMacWorkLogCB(&invokes<updateMacWorkLogResult>);

@@ -1,39 +1,46 @@
 #include "zvmacdatapage.h"
 
-#include <QLabel>
+#include "ui_zvmacdatapage.h"
+#include "zvmacpage.h"
 
 ZVMacDataPage::ZVMacDataPage(QWidget* parent)
     : QMainWindow(parent)
-    , m_label(new QLabel(this))
+    , ui(new Ui::ZVMacDataPage)
 {
-    m_label->setAlignment(Qt::AlignCenter);
-    m_label->setTextFormat(Qt::PlainText);
-    setCentralWidget(m_label);
-    retranslate();
+    ui->setupUi(this);
+    if (!macPage) {
+        macPage = new ZVMacPage;
+        setCentralWidget(macPage); // replaces and deletes the form's central widget
+    }
+}
+
+ZVMacDataPage::~ZVMacDataPage()
+{
+    delete ui;
 }
 
 void ZVMacDataPage::setCurrentMac(const QString& uuid, const QString& macName)
 {
-    if (m_uuid != uuid)
-        m_uuid = uuid;
-    if (m_macName != macName)
-        m_macName = macName;
-    retranslate();
+    macPage->setCurrentMac(uuid, macName);
 }
 
 void ZVMacDataPage::refresh()
 {
-    if (!m_uuid.isEmpty())
-        ++m_refreshCount;
+    ++m_refreshCount;
+    macPage->refresh();
 }
 
 void ZVMacDataPage::resetPage()
 {
-    m_refreshCount = 0;
+    macPage->resetData();
 }
 
 void ZVMacDataPage::retranslate()
 {
-    const QString page = tr("数据统计");
-    m_label->setText(m_macName.isEmpty() ? page : QStringLiteral("%1\n%2").arg(page, m_macName));
+    macPage->retranslate();
+}
+
+QString ZVMacDataPage::currentUuid() const
+{
+    return macPage->currentUuid();
 }

@@ -1,11 +1,15 @@
-// ZVMacDataPage: the machine data page of the work area (page 0). For now a
-// placeholder that keeps the page's interface and remembers the selection.
+// ZVMacDataPage: the work area's machine data page, a main window whose only
+// content is one machine day page. The work area reaches the day page only
+// through the four operations below.
 #ifndef ZVMACDATAPAGE_H
 #define ZVMACDATAPAGE_H
 
 #include <QMainWindow>
 
-class QLabel;
+class ZVMacPage;
+namespace Ui {
+class ZVMacDataPage;
+}
 
 class ZVMacDataPage : public QMainWindow
 {
@@ -13,19 +17,21 @@ class ZVMacDataPage : public QMainWindow
 
 public:
     explicit ZVMacDataPage(QWidget* parent = nullptr);
+    ~ZVMacDataPage() override;
 
     void setCurrentMac(const QString& uuid, const QString& macName);
     void refresh();
     void resetPage();
     void retranslate();
 
-    QString currentUuid() const { return m_uuid; }
+    ZVMacPage* page() const { return macPage; }
+    // Refreshes asked for since construction (a machine set or not).
     int refreshCount() const { return m_refreshCount; }
+    QString currentUuid() const;
 
 private:
-    QLabel* m_label;
-    QString m_uuid;
-    QString m_macName;
+    Ui::ZVMacDataPage* ui;
+    ZVMacPage* macPage = nullptr;
     int m_refreshCount = 0;
 };
 

@@ -1,27 +1,33 @@
 #include "zvstatisticpage.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
+#include "ui_zvstatisticpage.h"
+#include "zvmacpanelpage.h"
 
 ZVStatisticPage::ZVStatisticPage(QWidget* parent)
     : QWidget(parent)
-    , m_panel(new QLabel(this))
+    , ui(new Ui::ZVStatisticPage)
 {
-    resize(867, 701);
-    m_panel->setAlignment(Qt::AlignCenter);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_panel);
-    retranslate();
+    ui->setupUi(this);
 }
 
-void ZVStatisticPage::hidePanel()
+ZVStatisticPage::~ZVStatisticPage()
 {
-    if (!m_panel->isHidden())
-        m_panel->hide();
+    delete ui;
 }
 
 void ZVStatisticPage::retranslate()
 {
-    setWindowTitle(tr("设备统计面板"));
-    m_panel->setText(tr("统计面板"));
+    // The title follows the language too, not only the panel.
+    setWindowTitle(QCoreApplication::translate("ZVStatisticPage", "设备统计面板"));
+    ui->page_style2->retranslate();
+}
+
+void ZVStatisticPage::hidePanel()
+{
+    ui->page_style2->hidePanel();
+}
+
+ZVMacPanelPage* ZVStatisticPage::panel() const
+{
+    return ui->page_style2;
 }

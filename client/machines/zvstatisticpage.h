@@ -1,11 +1,15 @@
-// ZVStatisticPage: the statistics window (统计面板). For now a placeholder
-// window with the page's interface.
+// ZVStatisticPage: the statistics window (设备统计面板), a top-level window
+// holding one machine state panel. The work area makes it on demand and
+// deletes it at logout; closing it only hides it.
 #ifndef ZVSTATISTICPAGE_H
 #define ZVSTATISTICPAGE_H
 
 #include <QWidget>
 
-class QLabel;
+class ZVMacPanelPage;
+namespace Ui {
+class ZVStatisticPage;
+}
 
 class ZVStatisticPage : public QWidget
 {
@@ -13,12 +17,16 @@ class ZVStatisticPage : public QWidget
 
 public:
     explicit ZVStatisticPage(QWidget* parent = nullptr);
+    ~ZVStatisticPage() override;
 
-    void hidePanel();
+    // The panel's texts and the window's title.
     void retranslate();
+    void hidePanel();
+
+    ZVMacPanelPage* panel() const;
 
 private:
-    QLabel* m_panel;
+    Ui::ZVStatisticPage* ui;
 };
 
 #endif

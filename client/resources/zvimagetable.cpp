@@ -219,26 +219,35 @@ void drawRight(QPainter& p, int w, int h) { chevron(p, w, h, false, kIdle); }
 void drawRightHover(QPainter& p, int w, int h) { chevron(p, w, h, false, kHover); }
 void drawRightPressed(QPainter& p, int w, int h) { chevron(p, w, h, false, kPressed); }
 
-// ---- login dialog: server state dots and the banner
+// ---- machine state balls (also the login dialog's server state dots), the banner
 
-void stateDot(QPainter& p, int w, int h, const QColor& colour)
+// The machine state balls: a shaded ball on a transparent square, light from
+// the upper left. The login dialog shows the grey and green ones scaled down
+// as its server state dots; the state panel draws all four at 160 x 160.
+void stateBall(QPainter& p, int w, int h, const QColor& colour)
 {
-    QRadialGradient shine(w * 0.38, h * 0.35, w * 0.6);
-    shine.setColorAt(0, colour.lighter(150));
-    shine.setColorAt(1, colour);
-    p.setPen(QPen(colour.darker(130), w / 16.0));
-    p.setBrush(shine);
-    p.drawEllipse(QRectF(w * 0.1, h * 0.1, w * 0.8, h * 0.8));
+    const QRectF ball(w * 0.06, h * 0.06, w * 0.88, h * 0.88);
+    QRadialGradient shade(w * 0.36, h * 0.32, w * 0.62, w * 0.36, h * 0.32);
+    shade.setColorAt(0, colour.lighter(175));
+    shade.setColorAt(0.45, colour);
+    shade.setColorAt(1, colour.darker(150));
+    p.setPen(Qt::NoPen);
+    p.setBrush(shade);
+    p.drawEllipse(ball);
+    QRadialGradient gloss(w * 0.38, h * 0.26, w * 0.26);
+    gloss.setColorAt(0, QColor(255, 255, 255, 170));
+    gloss.setColorAt(1, QColor(255, 255, 255, 0));
+    p.setBrush(gloss);
+    p.drawEllipse(QRectF(w * 0.16, h * 0.1, w * 0.44, h * 0.32));
 }
 
-void drawGray(QPainter& p, int w, int h) { stateDot(p, w, h, QColor(0xA0, 0xA4, 0xAB)); }
-void drawGreen(QPainter& p, int w, int h) { stateDot(p, w, h, QColor(0x2E, 0xB8, 0x4B)); }
+void drawGray(QPainter& p, int w, int h) { stateBall(p, w, h, QColor(0xB4, 0xB8, 0xBE)); }
+void drawBlue(QPainter& p, int w, int h) { stateBall(p, w, h, QColor(0x3A, 0x8D, 0xE8)); }
+void drawGreen(QPainter& p, int w, int h) { stateBall(p, w, h, QColor(0x2E, 0xB8, 0x4B)); }
+void drawRed(QPainter& p, int w, int h) { stateBall(p, w, h, QColor(0xE5, 0x39, 0x35)); }
 
 // ---- group trees: the two other machine state balls, the check marks, the
 // account and operator pictures and the remove button.
-
-void drawBlue(QPainter& p, int w, int h) { stateDot(p, w, h, QColor(0x1E, 0x88, 0xE5)); }
-void drawRed(QPainter& p, int w, int h) { stateDot(p, w, h, QColor(0xE5, 0x39, 0x35)); }
 
 void drawCircle(QPainter& p, int w, int h)
 {
@@ -601,10 +610,10 @@ const std::vector<ZVImageRow>& zvImageTable()
 {
     static const std::vector<ZVImageRow> table = {
         {"images/onlyLogo.png", 256, 256, drawLogo, false},
-        {"images/gray.png", 24, 24, drawGray, false},
-        {"images/green.png", 24, 24, drawGreen, false},
-        {"images/blue.png", 24, 24, drawBlue, false},
-        {"images/red.png", 24, 24, drawRed, false},
+        {"images/gray.png", 128, 128, drawGray, false},
+        {"images/blue.png", 128, 128, drawBlue, false},
+        {"images/green.png", 128, 128, drawGreen, false},
+        {"images/red.png", 128, 128, drawRed, false},
         {"images/circle.png", 24, 24, drawCircle, false},
         {"images/checked.png", 24, 24, drawChecked, false},
         {"images/cancel.png", 24, 24, drawCancel, false},

@@ -1,6 +1,8 @@
 #include "shellapp.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QThreadPool>
 
@@ -11,8 +13,19 @@
 
 namespace shell {
 
+void useFontAliases()
+{
+    if (qEnvironmentVariableIsSet("FONTCONFIG_FILE"))
+        return; // the user's own choice
+    const QFileInfo program(QStringLiteral("/proc/self/exe"));
+    const QString conf = QFileInfo(program.canonicalFilePath()).absolutePath() + QStringLiteral("/fonts/zvfonts.conf");
+    if (QFileInfo::exists(conf))
+        qputenv("FONTCONFIG_FILE", QFile::encodeName(conf));
+}
+
 void setApplicationAttributes()
 {
+    useFontAliases();
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 }

@@ -6,8 +6,13 @@
 
 namespace shell {
 
-// Before the application object: high-DPI scaling, pass-through rounding.
+// Before the application object: the font aliases beside the program
+// (fonts/zvfonts.conf maps the families the forms name to Debian's fonts),
+// high-DPI scaling, pass-through rounding.
 void setApplicationAttributes();
+// Points fontconfig at fonts/zvfonts.conf beside the program when it is
+// there and FONTCONFIG_FILE is not set already.
+void useFontAliases();
 // After it: hiding or closing windows never ends the program by itself
 // (only the two windows' close does); the program's name and icon.
 void configureApplication();

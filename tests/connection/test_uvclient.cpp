@@ -446,7 +446,7 @@ TEST_F(UVClientCallbackTest, ReplySignalsCarryTheValues)
         {"sUpdateBaseLineInfo",
             [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sUpdateBaseLineInfo, "sUpdateBaseLineInfo"); },
             [](R& r) { r.lanMacUpdateBobbinThreadResponse(QStringLiteral("u3"), 12, 40); },
-            {QStringLiteral("u3"), 12, 40}},
+            {QStringLiteral("u3"), 40, 12}}, // used 12 of 40: the signal passes the total first
         {"sUpdateAxisSpeed", [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sUpdateAxisSpeed, "sUpdateAxisSpeed"); },
             [](R& r) { r.lanMacUpdateAxisSpeedResponse(QStringLiteral("u4"), 1800); }, {QStringLiteral("u4"), 1800}},
         {"sGetMacPageRuntimeByDateResult",

@@ -278,11 +278,13 @@ TEST_F(PeerTest, OeeFiguresOfASpan)
     const QList<ClientCall> live = repliesTo(*client, [&](ZVProtocolResolver& r) { r.lanQueryDateOEEData(today, today, 5); });
     ASSERT_EQ(live.size(), 1);
     EXPECT_EQ(stops.first().args.at(2).toList(), live.first().args.at(2).toList());
-    // Today's stops in the seed: 一车间 断线 720 s, 缺料 1800 s, 等待 1800 s.
+    // Today's stops in the seed: 一车间 断线 720 s, 缺料 1800 s, 等待 1800 s,
+    // and A-01's day of one stop of each kind of reason.
     const QVariantList todayStops = live.first().args.at(2).toList();
     ASSERT_EQ(todayStops.size(), 2);
     EXPECT_EQ(todayStops.at(0).toList().at(1).toMap(),
-        (QVariantMap{{u("断线"), 720.0}, {u("缺料"), 1800.0}, {u("等待"), 1800.0}}));
+        (QVariantMap{{u("断线"), 720.0}, {u("缺料"), 1800.0}, {u("等待"), 1800.0}, {u("离岗"), 1800.0}, {u("换料"), 480.0},
+            {u("球线"), 300.0}, {u("等待模板"), 600.0}, {u("其他"), 600.0}}));
 
     const QList<ClientCall> backwards = repliesTo(*client, [&](ZVProtocolResolver& r) { r.lanQueryDateOEEData(monday, monday.addDays(-1), 1); });
     EXPECT_EQ(backwards, (QList<ClientCall>{clientCall("setLanQueryDateOEEDataResultCB", 1, QList<QVariant>{}, QList<QVariant>{}, QList<QVariant>{})}));

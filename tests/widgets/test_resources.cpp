@@ -36,6 +36,11 @@ TEST(ResourcesTest, EveryNamedImageLoadsAtItsSize)
         {":/image/images/datetimeicon/right.png", 16, 16},
         {":/image/images/datetimeicon/right_hover.png", 16, 16},
         {":/image/images/datetimeicon/right_pressed.png", 16, 16},
+        // The machine state balls of the state panel.
+        {":/image/images/gray.png", 128, 128},
+        {":/image/images/blue.png", 128, 128},
+        {":/image/images/green.png", 128, 128},
+        {":/image/images/red.png", 128, 128},
     };
     for (const Case& c : cases) {
         const QImage image(QString::fromLatin1(c.path));

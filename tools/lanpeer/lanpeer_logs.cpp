@@ -8,6 +8,8 @@
 // recorded but change nothing.
 #include "lanpeer_p.h"
 
+#include <limits>
+
 #include <QDateTime>
 #include <QHash>
 #include <QVector>
@@ -329,8 +331,11 @@ void onQueryLog2(LanPeerSession& s, const QString& timestamp, const QString& beg
 }
 
 // A machine's day: its runs (0x070a, not sent for a day without runs), its
-// power periods by start, its abnormal stops by reason with the day's most
-// frequent abnormal type and its abnormal seconds, and its alarms by text.
+// power periods by start, its abnormal stops by reason (the key packs kind,
+// sub-number and number of stops, kind | sub << 8 | stops << 16, the value
+// is their seconds) with the day's most frequent abnormal type and its
+// abnormal seconds, its alarms by text, and then the day's plan (0x0021)
+// when it has one.
 void onQueryMacDatas(LanPeerSession& s, const QString& uuid, const QString& date)
 {
     const mac_info* m = s.peer->machine(uuid);
@@ -351,14 +356,19 @@ void onQueryMacDatas(LanPeerSession& s, const QString& uuid, const QString& date
     QMap<QString, int> periods;
     eachIn(one, data.power, date, date, kBootTime,
         [&](const mac_info&, const LanPeerPower& p) { periods.insert(p.boot, lanpeer::secondsBetween(p.boot, p.shutdown)); });
-    QMap<int, int> byReason;
+    QMap<int, QPair<int, int>> stopsOfReason; // kind | sub << 8 -> (stops, seconds)
     QMap<QString, int> byType;
     int abnormalSeconds = 0;
     eachIn(one, data.abnormal, date, date, kAbnormalTime, [&](const mac_info&, const LanPeerAbnormal& a) {
-        ++byReason[a.reason];
+        QPair<int, int>& r = stopsOfReason[(a.kind & 0xff) | (a.sub & 0xff) << 8];
+        r.first = qMin(r.first + 1, 0x7fff);
+        r.second += lanpeer::secondsBetween(a.start, a.end);
         ++byType[a.type];
         abnormalSeconds += lanpeer::secondsBetween(a.start, a.end);
     });
+    QMap<int, int> byReason;
+    for (auto it = stopsOfReason.cbegin(); it != stopsOfReason.cend(); ++it)
+        byReason.insert(it.key() | it.value().first << 16, it.value().second);
     QString mostFrequent;
     for (auto it = byType.cbegin(); it != byType.cend(); ++it)
         if (mostFrequent.isEmpty() || it.value() > byType.value(mostFrequent))
@@ -371,6 +381,16 @@ void onQueryMacDatas(LanPeerSession& s, const QString& uuid, const QString& date
     r.lanMacRunTimeResponse(uuid, date, periods);
     r.lanMacAbnormalResponse(uuid, date, byReason, mostFrequent, abnormalSeconds);
     r.lanMacAlarmLogResponse(uuid, date, alarms);
+
+    bool planned = false;
+    qint64 planCount = 0;
+    for (const LanPeerPlan& p : data.plans)
+        if (p.uuid == uuid && p.date == date) {
+            planned = true;
+            planCount += p.count;
+        }
+    if (planned)
+        r.lanUpdateMacPlanResponse(uuid, date, int(qMin<qint64>(planCount, std::numeric_limits<int>::max())));
 }
 
 // The peer reads the four texts as: first day, last day ("yyyy-MM-dd"),

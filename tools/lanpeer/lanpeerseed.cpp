@@ -458,7 +458,7 @@ void readRuns(const QJsonArray& list, LanPeerSeed* seed, QString* error)
     });
 }
 
-// A time of a power period or an unplanned stop: "yyyy-MM-dd HH:mm:ss"
+// A time of a power period, an alarm or a stop: "yyyy-MM-dd HH:mm:ss"
 // under key, or, when the entry gives "day" (whole days from today, 0
 // today), a time of that day "HH:mm:ss" under key; dated demo data then
 // always has today.
@@ -494,11 +494,11 @@ void readAlarms(const QJsonArray& list, LanPeerSeed* seed, QString* error)
     eachEntry(list, "alarms", error, [&](Fields& f) {
         LanPeerAlarm a;
         a.uuid = f.text("uuid");
-        a.time = f.time("time");
+        a.time = timeOnDay(f, "time");
         a.content = f.text("content");
         // An empty "solved" is an alarm nobody has solved yet.
         if (!f.text("solved", true).isEmpty())
-            a.solved = f.time("solved");
+            a.solved = timeOnDay(f, "solved");
         if (machineKnown(f, seed, a.uuid) && (a.solved.isEmpty() || ordered(f, a.time, a.solved))) {
             seed->alarms.append(a);
             noteLogDay(f, seed, a.time);
@@ -513,6 +513,8 @@ void readAbnormal(const QJsonArray& list, LanPeerSeed* seed, QString* error)
         a.uuid = f.text("uuid");
         a.reason = int(f.number("reason", 0, 12, 0));
         a.type = f.text("type");
+        a.kind = int(f.number("kind", 0, 255, a.reason >= 1 && a.reason <= 7 ? a.reason : 7));
+        a.sub = int(f.number("sub", 0, 255, 0));
         a.start = timeOnDay(f, "start");
         a.inplace = timeOnDay(f, "inplace");
         a.end = timeOnDay(f, "end");
@@ -529,8 +531,8 @@ void readStops(const QJsonArray& list, LanPeerSeed* seed, QString* error)
         LanPeerStop s;
         s.uuid = f.text("uuid");
         s.reason = int(f.number("reason", 0, 127, 0));
-        s.start = f.time("start");
-        s.end = f.time("end");
+        s.start = timeOnDay(f, "start");
+        s.end = timeOnDay(f, "end");
         if (machineKnown(f, seed, s.uuid) && ordered(f, s.start, s.end)) {
             seed->stops.append(s);
             noteLogDay(f, seed, s.start);

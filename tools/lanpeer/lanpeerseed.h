@@ -58,6 +58,11 @@ struct LanPeerAbnormal {
     QString uuid;
     int reason = 0; // 0 to 12, the client's abnormal-stop reasons
     QString type;   // the reason as text
+    // The day page's reason: kind 100 (sub 1 left the post, 2 material
+    // change), kind 2 (sub 1 to 4, quality faults) or kinds 1 to 7; without
+    // them in the seed, kind is the reason (7 beyond 7) and sub 0.
+    int kind = 0;
+    int sub = 0;
     QString start;
     QString inplace; // someone arrived at the machine
     QString end;

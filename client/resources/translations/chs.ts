@@ -310,6 +310,10 @@
         <source>数据统计</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>MainWindow</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ZVMacPlanDialog</name>
@@ -1655,6 +1659,316 @@
     <name>ZVOEEWidgetModule</name>
     <message>
         <source>加载数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DKChartViewItem</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上一页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>title</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DKMachinePage</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加工分布</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加工时间分布</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件加工统计</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加工件数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2件)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVMacPage</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加工总个数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>计划率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>运行时长</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加工时长</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主轴转速</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>底线总长度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>底线已用长度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>风格1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>风格2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>前一天</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>后一天</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当天</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>yyyy-MM-dd</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0%(0/0)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1%(%2/%3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1(+%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>离岗</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>换料</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>抛线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>跳针</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>球线</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>尺寸</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备故障</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>品质不良</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待模板</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待物料</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>换线调试</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>断针</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>原因%1-%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVMacPanelPage</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备总数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在线设备数：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工作设备数：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未工作设备数：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>离线设备数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加工总产值</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVMacPanelItem</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日产量</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVMacProcess</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加工详情</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVMacRuntime</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>运行时长</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1(+%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVMacProcessAbnAreaChart</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加工/异常/报警</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加工个数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加工用时</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>异常个数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>异常用时</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1(%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1
+%2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

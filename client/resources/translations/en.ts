@@ -865,6 +865,10 @@ Command line %4</translation>
         <source>数据统计</source>
         <translation>Machine data</translation>
     </message>
+    <message>
+        <source>MainWindow</source>
+        <translation>MainWindow</translation>
+    </message>
 </context>
 <context>
     <name>ZVMacPlanDialog</name>
@@ -2211,6 +2215,318 @@ Command line %4</translation>
     <message>
         <source>加载数据</source>
         <translation>Loading data</translation>
+    </message>
+</context>
+<context>
+    <name>DKChartViewItem</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>上一页</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>下一页</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>title</source>
+        <translation>title</translation>
+    </message>
+</context>
+<context>
+    <name>DKMachinePage</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>加工分布</source>
+        <translation>Pieces by file</translation>
+    </message>
+    <message>
+        <source>加工时间分布</source>
+        <translation>Processing time by file</translation>
+    </message>
+    <message>
+        <source>文件加工统计</source>
+        <translation>Processing by file</translation>
+    </message>
+    <message>
+        <source>加工件数</source>
+        <translation>Pieces</translation>
+    </message>
+    <message>
+        <source>%1 (%2件)</source>
+        <translation>%1 (%2 pcs)</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>ZVMacPage</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>加工总个数</source>
+        <translation>Pieces</translation>
+    </message>
+    <message>
+        <source>计划率</source>
+        <translation>Plan rate</translation>
+    </message>
+    <message>
+        <source>运行时长</source>
+        <translation>Run time</translation>
+    </message>
+    <message>
+        <source>加工时长</source>
+        <translation>Processing time</translation>
+    </message>
+    <message>
+        <source>主轴转速</source>
+        <translation>Spindle speed</translation>
+    </message>
+    <message>
+        <source>底线总长度</source>
+        <translation>Bobbin thread total</translation>
+    </message>
+    <message>
+        <source>底线已用长度</source>
+        <translation>Bobbin thread used</translation>
+    </message>
+    <message>
+        <source>风格1</source>
+        <translation>View 1</translation>
+    </message>
+    <message>
+        <source>风格2</source>
+        <translation>View 2</translation>
+    </message>
+    <message>
+        <source>前一天</source>
+        <translation>Previous day</translation>
+    </message>
+    <message>
+        <source>后一天</source>
+        <translation>Next day</translation>
+    </message>
+    <message>
+        <source>当天</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>yyyy-MM-dd</source>
+        <translation>yyyy-MM-dd</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>0%(0/0)</source>
+        <translation>0%(0/0)</translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation>00:00:00</translation>
+    </message>
+    <message>
+        <source>%1%(%2/%3)</source>
+        <translation>%1%(%2/%3)</translation>
+    </message>
+    <message>
+        <source>%1(+%2)</source>
+        <translation>%1(+%2)</translation>
+    </message>
+    <message>
+        <source>离岗</source>
+        <translation>Left the post</translation>
+    </message>
+    <message>
+        <source>换料</source>
+        <translation>Material change</translation>
+    </message>
+    <message>
+        <source>抛线</source>
+        <translation>Thread throw</translation>
+    </message>
+    <message>
+        <source>跳针</source>
+        <translation>Skipped stitch</translation>
+    </message>
+    <message>
+        <source>球线</source>
+        <translation>Thread ball</translation>
+    </message>
+    <message>
+        <source>尺寸</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>设备故障</source>
+        <translation>Machine fault</translation>
+    </message>
+    <message>
+        <source>品质不良</source>
+        <translation>Poor quality</translation>
+    </message>
+    <message>
+        <source>等待模板</source>
+        <translation>Waiting for template</translation>
+    </message>
+    <message>
+        <source>等待物料</source>
+        <translation>Waiting for material</translation>
+    </message>
+    <message>
+        <source>换线调试</source>
+        <translation>Changeover</translation>
+    </message>
+    <message>
+        <source>断针</source>
+        <translation>Broken needle</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>原因%1-%2</source>
+        <translation>Reason %1-%2</translation>
+    </message>
+</context>
+<context>
+    <name>ZVMacPanelPage</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>设备总数</source>
+        <translation>Machines</translation>
+    </message>
+    <message>
+        <source>在线设备数：</source>
+        <translation>Online:</translation>
+    </message>
+    <message>
+        <source>工作设备数：</source>
+        <translation>Working:</translation>
+    </message>
+    <message>
+        <source>未工作设备数：</source>
+        <translation>Not working:</translation>
+    </message>
+    <message>
+        <source>离线设备数</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>加工总产值</source>
+        <translation>Total output</translation>
+    </message>
+</context>
+<context>
+    <name>ZVMacPanelItem</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>日产量</source>
+        <translation>Daily output</translation>
+    </message>
+</context>
+<context>
+    <name>ZVMacProcess</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>加工详情</source>
+        <translation>Processing details</translation>
+    </message>
+    <message>
+        <source>%1
+%2</source>
+        <translation>%1
+%2</translation>
+    </message>
+</context>
+<context>
+    <name>ZVMacRuntime</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>运行时长</source>
+        <translation>Run time</translation>
+    </message>
+    <message>
+        <source>%1</source>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>%1(+%2)</source>
+        <translation>%1(+%2)</translation>
+    </message>
+</context>
+<context>
+    <name>ZVMacProcessAbnAreaChart</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>加工/异常/报警</source>
+        <translation>Processing/abnormal/alarms</translation>
+    </message>
+    <message>
+        <source>加工个数</source>
+        <translation>Pieces</translation>
+    </message>
+    <message>
+        <source>加工用时</source>
+        <translation>Processing time</translation>
+    </message>
+    <message>
+        <source>异常个数</source>
+        <translation>Abnormal count</translation>
+    </message>
+    <message>
+        <source>异常用时</source>
+        <translation>Abnormal time</translation>
+    </message>
+    <message>
+        <source>%1(%2)</source>
+        <translation>%1(%2)</translation>
+    </message>
+    <message>
+        <source>%1
+%2</source>
+        <translation>%1
+%2</translation>
     </message>
 </context>
 </TS>

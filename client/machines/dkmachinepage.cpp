@@ -1,0 +1,211 @@
+// Processing statistics per file. Totals are 64-bit sums clamped to int, so
+// a long day of large peer values cannot wrap a chart's maximum. File names
+// come from the peer: Qt Charts writes legend and axis labels as rich text,
+// so what it shows of a name is escaped, while lookups use the bare name.
+#include "dkmachinepage.h"
+
+#include <QTime>
+
+#include <climits>
+
+#include "dkchartviewitem.h"
+#include "ui_dkmachinepage.h"
+
+namespace {
+
+int clampToInt(qint64 v)
+{
+    return int(qBound<qint64>(INT_MIN, v, INT_MAX));
+}
+
+// The category of the placeholder bar: empty but not null, which the
+// category axis would drop.
+QString emptyCategory()
+{
+    return QString(QLatin1String(""));
+}
+
+QString timeOfDay(qint64 seconds)
+{
+    return QTime(0, 0).addSecs(int(seconds % 86400)).toString(QStringLiteral("hh:mm:ss"));
+}
+
+} // namespace
+
+QColor DKMachinePage::sliceColour(int index)
+{
+    static const QColor colours[14] = {
+        {255, 128, 128}, {255, 255, 128}, {128, 255, 128}, {128, 255, 255}, {0, 128, 255},
+        {255, 128, 192}, {255, 128, 255}, {255, 0, 0},     {128, 128, 192}, {255, 0, 255},
+        {255, 128, 64},  {128, 128, 255}, {128, 128, 128}, {192, 192, 192},
+    };
+    return colours[((index % 14) + 14) % 14];
+}
+
+DKMachinePage::DKMachinePage(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::DKMachinePage)
+    , pageData(new MachinePageData)
+{
+    for (int i = 0; i < 14; ++i)
+        colorList.append(sliceColour(i));
+    ui->setupUi(this);
+    ui->stackedWidget->setCurrentIndex(0);
+
+    const QVector<int> placeholder{0};
+    ui->chart_processCount->setTitle(tr("加工分布"));
+    ui->chart_processCount->setChartType(DKChartViewItem::NamedPie);
+    ui->chart_processCount->setChartData(placeholder);
+    ui->chart_processTime->setTitle(tr("加工时间分布"));
+    ui->chart_processTime->setChartType(DKChartViewItem::NamedPie);
+    ui->chart_processTime->setChartData(placeholder);
+    ui->chart_process->setChartType(DKChartViewItem::VerticalBar);
+    ui->chart_process->setChartData(placeholder);
+    ui->chart_process->setTitle(tr("文件加工统计"));
+    ui->chart_process->setCategories({emptyCategory()});
+    ui->chart_process->setBarSetLabel(0, tr("加工件数"));
+    ui->chart_process->setLegendVisible(true);
+    ui->chart_process->setColor(Qt::green, 0);
+}
+
+DKMachinePage::~DKMachinePage()
+{
+    clearFiles();
+    delete pageData;
+    delete ui;
+}
+
+DKChartViewItem* DKMachinePage::countChart() const
+{
+    return ui->chart_processCount;
+}
+
+DKChartViewItem* DKMachinePage::timeChart() const
+{
+    return ui->chart_processTime;
+}
+
+DKChartViewItem* DKMachinePage::barChart() const
+{
+    return ui->chart_process;
+}
+
+void DKMachinePage::clearFiles()
+{
+    qDeleteAll(pageData->fileMap);
+    pageData->fileMap.clear();
+}
+
+void DKMachinePage::setMacDate(const QString& uuid, const QString& date)
+{
+    clearFiles();
+    pageData->uuid = uuid;
+    pageData->date = date;
+    resetCharts();
+}
+
+void DKMachinePage::addWorkLogs(const QString& uuid, const QString& date, const WorkLogList& list)
+{
+    if (uuid != pageData->uuid || date != pageData->date)
+        return;
+    for (const work_log& w : list) {
+        FileStatistic*& f = pageData->fileMap[w.fileName];
+        if (!f) {
+            f = new FileStatistic;
+            f->fileName = w.fileName;
+        }
+        f->count = clampToInt(qint64(f->count) + w.count);
+        f->seconds = clampToInt(qint64(f->seconds) + w.seconds);
+        updateFile(f);
+    }
+}
+
+void DKMachinePage::setFileStatistic(const QString& date, const QString& uuid, const QString& fileName, int count,
+                                     int seconds)
+{
+    if (uuid != pageData->uuid || date != pageData->date)
+        return;
+    FileStatistic*& f = pageData->fileMap[fileName];
+    if (!f) {
+        f = new FileStatistic;
+        f->fileName = fileName;
+    }
+    f->count = count;
+    f->seconds = seconds;
+    updateFile(f);
+}
+
+void DKMachinePage::updateFile(const FileStatistic* f)
+{
+    qint64 totalCount = 0;
+    qint64 totalSeconds = 0;
+    for (const FileStatistic* s : qAsConst(pageData->fileMap)) {
+        totalCount += s->count;
+        totalSeconds += s->seconds;
+    }
+    const QString shownName = f->fileName.toHtmlEscaped();
+    updatePieChart(ui->chart_processCount, f->fileName, clampToInt(totalCount), f->count,
+                   tr("%1 (%2件)").arg(shownName).arg(f->count));
+    updatePieChart(ui->chart_processTime, f->fileName, clampToInt(totalSeconds), f->seconds,
+                   tr("%1 (%2)").arg(shownName, timeOfDay(f->seconds)));
+
+    DKChartViewItem* bars = ui->chart_process;
+    const int placeholder = bars->categoryIndex(emptyCategory());
+    if (placeholder >= 0)
+        bars->setCategory(placeholder, shownName);
+    const int i = bars->categoryIndex(shownName);
+    if (i >= 0) {
+        QVector<int> values(bars->barCount(), -1);
+        values[i] = f->count;
+        bars->updateBarSet(0, values);
+    } else {
+        QVector<int> values;
+        for (int b = 0, n = bars->barCount(); b < n; ++b)
+            values.append(qRound(bars->value(0, b)));
+        values.append(f->count);
+        QStringList names = bars->categories();
+        names.append(shownName);
+        bars->resizeBarSet(0, values.size());
+        bars->setCategories(names);
+        bars->updateBarSet(0, values);
+    }
+}
+
+void DKMachinePage::updatePieChart(DKChartViewItem* item, const QString& name, int total, int value,
+                                   const QString& label)
+{
+    item->setMaxValue(total);
+    if (item->pieSliceLabel(0).isEmpty())
+        item->clearPieSlices();
+    int i = item->categoryIndex(name);
+    if (i >= 0) {
+        item->setPieSliceValue(i, value);
+    } else {
+        item->addPieSlice(value, name);
+        i = item->categoryIndex(name);
+    }
+    item->setColor(colorList.at(i % 14), i);
+    item->setPieLabelsVisible(false);
+    item->setCategory(i, label);
+    item->setLegendVisible(true);
+    item->setLegendAlignment(Qt::AlignLeft);
+}
+
+void DKMachinePage::resetCharts()
+{
+    ui->chart_processTime->resetChart();
+    ui->chart_processCount->resetChart();
+    ui->chart_process->resetChart();
+    ui->chart_process->setCategories({emptyCategory()});
+    ui->chart_process->setBarSetLabel(0, tr("加工件数"));
+    ui->chart_process->setColor(Qt::green, 0);
+}
+
+void DKMachinePage::retranslate()
+{
+    ui->retranslateUi(this);
+    ui->chart_processCount->setTitle(tr("加工分布"));
+    ui->chart_processTime->setTitle(tr("加工时间分布"));
+    ui->chart_process->setTitle(tr("文件加工统计"));
+    ui->chart_process->setBarSetLabel(0, tr("加工件数"));
+}

@@ -1,0 +1,65 @@
+// DKMachinePage: the processing statistics of one machine's day, grouped by
+// machine file: pieces and processing time as two pies, pieces as a bar per
+// file. The day page keys it with setMacDate and passes it every batch of
+// processing records; records of another machine or day are dropped.
+#ifndef DKMACHINEPAGE_H
+#define DKMACHINEPAGE_H
+
+#include <QColor>
+#include <QList>
+#include <QMap>
+#include <QWidget>
+
+#include "dealtypes.h"
+
+class DKChartViewItem;
+namespace Ui {
+class DKMachinePage;
+}
+
+struct FileStatistic {
+    QString fileName;
+    int count = 0;   // pieces
+    int seconds = 0; // processing time
+};
+
+struct MachinePageData {
+    QString date;
+    QString uuid;
+    QMap<QString, FileStatistic*> fileMap; // owns the records
+};
+
+class DKMachinePage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DKMachinePage(QWidget* parent = nullptr);
+    ~DKMachinePage() override;
+
+    void setMacDate(const QString& uuid, const QString& date);
+    void addWorkLogs(const QString& uuid, const QString& date, const WorkLogList& list);
+    void setFileStatistic(const QString& date, const QString& uuid, const QString& fileName, int count, int seconds);
+    void resetCharts();
+    void retranslate();
+
+    QString keyUuid() const { return pageData->uuid; }
+    QString keyDate() const { return pageData->date; }
+    const FileStatistic* fileStatistic(const QString& fileName) const { return pageData->fileMap.value(fileName); }
+    DKChartViewItem* countChart() const;
+    DKChartViewItem* timeChart() const;
+    DKChartViewItem* barChart() const;
+
+    static QColor sliceColour(int index);
+
+private:
+    void clearFiles();
+    void updateFile(const FileStatistic* f);
+    void updatePieChart(DKChartViewItem* item, const QString& name, int total, int value, const QString& label);
+
+    Ui::DKMachinePage* ui;
+    MachinePageData* pageData;
+    QList<QColor> colorList;
+};
+
+#endif

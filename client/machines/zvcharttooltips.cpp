@@ -1,0 +1,93 @@
+#include "zvcharttooltips.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTextOption>
+#include <QtCharts/QAbstractAxis>
+#include <QtCharts/QValueAxis>
+
+using namespace QtCharts;
+
+ZVChartToolTips::ZVChartToolTips(QChart* parent)
+    : QGraphicsItem(parent)
+    , m_font(QStringLiteral("Cambria"), 10, 75)
+    , m_chart(parent)
+{
+}
+
+ZVChartToolTips::~ZVChartToolTips() = default;
+
+QRectF ZVChartToolTips::boundingRect() const
+{
+    const QPointF anchor = mapFromParent(m_chart->mapToPosition(m_anchor));
+    QRectF r;
+    r.setLeft(qMin(m_rect.left(), anchor.x()));
+    r.setRight(qMax(m_rect.right(), anchor.x()));
+    r.setTop(qMin(m_rect.top(), anchor.y()));
+    r.setBottom(qMax(m_rect.bottom(), anchor.y()));
+    return r;
+}
+
+void ZVChartToolTips::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    painter->rotate(m_angle);
+    painter->setFont(m_font);
+    if (m_textColor.isValid())
+        painter->setPen(QPen(m_textColor));
+    painter->drawText(m_textRect, m_text, QTextOption());
+}
+
+void ZVChartToolTips::setText(const QString& text)
+{
+    m_text = text;
+    const QFontMetrics metrics(m_font);
+    m_textRect = QRectF(metrics.boundingRect(QRect(0, 0, 150, 150), Qt::AlignLeft, m_text).translated(5, 5));
+    prepareGeometryChange();
+    m_rect = m_textRect.adjusted(-5, -5, 5, 5);
+}
+
+void ZVChartToolTips::setTextColor(const QColor& color)
+{
+    m_textColor = color;
+}
+
+void ZVChartToolTips::setAnchor(QPointF point)
+{
+    m_anchor = point;
+}
+
+void ZVChartToolTips::setSeries(QAbstractSeries* series)
+{
+    m_series = series;
+}
+
+void ZVChartToolTips::setAngle(double angle)
+{
+    m_angle = angle;
+}
+
+void ZVChartToolTips::setOffset(const QPointF& offset)
+{
+    m_offset = offset;
+}
+
+void ZVChartToolTips::setVertical(bool vertical)
+{
+    m_vertical = vertical;
+}
+
+void ZVChartToolTips::updateGeometry()
+{
+    const QList<QAbstractAxis*> axes = m_chart->axes(m_vertical ? Qt::Vertical : Qt::Horizontal);
+    // Without a value axis in that direction there is no range to be
+    // inside of: the label hides.
+    const auto* axis = axes.isEmpty() ? nullptr : qobject_cast<QValueAxis*>(axes.first());
+    const double coordinate = m_vertical ? m_anchor.y() : m_anchor.x();
+    if (axis && axis->min() < coordinate && coordinate < axis->max()) {
+        prepareGeometryChange();
+        setPos(m_chart->mapToPosition(m_anchor, m_series) + m_offset);
+        show();
+    } else {
+        hide();
+    }
+}

@@ -1,0 +1,349 @@
+// The machine day page. Counters keep their state in their labels' texts
+// (plus two dynamic properties: the plan count and the run periods), so a
+// push adds to what is shown. Sums of peer values are 64-bit and saturate.
+// Answers apply only to the shown machine and day; processing records of
+// any day still reach the statistics view, which applies its own key.
+#include "zvmacpage.h"
+
+#include <QPainter>
+#include <QTimer>
+
+#include "qdealcenter.h"
+#include "ui_zvmacpage.h"
+#include "zvmacchartsupport.h"
+#include "zvmacclock.h"
+
+namespace {
+
+const char kDateFormat[] = "yyyy-MM-dd";
+const char kPlanCount[] = "count";
+const char kRunPeriods[] = "runtime";
+
+int labelNumber(const QLabel* label)
+{
+    return label->text().toInt(); // not a number: 0
+}
+
+int labelSeconds(const QLabel* label)
+{
+    const QTime t = QTime::fromString(label->text(), QStringLiteral("HH:mm:ss"));
+    return t.isValid() ? QTime(0, 0).secsTo(t) : 0;
+}
+
+} // namespace
+
+QTimer* ZVMacPage::rolloverTimer()
+{
+    static QTimer* timer = [] {
+        auto* t = new QTimer; // lives as long as the program
+        t->setInterval(300000);
+        return t;
+    }();
+    return timer;
+}
+
+ZVMacPage::ZVMacPage(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::ZVMacPage)
+{
+    ui->setupUi(this);
+    ui->dateEdit->setDate(zvmacclock::today());
+    connect(ui->dateEdit, &QDateEdit::dateChanged, this, &ZVMacPage::dateEditChanged);
+
+    // Each page remembers the day it was made on, so one made just before
+    // midnight still moves on at the first tick after it.
+    m_rolloverDate = zvmacclock::today();
+    QTimer* timer = rolloverTimer();
+    connect(timer, &QTimer::timeout, this, &ZVMacPage::refreshConstructDate);
+    timer->start(300000);
+
+    ui->splitter->setStyleSheet(QStringLiteral("QSplitter::handle{background-color:gray}"));
+    ui->splitter->setHandleWidth(1);
+
+    QDealCenter* dealer = QDealCenter::instance();
+    connect(dealer, &QDealCenter::sGetMacPageRuntimeByDateResult, this, &ZVMacPage::getMacPageRuntimeByDateResult);
+    connect(dealer, &QDealCenter::sGetMacPageAbnByDateResult, this, &ZVMacPage::getMacPageAbnByDateResult);
+    connect(dealer, &QDealCenter::sGetMacPageAlarmByDateResult, this, &ZVMacPage::getMacPageAlarmByDateResult);
+    connect(dealer, &QDealCenter::sGetMacPageProcessByDateResult, this, &ZVMacPage::getMacPageProcessByDateResult);
+    connect(dealer, &QDealCenter::sUpdateProcess, this, &ZVMacPage::updateProcess);
+    connect(dealer, &QDealCenter::sUpdateMacPlan, this, &ZVMacPage::updateMacPlan);
+    connect(dealer, &QDealCenter::sUpdateAxisSpeed, this, &ZVMacPage::onUpdateAxisSpeed);
+    connect(dealer, &QDealCenter::sUpdateBaseLineInfo, this, &ZVMacPage::onUpdateBaseLineInfo);
+    connect(dealer, &QDealCenter::sDeleteMacResult, this, &ZVMacPage::onDeleteMacResult);
+}
+
+ZVMacPage::~ZVMacPage()
+{
+    delete ui;
+}
+
+QString ZVMacPage::shownDate() const
+{
+    // The date itself, not the edit's text, whose format is translatable.
+    return ui->dateEdit->date().toString(QLatin1String(kDateFormat));
+}
+
+bool ZVMacPage::isShownDay(const QString& id, const QString& date) const
+{
+    return id == uuid && date == shownDate();
+}
+
+void ZVMacPage::setCurrentMac(const QString& id, const QString& name)
+{
+    if (uuid != id)
+        uuid = id;
+    if (macName != name)
+        macName = name;
+}
+
+void ZVMacPage::refresh()
+{
+    const QString date = shownDate();
+    ui->page_style2->setMacDate(uuid, date);
+    ui->label_macName->setText(macName);
+    if (uuid.isEmpty())
+        return;
+    resetData();
+    QDealCenter::instance()->getMacData(QString(), uuid, date);
+}
+
+void ZVMacPage::resetData()
+{
+    ui->cv_process->clearChart();
+    ui->cv_runtime->clearChart();
+    ui->cv_processAbn->clearChart();
+    ui->label_totalProcess->setText(QStringLiteral("0"));
+    ui->label_planRate->setText(QStringLiteral("0%(0/0)"));
+    ui->label_planRate->setProperty(kPlanCount, 0);
+    ui->label_processTime->setText(QStringLiteral("00:00:00"));
+    ui->label_runTime->setText(QStringLiteral("00:00:00"));
+    ui->label_runTime->setProperty(kRunPeriods, QVariant::fromValue(MapStringInt()));
+    ui->label_speed->setText(QStringLiteral("0"));
+    ui->label_curBobbinThread->setText(QStringLiteral("0"));
+    ui->label_totalBobbinThread->setText(QStringLiteral("0"));
+    ui->page_style2->resetCharts();
+}
+
+void ZVMacPage::addRecords(const WorkLogList& list, bool live)
+{
+    int count = labelNumber(ui->label_totalProcess);
+    qint64 seconds = labelSeconds(ui->label_processTime);
+    for (const work_log& w : list) {
+        seconds += w.seconds;
+        count = zvmac::saturatingAdd(count, w.count);
+        if (live) {
+            ui->cv_processAbn->addSeriesValue(0, w.fileName, w.count);
+            ui->cv_processAbn->addSeriesValue(1, w.fileName, w.seconds);
+            ui->cv_process->addProcess(w.fileName, w.startTime, w.count, w.seconds);
+        } else {
+            ui->cv_process->addProcess(w.fileName, w.startTime, w.count, w.seconds);
+            ui->cv_processAbn->addSeriesValue(0, w.fileName, w.count);
+            ui->cv_processAbn->addSeriesValue(1, w.fileName, w.seconds);
+        }
+    }
+    ui->cv_process->showLatest();
+    if (live)
+        countPlanRate(count, ui->label_planRate->property(kPlanCount).toInt());
+    ui->label_totalProcess->setText(QString::number(count));
+    ui->label_processTime->setText(zvmac::timeOfDay(seconds));
+}
+
+void ZVMacPage::getMacPageProcessByDateResult(QString id, QString date, WorkLogList ltWorkLog)
+{
+    if (isShownDay(id, date))
+        addRecords(ltWorkLog, false);
+    ui->page_style2->addWorkLogs(id, date, ltWorkLog);
+}
+
+void ZVMacPage::updateProcess(QString id, QString, QString date, WorkLogList workLogList)
+{
+    if (id.isEmpty())
+        return;
+    if (isShownDay(id, date))
+        addRecords(workLogList, true);
+    ui->page_style2->addWorkLogs(id, date, workLogList);
+}
+
+void ZVMacPage::updateMacPlan(QString id, QString date, int count)
+{
+    if (isShownDay(id, date))
+        countPlanRate(labelNumber(ui->label_totalProcess), count);
+}
+
+void ZVMacPage::countPlanRate(int processCount, int planCount)
+{
+    const qint64 rate = planCount == 0 ? 0 : qint64(processCount) * 100 / planCount;
+    ui->label_planRate->setText(tr("%1%(%2/%3)")
+                                    .arg(double(zvmac::clampToInt(rate)), 0, 'g', 6)
+                                    .arg(processCount)
+                                    .arg(planCount));
+    ui->label_planRate->setProperty(kPlanCount, planCount);
+}
+
+void ZVMacPage::getMacPageRuntimeByDateResult(QString id, QString date, QMap<QString, int> mapRuntime)
+{
+    if (!isShownDay(id, date))
+        return;
+    ui->cv_runtime->setRuntimeData(mapRuntime);
+    MapStringInt stored = ui->label_runTime->property(kRunPeriods).value<MapStringInt>();
+    for (auto it = mapRuntime.cbegin(); it != mapRuntime.cend(); ++it)
+        stored.insert(it.key(), it.value());
+    qint64 total = 0;
+    for (int seconds : qAsConst(stored))
+        total += seconds;
+    ui->label_runTime->setText(zvmac::runTimeText(total, tr("%1(+%2)")));
+    ui->label_runTime->setProperty(kRunPeriods, QVariant::fromValue(stored));
+}
+
+void ZVMacPage::getMacPageAlarmByDateResult(QString id, QString date, QMap<QString, int> mapAlarm)
+{
+    if (!isShownDay(id, date))
+        return;
+    for (auto it = mapAlarm.cbegin(); it != mapAlarm.cend(); ++it)
+        ui->cv_processAbn->addSeriesValue(2, it.key(), it.value());
+}
+
+QString ZVMacPage::reasonName(int kind, int sub)
+{
+    // Translated at each use, so a language switch reaches the next day too.
+    if (kind == 100) {
+        switch (sub) {
+        case 1: return tr("离岗");
+        case 2: return tr("换料");
+        default: break;
+        }
+    } else if (kind == 2) {
+        switch (sub) {
+        case 1: return tr("抛线");
+        case 2: return tr("跳针");
+        case 3: return tr("球线");
+        case 4: return tr("尺寸");
+        default: break;
+        }
+    } else {
+        switch (kind) {
+        case 1: return tr("设备故障");
+        case 2: return tr("品质不良");
+        case 3: return tr("等待模板");
+        case 4: return tr("等待物料");
+        case 5: return tr("换线调试");
+        case 6: return tr("断针");
+        case 7: return tr("其他");
+        default: break;
+        }
+    }
+    return tr("原因%1-%2").arg(kind).arg(sub);
+}
+
+void ZVMacPage::getMacPageAbnByDateResult(QString id, QString date, QMap<int, int> mapAbn)
+{
+    if (!isShownDay(id, date))
+        return;
+    for (auto it = mapAbn.cbegin(); it != mapAbn.cend(); ++it) {
+        const quint32 key = quint32(it.key());
+        const int kind = int(key & 0xff);
+        const int sub = int((key >> 8) & 0xff);
+        const int times = int(key >> 16);
+        const QString name = reasonName(kind, sub);
+        ui->cv_processAbn->addSeriesValue(2, name, times);
+        ui->cv_processAbn->addSeriesValue(3, name, it.value());
+    }
+}
+
+void ZVMacPage::onUpdateAxisSpeed(const QString& id, int speed)
+{
+    if (id != uuid)
+        return;
+    const QString text = QString::number(speed);
+    if (ui->label_speed->text() != text)
+        ui->label_speed->setText(text);
+}
+
+void ZVMacPage::onUpdateBaseLineInfo(const QString& id, int total, int used)
+{
+    if (id != uuid)
+        return;
+    if (labelNumber(ui->label_curBobbinThread) != used)
+        ui->label_curBobbinThread->setText(QString::number(used));
+    if (labelNumber(ui->label_totalBobbinThread) != total)
+        ui->label_totalBobbinThread->setText(QString::number(total));
+}
+
+void ZVMacPage::onDeleteMacResult(bool result, const QStringList& uuids)
+{
+    if (!result || uuid.isEmpty() || !uuids.contains(uuid))
+        return;
+    resetData();
+    uuid.clear();
+    macName.clear();
+}
+
+void ZVMacPage::refreshConstructDate()
+{
+    const QDate today = zvmacclock::today();
+    if (today == m_rolloverDate)
+        return;
+    m_rolloverDate = today;
+    ui->dateEdit->setDate(today);
+}
+
+void ZVMacPage::on_btn_next_clicked()
+{
+    ui->dateEdit->setDate(ui->dateEdit->date().addDays(1));
+}
+
+void ZVMacPage::on_btn_previous_clicked()
+{
+    ui->dateEdit->setDate(ui->dateEdit->date().addDays(-1));
+}
+
+void ZVMacPage::dateEditChanged(QDate)
+{
+    refresh();
+}
+
+void ZVMacPage::on_btn_style1_clicked()
+{
+    ui->stackedWidget->setCurrentIndex(0);
+    ui->btn_style2->setChecked(false);
+    ui->btn_style1->setChecked(true);
+}
+
+void ZVMacPage::on_btn_style2_clicked()
+{
+    ui->stackedWidget->setCurrentIndex(1);
+    ui->btn_style1->setChecked(false);
+    ui->btn_style2->setChecked(true);
+}
+
+void ZVMacPage::on_btn_curDate_clicked()
+{
+    ui->dateEdit->setDate(zvmacclock::today());
+}
+
+void ZVMacPage::retranslate()
+{
+    // The counters and the name survive the form's texts: resetting them
+    // would make the next push count from 0, a wrong total.
+    QLabel* const kept[] = {ui->label_macName,  ui->label_totalProcess, ui->label_planRate,
+                            ui->label_runTime,  ui->label_processTime,  ui->label_speed,
+                            ui->label_totalBobbinThread, ui->label_curBobbinThread};
+    QStringList texts;
+    for (QLabel* l : kept)
+        texts.append(l->text());
+    ui->retranslateUi(this);
+    for (int i = 0; i < texts.size(); ++i)
+        kept[i]->setText(texts.at(i));
+    ui->cv_process->retranslate();
+    ui->cv_processAbn->retranslate();
+    ui->cv_runtime->retranslate();
+    ui->page_style2->retranslate();
+}
+
+void ZVMacPage::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(QPen(Qt::black, 2));
+    painter.drawRect(0, 0, width() - 1, height() - 1);
+}

@@ -1,0 +1,83 @@
+// ZVMacPage: one machine's day: its name and seven counters (pieces, plan
+// rate, run time, processing time, spindle speed, bobbin thread total and
+// used), the date controls, and two views: the run-time, area and
+// processing charts (风格1) or the processing statistics (风格2). It asks the
+// dispatcher for a day with getMacData, fills itself from the four answers
+// and then follows the machine's pushes. A five-minute timer shared by all
+// pages moves the date to the new day after midnight. GUI thread only.
+#ifndef ZVMACPAGE_H
+#define ZVMACPAGE_H
+
+#include <QDate>
+#include <QMap>
+#include <QWidget>
+
+#include "dealtypes.h"
+
+class QTimer;
+namespace Ui {
+class ZVMacPage;
+}
+
+class ZVMacPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ZVMacPage(QWidget* parent = nullptr);
+    ~ZVMacPage() override;
+
+    void setCurrentMac(const QString& uuid, const QString& macName);
+    void refresh();
+    void resetData();
+    void retranslate();
+
+    QString currentUuid() const { return uuid; }
+    QString currentMacName() const { return macName; }
+    // The shown day as "yyyy-MM-dd".
+    QString shownDate() const;
+
+    // The name of an abnormal stop reason from its kind and sub-number;
+    // reasons outside the tables get a name made of both numbers.
+    static QString reasonName(int kind, int sub);
+
+    // The process-wide rollover timer (made by the first page).
+    static QTimer* rolloverTimer();
+
+public slots:
+    void getMacPageRuntimeByDateResult(QString uuid, QString date, QMap<QString, int> mapRuntime);
+    void getMacPageAbnByDateResult(QString uuid, QString date, QMap<int, int> mapAbn);
+    void getMacPageAlarmByDateResult(QString uuid, QString date, QMap<QString, int> mapAlarm);
+    void getMacPageProcessByDateResult(QString uuid, QString date, WorkLogList ltWorkLog);
+    void updateProcess(QString uuid, QString macName, QString date, WorkLogList workLogList);
+    void updateMacPlan(QString uuid, QString date, int count);
+    void countPlanRate(int processCount, int planCount);
+    void refreshConstructDate();
+    void on_btn_next_clicked();
+    void on_btn_previous_clicked();
+    void dateEditChanged(QDate date);
+    void on_btn_style1_clicked();
+    void on_btn_style2_clicked();
+    void on_btn_curDate_clicked();
+
+public:
+    void onUpdateAxisSpeed(const QString& uuid, int speed);
+    void onUpdateBaseLineInfo(const QString& uuid, int total, int used);
+    void onDeleteMacResult(bool result, const QStringList& uuids);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool isShownDay(const QString& uuid, const QString& date) const;
+    // Adds processing records to the counters and charts; live pushes feed
+    // the area chart before the timeline, day results after it.
+    void addRecords(const WorkLogList& list, bool live);
+
+    Ui::ZVMacPage* ui;
+    QString uuid;
+    QString macName;
+    QDate m_rolloverDate; // the day the rollover last saw
+};
+
+#endif

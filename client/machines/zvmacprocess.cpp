@@ -1,0 +1,448 @@
+// The processing timeline. Record i stands at x = 6i+1 .. 6i+4 of the
+// bottom axis; a window rebuild (axisXRangeChanged) runs only when the
+// window's first or last record number changes and then builds points and
+// labels for the records from two before the window to its end.
+#include "zvmacprocess.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+
+#include <algorithm>
+
+#include "zvcharttooltips.h"
+#include "zvmacchartsupport.h"
+
+using namespace QtCharts;
+
+namespace Ui {
+
+class ZVMacProcess
+{
+public:
+    QVBoxLayout* verticalLayout = nullptr;
+    QScrollBar* horizontalScrollBar = nullptr;
+    QSpacerItem* verticalSpacer = nullptr;
+
+    void setupUi(QChartView* view)
+    {
+        if (view->objectName().isEmpty())
+            view->setObjectName(QStringLiteral("ZVMacProcess"));
+        view->resize(400, 300);
+        verticalLayout = new QVBoxLayout(view);
+        verticalLayout->setSpacing(0);
+        verticalLayout->setContentsMargins(0, 0, 0, 0);
+        horizontalScrollBar = new QScrollBar(Qt::Horizontal, view);
+        horizontalScrollBar->setObjectName(QStringLiteral("horizontalScrollBar"));
+        verticalLayout->addWidget(horizontalScrollBar);
+        verticalSpacer = new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
+        verticalLayout->addItem(verticalSpacer);
+        retranslateUi(view);
+    }
+    void retranslateUi(QChartView* view)
+    {
+        view->setWindowTitle(QCoreApplication::translate("ZVMacProcess", "Form"));
+    }
+};
+
+} // namespace Ui
+
+namespace {
+
+const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+} // namespace
+
+ZVMacProcess::ZVMacProcess(QWidget* parent)
+    : QChartView(parent)
+    , ui(new Ui::ZVMacProcess)
+{
+    ui->setupUi(this);
+    setRenderHint(QPainter::Antialiasing);
+    initChart();
+}
+
+ZVMacProcess::~ZVMacProcess()
+{
+    qDeleteAll(processList); // the labels go with the chart
+    delete ui;
+}
+
+QScrollBar* ZVMacProcess::scrollBar() const
+{
+    return ui->horizontalScrollBar;
+}
+
+void ZVMacProcess::initChart()
+{
+    QChart* c = chart();
+    c->setTitle(tr("加工详情"));
+    c->legend()->hide();
+    c->setBackgroundVisible(false);
+    const QFont font(QStringLiteral("Cambria"), 10, 75);
+
+    axisX = new QValueAxis;
+    axisX->hide();
+    axisX->setLabelsFont(font);
+    c->addAxis(axisX, Qt::AlignBottom);
+    ui->horizontalScrollBar->setMinimum(0);
+
+    axisY = new QValueAxis;
+    axisY->setGridLineVisible(false);
+    axisY->setLabelsFont(font);
+    axisY->hide();
+    axisY->setRange(0, 10);
+    c->addAxis(axisY, Qt::AlignLeft);
+
+    axisY2 = new QValueAxis;
+    axisY2->setGridLineVisible(false);
+    axisY2->setRange(0, 10);
+    axisY2->hide();
+    axisY2->setLabelsFont(font);
+    c->addAxis(axisY2, Qt::AlignRight);
+
+    upperSeries = new QLineSeries(this);
+    lowerSeries = new QLineSeries(this);
+    areaSeries = new QAreaSeries(upperSeries, lowerSeries);
+    areaSeries->setColor(QColor(145, 204, 117));
+    c->addSeries(areaSeries);
+    areaSeries->attachAxis(axisX);
+    areaSeries->attachAxis(axisY);
+
+    lineSeries = new QLineSeries;
+    lineSeries->setColor(QColor(251, 207, 108));
+    QPen pen = lineSeries->pen();
+    pen.setWidth(3);
+    lineSeries->setPen(pen);
+    c->addSeries(lineSeries);
+    lineSeries->attachAxis(axisX);
+    lineSeries->attachAxis(axisY2);
+    lineSeries->setPointsVisible(true);
+
+    connect(ui->horizontalScrollBar, &QAbstractSlider::actionTriggered, this, &ZVMacProcess::scrollBarAction);
+    ui->horizontalScrollBar->setVisible(processList.size() > 5);
+}
+
+void ZVMacProcess::retranslate()
+{
+    ui->retranslateUi(this);
+    chart()->setTitle(tr("加工详情"));
+}
+
+ZVChartToolTips* ZVMacProcess::newTip()
+{
+    return new ZVChartToolTips(chart());
+}
+
+void ZVMacProcess::addProcess(const QString& fileName, const QString& beginTime, int count, int seconds)
+{
+    if (processList.size() <= 5)
+        shownFirst = shownLast = -1;
+    const auto known = fileCountMap.constFind(fileName);
+    if (known != fileCountMap.constEnd())
+        count = zvmac::saturatingAdd(*known, count);
+    fileCountMap.insert(fileName, count);
+
+    auto* r = new ProcessRecord;
+    r->beginTime = QDateTime::fromString(beginTime, kTimeFormat);
+    r->endTime = r->beginTime.addSecs(seconds);
+    r->fileName = fileName;
+    r->count = count;
+    r->seconds = r->beginTime.isValid() ? int(r->beginTime.secsTo(r->endTime)) : 0;
+    processList.append(r);
+}
+
+void ZVMacProcess::showLatest()
+{
+    ui->horizontalScrollBar->setVisible(processList.size() > 5);
+    if (processList.isEmpty()) {
+        // A day without records: nothing to page to.
+        updateView();
+        return;
+    }
+    std::stable_sort(processList.begin(), processList.end(),
+                     [](const ProcessRecord* a, const ProcessRecord* b) { return a->beginTime < b->beginTime; });
+    for (int i = 0; i < processList.size(); ++i)
+        processList[i]->index = i;
+    const int last = processList.last()->index;
+    ui->horizontalScrollBar->setMaximum(last);
+    ui->horizontalScrollBar->setValue(last);
+    axisX->setRange(6.0 * last - 24, 6.0 * last + 9);
+    updateView();
+}
+
+void ZVMacProcess::updateView()
+{
+    syncScrollBar();
+    for (ZVChartToolTips* tip : qAsConst(tipList))
+        tip->updateGeometry();
+    axisXRangeChanged(axisX->min(), axisX->max());
+}
+
+void ZVMacProcess::syncScrollBar()
+{
+    int v = int(axisX->max() / 6);
+    v = qMin(v, ui->horizontalScrollBar->maximum());
+    ui->horizontalScrollBar->setValue(v);
+}
+
+void ZVMacProcess::setTipItem(ZVChartToolTips* tip, const QPointF& anchor, const QString& text,
+                              const QPointF& offset, QAbstractSeries* series)
+{
+    if (!tip)
+        return;
+    tip->setText(text);
+    tip->setAnchor(anchor);
+    tip->setOffset(offset);
+    tip->setSeries(series);
+    tip->setZValue(11);
+    if (!tipList.contains(tip))
+        tipList.append(tip);
+}
+
+void ZVMacProcess::axisXRangeChanged(double min, double max)
+{
+    const int first = int(min / 6);
+    const int last = int(max / 6) + 1;
+    if (first == shownFirst && last == shownLast)
+        return;
+    shownFirst = first;
+    shownLast = last;
+    const int from = qMax(first - 2, 0);
+    const int to = qMin(last, processList.size() - 1);
+    if (to < from) {
+        axisY2->setMax(0);
+        axisY->setMax(0);
+        lineSeries->clear();
+        upperSeries->clear();
+        lowerSeries->clear();
+        for (ZVChartToolTips* tip : qAsConst(tipList))
+            tip->updateGeometry();
+        return;
+    }
+
+    qint64 durationMax = 0;
+    qint64 pieceMax = 0;
+    for (int i = from; i <= to; ++i) {
+        const ProcessRecord* r = processList.at(i);
+        if (durationMax == 0)
+            durationMax = qint64(r->seconds) + 5;
+        if (r->seconds > durationMax)
+            durationMax = qint64(r->seconds) + 5;
+        const qint64 total = fileCountMap.value(r->fileName, 0);
+        if (pieceMax == 0)
+            pieceMax = total > 0 ? 3 * total : 10;
+        else if (total > pieceMax)
+            pieceMax = 3 * total;
+    }
+    axisY2->setMax(double(zvmac::clampToInt(durationMax)));
+    axisY->setMax(double(zvmac::clampToInt(pieceMax)));
+
+    QList<QPointF> upper, lower, line;
+    const QString twoLines = tr("%1\n%2");
+    for (int i = from; i <= to; ++i) {
+        ProcessRecord* r = processList[i];
+        const double x = 6.0 * r->index + 1;
+        upper << QPointF(x, 0) << QPointF(x, r->count) << QPointF(x + 3, r->count) << QPointF(x + 3, 0);
+        lower << QPointF(x, 0) << QPointF(x + 3, 0);
+        if (!r->beginTip) {
+            r->beginTip = newTip();
+            r->endTip = newTip();
+            r->countTip = newTip();
+            r->timeTip = newTip();
+            r->timeTip->setTextColor(QColor(84, 112, 198));
+        }
+        setTipItem(r->beginTip, QPointF(x, 0),
+                   twoLines.arg(r->beginTime.toString(QStringLiteral("yyyy-MM-dd")),
+                                r->beginTime.toString(QStringLiteral("HH:mm:ss"))),
+                   QPointF(-25, -5), areaSeries);
+        setTipItem(r->endTip, QPointF(x + 3, 0),
+                   twoLines.arg(r->endTime.toString(QStringLiteral("yyyy-MM-dd")),
+                                r->endTime.toString(QStringLiteral("HH:mm:ss"))),
+                   QPointF(-25, -5), areaSeries);
+        setTipItem(r->countTip, QPointF(x + 1.5, r->count), twoLines.arg(QString::number(r->count), r->fileName),
+                   QPointF(-15, -15), areaSeries);
+        line << QPointF(x + 1.5, r->seconds);
+        setTipItem(r->timeTip, QPointF(x + 1.5, r->seconds), zvmac::timeOfDay(r->seconds), QPointF(-30, 0),
+                   lineSeries);
+    }
+    lineSeries->replace(line);
+    upperSeries->replace(upper);
+    lowerSeries->replace(lower);
+    for (ZVChartToolTips* tip : qAsConst(tipList))
+        tip->updateGeometry();
+}
+
+void ZVMacProcess::scrollToIndex(int index)
+{
+    if (index < 0 || index >= processList.size())
+        return; // a position past the records names none
+    const double width = axisX->max() - axisX->min();
+    double lo = 0, hi = width;
+    if (index > 5) {
+        const double r = 6.0 * processList.at(index)->index + 5;
+        lo = r - width;
+        hi = r;
+    }
+    axisX->setRange(lo, hi);
+    axisXRangeChanged(lo, hi);
+}
+
+void ZVMacProcess::scrollBarValueChanged(int value)
+{
+    if (!processList.isEmpty())
+        scrollToIndex(value);
+}
+
+void ZVMacProcess::scrollBarAction(int value)
+{
+    switch (value) {
+    case QAbstractSlider::SliderSingleStepAdd:
+    case QAbstractSlider::SliderSingleStepSub:
+    case QAbstractSlider::SliderPageStepAdd:
+    case QAbstractSlider::SliderPageStepSub:
+    case QAbstractSlider::SliderMove:
+        if (!processList.isEmpty())
+            scrollToIndex(ui->horizontalScrollBar->sliderPosition());
+        break;
+    default:
+        break;
+    }
+}
+
+bool ZVMacProcess::atLeftStop() const
+{
+    return axisX->min() < 1;
+}
+
+bool ZVMacProcess::atRightStop() const
+{
+    return !processList.isEmpty() && axisX->max() > 6.0 * processList.last()->index + 5;
+}
+
+void ZVMacProcess::saveRange()
+{
+    if (isRangeSaved)
+        return;
+    savedMin = axisX->min();
+    savedMax = axisX->max();
+    isRangeSaved = true;
+}
+
+void ZVMacProcess::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        lastPoint = QPointF(event->pos());
+        isPressed = true;
+    }
+}
+
+void ZVMacProcess::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!isPressed)
+        return;
+    const int x = event->pos().x();
+    const int dx = x - qRound(lastPoint.x());
+    if (dx > 0 && atLeftStop())
+        return;
+    if (dx <= 0 && atRightStop())
+        return;
+    lastPoint.setX(x);
+    saveRange();
+    chart()->scroll(-dx, 0);
+    updateView();
+}
+
+void ZVMacProcess::mouseReleaseEvent(QMouseEvent* event)
+{
+    isPressed = false;
+    if (event->button() == Qt::RightButton && isRangeSaved) {
+        axisX->setRange(savedMin, savedMax);
+        updateView();
+    }
+}
+
+void ZVMacProcess::wheelEvent(QWheelEvent* event)
+{
+    const int ax = event->angleDelta().x();
+    const int ay = event->angleDelta().y();
+    qreal dx = 0;
+    if (ax == 0 && ay > 0) {
+        if (atLeftStop())
+            return;
+        dx = -100;
+    } else if (ax == 0 && ay < 0) {
+        if (atRightStop())
+            return;
+        dx = 100;
+    } else if (ax > 0 && ay == 0) {
+        if (atLeftStop())
+            return;
+        dx = -100;
+    } else if (ax < 0 && ay == 0) {
+        if (atRightStop())
+            return;
+        dx = 100;
+    } else {
+        // Both zero (the phases of a touchpad gesture) or both set: no
+        // direction to scroll in.
+        return;
+    }
+    saveRange();
+    chart()->scroll(dx, 0);
+    updateView();
+}
+
+void ZVMacProcess::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Left) {
+        if (!atLeftStop()) {
+            chart()->scroll(-100, 0);
+            updateView();
+        }
+    } else if (event->key() == Qt::Key_Right) {
+        if (!atRightStop()) {
+            chart()->scroll(100, 0);
+            updateView();
+        }
+    } else {
+        QChartView::keyPressEvent(event);
+    }
+}
+
+void ZVMacProcess::resizeEvent(QResizeEvent* event)
+{
+    if (scene()) {
+        scene()->setSceneRect(0, 0, event->size().width(), event->size().height());
+        chart()->resize(event->size());
+        updateView();
+    }
+    QChartView::resizeEvent(event);
+}
+
+void ZVMacProcess::clearChart()
+{
+    for (ProcessRecord* r : qAsConst(processList)) {
+        delete r->beginTip;
+        delete r->endTip;
+        delete r->countTip;
+        delete r->timeTip;
+        delete r;
+    }
+    processList.clear();
+    upperSeries->clear();
+    lowerSeries->clear();
+    tipList.clear(); // every placed label belonged to a record
+    lineSeries->clear();
+    axisY->setMax(100);
+    axisY2->setMax(100);
+    fileCountMap.clear();
+    shownFirst = shownLast = 0;
+    ui->horizontalScrollBar->hide();
+}

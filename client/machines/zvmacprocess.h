@@ -1,0 +1,112 @@
+// ZVMacProcess: the processing timeline of a machine's day ("加工详情"): one
+// bar per processing record in time order, as high as the running total of
+// pieces of its file, with its begin and end under it, the total and file
+// name above it, and a line through the bars' centres for the durations.
+// About five and a half records fit in the view; a scroll bar at the top,
+// the wheel, left-button drags and the Left and Right keys page through the
+// rest; a right click restores the range shown before the first scroll.
+#ifndef ZVMACPROCESS_H
+#define ZVMACPROCESS_H
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QtCharts/QChartView>
+
+class QScrollBar;
+class ZVChartToolTips;
+namespace QtCharts {
+class QAreaSeries;
+class QLineSeries;
+class QValueAxis;
+} // namespace QtCharts
+namespace Ui {
+class ZVMacProcess;
+}
+
+struct ProcessRecord {
+    QDateTime beginTime;
+    QDateTime endTime;
+    int index = 0;
+    QString fileName;
+    int count = 0;   // running total of pieces of the file, this record included
+    int seconds = 0;
+    // Made when the record is first placed in the window, so that a day of
+    // many records costs labels only for what was looked at.
+    ZVChartToolTips* beginTip = nullptr;
+    ZVChartToolTips* endTip = nullptr;
+    ZVChartToolTips* countTip = nullptr;
+    ZVChartToolTips* timeTip = nullptr;
+};
+
+class ZVMacProcess : public QtCharts::QChartView
+{
+    Q_OBJECT
+
+public:
+    explicit ZVMacProcess(QWidget* parent = nullptr);
+    ~ZVMacProcess() override;
+
+    void retranslate();
+    void clearChart();
+    void addProcess(const QString& fileName, const QString& beginTime, int count, int seconds);
+    void showLatest();
+
+    // What the chart shows, for its owner and tests.
+    QtCharts::QValueAxis* xAxis() const { return axisX; }
+    QtCharts::QValueAxis* countAxis() const { return axisY; }
+    QtCharts::QValueAxis* durationAxis() const { return axisY2; }
+    QtCharts::QLineSeries* durationSeries() const { return lineSeries; }
+    QtCharts::QLineSeries* barSeries() const { return upperSeries; }
+    QScrollBar* scrollBar() const;
+    const QList<ProcessRecord*>& records() const { return processList; }
+    const QList<ZVChartToolTips*>& tips() const { return tipList; }
+    int windowFirst() const { return shownFirst; }
+    int windowLast() const { return shownLast; }
+
+public slots:
+    void axisXRangeChanged(double min, double max);
+    void scrollBarValueChanged(int value);
+    void scrollBarAction(int value);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void initChart();
+    void syncScrollBar();
+    void setTipItem(ZVChartToolTips* tip, const QPointF& anchor, const QString& text, const QPointF& offset,
+                    QtCharts::QAbstractSeries* series);
+    void scrollToIndex(int index);
+    void updateView();
+    bool atLeftStop() const;
+    bool atRightStop() const;
+    void saveRange();
+    ZVChartToolTips* newTip();
+
+    Ui::ZVMacProcess* ui;
+    QtCharts::QValueAxis* axisX = nullptr;
+    QtCharts::QValueAxis* axisY = nullptr;
+    QtCharts::QValueAxis* axisY2 = nullptr;
+    QList<ZVChartToolTips*> tipList;
+    QtCharts::QLineSeries* lineSeries = nullptr;
+    QtCharts::QLineSeries* upperSeries = nullptr;
+    QtCharts::QLineSeries* lowerSeries = nullptr;
+    QtCharts::QAreaSeries* areaSeries = nullptr;
+    bool isRangeSaved = false;
+    QPointF lastPoint;
+    bool isPressed = false;
+    double savedMin = 0;
+    double savedMax = 0;
+    QList<ProcessRecord*> processList;
+    QMap<QString, int> fileCountMap;
+    int shownFirst = 0;
+    int shownLast = 0;
+};
+
+#endif

@@ -1,0 +1,265 @@
+// The four stacked columns. Column c spans x = 3c+1 .. 3c+2 of the bottom
+// axis (0 to 12) and has a vertical axis of its own (0 to 105 percent). A
+// redraw recomputes every share of the column from its totals with 64-bit
+// arithmetic and stacks them by arrival with one running sum. Each column's
+// name stands under it. Clearing removes the segments' series and labels
+// from the chart, so the scene does not grow with every day shown.
+#include "zvmacprocessabnareachart.h"
+
+#include <QResizeEvent>
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+
+#include "zvcharttooltips.h"
+#include "zvmacchartsupport.h"
+
+using namespace QtCharts;
+
+namespace Ui {
+
+class ZVMacProcessAbnAreaChart
+{
+public:
+    void setupUi(QChartView* view)
+    {
+        if (view->objectName().isEmpty())
+            view->setObjectName(QStringLiteral("ZVMacProcessAbnAreaChart"));
+        view->resize(400, 300);
+        retranslateUi(view);
+    }
+    void retranslateUi(QChartView* view)
+    {
+        view->setWindowTitle(QCoreApplication::translate("ZVMacProcessAbnAreaChart", "Form"));
+    }
+};
+
+} // namespace Ui
+
+namespace {
+
+bool isTimeColumn(int c)
+{
+    return c == 1 || c == 3;
+}
+
+} // namespace
+
+QColor ZVMacProcessAbnAreaChart::paletteColour(int index)
+{
+    static const QRgb colours[14] = {0xff8080, 0xfbcf6c, 0x91cc75, 0x80ffff, 0x0080ff, 0xff80c0, 0xff80ff,
+                                     0xff0000, 0x8080c0, 0xff00ff, 0xff8040, 0x8080ff, 0x808080, 0xc0c0c0};
+    return QColor(colours[((index % 14) + 14) % 14]);
+}
+
+int ZVMacProcessAbnAreaChart::share(qint64 value, qint64 total)
+{
+    if (total == 0)
+        return 2;
+    const qint64 s = value * 100 / total;
+    return s < 2 ? 2 : zvmac::clampToInt(s);
+}
+
+ZVMacProcessAbnAreaChart::ZVMacProcessAbnAreaChart(QWidget* parent)
+    : QChartView(parent)
+    , ui(new Ui::ZVMacProcessAbnAreaChart)
+{
+    for (int i = 0; i < 14; ++i)
+        colorList.append(paletteColour(i));
+    seriesNames << tr("加工个数") << tr("加工用时") << tr("异常个数") << tr("异常用时");
+    ui->setupUi(this);
+    setRenderHint(QPainter::Antialiasing);
+    chart()->setTitle(tr("加工/异常/报警"));
+    chart()->setAnimationOptions(QChart::AllAnimations);
+    chart()->setBackgroundVisible(false);
+    initChart();
+}
+
+ZVMacProcessAbnAreaChart::~ZVMacProcessAbnAreaChart()
+{
+    for (SeriesData& s : seriesList)
+        qDeleteAll(s.bucketMap); // series and labels go with the chart
+    delete ui;
+}
+
+void ZVMacProcessAbnAreaChart::initChart()
+{
+    QChart* c = chart();
+    c->legend()->hide();
+    // Room under the columns for their names.
+    c->setMargins(QMargins(10, 10, 10, 28));
+    axisX = new QValueAxis;
+    axisX->setRange(0, 12);
+    c->addAxis(axisX, Qt::AlignBottom);
+    axisX->hide();
+    for (int i = 0; i < 4; ++i) {
+        auto* axis = new QValueAxis;
+        c->addAxis(axis, Qt::AlignLeft);
+        axis->hide();
+        axis->setRange(0, 105);
+        axisYList.append(axis);
+    }
+    for (int i = 0; i < 4; ++i) {
+        SeriesData s;
+        s.totalTip = new ZVChartToolTips(c);
+        s.nameTip = new ZVChartToolTips(c);
+        seriesList.append(s);
+    }
+}
+
+void ZVMacProcessAbnAreaChart::retranslate()
+{
+    ui->retranslateUi(this);
+    chart()->setTitle(tr("加工/异常/报警"));
+    seriesNames = QStringList() << tr("加工个数") << tr("加工用时") << tr("异常个数") << tr("异常用时");
+    for (int c = 0; c < seriesList.size(); ++c)
+        if (!seriesList.at(c).nameTip->text().isEmpty())
+            seriesList[c].nameTip->setText(seriesNames.at(c));
+    updateTips();
+}
+
+void ZVMacProcessAbnAreaChart::addSeriesValue(int seriesIndex, const QString& key, int value)
+{
+    const int c = ((seriesIndex % 4) + 4) % 4;
+    SeriesData& s = seriesList[c];
+    SeriesBucket* b = s.bucketMap.value(key, nullptr);
+    if (!b) {
+        b = new SeriesBucket;
+        b->upperSeries = new QLineSeries(this);
+        b->lowerSeries = new QLineSeries(this);
+        b->index = s.bucketMap.size();
+        const QColor colour = colorList.at(b->index % 14);
+        b->tip = new ZVChartToolTips(chart());
+        b->tip->setTextColor(colour);
+        b->areaSeries = new QAreaSeries(b->upperSeries, b->lowerSeries);
+        chart()->addSeries(b->areaSeries);
+        b->areaSeries->setColor(colour);
+        b->areaSeries->setBorderColor(colour);
+        b->areaSeries->attachAxis(axisX);
+        b->areaSeries->attachAxis(axisYList.at(c));
+        b->tip->setAnchor(QPointF(3 * c + 0.5, 0));
+        b->tip->setOffset(QPointF(20, 0));
+        b->tip->setSeries(b->areaSeries);
+        b->tip->setZValue(11);
+        // The column's name, under the column.
+        s.nameTip->setText(seriesNames.at(c));
+        s.nameTip->setAnchor(QPointF(3 * c + 1, 0));
+        s.nameTip->setOffset(QPointF(-8, 2));
+        s.nameTip->setSeries(b->areaSeries);
+        s.nameTip->setZValue(11);
+        while (s.values.size() <= b->index)
+            s.values.append(0);
+        s.bucketMap.insert(key, b);
+    }
+    s.total = zvmac::saturatingAdd(s.total, value);
+    s.values[b->index] = zvmac::saturatingAdd(s.values.at(b->index), value);
+    redrawSeries(c);
+}
+
+void ZVMacProcessAbnAreaChart::redrawSeries(int c)
+{
+    SeriesData& s = seriesList[c];
+    if (s.total == 0)
+        return;
+    // Bottom of every segment: the shares of the ones that came before it.
+    QVector<qint64> base(s.values.size() + 1, 0);
+    for (int j = 0; j < s.values.size(); ++j)
+        base[j + 1] = base.at(j) + share(s.values.at(j), s.total);
+    const double left = 3 * c + 1;
+    const double right = 3 * c + 2;
+    for (auto it = s.bucketMap.cbegin(); it != s.bucketMap.cend(); ++it) {
+        SeriesBucket* b = it.value();
+        const int i = b->index;
+        const double bottom = double(base.at(i));
+        const double top = double(base.at(i + 1));
+        const int value = s.values.at(i);
+        QString text;
+        int step;
+        if (isTimeColumn(c)) {
+            text = tr("%1\n%2").arg(it.key(), zvmac::timeOfDay(value));
+            step = 40;
+        } else {
+            text = tr("%1(%2)").arg(it.key()).arg(value);
+            step = 20;
+        }
+        setTipItem(b->tip, QPointF(right, 0), text, QPointF(0, -(i + 1.0) * step), b->areaSeries);
+        b->upperSeries->replace(QList<QPointF>{{left, bottom}, {left, top}, {right, top}, {right, bottom}});
+        b->lowerSeries->replace(QList<QPointF>{{left, bottom}, {right, bottom}});
+        s.totalTip->setText(isTimeColumn(c) ? zvmac::timeOfDay(s.total) : QString::number(s.total));
+        s.totalTip->setAnchor(QPointF(3 * c + 0.5, 107));
+        s.totalTip->setOffset(c == 2 ? QPointF(45, 0) : QPointF(20, 0));
+        s.totalTip->setSeries(b->areaSeries);
+        s.totalTip->setZValue(11);
+    }
+    updateTips();
+}
+
+void ZVMacProcessAbnAreaChart::updateTips()
+{
+    for (ZVChartToolTips* tip : qAsConst(tipList))
+        tip->updateGeometry();
+    for (const SeriesData& s : qAsConst(seriesList)) {
+        if (s.totalTip)
+            s.totalTip->updateGeometry();
+        if (s.nameTip)
+            s.nameTip->updateGeometry();
+    }
+}
+
+void ZVMacProcessAbnAreaChart::setTipItem(ZVChartToolTips* tip, const QPointF& anchor, const QString& text,
+                                          const QPointF& offset, QAbstractSeries* series)
+{
+    if (!tip)
+        return;
+    tip->setText(text);
+    tip->setAnchor(anchor);
+    tip->setOffset(offset);
+    tip->setSeries(series);
+    tip->setZValue(11);
+    if (!tipList.contains(tip))
+        tipList.append(tip);
+}
+
+void ZVMacProcessAbnAreaChart::clearChart()
+{
+    // A series taken out while its animation is still to start would leave
+    // the animation with a dangling series: no animations while removing.
+    const QChart::AnimationOptions animations = chart()->animationOptions();
+    chart()->setAnimationOptions(QChart::NoAnimation);
+    for (int c = 0; c < seriesList.size(); ++c) {
+        SeriesData& s = seriesList[c];
+        s.total = 0;
+        for (SeriesBucket* b : qAsConst(s.bucketMap)) {
+            chart()->removeSeries(b->areaSeries);
+            // Later, after whatever the chart still has queued for them.
+            b->areaSeries->deleteLater();
+            b->upperSeries->deleteLater();
+            b->lowerSeries->deleteLater();
+            tipList.removeOne(b->tip);
+            delete b->tip;
+            delete b;
+        }
+        s.bucketMap.clear();
+        s.values.clear();
+        axisYList.at(c)->setRange(0, 105);
+        s.totalTip->setText(QString());
+        s.nameTip->setText(QString());
+        s.nameTip->setSeries(nullptr);
+        s.totalTip->setSeries(nullptr);
+        s.totalTip->hide();
+        s.nameTip->hide();
+    }
+    qDeleteAll(tipList); // none left: every key label belonged to a segment
+    tipList.clear();
+    chart()->setAnimationOptions(animations);
+}
+
+void ZVMacProcessAbnAreaChart::resizeEvent(QResizeEvent* event)
+{
+    if (scene()) {
+        scene()->setSceneRect(0, 0, event->size().width(), event->size().height());
+        chart()->resize(event->size());
+        updateTips();
+    }
+    QChartView::resizeEvent(event);
+}

@@ -1,0 +1,83 @@
+// ZVMacProcessAbnAreaChart: the chart "加工/异常/报警" of the day page: four
+// 100 % stacked columns (pieces and processing time per file, occurrences
+// per abnormal reason and alarm, abnormal time per reason). Each key is a
+// segment as high as its share of the column in whole percent (at least 2),
+// stacked in arrival order, with a label in its colour beside the column
+// and the column's total above it. Values only add up until clearChart.
+#ifndef ZVMACPROCESSABNAREACHART_H
+#define ZVMACPROCESSABNAREACHART_H
+
+#include <QColor>
+#include <QList>
+#include <QMap>
+#include <QStringList>
+#include <QVector>
+#include <QtCharts/QChartView>
+
+class ZVChartToolTips;
+namespace QtCharts {
+class QAreaSeries;
+class QLineSeries;
+class QValueAxis;
+} // namespace QtCharts
+namespace Ui {
+class ZVMacProcessAbnAreaChart;
+}
+
+struct SeriesBucket {
+    int index = 0; // arrival order within the column
+    QtCharts::QLineSeries* upperSeries = nullptr;
+    QtCharts::QLineSeries* lowerSeries = nullptr;
+    QtCharts::QAreaSeries* areaSeries = nullptr;
+    ZVChartToolTips* tip = nullptr;
+};
+
+struct SeriesData {
+    int total = 0;
+    QMap<QString, SeriesBucket*> bucketMap; // owns the buckets
+    QVector<int> values;                    // per bucket index
+    ZVChartToolTips* totalTip = nullptr;
+    ZVChartToolTips* nameTip = nullptr;
+};
+
+class ZVMacProcessAbnAreaChart : public QtCharts::QChartView
+{
+    Q_OBJECT
+
+public:
+    explicit ZVMacProcessAbnAreaChart(QWidget* parent = nullptr);
+    ~ZVMacProcessAbnAreaChart() override;
+
+    void retranslate();
+    void clearChart();
+    void addSeriesValue(int seriesIndex, const QString& key, int value);
+
+    // The share in whole percent of values[i] in a column of total, at
+    // least 2; and the bottom of segment i (the shares below it).
+    static int share(qint64 value, qint64 total);
+
+    QtCharts::QValueAxis* xAxis() const { return axisX; }
+    const SeriesData& column(int c) const { return seriesList.at(c); }
+    const QList<ZVChartToolTips*>& tips() const { return tipList; }
+    static QColor paletteColour(int index);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void initChart();
+    void redrawSeries(int c);
+    void updateTips();
+    void setTipItem(ZVChartToolTips* tip, const QPointF& anchor, const QString& text, const QPointF& offset,
+                    QtCharts::QAbstractSeries* series);
+
+    Ui::ZVMacProcessAbnAreaChart* ui;
+    QtCharts::QValueAxis* axisX = nullptr;
+    QList<QColor> colorList;
+    QList<SeriesData> seriesList;
+    QList<QtCharts::QValueAxis*> axisYList;
+    QList<ZVChartToolTips*> tipList;
+    QStringList seriesNames;
+};
+
+#endif

@@ -1,0 +1,360 @@
+// The run-time timeline. Period i owns the slot 6i .. 6i+6 of the bottom
+// axis, its bar spans 6i+1 .. 6i+4; a redraw (drawRange) runs only when the
+// window of slots changes.
+#include "zvmacruntime.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+
+#include "zvcharttooltips.h"
+#include "zvmacchartsupport.h"
+
+using namespace QtCharts;
+
+namespace Ui {
+
+class ZVMacRuntime
+{
+public:
+    QVBoxLayout* verticalLayout = nullptr;
+    QScrollBar* horizontalScrollBar = nullptr;
+    QSpacerItem* verticalSpacer = nullptr;
+
+    void setupUi(QChartView* view)
+    {
+        if (view->objectName().isEmpty())
+            view->setObjectName(QStringLiteral("ZVMacRuntime"));
+        view->resize(400, 300);
+        verticalLayout = new QVBoxLayout(view);
+        verticalLayout->setContentsMargins(0, 0, 0, 0);
+        horizontalScrollBar = new QScrollBar(Qt::Horizontal, view);
+        horizontalScrollBar->setObjectName(QStringLiteral("horizontalScrollBar"));
+        verticalLayout->addWidget(horizontalScrollBar);
+        verticalSpacer = new QSpacerItem(20, 274, QSizePolicy::Minimum, QSizePolicy::Expanding);
+        verticalLayout->addItem(verticalSpacer);
+        retranslateUi(view);
+    }
+    void retranslateUi(QChartView* view)
+    {
+        view->setWindowTitle(QCoreApplication::translate("ZVMacRuntime", "Form"));
+    }
+};
+
+} // namespace Ui
+
+ZVMacRuntime::ZVMacRuntime(QWidget* parent)
+    : QChartView(parent)
+    , ui(new Ui::ZVMacRuntime)
+{
+    ui->setupUi(this);
+    setRenderHint(QPainter::Antialiasing);
+    initChart();
+}
+
+ZVMacRuntime::~ZVMacRuntime()
+{
+    qDeleteAll(runtimeList); // the labels go with the chart
+    delete ui;
+}
+
+QScrollBar* ZVMacRuntime::scrollBar() const
+{
+    return ui->horizontalScrollBar;
+}
+
+void ZVMacRuntime::initChart()
+{
+    QChart* c = chart();
+    c->setTitle(tr("运行时长"));
+    c->legend()->hide();
+    c->setBackgroundVisible(false);
+    axisX = new QValueAxis;
+    axisX->hide();
+    c->addAxis(axisX, Qt::AlignBottom);
+    ui->horizontalScrollBar->setMinimum(0);
+    ui->horizontalScrollBar->hide();
+    axisY = new QValueAxis;
+    axisY->setRange(0, 21600);
+    c->addAxis(axisY, Qt::AlignLeft);
+    axisY->hide();
+    upperSeries = new QLineSeries(this);
+    lowerSeries = new QLineSeries(this);
+    areaSeries = new QAreaSeries(upperSeries, lowerSeries);
+    areaSeries->setColor(QColor(0x54, 0x70, 0xc6));
+    c->addSeries(areaSeries);
+    areaSeries->attachAxis(axisX);
+    areaSeries->attachAxis(axisY);
+    connect(ui->horizontalScrollBar, &QAbstractSlider::actionTriggered, this, &ZVMacRuntime::scrollBarAction);
+}
+
+void ZVMacRuntime::retranslate()
+{
+    ui->retranslateUi(this);
+    chart()->setTitle(tr("运行时长"));
+}
+
+void ZVMacRuntime::setRuntimeData(const QMap<QString, int>& mapRuntime)
+{
+    for (auto it = mapRuntime.cbegin(); it != mapRuntime.cend(); ++it) {
+        const int seconds = it.value();
+        const int known = runtimeIndexMap.value(it.key(), -1);
+        RuntimeItem* item;
+        if (known < 0) {
+            item = new RuntimeItem;
+            item->startTime = QDateTime::fromString(it.key(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            item->index = runtimeList.size();
+            runtimeIndexMap.insert(it.key(), item->index);
+            runtimeList.append(item);
+        } else {
+            item = runtimeList.at(known);
+        }
+        item->endTime = item->startTime.addSecs(seconds);
+        item->seconds = seconds;
+        if (!item->startTip)
+            item->startTip = new ZVChartToolTips(chart());
+        if (!item->endTip)
+            item->endTip = new ZVChartToolTips(chart());
+        if (!item->durationTip)
+            item->durationTip = new ZVChartToolTips(chart());
+    }
+    drawnFirst = drawnLast = 0;
+    if (runtimeList.isEmpty())
+        return; // no period to page to: the view stays as it is
+    const int last = runtimeList.last()->index;
+    ui->horizontalScrollBar->setMaximum(last);
+    ui->horizontalScrollBar->setValue(last);
+    axisX->setRange(6.0 * last - 12, 6.0 * last + 5);
+    updateView();
+}
+
+void ZVMacRuntime::updateView()
+{
+    syncScrollBar();
+    for (ZVChartToolTips* tip : qAsConst(tipList))
+        tip->updateGeometry();
+    if (axisX)
+        drawRange(axisX->min(), axisX->max());
+}
+
+void ZVMacRuntime::syncScrollBar()
+{
+    int v = int(axisX->max() / 6);
+    v = qMin(v, ui->horizontalScrollBar->maximum());
+    ui->horizontalScrollBar->setValue(v);
+}
+
+void ZVMacRuntime::setTipItem(ZVChartToolTips* tip, const QPointF& anchor, const QString& text,
+                              const QPointF& offset, QAbstractSeries* series)
+{
+    if (!tip)
+        return;
+    tip->setText(text);
+    tip->setAnchor(anchor);
+    tip->setOffset(offset);
+    tip->setSeries(series);
+    tip->setZValue(11);
+    if (!tipList.contains(tip))
+        tipList.append(tip);
+}
+
+void ZVMacRuntime::drawRange(double min, double max)
+{
+    const int first = int(min / 6);
+    const int last = int(max / 6) + 1;
+    if (first == drawnFirst && last == drawnLast)
+        return;
+    const int from = qMax(first, 2) - 2;
+    const int to = last < runtimeList.size() ? last : runtimeList.size() - 1;
+    drawnFirst = first;
+    drawnLast = last;
+
+    QList<QPointF> upper, lower;
+    if (to < from) {
+        axisY->setMax(0);
+    } else {
+        qint64 m = 0;
+        for (int i = from; i <= to; ++i) {
+            const qint64 s = runtimeList.at(i)->seconds;
+            if (m == 0)
+                m = s + 100;
+            if (s > m)
+                m = s + 100;
+        }
+        axisY->setMax(double(zvmac::clampToInt(m)));
+        const QString plain = tr("%1");
+        const QString overDay = tr("%1(+%2)");
+        for (int i = from; i <= to; ++i) {
+            RuntimeItem* r = runtimeList.at(i);
+            const double x0 = 6.0 * r->index + 1;
+            const double x1 = x0 + 3;
+            const int s = r->seconds;
+            upper << QPointF(x0, 0) << QPointF(x0, s) << QPointF(x1, s) << QPointF(x1, 0);
+            lower << QPointF(x0, 0) << QPointF(x1, 0);
+            setTipItem(r->startTip, QPointF(x0, 0), plain.arg(r->startTime.toString(QStringLiteral("HH:mm:ss"))),
+                       QPointF(-25, -5), areaSeries);
+            setTipItem(r->endTip, QPointF(x1, 0), plain.arg(r->endTime.toString(QStringLiteral("HH:mm:ss"))),
+                       QPointF(-25, -5), areaSeries);
+            setTipItem(r->durationTip, QPointF(x0 + 1.5, s), zvmac::runTimeText(s, overDay), QPointF(-30, -15),
+                       areaSeries);
+        }
+    }
+    if (runtimeList.size() > 3)
+        ui->horizontalScrollBar->show();
+    upperSeries->replace(upper);
+    lowerSeries->replace(lower);
+    for (ZVChartToolTips* tip : qAsConst(tipList))
+        tip->updateGeometry();
+}
+
+void ZVMacRuntime::scrollBarAction(int value)
+{
+    switch (value) {
+    case QAbstractSlider::SliderSingleStepAdd:
+    case QAbstractSlider::SliderSingleStepSub:
+    case QAbstractSlider::SliderPageStepAdd:
+    case QAbstractSlider::SliderPageStepSub:
+    case QAbstractSlider::SliderMove:
+        scrollBarValueChanged(ui->horizontalScrollBar->sliderPosition());
+        break;
+    default:
+        break;
+    }
+}
+
+void ZVMacRuntime::scrollBarValueChanged(int value)
+{
+    const double w = axisX->max() - axisX->min();
+    if (value <= 2) {
+        axisX->setRange(0, w);
+        drawRange(0, w);
+        return;
+    }
+    if (value >= runtimeList.size())
+        return; // no period at that position
+    const double e = 6.0 * runtimeList.at(value)->index + 5;
+    axisX->setRange(e - w, e);
+    drawRange(e - w, e);
+}
+
+bool ZVMacRuntime::atLeftStop() const
+{
+    return axisX->min() < 1;
+}
+
+bool ZVMacRuntime::atRightStop() const
+{
+    return !runtimeList.isEmpty() && axisX->max() > 6.0 * runtimeList.last()->index + 5;
+}
+
+void ZVMacRuntime::saveRange()
+{
+    if (isRangeSaved)
+        return;
+    savedMin = axisX->min();
+    savedMax = axisX->max();
+    isRangeSaved = true;
+}
+
+void ZVMacRuntime::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        lastPoint = QPointF(event->pos());
+        isPressed = true;
+    }
+}
+
+void ZVMacRuntime::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!isPressed)
+        return;
+    const int x = event->pos().x();
+    const int dx = x - qRound(lastPoint.x());
+    if (dx > 0 && atLeftStop())
+        return;
+    if (dx <= 0 && atRightStop())
+        return;
+    lastPoint.setX(x);
+    saveRange();
+    chart()->scroll(-dx, 0);
+    updateView();
+}
+
+void ZVMacRuntime::mouseReleaseEvent(QMouseEvent* event)
+{
+    isPressed = false;
+    if (event->button() == Qt::RightButton && isRangeSaved) {
+        axisX->setRange(savedMin, savedMax);
+        updateView();
+    }
+}
+
+void ZVMacRuntime::wheelEvent(QWheelEvent* event)
+{
+    const int dx = event->angleDelta().x();
+    const int dy = event->angleDelta().y();
+    if (dx == 0 && dy == 0)
+        return; // the phases of a touchpad gesture carry no direction
+    const bool back = (dx == 0 && dy > 0) || (dy == 0 && dx > 0);
+    const bool forward = (dx == 0 && dy < 0) || (dy == 0 && dx < 0);
+    if (back && atLeftStop())
+        return;
+    if (forward && atRightStop())
+        return;
+    saveRange();
+    if (back)
+        chart()->scroll(-50, 0);
+    else if (forward)
+        chart()->scroll(50, 0);
+    updateView();
+}
+
+void ZVMacRuntime::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Left) {
+        if (!atLeftStop()) {
+            chart()->scroll(-50, 0);
+            updateView();
+        }
+    } else if (event->key() == Qt::Key_Right) {
+        if (!atRightStop()) {
+            chart()->scroll(50, 0);
+            updateView();
+        }
+    } else {
+        QGraphicsView::keyPressEvent(event);
+    }
+}
+
+void ZVMacRuntime::resizeEvent(QResizeEvent* event)
+{
+    if (scene()) {
+        scene()->setSceneRect(0, 0, event->size().width(), event->size().height());
+        chart()->resize(event->size());
+        updateView();
+    }
+    QChartView::resizeEvent(event);
+}
+
+void ZVMacRuntime::clearChart()
+{
+    for (RuntimeItem* r : qAsConst(runtimeList)) {
+        delete r->startTip;
+        delete r->endTip;
+        delete r->durationTip;
+        delete r;
+    }
+    runtimeList.clear();
+    tipList.clear();
+    upperSeries->clear();
+    lowerSeries->clear();
+    drawnFirst = drawnLast = 0;
+    runtimeIndexMap.clear();
+    ui->horizontalScrollBar->hide();
+}

@@ -1,0 +1,338 @@
+// The day page's charts, their label item and the paged chart widget.
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QWheelEvent>
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QChart>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QPieSeries>
+#include <QtCharts/QPieSlice>
+#include <QtCharts/QValueAxis>
+
+#include <climits>
+
+#include "dkchartviewitem.h"
+#include "zvcharttooltips.h"
+#include "zvmacprocess.h"
+#include "zvmacprocessabnareachart.h"
+#include "zvmacruntime.h"
+
+using namespace QtCharts;
+
+namespace {
+
+void wheel(QWidget* w, QPoint delta)
+{
+    QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+QString day(int hour, int minute = 0)
+{
+    return QStringLiteral("2024-05-06 %1:%2:00").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+TEST(ChartToolTips, ShowsOnlyStrictlyInsideTheAxisRangeAndKeepsItsBox)
+{
+    QChart chart;
+    auto* x = new QValueAxis;
+    auto* y = new QValueAxis;
+    chart.addAxis(x, Qt::AlignBottom);
+    chart.addAxis(y, Qt::AlignLeft);
+    x->setRange(0, 10);
+    y->setRange(0, 100);
+    auto* tip = new ZVChartToolTips(&chart);
+    tip->setText(QStringLiteral("2024-05-06\n08:00:00"));
+    EXPECT_EQ(tip->textRect().topLeft().x(), 5 + tip->textRect().left() - 5);
+    EXPECT_EQ(tip->rect(), tip->textRect().adjusted(-5, -5, 5, 5));
+    const QFontMetrics metrics(QFont(QStringLiteral("Cambria"), 10, 75));
+    EXPECT_EQ(tip->textRect(), QRectF(metrics.boundingRect(QRect(0, 0, 150, 150), Qt::AlignLeft, tip->text()).translated(5, 5)));
+    EXPECT_GT(tip->textRect().height(), 1.5 * metrics.height()); // two lines high
+
+    const struct {
+        bool vertical;
+        QPointF anchor;
+        bool shown;
+    } cases[] = {
+        {false, {0, 50}, false},  {false, {10, 50}, false}, {false, {0.01, 50}, true},
+        {false, {9.99, 50}, true}, {false, {5, 500}, true},  // y plays no part
+        {true, {50, 50}, true},   {true, {5, 100}, false},  {true, {5, 0}, false},
+    };
+    for (const auto& c : cases) {
+        tip->setVertical(c.vertical);
+        tip->setAnchor(c.anchor);
+        tip->updateGeometry();
+        EXPECT_EQ(tip->isVisible(), c.shown) << c.anchor.x() << "," << c.anchor.y() << " " << c.vertical;
+    }
+    // Long lines are not wrapped.
+    const QString wide(60, QLatin1Char('W'));
+    tip->setText(wide);
+    EXPECT_EQ(tip->rect().width(), metrics.boundingRect(QRect(0, 0, 150, 150), Qt::AlignLeft, wide).width() + 10);
+    EXPECT_GT(tip->rect().width(), 160);
+}
+
+TEST(ChartViewItem, DoublingRuleAndBarUpdates)
+{
+    EXPECT_EQ(DKChartViewItem::grownMax(1, 0), 1);
+    EXPECT_EQ(DKChartViewItem::grownMax(1, 5), 8);
+    EXPECT_EQ(DKChartViewItem::grownMax(1, 8), 16);
+    EXPECT_EQ(DKChartViewItem::grownMax(0, 0), 1);
+    EXPECT_EQ(DKChartViewItem::grownMax(1, 1 << 30), INT_MAX); // ends, and saturates
+    EXPECT_EQ(DKChartViewItem::grownMax(1, INT_MAX), INT_MAX);
+
+    DKChartViewItem item;
+    item.setChartType(2);
+    item.setChartType(0);
+    EXPECT_EQ(item.chartType(), 2);
+    item.setChartData({5});
+    EXPECT_EQ(item.maxValue(), 8);
+    item.setChartData({0, 0});
+    item.setMaxValue(4);
+    item.updateBarSet(0, {-1, 7});
+    EXPECT_EQ(item.value(0, 0), 0);
+    EXPECT_EQ(item.value(0, 1), 7);
+    EXPECT_EQ(item.maxValue(), 14);
+    item.setMaxValue(8);
+    item.updateBarSet(0, {-1, 7});
+    EXPECT_EQ(item.maxValue(), 8);
+    item.updateBarSet(0, {3}); // fewer values than bars
+    EXPECT_EQ(item.value(0, 0), 0);
+    item.updateBarSet(0, {INT_MAX, -1});
+    EXPECT_EQ(item.maxValue(), INT_MAX);
+    EXPECT_EQ(item.value(0, 5), -1.0);
+    item.resizeBarSet(0, 2);
+    EXPECT_EQ(item.value(0, 0), INT_MAX); // right size: kept
+    item.resizeBarSet(0, 3);
+    EXPECT_EQ(item.barCount(), 3);
+    EXPECT_EQ(item.value(0, 0), 0);
+    item.setCategories({"a", "b", "c"});
+    item.setCategory(1, "x");
+    EXPECT_EQ(item.categoryIndex("x"), 1);
+    EXPECT_EQ(item.categoryIndex("b"), -1);
+    item.resetChart();
+    EXPECT_EQ(item.barCount(), 1);
+    EXPECT_EQ(item.maxValue(), 1);
+
+    DKChartViewItem pie;
+    pie.setChartType(3);
+    EXPECT_EQ(pie.maxValue(), 100);
+    pie.setChartData({30});
+    EXPECT_TRUE(pie.chart()->series().isEmpty());
+    pie.setChartData({30, 70});
+    ASSERT_EQ(pie.pieSliceCount(), 2);
+    EXPECT_EQ(pie.color(0), QColor(Qt::green));
+    EXPECT_EQ(pie.color(1), QColor(Qt::red));
+    pie.setPieSliceValue(0, 150);
+    EXPECT_EQ(pie.value(0, 0), 30);
+
+    DKChartViewItem named;
+    named.setChartType(4);
+    named.setChartData({1, 2, 3});
+    ASSERT_EQ(named.pieSliceCount(), 1);
+    EXPECT_EQ(named.color(0), QColor(Qt::gray));
+    named.addPieSlice(5, "A");
+    EXPECT_EQ(named.categoryIndex("A"), 1);
+    named.clearPieSlices();
+    named.addPieSlice(5, "B");
+    EXPECT_EQ(named.categoryIndex("B"), 0);
+}
+
+TEST(ChartViewItem, PagingRowSelectsAndAnnouncesPages)
+{
+    DKChartViewItem item;
+    EXPECT_FALSE(item.isPageBtnVisible());
+    QSignalSpy spy(&item, &DKChartViewItem::sPageChanged);
+    auto* previous = item.findChild<QWidget*>("btnPrevious");
+    auto* next = item.findChild<QWidget*>("btnNext");
+    item.setPageCount(3);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(spy.at(0).at(1).value<DKChartViewItem*>(), &item);
+    EXPECT_FALSE(previous->isEnabled());
+    EXPECT_TRUE(next->isEnabled());
+    item.on_btnNext_clicked();
+    item.on_btnNext_clicked();
+    item.on_btnNext_clicked(); // past the last page: nothing
+    ASSERT_EQ(spy.count(), 3);
+    EXPECT_EQ(spy.at(1).at(0).toInt(), 2);
+    EXPECT_EQ(spy.at(2).at(0).toInt(), 3);
+    EXPECT_TRUE(previous->isEnabled());
+    EXPECT_FALSE(next->isEnabled());
+    item.on_btnPrevious_clicked();
+    EXPECT_EQ(spy.last().at(0).toInt(), 2);
+    spy.clear();
+    item.setPageCount(0);
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_FALSE(next->isEnabled());
+}
+
+TEST(MacProcess, WindowOfTheLatestRecordsAndPaging)
+{
+    ZVMacProcess chart;
+    chart.resize(800, 400);
+    chart.showLatest(); // no records: nothing to page to
+    EXPECT_TRUE(chart.scrollBar()->isHidden());
+
+    for (int i = 0; i < 5; ++i)
+        chart.addProcess("F", day(8 + i), 1, 60);
+    chart.showLatest();
+    EXPECT_TRUE(chart.scrollBar()->isHidden());
+    chart.addProcess("F", day(13), 1, 60);
+    chart.showLatest();
+    EXPECT_FALSE(chart.scrollBar()->isHidden());
+    EXPECT_EQ(chart.scrollBar()->maximum(), 5);
+    EXPECT_EQ(chart.scrollBar()->value(), 5);
+
+    chart.clearChart();
+    EXPECT_TRUE(chart.tips().isEmpty());
+    // Ten records, added out of time order.
+    for (int i = 9; i >= 0; --i)
+        chart.addProcess(QStringLiteral("F%1").arg(i % 2), day(8 + i), 1, 3600 + i);
+    chart.showLatest();
+    EXPECT_EQ(chart.xAxis()->min(), 30);
+    EXPECT_EQ(chart.xAxis()->max(), 63);
+    EXPECT_EQ(chart.windowFirst(), 5);
+    EXPECT_EQ(chart.windowLast(), 11);
+    // Records 3 to 9 have bars: 4 upper points each, labels for each.
+    EXPECT_EQ(chart.barSeries()->count(), 7 * 4);
+    EXPECT_EQ(chart.barSeries()->at(0).x(), 6 * 3 + 1);
+    EXPECT_EQ(chart.tips().size(), 7 * 4);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(chart.records().at(i)->index, i);
+    // A scroll-bar step to 5 or less shows 0 to the width; a jump to the
+    // minimum does nothing; a position past the records names none.
+    chart.scrollBarAction(QAbstractSlider::SliderToMinimum);
+    EXPECT_EQ(chart.xAxis()->min(), 30);
+    chart.scrollBar()->setSliderPosition(4); // a move
+    EXPECT_EQ(chart.xAxis()->min(), 0);
+    EXPECT_EQ(chart.xAxis()->max(), 33);
+    chart.scrollBarValueChanged(42);
+    EXPECT_EQ(chart.xAxis()->min(), 0);
+}
+
+TEST(MacProcess, RunningTotalsAxesAndDurationLabels)
+{
+    ZVMacProcess chart;
+    chart.resize(800, 400);
+    chart.addProcess("A", day(8), 4, 3725);      // 01:02:05
+    chart.addProcess("A", day(9), 6, 25 * 3600); // wraps: 01:00:00
+    chart.addProcess("B", "not a time", 2, 10);
+    chart.showLatest();
+    ASSERT_EQ(chart.records().size(), 3);
+    QMap<int, const ProcessRecord*> byTotal; // running totals: 4, 10 (A) and 2 (B)
+    for (const ProcessRecord* r : chart.records())
+        byTotal.insert(r->count, r);
+    ASSERT_EQ(byTotal.keys(), (QList<int>{2, 4, 10}));
+    EXPECT_FALSE(byTotal[2]->beginTime.isValid());
+    EXPECT_EQ(byTotal[2]->seconds, 0);
+    EXPECT_EQ(byTotal[2]->beginTip->text(), "\n");
+    EXPECT_EQ(byTotal[4]->timeTip->text(), "01:02:05");
+    EXPECT_EQ(byTotal[10]->timeTip->text(), "01:00:00");
+    EXPECT_EQ(chart.countAxis()->max(), 30); // three times A's total of 10
+    EXPECT_EQ(chart.durationAxis()->max(), 25 * 3600 + 5);
+
+    // One record: both stops, so wheel turns and keys do nothing.
+    chart.clearChart();
+    chart.addProcess("A", day(8), 1, 60);
+    chart.showLatest();
+    EXPECT_EQ(chart.xAxis()->min(), -24);
+    EXPECT_EQ(chart.xAxis()->max(), 9);
+    wheel(&chart, QPoint(0, 120));
+    wheel(&chart, QPoint(0, -120));
+    wheel(&chart, QPoint(0, 0));
+    EXPECT_EQ(chart.xAxis()->min(), -24);
+}
+
+TEST(MacRuntime, PeriodsPagingAndDurationTexts)
+{
+    ZVMacRuntime chart;
+    chart.resize(600, 400);
+    chart.setRuntimeData({}); // no period: nothing happens
+    EXPECT_TRUE(chart.periods().isEmpty());
+
+    chart.setRuntimeData({{day(8), 1000}});
+    EXPECT_EQ(chart.xAxis()->min(), -12);
+    EXPECT_EQ(chart.xAxis()->max(), 5);
+    EXPECT_TRUE(chart.scrollBar()->isHidden());
+    chart.setRuntimeData({{day(9), 1050}});
+    EXPECT_EQ(chart.yAxis()->max(), 1100);
+    chart.setRuntimeData({{day(9), 1200}}); // same period, longer
+    EXPECT_EQ(chart.periods().size(), 2);
+    EXPECT_EQ(chart.yAxis()->max(), 1300);
+
+    const struct {
+        int seconds;
+        const char* text;
+    } texts[] = {{86399, "23:59:59"}, {86400, "24:00:00"}, {86400 + 3661, "01:01:01(+1)"}, {2 * 86400 + 7200, "02:00:00(+2)"}};
+    chart.clearChart();
+    QMap<QString, int> map;
+    int hour = 1;
+    for (const auto& t : texts)
+        map.insert(day(hour++), t.seconds);
+    chart.setRuntimeData(map);
+    ASSERT_EQ(chart.periods().size(), 4);
+    for (int i = 1; i < 4; ++i) // the window shows periods 1 to 3
+        EXPECT_EQ(chart.periods().at(i)->durationTip->text(), QLatin1String(texts[i].text));
+    EXPECT_FALSE(chart.scrollBar()->isHidden());
+    EXPECT_EQ(chart.scrollBar()->maximum(), 3);
+    chart.scrollBarValueChanged(1);
+    EXPECT_EQ(chart.xAxis()->min(), 0);
+    EXPECT_EQ(chart.periods().at(0)->durationTip->text(), "23:59:59");
+
+    // An earlier key set later goes behind the others.
+    chart.setRuntimeData({{"2024-05-06 00:00:00", 60}});
+    EXPECT_EQ(chart.periods().last()->index, 4);
+    EXPECT_EQ(chart.periods().last()->startTime.time(), QTime(0, 0));
+}
+
+TEST(AreaChart, SharesStackInArrivalOrder)
+{
+    ZVMacProcessAbnAreaChart chart;
+    chart.resize(600, 400);
+    EXPECT_EQ(ZVMacProcessAbnAreaChart::share(1, 100), 2);
+    EXPECT_EQ(ZVMacProcessAbnAreaChart::share(99, 100), 99);
+    EXPECT_EQ(ZVMacProcessAbnAreaChart::share(INT_MAX, INT_MAX), 100); // no overflow
+
+    chart.addSeriesValue(0, "K", 5);
+    const SeriesBucket* k = chart.column(0).bucketMap.value("K");
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->upperSeries->at(1), QPointF(1, 100));
+    EXPECT_EQ(k->tip->text(), "K(5)");
+    EXPECT_EQ(k->tip->offset(), QPointF(0, -20));
+    EXPECT_EQ(chart.column(0).totalTip->text(), "5");
+
+    chart.addSeriesValue(2, "a", 1);
+    chart.addSeriesValue(2, "b", 99);
+    const SeriesBucket* a = chart.column(2).bucketMap.value("a");
+    const SeriesBucket* b = chart.column(2).bucketMap.value("b");
+    EXPECT_EQ(a->upperSeries->at(0).y(), 0);
+    EXPECT_EQ(a->upperSeries->at(1).y(), 2);
+    EXPECT_EQ(b->upperSeries->at(0).y(), 2);
+    EXPECT_EQ(b->upperSeries->at(1).y(), 101);
+
+    chart.addSeriesValue(5, "t", 90000); // column 1, a time
+    EXPECT_EQ(chart.column(1).totalTip->text(), "01:00:00");
+    EXPECT_EQ(chart.column(1).bucketMap.value("t")->tip->text(), "t\n01:00:00");
+
+    for (int i = 0; i < 60; ++i)
+        chart.addSeriesValue(3, QStringLiteral("k%1").arg(i, 2, 10, QLatin1Char('0')), 7);
+    const SeriesBucket* last = chart.column(3).bucketMap.value("k59");
+    EXPECT_EQ(last->upperSeries->at(1).y(), 120);
+    const QColor first = chart.column(3).bucketMap.value("k00")->areaSeries->color();
+    EXPECT_EQ(chart.column(3).bucketMap.value("k14")->areaSeries->color(), first);
+
+    // Clearing takes the segments out of the chart.
+    const int before = chart.chart()->series().size();
+    EXPECT_EQ(before, 1 + 1 + 2 + 60);
+    chart.clearChart();
+    EXPECT_TRUE(chart.chart()->series().isEmpty());
+    EXPECT_TRUE(chart.tips().isEmpty());
+    chart.addSeriesValue(3, "new", 0); // a first value of 0 draws nothing
+    EXPECT_EQ(chart.column(3).bucketMap.value("new")->index, 0);
+    EXPECT_EQ(chart.column(3).bucketMap.value("new")->upperSeries->count(), 0);
+}

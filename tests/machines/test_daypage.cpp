@@ -1,0 +1,280 @@
+// The machine day page, driven by the dispatcher's signals emitted here (in
+// the GUI thread they reach the page at once), and the data window around it.
+#include <gtest/gtest.h>
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include "dkchartviewitem.h"
+#include "dkmachinepage.h"
+#include "qdealcenter.h"
+#include "zvmacclock.h"
+#include "zvmacdatapage.h"
+#include "zvmacpage.h"
+#include "zvmacprocess.h"
+#include "zvmacprocessabnareachart.h"
+#include "zvmacruntime.h"
+
+namespace {
+
+const QString kUuid = QStringLiteral("uuid-A01");
+
+work_log record(const QString& file, const QString& start, int count, int seconds)
+{
+    work_log w;
+    w.fileName = file;
+    w.startTime = start;
+    w.count = count;
+    w.seconds = seconds;
+    return w;
+}
+
+class DayPage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        page.setCurrentMac(kUuid, QStringLiteral("A-01"));
+        today = page.shownDate();
+    }
+
+    QString text(const char* name) const
+    {
+        auto* l = page.findChild<QLabel*>(QLatin1String(name));
+        return l ? l->text() : QStringLiteral("<missing>");
+    }
+    template <typename T>
+    T* child(const char* name) const
+    {
+        return page.findChild<T*>(QLatin1String(name));
+    }
+    QString at(int hour) const { return today + QStringLiteral(" %1:00:00").arg(hour, 2, 10, QLatin1Char('0')); }
+    DKMachinePage* stats() const { return child<DKMachinePage>("page_style2"); }
+    const SeriesData& column(int c) const { return child<ZVMacProcessAbnAreaChart>("cv_processAbn")->column(c); }
+
+    QDealCenter* dealer = QDealCenter::instance();
+    ZVMacPage page;
+    QString today;
+};
+
+} // namespace
+
+TEST_F(DayPage, StartsEmptyOnTodayInView1)
+{
+    EXPECT_EQ(text("label_macName"), "");
+    EXPECT_EQ(text("label_totalProcess"), "0");
+    EXPECT_EQ(text("label_planRate"), "0%(0/0)");
+    EXPECT_EQ(text("label_runTime"), "00:00:00");
+    EXPECT_EQ(today, zvmacclock::today().toString("yyyy-MM-dd"));
+    EXPECT_EQ(child<QStackedWidget>("stackedWidget")->currentIndex(), 0);
+    EXPECT_TRUE(child<QPushButton>("btn_style1")->isChecked());
+    EXPECT_EQ(ZVMacPage::rolloverTimer()->interval(), 300000);
+    EXPECT_TRUE(ZVMacPage::rolloverTimer()->isActive());
+}
+
+TEST_F(DayPage, PlanRateTruncatesAndCountsLivePushesOverThePlan)
+{
+    const struct {
+        int pieces, plan;
+        const char* shown;
+    } rates[] = {{3, 8, "37%(3/8)"}, {5, 10, "50%(5/10)"}, {7, 0, "0%(7/0)"}, {INT_MAX, 1, "2.14748e+09%(2147483647/1)"}};
+    for (const auto& r : rates) {
+        page.countPlanRate(r.pieces, r.plan);
+        EXPECT_EQ(text("label_planRate"), QLatin1String(r.shown));
+    }
+    page.resetData();
+    // A day result leaves the plan rate alone; a live push before any plan
+    // counts over a plan of 0; then the plan push.
+    emit dealer->sGetMacPageProcessByDateResult(kUuid, today, {record("A", at(8), 3, 60)});
+    EXPECT_EQ(text("label_planRate"), "0%(0/0)");
+    emit dealer->sUpdateProcess(kUuid, "A-01", today, {record("A", at(9), 1, 30)});
+    EXPECT_EQ(text("label_planRate"), "0%(4/0)");
+    EXPECT_EQ(text("label_totalProcess"), "4");
+    emit dealer->sUpdateMacPlan(kUuid, today, 8);
+    EXPECT_EQ(text("label_planRate"), "50%(4/8)");
+    emit dealer->sUpdateProcess(kUuid, "A-01", today, {record("A", at(10), 2, 30)});
+    EXPECT_EQ(text("label_planRate"), "75%(6/8)");
+    // Another day's plan changes nothing.
+    emit dealer->sUpdateMacPlan(kUuid, "2000-01-01", 100);
+    EXPECT_EQ(text("label_planRate"), "75%(6/8)");
+}
+
+TEST_F(DayPage, RunTimeSumsPeriodsAndReplacesRepeatedOnes)
+{
+    const struct {
+        QMap<QString, int> periods;
+        const char* shown;
+    } cases[] = {
+        {{{at(1), 86399}}, "23:59:59"},
+        {{{at(1), 86400}}, "24:00:00"},
+        {{{at(1), 90000}}, "01:00:00(+1)"},
+        {{{at(1), 100000}, {at(2), 80000}}, "02:00:00(+2)"},
+    };
+    for (const auto& c : cases) {
+        page.resetData();
+        emit dealer->sGetMacPageRuntimeByDateResult(kUuid, today, c.periods);
+        EXPECT_EQ(text("label_runTime"), QLatin1String(c.shown));
+    }
+    page.resetData();
+    emit dealer->sGetMacPageRuntimeByDateResult(kUuid, today, {{at(8), 3600}, {at(10), 1800}});
+    emit dealer->sGetMacPageRuntimeByDateResult(kUuid, today, {{at(8), 7200}}); // the same period, longer
+    EXPECT_EQ(text("label_runTime"), "02:30:00");
+    EXPECT_EQ(child<ZVMacRuntime>("cv_runtime")->periods().size(), 2);
+}
+
+TEST_F(DayPage, ProcessingTimeWrapsAndRecordsReachChartsAndStatistics)
+{
+    page.refresh(); // keys the statistics page (not logged in: nothing is sent)
+    EXPECT_EQ(text("label_macName"), "A-01");
+    emit dealer->sGetMacPageProcessByDateResult(
+        kUuid, today, {record("A", at(8), 3, 60000), record("B", at(9), 2, 30000)});
+    EXPECT_EQ(text("label_totalProcess"), "5");
+    EXPECT_EQ(text("label_processTime"), "01:00:00"); // 90000 s wrap at 24 hours
+    EXPECT_EQ(child<ZVMacProcess>("cv_process")->records().size(), 2);
+    EXPECT_EQ(column(0).total, 5);
+    EXPECT_EQ(column(1).total, 90000);
+    ASSERT_TRUE(stats()->fileStatistic("A"));
+    EXPECT_EQ(stats()->fileStatistic("A")->count, 3);
+}
+
+TEST_F(DayPage, ShownDayTestKeepsOtherDaysAndMachinesOut)
+{
+    page.refresh();
+    const QString yesterday = QDate::fromString(today, "yyyy-MM-dd").addDays(-1).toString("yyyy-MM-dd");
+    emit dealer->sGetMacPageProcessByDateResult(kUuid, yesterday, {record("A", at(8), 3, 60)});
+    emit dealer->sGetMacPageProcessByDateResult("other", today, {record("A", at(8), 3, 60)});
+    emit dealer->sGetMacPageRuntimeByDateResult(kUuid, yesterday, {{at(8), 60}});
+    emit dealer->sGetMacPageAlarmByDateResult("other", today, {{"断线", 2}});
+    emit dealer->sGetMacPageAbnByDateResult(kUuid, yesterday, {{7 | 3 << 16, 60}});
+    emit dealer->sUpdateProcess("", "A-01", today, {record("A", at(8), 3, 60)});
+    EXPECT_EQ(text("label_totalProcess"), "0");
+    EXPECT_EQ(text("label_runTime"), "00:00:00");
+    EXPECT_EQ(column(2).total, 0);
+    EXPECT_EQ(stats()->fileStatistic("A"), nullptr);
+
+    // Looking at yesterday, a live push for today changes no counter but
+    // reaches the statistics page, which applies its own key.
+    page.findChild<QDateEdit*>("dateEdit")->setDate(QDate::fromString(yesterday, "yyyy-MM-dd"));
+    EXPECT_EQ(stats()->keyDate(), yesterday);
+    emit dealer->sUpdateProcess(kUuid, "A-01", today, {record("A", at(8), 3, 60)});
+    EXPECT_EQ(text("label_totalProcess"), "0");
+    stats()->setMacDate(kUuid, today);
+    emit dealer->sUpdateProcess(kUuid, "A-01", today, {record("A", at(8), 3, 60)});
+    EXPECT_EQ(text("label_totalProcess"), "0");
+    ASSERT_TRUE(stats()->fileStatistic("A"));
+    EXPECT_EQ(stats()->fileStatistic("A")->count, 3);
+
+    // Speed and bobbin pushes compare the machine only.
+    emit dealer->sUpdateAxisSpeed(kUuid, 850);
+    emit dealer->sUpdateAxisSpeed("other", 1);
+    emit dealer->sUpdateBaseLineInfo(kUuid, 400, 120);
+    EXPECT_EQ(text("label_speed"), "850");
+    EXPECT_EQ(text("label_totalBobbinThread"), "400");
+    EXPECT_EQ(text("label_curBobbinThread"), "120");
+}
+
+TEST_F(DayPage, AbnormalReasonsAreNamedFromKindAndSub)
+{
+    const struct {
+        int kind, sub;
+        const char* name;
+    } names[] = {
+        {7, 2, "其他"},   {1, 0, "设备故障"}, {100, 2, "换料"}, {100, 1, "离岗"}, {2, 3, "球线"},
+        {2, 4, "尺寸"},   {6, 9, "断针"},     {0, 0, "原因0-0"}, {100, 3, "原因100-3"},
+        {2, 5, "原因2-5"}, {8, 1, "原因8-1"}, {255, 255, "原因255-255"},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(ZVMacPage::reasonName(n.kind, n.sub), QString::fromUtf8(n.name)) << n.kind << "/" << n.sub;
+
+    page.resetData();
+    // kind 7, sub 2, 3 stops of 120 s; kind 2 sub 3 once; 65535 stops of
+    // an unknown kind: the stop count is unsigned.
+    emit dealer->sGetMacPageAbnByDateResult(kUuid, today,
+                                            {{7 | 2 << 8 | 3 << 16, 120}, {2 | 3 << 8 | 1 << 16, 30}, {int(0xFFFF0009), 5}});
+    emit dealer->sGetMacPageAlarmByDateResult(kUuid, today, {{"断线", 2}});
+    EXPECT_EQ(column(2).total, 3 + 1 + 65535 + 2);
+    EXPECT_EQ(column(3).total, 155);
+    EXPECT_TRUE(column(2).bucketMap.contains("其他"));
+    EXPECT_TRUE(column(2).bucketMap.contains("球线"));
+    EXPECT_TRUE(column(2).bucketMap.contains("原因9-0"));
+    EXPECT_TRUE(column(2).bucketMap.contains("断线"));
+}
+
+TEST_F(DayPage, DeletionRetranslationAndViews)
+{
+    emit dealer->sGetMacPageProcessByDateResult(kUuid, today, {record("A", at(8), 3, 60)});
+    emit dealer->sUpdateMacPlan(kUuid, today, 10);
+    page.retranslate();
+    // The counters survive a language switch, so pushes keep adding up.
+    EXPECT_EQ(text("label_totalProcess"), "3");
+    emit dealer->sUpdateProcess(kUuid, "A-01", today, {record("A", at(9), 2, 60)});
+    EXPECT_EQ(text("label_totalProcess"), "5");
+    EXPECT_EQ(text("label_planRate"), "50%(5/10)");
+
+    emit dealer->sDeleteMacResult(false, {kUuid});
+    emit dealer->sDeleteMacResult(true, {"other"});
+    EXPECT_EQ(page.currentUuid(), kUuid);
+    emit dealer->sDeleteMacResult(true, {"other", kUuid});
+    EXPECT_EQ(page.currentUuid(), "");
+    EXPECT_EQ(text("label_totalProcess"), "0");
+
+    auto* style1 = child<QPushButton>("btn_style1");
+    auto* style2 = child<QPushButton>("btn_style2");
+    style2->click();
+    EXPECT_EQ(child<QStackedWidget>("stackedWidget")->currentIndex(), 1);
+    EXPECT_TRUE(style2->isChecked());
+    EXPECT_FALSE(style1->isChecked());
+    style2->click(); // the checked one stays checked
+    EXPECT_TRUE(style2->isChecked());
+    style1->click();
+    EXPECT_EQ(child<QStackedWidget>("stackedWidget")->currentIndex(), 0);
+    EXPECT_TRUE(style1->isChecked());
+    EXPECT_FALSE(style2->isChecked());
+}
+
+TEST_F(DayPage, DateButtonsAndMidnightRollover)
+{
+    emit dealer->sGetMacPageProcessByDateResult(kUuid, today, {record("A", at(8), 3, 60)});
+    // 当天 on today changes nothing, so nothing is refreshed.
+    child<QPushButton>("btn_curDate")->click();
+    EXPECT_EQ(text("label_totalProcess"), "3");
+    child<QPushButton>("btn_previous")->click();
+    const QDate shown = QDate::fromString(today, "yyyy-MM-dd");
+    EXPECT_EQ(page.shownDate(), shown.addDays(-1).toString("yyyy-MM-dd"));
+    EXPECT_EQ(text("label_totalProcess"), "0");
+    child<QPushButton>("btn_next")->click();
+    EXPECT_EQ(page.shownDate(), today);
+
+    // A tick on the same day does nothing; the first tick on the next day
+    // moves the page there, also from another date.
+    child<QPushButton>("btn_previous")->click();
+    page.refreshConstructDate();
+    EXPECT_EQ(page.shownDate(), shown.addDays(-1).toString("yyyy-MM-dd"));
+    const QDate tomorrow = shown.addDays(1);
+    zvmacclock::setToday([tomorrow] { return tomorrow; });
+    page.refreshConstructDate();
+    EXPECT_EQ(page.shownDate(), tomorrow.toString("yyyy-MM-dd"));
+    child<QPushButton>("btn_previous")->click();
+    page.refreshConstructDate(); // the same new day again: stays
+    EXPECT_EQ(page.shownDate(), today);
+    zvmacclock::setToday(nullptr);
+}
+
+TEST(MacDataPage, HostsTheDayPageAndKeepsTheMachineOverAReset)
+{
+    ZVMacDataPage window;
+    EXPECT_EQ(window.objectName(), "ZVMacDataPage");
+    ASSERT_TRUE(window.page());
+    EXPECT_EQ(window.centralWidget(), window.page());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window.findChild<QWidget*>("centralwidget"), nullptr);
+    window.setCurrentMac(kUuid, "A-01");
+    window.resetPage();
+    EXPECT_EQ(window.currentUuid(), kUuid);
+    window.refresh();
+    EXPECT_EQ(window.refreshCount(), 1);
+    EXPECT_EQ(window.page()->findChild<QLabel*>("label_macName")->text(), "A-01");
+}

@@ -1,0 +1,151 @@
+// The machine views against the LAN test peer: the state panel follows the
+// machine list and the pushes, the day page shows the seed's day of A-01.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QLabel>
+#include <QTest>
+
+#include "dealcenter_testing.h"
+#include "dkmachinepage.h"
+#include "lanpeer.h"
+#include "peer_fixture.h"
+#include "qdealcenter.h"
+#include "zvmacpage.h"
+#include "zvmacpanelpage.h"
+#include "zvmacprocess.h"
+#include "zvmacprocessabnareachart.h"
+#include "zvmacruntime.h"
+#include "zvprotocolresolver.h"
+
+using dealtest::waitUntil;
+
+namespace {
+
+const QString kA01 = QStringLiteral("3f6c2a10-7d41-4e0b-9a52-000000000001");
+
+QString text(const QWidget& w, const char* name)
+{
+    auto* l = w.findChild<QLabel*>(QLatin1String(name));
+    return l ? l->text() : QStringLiteral("<missing>");
+}
+
+class MachinesLanPeer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(peertest::privateHome());
+        data = peertest::loadSeed();
+        ASSERT_FALSE(HasFailure());
+        peerOnPort.reset(new peertest::PeerOnFreePort(data));
+        ASSERT_TRUE(peerOnPort->start());
+        dealer->contentClear();
+    }
+    void TearDown() override
+    {
+        if (peerOnPort) {
+            EXPECT_TRUE(peertest::logout(dealer, peerOnPort->peer()));
+        }
+        dealer->contentClear();
+        peerOnPort.reset();
+    }
+    ::testing::AssertionResult login()
+    {
+        peertest::login(dealer, QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
+        if (!waitUntil([&] { return dealer->macTableModel.macCount() == data.machines.size(); }))
+            return ::testing::AssertionFailure() << "machine list: " << dealer->macTableModel.macCount();
+        return ::testing::AssertionSuccess();
+    }
+
+    QDealCenter* dealer = QDealCenter::instance();
+    LanPeerSeed data;
+    std::unique_ptr<peertest::PeerOnFreePort> peerOnPort;
+};
+
+} // namespace
+
+TEST_F(MachinesLanPeer, PanelCountsTheSeedAndFollowsPushes)
+{
+    QAbstractItemModelTester tester(&dealer->macTableModel, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ZVMacPanelPage panel;
+    panel.resize(1300, 900);
+    panel.show();
+    ASSERT_TRUE(login());
+    panel.updateMacStateText();
+    EXPECT_EQ(text(panel, "label_mac_total"), "20");
+    EXPECT_EQ(text(panel, "label_mac_online"), "15");
+    EXPECT_EQ(text(panel, "label_mac_work"), "7");
+    EXPECT_EQ(text(panel, "label_mac_wait"), "8");
+    EXPECT_EQ(text(panel, "label_mac_offline"), "5");
+    EXPECT_EQ(text(panel, "label_process_total"), "984");
+
+    // A-04 comes online, and a new machine is added by the server.
+    ASSERT_TRUE(peerOnPort->peer()->pushMachineState(QStringLiteral("3f6c2a10-7d41-4e0b-9a52-000000000004"), 2));
+    mac_info added;
+    added.uuid = QStringLiteral("3f6c2a10-7d41-4e0b-9a52-000000000099");
+    added.macName = QStringLiteral("Z-99");
+    added.state = 1;
+    added.lv1Name = QStringLiteral("一车间");
+    added.lv2Name = QStringLiteral("A线");
+    added.dateTotal = 16;
+    peerOnPort->peer()->runScript([&](ZVProtocolResolver& r) { r.lanAddNewMacResponse(added); });
+    ASSERT_TRUE(waitUntil([&] {
+        panel.updateMacStateText();
+        return text(panel, "label_mac_total") == "21" && text(panel, "label_mac_work") == "8";
+    }));
+    EXPECT_EQ(text(panel, "label_mac_offline"), "4");
+    // The added machine's output is whatever its record carried.
+    const MacTileRecord* tile = dealer->macTableModel.tile(added.uuid);
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(text(panel, "label_process_total"), QString::number(984 + tile->processCount));
+}
+
+TEST_F(MachinesLanPeer, DayPageShowsTheSeedsDayAndLivePushes)
+{
+    ZVMacPage page;
+    page.resize(1400, 900);
+    page.show();
+    ASSERT_TRUE(login());
+    page.setCurrentMac(kA01, QStringLiteral("A-01"));
+    page.refresh();
+    // Nine runs of 240 pieces in 4 h 30 min, one power period of 9 h 35
+    // min, six abnormal stops of 75 min and three alarms, and a plan of 100.
+    ASSERT_TRUE(waitUntil([&] {
+        return text(page, "label_totalProcess") == "240" && text(page, "label_runTime") == "09:35:00"
+            && text(page, "label_planRate") == "240%(240/100)"
+            && page.findChild<ZVMacProcessAbnAreaChart*>()->column(3).total == 4500;
+    })) << text(page, "label_totalProcess").toStdString() << " " << text(page, "label_planRate").toStdString();
+    EXPECT_EQ(text(page, "label_processTime"), "04:30:00");
+    auto* area = page.findChild<ZVMacProcessAbnAreaChart*>();
+    EXPECT_EQ(area->column(0).total, 240);
+    EXPECT_EQ(area->column(1).total, 16200);
+    EXPECT_EQ(area->column(2).total, 6 + 3);
+    for (const char* reason : {"抛线", "离岗", "换料", "球线", "等待模板", "其他", "断线", "缺底线"})
+        EXPECT_TRUE(area->column(2).bucketMap.contains(QString::fromUtf8(reason))) << reason;
+    EXPECT_EQ(page.findChild<ZVMacProcess*>()->records().size(), 9);
+    EXPECT_EQ(page.findChild<ZVMacRuntime*>()->periods().size(), 1);
+    const DKMachinePage* stats = page.findChild<DKMachinePage*>();
+    ASSERT_TRUE(stats->fileStatistic("T1001.dst"));
+    EXPECT_EQ(stats->fileStatistic("T1001.dst")->count, 165);
+
+    // A live work log, the spindle speed and the bobbin thread.
+    work_log w;
+    w.fileName = QStringLiteral("T1001.dst");
+    w.startTime = page.shownDate() + QStringLiteral(" 16:30:00");
+    w.seconds = 600;
+    w.count = 8;
+    peerOnPort->peer()->runScript([&](ZVProtocolResolver& r) {
+        r.lanMacWorkLog(kA01, QStringLiteral("A-01"), page.shownDate(), {w}, {{QStringLiteral("T1001.dst"), 140}}, {});
+        r.lanMacUpdateAxisSpeedResponse(kA01, 850);
+        r.lanMacUpdateBobbinThreadResponse(kA01, 35, 400);
+    });
+    ASSERT_TRUE(waitUntil([&] {
+        return text(page, "label_totalProcess") == "248" && text(page, "label_speed") == "850"
+            && text(page, "label_curBobbinThread") == "35";
+    })) << text(page, "label_totalProcess").toStdString() << " " << text(page, "label_speed").toStdString() << " "
+        << text(page, "label_curBobbinThread").toStdString();
+    EXPECT_EQ(text(page, "label_planRate"), "248%(248/100)");
+    EXPECT_EQ(text(page, "label_totalBobbinThread"), "400");
+    EXPECT_EQ(dealer->macTableModel.tile(kA01)->processCount, 140);
+}

@@ -1,0 +1,83 @@
+// The processing statistics page: totals per file as two pies and a bar
+// chart, for the machine and day it is keyed with.
+#include <gtest/gtest.h>
+
+#include "dkchartviewitem.h"
+#include "dkmachinepage.h"
+
+namespace {
+
+work_log record(const QString& file, int count, int seconds)
+{
+    work_log w;
+    w.fileName = file;
+    w.count = count;
+    w.seconds = seconds;
+    return w;
+}
+
+} // namespace
+
+TEST(MachinePage, GroupsRecordsByFileIntoSlicesAndBars)
+{
+    DKMachinePage page;
+    // Unkeyed, nothing is taken.
+    page.addWorkLogs("u", "2024-05-06", {record("A", 1, 1)});
+    EXPECT_EQ(page.fileStatistic("A"), nullptr);
+
+    page.setMacDate("u", "2024-05-06");
+    page.addWorkLogs("u", "2024-05-06", {record("A", 3, 60), record("A", 2, 30)});
+    DKChartViewItem* pieces = page.countChart();
+    DKChartViewItem* times = page.timeChart();
+    DKChartViewItem* bars = page.barChart();
+    ASSERT_EQ(pieces->pieSliceCount(), 1);
+    EXPECT_EQ(pieces->pieSliceLabel(0), "A (5件)");
+    EXPECT_EQ(times->pieSliceLabel(0), "A (00:01:30)");
+    EXPECT_EQ(pieces->color(0), QColor(255, 128, 128));
+    EXPECT_EQ(times->color(0), QColor(255, 128, 128));
+    EXPECT_EQ(bars->categories(), QStringList{"A"});
+    EXPECT_EQ(bars->value(0, 0), 5);
+    EXPECT_EQ(bars->color(0), QColor(Qt::green));
+
+    page.addWorkLogs("u", "2024-05-06", {record("B", 4, 90000)});
+    EXPECT_EQ(pieces->categoryIndex("B"), 1);
+    EXPECT_EQ(pieces->color(1), QColor(255, 255, 128));
+    EXPECT_EQ(times->pieSliceLabel(1), "B (01:00:00)");
+    EXPECT_EQ(bars->categories(), (QStringList{"A", "B"}));
+    EXPECT_EQ(bars->value(0, 1), 4);
+    EXPECT_EQ(bars->barCount(), 2);
+    // Another machine or day is dropped.
+    page.addWorkLogs("v", "2024-05-06", {record("A", 9, 9)});
+    page.addWorkLogs("u", "2024-05-07", {record("A", 9, 9)});
+    EXPECT_EQ(page.fileStatistic("A")->count, 5);
+
+    // The fifteenth file takes the first colour again.
+    for (int i = 2; i < 15; ++i)
+        page.addWorkLogs("u", "2024-05-06", {record(QStringLiteral("F%1").arg(i), 1, 1)});
+    EXPECT_EQ(pieces->color(14), QColor(255, 128, 128));
+
+    // resetCharts keeps the totals: the next record of B shows only B, and
+    // A comes back with its old total at its next record.
+    page.resetCharts();
+    page.addWorkLogs("u", "2024-05-06", {record("B", 1, 1)});
+    ASSERT_EQ(pieces->pieSliceCount(), 1);
+    EXPECT_EQ(pieces->pieSliceLabel(0), "B (5件)");
+    EXPECT_EQ(bars->categories(), QStringList{"B"});
+    page.addWorkLogs("u", "2024-05-06", {record("A", 1, 1)});
+    EXPECT_EQ(pieces->pieSliceLabel(1), "A (6件)");
+
+    // The same key again starts from zero.
+    page.setMacDate("u", "2024-05-06");
+    EXPECT_EQ(page.fileStatistic("A"), nullptr);
+    EXPECT_EQ(pieces->pieSliceCount(), 1);
+    EXPECT_EQ(pieces->pieSliceLabel(0), "");
+    EXPECT_EQ(bars->barCount(), 1);
+    EXPECT_EQ(bars->categories(), QStringList{""});
+
+    // A file name from the peer is shown, never interpreted.
+    page.addWorkLogs("u", "2024-05-06", {record("<b>x</b>", 1, 1)});
+    EXPECT_EQ(pieces->pieSliceLabel(0), "&lt;b&gt;x&lt;/b&gt; (1件)");
+    page.setFileStatistic("2024-05-06", "u", "<b>x</b>", 7, 70);
+    EXPECT_EQ(page.fileStatistic("<b>x</b>")->count, 7);
+    EXPECT_EQ(bars->value(0, 0), 7);
+}
