@@ -1,0 +1,172 @@
+// The machine views' hot paths against a plain QPainter fill of the same
+// 1920 x 1080 area, timed in the same run ("x_baseline" is the ratio):
+//   panel: one tick (five counters) plus a paint of the whole panel with
+//   1000 machine tiles (budget: 16 ms, one frame);
+//   day load: a day of 10 000 processing records with its run periods,
+//   alarms and abnormal stops reaching the day page (all four views) and a
+//   paint; "max_handler_ms" is the longest single answer's handling on the
+//   GUI thread (budget: 50 ms).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+
+#include "qdealcenter.h"
+#include "zv_bench_main.h"
+#include "zvmacpage.h"
+#include "zvmacpanelpage.h"
+#include "zvmacclock.h"
+
+namespace {
+
+const QSize kScreen(1920, 1080);
+
+double meanNs(int n, const std::function<void()>& fn)
+{
+    fn();
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < n; ++i)
+        fn();
+    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / n;
+}
+
+void fill(QImage* image)
+{
+    QPainter painter(image);
+    painter.fillRect(image->rect(), QColor(59, 182, 254));
+}
+
+double baselineNs()
+{
+    QImage image(kScreen, QImage::Format_ARGB32_Premultiplied);
+    return meanNs(50, [&] { fill(&image); });
+}
+
+void BM_PlainFill1080(benchmark::State& state)
+{
+    QImage image(kScreen, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        fill(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_PlainFill1080)->Unit(benchmark::kMillisecond);
+
+void BM_PanelTickAndPaint1000(benchmark::State& state)
+{
+    DKTableItemModel& model = QDealCenter::instance()->macTableModel;
+    model.clearTiles();
+    model.beginTileBatch();
+    for (int i = 0; i < 1000; ++i)
+        model.addTile(QStringLiteral("uuid-%1").arg(i), QStringLiteral("M-%1").arg(i, 4, 10, QLatin1Char('0')), i % 4,
+                      i * 7 % 500);
+    model.endTileBatch();
+    ZVMacPanelPage panel;
+    panel.resize(kScreen);
+    panel.show();
+    QApplication::processEvents();
+    QImage image(kScreen, QImage::Format_ARGB32_Premultiplied);
+    auto step = [&] {
+        panel.updateMacStateText();
+        panel.render(&image);
+    };
+    for (auto _ : state) {
+        step();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    const double subject = meanNs(20, step);
+    const double baseline = baselineNs();
+    state.counters["frame_ms"] = subject / 1e6;
+    state.counters["x_baseline"] = subject / baseline;
+    model.clearTiles();
+}
+BENCHMARK(BM_PanelTickAndPaint1000)->Unit(benchmark::kMillisecond);
+
+struct DayData {
+    QString uuid = QStringLiteral("bench-machine");
+    QString date;
+    WorkLogList records;
+    QMap<QString, int> runtime;
+    QMap<QString, int> alarms;
+    QMap<int, int> abnormal;
+};
+
+DayData makeDay(int records)
+{
+    DayData d;
+    d.date = zvmacclock::today().toString(QStringLiteral("yyyy-MM-dd"));
+    const QDateTime start(zvmacclock::today(), QTime(0, 0));
+    for (int i = 0; i < records; ++i) {
+        work_log w;
+        w.fileName = QStringLiteral("F%1.dst").arg(i % 20);
+        w.startTime = start.addSecs(i * 8).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        w.count = 1 + i % 3;
+        w.seconds = 5 + i % 7;
+        d.records.append(w);
+    }
+    for (int i = 0; i < 48; ++i)
+        d.runtime.insert(start.addSecs(i * 1800).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), 1500);
+    for (int i = 0; i < 30; ++i)
+        d.alarms.insert(QStringLiteral("报警%1").arg(i), i + 1);
+    for (int kind = 1; kind <= 7; ++kind)
+        d.abnormal.insert(kind | 3 << 16, 600);
+    d.abnormal.insert(100 | 1 << 8 | 2 << 16, 900);
+    d.abnormal.insert(2 | 3 << 8 | 1 << 16, 300);
+    return d;
+}
+
+void BM_DayLoad10000(benchmark::State& state)
+{
+    const DayData day = makeDay(10000);
+    QDealCenter* dealer = QDealCenter::instance();
+    ZVMacPage page;
+    page.resize(kScreen);
+    page.show();
+    page.setCurrentMac(day.uuid, QStringLiteral("Bench"));
+    QApplication::processEvents();
+    QImage image(kScreen, QImage::Format_ARGB32_Premultiplied);
+    double longest = 0;
+    double total = 0;
+    int rounds = 0;
+    auto timed = [&](const std::function<void()>& fn) {
+        QElapsedTimer t;
+        t.start();
+        fn();
+        const double ms = t.nsecsElapsed() / 1e6;
+        longest = qMax(longest, ms);
+        total += ms;
+    };
+    for (auto _ : state) {
+        timed([&] { page.refresh(); });
+        timed([&] { emit dealer->sGetMacPageProcessByDateResult(day.uuid, day.date, day.records); });
+        timed([&] { emit dealer->sGetMacPageRuntimeByDateResult(day.uuid, day.date, day.runtime); });
+        timed([&] { emit dealer->sGetMacPageAlarmByDateResult(day.uuid, day.date, day.alarms); });
+        timed([&] { emit dealer->sGetMacPageAbnByDateResult(day.uuid, day.date, day.abnormal); });
+        timed([&] { QApplication::processEvents(); });
+        timed([&] { page.render(&image); });
+        ++rounds;
+    }
+    state.counters["max_handler_ms"] = longest;
+    state.counters["load_ms"] = rounds ? total / rounds : 0;
+    state.counters["x_baseline"] = rounds ? (total / rounds) * 1e6 / baselineNs() : 0;
+}
+BENCHMARK(BM_DayLoad10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    zvBenchStartRuntime(argc, argv);
+    const int rc = zvBenchRun(&argc, argv);
+    QDealCenter::instance()->shutdown();
+    zvapi_fini();
+    return rc;
+}
