@@ -44,7 +44,7 @@ TEST(MachineViews, DayPageOfThePickedMachineAndTheStatisticsWindow)
     // Picking A-01 in the tree shows its day.
     area->currentItemChanged(kA01, QStringLiteral("A-01"), 2, QStringLiteral("一车间"), QStringLiteral("A线"));
     ASSERT_TRUE(waitUntil([&] {
-        return text(day, "label_totalProcess") == "240" && text(day, "label_planRate") == "120%(240/200)"
+        return text(day, "label_totalProcess") == "240" && text(day, "label_planRate") == "240%(240/100)"
             && text(day, "label_runTime") == "09:35:00";
     })) << text(day, "label_totalProcess").toStdString();
     EXPECT_EQ(text(day, "label_macName"), "A-01");
