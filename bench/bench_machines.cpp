@@ -5,7 +5,9 @@
 //   day load: a day of 10 000 processing records with its run periods,
 //   alarms and abnormal stops reaching the day page (all four views) and a
 //   paint; "max_handler_ms" is the longest single answer's handling on the
-//   GUI thread (budget: 50 ms).
+//   GUI thread (budget: 50 ms), "max_handler_cpu_ms" the longest in
+//   processor time of that thread, and the "*_ms" counters the longest
+//   of each step.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 
 #include "qdealcenter.h"
@@ -40,6 +43,15 @@ void fill(QImage* image)
 {
     QPainter painter(image);
     painter.fillRect(image->rect(), QColor(59, 182, 254));
+}
+
+// The GUI thread's own processor time: on a shared, loaded machine the
+// wall-clock figures also hold the time other processes ran.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 double baselineNs()
@@ -131,16 +143,33 @@ void BM_DayLoad10000(benchmark::State& state)
     page.setCurrentMac(day.uuid, QStringLiteral("Bench"));
     QApplication::processEvents();
     QImage image(kScreen, QImage::Format_ARGB32_Premultiplied);
+    fill(&image); // the first touch of a new image's memory is not the page's cost
+    // The first load also pays for one-time set-up (fonts, chart items), so
+    // it is reported apart; the other counters are the later loads'.
+    double coldLongest = 0;
     double longest = 0;
+    double longestCpu = 0;
     double total = 0;
     int rounds = 0;
+    // The longest time of each step, to show where a slow load goes.
+    const char* const names[] = {"refresh_ms", "process_ms", "runtime_ms", "alarm_ms", "abn_ms", "events_ms", "paint_ms"};
+    double stepLongest[7] = {};
+    int step = 0;
     auto timed = [&](const std::function<void()>& fn) {
         QElapsedTimer t;
+        const double cpu0 = threadCpuMs();
         t.start();
         fn();
         const double ms = t.nsecsElapsed() / 1e6;
-        longest = qMax(longest, ms);
-        total += ms;
+        if (rounds == 0) {
+            coldLongest = qMax(coldLongest, ms);
+        } else {
+            longestCpu = qMax(longestCpu, threadCpuMs() - cpu0);
+            longest = qMax(longest, ms);
+            stepLongest[step] = qMax(stepLongest[step], ms);
+            total += ms;
+        }
+        step = (step + 1) % 7;
     };
     for (auto _ : state) {
         timed([&] { page.refresh(); });
@@ -152,11 +181,16 @@ void BM_DayLoad10000(benchmark::State& state)
         timed([&] { page.render(&image); });
         ++rounds;
     }
+    state.counters["first_load_max_handler_ms"] = coldLongest;
     state.counters["max_handler_ms"] = longest;
-    state.counters["load_ms"] = rounds ? total / rounds : 0;
-    state.counters["x_baseline"] = rounds ? (total / rounds) * 1e6 / baselineNs() : 0;
+    state.counters["max_handler_cpu_ms"] = longestCpu;
+    for (int i = 0; i < 7; ++i)
+        state.counters[names[i]] = stepLongest[i];
+    const int warm = rounds - 1;
+    state.counters["load_ms"] = warm > 0 ? total / warm : 0;
+    state.counters["x_baseline"] = warm > 0 ? (total / warm) * 1e6 / baselineNs() : 0;
 }
-BENCHMARK(BM_DayLoad10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DayLoad10000)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 } // namespace
 

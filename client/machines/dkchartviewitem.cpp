@@ -14,6 +14,7 @@
 #include <climits>
 
 #include "ui_dkchartviewitem.h"
+#include "zvmacchartsupport.h"
 
 using namespace QtCharts;
 
@@ -189,27 +190,9 @@ void DKChartViewItem::addPlaceholderSlice(QPieSeries* series)
 
 // ---- building and resetting
 
-// Series and slices are taken out with animations off: an animation still
-// to start would otherwise run on what was deleted.
-class DKChartViewItem::AnimationPause
-{
-public:
-    explicit AnimationPause(QChart* chart)
-        : m_chart(chart)
-        , m_options(chart->animationOptions())
-    {
-        m_chart->setAnimationOptions(QChart::NoAnimation);
-    }
-    ~AnimationPause() { m_chart->setAnimationOptions(m_options); }
-
-private:
-    QChart* m_chart;
-    QChart::AnimationOptions m_options;
-};
-
 void DKChartViewItem::setChartData(const QVector<int>& values)
 {
-    const AnimationPause pause(m_chart);
+    const zvmac::AnimationPause pause(m_chart);
     m_chart->removeAllSeries();
     for (QAbstractAxis* axis : m_chart->axes()) {
         m_chart->removeAxis(axis);
@@ -281,7 +264,7 @@ void DKChartViewItem::resetChart()
 {
     if (m_chart->series().isEmpty())
         return;
-    const AnimationPause pause(m_chart);
+    const zvmac::AnimationPause pause(m_chart);
     if (QPieSeries* series = pieSeries()) {
         series->clear();
         m_sliceIndexMap.clear();
@@ -449,7 +432,7 @@ void DKChartViewItem::setPieSliceValue(int index, double value)
 
 void DKChartViewItem::clearPieSlices()
 {
-    const AnimationPause pause(m_chart);
+    const zvmac::AnimationPause pause(m_chart);
     if (QPieSeries* series = pieSeries())
         series->clear();
 }

@@ -104,7 +104,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    class AnimationPause;
     bool isBar() const { return m_chartType == HorizontalBar || m_chartType == VerticalBar; }
     bool isPie() const { return m_chartType == TwoSlicePie || m_chartType == NamedPie; }
     QtCharts::QAbstractBarSeries* barSeries() const;

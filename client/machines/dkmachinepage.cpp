@@ -4,11 +4,13 @@
 // so what it shows of a name is escaped, while lookups use the bare name.
 #include "dkmachinepage.h"
 
+#include <QSet>
 #include <QTime>
 
 #include <climits>
 
 #include "dkchartviewitem.h"
+#include "zvmacchartsupport.h"
 #include "ui_dkmachinepage.h"
 
 namespace {
@@ -108,16 +110,33 @@ void DKMachinePage::addWorkLogs(const QString& uuid, const QString& date, const 
 {
     if (uuid != pageData->uuid || date != pageData->date)
         return;
+    // Sum the batch per file first, then update the charts once, in the
+    // order the files first came: a day of thousands of records costs one
+    // update per file, not one per record.
+    QVector<const FileStatistic*> touched;
+    QSet<const FileStatistic*> seen;
     for (const work_log& w : list) {
         FileStatistic*& f = pageData->fileMap[w.fileName];
         if (!f) {
             f = new FileStatistic;
             f->fileName = w.fileName;
         }
+        if (!seen.contains(f)) {
+            seen.insert(f);
+            touched.append(f);
+        }
         f->count = clampToInt(qint64(f->count) + w.count);
         f->seconds = clampToInt(qint64(f->seconds) + w.seconds);
-        updateFile(f);
     }
+    if (list.size() == 1) {
+        updateFiles(touched); // a single pushed record animates
+        return;
+    }
+    // A day's answer is drawn at once, without animating every slice.
+    const zvmac::AnimationPause countPause(ui->chart_processCount->chart());
+    const zvmac::AnimationPause timePause(ui->chart_processTime->chart());
+    const zvmac::AnimationPause barPause(ui->chart_process->chart());
+    updateFiles(touched);
 }
 
 void DKMachinePage::setFileStatistic(const QString& date, const QString& uuid, const QString& fileName, int count,
@@ -132,61 +151,77 @@ void DKMachinePage::setFileStatistic(const QString& date, const QString& uuid, c
     }
     f->count = count;
     f->seconds = seconds;
-    updateFile(f);
+    updateFiles({f});
 }
 
-void DKMachinePage::updateFile(const FileStatistic* f)
+void DKMachinePage::updateFiles(const QVector<const FileStatistic*>& files)
 {
+    if (files.isEmpty())
+        return;
     qint64 totalCount = 0;
     qint64 totalSeconds = 0;
     for (const FileStatistic* s : qAsConst(pageData->fileMap)) {
         totalCount += s->count;
         totalSeconds += s->seconds;
     }
-    const QString shownName = f->fileName.toHtmlEscaped();
-    updatePieChart(ui->chart_processCount, f->fileName, clampToInt(totalCount), f->count,
-                   tr("%1 (%2件)").arg(shownName).arg(f->count));
-    updatePieChart(ui->chart_processTime, f->fileName, clampToInt(totalSeconds), f->seconds,
-                   tr("%1 (%2)").arg(shownName, timeOfDay(f->seconds)));
-
-    DKChartViewItem* bars = ui->chart_process;
-    const int placeholder = bars->categoryIndex(emptyCategory());
-    if (placeholder >= 0)
-        bars->setCategory(placeholder, shownName);
-    const int i = bars->categoryIndex(shownName);
-    if (i >= 0) {
-        QVector<int> values(bars->barCount(), -1);
-        values[i] = f->count;
-        bars->updateBarSet(0, values);
-    } else {
-        QVector<int> values;
-        for (int b = 0, n = bars->barCount(); b < n; ++b)
-            values.append(qRound(bars->value(0, b)));
-        values.append(f->count);
-        QStringList names = bars->categories();
-        names.append(shownName);
-        bars->resizeBarSet(0, values.size());
-        bars->setCategories(names);
-        bars->updateBarSet(0, values);
+    QVector<PieEntry> counts, times;
+    for (const FileStatistic* f : files) {
+        const QString shownName = f->fileName.toHtmlEscaped();
+        counts.append({f->fileName, f->count, tr("%1 (%2件)").arg(shownName).arg(f->count)});
+        times.append({f->fileName, f->seconds, tr("%1 (%2)").arg(shownName, timeOfDay(f->seconds))});
     }
+    updatePieChart(ui->chart_processCount, clampToInt(totalCount), counts);
+    updatePieChart(ui->chart_processTime, clampToInt(totalSeconds), times);
+
+    // One bar per file: a new file takes the empty placeholder bar first,
+    // then grows the set; the set is resized and relabelled at most once.
+    DKChartViewItem* bars = ui->chart_process;
+    QStringList names = bars->categories();
+    QVector<int> values;
+    for (int b = 0, n = bars->barCount(); b < n; ++b)
+        values.append(qRound(bars->value(0, b)));
+    bool renamed = false;
+    for (const FileStatistic* f : files) {
+        const QString shownName = f->fileName.toHtmlEscaped();
+        int i = names.indexOf(shownName);
+        if (i < 0) {
+            renamed = true;
+            i = names.indexOf(emptyCategory());
+            if (i >= 0) {
+                names[i] = shownName;
+            } else {
+                names.append(shownName);
+                values.append(0);
+                i = names.size() - 1;
+            }
+        }
+        if (i < values.size())
+            values[i] = f->count;
+    }
+    if (values.size() != bars->barCount())
+        bars->resizeBarSet(0, values.size());
+    if (renamed)
+        bars->setCategories(names);
+    bars->updateBarSet(0, values);
 }
 
-void DKMachinePage::updatePieChart(DKChartViewItem* item, const QString& name, int total, int value,
-                                   const QString& label)
+void DKMachinePage::updatePieChart(DKChartViewItem* item, int total, const QVector<PieEntry>& entries)
 {
     item->setMaxValue(total);
     if (item->pieSliceLabel(0).isEmpty())
-        item->clearPieSlices();
-    int i = item->categoryIndex(name);
-    if (i >= 0) {
-        item->setPieSliceValue(i, value);
-    } else {
-        item->addPieSlice(value, name);
-        i = item->categoryIndex(name);
+        item->clearPieSlices(); // the grey placeholder
+    for (const PieEntry& e : entries) {
+        int i = item->categoryIndex(e.name);
+        if (i >= 0) {
+            item->setPieSliceValue(i, e.value);
+        } else {
+            item->addPieSlice(e.value, e.name);
+            i = item->categoryIndex(e.name);
+        }
+        item->setColor(colorList.at(i % 14), i);
+        item->setCategory(i, e.label);
     }
-    item->setColor(colorList.at(i % 14), i);
     item->setPieLabelsVisible(false);
-    item->setCategory(i, label);
     item->setLegendVisible(true);
     item->setLegendAlignment(Qt::AlignLeft);
 }

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QList>
 #include <QMap>
+#include <QVector>
 #include <QWidget>
 
 #include "dealtypes.h"
@@ -54,8 +55,14 @@ public:
 
 private:
     void clearFiles();
-    void updateFile(const FileStatistic* f);
-    void updatePieChart(DKChartViewItem* item, const QString& name, int total, int value, const QString& label);
+    struct PieEntry {
+        QString name;  // the file, as the slice is looked up
+        int value = 0;
+        QString label; // shown in the legend
+    };
+    // Brings the charts up to date for the files given, in their order.
+    void updateFiles(const QVector<const FileStatistic*>& files);
+    void updatePieChart(DKChartViewItem* item, int total, const QVector<PieEntry>& entries);
 
     Ui::DKMachinePage* ui;
     MachinePageData* pageData;

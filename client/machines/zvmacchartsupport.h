@@ -1,10 +1,13 @@
 // Small helpers shared by the day page and its charts: sums of peer values
-// that saturate instead of wrapping, and the texts of times and durations.
+// that saturate instead of wrapping, the texts of times and durations, peer
+// times read without a time zone, and a pause of a chart's animations.
 #ifndef ZVMACCHARTSUPPORT_H
 #define ZVMACCHARTSUPPORT_H
 
+#include <QDateTime>
 #include <QString>
 #include <QTime>
+#include <QtCharts/QChart>
 
 #include <climits>
 
@@ -18,6 +21,35 @@ inline int clampToInt(qint64 v)
 inline int saturatingAdd(qint64 a, qint64 b)
 {
     return clampToInt(a + b);
+}
+
+// A peer time "yyyy-MM-dd HH:mm:ss" as a wall-clock time without a zone:
+// the charts only order, subtract and print these. Qt's format parser and
+// local time both look the time zone up on every call, which a day of
+// thousands of records cannot afford, and local time could shift a time
+// that falls in a daylight-saving gap. Invalid text gives an invalid value.
+inline QDateTime wallTime(const QString& text)
+{
+    if (text.size() != 19)
+        return QDateTime();
+    // Digits at fixed places, separators between them.
+    auto number = [&](int from, int digits, bool* ok) {
+        int v = 0;
+        for (int i = from; i < from + digits; ++i) {
+            const QChar c = text.at(i);
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                *ok = false;
+            v = v * 10 + (c.unicode() - '0');
+        }
+        return v;
+    };
+    bool ok = text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-') && text.at(10) == QLatin1Char(' ')
+              && text.at(13) == QLatin1Char(':') && text.at(16) == QLatin1Char(':');
+    const QDate date(number(0, 4, &ok), number(5, 2, &ok), number(8, 2, &ok));
+    const QTime time(number(11, 2, &ok), number(14, 2, &ok), number(17, 2, &ok));
+    if (!ok || !date.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(date, time, Qt::UTC);
 }
 
 // 00:00:00 plus seconds as a time of day: 24 hours or more wrap round.
@@ -37,6 +69,27 @@ inline QString runTimeText(qint64 seconds, const QString& overDayFormat)
         return QStringLiteral("24:00:00");
     return overDayFormat.arg(timeOfDay(seconds)).arg(seconds / 86400);
 }
+
+// Turns a chart's animations off for a scope. Loads of many values would
+// otherwise animate every change, and a series taken out while its
+// animation is still to start would leave the animation a dangling series.
+class AnimationPause
+{
+public:
+    explicit AnimationPause(QtCharts::QChart* chart)
+        : m_chart(chart)
+        , m_options(chart->animationOptions())
+    {
+        m_chart->setAnimationOptions(QtCharts::QChart::NoAnimation);
+    }
+    ~AnimationPause() { m_chart->setAnimationOptions(m_options); }
+    AnimationPause(const AnimationPause&) = delete;
+    AnimationPause& operator=(const AnimationPause&) = delete;
+
+private:
+    QtCharts::QChart* m_chart;
+    QtCharts::QChart::AnimationOptions m_options;
+};
 
 } // namespace zvmac
 

@@ -5,6 +5,7 @@
 // any day still reach the statistics view, which applies its own key.
 #include "zvmacpage.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QTimer>
 
@@ -128,19 +129,27 @@ void ZVMacPage::addRecords(const WorkLogList& list, bool live)
 {
     int count = labelNumber(ui->label_totalProcess);
     qint64 seconds = labelSeconds(ui->label_processTime);
+    // The batch is summed per file first and reaches the area chart as one
+    // value per file and column: one redraw per column, not one per record.
+    QHash<QString, int> fileIndex;
+    QVector<QPair<QString, int>> pieces, times;
     for (const work_log& w : list) {
         seconds += w.seconds;
         count = zvmac::saturatingAdd(count, w.count);
-        if (live) {
-            ui->cv_processAbn->addSeriesValue(0, w.fileName, w.count);
-            ui->cv_processAbn->addSeriesValue(1, w.fileName, w.seconds);
-            ui->cv_process->addProcess(w.fileName, w.startTime, w.count, w.seconds);
-        } else {
-            ui->cv_process->addProcess(w.fileName, w.startTime, w.count, w.seconds);
-            ui->cv_processAbn->addSeriesValue(0, w.fileName, w.count);
-            ui->cv_processAbn->addSeriesValue(1, w.fileName, w.seconds);
+        ui->cv_process->addProcess(w.fileName, w.startTime, w.count, w.seconds);
+        auto known = fileIndex.constFind(w.fileName);
+        if (known == fileIndex.constEnd()) {
+            known = fileIndex.insert(w.fileName, pieces.size());
+            pieces.append(qMakePair(w.fileName, 0));
+            times.append(qMakePair(w.fileName, 0));
         }
+        int& p = pieces[*known].second;
+        p = zvmac::saturatingAdd(p, w.count);
+        int& t = times[*known].second;
+        t = zvmac::saturatingAdd(t, w.seconds);
     }
+    ui->cv_processAbn->addSeriesValues(0, pieces);
+    ui->cv_processAbn->addSeriesValues(1, times);
     ui->cv_process->showLatest();
     if (live)
         countPlanRate(count, ui->label_planRate->property(kPlanCount).toInt());
@@ -199,8 +208,10 @@ void ZVMacPage::getMacPageAlarmByDateResult(QString id, QString date, QMap<QStri
 {
     if (!isShownDay(id, date))
         return;
+    QVector<QPair<QString, int>> alarms;
     for (auto it = mapAlarm.cbegin(); it != mapAlarm.cend(); ++it)
-        ui->cv_processAbn->addSeriesValue(2, it.key(), it.value());
+        alarms.append(qMakePair(it.key(), it.value()));
+    ui->cv_processAbn->addSeriesValues(2, alarms);
 }
 
 QString ZVMacPage::reasonName(int kind, int sub)
@@ -239,15 +250,18 @@ void ZVMacPage::getMacPageAbnByDateResult(QString id, QString date, QMap<int, in
 {
     if (!isShownDay(id, date))
         return;
+    QVector<QPair<QString, int>> stops, seconds;
     for (auto it = mapAbn.cbegin(); it != mapAbn.cend(); ++it) {
         const quint32 key = quint32(it.key());
         const int kind = int(key & 0xff);
         const int sub = int((key >> 8) & 0xff);
         const int times = int(key >> 16);
         const QString name = reasonName(kind, sub);
-        ui->cv_processAbn->addSeriesValue(2, name, times);
-        ui->cv_processAbn->addSeriesValue(3, name, it.value());
+        stops.append(qMakePair(name, times));
+        seconds.append(qMakePair(name, it.value()));
     }
+    ui->cv_processAbn->addSeriesValues(2, stops);
+    ui->cv_processAbn->addSeriesValues(3, seconds);
 }
 
 void ZVMacPage::onUpdateAxisSpeed(const QString& id, int speed)

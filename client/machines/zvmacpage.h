@@ -70,8 +70,7 @@ protected:
 
 private:
     bool isShownDay(const QString& uuid, const QString& date) const;
-    // Adds processing records to the counters and charts; live pushes feed
-    // the area chart before the timeline, day results after it.
+    // Adds processing records to the counters and charts.
     void addRecords(const WorkLogList& list, bool live);
 
     Ui::ZVMacPage* ui;

@@ -53,12 +53,6 @@ public:
 
 } // namespace Ui
 
-namespace {
-
-const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
-} // namespace
-
 ZVMacProcess::ZVMacProcess(QWidget* parent)
     : QChartView(parent)
     , ui(new Ui::ZVMacProcess)
@@ -150,7 +144,7 @@ void ZVMacProcess::addProcess(const QString& fileName, const QString& beginTime,
     fileCountMap.insert(fileName, count);
 
     auto* r = new ProcessRecord;
-    r->beginTime = QDateTime::fromString(beginTime, kTimeFormat);
+    r->beginTime = zvmac::wallTime(beginTime);
     r->endTime = r->beginTime.addSecs(seconds);
     r->fileName = fileName;
     r->count = count;

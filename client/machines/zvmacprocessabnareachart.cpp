@@ -120,6 +120,27 @@ void ZVMacProcessAbnAreaChart::retranslate()
 
 void ZVMacProcessAbnAreaChart::addSeriesValue(int seriesIndex, const QString& key, int value)
 {
+    redrawSeries(addValue(seriesIndex, key, value));
+}
+
+void ZVMacProcessAbnAreaChart::addSeriesValues(int seriesIndex, const QVector<QPair<QString, int>>& values)
+{
+    if (values.isEmpty())
+        return;
+    if (values.size() == 1) {
+        // A single pushed value animates like any other.
+        addSeriesValue(seriesIndex, values.first().first, values.first().second);
+        return;
+    }
+    const zvmac::AnimationPause pause(chart());
+    int c = 0;
+    for (const QPair<QString, int>& v : values)
+        c = addValue(seriesIndex, v.first, v.second);
+    redrawSeries(c);
+}
+
+int ZVMacProcessAbnAreaChart::addValue(int seriesIndex, const QString& key, int value)
+{
     const int c = ((seriesIndex % 4) + 4) % 4;
     SeriesData& s = seriesList[c];
     SeriesBucket* b = s.bucketMap.value(key, nullptr);
@@ -153,7 +174,7 @@ void ZVMacProcessAbnAreaChart::addSeriesValue(int seriesIndex, const QString& ke
     }
     s.total = zvmac::saturatingAdd(s.total, value);
     s.values[b->index] = zvmac::saturatingAdd(s.values.at(b->index), value);
-    redrawSeries(c);
+    return c;
 }
 
 void ZVMacProcessAbnAreaChart::redrawSeries(int c)
@@ -222,10 +243,7 @@ void ZVMacProcessAbnAreaChart::setTipItem(ZVChartToolTips* tip, const QPointF& a
 
 void ZVMacProcessAbnAreaChart::clearChart()
 {
-    // A series taken out while its animation is still to start would leave
-    // the animation with a dangling series: no animations while removing.
-    const QChart::AnimationOptions animations = chart()->animationOptions();
-    chart()->setAnimationOptions(QChart::NoAnimation);
+    const zvmac::AnimationPause pause(chart());
     for (int c = 0; c < seriesList.size(); ++c) {
         SeriesData& s = seriesList[c];
         s.total = 0;
@@ -251,7 +269,6 @@ void ZVMacProcessAbnAreaChart::clearChart()
     }
     qDeleteAll(tipList); // none left: every key label belonged to a segment
     tipList.clear();
-    chart()->setAnimationOptions(animations);
 }
 
 void ZVMacProcessAbnAreaChart::resizeEvent(QResizeEvent* event)

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QStringList>
 #include <QVector>
 #include <QtCharts/QChartView>
@@ -51,6 +52,11 @@ public:
     void retranslate();
     void clearChart();
     void addSeriesValue(int seriesIndex, const QString& key, int value);
+    // A batch of (key, value) pairs for one column, in arrival order: the
+    // values are summed per key and the column is redrawn once, without
+    // animation when there is more than one, so a day of thousands of
+    // records costs one update.
+    void addSeriesValues(int seriesIndex, const QVector<QPair<QString, int>>& values);
 
     // The share in whole percent of values[i] in a column of total, at
     // least 2; and the bottom of segment i (the shares below it).
@@ -66,6 +72,8 @@ protected:
 
 private:
     void initChart();
+    // Adds to a column's key without drawing; returns the column.
+    int addValue(int seriesIndex, const QString& key, int value);
     void redrawSeries(int c);
     void updateTips();
     void setTipItem(ZVChartToolTips* tip, const QPointF& anchor, const QString& text, const QPointF& offset,

@@ -108,7 +108,7 @@ void ZVMacRuntime::setRuntimeData(const QMap<QString, int>& mapRuntime)
         RuntimeItem* item;
         if (known < 0) {
             item = new RuntimeItem;
-            item->startTime = QDateTime::fromString(it.key(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            item->startTime = zvmac::wallTime(it.key());
             item->index = runtimeList.size();
             runtimeIndexMap.insert(it.key(), item->index);
             runtimeList.append(item);

@@ -15,6 +15,7 @@
 
 #include "dkchartviewitem.h"
 #include "zvcharttooltips.h"
+#include "zvmacchartsupport.h"
 #include "zvmacprocess.h"
 #include "zvmacprocessabnareachart.h"
 #include "zvmacruntime.h"
@@ -335,4 +336,62 @@ TEST(AreaChart, SharesStackInArrivalOrder)
     chart.addSeriesValue(3, "new", 0); // a first value of 0 draws nothing
     EXPECT_EQ(chart.column(3).bucketMap.value("new")->index, 0);
     EXPECT_EQ(chart.column(3).bucketMap.value("new")->upperSeries->count(), 0);
+}
+
+// A batch sums per key and draws once: the same columns as adding the
+// values one by one, and the chart's animations are back afterwards.
+TEST(AreaChart, BatchEqualsValueByValue)
+{
+    const QVector<QPair<QString, int>> values{{"A", 1}, {"B", 2}, {"A", 3}, {"C", 0}, {"B", INT_MAX}};
+    ZVMacProcessAbnAreaChart one, batch;
+    for (const auto& v : values)
+        one.addSeriesValue(1, v.first, v.second);
+    batch.addSeriesValues(1, values);
+    batch.addSeriesValues(1, {}); // nothing to add changes nothing
+
+    EXPECT_EQ(batch.chart()->animationOptions(), QChart::AllAnimations);
+    const SeriesData& got = batch.column(1);
+    const SeriesData& want = one.column(1);
+    EXPECT_EQ(got.total, INT_MAX); // saturated, not wrapped
+    EXPECT_EQ(got.values, (QVector<int>{4, INT_MAX, 0}));
+    EXPECT_EQ(got.values, want.values);
+    EXPECT_EQ(got.totalTip->text(), want.totalTip->text());
+    ASSERT_EQ(got.bucketMap.keys(), want.bucketMap.keys());
+    for (const QString& key : got.bucketMap.keys()) {
+        const SeriesBucket* g = got.bucketMap.value(key);
+        const SeriesBucket* w = want.bucketMap.value(key);
+        EXPECT_EQ(g->index, w->index) << key.toStdString();
+        EXPECT_EQ(g->upperSeries->points(), w->upperSeries->points()) << key.toStdString();
+        EXPECT_EQ(g->tip->text(), w->tip->text()) << key.toStdString();
+    }
+    EXPECT_EQ(batch.chart()->series().size(), 3);
+}
+
+// Peer times are read at fixed places without a time zone: what is
+// printed again is exactly what came, and anything else is invalid.
+TEST(WallTime, ReadsOnlyTheFullFormat)
+{
+    const struct {
+        const char* text;
+        bool valid;
+    } cases[] = {
+        {"2024-05-06 10:02:11", true},
+        {"2024-03-31 02:30:00", true}, // a daylight-saving gap in many zones
+        {"2024-02-29 23:59:59", true},
+        {"2023-02-29 10:00:00", false},
+        {"2024-05-06 24:00:00", false},
+        {"2024-05-06T10:02:11", false},
+        {"2024-5-6 10:02:11", false},
+        {"2024-05-06 10:02:1x", false},
+        {"2024-05-06 10:02:111", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        const QDateTime t = zvmac::wallTime(QString::fromLatin1(c.text));
+        EXPECT_EQ(t.isValid(), c.valid) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), QString::fromLatin1(c.text));
+        }
+    }
+    EXPECT_EQ(zvmac::wallTime("2024-05-06 23:59:00").secsTo(zvmac::wallTime("2024-05-07 00:01:00")), 120);
 }

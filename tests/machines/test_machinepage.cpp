@@ -81,3 +81,43 @@ TEST(MachinePage, GroupsRecordsByFileIntoSlicesAndBars)
     EXPECT_EQ(page.fileStatistic("<b>x</b>")->count, 7);
     EXPECT_EQ(bars->value(0, 0), 7);
 }
+
+// A whole day in one batch shows what the same records one by one show:
+// slices, colours, legend texts and bars in the order the files came.
+TEST(MachinePage, OneBatchEqualsRecordByRecord)
+{
+    WorkLogList day;
+    for (int i = 0; i < 200; ++i)
+        day.append(record(QStringLiteral("F%1").arg(i * 7 % 16), 1 + i % 3, 10 + i));
+    DKMachinePage one, batch;
+    one.setMacDate("u", "2024-05-06");
+    batch.setMacDate("u", "2024-05-06");
+    for (const work_log& w : day)
+        one.addWorkLogs("u", "2024-05-06", {w});
+    batch.addWorkLogs("u", "2024-05-06", day);
+
+    for (auto chart : {&DKMachinePage::countChart, &DKMachinePage::timeChart}) {
+        DKChartViewItem* got = (batch.*chart)();
+        DKChartViewItem* want = (one.*chart)();
+        ASSERT_EQ(got->pieSliceCount(), 16);
+        ASSERT_EQ(got->pieSliceCount(), want->pieSliceCount());
+        for (int i = 0; i < got->pieSliceCount(); ++i) {
+            EXPECT_EQ(got->pieSliceLabel(i), want->pieSliceLabel(i)) << i;
+            EXPECT_EQ(got->value(0, i), want->value(0, i)) << i;
+            EXPECT_EQ(got->color(i), want->color(i)) << i;
+        }
+    }
+    EXPECT_EQ(batch.barChart()->categories(), one.barChart()->categories());
+    EXPECT_EQ(batch.barChart()->categories().first(), "F0");
+    EXPECT_EQ(batch.barChart()->categories().at(1), "F7");
+    for (int b = 0; b < 16; ++b)
+        EXPECT_EQ(batch.barChart()->value(0, b), one.barChart()->value(0, b)) << b;
+
+    // A later batch with a known and a new file grows the bars by one.
+    const WorkLogList more{record("F0", 5, 5), record("NEW", 2, 2), record("F0", 1, 1)};
+    batch.addWorkLogs("u", "2024-05-06", more);
+    EXPECT_EQ(batch.barChart()->barCount(), 17);
+    EXPECT_EQ(batch.barChart()->categories().last(), "NEW");
+    EXPECT_EQ(batch.barChart()->value(0, 16), 2);
+    EXPECT_EQ(batch.barChart()->value(0, 0), batch.fileStatistic("F0")->count);
+}
