@@ -384,4 +384,61 @@ TEST(LanPeerSeedLogs, LogScaleIsLargeBoundedAndDeterministic)
         EXPECT_EQ(again.alarms.at(i).solved, small.alarms.at(i).solved);
     }
     EXPECT_EQ(LanPeerSeed::logScale(base, 10).machines.size(), 6);
+
+    // Production records for the price query: as many, on the same machines
+    // and days, 500 styles of which every tenth has no price, 200 operators.
+    ASSERT_EQ(big.production.size(), 100000);
+    QSet<QString> styles, workers, productionDays, unpriced;
+    for (const LanPeerProduction& p : big.production) {
+        styles.insert(p.fileName);
+        workers.insert(p.operatorName);
+        productionDays.insert(p.date);
+        if (!big.prices.contains(p.fileName))
+            unpriced.insert(p.fileName);
+        ASSERT_NE(big.machine(p.uuid), nullptr);
+        ASSERT_GE(p.count, 1);
+    }
+    EXPECT_EQ(styles.size(), 500);
+    EXPECT_EQ(workers.size(), 200);
+    EXPECT_EQ(productionDays, days);
+    EXPECT_EQ(unpriced.size(), 50);
+    EXPECT_EQ(big.priceFiles.size(), big.prices.size());
+    for (int i = 0; i < small.production.size(); i += 97) {
+        EXPECT_EQ(again.production.at(i).fileName, small.production.at(i).fileName);
+        EXPECT_EQ(again.production.at(i).operatorName, small.production.at(i).operatorName);
+    }
+}
+
+// The seed's production records give the price window at least three days
+// up to today, four styles (one without a price) and three operators; the
+// production stops carry every reason, one of them today.
+TEST(LanPeerSeedLogs, SeedHasPricedAndUnpricedProductionAndEveryStopReason)
+{
+    LanPeerSeed seed;
+    QString error;
+    ASSERT_TRUE(LanPeerSeed::load(LanPeerSeed::defaultPath(), &seed, &error)) << error.toStdString();
+    const QDate today = QDate::currentDate();
+    QSet<QString> styles, workers, days, unpriced;
+    for (const LanPeerProduction& p : seed.production) {
+        const QDate day = QDate::fromString(p.date, QStringLiteral("yyyy-MM-dd"));
+        if (day.daysTo(today) < 0 || day.daysTo(today) > 2)
+            continue;
+        styles.insert(p.fileName);
+        workers.insert(p.operatorName);
+        days.insert(p.date);
+        if (!seed.prices.contains(p.fileName))
+            unpriced.insert(p.fileName);
+    }
+    EXPECT_EQ(days.size(), 3);
+    EXPECT_GE(styles.size(), 4);
+    EXPECT_GE(workers.size(), 3);
+    EXPECT_EQ(unpriced.size(), 1);
+    QSet<int> reasons;
+    bool stopToday = false;
+    for (const LanPeerStop& s : seed.stops) {
+        reasons.insert(s.reason);
+        stopToday = stopToday || s.start.startsWith(today.toString(QStringLiteral("yyyy-MM-dd")));
+    }
+    EXPECT_EQ(reasons, (QSet<int>{1, 2, 3}));
+    EXPECT_TRUE(stopToday);
 }

@@ -49,7 +49,7 @@ QVariantList priceRows(const LanPeerSeed& s, const QString& uuid, const QString&
     QVariantList rows;
     for (const LanPeerProduction& p : s.production)
         if (p.uuid == uuid && p.date >= from && p.date <= to)
-            rows.append(QStringList{p.fileName, p.operatorName, p.date, QString::number(p.count)});
+            rows.append(QStringList{p.date, p.fileName, p.operatorName, QString::number(p.count)});
     return rows;
 }
 

@@ -61,7 +61,7 @@ void onDeleteFilePrice(LanPeerSession& s, const QStringList& files)
     s.resolver().lanDeleteFilePriceResult(ok, files);
 }
 
-// Rows [file, operator, date, pieces] of the chosen machines within the
+// Rows [date, file, operator, pieces] of the chosen machines within the
 // dates (compared as "yyyy-MM-dd"; a time after the date is ignored), then
 // the end reply.
 void onQueryFilePrice(LanPeerSession& s, const QString& timeStamp, const QString& begin, const QString& end,
@@ -73,7 +73,7 @@ void onQueryFilePrice(LanPeerSession& s, const QString& timeStamp, const QString
     for (const LanPeerProduction& run : s.peer->data.production) {
         if (!uuids.contains(run.uuid) || run.date < from || run.date > to)
             continue;
-        rows.append(QStringList{run.fileName, run.operatorName, run.date, QString::number(run.count)});
+        rows.append(QStringList{run.date, run.fileName, run.operatorName, QString::number(run.count)});
     }
     for (int i = 0; i < rows.size(); i += kRowsPerPush)
         s.resolver().lanQueryFilePriceInfo(timeStamp, rows.mid(i, kRowsPerPush));

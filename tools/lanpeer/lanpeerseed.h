@@ -172,9 +172,11 @@ struct LanPeerSeed {
     // periods, alarms and abnormal stops each, on min(1000, max(6,
     // records / 100)) machines (the base's first machines, then made-up
     // ones in the base's first two level-1 groups) over the 31 days up to
-    // today, 200 files and 50 operators. Deterministic: the same arguments
-    // give the same records on the same day. The base's own log records
-    // are replaced.
+    // today, 200 files and 50 operators; and `records` production records
+    // (for the price query) on the same machines and days over 500 styles
+    // and 200 operators, with prices for every style but each tenth.
+    // Deterministic: the same arguments give the same records on the same
+    // day. The base's own log and production records are replaced.
     static LanPeerSeed logScale(const LanPeerSeed& base, int records);
     // Moves every log record (runs, power, alarms, abnormal and production
     // stops) dated on or before the latest day written as a fixed date by

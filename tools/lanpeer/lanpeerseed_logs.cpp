@@ -181,6 +181,35 @@ LanPeerSeed LanPeerSeed::logScale(const LanPeerSeed& base, int records)
         al.solved = i % 13 == 0 ? QString() : timeOf(day, start + 5 + i % 30);
         seed.alarms << al;
     }
+
+    // Production records for the price statistics: as many as the runs, on
+    // the same machines and days, over more styles and operators than the
+    // runs use. Every tenth style has no price, so the statistics always
+    // meet unpriced pieces.
+    constexpr int kStyles = 500;
+    constexpr int kProductionOperators = 200;
+    seed.production.clear();
+    seed.production.reserve(records);
+    for (int i = 0; i < records; ++i) {
+        const int mac = i % machineCount;
+        const int dayIndex = (i / machineCount) % kDays;
+        const quint32 mix = quint32(i) * 2246822519u;
+        LanPeerProduction p;
+        p.uuid = seed.machines.at(mac).uuid;
+        p.date = dayTexts[dayIndex];
+        p.fileName = QStringLiteral("F%1.dst").arg(int((mix >> 7) % kStyles), 3, 10, QLatin1Char('0'));
+        p.operatorName = QStringLiteral("操作员%1").arg((i * 7 + dayIndex) % kProductionOperators + 1, 3, 10,
+                                                     QLatin1Char('0'));
+        p.count = 1 + i % 20;
+        seed.production << p;
+    }
+    for (int k = 0; k < kStyles; ++k) {
+        const QString style = QStringLiteral("F%1.dst").arg(k, 3, 10, QLatin1Char('0'));
+        if (k % 10 == 9 || seed.prices.contains(style))
+            continue;
+        seed.priceFiles << style;
+        seed.prices.insert(style, 0.5 + (k % 40) * 0.25);
+    }
     seed.lastFixedLogDay = today.toString(QStringLiteral("yyyy-MM-dd"));
     return seed;
 }

@@ -157,8 +157,8 @@ int main(int argc, char** argv)
         QStringLiteral("Serve n machines in 50 level-2 groups, built from the seed (default: the seed as it is)."),
         QStringLiteral("n"));
     const QCommandLineOption logScaleOption(QStringLiteral("log-scale"),
-        QStringLiteral("Serve about n generated records of each log kind over the last 31 days on up to 1000 "
-                       "machines, in place of the seed's log records."),
+        QStringLiteral("Serve about n generated records of each log kind and n production records over the last "
+                       "31 days on up to 1000 machines, in place of the seed's log and production records."),
         QStringLiteral("n"));
     const QCommandLineOption datesToTodayOption(QStringLiteral("dates-to-today"),
         QStringLiteral("Move the seed's dated log records so that their last day is today."));
