@@ -1,0 +1,147 @@
+#include "zvpricefile.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+#include "zvspreadsheet.h"
+
+namespace {
+
+ZVCellLook cellLook()
+{
+    ZVCellLook look;
+    look.centred = true;
+    look.wrap = true;
+    return look;
+}
+
+// A name cell's text as a person sees it in the sheet.
+QString nameText(const QVariant& v)
+{
+    switch (int(v.type())) {
+    case QMetaType::Double:
+        return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    default:
+        return v.toString().trimmed();
+    }
+}
+
+bool priceOf(const QVariant& v, double* price)
+{
+    switch (int(v.type())) {
+    case QMetaType::Double:
+        *price = v.toDouble();
+        return zvPriceInRange(*price);
+    case QMetaType::QString:
+        return zvParsePriceText(v.toString().trimmed(), price);
+    default: // booleans, empty cells
+        return false;
+    }
+}
+
+bool saveBook(ZVSpreadsheet& book, const QString& path, QString* error)
+{
+    book.setActiveSheet(0);
+    if (book.save(QDir::toNativeSeparators(path)))
+        return true;
+    if (error)
+        *error = book.errorString();
+    return false;
+}
+
+} // namespace
+
+bool zvPriceInRange(double price)
+{
+    return std::isfinite(price) && price >= 0.0 && price < kZVMaxPrice;
+}
+
+bool zvParsePriceText(const QString& text, double* price)
+{
+    static const QRegularExpression form(QStringLiteral("^\\d+(\\.\\d+)?$"));
+    // \d would also take other scripts' digits; the C locale reads only ASCII.
+    if (!form.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(text, &ok);
+    if (!ok || !zvPriceInRange(v))
+        return false;
+    *price = v;
+    return true;
+}
+
+ZVPriceImport zvReadFilePrices(const QString& path, int maxNames)
+{
+    ZVPriceImport out;
+    ZVSpreadsheet book;
+    if (!book.open(path)) {
+        out.error = book.errorString();
+        return out;
+    }
+    out.readable = true;
+    int firstRow = 0, firstCol = 0, lastRow = 0, lastCol = 0;
+    if (!book.usedRange(&firstRow, &firstCol, &lastRow, &lastCol))
+        return out;
+    for (int row = firstRow + 1; row <= lastRow; ++row) {
+        const QString name = nameText(book.read(row, 1));
+        if (name.isEmpty())
+            continue;
+        double price = 0;
+        if (!priceOf(book.read(row, 2), &price)) {
+            if (out.firstSkippedRows.size() < ZVPriceImport::kShownSkippedRows)
+                out.firstSkippedRows.append(row);
+            ++out.skipped;
+            continue;
+        }
+        if (out.prices.contains(name))
+            continue;
+        if (out.prices.size() == maxNames) {
+            out.readable = false;
+            out.error = QStringLiteral("the file holds more than %1 styles").arg(maxNames);
+            out.prices.clear();
+            return out;
+        }
+        out.prices.insert(name, price);
+    }
+    return out;
+}
+
+bool zvExportPriceTable(const QString& sheetName, const QList<QVariantList>& rows, const QString& path,
+                        QString* error)
+{
+    ZVSpreadsheet book;
+    book.addSheet(sheetName);
+    const ZVCellLook look = cellLook();
+    for (int i = 0; i < rows.size(); ++i)
+        for (int j = 0; j < rows.at(i).size(); ++j)
+            book.write(i + 1, j + 1, rows.at(i).at(j), look);
+    return saveBook(book, path, error);
+}
+
+bool zvExportPriceStats(const QString& sheetName, const QStringList& headers, const ZVPriceStats& stats,
+                        bool byDate, const QString& path, QString* error)
+{
+    ZVSpreadsheet book;
+    book.addSheet(sheetName);
+    const ZVCellLook look = cellLook();
+    book.setRowHeight(1, 30);
+    for (int c = 0; c < headers.size(); ++c)
+        book.write(1, c + 1, headers.at(c), look);
+    book.setColumnWidth(1, byDate ? 2 : 1, 30);
+    for (int r = 0; r < stats.rows; ++r) {
+        book.setRowHeight(r + 2, 30);
+        for (int c = 0; c < stats.columns; ++c) {
+            const QVariant& v = stats.at(r, c);
+            if (v.isValid())
+                book.write(r + 2, c + 1, v, look);
+        }
+    }
+    for (const ZVPriceSpan& s : stats.spans)
+        book.mergeCells(s.row + 2, s.column + 1, s.row + s.rowSpan + 1, s.column + 1, look);
+    return saveBook(book, path, error);
+}

@@ -1,0 +1,53 @@
+// The price window's spreadsheet files as plain functions that a worker
+// thread can run: reading a price list a user chose, writing the price
+// list and the statistics table. Nothing here touches a widget.
+#ifndef ZVPRICEFILE_H
+#define ZVPRICEFILE_H
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include "zvpricestats.h"
+
+// Prices must stay below this so that the six significant digits sent to
+// the server never turn into an exponent.
+constexpr double kZVMaxPrice = 1000000.0;
+constexpr int kZVMaxImportNames = 100000;
+
+struct ZVPriceImport {
+    bool readable = false;            // false: the file was refused, see error
+    QString error;                    // why the file was refused
+    QMap<QString, double> prices;     // valid rows, first row of a name wins
+    int skipped = 0;                  // rows with a name but no valid price
+    QList<int> firstSkippedRows;      // their sheet row numbers (1-based), at most kShownSkippedRows
+    static constexpr int kShownSkippedRows = 10;
+};
+
+// A price as the price dialog accepts it: digits with an optional point and
+// more digits, read in the C locale whatever the system's locale says;
+// finite, not negative and below kZVMaxPrice.
+bool zvParsePriceText(const QString& text, double* price);
+bool zvPriceInRange(double price);
+
+// Reads the active sheet of an xlsx workbook: the first row present is the
+// header, every later row holds a style name in column A and its price in
+// column B. Names are trimmed (numbers as a person sees them: 1001, not
+// 1001.0); a row without a name is passed over, one with a name but a
+// missing or invalid price is counted as skipped.
+ZVPriceImport zvReadFilePrices(const QString& path, int maxNames = kZVMaxImportNames);
+
+// Writes rows (the first one the header) into a new workbook with one sheet
+// of that name; QString values as text, numbers as numbers. False with the
+// reason when the file could not be saved.
+bool zvExportPriceTable(const QString& sheetName, const QList<QVariantList>& rows, const QString& path,
+                        QString* error = nullptr);
+
+// Writes the statistics table under its header: texts as text, pieces and
+// amounts as numbers with their exact values, blocks merged.
+bool zvExportPriceStats(const QString& sheetName, const QStringList& headers, const ZVPriceStats& stats,
+                        bool byDate, const QString& path, QString* error = nullptr);
+
+#endif

@@ -1,0 +1,174 @@
+// The price window's files without the window: price lists made by
+// openpyxl read through the bounded reader (valid, skipped and refused
+// rows, hostile files), and the two exports read back with openpyxl.
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "xlsxdump.h"
+#include "zvpricefile.h"
+
+using namespace logtest;
+
+namespace {
+
+// Every fixture, made once by one openpyxl run: the path of kind, empty
+// with *skip set when openpyxl is missing.
+QString fixture(const QString& kind, QString* skip)
+{
+    static QTemporaryDir dir;
+    static int made = -1; // exit code of the one run
+    if (made < 0) {
+        QProcess p;
+        p.start(QStringLiteral(LOGS_PYTHON),
+                {QStringLiteral(PRICE_FIXTURES), dir.path(), "header", "duplicate", "lowdata", "invalid", "allinvalid",
+                 "many", "binary", "dtd", "bomb"});
+        made = p.waitForFinished(120000) ? p.exitCode() : 1;
+    }
+    if (made == 77)
+        *skip = QStringLiteral("python3-openpyxl");
+    return made == 0 ? dir.filePath(kind + QStringLiteral(".xlsx")) : QString();
+}
+
+} // namespace
+
+TEST(PriceFile, PriceTexts)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {
+        {"12.5", true, 12.5}, {"12.50", true, 12.5}, {"0", true, 0},          {"999999.99", true, 999999.99},
+        {"1000000", false, 0}, {"12,5", false, 0},  {"-1", false, 0},        {"1e3", false, 0},
+        {"", false, 0},        {".5", false, 0},    {"5.", false, 0},        {"nan", false, 0},
+        {"٣", false, 0}, // a digit of another script
+    };
+    // The system's locale must not matter: a German one reads "12,5" as 12.5.
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        double v = -7;
+        EXPECT_EQ(zvParsePriceText(QString::fromUtf8(c.text), &v), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(v, c.value);
+        }
+    }
+    QLocale::setDefault(saved);
+}
+
+TEST(PriceFile, ReadsValidRowsAndReportsSkippedOnes)
+{
+    struct Case {
+        const char* kind;
+        QMap<QString, double> prices;
+        int skipped;
+        QList<int> rows;
+    };
+    const Case cases[] = {
+        {"header", {}, 0, {}},
+        // First row of a name wins; names trimmed; numbers as a person sees them.
+        {"duplicate", {{"A", 1.5}, {"B", 3.25}, {"1001", 4}, {"12.5", 0}}, 0, {}},
+        // Header in row 2, data from row 3 to the last row present.
+        {"lowdata", {{"S3", 3}, {"S4", 4}, {"S5", 5}, {"S6", 6}, {"S7", 7}, {"S8", 8}}, 0, {}},
+        // Blank, text, "12,5", negative, NaN, TRUE, a million and "1e3".
+        {"invalid", {{"ok1", 1}, {"ok2", 12.5}}, 8, {3, 4, 5, 6, 7, 8, 9, 11}},
+        {"allinvalid", {}, 2, {2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QString skip;
+        const QString path = fixture(QString::fromLatin1(c.kind), &skip);
+        if (!skip.isEmpty())
+            GTEST_SKIP() << qPrintable(skip);
+        ASSERT_FALSE(path.isEmpty());
+        const ZVPriceImport got = zvReadFilePrices(path);
+        EXPECT_TRUE(got.readable) << qPrintable(got.error);
+        EXPECT_EQ(got.prices, c.prices);
+        EXPECT_EQ(got.skipped, c.skipped);
+        EXPECT_EQ(got.firstSkippedRows, c.rows);
+    }
+}
+
+TEST(PriceFile, RefusesHostileFilesWithAReason)
+{
+    const struct {
+        const char* kind;
+        const char* reason; // part of the reader's reason
+    } cases[] = {
+        {"binary", "old binary"},
+        {"dtd", "DTD"},
+        {"bomb", ""},
+        {"many", "more than 100000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QString skip;
+        const QString path = fixture(QString::fromLatin1(c.kind), &skip);
+        if (!skip.isEmpty())
+            GTEST_SKIP() << qPrintable(skip);
+        ASSERT_FALSE(path.isEmpty());
+        const ZVPriceImport got = zvReadFilePrices(path);
+        EXPECT_FALSE(got.readable);
+        EXPECT_FALSE(got.error.isEmpty());
+        EXPECT_TRUE(got.error.contains(QLatin1String(c.reason))) << qPrintable(got.error);
+        EXPECT_TRUE(got.prices.isEmpty());
+    }
+    const ZVPriceImport missing = zvReadFilePrices(QStringLiteral("/nonexistent/none.xlsx"));
+    EXPECT_FALSE(missing.readable);
+    EXPECT_FALSE(missing.error.isEmpty());
+}
+
+TEST(PriceFile, ExportsTheListAndTheStatistics)
+{
+    QTemporaryDir dir;
+    const QString list = dir.filePath("list.xlsx");
+    QString error;
+    ASSERT_TRUE(zvExportPriceTable(QStringLiteral("工价表"),
+                                   {{QStringLiteral("款式"), QStringLiteral("单价")},
+                                    {QStringLiteral("A"), QStringLiteral("12.50").toDouble()}},
+                                   list, &error))
+        << qPrintable(error);
+    Workbook wb = readWorkbook(list);
+    if (!wb.missing.isEmpty())
+        GTEST_SKIP() << qPrintable(wb.missing);
+    ASSERT_TRUE(wb.error.isEmpty()) << qPrintable(wb.error);
+    EXPECT_EQ(wb.sheets, QStringList{QStringLiteral("工价表")});
+    QJsonObject cells = wb.cells(QStringLiteral("工价表"));
+    EXPECT_EQ(cells.value("A1").toString(), QStringLiteral("款式"));
+    EXPECT_EQ(cells.value("A2").toString(), QStringLiteral("A"));
+    EXPECT_TRUE(cells.value("B2").isDouble());
+    EXPECT_EQ(cells.value("B2").toDouble(), 12.5);
+
+    // Styles then operators over three rows, one of them worth more than
+    // six digits show.
+    const QVector<ZVPriceRecord> recs =
+        zvPriceRecords({QStringList{"d1", "A", "Tom", "3"}, QStringList{"d1", "A", "Ann", "2"},
+                        QStringList{"d2", "B", "Tom", "2469135"}});
+    const ZVPriceStats stats = zvPriceStats(recs, {{"A", 1.5}, {"B", 0.5}}, false, ZVPriceLevels::StyleThenOperator);
+    const QStringList headers{"文件", "件数", "价格", "操作员", "件数", "价格", "总计"};
+    const QString sheet = dir.filePath("stats.xlsx");
+    ASSERT_TRUE(zvExportPriceStats(QStringLiteral("工价统计表"), headers, stats, false, sheet, &error))
+        << qPrintable(error);
+    wb = readWorkbook(sheet);
+    ASSERT_TRUE(wb.error.isEmpty()) << qPrintable(wb.error);
+    const QString name = QStringLiteral("工价统计表");
+    EXPECT_EQ(wb.merges(name), (QStringList{"A2:A3", "B2:B3", "C2:C3", "G2:G4"}));
+    cells = wb.cells(name);
+    for (int c = 0; c < headers.size(); ++c)
+        EXPECT_EQ(cells.value(cellRef(1, c + 1)).toString(), headers[c]);
+    EXPECT_NEAR(wb.width(name, "A"), 30, 1);
+    EXPECT_LT(wb.width(name, "B"), 20);
+    for (const char* ref : {"A2", "D2", "D3", "A4", "D4"})
+        EXPECT_TRUE(cells.value(ref).isString()) << ref;
+    for (const char* ref : {"B2", "C2", "E2", "F2", "G2", "E3", "F3", "B4", "C4", "E4", "F4"})
+        EXPECT_TRUE(cells.value(ref).isDouble()) << ref;
+    EXPECT_EQ(cells.value("A4").toString(), QStringLiteral("B"));
+    EXPECT_EQ(cells.value("F4").toDouble(), 1234567.5); // the exact value, not 1234570
+    EXPECT_EQ(cells.value("G2").toDouble(), 7.5 + 1234567.5);
+    EXPECT_FALSE(cells.contains("A3")); // covered by the merge
+}
