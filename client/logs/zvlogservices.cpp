@@ -6,6 +6,8 @@
 #include <QAtomicPointer>
 #include <QMetaObject>
 
+#include "dealtypes.h"
+#include "dkmodalseam.h"
 #include "qdealcenter.h"
 #include "utils.h"
 #include "zvitempicker.h"
@@ -85,4 +87,53 @@ void ZVLogServices::endBusy()
 bool ZVLogServices::pickMachines(QStringList* uuids)
 {
     return ZVItemPicker::pick(0, ZVItemPicker::KindUnchanged, false, uuids);
+}
+
+void ZVLogServices::loadFilePriceCfg()
+{
+    QMetaObject::invokeMethod(QDealCenter::instance(), "loadFilePriceCfg", Qt::AutoConnection,
+                              Q_ARG(QString, QString()));
+}
+
+void ZVLogServices::addFilePrice(const QString& file, const QString& price)
+{
+    QMetaObject::invokeMethod(QDealCenter::instance(), "addFilePrice", Qt::AutoConnection, Q_ARG(QString, QString()),
+                              Q_ARG(QString, file), Q_ARG(QString, price));
+}
+
+void ZVLogServices::updateFilePrice(const QString& oldFile, const QString& newFile, const QString& price)
+{
+    QMetaObject::invokeMethod(QDealCenter::instance(), "updateFilePrice", Qt::AutoConnection,
+                              Q_ARG(QString, QString()), Q_ARG(QString, oldFile), Q_ARG(QString, newFile),
+                              Q_ARG(QString, price));
+}
+
+void ZVLogServices::deleteFilePrice(const QStringList& files)
+{
+    QMetaObject::invokeMethod(QDealCenter::instance(), "deleteFilePrice", Qt::AutoConnection,
+                              Q_ARG(QString, QString()), Q_ARG(QStringList, files));
+}
+
+void ZVLogServices::addFilePrices(const QMap<QString, double>& prices)
+{
+    QMetaObject::invokeMethod(QDealCenter::instance(), "addFilePrices", Qt::AutoConnection,
+                              Q_ARG(QString, QString()), Q_ARG(MapStringDouble, prices));
+}
+
+void ZVLogServices::queryFilePrice(const QString& timeStamp, const QString& begin, const QString& end)
+{
+    QMetaObject::invokeMethod(QDealCenter::instance(), "queryFilePrice", Qt::AutoConnection,
+                              Q_ARG(QString, QString()), Q_ARG(QString, timeStamp), Q_ARG(QString, begin),
+                              Q_ARG(QString, end), Q_ARG(QStringList, QStringList()));
+}
+
+QString ZVLogServices::openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                    const QString& filter)
+{
+    return DKModalSeam::current()->openFileName(parent, caption, dir, filter);
+}
+
+bool ZVLogServices::openUrl(const QUrl& url)
+{
+    return DKModalSeam::current()->openUrl(url);
 }

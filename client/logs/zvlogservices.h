@@ -5,10 +5,12 @@
 #ifndef ZVLOGSERVICES_H
 #define ZVLOGSERVICES_H
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
 class QDialog;
+class QUrl;
 class QWidget;
 
 class ZVLogServices
@@ -47,6 +49,19 @@ public:
     // the question is about the real name. Empty when cancelled.
     virtual QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
                                  const QString& defaultSuffix);
+
+    // The price window's requests, each queued to the dispatcher's thread
+    // with an empty account; the answers are the dispatcher's signals.
+    virtual void loadFilePriceCfg();
+    virtual void addFilePrice(const QString& file, const QString& price);
+    virtual void updateFilePrice(const QString& oldFile, const QString& newFile, const QString& price);
+    virtual void deleteFilePrice(const QStringList& files);
+    virtual void addFilePrices(const QMap<QString, double>& prices);
+    virtual void queryFilePrice(const QString& timeStamp, const QString& begin, const QString& end);
+    // The open dialog of an import (the modal seam's); empty when cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
+    // Hands a written file to the desktop (the modal seam's).
+    virtual bool openUrl(const QUrl& url);
 };
 
 #endif

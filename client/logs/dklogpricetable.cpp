@@ -1,0 +1,783 @@
+// The price window: the price list and its edit dialog, the import and
+// export of the list through worker tasks, and the statistics side. Every
+// request goes through ZVLogServices so a test can record or forward it.
+#include "dklogpricetable.h"
+#include "ui_dklogpricetable.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegExpValidator>
+#include <QSet>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+#include <algorithm>
+
+#include "qdealcenter.h"
+#include "qtablenofocusdelegate.h"
+#include "utils.h"
+#include "zvlogservices.h"
+#include "zvlogstamp.h"
+
+namespace {
+
+// Time the statistics fill may take in one turn of the event loop.
+constexpr qint64 kFillBudgetMs = 20;
+constexpr const char* kFilter = "EXCEL(*.xlsx *.xls)";
+
+QTableWidgetItem* setCenteredItem(QTableWidget* table, int row, int column, const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    table->setItem(row, column, item);
+    return item;
+}
+
+void clearTable(QTableWidget* table)
+{
+    table->clearContents();
+    table->setRowCount(0);
+}
+
+QString folderOf(const QString& path)
+{
+    const QString p = QDir::fromNativeSeparators(path);
+    return p.left(p.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+bool askOpenExported(const QString& path)
+{
+    const bool open = Utils::instance()->messageBoxAndResult(DKLogPriceTable::tr("完成"),
+                                                              DKLogPriceTable::tr("文件已经导出，是否马上打开?"),
+                                                              DKLogPriceTable::tr("确定"), DKLogPriceTable::tr("取消"));
+    if (open)
+        ZVLogServices::current()->openUrl(QUrl::fromLocalFile(path));
+    return open;
+}
+
+void message(const QString& title, const QString& text)
+{
+    Utils::instance()->messageBoxAndResult(title, text, DKLogPriceTable::tr("确定"));
+}
+
+} // namespace
+
+DKLogPriceTable::DKLogPriceTable(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui_DKLogPriceTable)
+{
+    ui->setupUi(this);
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    ui->dateTimeEdit_Begin->setDateTime(today);
+    ui->dateTimeEdit_End->setDateTime(today);
+    for (QTableWidget* t : {ui->tableWidget_filePriceTable, ui->tableWidget_priceTable}) {
+        t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        t->setItemDelegate(new QTableNoFocusDelegate(this));
+        t->setStyleSheet(QStringLiteral(
+            "QTableWidget{selection-background-color:lightblue;}QTableCornerButton:section{background:lightblue;}"));
+        t->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section{background-color:lightblue;}"));
+        t->verticalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section{background-color:lightblue;}"));
+    }
+
+    QDealCenter* dc = QDealCenter::instance();
+    connect(dc, &QDealCenter::sLoadFilePriceResult, this, &DKLogPriceTable::loadFilePriceResult);
+    connect(dc, &QDealCenter::sAddFilePriceResult, this, &DKLogPriceTable::addFilePriceResult);
+    connect(dc, &QDealCenter::sAddFilePricesResult, this, &DKLogPriceTable::addFilePricesResult);
+    connect(dc, &QDealCenter::sUpdateFilePriceResult, this, &DKLogPriceTable::updateFilePriceResult);
+    connect(dc, &QDealCenter::sDeleteFilePriceResult, this, &DKLogPriceTable::deleteFilePriceResult);
+    connect(dc, &QDealCenter::sQueryFileProcessInfo, this, &DKLogPriceTable::queryFileProcessInfo);
+    connect(dc, &QDealCenter::sQueryFilePriceResult, this, &DKLogPriceTable::queryFilePriceResult);
+    connect(dc, &QDealCenter::sLoadFilePriceCfg, this, &DKLogPriceTable::loadFilePriceCfg);
+    for (QCheckBox* box : {ui->checkBox_date, ui->checkBox_file, ui->checkBox_operator})
+        connect(box, &QCheckBox::clicked, this, [this, box] { rebuildStatistics(box); });
+    initPriceDialog();
+}
+
+DKLogPriceTable::~DKLogPriceTable()
+{
+    delete ui;
+}
+
+void DKLogPriceTable::initPriceDialog()
+{
+    priceDialog.setWindowTitle(tr("工价设置:"));
+    priceDialog.setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    priceDialog.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    priceDialog.resize(600, 120);
+    priceDialog.setMaximumSize(620, 140);
+    auto* column = new QVBoxLayout(&priceDialog);
+
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(new QLabel(tr("款式:"), &priceDialog));
+    auto* fileEdit = new QLineEdit(&priceDialog);
+    fileEdit->setObjectName(QStringLiteral("fileEdit"));
+    fileRow->addWidget(fileEdit);
+    column->addLayout(fileRow);
+
+    auto* priceRow = new QHBoxLayout;
+    priceRow->addWidget(new QLabel(tr("单价:"), &priceDialog));
+    auto* priceEdit = new QLineEdit(&priceDialog);
+    priceEdit->setObjectName(QStringLiteral("priceEdit"));
+    priceEdit->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("^\\d+(\\.\\d+)?$")), priceEdit));
+    priceRow->addWidget(priceEdit);
+    column->addLayout(priceRow);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(83, 0, 83, 0);
+    auto* ok = new QPushButton(tr("确定"), &priceDialog);
+    auto* cancel = new QPushButton(tr("取消"), &priceDialog);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    column->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, &priceDialog, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, &priceDialog, [this, fileEdit, priceEdit] {
+        fileEdit->clear();
+        priceEdit->clear();
+        priceDialog.reject();
+    });
+}
+
+QString DKLogPriceTable::priceDialogText(const char* objectName) const
+{
+    const auto* edit = priceDialog.findChild<QLineEdit*>(QLatin1String(objectName));
+    return edit ? edit->text() : QString();
+}
+
+void DKLogPriceTable::loadCfg()
+{
+    if (cfgLoaded)
+        return;
+    cfgLoaded = true;
+    ZVLogServices::current()->loadFilePriceCfg();
+}
+
+void DKLogPriceTable::resetTable()
+{
+    cfgLoaded = false;
+    mapFilePrice.clear();
+    clearTable(ui->tableWidget_priceTable);
+    clearTable(ui->tableWidget_filePriceTable);
+    m_stats = ZVPriceStats();
+    m_fillRow = m_fillSpan = 0;
+    ++m_fillGeneration;
+    endBusy();
+}
+
+void DKLogPriceTable::retranslate()
+{
+    ui->retranslateUi(this);
+}
+
+// The busy dialog runs modally until the answer (or a reset) ends it; the
+// flag keeps a reset from ending another page's dialog.
+void DKLogPriceTable::startBusy(const QString& title, const QString& content)
+{
+    m_busy = true;
+    if (ZVLogServices::current()->startBusy(title, content) == 0)
+        m_busy = false; // cancelled by the user: nothing of ours is up any more
+}
+
+void DKLogPriceTable::endBusy()
+{
+    if (!m_busy)
+        return;
+    m_busy = false;
+    ZVLogServices::current()->endBusy();
+}
+
+// ---- the price list ----
+
+void DKLogPriceTable::fillPriceTable(const QStringList& files)
+{
+    QTableWidget* t = ui->tableWidget_priceTable;
+    clearTable(t);
+    t->setRowCount(files.size());
+    for (int i = 0; i < files.size(); ++i) {
+        setCenteredItem(t, i, 0, files.at(i));
+        setCenteredItem(t, i, 1, QString::number(mapFilePrice.value(files.at(i), 0.0), 'g', 6));
+    }
+}
+
+void DKLogPriceTable::loadFilePriceResult(const QStringList& files, const QMap<QString, double>& prices)
+{
+    mapFilePrice = prices;
+    fillPriceTable(files);
+}
+
+void DKLogPriceTable::showResult(const QString& pattern, bool result, const QString& note)
+{
+    message(tr("提示"), pattern.arg(result ? tr("成功") : tr("失败")) + note);
+}
+
+void DKLogPriceTable::on_btnSearch_clicked()
+{
+    const QString key = ui->lineEdit_key->text();
+    if (key.isEmpty())
+        return;
+    QTableWidget* t = ui->tableWidget_priceTable;
+    const int current = t->currentRow();
+    auto hit = [&](int from, int to) {
+        for (int r = from; r <= to; ++r) {
+            const QTableWidgetItem* item = t->item(r, 0);
+            if (item && item->text().contains(key, Qt::CaseSensitive))
+                return r;
+        }
+        return -1;
+    };
+    int row = -1;
+    if (current < 0) {
+        row = hit(0, t->rowCount() - 1);
+    } else {
+        row = hit(current + 1, t->rowCount() - 1);
+        if (row < 0 && current > 0)
+            row = hit(0, t->rowCount() - 1);
+    }
+    if (row >= 0)
+        t->setCurrentCell(row, 0);
+}
+
+void DKLogPriceTable::on_btnAdd_clicked()
+{
+    ZVLogServices* sv = ZVLogServices::current();
+    if (!sv->hasClient())
+        return;
+    if (sv->runDialog(&priceDialog) != QDialog::Accepted)
+        return;
+    const QString name = priceDialogText("fileEdit");
+    const QString priceText = priceDialogText("priceEdit");
+    bool ok = false;
+    priceText.toDouble(&ok);
+    if (!ok) {
+        message(tr("提示"), tr("工价无效"));
+        return;
+    }
+    if (mapFilePrice.contains(name)) {
+        message(tr("提示"), tr("该款式已存在工价"));
+        return;
+    }
+    sv->addFilePrice(name, priceText);
+    startBusy(tr("提示"), tr("新增工价"));
+}
+
+void DKLogPriceTable::addFilePriceResult(bool result, const QString& file, const QString& price)
+{
+    endBusy();
+    showResult(tr("新增%1"), result);
+    if (!result)
+        return;
+    mapFilePrice.insert(file, price.toDouble());
+    QTableWidget* t = ui->tableWidget_priceTable;
+    const int row = t->rowCount();
+    t->setRowCount(row + 1);
+    setCenteredItem(t, row, 0, file);
+    setCenteredItem(t, row, 1, price);
+    refreshFilePriceTable();
+}
+
+void DKLogPriceTable::on_btnModify_clicked()
+{
+    ZVLogServices* sv = ZVLogServices::current();
+    if (!sv->hasClient())
+        return;
+    QTableWidget* t = ui->tableWidget_priceTable;
+    QString oldName, oldPrice;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        const QTableWidgetItem* name = t->item(r, 0);
+        const QTableWidgetItem* price = t->item(r, 1);
+        if (name && name->isSelected() && !name->text().isEmpty())
+            oldName = name->text();
+        if (price && price->isSelected() && !price->text().isEmpty())
+            oldPrice = price->text();
+    }
+    if (oldName.isEmpty() || oldPrice.isEmpty()) {
+        message(tr("提示"), tr("请选择要修改的项"));
+        return;
+    }
+    priceDialog.findChild<QLineEdit*>(QStringLiteral("fileEdit"))->setText(oldName);
+    priceDialog.findChild<QLineEdit*>(QStringLiteral("priceEdit"))->setText(oldPrice);
+    if (sv->runDialog(&priceDialog) != QDialog::Accepted)
+        return;
+    const QString newName = priceDialogText("fileEdit");
+    const QString newPrice = priceDialogText("priceEdit");
+    if (newName == oldName && newPrice == oldPrice) {
+        message(tr("提示"), tr("未修改"));
+        return;
+    }
+    // An empty price would reach the server and come back as 0.
+    bool ok = false;
+    newPrice.toDouble(&ok);
+    if (!ok) {
+        message(tr("提示"), tr("工价无效"));
+        return;
+    }
+    sv->updateFilePrice(oldName, newName, newPrice);
+    startBusy(tr("提示"), tr("正在修改工价"));
+}
+
+void DKLogPriceTable::updateFilePriceResult(bool result, const QString& oldFile, const QString& newFile,
+                                            const QString& price)
+{
+    endBusy();
+    showResult(tr("修改%1"), result);
+    if (!result)
+        return;
+    QTableWidget* t = ui->tableWidget_priceTable;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        const QTableWidgetItem* item = t->item(r, 0);
+        if (!item || item->text() != oldFile)
+            continue;
+        if (mapFilePrice.contains(oldFile)) {
+            mapFilePrice.remove(oldFile);
+            mapFilePrice.insert(newFile, price.toDouble());
+        }
+        setCenteredItem(t, r, 0, newFile);
+        setCenteredItem(t, r, 1, price);
+        break;
+    }
+    refreshFilePriceTable();
+}
+
+void DKLogPriceTable::on_btnDel_clicked()
+{
+    ZVLogServices* sv = ZVLogServices::current();
+    if (!sv->hasClient())
+        return;
+    QTableWidget* t = ui->tableWidget_priceTable;
+    QStringList names;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        const QTableWidgetItem* item = t->item(r, 0);
+        if (item && item->isSelected() && !item->text().isEmpty() && !names.contains(item->text()))
+            names << item->text();
+    }
+    if (names.isEmpty()) {
+        message(tr("提示"), tr("请选择要删除的项"));
+        return;
+    }
+    if (!Utils::instance()->messageBoxAndResult(tr("提示"), tr("确认删除?"), tr("确定"), tr("取消")))
+        return;
+    sv->deleteFilePrice(names);
+    startBusy(tr("提示"), tr("正在删除..."));
+}
+
+void DKLogPriceTable::deleteFilePriceResult(bool result, const QStringList& files)
+{
+    endBusy();
+    showResult(tr("删除%1"), result);
+    if (!result)
+        return;
+    QTableWidget* t = ui->tableWidget_priceTable;
+    const QSet<QString> gone(files.cbegin(), files.cend());
+    QStringList remaining;
+    QSet<QString> seen;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        const QTableWidgetItem* item = t->item(r, 0);
+        if (!item || item->text().isEmpty())
+            continue;
+        const QString name = item->text();
+        if (gone.contains(name)) {
+            mapFilePrice.remove(name);
+        } else if (!seen.contains(name)) {
+            seen.insert(name);
+            remaining << name;
+        }
+    }
+    fillPriceTable(remaining);
+    refreshFilePriceTable();
+}
+
+// ---- import and export of the list ----
+
+void DKLogPriceTable::on_importFilePrice_clicked()
+{
+    ZVLogServices* sv = ZVLogServices::current();
+    if (!sv->hasClient())
+        return;
+    const QString start = priceExportPath.isEmpty() ? QDir::currentPath() : priceExportPath;
+    const QString path = sv->openFileName(this, tr("选择文件导入"), start, QString::fromLatin1(kFilter));
+    if (path.isEmpty())
+        return;
+    auto* watcher = new QFutureWatcher<ZVPriceImport>(this);
+    connect(watcher, &QFutureWatcher<ZVPriceImport>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        importRead(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run([path] { return zvReadFilePrices(path); }));
+    startBusy(QStringLiteral("提示"), QStringLiteral("正在导入……"));
+}
+
+void DKLogPriceTable::importRead(const ZVPriceImport& read)
+{
+    ZVLogServices* sv = ZVLogServices::current();
+    QString note;
+    if (read.skipped > 0) {
+        QStringList rows;
+        for (int r : read.firstSkippedRows)
+            rows << QString::number(r);
+        QString list = rows.join(QStringLiteral(", "));
+        if (read.skipped > read.firstSkippedRows.size())
+            list += QStringLiteral(" …");
+        note = QLatin1Char('\n') + tr("%n 行的工价无效，已跳过（第 %1 行）", nullptr, read.skipped).arg(list);
+    }
+    if (!read.readable) {
+        endBusy();
+        message(tr("失败"), tr("文件无法导入") + QLatin1Char('\n') + read.error);
+        return;
+    }
+    if (read.prices.isEmpty() || !sv->hasClient()) {
+        endBusy();
+        if (read.prices.isEmpty())
+            message(tr("失败"), tr("文件为空") + note);
+        return;
+    }
+    m_importNote = note;
+    sv->addFilePrices(read.prices);
+}
+
+void DKLogPriceTable::addFilePricesResult(bool result, const QMap<QString, double>& newMapFilePrice)
+{
+    endBusy();
+    const QString note = m_importNote;
+    m_importNote.clear();
+    showResult(tr("导入%1"), result, note);
+    if (!result)
+        return;
+    QTableWidget* t = ui->tableWidget_priceTable;
+    for (auto it = newMapFilePrice.cbegin(); it != newMapFilePrice.cend(); ++it) {
+        const QString text = QString::number(it.value(), 'g', 6);
+        if (mapFilePrice.contains(it.key())) {
+            for (int r = 0; r < t->rowCount(); ++r) {
+                const QTableWidgetItem* item = t->item(r, 0);
+                if (item && item->text() == it.key())
+                    setCenteredItem(t, r, 1, text);
+            }
+        } else {
+            const int row = t->rowCount();
+            t->setRowCount(row + 1);
+            setCenteredItem(t, row, 0, it.key());
+            setCenteredItem(t, row, 1, text);
+        }
+        mapFilePrice.insert(it.key(), it.value());
+    }
+    refreshFilePriceTable();
+}
+
+void DKLogPriceTable::on_exportFilePrice_clicked()
+{
+    ZVLogServices* sv = ZVLogServices::current();
+    const QString name = tr("工价表");
+    const QString path =
+        sv->saveFileName(this, tr("存为"), priceExportPath + name, QString::fromLatin1(kFilter), QStringLiteral("xlsx"));
+    if (path.isEmpty())
+        return;
+    QTableWidget* t = ui->tableWidget_priceTable;
+    QList<QVariantList> rows;
+    QVariantList header;
+    for (int c = 0; c < t->columnCount(); ++c)
+        header << (t->horizontalHeaderItem(c) ? t->horizontalHeaderItem(c)->text() : QString());
+    rows << header;
+    for (int r = 0; r < t->rowCount(); ++r) {
+        const QString style = t->item(r, 0) ? t->item(r, 0)->text() : QString();
+        const QString shown = t->item(r, 1) ? t->item(r, 1)->text() : QString();
+        // The price itself, not its shown form read back.
+        const double price = mapFilePrice.contains(style) ? mapFilePrice.value(style) : shown.toDouble();
+        rows << QVariantList{style, price};
+    }
+    auto* watcher = new QFutureWatcher<bool>(this);
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, path] {
+        watcher->deleteLater();
+        endBusy();
+        if (!watcher->result()) {
+            message(tr("失败"), tr("文件无法导出"));
+            return;
+        }
+        const QString folder = folderOf(path);
+        if (folder != priceExportPath) {
+            priceExportPath = folder;
+            ZVLogServices::current()->saveKeyAttr(QStringLiteral("QryLogPriceTableExportPath"), folder);
+        }
+        askOpenExported(path);
+    });
+    watcher->setFuture(QtConcurrent::run([name, rows, path] { return zvExportPriceTable(name, rows, path); }));
+    startBusy(QStringLiteral("提示"), QStringLiteral("正在导出……"));
+}
+
+// ---- statistics ----
+
+void DKLogPriceTable::on_btnMultiQuery_clicked()
+{
+    ZVLogServices* sv = ZVLogServices::current();
+    if (!sv->hasClient())
+        return;
+    const QString begin = ui->dateTimeEdit_Begin->date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString end = ui->dateTimeEdit_End->date().toString(QStringLiteral("yyyy-MM-dd"));
+    processRecords.clear();
+    timeStamp = ZVLogStamp::next();
+    sv->queryFilePrice(timeStamp, begin, end);
+    sv->saveKeyAttr(QStringLiteral("QryLogPriceBeginDate"), begin);
+    sv->saveKeyAttr(QStringLiteral("QryLogPriceEndDate"), end);
+    startBusy(tr("查询工价"), QString());
+}
+
+void DKLogPriceTable::queryFileProcessInfo(const QString& stamp, const QVariantList& processInfos)
+{
+    if (stamp != timeStamp)
+        return;
+    processRecords += zvPriceRecords(processInfos);
+}
+
+void DKLogPriceTable::queryFilePriceResult(const QString& stamp)
+{
+    if (stamp != timeStamp)
+        return;
+    refreshFilePriceTable();
+    endBusy();
+}
+
+void DKLogPriceTable::on_btnCurDay_clicked()
+{
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    ui->dateTimeEdit_Begin->setDateTime(today);
+    ui->dateTimeEdit_End->setDateTime(today);
+}
+
+void DKLogPriceTable::loadFilePriceCfg(const QString& beginDate, const QString& endDate, bool fileChecked,
+                                       bool operatorChecked, bool dateChecked, const QString& exportFolder,
+                                       const QString& priceExportFolder)
+{
+    auto dateOf = [](const QString& text) {
+        const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+        return QDateTime(text.isEmpty() || !d.isValid() ? QDate::currentDate() : d, QTime(0, 0));
+    };
+    ui->dateTimeEdit_Begin->setDateTime(dateOf(beginDate));
+    ui->dateTimeEdit_End->setDateTime(dateOf(endDate));
+    for (QCheckBox* box : {ui->checkBox_date, ui->checkBox_file, ui->checkBox_operator}) {
+        const QSignalBlocker block(box);
+        if (box == ui->checkBox_date)
+            box->setChecked(dateChecked);
+        else if (box == ui->checkBox_file)
+            box->setChecked(fileChecked || !operatorChecked);
+        else
+            box->setChecked(operatorChecked);
+    }
+    exportPath = exportFolder;
+    priceExportPath = priceExportFolder;
+    refreshFilePriceTable();
+}
+
+void DKLogPriceTable::on_comboBox_idx1_currentTextChanged(const QString& text)
+{
+    {
+        const QSignalBlocker block(ui->comboBox_idx2);
+        ui->comboBox_idx2->clear();
+        for (int i = 0; i < ui->comboBox_idx1->count(); ++i)
+            if (ui->comboBox_idx1->itemText(i) != text)
+                ui->comboBox_idx2->addItem(ui->comboBox_idx1->itemText(i));
+    }
+    refreshFilePriceTable();
+}
+
+void DKLogPriceTable::on_comboBox_filter_currentTextChanged(const QString&)
+{
+    if (!ui->lineEdit->text().isEmpty())
+        refreshFilePriceTable();
+}
+
+void DKLogPriceTable::on_btnFilterQuery_clicked()
+{
+    if (!ui->lineEdit->text().isEmpty())
+        refreshFilePriceTable();
+}
+
+void DKLogPriceTable::on_lineEdit_textChanged(const QString& text)
+{
+    if (text.isEmpty())
+        refreshFilePriceTable();
+}
+
+void DKLogPriceTable::refreshFilePriceTable()
+{
+    rebuildStatistics(nullptr);
+}
+
+void DKLogPriceTable::rebuildStatistics(QCheckBox* clicked)
+{
+    ZVLogServices* sv = ZVLogServices::current();
+    auto keyOf = [this](QCheckBox* box) {
+        if (box == ui->checkBox_file)
+            return QStringLiteral("QryLogPriceFileCheck");
+        if (box == ui->checkBox_operator)
+            return QStringLiteral("QryLogPriceOperatorCheck");
+        return QStringLiteral("QryLogPriceDateCheck");
+    };
+    if (clicked)
+        sv->saveKeyAttr(keyOf(clicked), clicked->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    // At least one level stays checked: the level box just unchecked comes
+    // back, and when no level box was clicked, 文件 does.
+    if (!ui->checkBox_file->isChecked() && !ui->checkBox_operator->isChecked()) {
+        const bool levelClicked = clicked == ui->checkBox_file || clicked == ui->checkBox_operator;
+        QCheckBox* back = levelClicked ? clicked : ui->checkBox_file;
+        back->setChecked(true);
+        if (levelClicked)
+            sv->saveKeyAttr(keyOf(back), QStringLiteral("1"));
+    }
+
+    QTableWidget* t = ui->tableWidget_filePriceTable;
+    clearTable(t);
+    t->clearSpans();
+    ++m_fillGeneration;
+
+    const QString fileText = ui->checkBox_file->text();
+    const QString opText = ui->checkBox_operator->text();
+    QStringList levels;
+    if (ui->checkBox_file->isChecked())
+        levels << fileText;
+    if (ui->checkBox_operator->isChecked())
+        levels << opText;
+
+    {
+        const QSignalBlocker block(ui->comboBox_filter);
+        const QString previous = ui->comboBox_filter->currentText();
+        ui->comboBox_filter->clear();
+        ui->comboBox_filter->addItems(levels);
+        if (levels.contains(previous))
+            ui->comboBox_filter->setCurrentText(previous);
+    }
+
+    QComboBox* selectors[] = {ui->comboBox_idx1, ui->comboBox_idx2};
+    for (QComboBox* s : selectors)
+        s->hide();
+    QStringList taken;
+    for (int i = 0; i < levels.size(); ++i) {
+        QComboBox* s = selectors[i];
+        const QSignalBlocker block(s);
+        s->show();
+        const QString previous = s->currentText();
+        QStringList offered;
+        for (const QString& l : levels)
+            if (!taken.contains(l))
+                offered << l;
+        s->clear();
+        s->addItems(offered);
+        s->setCurrentIndex(offered.contains(previous) ? offered.indexOf(previous) : 0);
+        taken << s->currentText();
+    }
+
+    const bool byDate = ui->checkBox_date->isChecked();
+    QStringList headers;
+    if (byDate)
+        headers << ui->checkBox_date->text();
+    for (const QString& level : taken)
+        headers << level << tr("件数") << tr("价格");
+    headers << QObject::tr("总计");
+    t->setColumnCount(headers.size());
+    t->setHorizontalHeaderLabels(headers);
+    m_headers = headers;
+    m_statsByDate = byDate;
+    m_stats = ZVPriceStats();
+    m_stats.columns = headers.size();
+    m_fillRow = m_fillSpan = 0;
+
+    ZVPriceLevels order;
+    if (taken == QStringList{fileText})
+        order = ZVPriceLevels::Style;
+    else if (taken == QStringList{opText})
+        order = ZVPriceLevels::Operator;
+    else if (taken == QStringList{fileText, opText})
+        order = ZVPriceLevels::StyleThenOperator;
+    else if (taken == QStringList{opText, fileText})
+        order = ZVPriceLevels::OperatorThenStyle;
+    else
+        return;
+
+    ZVPriceFilter filter;
+    filter.text = ui->lineEdit->text();
+    if (!filter.text.isEmpty()) {
+        const QString on = ui->comboBox_filter->currentText();
+        if (on == fileText && taken.contains(fileText))
+            filter.level = ZVPriceFilter::Style;
+        else if (on == opText && taken.contains(opText))
+            filter.level = ZVPriceFilter::Operator;
+    }
+
+    m_stats = zvPriceStats(processRecords, mapFilePrice, byDate, order, filter);
+    std::stable_sort(m_stats.spans.begin(), m_stats.spans.end(),
+                     [](const ZVPriceSpan& a, const ZVPriceSpan& b) { return a.row < b.row; });
+    t->setRowCount(m_stats.rows);
+    fillStatistics(m_fillGeneration);
+}
+
+// Writes rows until the turn's time is used up, then continues on the next
+// turn; a newer rebuild (or a reset) drops the rest.
+void DKLogPriceTable::fillStatistics(int generation)
+{
+    if (generation != m_fillGeneration)
+        return;
+    QTableWidget* t = ui->tableWidget_filePriceTable;
+    QElapsedTimer clock;
+    clock.start();
+    const bool wasEnabled = t->updatesEnabled();
+    t->setUpdatesEnabled(false);
+    while (m_fillRow < m_stats.rows) {
+        const int r = m_fillRow++;
+        for (int c = 0; c < m_stats.columns; ++c) {
+            const QVariant& v = m_stats.at(r, c);
+            if (!v.isValid())
+                continue;
+            QTableWidgetItem* item = setCenteredItem(t, r, c, zvPriceCellText(v));
+            if (v.type() != QVariant::String)
+                item->setData(Qt::UserRole, v);
+        }
+        while (m_fillSpan < m_stats.spans.size() && m_stats.spans.at(m_fillSpan).row <= r) {
+            const ZVPriceSpan& s = m_stats.spans.at(m_fillSpan++);
+            t->setSpan(s.row, s.column, s.rowSpan, 1);
+        }
+        if ((r & 63) == 63 && clock.elapsed() >= kFillBudgetMs)
+            break;
+    }
+    t->setUpdatesEnabled(wasEnabled);
+    if (m_fillRow < m_stats.rows)
+        QTimer::singleShot(0, this, [this, generation] { fillStatistics(generation); });
+}
+
+void DKLogPriceTable::on_btnExport_clicked()
+{
+    ZVLogServices* sv = ZVLogServices::current();
+    const QString name = tr("工价统计表");
+    const QString path =
+        sv->saveFileName(this, tr("存为"), exportPath + name, QString::fromLatin1(kFilter), QStringLiteral("xlsx"));
+    if (path.isEmpty())
+        return;
+    // The snapshot is the laid-out statistics, complete even while the
+    // table is still being filled.
+    const ZVPriceStats stats = m_stats;
+    const QStringList headers = m_headers;
+    const bool byDate = m_statsByDate;
+    auto* watcher = new QFutureWatcher<bool>(this);
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, path] {
+        watcher->deleteLater();
+        endBusy();
+        if (!watcher->result()) {
+            message(tr("失败"), tr("文件无法导出"));
+            return;
+        }
+        const QString folder = folderOf(path);
+        if (folder != exportPath) {
+            exportPath = folder;
+            ZVLogServices::current()->saveKeyAttr(QStringLiteral("QryLogPriceExportPath"), folder);
+        }
+        askOpenExported(path);
+    });
+    watcher->setFuture(QtConcurrent::run(
+        [name, headers, stats, byDate, path] { return zvExportPriceStats(name, headers, stats, byDate, path); }));
+    startBusy(QStringLiteral("提示"), QStringLiteral("正在导出……"));
+}

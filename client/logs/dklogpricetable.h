@@ -1,0 +1,101 @@
+// DKLogPriceTable: the style price window of the production log page. The
+// left side keeps one unit price per style (the server's list: load, add,
+// modify, delete, spreadsheet import and export); the right side turns the
+// production of a date range into piece-rate pay grouped by date, style
+// and operator, priced from that list. GUI thread only; the answers come
+// from the dispatcher's queued signals.
+#ifndef DKLOGPRICETABLE_H
+#define DKLOGPRICETABLE_H
+
+#include <QDialog>
+#include <QMap>
+#include <QStringList>
+#include <QVariantList>
+#include <QWidget>
+
+#include "zvpricefile.h"
+#include "zvpricestats.h"
+
+class QCheckBox;
+class QTableWidget;
+class Ui_DKLogPriceTable;
+
+class DKLogPriceTable : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit DKLogPriceTable(QWidget* parent = nullptr);
+    ~DKLogPriceTable() override;
+
+    // Asks for the price list and the saved choices once, until resetTable.
+    void loadCfg();
+    void resetTable();
+    void retranslate();
+    // Regroups and re-prices the current query's rows into the statistics
+    // table (large tables fill over several event-loop turns).
+    void refreshFilePriceTable();
+
+    const QMap<QString, double>& prices() const { return mapFilePrice; }
+    QDialog* priceEditDialog() { return &priceDialog; }
+    // The statistics as last laid out, and whether the table is still
+    // being filled with them.
+    const ZVPriceStats& statistics() const { return m_stats; }
+    bool statisticsFilling() const { return m_fillRow < m_stats.rows; }
+
+public slots:
+    void loadFilePriceResult(const QStringList& files, const QMap<QString, double>& mapFilePrice);
+    void on_btnAdd_clicked();
+    void addFilePriceResult(bool result, const QString& file, const QString& price);
+    void on_btnModify_clicked();
+    void updateFilePriceResult(bool result, const QString& oldFile, const QString& newFile, const QString& price);
+    void on_btnDel_clicked();
+    void deleteFilePriceResult(bool result, const QStringList& files);
+    void on_btnSearch_clicked();
+    void on_btnExport_clicked();
+    void on_btnMultiQuery_clicked();
+    void queryFileProcessInfo(const QString& timeStamp, const QVariantList& processInfos);
+    void queryFilePriceResult(const QString& timeStamp);
+    void on_btnCurDay_clicked();
+    void on_comboBox_idx1_currentTextChanged(const QString& text);
+    void on_comboBox_filter_currentTextChanged(const QString& text);
+    void on_btnFilterQuery_clicked();
+    void on_lineEdit_textChanged(const QString& text);
+    void loadFilePriceCfg(const QString& beginDate, const QString& endDate, bool fileChecked, bool operatorChecked,
+                          bool dateChecked, const QString& exportPath, const QString& priceExportPath);
+    void on_importFilePrice_clicked();
+    void addFilePricesResult(bool result, const QMap<QString, double>& newMapFilePrice);
+    void on_exportFilePrice_clicked();
+
+private:
+    void initPriceDialog();
+    void startBusy(const QString& title, const QString& content);
+    void endBusy();
+    void fillPriceTable(const QStringList& files);
+    void rebuildStatistics(QCheckBox* clicked);
+    void fillStatistics(int generation);
+    void showResult(const QString& pattern, bool result, const QString& note = QString());
+    void importRead(const ZVPriceImport& read);
+    QString priceDialogText(const char* objectName) const;
+
+    Ui_DKLogPriceTable* ui;
+    QMap<QString, double> mapFilePrice;
+    QString exportPath;
+    QString priceExportPath;
+    QDialog priceDialog;
+    bool cfgLoaded = false;
+    // The current query's rows, parsed as they arrive.
+    QVector<ZVPriceRecord> processRecords;
+    QString timeStamp;
+
+    ZVPriceStats m_stats;
+    QStringList m_headers;
+    bool m_statsByDate = false;
+    int m_fillRow = 0;
+    int m_fillSpan = 0;
+    int m_fillGeneration = 0;
+    bool m_busy = false;
+    QString m_importNote; // skipped rows of the import awaiting its answer
+};
+
+#endif

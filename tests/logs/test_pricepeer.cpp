@@ -1,0 +1,144 @@
+// The price window against the LAN test peer, logged in as the
+// administrator: the seeded price list, additions, changes and deletions
+// with their answers, an import that the peer only sees when the file is
+// sound, and the statistics of today's seeded production.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "dklogpricetable.h"
+#include "peer_fixture.h"
+#include "pricetesting.h"
+#include "qdealcenter.h"
+#include "zvpricestats.h"
+
+using namespace pricetest;
+
+namespace {
+
+constexpr quint16 kLoadPrices = 0x0807;
+constexpr quint16 kAddPrice = 0x0808;
+constexpr quint16 kImportPrices = 0x080d;
+
+} // namespace
+
+TEST(PricesAgainstPeer, ListImportAndStatistics)
+{
+    const LanPeerSeed seed = peertest::loadSeed();
+    ASSERT_GE(seed.priceFiles.size(), 3);
+    peertest::PeerOnFreePort peer(seed);
+    ASSERT_TRUE(peer.start());
+    QDealCenter* center = QDealCenter::instance();
+    peertest::login(center, QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !center->macMap.isEmpty(); }, 10000));
+    LanPeerLog& log = peer.peer()->log();
+
+    PriceServices services;
+    services.forward = true;
+    BoxSeam seam;
+    DKLogPriceTable w;
+    auto* list = w.findChild<QTableWidget*>(QStringLiteral("tableWidget_priceTable"));
+    auto* stats = w.findChild<QTableWidget*>(QStringLiteral("tableWidget_filePriceTable"));
+    auto click = [&](const char* name) { w.findChild<QAbstractButton*>(QLatin1String(name))->click(); };
+    auto waitBox = [&](const QString& box) {
+        return QTest::qWaitFor([&] { return seam.boxes.contains(box); }, 10000);
+    };
+    auto select = [&](const QString& name) {
+        list->clearSelection();
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->item(r, 0)->text() == name)
+                list->selectRow(r);
+    };
+
+    // The seeded list, once.
+    w.loadCfg();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->rowCount() == seed.priceFiles.size(); }, 10000));
+    QStringList seeded;
+    for (const QString& f : seed.priceFiles)
+        seeded << f + QLatin1Char('|') + QString::number(seed.prices.value(f), 'g', 6);
+    EXPECT_EQ(rowsOf(list), seeded);
+    w.loadCfg();
+
+    // Add: 12.50 as answered; a known name or an empty price is refused here.
+    services.answerDialog(QStringLiteral("新款A"), QStringLiteral("12.50"));
+    click("btnAdd");
+    ASSERT_TRUE(waitBox(QStringLiteral("提示/新增成功")));
+    EXPECT_EQ(rowsOf(list).last(), QStringLiteral("新款A|12.50"));
+    services.answerDialog(seed.priceFiles.first(), QStringLiteral("1"));
+    click("btnAdd");
+    services.answerDialog(QStringLiteral("新款B"), QString());
+    click("btnAdd");
+    EXPECT_EQ(seam.boxes.mid(1), (QStringList{"提示/该款式已存在工价", "提示/工价无效"}));
+
+    // Modify the second style: name and price.
+    const QString second = seed.priceFiles.at(1);
+    select(second);
+    services.answerDialog(QStringLiteral("改名款"), QStringLiteral("7.25"));
+    click("btnModify");
+    ASSERT_TRUE(waitBox(QStringLiteral("提示/修改成功")));
+    EXPECT_EQ(rowsOf(list).at(1), QStringLiteral("改名款|7.25"));
+    EXPECT_EQ(peer.peer()->data().prices.value(QStringLiteral("改名款")), 7.25);
+    EXPECT_FALSE(peer.peer()->data().prices.contains(second));
+
+    // Delete the third: the list is rebuilt from the prices.
+    const QString third = seed.priceFiles.at(2);
+    select(third);
+    seam.answer = 0;
+    click("btnDel");
+    ASSERT_TRUE(waitBox(QStringLiteral("提示/删除成功")));
+    EXPECT_EQ(rowsOf(list).size(), seed.priceFiles.size());
+    EXPECT_EQ(rowsOf(list).last(), QStringLiteral("新款A|12.5"));
+    EXPECT_FALSE(peer.peer()->data().prices.contains(third));
+
+    EXPECT_EQ(log.entries(kLoadPrices).size(), 1);
+    EXPECT_EQ(log.entries(kAddPrice).size(), 1);
+
+    // Refused files never reach the peer; a sound one does, once.
+    static QTemporaryDir dir;
+    QProcess p;
+    p.start(QStringLiteral(LOGS_PYTHON),
+            {QStringLiteral(PRICE_FIXTURES), dir.path(), "bomb", "dtd", "binary", "many", "duplicate"});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    if (p.exitCode() != 77) {
+        ASSERT_EQ(p.exitCode(), 0);
+        for (const char* kind : {"bomb", "dtd", "binary", "many"}) {
+            SCOPED_TRACE(kind);
+            seam.boxes.clear();
+            services.openAnswer = dir.filePath(QString::fromLatin1(kind) + ".xlsx");
+            click("importFilePrice");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !seam.boxes.isEmpty(); }, 30000));
+            EXPECT_TRUE(seam.boxes.first().startsWith("失败/文件无法导入\n")) << qPrintable(seam.boxes.first());
+        }
+        services.openAnswer = dir.filePath("duplicate.xlsx");
+        click("importFilePrice");
+        ASSERT_TRUE(waitBox(QStringLiteral("提示/导入成功")));
+        EXPECT_EQ(log.entries(kImportPrices).size(), 1);
+        EXPECT_EQ(peer.peer()->data().prices.value(QStringLiteral("1001")), 4.0);
+        EXPECT_EQ(peer.peer()->data().prices.value(QStringLiteral("A")), 1.5);
+    }
+
+    // Today's statistics, styles only: the grand total is every run of today
+    // at its style's listed price.
+    w.loadFilePriceCfg(QString(), QString(), true, false, false, QString(), QString());
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    click("btnMultiQuery");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return services.busy == 0; }, 10000));
+    const LanPeerSeed now = peer.peer()->data();
+    double total = 0;
+    QSet<QString> styles;
+    for (const LanPeerProduction& run : now.production) {
+        if (run.date != today)
+            continue;
+        total += run.count * zvUnitPrice(w.prices(), run.fileName);
+        styles.insert(run.fileName);
+    }
+    ASSERT_FALSE(styles.isEmpty());
+    EXPECT_EQ(stats->rowCount(), styles.size());
+    EXPECT_NEAR(stats->item(0, 3)->data(Qt::UserRole).toDouble(), total, 1e-6);
+
+    w.hide();
+    EXPECT_TRUE(peertest::logout(center, peer.peer()));
+}
