@@ -15,9 +15,9 @@
 #include "dkfiledockpageform.h"
 #include "dkfilerules.h"
 #include "dkmodalseam.h"
-#include "dkmachinepick.h"
 #include "qdealcenter.h"
 #include "utils.h"
+#include "zvitempicker.h"
 
 namespace {
 
@@ -150,7 +150,7 @@ void DKFileDockPage::on_btn_exchangeFile_clicked()
         return;
     }
     QStringList targets;
-    if (!dkfiles::pickOnlineMachines(&targets))
+    if (!ZVItemPicker::pick(0, ZVItemPicker::OnlineOnly, false, &targets))
         return;
     targets.removeAll(curUuid);
     if (targets.isEmpty())

@@ -12,9 +12,9 @@
 #include <QVBoxLayout>
 
 #include "dkfilerules.h"
-#include "dkmachinepick.h"
 #include "qdealcenter.h"
 #include "utils.h"
+#include "zvitempicker.h"
 
 namespace {
 
@@ -139,7 +139,7 @@ void DKSharedFileBrowser::sendSelected()
         return;
     }
     QStringList uuids;
-    if (!dkfiles::pickOnlineMachines(&uuids) || uuids.isEmpty())
+    if (!ZVItemPicker::pick(0, ZVItemPicker::OnlineOnly, false, &uuids) || uuids.isEmpty())
         return;
     QDealCenter::instance()->downloadSharedFiles(QString(), m_type->currentIndex(), m_path->text(), uuids, names);
 }

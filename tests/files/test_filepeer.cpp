@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QListWidget>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -15,10 +16,13 @@
 
 #include "dkfiledockpage.h"
 #include "dkfiledockpageform.h"
+#include "dksharedfilebrowser.h"
 #include "files_testing.h"
 #include "lanpeer.h"
 #include "peer_fixture.h"
 #include "qdealcenter.h"
+#include "scripted_picker.h"
+#include "utils.h"
 
 using filestest::FileSeam;
 using filestest::waitUntil;
@@ -28,6 +32,7 @@ namespace {
 constexpr quint16 kExecute = 0x0502;
 constexpr quint16 kDelete = 0x0503;
 constexpr quint16 kAddTask = 0x0507;
+constexpr quint16 kSendShared = 0x0505;
 constexpr int kTransferMs = 20000;
 
 QByteArray pattern(int size)
@@ -279,4 +284,55 @@ TEST_F(FilePeerTest, SendingTwoFilesToThreeMachinesQueuesFileMajor)
     // Sent work files keep their own extension on the machine: the list of
     // .xsd files does not grow.
     EXPECT_FALSE(page.listedFiles().contains(QStringLiteral("A")));
+}
+
+TEST_F(FilePeerTest, ExchangeAndSharedSendPickOnlineMachinesThroughThePicker)
+{
+    ScriptedPicker picker;
+    const QString a02 = uuidOf(data, "A-02");
+    showType(0);
+    select({"A01"});
+
+    // A cancelled pick queues nothing; the peer's first task below is the
+    // only one.
+    page.on_btn_exchangeFile_clicked();
+    picker.keys = QStringList{a01, a02};
+    page.on_btn_exchangeFile_clicked();
+    ASSERT_TRUE(peer()->log().waitFor([](const QList<LanPeerRequest>& all) {
+        for (const auto& r : all)
+            if (r.method == kAddTask)
+                return true;
+        return false;
+    }, 5000));
+    const QList<LanPeerRequest> added = peer()->log().entries(kAddTask);
+    ASSERT_EQ(added.size(), 1);
+    const QVariantList& args = added.first().args; // send, uuid, local, machine, exchange, targets
+    EXPECT_FALSE(args.at(0).toBool());
+    EXPECT_EQ(args.at(1).toString(), a01);
+    EXPECT_EQ(args.at(2).toString(), Utils::instance()->dataPath + QStringLiteral("/exchangedfile/A01.slw"));
+    EXPECT_EQ(args.at(3).toString(), QStringLiteral("/Work/A01.xsd"));
+    EXPECT_TRUE(args.at(4).toBool());
+    // The machine the file comes from is not a target of its own exchange.
+    EXPECT_EQ(args.at(5).toStringList(), QStringList{a02});
+
+    // The shared window's send picks the same way and names the machines.
+    DKSharedFileBrowser shared;
+    shared.showListing(QString(), {QStringLiteral("春季")}, {QStringLiteral("通用.xsd")});
+    shared.entryList()->item(1)->setSelected(true);
+    shared.sendSelected();
+    ASSERT_TRUE(peer()->log().waitFor([](const QList<LanPeerRequest>& all) {
+        for (const auto& r : all)
+            if (r.method == kSendShared)
+                return true;
+        return false;
+    }, 5000));
+    const QVariantList sent = peer()->log().entries(kSendShared).first().args; // type, folder, machines, names
+    EXPECT_EQ(sent.at(2).toStringList(), (QStringList{a01, a02}));
+    EXPECT_EQ(sent.at(3).toStringList(), QStringList{QStringLiteral("通用.xsd")});
+
+    ASSERT_EQ(picker.requests.size(), 3);
+    for (const ZVItemPicker::Request& r : picker.requests) {
+        EXPECT_EQ(r.type, 0);
+        EXPECT_EQ(r.kind, ZVItemPicker::OnlineOnly);
+    }
 }

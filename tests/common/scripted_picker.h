@@ -1,0 +1,30 @@
+// A machine/user picker for page tests: records what the page asked the
+// shared selection dialog for and answers with scripted keys (none: the
+// user cancelled). Installed for its lifetime.
+#ifndef SCRIPTED_PICKER_H
+#define SCRIPTED_PICKER_H
+
+#include <QList>
+#include <QStringList>
+
+#include "zvitempicker.h"
+
+class ScriptedPicker : public ZVItemPicker
+{
+public:
+    ScriptedPicker() { install(this); }
+    ~ScriptedPicker() override { install(nullptr); }
+
+    QList<Request> requests;
+    QStringList keys;
+
+protected:
+    bool answer(const Request& request, QStringList* out) override
+    {
+        requests << request;
+        *out = keys;
+        return !keys.isEmpty();
+    }
+};
+
+#endif
