@@ -15,8 +15,7 @@
 #include "oeefigures.h"
 #include "qdealcenter.h"
 #include "utils.h"
-#include "dkmodalseam.h"
-#include "zvitemselectdlg.h"
+#include "zvitempicker.h"
 #include "zvtimeedit.h"
 
 namespace {
@@ -319,10 +318,10 @@ void OEEWeekdayValueDlg::on_btn_save_clicked()
 void OEEWeekdayValueDlg::on_checkBox_selectMacs_clicked()
 {
     if (checkBox_selectMacs->isChecked()) {
+        // Offline machines may have planned stops too: every machine is
+        // offered.
         QStringList uuids;
-        ZVItemSelectDlg* picker = ZVItemSelectDlg::instance(0);
-        if (DKModalSeam::current()->runDialog(picker) == QDialog::Accepted)
-            uuids = picker->selectedItems();
+        ZVItemPicker::pick(0, ZVItemPicker::AllItems, false, &uuids);
         if (uuids.isEmpty()) {
             const QSignalBlocker block(checkBox_selectMacs);
             checkBox_selectMacs->setChecked(false);

@@ -9,6 +9,7 @@
 
 #include "oeeseam.h"
 #include "oeeweekdayvaluedlg.h"
+#include "scripted_picker.h"
 #include "zvtimeedit.h"
 
 namespace {
@@ -108,10 +109,21 @@ TEST(OeeWeekdayDialog, MachinesOnlyWhileTheBoxIsTicked)
     box->click(); // untick: every machine again
     dlg.getDatas(name, week, uuids);
     EXPECT_TRUE(uuids.isEmpty());
-    // Ticking and cancelling the machine choice leaves the box unticked.
-    seam.onDialog = [](QDialog*) { return int(QDialog::Rejected); };
+    // Ticking asks for machines among all of them, offline ones too;
+    // cancelling the choice leaves the box unticked.
+    ScriptedPicker picker;
     box->click();
     EXPECT_FALSE(box->isChecked());
+    picker.keys = QStringList{"m-3"};
+    box->click();
+    EXPECT_TRUE(box->isChecked());
+    dlg.getDatas(name, week, uuids);
+    EXPECT_EQ(uuids, QStringList{"m-3"});
+    ASSERT_EQ(picker.requests.size(), 2);
+    for (const ZVItemPicker::Request& r : picker.requests) {
+        EXPECT_EQ(r.type, 0);
+        EXPECT_EQ(r.kind, ZVItemPicker::AllItems);
+    }
 }
 
 TEST(OeeWeekdayDialog, WorkTimeModeRefusesReversedAndUnchangedWeeks)
