@@ -130,6 +130,12 @@ private:
     void currentTabChanged(int index);
     void stopOrStartClicked(QPushButton* button);
     void deleteClicked(QTableWidget* table, QPushButton* button);
+    // Deletes the row of handle in table as its delete button does; false
+    // when the table has no such row or the row no delete button.
+    bool deleteTaskRow(QTableWidget* table, uint handle);
+    // Works through pendingDeletes for one bounded turn of the event loop
+    // and queues the next turn while rows are left.
+    void deletePendingRows();
     void retryClicked(QPushButton* button, uint handle);
     void countFailure(const TsfTaskInfo& task, int setTo);
     void freeTask(uint handle);
@@ -160,6 +166,10 @@ private:
     QIcon retryIcon;
     QList<TsfFailInfo*> tsfFailList;
     QWidget* sharedFileDlg = nullptr;
+
+    // Rows a delete of many rows still has to remove, oldest click first.
+    QList<QPair<QTableWidget*, uint>> pendingDeletes;
+    bool deleteTurnQueued = false;
 
     Pending m_pending = PendingNone;
     QString m_renameTarget; // the list item's text the pending rename wrote

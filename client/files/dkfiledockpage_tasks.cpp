@@ -4,11 +4,13 @@
 // automatic retry of failed transfers (at most four attempts in all).
 #include "dkfiledockpage.h"
 
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "dkfiledockpageform.h"
 #include "dkfilerules.h"
@@ -372,11 +374,18 @@ void DKFileDockPage::deleteClicked(QTableWidget* table, QPushButton* button)
         ++row;
     if (row >= table->rowCount())
         return;
-    const uint handle = table->item(row, 0)->text().toUInt();
+    deleteTaskRow(table, table->item(row, 0)->text().toUInt());
+}
+
+bool DKFileDockPage::deleteTaskRow(QTableWidget* table, uint handle)
+{
+    const int row = findTaskRow(table, handle);
+    if (row < 0 || !rowButton(table, row, "objCancel"))
+        return false;
     TsfTaskInfo* info = taskMap.value(handle);
     if (!info || info->status != 0 || table != ui->tableWidget_tsfing) {
         removeTaskRow(table, handle);
-        return;
+        return true;
     }
     // A task the user deleted is never retried by itself.
     info->status = 2;
@@ -387,6 +396,7 @@ void DKFileDockPage::deleteClicked(QTableWidget* table, QPushButton* button)
     removeTaskRow(ui->tableWidget_tsfing, handle);
     addTaskRow(ui->tableWidget_tsfFail, handle, info->uuid, info->macName, info->tsfType, info->taskName,
                info->locPath, 2, info->tsfPos, info->fileSize);
+    return true;
 }
 
 void DKFileDockPage::retryClicked(QPushButton* button, uint handle)
@@ -460,28 +470,38 @@ void DKFileDockPage::on_btn_cancel_clicked()
     QTableWidget* table = tableOfTab(ui->tabWidget->currentIndex(), &column);
     if (!table)
         return;
-    if (table->selectedItems().isEmpty()) {
-        while (table->rowCount() > 0) {
-            const int before = table->rowCount();
-            if (QPushButton* del = rowButton(table, 0, "objCancel"))
-                emit del->clicked();
-            // A row whose button cannot remove it would keep this loop
-            // going for ever.
-            if (table->rowCount() >= before)
-                break;
-        }
-        return;
+    // The rows are taken by handle now and removed over as many turns of
+    // the event loop as they need: a thousand rows at once held the window
+    // for most of a second. A row that its button cannot remove is passed
+    // over, so the work always ends.
+    const bool all = table->selectedItems().isEmpty();
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem* key = table->item(row, 0);
+        if (key && (all || rowSelected(table, row)))
+            pendingDeletes.append(qMakePair(table, key->text().toUInt()));
     }
-    for (int row = 0; row < table->rowCount();) {
-        if (!rowSelected(table, row)) {
-            ++row;
-            continue;
+    deletePendingRows();
+}
+
+void DKFileDockPage::deletePendingRows()
+{
+    // Well inside the 50 ms a turn of the window's event loop may take.
+    constexpr qint64 kTurnBudgetMs = 20;
+    QElapsedTimer turn;
+    turn.start();
+    while (!pendingDeletes.isEmpty()) {
+        const QPair<QTableWidget*, uint> next = pendingDeletes.takeFirst();
+        deleteTaskRow(next.first, next.second);
+        if (!pendingDeletes.isEmpty() && turn.elapsed() >= kTurnBudgetMs) {
+            if (!deleteTurnQueued) {
+                deleteTurnQueued = true;
+                QTimer::singleShot(0, this, [this] {
+                    deleteTurnQueued = false;
+                    deletePendingRows();
+                });
+            }
+            return;
         }
-        const int before = table->rowCount();
-        if (QPushButton* del = rowButton(table, row, "objCancel"))
-            emit del->clicked();
-        if (table->rowCount() >= before)
-            ++row;
     }
 }
 
@@ -497,6 +517,7 @@ void DKFileDockPage::resetPage()
     // let a late end of one of them add a row to the next session.
     qDeleteAll(taskMap);
     taskMap.clear();
+    pendingDeletes.clear();
     settle(PendingNone);
     oldFileName.clear();
     newFileName.clear();

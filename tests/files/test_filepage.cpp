@@ -437,6 +437,39 @@ TEST(TaskQueue, DeletedTasksAreNeverRetriedAndDeleteAllEnds)
     EXPECT_EQ(page.form()->btn_cancel->text(), QStringLiteral("全部删除"));
 }
 
+TEST(TaskQueue, DeletingManyRowsEndsAndALogoutStopsIt)
+{
+    // Enough rows that the removal may take several turns of the event
+    // loop; the end state is the same however many it takes.
+    constexpr uint kRows = 400;
+    DKFileDockPage page;
+    for (uint handle = 1; handle <= kRows; ++handle)
+        addTask(page, handle, false, QStringLiteral("/Work/F%1.xsd").arg(handle));
+    page.form()->tabWidget->setCurrentIndex(0);
+    page.on_btn_cancel_clicked();
+    ASSERT_TRUE(filestest::waitUntil([&] { return current(page)->rowCount() == 0; }));
+    ASSERT_EQ(failed(page)->rowCount(), int(kRows));
+    // Newest failure first, each task once.
+    EXPECT_EQ(failed(page)->item(0, 0)->text(), QString::number(kRows));
+    EXPECT_EQ(failed(page)->item(int(kRows) - 1, 0)->text(), QStringLiteral("1"));
+    EXPECT_EQ(page.failures().size(), int(kRows));
+    for (const TsfFailInfo* fail : page.failures())
+        EXPECT_EQ(fail->failCount, 3);
+    EXPECT_EQ(page.form()->tabWidget->tabText(2), QStringLiteral("失败(%1)").arg(kRows));
+
+    // A logout in the middle of a delete leaves nothing for a later turn.
+    page.form()->tabWidget->setCurrentIndex(2);
+    page.on_btn_cancel_clicked();
+    page.resetPage();
+    for (uint handle = 1; handle <= 3; ++handle)
+        addTask(page, 1000 + handle);
+    // Whatever turn was still queued runs now.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(failed(page)->rowCount(), 0);
+    EXPECT_EQ(current(page)->rowCount(), 3);
+}
+
 TEST(TaskQueue, GoodSendsShowUpInTheListOnce)
 {
     FileSeam seam;
