@@ -124,6 +124,29 @@ TEST_F(OeePeerTest, MondayFiguresFilterAndPushes)
     const QString before = rowTexts(table, kA02).at(5);
     ASSERT_TRUE(peer.peer()->pushOeeAbnormal(kA02, QStringLiteral("断线"), 120));
     EXPECT_TRUE(QTest::qWaitFor([&] { return rowTexts(table, kA02).at(5) != before; }, 5000));
+    const QStringList pushed = rowTexts(table, kA02);
+    EXPECT_EQ(pushed.at(5).toDouble(), before.toDouble() + 2);
+
+    // The next load counts the pushed stop once: it replaces what the push
+    // added instead of adding to it. Also with a push that the peer sends
+    // while the load is under way, before or after its answer.
+    auto reload = [&] {
+        table->refresh();
+        return QTest::qWaitFor([&] { return rowOf(table, kA02) >= 0; }, 10000);
+    };
+    ASSERT_TRUE(reload());
+    EXPECT_EQ(rowTexts(table, kA02), pushed);
+    seam.onBusy = [&](QDialog* d) {
+        EXPECT_TRUE(peer.peer()->pushOeeAbnormal(kA02, QStringLiteral("断线"), 60));
+        return oeetest::runShown(d);
+    };
+    ASSERT_TRUE(reload());
+    seam.onBusy = [](QDialog* d) { return oeetest::runShown(d); };
+    const double expected = pushed.at(5).toDouble() + 1;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rowTexts(table, kA02).at(5).toDouble() == expected; }, 5000))
+        << rowTexts(table, kA02).at(5).toStdString();
+    ASSERT_TRUE(reload());
+    EXPECT_EQ(rowTexts(table, kA02).at(5).toDouble(), expected);
 }
 
 TEST_F(OeePeerTest, SettingChangesReachThePeerAndTheTable)
