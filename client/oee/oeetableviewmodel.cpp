@@ -1,5 +1,7 @@
 #include "oeetableviewmodel.h"
 
+#include <QSet>
+
 #include "oeefigures.h"
 
 namespace {
@@ -10,9 +12,13 @@ QStringList uniqueInOrder(const QStringList& list)
 {
     QStringList out;
     out.reserve(list.size());
+    QSet<QString> seen;
+    seen.reserve(list.size());
     for (const QString& s : list) {
-        if (!out.contains(s))
+        if (!seen.contains(s)) {
+            seen.insert(s);
             out.append(s);
+        }
     }
     return out;
 }
@@ -23,6 +29,12 @@ OEETableViewModel::OEETableViewModel(QObject* parent)
     : QAbstractTableModel(parent)
 {
     updateHeaders();
+    // Every change of records, rows or columns is a reset: the figures kept
+    // per row go with it, before and after, so nothing read in between
+    // outlives the change.
+    auto forget = [this] { rowCache.clear(); };
+    connect(this, &QAbstractItemModel::modelAboutToBeReset, this, forget);
+    connect(this, &QAbstractItemModel::modelReset, this, forget);
 }
 
 OEETableViewModel::~OEETableViewModel() = default;
@@ -62,11 +74,31 @@ QVariant OEETableViewModel::data(const QModelIndex& index, int role) const
     }
 }
 
+const OEETableViewModel::RowFigures& OEETableViewModel::rowFigures(int row) const
+{
+    if (rowCache.size() != macUuids.size())
+        rowCache = QVector<RowFigures>(macUuids.size());
+    RowFigures& r = rowCache[row];
+    if (r.ready)
+        return r;
+    r.record = &record(row);
+    r.figures = oeefigures::compute(*r.record, tableData.workInterval, planOutShutItemNames.size(), qualityRate);
+    if (planShutDetail) {
+        r.planShuts.resize(planShutItemNames.size());
+        for (int i = 0; i < planShutItemNames.size(); ++i)
+            r.planShuts[i] = r.record->planShuts.value(planShutItemNames.at(i), 0.0);
+    }
+    r.ready = true;
+    return r;
+}
+
 QVariant OEETableViewModel::cell(int row, int column) const
 {
     using namespace oeefigures;
     const QString& uuid = macUuids.at(row);
-    const oee_mac_data& rec = record(row);
+    const RowFigures& cached = rowFigures(row);
+    const oee_mac_data& rec = *cached.record;
+    const Figures& f = cached.figures;
     const int n = planShutDetail ? planShutItemNames.size() : 0;
     const int m = planOutShutItemNames.size();
     const int mShown = planOutShutDetail ? m : 0;
@@ -81,12 +113,11 @@ QVariant OEETableViewModel::cell(int row, int column) const
     default:
         break;
     }
-    const Figures f = compute(rec, tableData.workInterval, m, qualityRate);
     if (column == 3)
         return minutesText(f.processMinutes);
     int c = column - 4;
     if (c < n)
-        return fixedText(rec.planShuts.value(planShutItemNames.at(c), 0.0));
+        return fixedText(cached.planShuts.at(c));
     c -= n;
     if (c == 0)
         return minutesText(f.planShutMinutes);

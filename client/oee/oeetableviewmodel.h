@@ -1,6 +1,9 @@
 // OEETableViewModel: one date's OEE figures, one row per machine. It keeps
-// the records as the page hands them over and computes every figure when a
-// cell is asked for (oeefigures), so a push only needs the new records.
+// the records as the page hands them over and computes a row's figures
+// (oeefigures) when one of its cells is first asked for, so a push only
+// needs the new records. The figures of a row are kept until the next reset:
+// a view asks each row for some twenty cells, and the sums behind them walk
+// every file of the record.
 //
 // Rows are the uuid list of the last load, each uuid once; a uuid without a
 // record shows an empty one. Every change of rows or columns is announced as
@@ -11,8 +14,10 @@
 #include <QAbstractTableModel>
 #include <QMap>
 #include <QStringList>
+#include <QVector>
 
 #include "dealtypes.h"
+#include "oeefigures.h"
 
 class OEETableViewModel : public QAbstractTableModel
 {
@@ -62,6 +67,13 @@ public:
     QString uuidAt(int row) const { return row >= 0 && row < macUuids.size() ? macUuids.at(row) : QString(); }
 
 private:
+    struct RowFigures {
+        bool ready = false;
+        const oee_mac_data* record = nullptr; // into tableData, valid until the next reset
+        oeefigures::Figures figures;
+        QVector<double> planShuts; // by planShutItemNames, when the items are shown
+    };
+    const RowFigures& rowFigures(int row) const;
     void updateHeaders();
     void filterValidData();
     QVariant cell(int row, int column) const;
@@ -78,6 +90,7 @@ private:
     bool validData = false;
     QStringList planShutItemNames;
     QStringList planOutShutItemNames;
+    mutable QVector<RowFigures> rowCache;
 };
 
 #endif
