@@ -147,6 +147,9 @@ void OEETableWidget::setupUi()
     // Work and run minutes are numbers: shown without digit grouping.
     tableView->setLocale(QLocale::c());
     top->addWidget(tableView, 1);
+    // Even columns follow the room the rows really have, which changes also
+    // when a scroll bar comes or the row numbers grow a digit.
+    tableView->viewport()->installEventFilter(this);
     retranslateUi();
     QMetaObject::connectSlotsByName(this);
 }
@@ -432,14 +435,36 @@ void OEETableWidget::resizeEvent(QResizeEvent* event)
         spreadColumns();
 }
 
+bool OEETableWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == tableView->viewport() && evenColumns) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().width() != resize->oldSize().width())
+            spreadColumns();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void OEETableWidget::spreadColumns()
 {
-    const int n = tableView->horizontalHeader()->count();
-    if (n == 0)
+    // The shown columns share the viewport, not the page: the row numbers,
+    // the frame, the margins and a scroll bar take their part of the page,
+    // and columns of a page's share left the last one cut.
+    QHeaderView* header = tableView->horizontalHeader();
+    QList<int> shown;
+    for (int i = 0; i < header->count(); ++i) {
+        if (!header->isSectionHidden(i))
+            shown.append(i);
+    }
+    const int room = tableView->viewport()->width();
+    if (shown.isEmpty() || room <= 0)
         return;
-    const int w = width() / n;
-    for (int i = 0; i < n; ++i)
+    const int w = room / shown.size();
+    for (int i : qAsConst(shown))
         tableView->setColumnWidth(i, w);
+    // What the division leaves goes to the last column, so the row ends at
+    // the viewport's edge.
+    tableView->setColumnWidth(shown.last(), w + room % shown.size());
 }
 
 void OEETableWidget::on_btn_hideColumn_clicked()
@@ -463,6 +488,8 @@ void OEETableWidget::on_btn_hideColumn_clicked()
             tableView->showColumn(state.first);
         }
     }
+    if (evenColumns)
+        spreadColumns();
 }
 
 void OEETableWidget::on_btn_export_clicked()

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -233,19 +234,51 @@ TEST_F(OeeTablePageTest, ValidDataSwitchLeavesMachinesWithRunOrProcessing)
     EXPECT_EQ(page.model()->rowCount(), 2);
 }
 
-TEST_F(OeeTablePageTest, EvenColumnsShareThePageWidth)
+TEST_F(OeeTablePageTest, EvenColumnsFillTheRowsRoomWithoutCuttingTheLast)
 {
     ASSERT_EQ(page.model()->columnCount(), 10);
+    QTableView* view = page.view();
+    // The shown columns are even (the last takes what the division leaves)
+    // and end at the viewport's edge: nothing to scroll to.
+    auto expectFilled = [&](int shownCount) {
+        const int room = view->viewport()->width();
+        int sum = 0, shown = 0;
+        for (int i = 0; i < page.model()->columnCount(); ++i) {
+            if (view->isColumnHidden(i))
+                continue;
+            ++shown;
+            sum += view->columnWidth(i);
+            EXPECT_GE(view->columnWidth(i), room / shownCount) << i;
+            EXPECT_LT(view->columnWidth(i), room / shownCount + shownCount) << i;
+        }
+        EXPECT_EQ(shown, shownCount);
+        EXPECT_EQ(sum, room);
+        // The view takes up new widths on its next turn.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->horizontalScrollBar()->maximum() == 0; }, 1000));
+    };
+    page.show();
     page.resize(1294, 400);
-    EXPECT_EQ(page.view()->columnWidth(0), 129);
-    EXPECT_EQ(page.view()->columnWidth(9), 129);
-    // They stay even after a push resets the model.
+    // The page is 1294 wide; the row numbers, frame and margins take their
+    // part, which a tenth of the page (129) overran.
+    EXPECT_LT(view->viewport()->width(), 1290);
+    expectFilled(10);
+    // Even after a push resets the model, and with columns hidden.
     page.updateOeeMacRunTime({QVariant(QVariantList{"A", kMonday, 60})});
-    EXPECT_EQ(page.view()->columnWidth(3), 129);
-    page.findChild<QCheckBox*>("checkBox")->click();
-    page.view()->setColumnWidth(0, 50);
+    expectFilled(10);
+    seam.onDialog = [&](QDialog* d) {
+        qobject_cast<OEETableHideColumnDlg*>(d)->boxes().at(2)->setChecked(true);
+        return int(QDialog::Accepted);
+    };
+    click("btn_hideColumn");
+    expectFilled(9);
     page.resize(1000, 400);
-    EXPECT_EQ(page.view()->columnWidth(0), 50);
+    expectFilled(9);
+    // Unchecked, resizing keeps the widths.
+    page.findChild<QCheckBox*>("checkBox")->click();
+    view->setColumnWidth(0, 50);
+    page.resize(1200, 400);
+    EXPECT_EQ(view->columnWidth(0), 50);
+    page.hide();
 }
 
 TEST_F(OeeTablePageTest, FormulaPictureToggles)
