@@ -6,7 +6,8 @@
 //   transfer queue: 1000 queued fetches (adds, begins, progress of 200 rows
 //   at 1000 reports a second, ends), the slowest single report handled on
 //   the GUI thread against the 50 ms budget; 全部暂停 and 全部删除 over
-//   1000 rows.
+//   1000 rows (the removal's longest turn of the event loop against the
+//   same budget).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -157,6 +158,8 @@ void BM_Queue1000Files(benchmark::State& state)
     constexpr int kRunning = 200;
     constexpr int kReports = 1000; // one second of reports
     double worstAdd = 0, worstBegin = 0, worstProgress = 0, worstEnd = 0, pauseAll = 0, deleteAll = 0;
+    double worstDeleteTurn = 0;
+    int deleteTurns = 1;
     double baseline = 0;
     for (auto _ : state) {
         DKFileDockPage page;
@@ -178,9 +181,15 @@ void BM_Queue1000Files(benchmark::State& state)
         const auto p0 = Clock::now();
         page.on_btn_pause_clicked();
         pauseAll = msSince(p0);
+        // 全部删除 works over turns of the event loop: the click's own turn
+        // and every later one are timed; deleteAll is the whole removal.
         page.form()->tabWidget->setCurrentIndex(0);
         const auto d0 = Clock::now();
-        page.on_btn_cancel_clicked();
+        timed(&worstDeleteTurn, [&] { page.on_btn_cancel_clicked(); });
+        while (page.form()->tableWidget_tsfing->rowCount() > 0) {
+            timed(&worstDeleteTurn, [] { QCoreApplication::processEvents(); });
+            ++deleteTurns;
+        }
         deleteAll = msSince(d0);
         // Baseline: filling the same number of plain table cells.
         QTableWidget plain(kTasks, 5);
@@ -196,6 +205,8 @@ void BM_Queue1000Files(benchmark::State& state)
     state.counters["worst_end_ms"] = worstEnd;
     state.counters["pause_all_ms"] = pauseAll;
     state.counters["delete_all_ms"] = deleteAll;
+    state.counters["delete_worst_turn_ms"] = worstDeleteTurn;
+    state.counters["delete_turns"] = deleteTurns;
     state.counters["baseline_fill_ms"] = baseline;
 }
 BENCHMARK(BM_Queue1000Files)->Unit(benchmark::kMillisecond)->Iterations(1);

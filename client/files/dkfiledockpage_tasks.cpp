@@ -486,7 +486,7 @@ void DKFileDockPage::on_btn_cancel_clicked()
 void DKFileDockPage::deletePendingRows()
 {
     // Well inside the 50 ms a turn of the window's event loop may take.
-    constexpr qint64 kTurnBudgetMs = 20;
+    constexpr qint64 kTurnBudgetMs = 15;
     QElapsedTimer turn;
     turn.start();
     while (!pendingDeletes.isEmpty()) {
