@@ -61,6 +61,8 @@ public:
     // The request the page waits for (0 none, 1 file list, 2 rename,
     // 3 execute, 4 delete).
     int pendingRequest() const { return int(m_pending); }
+    // True while a delete of many rows still has rows to remove.
+    bool deletingRows() const { return !pendingDeletes.isEmpty(); }
     QMenu* contextMenu() const;
     // Runs the context menu's choice without the menu (0 delete, 1 rename,
     // 2 execute), as a click on its entry would.

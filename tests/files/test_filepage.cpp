@@ -285,6 +285,13 @@ void addTask(DKFileDockPage& page, uint handle, bool send = false, const QString
     page.addTsfTask(send, kMac, QStringLiteral("A-01"), handle, QStringLiteral("A01.xsd"), locPath, macPath);
 }
 
+// 删除 or 全部删除, waited for: many rows go over several turns.
+void deleteRows(DKFileDockPage& page)
+{
+    page.on_btn_cancel_clicked();
+    ASSERT_TRUE(filestest::waitUntil([&] { return !page.deletingRows(); }));
+}
+
 } // namespace
 
 TEST(TaskQueue, RowFollowsTheServerReports)
@@ -416,7 +423,7 @@ TEST(TaskQueue, DeletedTasksAreNeverRetriedAndDeleteAllEnds)
     for (uint handle = 1; handle <= 3; ++handle)
         addTask(page, handle, false, QStringLiteral("/Work/F%1.xsd").arg(handle));
     page.form()->tabWidget->setCurrentIndex(0);
-    page.on_btn_cancel_clicked();
+    deleteRows(page);
     EXPECT_EQ(current(page)->rowCount(), 0);
     ASSERT_EQ(failed(page)->rowCount(), 3);
     for (const TsfFailInfo* fail : page.failures())
@@ -429,10 +436,10 @@ TEST(TaskQueue, DeletedTasksAreNeverRetriedAndDeleteAllEnds)
     page.form()->tabWidget->setCurrentIndex(2);
     failed(page)->removeCellWidget(2, 5);
     failed(page)->selectRow(0);
-    page.on_btn_cancel_clicked();
+    deleteRows(page);
     EXPECT_EQ(failed(page)->rowCount(), 2);
     failed(page)->clearSelection();
-    page.on_btn_cancel_clicked();
+    deleteRows(page);
     EXPECT_EQ(failed(page)->rowCount(), 1);
     EXPECT_EQ(page.form()->btn_cancel->text(), QStringLiteral("全部删除"));
 }
