@@ -218,7 +218,7 @@ public:
 
     void setFilter()
     {
-        w.table->clearSpans();
+        zvlog::applySpans(w.table, MergedCellList()); // also drops slices still due
         const int column = keyOrder().indexOf(currentKey(w.filterType));
         proxy->setFilter(column, QRegExp(w.filter->text(), Qt::CaseInsensitive,
                                          w.fuzzy->isChecked() ? QRegExp::RegExp : QRegExp::FixedString));
@@ -234,7 +234,7 @@ public:
     void applySpans()
     {
         if (filtering())
-            w.table->clearSpans();
+            zvlog::applySpans(w.table, MergedCellList()); // also drops slices still due
         else
             zvlog::applySpans(w.table, model->mergedCells());
     }

@@ -1,11 +1,14 @@
 #include "zvlogtabs_p.h"
 
+#include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QListView>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 
 #include <cmath>
 
@@ -24,7 +27,10 @@ QString comboStyleSheet()
 QString tabStyleSheet()
 {
     return QStringLiteral(
-        "QTableView QTableCornerButton::section {background-color:transparent;}QPushButton{border-radius:10px;"
+        // The corner needs border rules too, or it is painted black.
+        "QTableView QTableCornerButton::section {background-color:transparent;border:0px solid black;"
+        "border-top:0.5px solid black;border-bottom:0.5px solid black;border-right:0.5px solid black;}"
+        "QPushButton{border-radius:10px;"
         "border:1px solid black;padding-left:45px; padding-right:45px;padding-top:5px;padding-bottom:5px;}");
 }
 
@@ -74,21 +80,113 @@ void relabelKeys(QComboBox* combo, const std::function<QString(int)>& label)
     combo->blockSignals(was);
 }
 
+namespace {
+
+// The width the texts of a column need: its header and its first rows (a
+// sample: the texts of one column share one form).
+int neededWidth(const QTableView* table, int column)
+{
+    const QAbstractItemModel* m = table->model();
+    if (!m)
+        return 0;
+    const QFontMetrics header(table->horizontalHeader()->font());
+    int need = header.horizontalAdvance(m->headerData(column, Qt::Horizontal).toString()) + 24;
+    const QFontMetrics plain(table->font());
+    const int rows = qMin(m->rowCount(), 64);
+    for (int r = 0; r < rows; ++r) {
+        const QModelIndex i = m->index(r, column);
+        const QVariant font = i.data(Qt::FontRole);
+        const QString text = i.data(Qt::DisplayRole).toString();
+        const int w = font.isValid() ? QFontMetrics(font.value<QFont>()).horizontalAdvance(text)
+                                     : plain.horizontalAdvance(text);
+        need = qMax(need, w + 16);
+    }
+    return need;
+}
+
+} // namespace
+
 void spreadColumns(QTableView* table, int columns)
 {
     if (columns <= 0)
         return;
     const int avail = table->width() - table->verticalHeader()->width() - table->verticalScrollBar()->sizeHint().width();
     const int w = int(std::floor(double(avail) / columns)) - 1;
+    // Equal shares as long as every text fits; a column whose texts an equal
+    // share would cut (a full date and time, say) keeps the width it needs
+    // and the others share what is left.
+    QVector<int> need(columns);
+    bool cut = false;
+    for (int c = 0; c < columns; ++c) {
+        need[c] = neededWidth(table, c);
+        cut = cut || need[c] > w;
+    }
+    if (!cut) {
+        for (int c = 0; c < columns; ++c)
+            table->setColumnWidth(c, w);
+        return;
+    }
+    QVector<bool> fixed(columns, false);
+    int share = w;
+    for (bool changed = true; changed;) {
+        changed = false;
+        int rest = avail, free = 0;
+        for (int c = 0; c < columns; ++c) {
+            if (fixed[c])
+                rest -= need[c];
+            else
+                ++free;
+        }
+        share = free > 0 ? int(std::floor(double(rest) / free)) - 1 : 0;
+        for (int c = 0; c < columns; ++c) {
+            if (!fixed[c] && need[c] > share) {
+                fixed[c] = true;
+                changed = true;
+            }
+        }
+    }
     for (int c = 0; c < columns; ++c)
-        table->setColumnWidth(c, w);
+        table->setColumnWidth(c, fixed[c] ? need[c] : share);
 }
+
+namespace {
+
+// Sets cells[from..] until one slice is full or its time is spent, then
+// hands the rest to the next turn of the event loop unless a newer round
+// has started meanwhile.
+void continueSpans(QTableView* table, const MergedCellList& cells, int from, quint64 round)
+{
+    QElapsedTimer clock;
+    clock.start();
+    int i = from;
+    const int n = cells.size();
+    while (i < n) {
+        const MergedCell& c = cells.at(i++);
+        table->setSpan(c.row, c.column, c.rowSpan, c.columnSpan);
+        if (i - from >= kSpanSliceCells || ((i & 255) == 0 && clock.elapsed() >= 8))
+            break;
+    }
+    if (i >= n)
+        return;
+    QTimer::singleShot(0, table, [table, cells, i, round]() {
+        if (table->property("zvlogSpanRound").toULongLong() == round)
+            continueSpans(table, cells, i, round);
+    });
+}
+
+} // namespace
 
 void applySpans(QTableView* table, const MergedCellList& cells)
 {
+    const quint64 round = table->property("zvlogSpanRound").toULongLong() + 1;
+    table->setProperty("zvlogSpanRound", round);
     table->clearSpans();
-    for (const MergedCell& c : cells)
-        table->setSpan(c.row, c.column, c.rowSpan, c.columnSpan);
+    if (cells.size() <= kSpanSliceCells) {
+        for (const MergedCell& c : cells)
+            table->setSpan(c.row, c.column, c.rowSpan, c.columnSpan);
+        return;
+    }
+    continueSpans(table, cells, 0, round);
 }
 
 bool tableMouseEvent(QTableView* table, QEvent* event, bool* pressed, const MergedCellList& cells, int columns,

@@ -30,10 +30,17 @@ bool setCurrentKey(QComboBox* combo, int key);
 // Renames every item after its key, signals blocked.
 void relabelKeys(QComboBox* combo, const std::function<QString(int)>& label);
 
-// Every column gets floor((table - vertical header - scroll bar hint) / n) - 1.
+// Every column gets floor((table - vertical header - scroll bar hint) / n) - 1,
+// unless that would cut a column's texts (its header and first rows): such
+// a column gets the width it needs, the others share the rest alike.
 void spreadColumns(QTableView* table, int columns);
-// Clears the table's spans and sets one per merged cell.
+// Clears the table's spans and sets one per merged cell. A long list is set
+// in slices of a few milliseconds each, one per event-loop turn, so tens of
+// thousands of blocks do not hold the GUI thread; a later call (or a clear
+// through it) drops the slices still due.
 void applySpans(QTableView* table, const MergedCellList& cells);
+// How many cells are set at once, and at most in one slice.
+constexpr int kSpanSliceCells = 4096;
 
 // The table's mouse rules: Shift (from the event) swallows every button
 // event; a press on a row inside a merged block selects the whole block

@@ -80,7 +80,12 @@ void setLogTableStyle(QTableView* view)
     view->horizontalHeader()->setStyleSheet(QStringLiteral(
         "QHeaderView::section{background-color:transparent;border-top:0.5px solid black;border-left:0px solid "
         "black;border-bottom:0.5px solid black;border-right:0.5px solid black;}"));
-    view->verticalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section{background-color:transparent;}"));
+    // A section rule with a border makes the style sheet paint the row
+    // numbers itself; with the background alone the platform style draws
+    // them, and on a translucent view that comes out as a black strip.
+    view->verticalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section{background-color:transparent;border:0px solid black;"
+                       "border-right:0.5px solid black;padding-left:2px;padding-right:2px;}"));
     QPalette pal = view->palette();
     pal.setBrush(QPalette::Inactive, QPalette::Highlight, QBrush(pal.color(QPalette::Active, QPalette::Highlight)));
     pal.setBrush(QPalette::Inactive, QPalette::HighlightedText,

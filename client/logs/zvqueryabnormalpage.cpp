@@ -56,6 +56,7 @@ QList<int> ZVQueryAbnormalPage::keyOrder() const
 
 void ZVQueryAbnormalPage::clear()
 {
+    zvlog::applySpans(ui->table, MergedCellList()); // no block outlives its rows
     m_abnormalInfos.clear();
     m_timeStamp.clear();
     m_model.clear();

@@ -56,6 +56,7 @@ QList<int> ZVQueryAlarmPage::keyOrder() const
 
 void ZVQueryAlarmPage::clear()
 {
+    zvlog::applySpans(ui->table, MergedCellList()); // no block outlives its rows
     m_alarmInfos.clear();
     m_timeStamp.clear();
     m_model.clear();

@@ -58,7 +58,10 @@ ZVQueryPage::ZVQueryPage(QWidget* parent)
         "#btn_curDate,#btn_export,#btn_oldVersion,#btn_queryMulti,#btn_querySingle{border-radius:10px;"
         "border:1px solid black;padding-left:45px;padding-right:45px;padding-top:5px;padding-bottom:5px;}"
         "QPushButton:hover,QPushButton:checked{background-color:rgba(32,142,250,50);color:rgb(255,255,255);}"
-        "QLineEdit{border-bottom:1px solid;background:transparent;}"));
+        "QLineEdit{border-bottom:1px solid;background:transparent;}"
+        // The bottom rule alone leaves the platform frame's top edge and no
+        // underline: the tabs' filter fields say where they are this way.
+        "QLineEdit#lineEdit_filter{border:none;border-bottom:1px solid black;}"));
     ui->tabWidget->setStyleSheet(QStringLiteral(
         "QTabBar::tab{border-top-left-radius:4px;border-top-right-radius:4px;padding:2px 22px 2px 30px;}"
         "QTabWidget::pane{border:none;}"

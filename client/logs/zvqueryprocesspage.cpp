@@ -98,6 +98,7 @@ QCheckBox* ZVQueryProcessPage::keyBox(int key) const
 
 void ZVQueryProcessPage::clear()
 {
+    zvlog::applySpans(ui->table, MergedCellList()); // no block outlives its rows
     m_processInfos.clear();
     m_model.clear();
 }
@@ -350,7 +351,7 @@ int ZVQueryProcessPage::filterColumn(int mode) const
 
 void ZVQueryProcessPage::applyFilter(bool rebuildWhenEmpty)
 {
-    ui->table->clearSpans();
+    zvlog::applySpans(ui->table, MergedCellList()); // also drops slices still due
     const QString pattern = ui->lineEdit_filter->text();
     const int column = filterColumn(mode());
     m_model.restoreCounts();
@@ -380,7 +381,7 @@ void ZVQueryProcessPage::on_btnFilterRestore_clicked()
 void ZVQueryProcessPage::applySpans()
 {
     if (!m_proxy.filterRegExp().pattern().isEmpty()) {
-        ui->table->clearSpans();
+        zvlog::applySpans(ui->table, MergedCellList()); // also drops slices still due
         return;
     }
     zvlog::applySpans(ui->table, m_model.mergedCells());

@@ -50,6 +50,7 @@ QTableView* ZVQueryRuntimePage::table() const
 
 void ZVQueryRuntimePage::clear()
 {
+    zvlog::applySpans(ui->table, MergedCellList()); // no block outlives its rows
     m_records.clear();
     m_model.clear();
 }
@@ -103,7 +104,7 @@ void ZVQueryRuntimePage::saveCfg()
 
 void ZVQueryRuntimePage::setFilter()
 {
-    ui->table->clearSpans();
+    zvlog::applySpans(ui->table, MergedCellList()); // also drops slices still due
     const int column = ui->checkBox_dateFirst->isChecked() ? 1 : 0;
     m_model.clearMergedCells();
     m_proxy.setFilter(column, QRegExp(ui->lineEdit_filter->text(), Qt::CaseInsensitive,
@@ -113,7 +114,7 @@ void ZVQueryRuntimePage::setFilter()
 void ZVQueryRuntimePage::applySpans()
 {
     if (!m_proxy.filterRegExp().pattern().isEmpty()) {
-        ui->table->clearSpans();
+        zvlog::applySpans(ui->table, MergedCellList()); // also drops slices still due
         return;
     }
     zvlog::applySpans(ui->table, ui->checkBox_merge->isChecked() ? m_model.mergedCells() : MergedCellList());

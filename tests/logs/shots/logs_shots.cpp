@@ -6,6 +6,7 @@
 //   logs_shots <output folder>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -179,6 +180,9 @@ int main(int argc, char** argv)
         if (auto* b = child<QCheckBox>(alarm, "checkBox_solveTime"); b && !b->isChecked())
             b->click();
         shot("alarm_detail");
+        // The filter on the machine column (key 2).
+        if (auto* type = child<QComboBox>(alarm, "comboBox_filterType"))
+            type->setCurrentIndex(type->findData(2));
         if (auto* filter = child<QLineEdit>(alarm, "lineEdit_filter")) {
             filter->setText(QStringLiteral("C-03"));
             click(alarm, "btnFilterQuery");
