@@ -219,6 +219,16 @@ void drawRight(QPainter& p, int w, int h) { chevron(p, w, h, false, kIdle); }
 void drawRightHover(QPainter& p, int w, int h) { chevron(p, w, h, false, kHover); }
 void drawRightPressed(QPainter& p, int w, int h) { chevron(p, w, h, false, kPressed); }
 
+// The drop-down arrow of the log pages' combo boxes: a small dark triangle
+// pointing down.
+void drawDownArrow(QPainter& p, int w, int h)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(60, 60, 60));
+    const QPointF tip(w / 2.0, h * 0.72);
+    p.drawPolygon(QPolygonF({QPointF(w * 0.2, h * 0.34), QPointF(w * 0.8, h * 0.34), tip}));
+}
+
 // ---- machine state balls (also the login dialog's server state dots), the banner
 
 // The machine state balls: a shaded ball on a transparent square, light from
@@ -658,6 +668,7 @@ const std::vector<ZVImageRow>& zvImageTable()
         {"images/datetimeicon/right.png", 16, 16, drawRight, false},
         {"images/datetimeicon/right_hover.png", 16, 16, drawRightHover, false},
         {"images/datetimeicon/right_pressed.png", 16, 16, drawRightPressed, false},
+        {"images/down-arrow.png", 12, 12, drawDownArrow, true},
     };
     return table;
 }
