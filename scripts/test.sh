@@ -41,7 +41,7 @@ if compgen -G "tests/fuzz/*.cpp" >/dev/null; then
   # The README's route: ZV_FUZZ alone instruments the libraries and leaves
   # out everything but them and the fuzz targets.
   CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DZV_FUZZ=ON
-  # About four minutes in all: nine targets of 26 seconds each.
+  # About four and a half minutes in all: ten targets of 26 seconds each.
   for f in build-fuzz/tests/fuzz/fuzz_*; do
     [ -x "$f" ] || continue
     name=$(basename "$f")

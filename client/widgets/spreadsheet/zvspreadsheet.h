@@ -1,6 +1,6 @@
 // ZVSpreadsheet: the one spreadsheet class of the client. It writes xlsx
 // workbooks (through libxlsxwriter) and reads the active sheet of one (through
-// our own bounded reader over QuaZip). Rows and columns are 1-based here.
+// our own bounded reader over zlib). Rows and columns are 1-based here.
 // An instance has no thread affinity: whichever thread uses it owns it.
 #pragma once
 
