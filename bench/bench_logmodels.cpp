@@ -375,6 +375,8 @@ void BM_LivePageStall(benchmark::State& state)
                     return false;
             return true;
         };
+        // The page's own first show and paint are not the result landing.
+        spin([] { return false; }, 300);
         StallWatch watch;
         watch.start("land");
         page.queryMultiMacs();
