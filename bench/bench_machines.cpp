@@ -7,12 +7,18 @@
 //   paint; "max_handler_ms" is the longest single answer's handling on the
 //   GUI thread (budget: 50 ms), "max_handler_cpu_ms" the longest in
 //   processor time of that thread, and the "*_ms" counters the longest
-//   of each step.
+//   of each step;
+//   day load from the test peer: the same day asked for over loopback
+//   from a peer serving 1000 machines, timed from refresh() until the page
+//   shows the day's total; "longest_tick_gap_ms" is the longest wait of a
+//   5 ms timer on the GUI thread meanwhile, every handler included.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
+#include <QTimer>
 #include <QPainter>
 
 #include <chrono>
@@ -20,6 +26,7 @@
 #include <ctime>
 #include <functional>
 
+#include "lanpeer.h"
 #include "qdealcenter.h"
 #include "zv_bench_main.h"
 #include "zvmacpage.h"
@@ -191,6 +198,100 @@ void BM_DayLoad10000(benchmark::State& state)
     state.counters["x_baseline"] = warm > 0 ? (total / warm) * 1e6 / baselineNs() : 0;
 }
 BENCHMARK(BM_DayLoad10000)->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// The longest wait of a 5 ms timer: how long the GUI thread was busy at
+// a stretch.
+struct TickWatch {
+    QTimer timer;
+    QElapsedTimer since;
+    double longestMs = 0;
+    void start()
+    {
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            longestMs = std::max(longestMs, since.nsecsElapsed() / 1e6);
+            since.restart();
+        });
+        since.start();
+        timer.start();
+    }
+};
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+void BM_DayLoadFromPeer10000(benchmark::State& state)
+{
+    LanPeerSeed base;
+    QString error;
+    if (!LanPeerSeed::load(LanPeerSeed::defaultPath(), &base, &error)) {
+        state.SkipWithError("no seed");
+        return;
+    }
+    const LanPeerSeed seed = LanPeerSeed::dayScale(base, 1000, 10000);
+    const QString uuid = seed.machines.first().uuid;
+    const QString today = zvmacclock::today().toString(QStringLiteral("yyyy-MM-dd"));
+    qint64 pieces = 0;
+    for (const LanPeerRun& r : seed.runs)
+        if (r.uuid == uuid && r.start.startsWith(today))
+            pieces += r.pieces;
+    const QString expected = QString::number(pieces);
+
+    LanPeerThread peerThread(seed);
+    peerThread.peer()->listen(0);
+    qputenv("ZV_LAN_PORT", QByteArray::number(peerThread.peer()->port()));
+    QDealCenter* dealer = QDealCenter::instance();
+    QMetaObject::invokeMethod(dealer, "login", Q_ARG(QString, QStringLiteral("127.0.0.1")),
+                              Q_ARG(QString, QStringLiteral("admin")), Q_ARG(QString, QStringLiteral("Adm1n-peer")));
+    if (!waitFor([&] { return dealer->macTableModel.macCount() == 1000; }, 60000)) {
+        state.SkipWithError("no login");
+        return;
+    }
+    ZVMacPage page;
+    page.resize(kScreen);
+    page.show();
+    page.setCurrentMac(uuid, seed.machines.first().macName);
+    QLabel* total = page.findChild<QLabel*>(QStringLiteral("label_totalProcess"));
+    double coldGap = -1;
+    double longestGap = 0;
+    double longestLoad = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        TickWatch ticks;
+        ticks.start();
+        QElapsedTimer clock;
+        clock.start();
+        page.refresh();
+        if (!waitFor([&] { return total->text() == expected; }, 60000)) {
+            state.SkipWithError("the day never arrived");
+            break;
+        }
+        QCoreApplication::processEvents(); // painted
+        const double ms = clock.nsecsElapsed() / 1e6;
+        if (rounds++ == 0) {
+            coldGap = ticks.longestMs;
+        } else {
+            longestGap = qMax(longestGap, ticks.longestMs);
+            longestLoad = qMax(longestLoad, ms);
+        }
+    }
+    state.counters["first_load_longest_tick_gap_ms"] = coldGap;
+    state.counters["longest_tick_gap_ms"] = longestGap;
+    state.counters["longest_load_ms"] = longestLoad;
+    QMetaObject::invokeMethod(dealer, "cancelLogin");
+    waitFor([&] { return peerThread.peer()->connections().isEmpty(); }, 10000);
+}
+BENCHMARK(BM_DayLoadFromPeer10000)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 } // namespace
 

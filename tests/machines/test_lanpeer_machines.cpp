@@ -148,4 +148,20 @@ TEST_F(MachinesLanPeer, DayPageShowsTheSeedsDayAndLivePushes)
     EXPECT_EQ(text(page, "label_planRate"), "248%(248/100)");
     EXPECT_EQ(text(page, "label_totalBobbinThread"), "400");
     EXPECT_EQ(dealer->macTableModel.tile(kA01)->processCount, 140);
+
+    // A round of the peer's live mode: A-01 works, so it finishes a piece of
+    // the file it ran last today and pushes its speed and a new bobbin; the
+    // tile takes the peer's day total (the seed's 240 and this piece).
+    ASSERT_EQ(peerOnPort->peer()->pushLiveRound(), 7);
+    ASSERT_TRUE(waitUntil([&] {
+        return text(page, "label_totalProcess") == "249" && text(page, "label_curBobbinThread") == "1"
+            && dealer->macTableModel.tile(kA01)->processCount == 241;
+    })) << text(page, "label_totalProcess").toStdString() << " " << text(page, "label_curBobbinThread").toStdString();
+    EXPECT_EQ(text(page, "label_planRate"), "249%(249/100)");
+    const int speed = text(page, "label_speed").toInt();
+    EXPECT_TRUE(speed >= 600 && speed <= 999) << speed;
+    EXPECT_EQ(page.findChild<ZVMacProcess*>()->records().size(), 11);
+    const SeriesData& pieces = page.findChild<ZVMacProcessAbnAreaChart*>()->column(0);
+    ASSERT_TRUE(pieces.bucketMap.contains(QStringLiteral("A01.xsd")));
+    EXPECT_EQ(pieces.values.at(pieces.bucketMap.value(QStringLiteral("A01.xsd"))->index), 20 + 15 + 1);
 }

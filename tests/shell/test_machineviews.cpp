@@ -58,8 +58,6 @@ TEST(MachineViews, DayPageOfThePickedMachineAndTheStatisticsWindow)
     ASSERT_TRUE(waitUntil([&] { return text(day, "label_totalProcess") == "240"; }));
 
     day->findChild<QPushButton*>("btn_style2")->click();
-    if (!screenshotDir().isEmpty())
-        QTest::qWait(1200); // the pies grow in
     saveScreenshot(&window, QStringLiteral("daypage-style2"));
     day->findChild<QPushButton*>("btn_style1")->click();
 

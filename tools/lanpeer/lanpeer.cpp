@@ -95,6 +95,11 @@ LanPeerPrivate::LanPeerPrivate(LanPeer* owner, const LanPeerSeed& seed)
     QObject::connect(stateTimer, &QTimer::timeout, q, [this] { advanceTimerMachine(); });
     paceTimer = new QTimer(owner);
     screenTimer = new QTimer(owner);
+    liveTimer = new QTimer(owner);
+    QObject::connect(liveTimer, &QTimer::timeout, q, [this] {
+        QMutexLocker lock(&dataMutex);
+        liveRound();
+    });
     QObject::connect(paceTimer, &QTimer::timeout, q, [this] {
         QMutexLocker lock(&dataMutex);
         lanpeer::paceTick(*this);
@@ -177,6 +182,7 @@ void LanPeerPrivate::dropSession(int id)
 void LanPeerPrivate::closeEverything()
 {
     stateTimer->stop();
+    liveTimer->stop();
     paceTimer->stop();
     screenTimer->stop();
     server->close();
@@ -578,41 +584,97 @@ bool LanPeer::pushWorkLog(const QString& uuid, const QString& fileName, int piec
     bool ok = false;
     d->inPeerThread([&] {
         QMutexLocker lock(&d->dataMutex);
-        const mac_info* m = d->machine(uuid);
-        if (!m || fileName.isEmpty() || pieces < 1 || seconds < 0)
-            return;
-        ok = true;
-        const QDateTime now = QDateTime::currentDateTime();
-        LanPeerRun run;
-        run.uuid = uuid;
-        run.start = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        run.fileName = fileName;
-        run.pieces = pieces;
-        run.seconds = seconds;
-        d->data.runs.append(run);
-        const QString today = now.date().toString(QStringLiteral("yyyy-MM-dd"));
-        d->data.production.append(LanPeerProduction{uuid, today, fileName, QString(), pieces});
-        QList<work_log> logs;
-        QMap<QString, int> totals;
-        QMap<QString, oee_process_data> times;
-        for (const LanPeerRun& r : d->data.runs) {
-            if (r.uuid != uuid || !r.start.startsWith(today))
-                continue;
-            work_log w;
-            w.fileName = r.fileName;
-            w.startTime = r.start;
-            w.seconds = r.seconds;
-            w.count = r.pieces;
-            w.operatorName = r.operatorName;
-            w.date = today;
-            logs.append(w);
-            totals[r.fileName] += r.pieces;
-            times[r.fileName].processTime += r.seconds;
-        }
-        const QString name = m->macName;
-        d->broadcast([&](LanPeerSession& s) { s.resolver().lanMacWorkLog(uuid, name, today, logs, totals, times); });
+        ok = d->finishRun(uuid, fileName, pieces, seconds);
     });
     return ok;
+}
+
+bool LanPeerPrivate::finishRun(const QString& uuid, const QString& fileName, int pieces, int seconds)
+{
+    const mac_info* m = machine(uuid);
+    if (!m || fileName.isEmpty() || pieces < 1 || seconds < 0)
+        return false;
+    const QDateTime now = QDateTime::currentDateTime();
+    LanPeerRun run;
+    run.uuid = uuid;
+    run.start = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    run.fileName = fileName;
+    run.pieces = pieces;
+    run.seconds = seconds;
+    data.runs.append(run);
+    const QString today = now.date().toString(QStringLiteral("yyyy-MM-dd"));
+    data.production.append(LanPeerProduction{uuid, today, fileName, QString(), pieces});
+    // The push carries the new record only (a client adds it to what it
+    // shows), with the day's totals and processing seconds per file.
+    work_log w;
+    w.fileName = run.fileName;
+    w.startTime = run.start;
+    w.seconds = run.seconds;
+    w.count = run.pieces;
+    w.date = today;
+    QMap<QString, int> totals;
+    QMap<QString, oee_process_data> times;
+    for (const LanPeerRun& r : qAsConst(data.runs)) {
+        if (r.uuid != uuid || !r.start.startsWith(today))
+            continue;
+        totals[r.fileName] += r.pieces;
+        times[r.fileName].processTime += r.seconds;
+    }
+    const QString name = m->macName;
+    broadcast([&](LanPeerSession& s) { s.resolver().lanMacWorkLog(uuid, name, today, {w}, totals, times); });
+    return true;
+}
+
+int LanPeer::pushLiveRound()
+{
+    int machines = 0;
+    d->inPeerThread([&] {
+        QMutexLocker lock(&d->dataMutex);
+        machines = d->liveRound();
+    });
+    return machines;
+}
+
+void LanPeer::setLiveInterval(int intervalMs)
+{
+    d->inPeerThread([&] {
+        if (intervalMs > 0)
+            d->liveTimer->start(intervalMs);
+        else
+            d->liveTimer->stop();
+    });
+}
+
+int LanPeerPrivate::liveRound()
+{
+    ++liveRounds;
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QStringList working;
+    for (const mac_info& m : qAsConst(data.machines))
+        if (m.state == 2)
+            working << m.uuid;
+    for (int i = 0; i < working.size(); ++i) {
+        const QString& uuid = working.at(i);
+        // The file the machine ran last today, or the first seeded file.
+        QString file = QStringLiteral("T1001.dst");
+        QString latest;
+        for (const LanPeerRun& r : qAsConst(data.runs))
+            if (r.uuid == uuid && r.start.startsWith(today) && r.start >= latest) {
+                latest = r.start;
+                file = r.fileName;
+            }
+        finishRun(uuid, file, 1, 30);
+        // A spindle speed that wanders between 600 and 999 rpm, and a bobbin
+        // of 400 that is changed when it runs out.
+        const int speed = 600 + (liveRounds * 37 + i * 53) % 400;
+        int& used = bobbinUsed[uuid];
+        used = used >= kLiveBobbin ? 1 : used + 1;
+        broadcast([&](LanPeerSession& s) {
+            s.resolver().lanMacUpdateAxisSpeedResponse(uuid, speed);
+            s.resolver().lanMacUpdateBobbinThreadResponse(uuid, used, kLiveBobbin);
+        });
+    }
+    return working.size();
 }
 
 void LanPeer::stop()

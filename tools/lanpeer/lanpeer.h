@@ -140,13 +140,21 @@ public:
     // open. Returns how many connections got it.
     int pushLogout(int code, int id = 0);
     // A machine finished `pieces` of a file now: a run of today is added and
-    // the machine's work log of today (every run of the day, with the day's
-    // totals per file) is pushed to every logged-in connection; the pieces
+    // pushed as a work log (that run, with the machine's totals and
+    // processing seconds of the day per file) to every logged-in
+    // connection; the pieces
     // also count in the peer's production from then on (plans, orders,
     // prices). The run took `seconds` of processing, which the push's OEE
     // figures carry. False for an unknown machine, an empty file name, a
     // count below 1 or negative seconds.
     bool pushWorkLog(const QString& uuid, const QString& fileName, int pieces, int seconds = 0);
+    // Live mode: every intervalMs each working machine (state 2) finishes a
+    // piece of the file it ran last today (pushWorkLog with 30 seconds) and
+    // pushes its spindle speed and its bobbin thread (used of 400); 0 stops
+    // it. pushLiveRound runs one round now and returns how many machines
+    // pushed.
+    void setLiveInterval(int intervalMs);
+    int pushLiveRound();
     // Stops listening and drops every connection.
     void stop();
 

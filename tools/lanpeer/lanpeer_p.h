@@ -4,6 +4,7 @@
 #define LANPEER_P_H
 
 #include <QAtomicInteger>
+#include <QHash>
 #include <QHostAddress>
 #include <QMutexLocker>
 #include <QPointer>
@@ -211,6 +212,12 @@ public:
     bool closeConnection(int id);
     bool setMachineState(const QString& uuid, int state);
     void advanceTimerMachine();
+    // A machine finished pieces of a file now: adds the run and pushes it
+    // as a work log. False for bad arguments. Holds dataMutex.
+    bool finishRun(const QString& uuid, const QString& fileName, int pieces, int seconds);
+    // One round of live mode; returns how many machines pushed. Holds
+    // dataMutex.
+    int liveRound();
 
     // Sends to every logged-in session.
     template <typename F>
@@ -246,6 +253,11 @@ public:
     bool replaceLocalPath = false;
     QString localPath;
     int timerCursor = 0;
+    // Live mode: its timer, rounds so far and each machine's bobbin thread.
+    static constexpr int kLiveBobbin = 400;
+    QTimer* liveTimer = nullptr;
+    int liveRounds = 0;
+    QHash<QString, int> bobbinUsed;
     // Machine files and the remote screen (lanpeer_files.cpp,
     // lanpeer_transfer.cpp, lanpeer_screen.cpp): names for the next file
     // list, paced fetches, tasks to fail, and the frames of a watched screen.

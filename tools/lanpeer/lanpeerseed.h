@@ -178,6 +178,13 @@ struct LanPeerSeed {
     // Deterministic: the same arguments give the same records on the same
     // day. The base's own log and production records are replaced.
     static LanPeerSeed logScale(const LanPeerSeed& base, int records);
+    // A large machine day built in code, for the day page's benchmarks:
+    // scaled(base, machines), whose first machine works and has, in place of
+    // its records of today, `records` runs spread over the whole day in 20
+    // files, 48 power periods, three stops of each of the 12 reasons the day
+    // page names, 30 alarm texts (text k sounding k times, 465 in all) and a
+    // plan of 2 * records pieces.
+    static LanPeerSeed dayScale(const LanPeerSeed& base, int machines = 1000, int records = 10000);
     // Moves every log record (runs, power, alarms, abnormal and production
     // stops) dated on or before the latest day written as a fixed date by
     // whole days, so that day becomes today; records given as day offsets

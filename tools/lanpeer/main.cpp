@@ -2,8 +2,11 @@
 // client by hand. Listens on 127.0.0.1 and takes line commands on standard
 // input:
 //   state <uuid> <0-3>   set a machine's state and push it
-//   worklog <uuid> <file> <pieces>  record a finished run now and push the
-//                        machine's work log of today
+//   worklog <uuid> <file> <pieces> [seconds]  record a finished run now
+//                        and push it as a work log with the day's totals
+//   live <ms>            every ms milliseconds each working machine finishes
+//                        a piece and pushes its spindle speed and bobbin
+//                        thread (0 stops; "live once" runs one round now)
 //   close [id]           close one connection, or all of them
 //   logout <code> [id]   end the login of one connection, or of all of them
 //   quit                 stop and exit
@@ -94,6 +97,15 @@ private:
             const int seconds = words.size() == 5 ? words.at(4).toInt(&secondsOk) : 0;
             if (!isNumber || !secondsOk || !m_peer->pushWorkLog(words.at(1), words.at(2), pieces, seconds))
                 err() << "lanpeer: no machine " << words.at(1) << " or pieces below 1" << Qt::endl;
+        } else if (verb == QLatin1String("live") && words.size() == 2) {
+            bool isNumber = false;
+            const int ms = words.at(1).toInt(&isNumber);
+            if (words.at(1) == QLatin1String("once"))
+                m_peer->pushLiveRound();
+            else if (isNumber && ms >= 0)
+                m_peer->setLiveInterval(ms);
+            else
+                err() << "lanpeer: live takes a period in ms (0 stops) or once" << Qt::endl;
         } else if (verb == QLatin1String("abnormal") && words.size() == 4) {
             bool isNumber = false;
             const int seconds = words.at(3).toInt(&isNumber);
@@ -119,7 +131,7 @@ private:
             if (!codeOk || !idOk || id < 0 || m_peer->pushLogout(code, id) == 0)
                 err() << "lanpeer: no logged-in connection for logout " << words.mid(1).join(QLatin1Char(' ')) << Qt::endl;
         } else {
-            err() << "lanpeer: commands are: state <uuid> <0-3> | worklog <uuid> <file> <pieces> [seconds] | abnormal <uuid> <reason> <seconds> | runtime <uuid> <yyyy-MM-dd> <seconds> | close [id] | logout <code> [id] | quit" << Qt::endl;
+            err() << "lanpeer: commands are: state <uuid> <0-3> | worklog <uuid> <file> <pieces> [seconds] | live <ms>|once | abnormal <uuid> <reason> <seconds> | runtime <uuid> <yyyy-MM-dd> <seconds> | close [id] | logout <code> [id] | quit" << Qt::endl;
         }
     }
 
@@ -162,6 +174,13 @@ int main(int argc, char** argv)
         QStringLiteral("n"));
     const QCommandLineOption datesToTodayOption(QStringLiteral("dates-to-today"),
         QStringLiteral("Move the seed's dated log records so that their last day is today."));
+    const QCommandLineOption liveOption(QStringLiteral("live"),
+        QStringLiteral("Live mode: every ms milliseconds each working machine finishes a piece and pushes its "
+                       "spindle speed and bobbin thread (default 0: off)."),
+        QStringLiteral("ms"), QStringLiteral("0"));
+    const QCommandLineOption dayScaleOption(QStringLiteral("day-scale"),
+        QStringLiteral("Serve 1000 machines, the first with a day of n processing records today (benchmarks)."),
+        QStringLiteral("n"));
     const QCommandLineOption verboseOption({QStringLiteral("v"), QStringLiteral("verbose")},
         QStringLiteral("Print connections and the method id of every request."));
     const QCommandLineOption paceOption(QStringLiteral("transfer-pace"),
@@ -171,15 +190,17 @@ int main(int argc, char** argv)
         QStringLiteral("Push a new frame of a watched machine screen every ms milliseconds (default 500; 0: off)."),
         QStringLiteral("ms"), QStringLiteral("500"));
     parser.addOptions({portOption, seedOption, intervalOption, machinesOption, logScaleOption, datesToTodayOption,
-        verboseOption, paceOption, screenOption});
+        liveOption, dayScaleOption, verboseOption, paceOption, screenOption});
     parser.process(app);
 
     bool portOk = false;
     const uint port = parser.value(portOption).toUInt(&portOk);
     bool intervalOk = false;
     const int interval = parser.value(intervalOption).toInt(&intervalOk);
-    if (!portOk || port > 65535 || !intervalOk || interval < 0) {
-        err() << "lanpeer: --port takes 0 to 65535 and --state-interval 0 or more" << Qt::endl;
+    bool liveOk = false;
+    const int live = parser.value(liveOption).toInt(&liveOk);
+    if (!portOk || port > 65535 || !intervalOk || interval < 0 || !liveOk || live < 0) {
+        err() << "lanpeer: --port takes 0 to 65535, --state-interval and --live 0 or more" << Qt::endl;
         return 2;
     }
 
@@ -212,6 +233,16 @@ int main(int argc, char** argv)
         seed = LanPeerSeed::logScale(seed, records);
     }
 
+    if (parser.isSet(dayScaleOption)) {
+        bool dayOk = false;
+        const int records = parser.value(dayScaleOption).toInt(&dayOk);
+        if (!dayOk || records < 1 || records > 1000000) {
+            err() << "lanpeer: --day-scale takes 1 to 1000000" << Qt::endl;
+            return 2;
+        }
+        seed = LanPeerSeed::dayScale(seed, 1000, records);
+    }
+
     LanPeer peer(seed);
     if (parser.isSet(verboseOption)) {
         QObject::connect(&peer, &LanPeer::connectionOpened, [](int id) { out() << "connection " << id << " opened" << Qt::endl; });
@@ -229,6 +260,7 @@ int main(int argc, char** argv)
     }
     out() << "lanpeer listening on 127.0.0.1:" << peer.port() << Qt::endl;
     peer.setStateInterval(interval);
+    peer.setLiveInterval(live);
     const int pace = parser.value(paceOption).toInt();
     const int screenMs = parser.value(screenOption).toInt();
     if (pace > 0)
