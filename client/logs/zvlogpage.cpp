@@ -54,7 +54,7 @@ void ZVLogPage::switchPage(int page)
 
 void ZVLogPage::setCurrentMac(const QString& uuid)
 {
-    ui->page_old->currentMac = uuid;
+    ui->page_old->currentUuid = uuid;
     ui->page_new->currentMac = uuid;
 }
 

@@ -54,6 +54,35 @@ void ZVLogServices::queryLogs2(const QString& timeStamp, const QString& begin, c
                               Q_ARG(QStringList, uuids));
 }
 
+void ZVLogServices::loadLogPageCfg()
+{
+    QMetaObject::invokeMethod(QDealCenter::instance(), "loadLogPageCfg", Qt::AutoConnection);
+}
+
+void ZVLogServices::queryLogs(const QString& timeStamp, int value, const QString& begin, const QString& end,
+                              bool processMergeFlag, bool processFlag, bool runtimeMergeFlag, bool runtimeFlag,
+                              const QStringList& uuids)
+{
+    QMetaObject::invokeMethod(QDealCenter::instance(), "queryLogs", Qt::AutoConnection, Q_ARG(QString, QString()),
+                              Q_ARG(QString, timeStamp), Q_ARG(int, value), Q_ARG(QString, begin),
+                              Q_ARG(QString, end), Q_ARG(bool, processMergeFlag), Q_ARG(bool, processFlag),
+                              Q_ARG(bool, runtimeMergeFlag), Q_ARG(bool, runtimeFlag), Q_ARG(QStringList, uuids));
+}
+
+void ZVLogServices::queryLogsByFilter(bool isFile, const QString& timeStamp, const QString& begin,
+                                      const QString& end, const QStringList& uuids, const QStringList& items)
+{
+    QMetaObject::invokeMethod(QDealCenter::instance(), "queryLogsByFilter", Qt::AutoConnection,
+                              Q_ARG(QString, QString()), Q_ARG(bool, isFile), Q_ARG(QString, timeStamp),
+                              Q_ARG(QString, begin), Q_ARG(QString, end), Q_ARG(QStringList, uuids),
+                              Q_ARG(QStringList, items));
+}
+
+QStringList ZVLogServices::lastPickedMachines()
+{
+    return QDealCenter::instance()->getSelectedItems(0);
+}
+
 int ZVLogServices::startBusy(const QString& title, const QString& content)
 {
     Utils* u = Utils::instance();

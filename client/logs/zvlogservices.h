@@ -35,6 +35,17 @@ public:
     // "queryLogs2" of the dispatcher, queued to its thread.
     virtual void queryLogs2(const QString& timeStamp, const QString& begin, const QString& end,
                             const QStringList& uuids);
+    // The production log page's requests: "loadLogPageCfg", "queryLogs"
+    // and "queryLogsByFilter" of the dispatcher, queued to its thread (the
+    // account they take is always empty).
+    virtual void loadLogPageCfg();
+    virtual void queryLogs(const QString& timeStamp, int value, const QString& begin, const QString& end,
+                           bool processMergeFlag, bool processFlag, bool runtimeMergeFlag, bool runtimeFlag,
+                           const QStringList& uuids);
+    virtual void queryLogsByFilter(bool isFile, const QString& timeStamp, const QString& begin, const QString& end,
+                                   const QStringList& uuids, const QStringList& items);
+    // The machines last chosen in the machine selection dialog.
+    virtual QStringList lastPickedMachines();
     // The shared busy dialog: runs modally until endBusy() or a cancel;
     // returns 0 when the user cancelled it.
     virtual int startBusy(const QString& title, const QString& content = QString());

@@ -29,6 +29,28 @@ public:
         queries << QStringList{ts, begin, end, uuids.join(QLatin1Char(','))};
         calls << QStringLiteral("query ") + ts;
     }
+    void loadLogPageCfg() override { calls << QStringLiteral("loadLogPageCfg"); }
+    // One entry per production log query: stamp, value, begin, end, the
+    // four flags as 0/1, the machines joined by ",".
+    void queryLogs(const QString& ts, int value, const QString& begin, const QString& end, bool pm, bool pf,
+                   bool rm, bool rf, const QStringList& uuids) override
+    {
+        const auto b = [](bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); };
+        logQueries << QStringList{ts, QString::number(value), begin, end, b(pm), b(pf), b(rm), b(rf),
+                                  uuids.join(QLatin1Char(','))};
+        calls << QStringLiteral("queryLogs ") + ts;
+    }
+    // One entry per filter query: "file"/"operator", stamp, begin, end,
+    // machines joined by ",", then the items.
+    void queryLogsByFilter(bool isFile, const QString& ts, const QString& begin, const QString& end,
+                           const QStringList& uuids, const QStringList& items) override
+    {
+        filterQueries << (QStringList{isFile ? QStringLiteral("file") : QStringLiteral("operator"), ts, begin, end,
+                                      uuids.join(QLatin1Char(','))}
+                          + items);
+        calls << QStringLiteral("queryLogsByFilter ") + ts;
+    }
+    QStringList lastPickedMachines() override { return lastPicked; }
     int startBusy(const QString& title, const QString& content) override
     {
         ++busy;
@@ -68,11 +90,16 @@ public:
         saves.clear();
         calls.clear();
         queries.clear();
+        logQueries.clear();
+        filterQueries.clear();
     }
 
     QList<QPair<QString, QString>> saves;
     QStringList calls;
     QList<QStringList> queries;
+    QList<QStringList> logQueries;
+    QList<QStringList> filterQueries;
+    QStringList lastPicked;
     int busy = 0;
     bool client = true;
     QStringList picked;

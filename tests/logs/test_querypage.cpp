@@ -195,19 +195,20 @@ TEST_F(QueryPage, LogPageSwitchesAndForwards)
     ZVLogPage page;
     page.show();
     page.setCurrentMac("u1");
-    EXPECT_EQ(page.oldPage()->currentMac, QStringLiteral("u1"));
+    EXPECT_EQ(page.oldPage()->currentUuid, QStringLiteral("u1"));
     EXPECT_EQ(page.queryPage()->currentMac, QStringLiteral("u1"));
     QTest::mouseClick(page.findChild<QPushButton*>("btn_oldVersion"), Qt::LeftButton);
     EXPECT_EQ(page.currentIndex(), 1);
-    EXPECT_EQ(page.oldPage()->queryCount(), 1);
-    page.queryLogs({"u1"});
-    EXPECT_EQ(page.oldPage()->queryCount(), 2);
+    ASSERT_EQ(services.logQueries.size(), 1);
+    EXPECT_EQ(services.logQueries.last().last(), QStringLiteral("u1"));
+    page.queryLogs({"u2"});
+    ASSERT_EQ(services.logQueries.size(), 2);
+    EXPECT_EQ(services.logQueries.last().last(), QStringLiteral("u2"));
     EXPECT_TRUE(services.queries.isEmpty());
-    page.switchPage(0);
+    QTest::mouseClick(page.findChild<QPushButton*>("btn_newVersion"), Qt::LeftButton);
     EXPECT_EQ(page.currentIndex(), 0);
     EXPECT_EQ(services.queries.size(), 1);
     page.clearLogs();
-    EXPECT_EQ(page.oldPage()->queryCount(), 0);
     page.retranslate(1);
 }
 

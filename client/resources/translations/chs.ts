@@ -525,6 +525,478 @@
         <source>日志统计</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>精确到小时</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当天日期保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最后选择日期保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>间隔时间：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>天</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始时间：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当天</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加工统计：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>合并数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不合并数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>区分文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不区分文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结束时间：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>运行记录：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开机日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>所有日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>统计依据：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件优先</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备优先</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作员优先</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>筛选文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按文件查询</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>筛选操作员</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按操作员查询</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>款式工价</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>表格导出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>多台查询</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单台查询</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>汇总统计</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加工统计</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>运行记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>故障记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>报警记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停机记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>生产停机记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作员名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加工数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>总计</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加工日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加工文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件针数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>底线用量</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加工时长</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加工件数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>平均加工时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>待机时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>待机时间(众数)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开机时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关机时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>运行时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>异常时长</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>异常类型</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>到位时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>处理时长</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>报警日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>报警时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>报警内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>解决时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用时</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停机时长</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停机时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停机结束时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停机原因</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>离岗</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>换料</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1天</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查询日志信息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>存为</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在导出……</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件无法导出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件已经导出，是否马上打开?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备工作统计%1年%2月%3日-%4年%5月%6日</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>6</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>8</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>9</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>10</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>11</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>12</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>13</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>14</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>15</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>16</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>17</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>18</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>19</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>20</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>21</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>22</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>23</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>24</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>25</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>26</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>27</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>28</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>29</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>30</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>31</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ZVQueryAbnormalPage</name>

@@ -1080,6 +1080,478 @@ Command line %4</translation>
         <source>日志统计</source>
         <translation>Logs</translation>
     </message>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>精确到小时</source>
+        <translation>To the hour</translation>
+    </message>
+    <message>
+        <source>当天日期保存</source>
+        <translation>Save today's date</translation>
+    </message>
+    <message>
+        <source>最后选择日期保存</source>
+        <translation>Save the last chosen date</translation>
+    </message>
+    <message>
+        <source>间隔时间：</source>
+        <translation>Interval:</translation>
+    </message>
+    <message>
+        <source>天</source>
+        <translation>day</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>month</translation>
+    </message>
+    <message>
+        <source>开始时间：</source>
+        <translation>Start:</translation>
+    </message>
+    <message>
+        <source>当天</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>加工统计：</source>
+        <translation>Processing:</translation>
+    </message>
+    <message>
+        <source>合并数据</source>
+        <translation>Merge data</translation>
+    </message>
+    <message>
+        <source>不合并数据</source>
+        <translation>Do not merge</translation>
+    </message>
+    <message>
+        <source>区分文件</source>
+        <translation>Distinguish files</translation>
+    </message>
+    <message>
+        <source>不区分文件</source>
+        <translation>Do not distinguish files</translation>
+    </message>
+    <message>
+        <source>结束时间：</source>
+        <translation>End:</translation>
+    </message>
+    <message>
+        <source>运行记录：</source>
+        <translation>Run records:</translation>
+    </message>
+    <message>
+        <source>开机日期</source>
+        <translation>Power-on dates</translation>
+    </message>
+    <message>
+        <source>所有日期</source>
+        <translation>All dates</translation>
+    </message>
+    <message>
+        <source>统计依据：</source>
+        <translation>Statistics by:</translation>
+    </message>
+    <message>
+        <source>文件优先</source>
+        <translation>File first</translation>
+    </message>
+    <message>
+        <source>设备优先</source>
+        <translation>Machine first</translation>
+    </message>
+    <message>
+        <source>操作员优先</source>
+        <translation>Operator first</translation>
+    </message>
+    <message>
+        <source>筛选文件</source>
+        <translation>Filter files</translation>
+    </message>
+    <message>
+        <source>按文件查询</source>
+        <translation>Query by file</translation>
+    </message>
+    <message>
+        <source>筛选操作员</source>
+        <translation>Filter operators</translation>
+    </message>
+    <message>
+        <source>按操作员查询</source>
+        <translation>Query by operator</translation>
+    </message>
+    <message>
+        <source>款式工价</source>
+        <translation>Style rates</translation>
+    </message>
+    <message>
+        <source>表格导出</source>
+        <translation>Export table</translation>
+    </message>
+    <message>
+        <source>多台查询</source>
+        <translation>Query several</translation>
+    </message>
+    <message>
+        <source>单台查询</source>
+        <translation>Query one</translation>
+    </message>
+    <message>
+        <source>汇总统计</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>加工统计</source>
+        <translation>Processing</translation>
+    </message>
+    <message>
+        <source>运行记录</source>
+        <translation>Run records</translation>
+    </message>
+    <message>
+        <source>故障记录</source>
+        <translation>Fault records</translation>
+    </message>
+    <message>
+        <source>报警记录</source>
+        <translation>Alarm records</translation>
+    </message>
+    <message>
+        <source>停机记录</source>
+        <translation>Stop records</translation>
+    </message>
+    <message>
+        <source>生产停机记录</source>
+        <translation>Production stops</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>文件名称</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>操作员名称</source>
+        <translation>Operator</translation>
+    </message>
+    <message>
+        <source>设备名称</source>
+        <translation>Machine</translation>
+    </message>
+    <message>
+        <source>加工数</source>
+        <translation>Pieces</translation>
+    </message>
+    <message>
+        <source>总计</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>加工日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>加工文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>文件针数</source>
+        <translation>Stitches</translation>
+    </message>
+    <message>
+        <source>底线用量</source>
+        <translation>Bobbin thread</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>Start time</translation>
+    </message>
+    <message>
+        <source>加工时长</source>
+        <translation>Processing time</translation>
+    </message>
+    <message>
+        <source>加工件数</source>
+        <translation>Pieces</translation>
+    </message>
+    <message>
+        <source>平均加工时间</source>
+        <translation>Average time</translation>
+    </message>
+    <message>
+        <source>待机时间</source>
+        <translation>Standby</translation>
+    </message>
+    <message>
+        <source>待机时间(众数)</source>
+        <translation>Standby (mode)</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>开机时间</source>
+        <translation>Power on</translation>
+    </message>
+    <message>
+        <source>关机时间</source>
+        <translation>Power off</translation>
+    </message>
+    <message>
+        <source>运行时间</source>
+        <translation>Run time</translation>
+    </message>
+    <message>
+        <source>异常时长</source>
+        <translation>Abnormal time</translation>
+    </message>
+    <message>
+        <source>异常类型</source>
+        <translation>Abnormal type</translation>
+    </message>
+    <message>
+        <source>到位时间</source>
+        <translation>Arrival</translation>
+    </message>
+    <message>
+        <source>结束时间</source>
+        <translation>End time</translation>
+    </message>
+    <message>
+        <source>处理时长</source>
+        <translation>Handling time</translation>
+    </message>
+    <message>
+        <source>报警日期</source>
+        <translation>Alarm date</translation>
+    </message>
+    <message>
+        <source>报警时间</source>
+        <translation>Alarm time</translation>
+    </message>
+    <message>
+        <source>报警内容</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>解决时间</source>
+        <translation>Solved</translation>
+    </message>
+    <message>
+        <source>用时</source>
+        <translation>Time taken</translation>
+    </message>
+    <message>
+        <source>停机时长</source>
+        <translation>Stop time</translation>
+    </message>
+    <message>
+        <source>停机时间</source>
+        <translation>Stopped at</translation>
+    </message>
+    <message>
+        <source>停机结束时间</source>
+        <translation>Stop ended</translation>
+    </message>
+    <message>
+        <source>停机原因</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>离岗</source>
+        <translation>Left the post</translation>
+    </message>
+    <message>
+        <source>换料</source>
+        <translation>Material change</translation>
+    </message>
+    <message>
+        <source>%1天</source>
+        <translation>%1 d</translation>
+    </message>
+    <message>
+        <source>查询日志信息</source>
+        <translation>Querying logs</translation>
+    </message>
+    <message>
+        <source>存为</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>正在导出……</source>
+        <translation>Exporting…</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>文件无法导出</source>
+        <translation>The file cannot be exported</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>文件已经导出，是否马上打开?</source>
+        <translation>The file has been exported. Open it now?</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>设备工作统计%1年%2月%3日-%4年%5月%6日</source>
+        <translation>Machine work %1-%2-%3 to %4-%5-%6</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>5</source>
+        <translation>5</translation>
+    </message>
+    <message>
+        <source>6</source>
+        <translation>6</translation>
+    </message>
+    <message>
+        <source>7</source>
+        <translation>7</translation>
+    </message>
+    <message>
+        <source>8</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <source>9</source>
+        <translation>9</translation>
+    </message>
+    <message>
+        <source>10</source>
+        <translation>10</translation>
+    </message>
+    <message>
+        <source>11</source>
+        <translation>11</translation>
+    </message>
+    <message>
+        <source>12</source>
+        <translation>12</translation>
+    </message>
+    <message>
+        <source>13</source>
+        <translation>13</translation>
+    </message>
+    <message>
+        <source>14</source>
+        <translation>14</translation>
+    </message>
+    <message>
+        <source>15</source>
+        <translation>15</translation>
+    </message>
+    <message>
+        <source>16</source>
+        <translation>16</translation>
+    </message>
+    <message>
+        <source>17</source>
+        <translation>17</translation>
+    </message>
+    <message>
+        <source>18</source>
+        <translation>18</translation>
+    </message>
+    <message>
+        <source>19</source>
+        <translation>19</translation>
+    </message>
+    <message>
+        <source>20</source>
+        <translation>20</translation>
+    </message>
+    <message>
+        <source>21</source>
+        <translation>21</translation>
+    </message>
+    <message>
+        <source>22</source>
+        <translation>22</translation>
+    </message>
+    <message>
+        <source>23</source>
+        <translation>23</translation>
+    </message>
+    <message>
+        <source>24</source>
+        <translation>24</translation>
+    </message>
+    <message>
+        <source>25</source>
+        <translation>25</translation>
+    </message>
+    <message>
+        <source>26</source>
+        <translation>26</translation>
+    </message>
+    <message>
+        <source>27</source>
+        <translation>27</translation>
+    </message>
+    <message>
+        <source>28</source>
+        <translation>28</translation>
+    </message>
+    <message>
+        <source>29</source>
+        <translation>29</translation>
+    </message>
+    <message>
+        <source>30</source>
+        <translation>30</translation>
+    </message>
+    <message>
+        <source>31</source>
+        <translation>31</translation>
+    </message>
 </context>
 <context>
     <name>ZVQueryAbnormalPage</name>

@@ -1,0 +1,163 @@
+#include "dklogtablefiller.h"
+
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "dklogrecords.h"
+
+DKLogIpItem::DKLogIpItem(const QString& text)
+    : QTableWidgetItem(text)
+{
+}
+
+bool DKLogIpItem::operator<(const QTableWidgetItem& other) const
+{
+    return data(Qt::UserRole).toULongLong() < other.data(Qt::UserRole).toULongLong();
+}
+
+DKLogTableFiller::DKLogTableFiller(QObject* parent)
+    : QObject(parent)
+    , m_timer(new QTimer(this))
+{
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(0);
+    connect(m_timer, &QTimer::timeout, this, &DKLogTableFiller::runSlice);
+}
+
+DKLogTableFiller::~DKLogTableFiller() = default;
+
+QTableWidgetItem* DKLogTableFiller::makeItem(const QString& text, bool ip, const QColor& fill)
+{
+    QTableWidgetItem* item = ip ? new DKLogIpItem(text) : new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    if (ip)
+        item->setData(Qt::UserRole, QVariant::fromValue(DKLogRecords::ipToNumber(text)));
+    if (fill.isValid())
+        item->setBackground(fill);
+    return item;
+}
+
+void DKLogTableFiller::append(QTableWidget* table, DKLogRows rows, std::function<void()> onDone)
+{
+    if (!table)
+        return;
+    Batch batch;
+    batch.table = table;
+    batch.rows = std::move(rows);
+    batch.onDone = std::move(onDone);
+    if (batch.rows.rows.size() <= m_threshold && !pending(table)) {
+        fill(batch, -1, nullptr);
+        finish(batch);
+        return;
+    }
+    m_queue.enqueue(std::move(batch));
+    m_timer->start();
+}
+
+bool DKLogTableFiller::pending(const QTableWidget* table) const
+{
+    if (!table)
+        return !m_queue.isEmpty();
+    for (const Batch& b : m_queue)
+        if (b.table == table)
+            return true;
+    return false;
+}
+
+void DKLogTableFiller::drop(const QTableWidget* table)
+{
+    for (int i = m_queue.size() - 1; i >= 0; --i)
+        if (m_queue.at(i).table == table || !m_queue.at(i).table)
+            m_queue.removeAt(i);
+}
+
+void DKLogTableFiller::dropAll()
+{
+    m_queue.clear();
+    m_timer->stop();
+}
+
+void DKLogTableFiller::flush(const QTableWidget* table)
+{
+    // Batches of one table keep their order; those of others wait.
+    for (int i = 0; i < m_queue.size();) {
+        if (m_queue.at(i).table != table) {
+            ++i;
+            continue;
+        }
+        Batch batch = m_queue.takeAt(i);
+        fill(batch, -1, nullptr);
+        finish(batch);
+    }
+    if (m_queue.isEmpty())
+        emit drained();
+}
+
+bool DKLogTableFiller::fill(Batch& batch, qint64 deadlineNs, const QElapsedTimer* clock)
+{
+    QTableWidget* table = batch.table;
+    if (!table)
+        return true;
+    const int total = batch.rows.rows.size();
+    if (!batch.started) {
+        batch.started = true;
+        batch.firstRow = table->rowCount();
+    }
+    // Rows go in in chunks: the row count grows once per chunk, and the
+    // clock is read between chunks.
+    constexpr int kChunk = 256;
+    while (batch.next < total) {
+        const int end = deadlineNs < 0 ? total : qMin(total, batch.next + kChunk);
+        const int base = batch.firstRow;
+        table->setRowCount(base + end);
+        for (int r = batch.next; r < end; ++r) {
+            const DKLogRow& row = batch.rows.rows.at(r);
+            for (int c = 0; c < row.texts.size(); ++c) {
+                if (row.unwritten & (1u << c))
+                    continue;
+                table->setItem(base + r, c, makeItem(row.texts.at(c), c == row.ipColumn, row.fill));
+            }
+        }
+        batch.next = end;
+        // Spans whose rows are all in.
+        const QVector<DKLogSpan>& spans = batch.rows.spans;
+        while (batch.nextSpan < spans.size()
+               && spans.at(batch.nextSpan).row + spans.at(batch.nextSpan).rowSpan <= batch.next) {
+            const DKLogSpan& s = spans.at(batch.nextSpan++);
+            table->setSpan(base + s.row, s.column, s.rowSpan, 1);
+        }
+        if (clock && clock->nsecsElapsed() >= deadlineNs)
+            break;
+    }
+    return batch.next >= total;
+}
+
+void DKLogTableFiller::finish(Batch& batch)
+{
+    if (batch.table)
+        batch.table->resizeColumnsToContents();
+    if (batch.onDone)
+        batch.onDone();
+}
+
+void DKLogTableFiller::runSlice()
+{
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 deadline = qint64(m_budget) * 1000000;
+    while (!m_queue.isEmpty()) {
+        Batch& batch = m_queue.head();
+        if (!fill(batch, deadline, &clock))
+            break;
+        Batch done = m_queue.dequeue();
+        finish(done);
+        if (clock.nsecsElapsed() >= deadline)
+            break;
+    }
+    if (m_queue.isEmpty())
+        emit drained();
+    else
+        m_timer->start();
+}

@@ -1,0 +1,84 @@
+// DKLogTableFiller: puts drawn rows into the production log page's table
+// widgets. A small batch goes in at once; a large one (or any batch while
+// the table still waits for rows) goes in slices of at most a time budget
+// per turn of the GUI thread's event loop, so 100 000 rows never freeze the
+// page. Each batch ends with its spans and one resize of the columns to
+// their contents. Dropping a table's pending rows (a new query, clearing)
+// leaves what is already shown. GUI thread only.
+#ifndef DKLOGTABLEFILLER_H
+#define DKLOGTABLEFILLER_H
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QQueue>
+#include <QTableWidgetItem>
+
+#include "dklogstatistic.h"
+
+class QTableWidget;
+class QTimer;
+
+// A cell of an IP column: it sorts by the number in its user role (the
+// address as one unsigned number), not by its text.
+class DKLogIpItem : public QTableWidgetItem
+{
+public:
+    explicit DKLogIpItem(const QString& text);
+    bool operator<(const QTableWidgetItem& other) const override;
+};
+
+class DKLogTableFiller : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DKLogTableFiller(QObject* parent = nullptr);
+    ~DKLogTableFiller() override;
+
+    // Rows of a batch above this count go in slices; so does any batch
+    // while earlier ones of the table are pending.
+    void setSliceThreshold(int rows) { m_threshold = rows; }
+    // Milliseconds of filling per event-loop turn.
+    void setBudget(int msecs) { m_budget = msecs; }
+
+    // Appends the rows after the table's last row; spans count rows from
+    // the batch's first. onDone runs after the batch's last row.
+    void append(QTableWidget* table, DKLogRows rows, std::function<void()> onDone = {});
+    bool pending(const QTableWidget* table = nullptr) const;
+    void drop(const QTableWidget* table);
+    void dropAll();
+    // Fills what is pending now (before a sort or an export).
+    void flush(const QTableWidget* table);
+
+    // One cell as every log table writes it: centred text.
+    static QTableWidgetItem* makeItem(const QString& text, bool ip, const QColor& fill);
+
+signals:
+    // Every pending row of every table is in.
+    void drained();
+
+private:
+    struct Batch {
+        QPointer<QTableWidget> table;
+        DKLogRows rows;
+        int next = 0;     // first row not yet put in
+        int firstRow = 0; // the table row of the batch's first row
+        int nextSpan = 0;
+        bool started = false;
+        std::function<void()> onDone;
+    };
+
+    // Puts rows of the batch in until it is done or the deadline passes;
+    // true when done.
+    static bool fill(Batch& batch, qint64 deadlineNs, const class QElapsedTimer* clock);
+    static void finish(Batch& batch);
+    void runSlice();
+
+    QQueue<Batch> m_queue;
+    QTimer* m_timer;
+    int m_threshold = 5000;
+    int m_budget = 25;
+};
+
+#endif
