@@ -10,6 +10,7 @@
 #include <QTableWidget>
 
 #include <algorithm>
+#include <ctime>
 
 #include "dklogrecords.h"
 #include "dklogstatistic.h"
@@ -36,11 +37,21 @@ QList<zv_abnormal_info> faultRecords(int n)
     return out;
 }
 
+qint64 threadCpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
 // Fills the rows and runs the event loop until they are in; reports the
-// longest turn of the GUI thread and the whole time.
+// longest turn of the GUI thread, by the wall clock and by the thread's own
+// processor time (which a loaded machine does not stretch), and the whole
+// time.
 void fillTurnByTurn(benchmark::State& state, int columns, const std::function<DKLogRows()>& rows)
 {
     qint64 worstNs = 0;
+    qint64 worstCpuNs = 0;
     qint64 turns = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -52,7 +63,9 @@ void fillTurnByTurn(benchmark::State& state, int columns, const std::function<DK
         while (filler.pending()) {
             QElapsedTimer turn;
             turn.start();
+            const qint64 cpu = threadCpuNs();
             QCoreApplication::processEvents(QEventLoop::AllEvents);
+            worstCpuNs = std::max(worstCpuNs, threadCpuNs() - cpu);
             worstNs = std::max(worstNs, turn.nsecsElapsed());
             ++turns;
         }
@@ -62,6 +75,7 @@ void fillTurnByTurn(benchmark::State& state, int columns, const std::function<DK
         state.ResumeTiming();
     }
     state.counters["worst_turn_ms"] = double(worstNs) / 1e6;
+    state.counters["worst_turn_cpu_ms"] = double(worstCpuNs) / 1e6;
     state.counters["turns"] = double(turns) / double(state.iterations());
 }
 

@@ -4,13 +4,20 @@
 
 namespace {
 
-void addTo(MapMainItem& tree, const QString& k1, const QString& k2, const QString& k3, int n)
+// True when the leaf is new.
+bool addTo(MapMainItem& tree, const QString& k1, const QString& k2, const QString& k3, int n)
 {
     MainItem& main = tree[k1];
     SubItem& sub = main.subItems[k2];
-    sub.counts[k3] += n;
+    const auto leaf = sub.counts.find(k3);
+    const bool added = leaf == sub.counts.end();
+    if (added)
+        sub.counts.insert(k3, n);
+    else
+        *leaf += n;
     sub.total += n;
     main.total += n;
+    return added;
 }
 
 } // namespace
@@ -20,12 +27,13 @@ void DKLogStatisticTrees::clear()
     fileFirst.clear();
     machineFirst.clear();
     operatorFirst.clear();
+    leaves = 0;
 }
 
 void DKLogStatisticTrees::add(const QString& m, const QString& f, const QString& o, int n)
 {
     addTo(machineFirst, m, o, f, n);
-    addTo(fileFirst, f, o, m, n);
+    leaves += addTo(fileFirst, f, o, m, n) ? 1 : 0;
     addTo(operatorFirst, o, f, m, n);
 }
 

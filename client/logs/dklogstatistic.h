@@ -34,6 +34,7 @@ struct DKLogStatisticTrees {
     MapMainItem fileFirst;     // file, operator, machine
     MapMainItem machineFirst;  // machine, operator, file
     MapMainItem operatorFirst; // operator, file, machine
+    int leaves = 0;            // rows each basis draws
 
     void clear();
     // Adds n pieces of file f made by operator o on machine m to all three

@@ -31,6 +31,8 @@ int g_sortClicks = 0;
 // next coalesced turn instead of running on every push.
 constexpr qint64 kSlowRedrawMs = 50;
 constexpr int kRedrawPeriodMs = 200;
+// Summaries of more rows are laid out off the GUI thread.
+constexpr int kWorkerLayoutRows = 20000;
 
 QString boolText(bool v)
 {
@@ -99,7 +101,7 @@ QTableWidget* DKLogTable::tableOf(int tab) const
 
 bool DKLogTable::fillPending() const
 {
-    return m_filler->pending();
+    return m_layoutPending || m_filler->pending();
 }
 
 quint64 DKLogTable::ipToNumber(const QString& text)
@@ -381,6 +383,8 @@ void DKLogTable::clearTables()
 {
     m_filler->dropAll();
     m_summaryTimer->stop();
+    ++m_layoutGeneration;
+    m_layoutPending = false;
     for (int i = 0; i < ui->tabWidget->count(); ++i) {
         if (QTableWidget* table = tableOf(i)) {
             table->clearSpans();
@@ -483,20 +487,45 @@ void DKLogTable::redrawSummary()
     m_sinceSummary.start();
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
-    m_filler->drop(ui->table_statistc);
-    ui->table_statistc->clearSpans();
-    ui->table_statistc->setRowCount(0);
-    ui->table_statistc->clearContents();
-    const MapMainItem* tree = m_trees.forBasis(ui->comboBoxStatistic->currentIndex());
-    if (!tree) {
-        m_summaryCostMs = clock->elapsed();
+    // The cost runs to the last row, so a redraw that went in slices or
+    // through a worker counts as slow until it is in.
+    m_summaryCostMs = kSlowRedrawMs + 1;
+    drawSummary(ui->comboBoxStatistic->currentIndex(), [this, clock]() { m_summaryCostMs = clock->elapsed(); });
+}
+
+void DKLogTable::drawSummary(int basis, std::function<void()> onDone)
+{
+    QTableWidget* table = ui->table_statistc;
+    ++m_layoutGeneration;
+    m_layoutPending = false;
+    m_filler->drop(table);
+    table->clearSpans();
+    table->setRowCount(0);
+    table->clearContents();
+    const MapMainItem* tree = m_trees.forBasis(basis);
+    if (!tree || m_trees.machineFirst.isEmpty()) {
+        if (onDone)
+            onDone();
         return;
     }
-    // The cost runs to the batch's last row, so a redraw that went in
-    // slices counts as slow.
-    m_summaryCostMs = kSlowRedrawMs + 1;
-    m_filler->append(ui->table_statistc, DKLogStatistic::layout(*tree),
-                     [this, clock]() { m_summaryCostMs = clock->elapsed(); });
+    if (m_trees.leaves <= kWorkerLayoutRows) {
+        m_filler->append(table, DKLogStatistic::layout(*tree), std::move(onDone));
+        return;
+    }
+    // The worker reads its own (implicitly shared) copy; live updates
+    // change the page's trees meanwhile without touching it.
+    const MapMainItem copy = *tree;
+    const int generation = m_layoutGeneration;
+    m_layoutPending = true;
+    auto* watcher = new QFutureWatcher<DKLogRows>(this);
+    connect(watcher, &QFutureWatcher<DKLogRows>::finished, this, [this, watcher, generation, onDone]() {
+        watcher->deleteLater();
+        if (generation != m_layoutGeneration)
+            return;
+        m_layoutPending = false;
+        m_filler->append(ui->table_statistc, watcher->result(), onDone);
+    });
+    watcher->setFuture(QtConcurrent::run([copy]() { return DKLogStatistic::layout(copy); }));
 }
 
 // ---- statistics basis
@@ -532,14 +561,7 @@ void DKLogTable::setFilterRow(int basis)
 void DKLogTable::on_comboBoxStatistic_currentIndexChanged(int index)
 {
     setFilterRow(index);
-    m_filler->drop(ui->table_statistc);
-    ui->table_statistc->clearSpans();
-    ui->table_statistc->setRowCount(0);
-    ui->table_statistc->clearContents();
-    if (m_trees.machineFirst.isEmpty())
-        return;
-    if (const MapMainItem* tree = m_trees.forBasis(index))
-        loadMainItem(*tree);
+    drawSummary(index);
 }
 
 void DKLogTable::loadMainItem(const MapMainItem& tree)

@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 #include "dealtypes.h"
 #include "dklogstatistic.h"
 
@@ -100,6 +102,9 @@ private:
     bool current(const QString& timeStamp) const { return !timeStamp.isEmpty() && timeStamp == queryTimestamp; }
     void appendRows(QTableWidget* table, QVector<DKLogRow> rows);
     void redrawSummary();
+    // Empties the summary table and draws the tree of the basis; a large
+    // tree is laid out on a worker first. onDone runs after its last row.
+    void drawSummary(int basis, std::function<void()> onDone = {});
     void scheduleSummaryRedraw();
     void setFilterRow(int basis);
     QString rangeBegin(bool withSeconds) const;
@@ -122,6 +127,8 @@ private:
     QTimer* m_summaryTimer;        // a coalesced live redraw
     qint64 m_summaryCostMs = 0;    // what the last summary redraw took
     QElapsedTimer m_sinceSummary;  // since the last summary redraw
+    int m_layoutGeneration = 0;    // a worker's layout of an older one is dropped
+    bool m_layoutPending = false;  // a worker lays out the summary
 };
 
 #endif

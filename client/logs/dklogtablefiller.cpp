@@ -105,21 +105,29 @@ bool DKLogTableFiller::fill(Batch& batch, qint64 deadlineNs, const QElapsedTimer
         batch.started = true;
         batch.firstRow = table->rowCount();
     }
-    // Rows go in in chunks: the row count grows once per chunk, and the
-    // clock is read between chunks.
-    constexpr int kChunk = 256;
+    // Rows go in in chunks: the row count grows once per chunk, the view
+    // hears of the chunk's cells once (not once per cell), and the clock is
+    // read between chunks.
+    constexpr int kChunk = 64;
+    QAbstractItemModel* model = table->model();
     while (batch.next < total) {
         const int end = deadlineNs < 0 ? total : qMin(total, batch.next + kChunk);
         const int base = batch.firstRow;
         table->setRowCount(base + end);
-        for (int r = batch.next; r < end; ++r) {
-            const DKLogRow& row = batch.rows.rows.at(r);
-            for (int c = 0; c < row.texts.size(); ++c) {
-                if (row.unwritten & (1u << c))
-                    continue;
-                table->setItem(base + r, c, makeItem(row.texts.at(c), c == row.ipColumn, row.fill));
+        {
+            const QSignalBlocker quiet(model);
+            for (int r = batch.next; r < end; ++r) {
+                const DKLogRow& row = batch.rows.rows.at(r);
+                for (int c = 0; c < row.texts.size(); ++c) {
+                    if (row.unwritten & (1u << c))
+                        continue;
+                    table->setItem(base + r, c, makeItem(row.texts.at(c), c == row.ipColumn, row.fill));
+                }
             }
         }
+        if (end > batch.next && table->columnCount() > 0)
+            emit model->dataChanged(model->index(base + batch.next, 0),
+                                    model->index(base + end - 1, table->columnCount() - 1));
         batch.next = end;
         // Spans whose rows are all in.
         const QVector<DKLogSpan>& spans = batch.rows.spans;
@@ -149,8 +157,12 @@ void DKLogTableFiller::runSlice()
     const qint64 deadline = qint64(m_budget) * 1000000;
     while (!m_queue.isEmpty()) {
         Batch& batch = m_queue.head();
-        if (!fill(batch, deadline, &clock))
-            break;
+        // The resize to contents of a batch whose rows are all in gets a
+        // turn of its own.
+        if (batch.next < batch.rows.rows.size() || !batch.started) {
+            if (!fill(batch, deadline, &clock) || clock.nsecsElapsed() >= deadline)
+                break;
+        }
         Batch done = m_queue.dequeue();
         finish(done);
         if (clock.nsecsElapsed() >= deadline)

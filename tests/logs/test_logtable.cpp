@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimeEdit>
 
 #include "dklogrecords.h"
@@ -802,7 +803,8 @@ TEST_F(LogTable, LargeAnswersFillInSlicesThatANewQueryDrops)
     page.tabCheckBox(3)->setChecked(true);
     page.queryLogs({"u1"});
     QList<zv_abnormal_info> records;
-    for (int i = 0; i < 100000; ++i) {
+    // Well above the slice threshold; the benchmark fills 100 000.
+    for (int i = 0; i < 30000; ++i) {
         zv_abnormal_info a;
         a.date = "2024-03-05";
         a.macName = QStringLiteral("M%1").arg(i);
@@ -812,13 +814,13 @@ TEST_F(LogTable, LargeAnswersFillInSlicesThatANewQueryDrops)
     QTableWidget* table = page.tableOf(3);
     page.queryAbnormalLogResult(page.queryTimestamp, records);
     EXPECT_TRUE(page.fillPending());
-    EXPECT_LT(table->rowCount(), 100000);
+    EXPECT_LT(table->rowCount(), 30000);
     QSignalSpy drained(page.filler(), &DKLogTableFiller::drained);
     ASSERT_TRUE(drained.wait(60000));
     EXPECT_FALSE(page.fillPending());
-    ASSERT_EQ(table->rowCount(), 100000);
-    EXPECT_EQ(table->item(99999, 1)->text(), QStringLiteral("M99999"));
-    EXPECT_EQ(table->item(99999, 6)->text(), DKLogRecords::durationText(99999));
+    ASSERT_EQ(table->rowCount(), 30000);
+    EXPECT_EQ(table->item(29999, 1)->text(), QStringLiteral("M29999"));
+    EXPECT_EQ(table->item(29999, 6)->text(), DKLogRecords::durationText(29999));
 
     // A new query drops what has not gone in yet.
     page.queryAbnormalLogResult(page.queryTimestamp, records);
@@ -829,4 +831,37 @@ TEST_F(LogTable, LargeAnswersFillInSlicesThatANewQueryDrops)
     // Small answers still go in at once, behind nothing.
     page.queryAbnormalLogResult(page.queryTimestamp, records.mid(0, 3));
     EXPECT_EQ(table->rowCount(), 3);
+}
+
+TEST_F(LogTable, LargeSummariesAreLaidOutOffTheGuiThread)
+{
+    DKLogTable page;
+    load(page);
+    page.queryLogs({"u1"});
+    MapQueryStatistic big;
+    for (int m = 0; m < 21; ++m) {
+        zv_statistic_mac mac{QStringLiteral("M%1").arg(m, 2, 10, QLatin1Char('0')), {}};
+        for (int f = 0; f < 1000; ++f)
+            mac.items << zv_statistic_item{QStringLiteral("F%1").arg(f, 4, 10, QLatin1Char('0')), 1, "p"};
+        big.keys << mac.macName;
+        big.statistics.insert(mac.macName, mac);
+    }
+    page.queryProcessStatisticResult(page.queryTimestamp, big);
+    EXPECT_TRUE(page.fillPending());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page.fillPending(); }, 60000));
+    QTableWidget* table = page.tableOf(0);
+    ASSERT_EQ(table->rowCount(), 21000);
+    EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("F0000"));
+    EXPECT_EQ(table->rowSpan(0, 1), 21);
+    EXPECT_EQ(table->item(20999, 5)->text(), QStringLiteral("M20"));
+
+    // Cleared while the worker lays out: nothing comes back.
+    w<QComboBox>(page, "comboBoxStatistic")->setCurrentIndex(1);
+    ASSERT_TRUE(page.fillPending());
+    page.clearTables();
+    EXPECT_FALSE(page.fillPending());
+    QThreadPool::globalInstance()->waitForDone(60000);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table->rowCount(), 0);
 }
