@@ -396,6 +396,8 @@ void DKLogTable::clearTables()
         m_busy = false;
         ZVLogServices::current()->endBusy();
     }
+    priceWindow.hide();
+    priceWindow.resetTable();
 }
 
 // ---- answers
@@ -653,6 +655,10 @@ void DKLogTable::exportFinished(bool ok, const QString& fileName)
 
 void DKLogTable::on_btn_filePrice_clicked()
 {
+    priceWindow.loadCfg();
+    if (!priceWindow.isHidden())
+        priceWindow.activateWindow();
+    priceWindow.showNormal();
 }
 
 void DKLogTable::on_btn_newVersion_clicked()
@@ -694,4 +700,5 @@ void DKLogTable::retranslate(int)
         if (QCheckBox* box = tabCheckBox(i))
             box->setText(ui->tabWidget->tabText(i));
     blockSignals(wasBlocked);
+    priceWindow.retranslate();
 }

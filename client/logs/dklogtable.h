@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "dealtypes.h"
+#include "dklogpricetable.h"
 #include "dklogstatistic.h"
 
 namespace Ui {
@@ -68,6 +69,7 @@ public:
     // The export's default file name of the current dates.
     QString defaultExportName() const;
     const DKLogStatisticTrees& trees() const { return m_trees; }
+    DKLogPriceTable* priceTable() { return &priceWindow; }
 
     QString exportPath;
     QString currentUuid;
@@ -129,6 +131,7 @@ private:
     QElapsedTimer m_sinceSummary;  // since the last summary redraw
     int m_layoutGeneration = 0;    // a worker's layout of an older one is dropped
     bool m_layoutPending = false;  // a worker lays out the summary
+    DKLogPriceTable priceWindow;   // a top-level window of its own
 };
 
 #endif
