@@ -463,6 +463,9 @@ public:
     QMap<QString, QString> getUserNameAccountMap() const;
     void getMacUuidNameMap(QMap<QString, QString>& out) const;
     group_mac_info getGroupMacInfo(const QString& lv1Name, const QString& lv2Name) const;
+    // Level-1 name -> its level-2 names in display order, for every level-1
+    // name of lv1Names that has a record. GUI thread, like the records.
+    MapStringStringList getLv2NamesMap() const;
     int lv1OperatorCount(const QString& lv1Name) const;
     std::pair<int, int> lv1MacCounts(const QString& lv1Name) const;  // online, total
     std::pair<int, int> lv1UserCounts(const QString& lv1Name) const; // online, total

@@ -1338,6 +1338,16 @@ group_mac_info QDealCenter::getGroupMacInfo(const QString& lv1Name, const QStrin
     return info;
 }
 
+MapStringStringList QDealCenter::getLv2NamesMap() const
+{
+    MapStringStringList out;
+    for (const QString& lv1Name : lv1Names) {
+        if (const lv1_group* lv1 = groupMap.value(lv1Name))
+            out.insert(lv1Name, lv1->lv2Order);
+    }
+    return out;
+}
+
 int QDealCenter::lv1OperatorCount(const QString& lv1Name) const
 {
     const lv1_group* lv1 = groupMap.value(lv1Name);

@@ -1,35 +1,798 @@
+// The group management window: its form, the group tree, loading the three
+// tables, tab switching, the rights rules, cancelling and the cell widgets.
+// GUI thread only, like the dispatcher's records it reads.
 #include "dkgroupmanagementdlg.h"
 
-#include <QDialogButtonBox>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include "dkgroupsortdlg.h"
+#include "dkmodalseam.h"
+#include "dkswitchbtn.h"
+#include "groupmanagementeditdlg.h"
+#include "qdealcenter.h"
+#include "qtablenoeditdelegateforgroupmanage.h"
+#include "utils.h"
+#include "zvcustomtreeview.h"
+
+namespace {
+
+const char kSelectionStyle[] = "selection-background-color:rgba(188,220,244,255);";
+
+QPushButton* makeButton(QWidget* parent, const char* name)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QTableWidget* makeTable(QWidget* parent, const char* name, int columns)
+{
+    auto* table = new QTableWidget(parent);
+    table->setObjectName(QLatin1String(name));
+    table->setColumnCount(columns);
+    table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->horizontalHeader()->setHighlightSections(false);
+    table->setStyleSheet(QLatin1String(kSelectionStyle));
+    return table;
+}
+
+QSpacerItem* expanding()
+{
+    return new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+}
+
+void setHeaders(QTableWidget* table, const QStringList& texts)
+{
+    table->setHorizontalHeaderLabels(texts);
+}
+
+} // namespace
 
 DKGroupManagementDlg::DKGroupManagementDlg(QWidget* parent)
     : QDialog(parent)
-    , m_label(new QLabel(this))
 {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_label);
-    layout->addWidget(buttons);
+    for (const char* name : {":/image/images/gray.png", ":/image/images/blue.png", ":/image/images/green.png",
+                             ":/image/images/red.png"})
+        stateIcons.append(QPixmap(QLatin1String(name)));
+    setupUi();
+    setWindowFlags(Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    treeWidget->setStyleSheet(ZVCustomTreeView::scrollBarStyleSheet());
+
+    connect(tableWidget_user, &QTableWidget::itemDoubleClicked, this, &DKGroupManagementDlg::userItemDoubleClicked);
+    connect(tableWidget_mac, &QTableWidget::itemDoubleClicked, this, &DKGroupManagementDlg::updateMacName);
+    connect(tableWidget_operator, &QTableWidget::itemDoubleClicked, this, &DKGroupManagementDlg::updateOperator);
+    tableWidget_mac->setItemDelegate(new QTableNoEditDelegateForGroupManage(tableWidget_mac));
+    tableWidget_mac->setColumnWidth(0, 50);
+    tableWidget_mac->setColumnWidth(1, 200);
+    tableWidget_mac->setColumnWidth(2, 200);
+    tableWidget_mac->setColumnHidden(4, true);
+    tableWidget_operator->setColumnWidth(0, 200);
+    tableWidget_operator->setColumnWidth(1, 200);
+
+    connectDispatcher();
+    buildTree();
+    if (QTreeWidgetItem* first = treeWidget->topLevelItem(0)) {
+        if (first->childCount() > 0)
+            on_treeWidget_itemClicked(first->child(0), 0);
+    }
+    btn_sortGroup->hide();
+    installEventFilter(this);
+    // Nothing is allowed until the work area names the login's rights.
+    setLoginRights(false, false);
+}
+
+DKGroupManagementDlg::~DKGroupManagementDlg()
+{
+    delete m_sortDlg;
+}
+
+void DKGroupManagementDlg::setupUi()
+{
+    setObjectName(QStringLiteral("DKGroupManagementDlg"));
+    resize(1376, 584);
+    auto* verticalLayout_7 = new QVBoxLayout(this);
+    verticalLayout_7->setContentsMargins(0, 0, 0, 0);
+    label_picture = new QLabel(this);
+    label_picture->setObjectName(QStringLiteral("label_picture"));
+    label_picture->setPixmap(QPixmap(QStringLiteral(":/image/images/logo.png")));
+    label_picture->setAlignment(Qt::AlignCenter);
+    verticalLayout_7->addWidget(label_picture, 1);
+
+    auto* horizontalLayout = new QHBoxLayout;
+    auto* verticalLayout_6 = new QVBoxLayout;
+    widget = new QWidget(this);
+    widget->setObjectName(QStringLiteral("widget"));
+    auto* verticalLayout_5 = new QVBoxLayout(widget);
+    auto* verticalLayout_2 = new QVBoxLayout;
+    label_current_select_text = new QLabel(widget);
+    label_current_select_text->setObjectName(QStringLiteral("label_current_select_text"));
+    label_current_select_text->setAlignment(Qt::AlignCenter);
+    label_current_select = new QLabel(widget);
+    label_current_select->setObjectName(QStringLiteral("label_current_select"));
+    label_current_select->setAlignment(Qt::AlignCenter);
+    label_current_select->setTextFormat(Qt::PlainText);
+    verticalLayout_2->addWidget(label_current_select_text);
+    verticalLayout_2->addWidget(label_current_select);
+    verticalLayout_5->addLayout(verticalLayout_2);
+    widget_groupBtn = new QWidget(widget);
+    widget_groupBtn->setObjectName(QStringLiteral("widget_groupBtn"));
+    auto* gridLayout_5 = new QGridLayout(widget_groupBtn);
+    btn_appendGroup = makeButton(widget_groupBtn, "btn_appendGroup");
+    btn_editGroup = makeButton(widget_groupBtn, "btn_editGroup");
+    btn_deleteGroup = makeButton(widget_groupBtn, "btn_deleteGroup");
+    btn_sortGroup = makeButton(widget_groupBtn, "btn_sortGroup");
+    gridLayout_5->addWidget(btn_appendGroup, 0, 0);
+    gridLayout_5->addWidget(btn_editGroup, 0, 1);
+    gridLayout_5->addWidget(btn_deleteGroup, 1, 0);
+    gridLayout_5->addWidget(btn_sortGroup, 1, 1);
+    verticalLayout_5->addWidget(widget_groupBtn);
+    verticalLayout_6->addWidget(widget);
+    treeWidget = new QTreeWidget(this);
+    treeWidget->setObjectName(QStringLiteral("treeWidget"));
+    treeWidget->setColumnCount(1);
+    treeWidget->setHeaderHidden(true);
+    treeWidget->setExpandsOnDoubleClick(true);
+    treeWidget->setEditTriggers(QAbstractItemView::DoubleClicked);
+    verticalLayout_6->addWidget(treeWidget);
+    horizontalLayout->addLayout(verticalLayout_6, 2);
+
+    auto* verticalLayout = new QVBoxLayout;
+    tabWidget = new QTabWidget(this);
+    tabWidget->setObjectName(QStringLiteral("tabWidget"));
+
+    // Users.
+    tabWidgetPage1 = new QWidget;
+    tabWidgetPage1->setObjectName(QStringLiteral("tabWidgetPage1"));
+    auto* verticalLayout_3 = new QVBoxLayout(tabWidgetPage1);
+    verticalLayout_3->setContentsMargins(0, 0, 0, 0);
+    label_user = new QLabel(tabWidgetPage1);
+    label_user->setObjectName(QStringLiteral("label_user"));
+    verticalLayout_3->addWidget(label_user);
+    auto* gridLayout_3 = new QGridLayout;
+    btn_addUser = makeButton(tabWidgetPage1, "btn_addUser");
+    btn_deleteUser = makeButton(tabWidgetPage1, "btn_deleteUser");
+    btn_addUserToGroup = makeButton(tabWidgetPage1, "btn_addUserToGroup");
+    btn_moveUserTo = makeButton(tabWidgetPage1, "btn_moveUserTo");
+    btn_loadAllUser = makeButton(tabWidgetPage1, "btn_loadAllUser");
+    gridLayout_3->addWidget(btn_addUser, 0, 0);
+    gridLayout_3->addWidget(btn_deleteUser, 0, 1);
+    gridLayout_3->addWidget(btn_addUserToGroup, 1, 0);
+    gridLayout_3->addWidget(btn_moveUserTo, 1, 1);
+    gridLayout_3->addWidget(btn_loadAllUser, 1, 2);
+    verticalLayout_3->addLayout(gridLayout_3);
+    tableWidget_user = makeTable(tabWidgetPage1, "tableWidget_user", 12);
+    verticalLayout_3->addWidget(tableWidget_user);
+    tabWidget->addTab(tabWidgetPage1, QString());
+
+    // Machines.
+    tabWidgetPage2 = new QWidget;
+    tabWidgetPage2->setObjectName(QStringLiteral("tabWidgetPage2"));
+    auto* verticalLayout_4 = new QVBoxLayout(tabWidgetPage2);
+    verticalLayout_4->setContentsMargins(0, 0, 0, 0);
+    auto* gridLayout_2 = new QGridLayout;
+    label_mac = new QLabel(tabWidgetPage2);
+    label_mac->setObjectName(QStringLiteral("label_mac"));
+    gridLayout_2->addWidget(label_mac, 0, 0, 1, 5);
+    btn_loadAllMac = makeButton(tabWidgetPage2, "btn_loadAllMac");
+    btn_addMacToGroup = makeButton(tabWidgetPage2, "btn_addMacToGroup");
+    btn_deleteMac = makeButton(tabWidgetPage2, "btn_deleteMac");
+    btn_moveMacTo = makeButton(tabWidgetPage2, "btn_moveMacTo");
+    gridLayout_2->addWidget(btn_loadAllMac, 1, 0);
+    gridLayout_2->addWidget(btn_addMacToGroup, 1, 1);
+    gridLayout_2->addWidget(btn_deleteMac, 1, 2);
+    gridLayout_2->addWidget(btn_moveMacTo, 1, 3);
+    auto* horizontalLayout_2 = new QHBoxLayout;
+    lineEdit_key = new QLineEdit(tabWidgetPage2);
+    lineEdit_key->setObjectName(QStringLiteral("lineEdit_key"));
+    btn_search = makeButton(tabWidgetPage2, "btn_search");
+    btn_searchFrom0 = makeButton(tabWidgetPage2, "btn_searchFrom0");
+    horizontalLayout_2->addWidget(lineEdit_key);
+    horizontalLayout_2->addWidget(btn_search);
+    horizontalLayout_2->addWidget(btn_searchFrom0);
+    gridLayout_2->addLayout(horizontalLayout_2, 2, 0, 1, 5);
+    auto* horizontalLayout_5 = new QHBoxLayout;
+    btn_up = makeButton(tabWidgetPage2, "btn_up");
+    btn_down = makeButton(tabWidgetPage2, "btn_down");
+    horizontalLayout_5->addItem(expanding());
+    horizontalLayout_5->addWidget(btn_up);
+    horizontalLayout_5->addWidget(btn_down);
+    horizontalLayout_5->addItem(expanding());
+    gridLayout_2->addLayout(horizontalLayout_5, 3, 0, 1, 5);
+    verticalLayout_4->addLayout(gridLayout_2);
+    tableWidget_mac = makeTable(tabWidgetPage2, "tableWidget_mac", 5);
+    verticalLayout_4->addWidget(tableWidget_mac);
+    tabWidget->addTab(tabWidgetPage2, QString());
+
+    // Operators.
+    tabWidgetPage3 = new QWidget;
+    tabWidgetPage3->setObjectName(QStringLiteral("tabWidgetPage3"));
+    auto* verticalLayout_8 = new QVBoxLayout(tabWidgetPage3);
+    verticalLayout_8->setContentsMargins(0, 0, 0, 0);
+    label_operator = new QLabel(tabWidgetPage3);
+    label_operator->setObjectName(QStringLiteral("label_operator"));
+    verticalLayout_8->addWidget(label_operator);
+    auto* gridLayout_4 = new QGridLayout;
+    btn_addOperator = makeButton(tabWidgetPage3, "btn_addOperator");
+    btn_deleteOperator = makeButton(tabWidgetPage3, "btn_deleteOperator");
+    btn_addOperatorToGroup = makeButton(tabWidgetPage3, "btn_addOperatorToGroup");
+    btn_moveOperatorTo = makeButton(tabWidgetPage3, "btn_moveOperatorTo");
+    btn_loadAllOperator = makeButton(tabWidgetPage3, "btn_loadAllOperator");
+    btn_exportOperators = makeButton(tabWidgetPage3, "btn_exportOperators");
+    btn_importOperators = makeButton(tabWidgetPage3, "btn_importOperators");
+    gridLayout_4->addWidget(btn_addOperator, 0, 0);
+    gridLayout_4->addWidget(btn_deleteOperator, 0, 1);
+    gridLayout_4->addWidget(btn_addOperatorToGroup, 1, 0);
+    gridLayout_4->addWidget(btn_moveOperatorTo, 1, 1);
+    gridLayout_4->addWidget(btn_loadAllOperator, 1, 2);
+    gridLayout_4->addWidget(btn_exportOperators, 2, 0);
+    gridLayout_4->addWidget(btn_importOperators, 2, 1);
+    verticalLayout_8->addLayout(gridLayout_4);
+    auto* horizontalLayout_4 = new QHBoxLayout;
+    lineEdit_user_key = new QLineEdit(tabWidgetPage3);
+    lineEdit_user_key->setObjectName(QStringLiteral("lineEdit_user_key"));
+    btn_user_search = makeButton(tabWidgetPage3, "btn_user_search");
+    btn_user_searchFrom0 = makeButton(tabWidgetPage3, "btn_user_searchFrom0");
+    horizontalLayout_4->addWidget(lineEdit_user_key);
+    horizontalLayout_4->addWidget(btn_user_search);
+    horizontalLayout_4->addWidget(btn_user_searchFrom0);
+    verticalLayout_8->addLayout(horizontalLayout_4);
+    tableWidget_operator = makeTable(tabWidgetPage3, "tableWidget_operator", 4);
+    verticalLayout_8->addWidget(tableWidget_operator);
+    tabWidget->addTab(tabWidgetPage3, QString());
+    verticalLayout->addWidget(tabWidget);
+
+    auto* horizontalLayout_3 = new QHBoxLayout;
+    int left = 0;
+    int right = 0;
+    horizontalLayout_3->getContentsMargins(&left, nullptr, &right, nullptr);
+    horizontalLayout_3->setContentsMargins(left, 0, right, 6);
+    btn_ok = makeButton(this, "btn_ok");
+    btn_cancel = makeButton(this, "btn_cancel");
+    horizontalLayout_3->addItem(expanding());
+    horizontalLayout_3->addWidget(btn_ok);
+    horizontalLayout_3->addItem(expanding());
+    horizontalLayout_3->addWidget(btn_cancel);
+    horizontalLayout_3->addItem(expanding());
+    verticalLayout->addLayout(horizontalLayout_3);
+    horizontalLayout->addLayout(verticalLayout, 7);
+    verticalLayout_7->addLayout(horizontalLayout, 7);
+
+    setTabOrder(treeWidget, tabWidget);
+    setTabOrder(tabWidget, tableWidget_user);
+    setTabOrder(tableWidget_user, btn_ok);
+    setTabOrder(btn_ok, btn_cancel);
+    setTabOrder(btn_cancel, btn_addMacToGroup);
+    setTabOrder(btn_addMacToGroup, btn_deleteMac);
+    setTabOrder(btn_deleteMac, btn_moveMacTo);
+    setTabOrder(btn_moveMacTo, tableWidget_mac);
+
     retranslate();
+    tabWidget->setCurrentIndex(0);
+    QMetaObject::connectSlotsByName(this);
 }
-
-void DKGroupManagementDlg::setSuperAdmin(bool isSuper)
-{
-    m_isSuper = isSuper;
-}
-
-void DKGroupManagementDlg::setAdminColumnVisible(bool isSuper)
-{
-    m_adminColumn = isSuper;
-}
-
-void DKGroupManagementDlg::clearAll() {}
 
 void DKGroupManagementDlg::retranslate()
 {
     setWindowTitle(tr("分组管理"));
-    m_label->setText(tr("分组管理"));
+    label_current_select_text->setText(tr("当前所选项："));
+    btn_appendGroup->setText(tr("新建分组"));
+    btn_editGroup->setText(tr("修改分组名"));
+    btn_deleteGroup->setText(tr("删除分组"));
+    btn_sortGroup->setText(tr("分组排序"));
+    tabWidget->setTabText(0, tr("用户列表"));
+    tabWidget->setTabText(1, tr("设备列表"));
+    tabWidget->setTabText(2, tr("操作员列表"));
+    label_user->setText(tr("注意：") + QLatin1Char('\n') + tr("  1.管理员拥有分组管理的全部功能。") + QLatin1Char('\n')
+                        + tr("  2.双击 用户名 栏下的账号或 昵称 栏，可进行编辑修改用户账号。") + QLatin1Char('\n')
+                        + tr("  3.密码 栏下的“显示”勾选可显示对应账号的密码，也可进行密码修改编辑。"));
+    btn_addUser->setText(tr("新建用户"));
+    btn_deleteUser->setText(tr("删除用户"));
+    btn_addUserToGroup->setText(tr("添加用户到当前组"));
+    btn_moveUserTo->setText(tr("移动到其他分组"));
+    btn_loadAllUser->setText(tr("加载全部用户"));
+    setHeaders(tableWidget_user, {tr("昵称"), tr("账号"), tr("密码"), tr("管理员"), tr("分组权限"), tr("数据统计"),
+                                  tr("日志统计"), tr("文件管理"), tr("远程监控"), tr("OEE 编辑"), tr("OEE 读取"),
+                                  tr("设备权限")});
+    label_mac->setText(tr("注意：") + QLatin1Char('\n')
+                       + tr("  1.若要使用排序功能，请先在左侧选择分组，然后再对分组内的设备进行排序，"
+                            "通过选择设备后进行上移、下移操作")
+                       + QLatin1Char('\n') + tr("      最后点击保存.") + QLatin1Char('\n')
+                       + tr("2.双击表中的 设备名称栏，可对设备修改别名，前提：当前设备必须在线。") + QLatin1Char('\n')
+                       + QStringLiteral("  "));
+    btn_loadAllMac->setText(tr("加载全部设备"));
+    btn_addMacToGroup->setText(tr("添加设备到当前组"));
+    btn_deleteMac->setText(tr("删除设备"));
+    btn_moveMacTo->setText(tr("移动到其他分组"));
+    lineEdit_key->setPlaceholderText(tr("搜索设备名称"));
+    btn_search->setText(tr("搜索下一个"));
+    btn_searchFrom0->setText(tr("从头搜索"));
+    btn_up->setText(tr("上移"));
+    btn_down->setText(tr("下移"));
+    setHeaders(tableWidget_mac, {tr("状态"), tr("设备地址"), tr("设备名称"), tr("IP地址"), tr("序号")});
+    label_operator->setText(
+        tr("注意：") + QLatin1Char('\n') + tr("  1.用户名为用户在屏上输入用于登录的字符串，在软件中无法修改，仅可修改昵称。")
+        + QLatin1Char('\n')
+        + tr("  2.相关设备表示该用户在对应设备登录过，当相关设备项为空时，表示该用户暂无在任何设备中加工。")
+        + QLatin1Char('\n') + tr("  3.双击表格中的昵称列，可对昵称进行编辑修改。") + QLatin1Char('\n')
+        + QStringLiteral("  "));
+    btn_addOperator->setText(tr("新建操作员"));
+    btn_deleteOperator->setText(tr("删除操作员"));
+    btn_addOperatorToGroup->setText(tr("添加操作员到当前组"));
+    btn_moveOperatorTo->setText(tr("移动到其他分组"));
+    btn_loadAllOperator->setText(tr("加载全部操作员"));
+    btn_exportOperators->setText(tr("导出操作员列表"));
+    btn_importOperators->setText(tr("导入操作员列表"));
+    lineEdit_user_key->setPlaceholderText(tr("搜索昵称"));
+    btn_user_search->setText(tr("搜索下一个"));
+    btn_user_searchFrom0->setText(tr("从头搜索"));
+    setHeaders(tableWidget_operator, {tr("用户名"), tr("昵称"), tr("密码"), tr("限制登录")});
+    btn_ok->setText(tr("保存"));
+    btn_cancel->setText(tr("取消"));
+}
+
+void DKGroupManagementDlg::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QDialog::changeEvent(event);
+}
+
+void DKGroupManagementDlg::connectDispatcher()
+{
+    // Queued: some results are signalled before the dispatcher has applied
+    // them to its records, and the slots read those records.
+    QDealCenter* c = QDealCenter::instance();
+    using D = DKGroupManagementDlg;
+    const Qt::ConnectionType q = Qt::QueuedConnection;
+    connect(c, &QDealCenter::sAddClient, this, &D::addClientResult, q);
+    connect(c, &QDealCenter::sUpdateClientResult, this, &D::updateClientResult, q);
+    connect(c, &QDealCenter::sDeleteUserResult, this, &D::deleteItemResult, q);
+    connect(c, &QDealCenter::sMoveUserToGroupResult, this, &D::moveItemToGroupResult, q);
+    connect(c, &QDealCenter::sUpdateUserGroupPermissionResult, this, &D::updateUserGroupPermissionResult, q);
+    connect(c, &QDealCenter::sAddOperatorUserResult, this, &D::addOperatorUserResult, q);
+    connect(c, &QDealCenter::sAddOperatorUsersResult, this, &D::addOperatorUsersResult, q);
+    connect(c, &QDealCenter::sDeleteOperatorUserResult, this, &D::deleteItemResult, q);
+    connect(c, &QDealCenter::sUpdateOperatorResult, this, &D::updateOperatorResult, q);
+    connect(c, &QDealCenter::sMoveOperatorToGroupResult, this, &D::moveItemToGroupResult, q);
+    connect(c, &QDealCenter::sUpdateMacState, this, &D::updateMacState, q);
+    connect(c, &QDealCenter::sDeleteMacResult, this, &D::deleteItemResult, q);
+    connect(c, &QDealCenter::sMoveMacToGroupResult, this, &D::moveItemToGroupResult, q);
+    connect(c, &QDealCenter::sRemoveLv2GroupResult, this, &D::removeLv2Group, q);
+    connect(c, &QDealCenter::sRemoveLv1GroupResult, this, &D::removeLv1Group, q);
+    connect(c, &QDealCenter::sUpdateLv1NameResult, this, &D::updateLv1NameResult, q);
+    connect(c, &QDealCenter::sUpdateLv2NameResult, this, &D::updateLv2NameResult, q);
+    connect(c, &QDealCenter::sAddNewGroup, this, &D::addGroupToTree, q);
+    connect(c, &QDealCenter::sAddGroupMac, this, &D::addGroupMac, q);
+    connect(c, &QDealCenter::sSortGroupResult, this, &D::sortGroupResult, q);
+    connect(c, &QDealCenter::sSortItemResult, this, &D::sortItemResult, q);
+    // A refused rights switch puts its row back.
+    connect(c, &QDealCenter::sUpdateUserPermissionResult, this, &D::updateUserPermissionResult, q);
+}
+
+void DKGroupManagementDlg::buildTree()
+{
+    const QDealCenter* c = QDealCenter::instance();
+    const QStringList lv1Names = c->lv1Names;
+    const MapStringStringList lv2Names = c->getLv2NamesMap();
+    for (const QString& lv1Name : lv1Names) {
+        for (const QString& lv2Name : lv2Names.value(lv1Name))
+            addGroupToTree(lv1Name, lv2Name, false);
+    }
+}
+
+// ---- rights, requests and messages
+
+void DKGroupManagementDlg::setLoginRights(bool admin, bool super)
+{
+    isAdmin = admin || super;
+    setAdminColumnVisible(super);
+    setSuperAdmin(super);
+}
+
+void DKGroupManagementDlg::setSuperAdmin(bool super)
+{
+    isSuper = super;
+    if (super)
+        isAdmin = true;
+    // Hiding the tab takes it out of the bar; a style sheet only painted it
+    // away and left it reachable by keyboard.
+    tabWidget->setTabEnabled(0, super);
+    tabWidget->setTabVisible(0, super);
+    widget_groupBtn->setVisible(super);
+    const int index = super ? 0 : 1;
+    tabWidget->setCurrentIndex(index);
+    on_tabWidget_currentChanged(index);
+}
+
+void DKGroupManagementDlg::setAdminColumnVisible(bool super)
+{
+    tableWidget_user->setColumnHidden(3, !super);
+}
+
+bool DKGroupManagementDlg::maySend(Right right) const
+{
+    const bool allowed = right == SuperRight ? isSuper : (isAdmin || isSuper);
+    return allowed && QDealCenter::instance()->hasClient();
+}
+
+void DKGroupManagementDlg::runBusy(bool* flag, const QString& title, const QString& text)
+{
+    *flag = true;
+    Utils::instance()->startProBar(title, text);
+    // Answered: the result slot cleared the flag. Cancelled: the answer may
+    // never come, so the request is no longer this window's.
+    *flag = false;
+}
+
+bool DKGroupManagementDlg::takeFlag(bool* flag)
+{
+    if (!*flag)
+        return false;
+    *flag = false;
+    Utils::instance()->endProBar();
+    return true;
+}
+
+bool DKGroupManagementDlg::message(const QString& title, const QString& text, bool question)
+{
+    return Utils::instance()->messageBoxAndResult(title, text, tr("确定"), question ? tr("取消") : QString());
+}
+
+int DKGroupManagementDlg::runEditor(GroupManagementEditDlg& dialog)
+{
+    dialog.adjustSize();
+    return DKModalSeam::current()->runDialog(&dialog);
+}
+
+void DKGroupManagementDlg::connectLv2Choices(GroupManagementEditDlg& dialog)
+{
+    GroupManagementEditDlg* target = &dialog;
+    connect(&dialog, &GroupManagementEditDlg::sLoadLv2Names, &dialog, [target](const QString& lv1Name) {
+        target->setLv2Names(QDealCenter::instance()->getLv2NamesMap().value(lv1Name));
+    });
+}
+
+int DKGroupManagementDlg::pendingCount() const
+{
+    int count = 0;
+    for (bool flag : {isAppendingGroup, isEditingGroup, isRemovingLv1Group, isRemovingLv2Group, isSortingItems,
+                      isUpdatingClient, isUpdatingGroupPermission, isAddingUser, isMovingItems, isDeletingItems,
+                      isUpdatingOperator, isAddingOperator, isSortingGroup})
+        count += flag;
+    return count;
+}
+
+void DKGroupManagementDlg::resetPending()
+{
+    isAppendingGroup = isEditingGroup = isRemovingLv1Group = isRemovingLv2Group = false;
+    isSortingItems = isUpdatingClient = isUpdatingGroupPermission = isAddingUser = false;
+    isMovingItems = isDeletingItems = isUpdatingOperator = isAddingOperator = false;
+    isSortingGroup = false;
+}
+
+// ---- tree helpers
+
+QPair<QString, QString> DKGroupManagementDlg::currentLv2Group() const
+{
+    const QTreeWidgetItem* item = treeWidget->currentItem();
+    if (!item || !item->parent())
+        return {};
+    return qMakePair(item->parent()->text(0), item->text(0));
+}
+
+QTreeWidgetItem* DKGroupManagementDlg::findLv1Item(const QString& lv1Name) const
+{
+    for (int i = 0; i < treeWidget->topLevelItemCount(); ++i) {
+        if (treeWidget->topLevelItem(i)->text(0) == lv1Name)
+            return treeWidget->topLevelItem(i);
+    }
+    return nullptr;
+}
+
+QTreeWidgetItem* DKGroupManagementDlg::findLv2Item(const QString& lv1Name, const QString& lv2Name) const
+{
+    QTreeWidgetItem* lv1 = findLv1Item(lv1Name);
+    if (!lv1)
+        return nullptr;
+    for (int i = 0; i < lv1->childCount(); ++i) {
+        if (lv1->child(i)->text(0) == lv2Name)
+            return lv1->child(i);
+    }
+    return nullptr;
+}
+
+QTableWidget* DKGroupManagementDlg::tableOf(int type) const
+{
+    switch (type) {
+    case 0:
+        return tableWidget_user;
+    case 1:
+        return tableWidget_mac;
+    case 2:
+        return tableWidget_operator;
+    default:
+        return nullptr;
+    }
+}
+
+void DKGroupManagementDlg::clearTable(QTableWidget* table)
+{
+    const QSignalBlocker block(table);
+    table->clearContents();
+    table->setRowCount(0);
+}
+
+QString DKGroupManagementDlg::textAt(QTableWidget* table, int row, int column) const
+{
+    const QTableWidgetItem* item = table->item(row, column);
+    return item ? item->text() : QString();
+}
+
+int DKGroupManagementDlg::findRow(QTableWidget* table, int column, const QString& key) const
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (textAt(table, row, column) == key)
+            return row;
+    }
+    return -1;
+}
+
+// ---- clicking, loading and tabs
+
+void DKGroupManagementDlg::on_treeWidget_itemClicked(QTreeWidgetItem* item, int column)
+{
+    if (!item)
+        return;
+    treeWidget->setCurrentItem(item);
+    const bool lv2 = item->parent() != nullptr;
+    btn_sortGroup->setEnabled(!lv2);
+    QString lv1Name;
+    QString lv2Name;
+    QString caption;
+    if (lv2) {
+        lv1Name = item->parent()->text(column);
+        lv2Name = item->text(column);
+        caption = QStringLiteral("%1-%2").arg(lv1Name, lv2Name);
+    } else {
+        caption = item->text(column);
+    }
+    switch (tabWidget->currentIndex()) {
+    case 0:
+        btn_addUserToGroup->setEnabled(lv2);
+        btn_moveUserTo->setEnabled(lv2);
+        clearTable(tableWidget_user);
+        if (lv2)
+            loadItemByGroup(0, lv1Name, lv2Name);
+        break;
+    case 1:
+        for (QPushButton* b : {btn_addMacToGroup, btn_moveMacTo, btn_up, btn_down})
+            b->setEnabled(lv2);
+        clearTable(tableWidget_mac);
+        for (QPushButton* b : {btn_deleteMac, btn_search, btn_searchFrom0})
+            b->setEnabled(lv2);
+        if (lv2)
+            loadItemByGroup(1, lv1Name, lv2Name);
+        break;
+    case 2:
+        btn_addOperatorToGroup->setEnabled(lv2);
+        btn_moveOperatorTo->setEnabled(lv2);
+        clearTable(tableWidget_operator);
+        btn_exportOperators->setEnabled(lv2);
+        btn_importOperators->setEnabled(lv2);
+        if (lv2)
+            loadItemByGroup(2, lv1Name, lv2Name);
+        break;
+    default:
+        break;
+    }
+    label_current_select->setText(caption);
+    btn_deleteGroup->setEnabled(true);
+    btn_editGroup->setEnabled(true);
+}
+
+void DKGroupManagementDlg::loadItemByGroup(int type, const QString& lv1Name, const QString& lv2Name)
+{
+    QDealCenter* c = QDealCenter::instance();
+    QTableWidget* table = tableOf(type);
+    if (!table)
+        return;
+    const QSignalBlocker block(table);
+    table->setUpdatesEnabled(false);
+    if (type == 1) {
+        const group_mac_info info = c->getGroupMacInfo(lv1Name, lv2Name);
+        for (const QString& uuid : info.uuids)
+            addMacToTable(tableWidget_mac->rowCount(), uuid);
+        tableWidget_mac->resizeRowsToContents();
+    } else if (const lv2_group* lv2 = c->lv2Record(lv1Name, lv2Name)) {
+        const QStringList keys = type == 0 ? lv2->userAccounts.list() : lv2->operatorUsers.list();
+        for (const QString& key : keys) {
+            if (type == 0)
+                addUserToTable(tableWidget_user->rowCount(), key);
+            else
+                addOperatorToTable(tableWidget_operator->rowCount(), key);
+        }
+    }
+    table->setUpdatesEnabled(true);
+}
+
+void DKGroupManagementDlg::loadAllItem(int type)
+{
+    treeWidget->clearSelection();
+    treeWidget->setCurrentItem(nullptr);
+    label_current_select->clear();
+    btn_deleteGroup->setEnabled(false);
+    btn_editGroup->setEnabled(false);
+    switch (type) {
+    case 0:
+        clearTable(tableWidget_user);
+        btn_addUserToGroup->setEnabled(false);
+        btn_moveUserTo->setEnabled(false);
+        break;
+    case 1:
+        clearTable(tableWidget_mac);
+        for (QPushButton* b : {btn_addMacToGroup, btn_moveMacTo, btn_up, btn_down})
+            b->setEnabled(false);
+        for (QPushButton* b : {btn_deleteMac, btn_search, btn_searchFrom0})
+            b->setEnabled(true);
+        break;
+    case 2:
+        clearTable(tableWidget_operator);
+        btn_addOperatorToGroup->setEnabled(false);
+        btn_moveOperatorTo->setEnabled(false);
+        for (QPushButton* b : {btn_deleteOperator, btn_user_search, btn_user_searchFrom0})
+            b->setEnabled(true);
+        break;
+    default:
+        return;
+    }
+    const QDealCenter* c = QDealCenter::instance();
+    const QStringList lv1Names = c->lv1Names;
+    const MapStringStringList lv2Names = c->getLv2NamesMap();
+    for (const QString& lv1Name : lv1Names) {
+        for (const QString& lv2Name : lv2Names.value(lv1Name))
+            loadItemByGroup(type, lv1Name, lv2Name);
+    }
+}
+
+void DKGroupManagementDlg::on_btn_loadAllUser_clicked()
+{
+    loadAllItem(0);
+}
+
+void DKGroupManagementDlg::on_btn_loadAllMac_clicked()
+{
+    loadAllItem(1);
+}
+
+void DKGroupManagementDlg::on_btn_loadAllOperator_clicked()
+{
+    loadAllItem(2);
+}
+
+void DKGroupManagementDlg::on_tabWidget_currentChanged(int index)
+{
+    const QPair<QString, QString> group = currentLv2Group();
+    QTableWidget* table = tableOf(index);
+    if (!table)
+        return;
+    clearTable(table);
+    const QList<QPushButton*> unfocus =
+        index == 0 ? QList<QPushButton*>{btn_moveUserTo, btn_deleteUser, btn_addUserToGroup}
+        : index == 1 ? QList<QPushButton*>{btn_moveMacTo, btn_deleteMac, btn_addMacToGroup}
+                     : QList<QPushButton*>{btn_moveOperatorTo, btn_addOperatorToGroup, btn_deleteOperator};
+    for (QPushButton* b : unfocus)
+        b->clearFocus();
+    if (!group.first.isEmpty() && !group.second.isEmpty())
+        loadItemByGroup(index, group.first, group.second);
+    else
+        loadAllItem(index);
+}
+
+// ---- cancelling, closing, logout
+
+void DKGroupManagementDlg::clearSelectionState()
+{
+    for (QTableWidget* table : {tableWidget_user, tableWidget_mac, tableWidget_operator})
+        clearTable(table);
+    treeWidget->clearSelection();
+    treeWidget->setCurrentItem(nullptr);
+    label_current_select->clear();
+    btn_editGroup->setEnabled(false);
+    btn_deleteGroup->setEnabled(false);
+    btn_sortGroup->setEnabled(false);
+}
+
+void DKGroupManagementDlg::on_btn_cancel_clicked()
+{
+    clearSelectionState();
+    reject();
+}
+
+void DKGroupManagementDlg::closeEvent(QCloseEvent* event)
+{
+    clearSelectionState();
+    QDialog::closeEvent(event);
+    reject();
+}
+
+void DKGroupManagementDlg::clearAll()
+{
+    clearSelectionState();
+    // Items that are taken out are deleted with their children.
+    while (treeWidget->topLevelItemCount() > 0)
+        delete treeWidget->takeTopLevelItem(0);
+    resetPending();
+    reject();
+}
+
+bool DKGroupManagementDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (qobject_cast<QDialog*>(watched) && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- cell widgets
+
+void DKGroupManagementDlg::setPasswordCell(QTableWidget* table, int row, int column, const QString& password)
+{
+    auto* cell = new QWidget;
+    auto* layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(4, 0, 4, 0);
+    auto* reveal = new QCheckBox(QCoreApplication::translate("DKGroupManagementDlg", "显示:"), cell);
+    auto* edit = new QLineEdit(password, cell);
+    edit->setReadOnly(true);
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setProperty("row", row);
+    layout->addWidget(reveal);
+    layout->addWidget(edit);
+    QObject::connect(reveal, &QCheckBox::stateChanged, edit, [table, edit](int state) {
+        table->selectRow(edit->property("row").toInt());
+        edit->setEchoMode(state == Qt::Checked ? QLineEdit::Normal : QLineEdit::Password);
+    });
+    table->setCellWidget(row, column, cell);
+}
+
+void DKGroupManagementDlg::setSwitchCell(QTableWidget* table, int row, int column, bool checked)
+{
+    auto* cell = new QWidget;
+    auto* layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(4, 2, 4, 2);
+    auto* sw = new DKSwitchBtn(cell);
+    sw->setProperty("row", row);
+    sw->setAttribute(Qt::WA_TransparentForMouseEvents);
+    sw->setFixedSize(44, 20);
+    sw->setChecked(checked);
+    layout->addWidget(sw, 0, Qt::AlignCenter);
+    table->setCellWidget(row, column, cell);
+}
+
+void DKGroupManagementDlg::setGroupButtonCell(int row, int column)
+{
+    auto* cell = new QWidget;
+    auto* layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(4, 0, 4, 0);
+    auto* button = new QPushButton(tr("选择分组"), cell);
+    button->setProperty("row", row);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, &DKGroupManagementDlg::selectGroupBtnClicked);
+    layout->addWidget(button);
+    tableWidget_user->setCellWidget(row, column, cell);
 }

@@ -51,6 +51,11 @@ void forEachEntry(DKTreeItem* root, Visit visit)
 
 } // namespace
 
+QString ZVCustomTreeView::scrollBarStyleSheet()
+{
+    return QLatin1String(kScrollBarStyle);
+}
+
 namespace treemenu {
 
 Menu build(TreeKind tree, RowKind row, int mode)

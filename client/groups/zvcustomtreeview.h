@@ -89,6 +89,9 @@ public:
     // The context menu: the kinds of this tree and of the row at an index.
     treemenu::TreeKind treeKind() const;
     static treemenu::RowKind rowKind(const QModelIndex& index);
+    // The thin scroll bars every group tree and table of the group windows
+    // share.
+    static QString scrollBarStyleSheet();
     // The menu for a right click on index, or null when none is shown; the
     // caller owns it. Each action carries its treemenu::Action as data.
     QMenu* contextMenuFor(const QModelIndex& index);

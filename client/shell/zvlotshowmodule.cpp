@@ -321,10 +321,9 @@ void ZVloTShowModule::initAfterLogin(int permissionValue, bool isAdmin, bool isS
     // A super administrator may always edit the OEE settings.
     if (m_isSuper)
         m_permissionValue |= RightOeeEdit;
-    if (m_groupManagementDlg) {
-        m_groupManagementDlg->setSuperAdmin(m_isSuper);
-        m_groupManagementDlg->setAdminColumnVisible(m_isSuper);
-    }
+    m_isAdmin = isAdmin;
+    if (m_groupManagementDlg)
+        m_groupManagementDlg->setLoginRights(m_isAdmin, m_isSuper);
     if (m_permissionValue & RightRemote) {
         QMap<QString, int> states;
         const QMap<QString, mac_record*>& macs = QDealCenter::instance()->macMap;
@@ -587,8 +586,7 @@ void ZVloTShowModule::on_toolBtn_groupManagement_clicked()
 {
     if (!m_groupManagementDlg) {
         m_groupManagementDlg = new DKGroupManagementDlg(nullptr);
-        m_groupManagementDlg->setAdminColumnVisible(m_isSuper);
-        m_groupManagementDlg->setSuperAdmin(m_isSuper);
+        m_groupManagementDlg->setLoginRights(m_isAdmin, m_isSuper);
     }
     m_groupManagementDlg->exec();
 }

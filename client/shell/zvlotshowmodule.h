@@ -137,6 +137,7 @@ private:
     ZVStatisticPage* m_statisticPage = nullptr;
     DKGroupManagementDlg* m_groupManagementDlg = nullptr;
     bool m_isSuper = false;
+    bool m_isAdmin = false;
     ZVPermissionPage* m_permissionPage = nullptr;
     ZVOEEWidgetModule m_oeeModule;
     ZVWorkshopManageModule m_workshopModule;

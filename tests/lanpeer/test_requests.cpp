@@ -317,3 +317,52 @@ TEST_F(PeerTest, AnswersFollowTheData)
             c.check(seed, after);
     }
 }
+
+// A refusal asked for by a test holds for the next request of its method
+// only: a reply with a result says false and nothing changes; a reply
+// without one is not sent.
+TEST_F(PeerTest, RefusedRequestsAreAnsweredFalseOrNotAtAll)
+{
+    const QString lv1 = QStringLiteral("二车间");
+    struct Case {
+        const char* what;
+        quint16 method;
+        std::function<void(ZVProtocolResolver&, const LanPeerSeed&)> send;
+        QList<ClientCall> (*replies)(const LanPeerSeed&);
+    };
+    const Case cases[] = {
+        {"move answered false", 0x0038,
+            [&](ZVProtocolResolver& r, const LanPeerSeed& s) { r.lanMoveMacToGroup({uuid(s, 0)}, lv1, QStringLiteral("D线")); },
+            [](const LanPeerSeed& s) {
+                return QList<ClientCall>{clientCall("setLanMoveMacToGroupResultCB", false, QStringList{uuid(s, 0)},
+                    QStringLiteral("二车间"), QStringLiteral("D线"))};
+            }},
+        {"rights switch answered false", 0x0018,
+            [](ZVProtocolResolver& r, const LanPeerSeed& s) { r.lanUpdateUserPermission(s.users.at(1).account, 0x1FC); },
+            [](const LanPeerSeed& s) {
+                return QList<ClientCall>{clientCall("setLanUpdateUserPermissionResultCB", false, s.users.at(1).account, 0x1FC)};
+            }},
+        {"rename not answered", 0x0014,
+            [&](ZVProtocolResolver& r, const LanPeerSeed&) { r.lanUpdateLv2GroupResponse(lv1, QStringLiteral("D线"), QStringLiteral("D9线")); },
+            [](const LanPeerSeed&) { return QList<ClientCall>{}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(restartPeer());
+        auto client = loggedInClient(adminAccount());
+        client->calls.clear();
+        peer->refuseNext(c.method);
+        c.send(client->resolver, seed);
+        client->resolver.lanLoadFilePrice();
+        ASSERT_FALSE(client->waitForCall("setLanLoadFilePriceResultCB").name.isEmpty());
+        QList<ClientCall> expected = c.replies(seed);
+        expected.append(clientCall("setLanLoadFilePriceResultCB", seed.priceFiles, seed.prices));
+        EXPECT_EQ(client->calls, expected);
+        const LanPeerSeed after = peer->data();
+        EXPECT_EQ(after.machines.at(0).lv2Name, seed.machines.at(0).lv2Name);
+        EXPECT_EQ(after.users.at(1).permissionValue, seed.users.at(1).permissionValue);
+        EXPECT_TRUE(after.hasGroup(lv1, QStringLiteral("D线")));
+        // The next request of the method is served again.
+        EXPECT_EQ(peer->log().entries(c.method).size(), 1);
+    }
+}

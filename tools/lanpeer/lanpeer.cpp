@@ -78,6 +78,17 @@ void lanpeer::recordRequest(LanPeerSession& session, quint16 method, quint8 flag
     emit session.peer->q->requestReceived(entry);
 }
 
+bool lanpeer::takeRefusal(LanPeerSession& session, quint16 method)
+{
+    QMap<quint16, int>& refusals = session.peer->refusals;
+    auto it = refusals.find(method);
+    if (it == refusals.end())
+        return false;
+    if (--it.value() <= 0)
+        refusals.erase(it);
+    return true;
+}
+
 QRecursiveMutex& lanpeer::dataMutex(LanPeerSession& session)
 {
     return session.peer->dataMutex;
@@ -433,6 +444,12 @@ void LanPeer::setTransferPace(int chunksPerTick, int tickMs)
         else
             d->paceTimer->stop();
     });
+}
+
+void LanPeer::refuseNext(quint16 method)
+{
+    QMutexLocker lock(&d->dataMutex);
+    ++d->refusals[method];
 }
 
 void LanPeer::failNextTasks(int n)

@@ -155,6 +155,13 @@ public:
     // pushed.
     void setLiveInterval(int intervalMs);
     int pushLiveRound();
+
+    // The next request of this method id is refused: where its reply carries
+    // a result, the reply says false and nothing changes; where it carries
+    // none (group add, rename, remove and sort, account add), no reply and
+    // no announcement comes. Counts add up when called repeatedly.
+    void refuseNext(quint16 method);
+
     // Stops listening and drops every connection.
     void stop();
 

@@ -33,6 +33,12 @@ void dropRights(LanPeerSeed& data, const QString& uuid, const QStringList& users
         data.permissions.end());
 }
 
+// Rights go to client accounts and to the machines' own users.
+bool mayHoldRights(LanPeerPrivate* p, const QString& user)
+{
+    return p->user(user) || LanPeerSeed::isMachineUser(user);
+}
+
 void sendRights(LanPeerSession& s, bool ok, const QString& uuid)
 {
     s.resolver().lanSetPermissionResult(ok, uuid, rightsOf(s.peer->data, uuid));
@@ -44,7 +50,7 @@ void onQueryPermission(LanPeerSession& s, const QStringList& uuids)
     const LanPeerSeed& data = s.peer->data;
     QList<mac_user_power> rows;
     for (const QString& uuid : uuids) {
-        const mac_info* m = data.machine(uuid);
+        const mac_info* m = s.refusing ? nullptr : data.machine(uuid);
         if (!m)
             continue;
         for (mac_user_power right : data.permissions) {
@@ -61,21 +67,25 @@ void onAddPermission(LanPeerSession& s, const QStringList& uuids, const QString&
 {
     LanPeerPrivate* p = s.peer;
     for (const QString& uuid : uuids) {
-        const bool ok = p->machine(uuid) && p->user(user);
+        const bool ok = !s.refusing && p->machine(uuid) && mayHoldRights(p, user);
         if (ok)
             setRight(p->data, uuid, user, powerValue);
         sendRights(s, ok, uuid);
     }
 }
 
-// Each listed account's rights on the machine give way to newUser's.
+// Each listed account's rights on the machine give way to newUser's; an
+// empty newUser keeps every listed account and gives each the new rights.
 void onEditPermission(LanPeerSession& s, const QMap<QString, QStringList>& mapMacAccounts, const QString& newUser,
     unsigned int powerValue)
 {
     LanPeerPrivate* p = s.peer;
     for (auto it = mapMacAccounts.cbegin(); it != mapMacAccounts.cend(); ++it) {
-        const bool ok = p->machine(it.key()) && p->user(newUser);
-        if (ok) {
+        const bool ok = !s.refusing && p->machine(it.key()) && (newUser.isEmpty() || mayHoldRights(p, newUser));
+        if (ok && newUser.isEmpty()) {
+            for (const QString& user : it.value())
+                setRight(p->data, it.key(), user, powerValue);
+        } else if (ok) {
             dropRights(p->data, it.key(), it.value());
             setRight(p->data, it.key(), newUser, powerValue);
         }
@@ -87,7 +97,7 @@ void onDelPermission(LanPeerSession& s, const QMap<QString, QStringList>& mapMac
 {
     LanPeerPrivate* p = s.peer;
     for (auto it = mapMacAccounts.cbegin(); it != mapMacAccounts.cend(); ++it) {
-        const bool ok = p->machine(it.key()) != nullptr;
+        const bool ok = !s.refusing && p->machine(it.key()) != nullptr;
         if (ok)
             dropRights(p->data, it.key(), it.value());
         sendRights(s, ok, it.key());

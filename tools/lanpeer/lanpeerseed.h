@@ -204,6 +204,10 @@ struct LanPeerSeed {
 
     const user_info* user(const QString& account) const;
     const mac_info* machine(const QString& uuid) const;
+
+    // Machine users log in on the machines' screens with an 11-digit phone
+    // number; they hold rights on machines without being client accounts.
+    static bool isMachineUser(const QString& account);
     const operator_user* findOperator(const QString& user) const;
     bool hasGroup(const QString& lv1Name, const QString& lv2Name) const;
     QStringList operatorUsers() const;

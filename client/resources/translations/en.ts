@@ -300,6 +300,424 @@
         <source>分组管理</source>
         <translation>Groups</translation>
     </message>
+    <message>
+        <source>当前所选项：</source>
+        <translation>Selected:</translation>
+    </message>
+    <message>
+        <source>新建分组</source>
+        <translation>New group</translation>
+    </message>
+    <message>
+        <source>修改分组名</source>
+        <translation>Rename group</translation>
+    </message>
+    <message>
+        <source>删除分组</source>
+        <translation>Delete group</translation>
+    </message>
+    <message>
+        <source>分组排序</source>
+        <translation>Sort groups</translation>
+    </message>
+    <message>
+        <source>用户列表</source>
+        <translation>Users</translation>
+    </message>
+    <message>
+        <source>设备列表</source>
+        <translation>Machines</translation>
+    </message>
+    <message>
+        <source>操作员列表</source>
+        <translation>Operators</translation>
+    </message>
+    <message>
+        <source>注意：</source>
+        <translation>Note:</translation>
+    </message>
+    <message>
+        <source>  1.管理员拥有分组管理的全部功能。</source>
+        <translation>  1. Administrators may use every group function.</translation>
+    </message>
+    <message>
+        <source>  2.双击 用户名 栏下的账号或 昵称 栏，可进行编辑修改用户账号。</source>
+        <translation>  2. Double-click an account or a nickname to edit the account.</translation>
+    </message>
+    <message>
+        <source>  3.密码 栏下的“显示”勾选可显示对应账号的密码，也可进行密码修改编辑。</source>
+        <translation>  3. Tick "Show" in the password column to see the password; it can be edited too.</translation>
+    </message>
+    <message>
+        <source>新建用户</source>
+        <translation>New user</translation>
+    </message>
+    <message>
+        <source>删除用户</source>
+        <translation>Delete users</translation>
+    </message>
+    <message>
+        <source>添加用户到当前组</source>
+        <translation>Add users to this group</translation>
+    </message>
+    <message>
+        <source>移动到其他分组</source>
+        <translation>Move to another group</translation>
+    </message>
+    <message>
+        <source>加载全部用户</source>
+        <translation>All users</translation>
+    </message>
+    <message>
+        <source>昵称</source>
+        <translation>Nickname</translation>
+    </message>
+    <message>
+        <source>账号</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>管理员</source>
+        <translation>Administrator</translation>
+    </message>
+    <message>
+        <source>分组权限</source>
+        <translation>Groups</translation>
+    </message>
+    <message>
+        <source>数据统计</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>日志统计</source>
+        <translation>Logs</translation>
+    </message>
+    <message>
+        <source>文件管理</source>
+        <translation>Files</translation>
+    </message>
+    <message>
+        <source>远程监控</source>
+        <translation>Remote</translation>
+    </message>
+    <message>
+        <source>OEE 编辑</source>
+        <translation>OEE edit</translation>
+    </message>
+    <message>
+        <source>OEE 读取</source>
+        <translation>OEE read</translation>
+    </message>
+    <message>
+        <source>设备权限</source>
+        <translation>Machine rights</translation>
+    </message>
+    <message>
+        <source>  1.若要使用排序功能，请先在左侧选择分组，然后再对分组内的设备进行排序，通过选择设备后进行上移、下移操作</source>
+        <translation>  1. To sort, choose a group on the left, select a machine and move it up or down,</translation>
+    </message>
+    <message>
+        <source>      最后点击保存.</source>
+        <translation>      then press Save.</translation>
+    </message>
+    <message>
+        <source>2.双击表中的 设备名称栏，可对设备修改别名，前提：当前设备必须在线。</source>
+        <translation>2. Double-click a machine name to rename the machine; it must be online.</translation>
+    </message>
+    <message>
+        <source>加载全部设备</source>
+        <translation>All machines</translation>
+    </message>
+    <message>
+        <source>添加设备到当前组</source>
+        <translation>Add machines to this group</translation>
+    </message>
+    <message>
+        <source>删除设备</source>
+        <translation>Delete machines</translation>
+    </message>
+    <message>
+        <source>搜索设备名称</source>
+        <translation>Search machine names</translation>
+    </message>
+    <message>
+        <source>搜索下一个</source>
+        <translation>Find next</translation>
+    </message>
+    <message>
+        <source>从头搜索</source>
+        <translation>Find from top</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>设备地址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>设备名称</source>
+        <translation>Machine</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>  1.用户名为用户在屏上输入用于登录的字符串，在软件中无法修改，仅可修改昵称。</source>
+        <translation>  1. The user name is what the operator types on the screen; only the nickname can be changed here.</translation>
+    </message>
+    <message>
+        <source>  2.相关设备表示该用户在对应设备登录过，当相关设备项为空时，表示该用户暂无在任何设备中加工。</source>
+        <translation>  2. Machines listed are those the operator logged in on; none means the operator has not worked yet.</translation>
+    </message>
+    <message>
+        <source>  3.双击表格中的昵称列，可对昵称进行编辑修改。</source>
+        <translation>  3. Double-click a nickname to edit it.</translation>
+    </message>
+    <message>
+        <source>新建操作员</source>
+        <translation>New operator</translation>
+    </message>
+    <message>
+        <source>删除操作员</source>
+        <translation>Delete operators</translation>
+    </message>
+    <message>
+        <source>添加操作员到当前组</source>
+        <translation>Add operators to this group</translation>
+    </message>
+    <message>
+        <source>加载全部操作员</source>
+        <translation>All operators</translation>
+    </message>
+    <message>
+        <source>导出操作员列表</source>
+        <translation>Export operators</translation>
+    </message>
+    <message>
+        <source>导入操作员列表</source>
+        <translation>Import operators</translation>
+    </message>
+    <message>
+        <source>搜索昵称</source>
+        <translation>Search nicknames</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>User name</translation>
+    </message>
+    <message>
+        <source>限制登录</source>
+        <translation>Login limited</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>显示:</source>
+        <translation>Show:</translation>
+    </message>
+    <message>
+        <source>选择分组</source>
+        <translation>Groups...</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>添加成功</source>
+        <translation>Added</translation>
+    </message>
+    <message>
+        <source>修改成功</source>
+        <translation>Renamed</translation>
+    </message>
+    <message>
+        <source>删除成功</source>
+        <translation>Deleted</translation>
+    </message>
+    <message>
+        <source>排序成功</source>
+        <translation>Order saved</translation>
+    </message>
+    <message>
+        <source>更新成功</source>
+        <translation>Updated</translation>
+    </message>
+    <message>
+        <source>更新失败</source>
+        <translation>Update failed</translation>
+    </message>
+    <message>
+        <source>新增分组</source>
+        <translation>Adding the group</translation>
+    </message>
+    <message>
+        <source>正在同步至数据中...</source>
+        <translation>Saving the order...</translation>
+    </message>
+    <message>
+        <source>删除 %1 以及其下的所有内容?</source>
+        <translation>Delete %1 and everything in it?</translation>
+    </message>
+    <message>
+        <source>正在删除分组</source>
+        <translation>Deleting the group</translation>
+    </message>
+    <message>
+        <source>请选择要移动的用户</source>
+        <translation>Please select the users to move</translation>
+    </message>
+    <message>
+        <source>请选择要移动的设备</source>
+        <translation>Please select the machines to move</translation>
+    </message>
+    <message>
+        <source>请选择要移动的操作员</source>
+        <translation>Please select the operators to move</translation>
+    </message>
+    <message>
+        <source>%1 已经登录并产生数据，无法删除</source>
+        <translation>%1 has logged in and has data; it cannot be deleted</translation>
+    </message>
+    <message>
+        <source>请选择要删除的项</source>
+        <translation>Please select what to delete</translation>
+    </message>
+    <message>
+        <source>确认删除?</source>
+        <translation>Delete?</translation>
+    </message>
+    <message>
+        <source>正在删除...</source>
+        <translation>Deleting...</translation>
+    </message>
+    <message>
+        <source>删除%1</source>
+        <translation>Delete: %1</translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>done</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>是否要保存并更新到数据?</source>
+        <translation>Save the new order?</translation>
+    </message>
+    <message>
+        <source>正在更新数据库</source>
+        <translation>Saving</translation>
+    </message>
+    <message>
+        <source>添加用户</source>
+        <translation>New user</translation>
+    </message>
+    <message>
+        <source>等待结果.....</source>
+        <translation>Waiting for the answer.....</translation>
+    </message>
+    <message>
+        <source>添加%1</source>
+        <translation>Add: %1</translation>
+    </message>
+    <message>
+        <source>更新%1</source>
+        <translation>Update: %1</translation>
+    </message>
+    <message>
+        <source>正在新增操作员....</source>
+        <translation>Adding the operator....</translation>
+    </message>
+    <message>
+        <source>新增操作员%1</source>
+        <translation>New operator: %1</translation>
+    </message>
+    <message>
+        <source>注意</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>若当前所选分组不为空, 则将导入到指定分组;
+若当前所选分组为空,则导入到最后一个分组 %1 中.</source>
+        <translation>With a group selected the operators go into it;
+without one they go into the last group, %1.</translation>
+    </message>
+    <message>
+        <source>选择文件导入</source>
+        <translation>Choose the file to import</translation>
+    </message>
+    <message>
+        <source>正在导入……</source>
+        <translation>Importing...</translation>
+    </message>
+    <message>
+        <source>文件无法导入</source>
+        <translation>The file cannot be imported</translation>
+    </message>
+    <message>
+        <source>文件为空</source>
+        <translation>The file is empty</translation>
+    </message>
+    <message>
+        <source>第%1行格式错误</source>
+        <translation>Row %1 is not in the expected form</translation>
+    </message>
+    <message>
+        <source>导入文件%1</source>
+        <translation>Import: %1</translation>
+    </message>
+    <message>
+        <source>存为</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>正在导出……</source>
+        <translation>Exporting...</translation>
+    </message>
+    <message>
+        <source>文件无法导出</source>
+        <translation>The file cannot be exported</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>文件已经导出，是否马上打开?</source>
+        <translation>The file was exported. Open it now?</translation>
+    </message>
 </context>
 <context>
     <name>DKProgressBar</name>

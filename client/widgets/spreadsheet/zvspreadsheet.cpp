@@ -133,6 +133,7 @@ struct ZVSpreadsheet::Private {
     std::vector<ZVCellLook> looks;
     int current = -1;
     int active = 0;
+    bool ownerOnly = false;
     // reading
     QHash<quint64, QVariant> cells;
     int minRow = 0, minCol = 0, maxRow = 0, maxCol = 0;
@@ -343,6 +344,11 @@ bool ZVSpreadsheet::Private::writeTo(const QString& fileName)
     return ok;
 }
 
+void ZVSpreadsheet::setOwnerOnly(bool ownerOnly)
+{
+    d->ownerOnly = ownerOnly;
+}
+
 bool ZVSpreadsheet::save(const QString& path)
 {
     d->error.clear();
@@ -357,10 +363,14 @@ bool ZVSpreadsheet::save(const QString& path)
     tmp.close();
     if (!d->writeTo(tmpName))
         return false;
-    // The new file gets the old file's permissions, or the usual ones.
-    QFile::setPermissions(tmpName, target.exists() ? QFile::permissions(path)
-                                                   : QFile::ReadOwner | QFile::WriteOwner
-                                                         | QFile::ReadGroup | QFile::ReadOther);
+    // The new file gets the old file's permissions, or the usual ones; an
+    // owner-only file keeps the temporary file's 0600 from the start.
+    if (!d->ownerOnly)
+        QFile::setPermissions(tmpName, target.exists() ? QFile::permissions(path)
+                                                       : QFile::ReadOwner | QFile::WriteOwner
+                                                             | QFile::ReadGroup | QFile::ReadOther);
+    else
+        QFile::setPermissions(tmpName, QFile::ReadOwner | QFile::WriteOwner);
     // rename() replaces the target in one step, so a reader never sees half
     // a file and a failure leaves the old one.
     if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {

@@ -57,6 +57,9 @@ public:
     // Writes a temporary file beside path and renames it over path only when
     // complete. A workbook with no sheet gets one empty sheet.
     bool save(const QString& path);
+    // The next saves make a file only its owner may read and write (0600),
+    // also when they replace one: for workbooks that hold secrets.
+    void setOwnerOnly(bool ownerOnly);
 
     // ---- reading ----
     bool open(const QString& path, const Limits& limits = Limits());

@@ -1,0 +1,288 @@
+// The group management window's operators tab: one row per operator with
+// its password behind a reveal box and its login limit; adding and editing
+// operators, and the operator list file. Reading and writing the file run
+// on the global thread pool while the busy indicator's loop waits for them;
+// the export writes a snapshot of the table taken here, on the GUI thread.
+#include "dkgroupmanagementdlg.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "dkmodalseam.h"
+#include "dkswitchbtn.h"
+#include "groupmanagementeditdlg.h"
+#include "operatorlistfile.h"
+#include "qdealcenter.h"
+#include "utils.h"
+
+namespace {
+
+const char kFileFilter[] = "EXCEL(*.xlsx *.xls)";
+
+template <typename T>
+T* cellChild(QTableWidget* table, int row, int column)
+{
+    QWidget* cell = table->cellWidget(row, column);
+    return cell ? cell->findChild<T*>() : nullptr;
+}
+
+QTableWidgetItem* centred(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return item;
+}
+
+// Runs a task on the global pool and waits in the busy indicator's loop
+// until it finished; the indicator ends when it does.
+template <typename T, typename F>
+T runInBackground(const QString& title, const QString& text, F task)
+{
+    QFutureWatcher<T> watcher;
+    QObject::connect(&watcher, &QFutureWatcher<T>::finished, [] { Utils::instance()->endProBar(); });
+    watcher.setFuture(QtConcurrent::run(task));
+    if (!watcher.isFinished())
+        Utils::instance()->startProBar(title, text);
+    watcher.waitForFinished();
+    return watcher.result();
+}
+
+} // namespace
+
+void DKGroupManagementDlg::addOperatorToTable(int row, const QString& user)
+{
+    const operator_record* op = QDealCenter::instance()->operatorMap.value(user);
+    if (!op)
+        return;
+    const QSignalBlocker block(tableWidget_operator);
+    tableWidget_operator->insertRow(row);
+    QTableWidgetItem* userItem = centred(user);
+    userItem->setForeground(Qt::gray);
+    tableWidget_operator->setItem(row, 0, userItem);
+    tableWidget_operator->setItem(row, 1, centred(op->name));
+    setPasswordCell(tableWidget_operator, row, 2, op->password);
+    setSwitchCell(tableWidget_operator, row, 3, op->isLimitLogin);
+    tableWidget_operator->resizeColumnToContents(2);
+    tableWidget_operator->resizeRowsToContents();
+}
+
+void DKGroupManagementDlg::on_btn_addOperator_clicked()
+{
+    if (!maySend(AdminRight))
+        return;
+    const QDealCenter* c = QDealCenter::instance();
+    GroupManagementEditDlg dialog;
+    dialog.setNewOperatorMode(c->lv1Names, c->operatorUsers);
+    connectLv2Choices(dialog);
+    if (const QTreeWidgetItem* item = treeWidget->currentItem()) {
+        dialog.setLv1Name(item->parent() ? item->parent()->text(0) : item->text(0));
+        if (item->parent())
+            dialog.setLv2Name(item->text(0));
+    }
+    if (runEditor(dialog) != QDialog::Accepted || !maySend(AdminRight))
+        return;
+    isAddingOperator = true;
+    QDealCenter::instance()->addOperatorUser(QString(), dialog.getLv1Name(), dialog.getLv2Name(),
+                                             dialog.getUserOrMacname(), dialog.getOperatorName(),
+                                             dialog.getPwdOruuid());
+    runBusy(&isAddingOperator, tr("提示"), tr("正在新增操作员...."));
+}
+
+void DKGroupManagementDlg::addOperatorUserResult(bool result, const QString& user, const QString& lv1Name,
+                                                 const QString& lv2Name)
+{
+    if (result) {
+        const QString caption = label_current_select->text();
+        if (caption.isEmpty() || caption == QStringLiteral("%1-%2").arg(lv1Name, lv2Name)) {
+            if (findRow(tableWidget_operator, 0, user) < 0)
+                addOperatorToTable(tableWidget_operator->rowCount(), user);
+        }
+    }
+    if (takeFlag(&isAddingOperator))
+        message(tr("提示"), tr("新增操作员%1").arg(result ? tr("成功") : tr("失败")));
+}
+
+void DKGroupManagementDlg::updateOperator(QTableWidgetItem* item)
+{
+    if (!item || !maySend(AdminRight))
+        return;
+    const QString user = textAt(tableWidget_operator, item->row(), 0);
+    const operator_record* op = QDealCenter::instance()->operatorMap.value(user);
+    if (!op)
+        return;
+    GroupManagementEditDlg dialog;
+    connectLv2Choices(dialog);
+    const QString oldName = op->name;
+    const QString oldPassword = op->password;
+    const bool oldLimit = op->isLimitLogin;
+    dialog.setEditOperatorMode(QDealCenter::instance()->operatorUsers, user, oldName, oldPassword, op->lv1Name,
+                               op->lv2Name, oldLimit);
+    if (runEditor(dialog) != QDialog::Accepted || !maySend(AdminRight))
+        return;
+    isUpdatingOperator = true;
+    QDealCenter::instance()->updateOperator(QString(), user, oldName, dialog.getOperatorName(), oldPassword,
+                                            dialog.getPwdOruuid(), oldLimit, dialog.isSetAdmin());
+}
+
+void DKGroupManagementDlg::updateOperatorResult(bool result, const QString& user, const QString& oldName,
+                                                const QString& newName, const QString& oldPassword,
+                                                const QString& newPassword, bool isLimitLogin,
+                                                bool newIsLimitLogin)
+{
+    takeFlag(&isUpdatingOperator);
+    if (tabWidget->currentIndex() != 2)
+        return;
+    const int row = findRow(tableWidget_operator, 0, user);
+    if (row < 0)
+        return;
+    const QString name = result ? newName : oldName;
+    const QString password = result ? newPassword : oldPassword;
+    const bool limit = result ? newIsLimitLogin : isLimitLogin;
+    const QSignalBlocker block(tableWidget_operator);
+    if (QTableWidgetItem* item = tableWidget_operator->item(row, 1); item && item->text() != name)
+        item->setText(name);
+    if (auto* edit = cellChild<QLineEdit>(tableWidget_operator, row, 2); edit && edit->text() != password)
+        edit->setText(password);
+    if (auto* sw = cellChild<DKSwitchBtn>(tableWidget_operator, row, 3); sw && sw->checked != limit)
+        sw->setChecked(limit);
+}
+
+void DKGroupManagementDlg::on_tableWidget_operator_cellClicked(int row, int column)
+{
+    if (column > 1)
+        updateOperator(tableWidget_operator->item(row, 0));
+}
+
+// ---- the operator list file
+
+QPair<QString, QString> DKGroupManagementDlg::importTarget() const
+{
+    const QPair<QString, QString> shown = currentLv2Group();
+    if (!shown.first.isEmpty())
+        return shown;
+    QPair<QString, QString> last;
+    for (int i = 0; i < treeWidget->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* lv1 = treeWidget->topLevelItem(i);
+        last.first = lv1->text(0);
+        for (int c = 0; c < lv1->childCount(); ++c)
+            last.second = lv1->child(c)->text(0);
+    }
+    return last;
+}
+
+void DKGroupManagementDlg::on_btn_importOperators_clicked()
+{
+    if (!maySend(AdminRight))
+        return;
+    // The notice names the tree's last group, where a file goes when no
+    // level-2 group is selected.
+    QPair<QString, QString> last;
+    for (int i = 0; i < treeWidget->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* lv1 = treeWidget->topLevelItem(i);
+        last.first = lv1->text(0);
+        for (int c = 0; c < lv1->childCount(); ++c)
+            last.second = lv1->child(c)->text(0);
+    }
+    message(tr("注意"), tr("若当前所选分组不为空, 则将导入到指定分组;\n若当前所选分组为空,则导入到最后一个分组 %1 中.")
+                            .arg(QStringLiteral("%1-%2").arg(last.first, last.second)));
+    const QString path = DKModalSeam::current()->openFileName(
+        this, tr("选择文件导入"), exportDir.isEmpty() ? QDir::currentPath() : exportDir, QLatin1String(kFileFilter));
+    if (path.isEmpty())
+        return;
+    const operatorlist::ReadResult read = runInBackground<operatorlist::ReadResult>(
+        tr("提示"), tr("正在导入……"), [path] { return operatorlist::read(path); });
+    switch (read.status) {
+    case operatorlist::ReadResult::Unreadable:
+        message(tr("失败"), tr("文件无法导入") + QLatin1Char('\n') + read.reason);
+        return;
+    case operatorlist::ReadResult::Empty:
+        message(tr("失败"), tr("文件为空"));
+        return;
+    case operatorlist::ReadResult::BadRow:
+        message(tr("失败"), tr("第%1行格式错误").arg(read.badRow));
+        return;
+    case operatorlist::ReadResult::Ok:
+        break;
+    }
+    const QPair<QString, QString> target = importTarget();
+    if (!maySend(AdminRight))
+        return;
+    QVariantList rows;
+    rows.reserve(read.rows.size());
+    for (const QStringList& cells : read.rows)
+        rows.append(QVariantList{cells.value(0), cells.value(1), cells.value(2), target.first, target.second});
+    QMetaObject::invokeMethod(QDealCenter::instance(), "addOperatorUsers", Q_ARG(QString, QString()),
+                              Q_ARG(QVariantList, rows));
+}
+
+void DKGroupManagementDlg::addOperatorUsersResult(bool result, const QVariantList&)
+{
+    if (result) {
+        if (!label_current_select->text().isEmpty()) {
+            QTreeWidgetItem* item = treeWidget->currentItem();
+            if (item && item->parent() && tabWidget->currentIndex() == 2) {
+                clearTable(tableWidget_operator);
+                loadItemByGroup(2, item->parent()->text(0), item->text(0));
+            }
+        } else if (QTreeWidgetItem* lv1 = treeWidget->topLevelItem(treeWidget->topLevelItemCount() - 1)) {
+            if (lv1->childCount() > 0) {
+                QTreeWidgetItem* last = lv1->child(lv1->childCount() - 1);
+                treeWidget->setCurrentItem(last);
+                label_current_select->setText(QStringLiteral("%1-%2").arg(lv1->text(0), last->text(0)));
+                on_treeWidget_itemClicked(last, 0);
+            }
+        }
+    }
+    message(tr("提示"), tr("导入文件%1").arg(result ? tr("成功") : tr("失败")));
+}
+
+void DKGroupManagementDlg::on_btn_exportOperators_clicked()
+{
+    const QString proposed = exportDir + tr("操作员列表");
+    const QString path =
+        DKModalSeam::current()->saveFileName(this, tr("存为"), proposed, QLatin1String("EXCEL(*.xlsx)"));
+    if (path.isEmpty())
+        return;
+    // The table's texts, taken here: widgets belong to the GUI thread.
+    const QStringList header{tableWidget_operator->horizontalHeaderItem(0)->text(),
+                             tableWidget_operator->horizontalHeaderItem(1)->text(),
+                             tableWidget_operator->horizontalHeaderItem(2)->text()};
+    QList<QStringList> rows;
+    rows.reserve(tableWidget_operator->rowCount());
+    for (int row = 0; row < tableWidget_operator->rowCount(); ++row) {
+        const auto* password = cellChild<QLineEdit>(tableWidget_operator, row, 2);
+        rows.append(QStringList{textAt(tableWidget_operator, row, 0), textAt(tableWidget_operator, row, 1),
+                                password ? password->text() : QString()});
+    }
+    QString target = QDir::toNativeSeparators(path);
+    if (QFileInfo(target).suffix().isEmpty())
+        target += QStringLiteral(".xlsx");
+    const bool ok = runInBackground<bool>(tr("提示"), tr("正在导出……"), [target, header, rows] {
+        return operatorlist::write(target, header, rows, nullptr);
+    });
+    exportOperatorsFinished(target, ok);
+}
+
+void DKGroupManagementDlg::exportOperatorsFinished(const QString& path, bool ok)
+{
+    Utils::instance()->endProBar();
+    if (!ok) {
+        message(tr("失败"), tr("文件无法导出"));
+        return;
+    }
+    const QString dir = QDir::fromNativeSeparators(path).left(QDir::fromNativeSeparators(path).lastIndexOf('/') + 1);
+    if (dir != exportDir)
+        exportDir = dir;
+    if (Utils::instance()->messageBoxAndResult(tr("完成"), tr("文件已经导出，是否马上打开?"), tr("确定"), tr("取消")))
+        DKModalSeam::current()->openUrl(QUrl::fromLocalFile(path));
+}

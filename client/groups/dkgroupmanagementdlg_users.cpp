@@ -1,0 +1,272 @@
+// The group management window's users tab: one row per client account with
+// its password behind a reveal box, its administrator flag, its group
+// permission button and seven rights switches. Accounts are the super
+// administrator's alone.
+#include "dkgroupmanagementdlg.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include "dkgroupselectdlg.h"
+#include "dkmodalseam.h"
+#include "dkswitchbtn.h"
+#include "groupmanagementeditdlg.h"
+#include "qdealcenter.h"
+#include "utils.h"
+
+namespace {
+
+constexpr int kFirstRightColumn = 5;
+constexpr int kLastRightColumn = 11;
+// Bits 2 to 8 of an account's rights, shown in columns 5 to 11.
+constexpr int kShownRights = 0x1FC;
+constexpr int kOeeEdit = 0x40;
+constexpr int kOeeReadColumn = 10;
+
+int bitOfColumn(int column)
+{
+    return 1 << (column - 3);
+}
+
+template <typename T>
+T* cellChild(QTableWidget* table, int row, int column)
+{
+    QWidget* cell = table->cellWidget(row, column);
+    return cell ? cell->findChild<T*>() : nullptr;
+}
+
+QTableWidgetItem* textItem(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return item;
+}
+
+} // namespace
+
+void DKGroupManagementDlg::addUserToTable(int row, const QString& account)
+{
+    const user_record* user = QDealCenter::instance()->userMap.value(account);
+    if (!user)
+        return;
+    const QSignalBlocker block(tableWidget_user);
+    tableWidget_user->insertRow(row);
+    tableWidget_user->setItem(row, 0, textItem(user->name));
+    QTableWidgetItem* accountItem = textItem(account);
+    if (account == QLatin1String("admin"))
+        accountItem->setForeground(Qt::red);
+    tableWidget_user->setItem(row, 1, accountItem);
+    setPasswordCell(tableWidget_user, row, 2, user->password);
+    setSwitchCell(tableWidget_user, row, 3, user->isAdmin);
+    setGroupButtonCell(row, 4);
+    for (int column = kFirstRightColumn; column <= kLastRightColumn; ++column)
+        setSwitchCell(tableWidget_user, row, column, user->permissionValue & bitOfColumn(column));
+    tableWidget_user->resizeColumnToContents(2);
+    tableWidget_user->resizeRowsToContents();
+}
+
+void DKGroupManagementDlg::on_btn_addUser_clicked()
+{
+    if (!maySend(SuperRight))
+        return;
+    const QDealCenter* c = QDealCenter::instance();
+    GroupManagementEditDlg dialog;
+    dialog.setNewUserMode(c->lv1Names, c->userAccounts);
+    connectLv2Choices(dialog);
+    if (const QTreeWidgetItem* item = treeWidget->currentItem()) {
+        dialog.setLv1Name(item->parent() ? item->parent()->text(0) : item->text(0));
+        if (item->parent())
+            dialog.setLv2Name(item->text(0));
+    }
+    if (runEditor(dialog) != QDialog::Accepted || !maySend(SuperRight))
+        return;
+    QDealCenter::instance()->addUser(QString(), dialog.getUserOrMacname(), dialog.getOperatorName(),
+                                     dialog.getPwdOruuid(), dialog.getLv1Name(), dialog.getLv2Name(),
+                                     dialog.isSetAdmin());
+    runBusy(&isAddingUser, tr("添加用户"), tr("等待结果....."));
+}
+
+void DKGroupManagementDlg::addClientResult(bool result, const QString& account, const QString& lv1Name,
+                                           const QString& lv2Name)
+{
+    const QPair<QString, QString> shown = currentLv2Group();
+    if (shown.first == lv1Name && shown.second == lv2Name && !shown.first.isEmpty()) {
+        clearTable(tableWidget_user);
+        loadItemByGroup(0, lv1Name, lv2Name);
+    } else if (label_current_select->text().isEmpty()) {
+        addUserToTable(tableWidget_user->rowCount(), account);
+    }
+    if (takeFlag(&isAddingUser))
+        message(tr("提示"), tr("添加%1").arg(result ? tr("成功") : tr("失败")));
+}
+
+void DKGroupManagementDlg::userItemDoubleClicked(QTableWidgetItem* item)
+{
+    if (!item || item->column() > 1)
+        return;
+    updateClient(textAt(tableWidget_user, item->row(), 1));
+}
+
+void DKGroupManagementDlg::updateClient(const QString& account)
+{
+    if (!maySend(SuperRight))
+        return;
+    const QDealCenter* c = QDealCenter::instance();
+    const user_record* user = c->userMap.value(account);
+    if (!user)
+        return;
+    GroupManagementEditDlg dialog;
+    connectLv2Choices(dialog);
+    // Copies: the record may change while the dialog runs.
+    const QString oldName = user->name;
+    const QString oldPassword = user->password;
+    const bool oldIsAdmin = user->isAdmin;
+    dialog.setEditUserMode(c->userAccounts, account, oldName, oldPassword, user->lv1Name, user->lv2Name, oldIsAdmin);
+    if (runEditor(dialog) != QDialog::Accepted || !maySend(SuperRight))
+        return;
+    isUpdatingClient = true;
+    QDealCenter::instance()->updateClient(account, dialog.getOperatorName(), oldName, dialog.getUserOrMacname(),
+                                          oldPassword, dialog.getPwdOruuid(), oldIsAdmin, dialog.isSetAdmin());
+}
+
+void DKGroupManagementDlg::updateClientResult(bool result, const QString& oldAccount, const QString& newAccount,
+                                              const QString& oldName, const QString& newName,
+                                              const QString& oldPassword, const QString& newPassword,
+                                              bool oldIsAdmin, bool isAdminNow)
+{
+    const bool mine = isUpdatingClient;
+    isUpdatingClient = false;
+    if (!result) {
+        if (mine)
+            message(tr("提示"), tr("更新%1").arg(tr("失败")));
+        return;
+    }
+    const int row = findRow(tableWidget_user, 1, oldAccount);
+    if (row >= 0) {
+        const QSignalBlocker block(tableWidget_user);
+        QTableWidgetItem* accountItem = tableWidget_user->item(row, 1);
+        if (oldAccount != newAccount && accountItem->text() != newAccount) {
+            accountItem->setText(newAccount);
+            accountItem->setForeground(newAccount == QLatin1String("admin") ? QBrush(Qt::red) : QBrush());
+        }
+        QTableWidgetItem* nameItem = tableWidget_user->item(row, 0);
+        if (oldName != newName && nameItem && nameItem->text() != newName)
+            nameItem->setText(newName);
+        auto* password = cellChild<QLineEdit>(tableWidget_user, row, 2);
+        if (oldPassword != newPassword && password && password->text() != newPassword) {
+            password->setText(newPassword);
+            password->adjustSize();
+        }
+        auto* adminSwitch = cellChild<DKSwitchBtn>(tableWidget_user, row, 3);
+        if (oldIsAdmin != isAdminNow && adminSwitch)
+            adminSwitch->setChecked(isAdminNow);
+    }
+    if (mine)
+        message(tr("提示"), tr("更新%1").arg(tr("成功")));
+}
+
+void DKGroupManagementDlg::setUserRowSwitches(int row, int permissionValue)
+{
+    for (int column = kFirstRightColumn; column <= kLastRightColumn; ++column) {
+        if (auto* sw = cellChild<DKSwitchBtn>(tableWidget_user, row, column))
+            sw->setChecked(permissionValue & bitOfColumn(column));
+    }
+}
+
+void DKGroupManagementDlg::on_tableWidget_user_cellClicked(int row, int column)
+{
+    const QString account = textAt(tableWidget_user, row, 1);
+    if (account == QLatin1String("admin") || column > kLastRightColumn)
+        return;
+    if (column <= 1)
+        return;
+    if (column == 2 || column == 3) {
+        updateClient(account);
+        return;
+    }
+    if (column == 4) {
+        if (auto* button = cellChild<QPushButton>(tableWidget_user, row, 4))
+            button->click();
+        return;
+    }
+    if (!maySend(SuperRight))
+        return;
+    const user_record* user = QDealCenter::instance()->userMap.value(account);
+    auto* sw = cellChild<DKSwitchBtn>(tableWidget_user, row, column);
+    if (!user || !sw)
+        return;
+    const bool on = !sw->checked;
+    sw->setChecked(on);
+    if (on && bitOfColumn(column) == kOeeEdit) {
+        if (auto* read = cellChild<DKSwitchBtn>(tableWidget_user, row, kOeeReadColumn))
+            read->setChecked(true);
+    }
+    // The shown bits come from the row's switches, not from the stored
+    // value, which changes only when the server confirms: a second click
+    // before that answer keeps the first one's change.
+    int value = user->permissionValue & ~kShownRights;
+    for (int c = kFirstRightColumn; c <= kLastRightColumn; ++c) {
+        const auto* s = cellChild<DKSwitchBtn>(tableWidget_user, row, c);
+        if (s && s->checked)
+            value |= bitOfColumn(c);
+    }
+    QDealCenter::instance()->updateUserPermission(account, value);
+}
+
+void DKGroupManagementDlg::updateUserPermissionResult(bool result, const QString& account, int)
+{
+    if (result)
+        return;
+    // Refused: the row shows what the server keeps.
+    const user_record* user = QDealCenter::instance()->userMap.value(account);
+    const int row = findRow(tableWidget_user, 1, account);
+    if (user && row >= 0)
+        setUserRowSwitches(row, user->permissionValue);
+}
+
+void DKGroupManagementDlg::selectGroupBtnClicked()
+{
+    if (!maySend(SuperRight))
+        return;
+    const QObject* button = sender();
+    if (!button)
+        return;
+    const int row = button->property("row").toInt();
+    tableWidget_user->selectRow(row);
+    const QString account = textAt(tableWidget_user, row, 1);
+    const user_record* user = QDealCenter::instance()->userMap.value(account);
+    if (!user)
+        return;
+    const MapStringStringList stored = user->groupPermission;
+    DKGroupSelectDlg dialog(nullptr);
+    dialog.on_btn_clearSelect_clicked();
+    dialog.setUserGroups(stored);
+    if (DKModalSeam::current()->runDialog(&dialog) != QDialog::Accepted || !maySend(SuperRight))
+        return;
+    const MapStringStringList chosen = dialog.selectedGroups();
+    if (chosen == stored)
+        return; // nothing to send, nothing pending
+    isUpdatingGroupPermission = true;
+    QMetaObject::invokeMethod(QDealCenter::instance(), "updateUserGroupPermission", Q_ARG(QString, account),
+                              Q_ARG(MapStringStringList, chosen), Q_ARG(bool, true));
+}
+
+void DKGroupManagementDlg::updateUserGroupPermissionResult(bool result, const QString& account,
+                                                           const MapStringStringList& mapGroups)
+{
+    const bool mine = isUpdatingGroupPermission;
+    isUpdatingGroupPermission = false;
+    if (!result)
+        return;
+    user_record* user = QDealCenter::instance()->userMap.value(account);
+    if (!user)
+        return;
+    if (user->groupPermission != mapGroups)
+        user->groupPermission = mapGroups;
+    if (mine)
+        message(tr("提示"), tr("更新成功"));
+}

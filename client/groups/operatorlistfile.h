@@ -1,0 +1,44 @@
+// The operator list file: a workbook with a header row and one operator per
+// row (user name, nickname, password in columns A to C). Reading goes
+// through the spreadsheet class's bounded reader and checks every row before
+// anything is sent; writing takes a snapshot of texts, so both run on a
+// worker thread.
+#ifndef OPERATORLISTFILE_H
+#define OPERATORLISTFILE_H
+
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+
+namespace operatorlist {
+
+constexpr int kMaxRows = 10000;
+constexpr int kMaxCellLength = 64;
+
+struct ReadResult {
+    enum Status { Ok, Unreadable, Empty, BadRow };
+    Status status = Unreadable;
+    QString reason;          // Unreadable: why the file was refused
+    int badRow = 0;          // BadRow: the sheet row (1-based) refused
+    QList<QStringList> rows; // Ok: user name, nickname, password per operator
+};
+
+// Reads and checks a file. Data rows follow the first used row (the
+// header); empty rows are skipped; every other row must fit columns A to C
+// with a user name and a nickname (the password may be empty), a user name
+// no other row has, and cells of at most kMaxCellLength characters. Whole
+// numbers read as integers ("13800000000"). More than kMaxRows data rows
+// refuse the file.
+ReadResult read(const QString& path);
+
+// Writes the header and the rows (three texts each, a missing password
+// left empty) into a new workbook at path, readable by its owner alone:
+// the passwords are in it. False with *error set on failure.
+bool write(const QString& path, const QStringList& header, const QList<QStringList>& rows, QString* error);
+
+} // namespace operatorlist
+
+Q_DECLARE_METATYPE(operatorlist::ReadResult)
+
+#endif

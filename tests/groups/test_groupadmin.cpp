@@ -1,0 +1,437 @@
+// The group management window against the LAN test peer: the tree and the
+// tables as the dispatcher holds them, the rights rules, and every group
+// request checked in the peer's log, its data and the dispatcher's trees.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "admin_testing.h"
+#include "dkgroupmanagementdlg.h"
+#include "dkswitchbtn.h"
+#include "groupmanagementeditdlg.h"
+#include "lanpeer.h"
+#include "qdealcenter.h"
+
+using namespace admintest;
+
+namespace {
+
+template <typename T = QWidget>
+T* child(QWidget* parent, const char* name)
+{
+    T* w = parent->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+// Fills named fields of an edit dialog and presses OK; the dialog's own
+// checks decide whether it is accepted.
+int fillAndOk(QDialog* dialog, const QList<QPair<const char*, QString>>& fields)
+{
+    for (const auto& field : fields) {
+        if (auto* combo = dialog->findChild<QComboBox*>(QLatin1String(field.first)))
+            combo->setCurrentText(field.second);
+        else if (auto* edit = dialog->findChild<QLineEdit*>(QLatin1String(field.first)))
+            edit->setText(field.second);
+    }
+    static_cast<GroupManagementEditDlg*>(dialog)->on_btnOk_clicked();
+    return dialog->result();
+}
+
+QTreeWidgetItem* treeItem(QTreeWidget* tree, const QString& lv1, const QString& lv2 = QString())
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* top = tree->topLevelItem(i);
+        if (top->text(0) != lv1)
+            continue;
+        if (lv2.isEmpty())
+            return top;
+        for (int c = 0; c < top->childCount(); ++c)
+            if (top->child(c)->text(0) == lv2)
+                return top->child(c);
+    }
+    return nullptr;
+}
+
+QStringList treeTexts(QTreeWidget* tree)
+{
+    QStringList out;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* top = tree->topLevelItem(i);
+        QStringList children;
+        for (int c = 0; c < top->childCount(); ++c)
+            children << top->child(c)->text(0);
+        out << top->text(0) + QLatin1Char(':') + children.join(QLatin1Char(','));
+    }
+    return out;
+}
+
+// "name (online/total)" of a group node of the dispatcher's machine tree.
+QString counts(const QString& lv1, const QString& lv2 = QString())
+{
+    const DKTreeItem* node = center().treeModel.rootItem()->child(lv1);
+    if (node && !lv2.isEmpty())
+        node = node->child(lv2);
+    if (!node)
+        return QStringLiteral("missing");
+    return QStringLiteral("%1 (%2/%3)").arg(node->name).arg(node->onlineCount).arg(node->totalCount);
+}
+
+// Picks the action lv2 under the submenu lv1 of a destination menu.
+DKGroupManagementDlg::MenuRunner pick(const QString& lv1, const QString& lv2)
+{
+    return [lv1, lv2](QMenu* menu) -> QAction* {
+        for (QAction* a : menu->actions()) {
+            if (!a->menu() || a->menu()->title() != lv1)
+                continue;
+            for (QAction* b : a->menu()->actions())
+                if (b->text() == lv2)
+                    return b;
+        }
+        return nullptr;
+    };
+}
+
+class GroupAdminTest : public ::testing::Test
+{
+protected:
+    void open(const QString& account = QStringLiteral("admin"), bool isAdmin = true, bool isSuper = true)
+    {
+        session.reset(new Session(account, passwordOf(account)));
+        ASSERT_TRUE(session->ready());
+        dlg.reset(new DKGroupManagementDlg(nullptr));
+        dlg->setLoginRights(isAdmin, isSuper);
+        tree = child<QTreeWidget>(dlg.get(), "treeWidget");
+        tabs = child<QTabWidget>(dlg.get(), "tabWidget");
+        users = child<QTableWidget>(dlg.get(), "tableWidget_user");
+        macs = child<QTableWidget>(dlg.get(), "tableWidget_mac");
+        operators = child<QTableWidget>(dlg.get(), "tableWidget_operator");
+        caption = child<QLabel>(dlg.get(), "label_current_select");
+    }
+    void TearDown() override
+    {
+        DKGroupManagementDlg::setMenuRunner({});
+        dlg.reset();
+        session.reset();
+    }
+    void click(const char* name) { child<QPushButton>(dlg.get(), name)->click(); }
+    void select(const QString& lv1, const QString& lv2 = QString())
+    {
+        QTreeWidgetItem* item = treeItem(tree, lv1, lv2);
+        ASSERT_NE(item, nullptr);
+        dlg->on_treeWidget_itemClicked(item, 0);
+    }
+    LanPeer* peer() const { return session->peer(); }
+
+    ScriptSeam seam;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<DKGroupManagementDlg> dlg;
+    QTreeWidget* tree = nullptr;
+    QTabWidget* tabs = nullptr;
+    QTableWidget* users = nullptr;
+    QTableWidget* macs = nullptr;
+    QTableWidget* operators = nullptr;
+    QLabel* caption = nullptr;
+};
+
+} // namespace
+
+TEST_F(GroupAdminTest, OpensOnTheFirstGroupAndLoadsEachTabFromTheDispatcher)
+{
+    open();
+    EXPECT_EQ(treeTexts(tree), (QStringList{QStringLiteral("一车间:A线,B线"), QStringLiteral("二车间:C线,D线"),
+                                            QStringLiteral("样品间:打样组"), QStringLiteral("办公室:管理组,班组长")}));
+    EXPECT_EQ(caption->text(), QStringLiteral("一车间-A线"));
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_FALSE(child<QPushButton>(dlg.get(), "btn_sortGroup")->isVisibleTo(dlg.get()));
+
+    select(QStringLiteral("办公室"), QStringLiteral("班组长"));
+    EXPECT_EQ(column(users, 1), (QStringList{QStringLiteral("zhangwei"), QStringLiteral("lina"),
+                                             QStringLiteral("zuzhang")}));
+    // The password is masked behind its reveal box; the rights switches
+    // follow the stored bits (zhangwei holds 0x8C: 数据统计, 日志统计, OEE 读取).
+    auto* password = users->cellWidget(0, 2)->findChild<QLineEdit*>();
+    ASSERT_NE(password, nullptr);
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(password->text(), QStringLiteral("zw-2024"));
+    users->cellWidget(0, 2)->findChild<QCheckBox*>()->setChecked(true);
+    EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
+    QList<bool> rights;
+    for (int c = 5; c <= 11; ++c)
+        rights << users->cellWidget(0, c)->findChild<DKSwitchBtn*>()->checked;
+    EXPECT_EQ(rights, (QList<bool>{true, true, false, false, false, true, false}));
+
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(macs->rowCount(), 0); // 班组长 holds no machine
+    select(QStringLiteral("二车间"), QStringLiteral("D线"));
+    EXPECT_EQ(column(macs, 2), (QStringList{QStringLiteral("D-01"), QStringLiteral("D-02"), QStringLiteral("D-03"),
+                                            QStringLiteral("D-04")}));
+    EXPECT_EQ(macs->item(2, 2)->foreground().color(), QColor(Qt::gray)); // D-03 is offline
+    EXPECT_EQ(macs->item(0, 2)->foreground().color(), QColor(Qt::black));
+
+    // A level-1 group lists nothing and allows no member buttons.
+    select(QStringLiteral("二车间"));
+    EXPECT_EQ(caption->text(), QStringLiteral("二车间"));
+    EXPECT_EQ(macs->rowCount(), 0);
+    EXPECT_FALSE(child<QPushButton>(dlg.get(), "btn_moveMacTo")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(dlg.get(), "btn_editGroup")->isEnabled());
+
+    // Load all: every machine, group after group in tree order.
+    click("btn_loadAllMac");
+    EXPECT_EQ(macs->rowCount(), 20);
+    EXPECT_EQ(macs->item(0, 2)->text(), QStringLiteral("A-01"));
+    EXPECT_EQ(macs->item(19, 2)->text(), QStringLiteral("S-02"));
+    EXPECT_TRUE(caption->text().isEmpty());
+
+    // Another tab with no group shown lists all of its kind.
+    tabs->setCurrentIndex(2);
+    EXPECT_EQ(operators->rowCount(), 8);
+    EXPECT_EQ(operators->item(7, 0)->text(), QStringLiteral("op08"));
+}
+
+TEST_F(GroupAdminTest, RightsDecideWhatShowsAndWhatIsSent)
+{
+    open(QStringLiteral("zuzhang"), true, false);
+    // An administrator: no users tab at all, no group buttons, the machines
+    // tab first.
+    EXPECT_FALSE(tabs->isTabVisible(0));
+    EXPECT_FALSE(tabs->isTabEnabled(0));
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_FALSE(child<QWidget>(dlg.get(), "widget_groupBtn")->isVisibleTo(dlg.get()));
+    EXPECT_TRUE(users->isColumnHidden(3));
+
+    // Opened directly, every button pressed: nothing a group or account
+    // request would carry reaches the peer.
+    seam.dialogHandler = [](QDialog* d) {
+        return fillAndOk(d, {{"comboBox_Lv1Group", QStringLiteral("X")}, {"comboBox_Lv2Group", QStringLiteral("Y")},
+                             {"lineEdit_UserOrMacname", QStringLiteral("13900000000")},
+                             {"lineEdit_OperatorName", QStringLiteral("n")}, {"lineEdit_PwdOruuid", QStringLiteral("p")}});
+    };
+    DKGroupManagementDlg::setMenuRunner(pick(QStringLiteral("二车间"), QStringLiteral("C线")));
+    for (int tab : {0, 1, 2}) {
+        tabs->setCurrentIndex(tab);
+        select(QStringLiteral("办公室"), QStringLiteral("班组长"));
+        users->selectAll();
+        for (const char* b : {"btn_appendGroup", "btn_editGroup", "btn_deleteGroup", "btn_addUser", "btn_deleteUser",
+                              "btn_addUserToGroup", "btn_moveUserTo"})
+            child<QPushButton>(dlg.get(), b)->click();
+    }
+    dlg->on_btn_sortGroup_clicked();
+    dlg->setLoginRights(false, false);
+    // Not even an administrator: machines and operators are closed too.
+    tabs->setCurrentIndex(1);
+    select(QStringLiteral("一车间"), QStringLiteral("A线"));
+    macs->selectAll();
+    for (const char* b : {"btn_deleteMac", "btn_moveMacTo", "btn_addMacToGroup", "btn_ok"})
+        child<QPushButton>(dlg.get(), b)->click();
+    tabs->setCurrentIndex(2);
+    operators->selectAll();
+    for (const char* b : {"btn_addOperator", "btn_deleteOperator", "btn_moveOperatorTo", "btn_addOperatorToGroup"})
+        child<QPushButton>(dlg.get(), b)->click();
+    // A request would come before this one.
+    QMetaObject::invokeMethod(&center(), "queryPermissions", Q_ARG(QString, QString()), Q_ARG(QStringList, {}));
+    ASSERT_TRUE(waitForMethod(peer(), 0x1010));
+    EXPECT_EQ(methods(peer()), QList<quint16>{0x1010});
+    EXPECT_EQ(seam.busyRuns, 0);
+}
+
+TEST_F(GroupAdminTest, NewGroupIsSentShownAndReported)
+{
+    open();
+    seam.dialogHandler = [](QDialog* d) {
+        return fillAndOk(d, {{"comboBox_Lv1Group", QStringLiteral("三车间")}, {"comboBox_Lv2Group", QStringLiteral("E线")}});
+    };
+    click("btn_appendGroup");
+    LanPeerRequest sent;
+    ASSERT_TRUE(peer()->log().waitForMethod(0x0010, 1000, &sent));
+    EXPECT_EQ(treeItem(tree, QStringLiteral("三车间"), QStringLiteral("E线"))->text(0), QStringLiteral("E线"));
+    EXPECT_TRUE(peer()->data().hasGroup(QStringLiteral("三车间"), QStringLiteral("E线")));
+    EXPECT_NE(center().treeModel.rootItem()->child(QStringLiteral("三车间")), nullptr);
+    EXPECT_EQ(seam.texts, QStringList{QStringLiteral("添加成功")});
+    EXPECT_EQ(dlg->pendingCount(), 0);
+}
+
+TEST_F(GroupAdminTest, RenamesFollowTheAnswerAndDuplicatesAreRefusedBeforeSending)
+{
+    open();
+    select(QStringLiteral("二车间"), QStringLiteral("D线"));
+    seam.dialogHandler = [](QDialog* d) { return fillAndOk(d, {{"comboBox_Lv2Group", QStringLiteral("D2线")}}); };
+    click("btn_editGroup");
+    ASSERT_TRUE(waitForMethod(peer(), 0x0014));
+    EXPECT_EQ(seam.texts, QStringList{QStringLiteral("修改成功")});
+    EXPECT_EQ(caption->text(), QStringLiteral("二车间-D2线"));
+    EXPECT_NE(treeItem(tree, QStringLiteral("二车间"), QStringLiteral("D2线")), nullptr);
+    // The machines follow their group everywhere.
+    EXPECT_EQ(center().getGroupMacInfo(QStringLiteral("二车间"), QStringLiteral("D2线")).count, 4);
+    EXPECT_EQ(counts(QStringLiteral("二车间"), QStringLiteral("D2线")), QStringLiteral("D2线 (3/4)"));
+    for (const mac_info& m : peer()->data().machines)
+        EXPECT_NE(m.lv2Name, QStringLiteral("D线"));
+
+    // A level-1 name that exists is refused by the edit dialog: nothing goes.
+    seam.texts.clear();
+    select(QStringLiteral("样品间"));
+    seam.dialogHandler = [](QDialog* d) { return fillAndOk(d, {{"comboBox_Lv1Group", QStringLiteral("一车间")}}); };
+    click("btn_editGroup");
+    EXPECT_EQ(seam.texts, QStringList{QStringLiteral("已经存在一车间分组")});
+    // The same for a level-2 name of the same level-1 group.
+    select(QStringLiteral("二车间"), QStringLiteral("D2线"));
+    seam.dialogHandler = [](QDialog* d) { return fillAndOk(d, {{"comboBox_Lv2Group", QStringLiteral("C线")}}); };
+    click("btn_editGroup");
+    QMetaObject::invokeMethod(&center(), "queryPermissions", Q_ARG(QString, QString()), Q_ARG(QStringList, {}));
+    ASSERT_TRUE(waitForMethod(peer(), 0x1010));
+    EXPECT_EQ(methods(peer()), (QList<quint16>{0x0014, 0x1010}));
+    EXPECT_EQ(seam.busyRuns, 1);
+}
+
+TEST_F(GroupAdminTest, UnansweredRequestEndsWithTheBusyCancel)
+{
+    open();
+    peer()->refuseNext(0x0014); // the peer stays silent on this rename
+    select(QStringLiteral("二车间"), QStringLiteral("D线"));
+    seam.cancelBusy = true;
+    seam.dialogHandler = [](QDialog* d) { return fillAndOk(d, {{"comboBox_Lv2Group", QStringLiteral("D3线")}}); };
+    click("btn_editGroup");
+    ASSERT_TRUE(waitForMethod(peer(), 0x0014));
+    EXPECT_EQ(dlg->pendingCount(), 0);
+    EXPECT_TRUE(seam.texts.isEmpty());
+    EXPECT_NE(treeItem(tree, QStringLiteral("二车间"), QStringLiteral("D线")), nullptr);
+}
+
+TEST_F(GroupAdminTest, MovingAMachineUpdatesEveryCountAndTheShownGroup)
+{
+    open();
+    tabs->setCurrentIndex(1);
+    select(QStringLiteral("一车间"), QStringLiteral("A线"));
+    selectRowsWithKeys(macs, 1, {uuidOf(QStringLiteral("A-05"))});
+    DKGroupManagementDlg::setMenuRunner(pick(QStringLiteral("二车间"), QStringLiteral("C线")));
+    click("btn_moveMacTo");
+    LanPeerRequest sent;
+    ASSERT_TRUE(peer()->log().waitForMethod(0x0038, 8000, &sent));
+    EXPECT_EQ(sent.args.value(0).toStringList(), QStringList{uuidOf(QStringLiteral("A-05"))});
+    ASSERT_TRUE(waitUntil([&] { return seam.texts.contains(QStringLiteral("更新成功")); }));
+    EXPECT_EQ(column(macs, 2), (QStringList{QStringLiteral("A-01"), QStringLiteral("A-02"), QStringLiteral("A-03"),
+                                            QStringLiteral("A-04")}));
+    EXPECT_EQ(counts(QStringLiteral("一车间"), QStringLiteral("A线")), QStringLiteral("A线 (3/4)"));
+    EXPECT_EQ(counts(QStringLiteral("二车间"), QStringLiteral("C线")), QStringLiteral("C线 (4/5)"));
+    EXPECT_EQ(counts(QStringLiteral("一车间")), QStringLiteral("一车间 (7/9)"));
+    EXPECT_EQ(counts(QStringLiteral("二车间")), QStringLiteral("二车间 (7/9)"));
+
+    // A refused move is reported once, by the window that asked.
+    seam.texts.clear();
+    peer()->refuseNext(0x0038);
+    selectRowsWithKeys(macs, 1, {uuidOf(QStringLiteral("A-01"))});
+    click("btn_moveMacTo");
+    ASSERT_TRUE(waitUntil([&] { return !seam.texts.isEmpty(); }));
+    EXPECT_EQ(seam.texts, QStringList{QStringLiteral("更新失败")});
+    EXPECT_EQ(dlg->pendingCount(), 0);
+}
+
+TEST_F(GroupAdminTest, DestinationMenuLeavesOutOnlyTheShownGroup)
+{
+    const QStringList lv1{QStringLiteral("一车间"), QStringLiteral("二车间"), QStringLiteral("样品间")};
+    const MapStringStringList lv2{{QStringLiteral("一车间"), {QStringLiteral("A线"), QStringLiteral("B线")}},
+                                  {QStringLiteral("二车间"), {QStringLiteral("A线")}},
+                                  {QStringLiteral("样品间"), {QStringLiteral("打样组")}}};
+    struct Case {
+        const char* what;
+        QString shownLv1, shownLv2;
+        QStringList expected; // "lv1:lv2,lv2"
+    };
+    const Case cases[] = {
+        {"nothing shown", {}, {}, {"一车间:A线,B线", "二车间:A线", "样品间:打样组"}},
+        {"one of two", "一车间", "A线", {"一车间:B线", "二车间:A线", "样品间:打样组"}},
+        // A same-named group elsewhere stays: groups are pairs.
+        {"the only one", "二车间", "A线", {"一车间:A线,B线", "样品间:打样组"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QMenu> menu(DKGroupManagementDlg::buildDestinationMenu(lv1, lv2, c.shownLv1, c.shownLv2));
+        QStringList got;
+        for (QAction* a : menu->actions()) {
+            QStringList names;
+            for (QAction* b : a->menu()->actions())
+                names << b->text();
+            got << a->menu()->title() + QLatin1Char(':') + names.join(QLatin1Char(','));
+        }
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+TEST_F(GroupAdminTest, SaveSendsTheMachineOrderOnlyWhenItChanged)
+{
+    open();
+    tabs->setCurrentIndex(1);
+    select(QStringLiteral("一车间"), QStringLiteral("A线"));
+    click("btn_ok");
+    EXPECT_EQ(seam.busyRuns, 0); // same order: nothing sent
+
+    macs->setCurrentItem(macs->item(0, 2));
+    click("btn_down");
+    click("btn_down");
+    EXPECT_EQ(macs->currentRow(), 2);
+    const QStringList order = column(macs, 1);
+    EXPECT_EQ(column(macs, 2).mid(0, 3),
+              (QStringList{QStringLiteral("A-02"), QStringLiteral("A-03"), QStringLiteral("A-01")}));
+    click("btn_ok");
+    LanPeerRequest sent;
+    ASSERT_TRUE(peer()->log().waitForMethod(0x0016, 1000, &sent));
+    EXPECT_EQ(sent.args.value(2).toStringList(), order);
+    EXPECT_TRUE(seam.texts.contains(QStringLiteral("排序成功")));
+    EXPECT_EQ(center().getGroupMacInfo(QStringLiteral("一车间"), QStringLiteral("A线")).uuids, order);
+    EXPECT_EQ(peer()->log().entries(0x0016).size(), 1);
+}
+
+TEST_F(GroupAdminTest, DeletingAGroupTakesItsMembersOutOfEveryTreeAndTable)
+{
+    open();
+    const QString s01 = uuidOf(QStringLiteral("S-01"));
+    tabs->setCurrentIndex(1);
+    click("btn_loadAllMac"); // all machines listed, S-01 and S-02 among them
+    ASSERT_EQ(macs->rowCount(), 20);
+    select(QStringLiteral("样品间"));
+    click("btn_deleteGroup");
+    ASSERT_TRUE(waitForMethod(peer(), 0x0011));
+    EXPECT_EQ(seam.texts, (QStringList{QStringLiteral("删除 样品间 以及其下的所有内容?"), QStringLiteral("删除成功")}));
+    EXPECT_EQ(treeItem(tree, QStringLiteral("样品间")), nullptr);
+    EXPECT_FALSE(center().macMap.contains(s01));
+    EXPECT_FALSE(center().operatorMap.contains(QStringLiteral("op08")));
+    EXPECT_FALSE(center().userMap.contains(QStringLiteral("chenjie")));
+    for (DKTreeItemModel* model : {&center().treeModel, &center().macModel, &center().userModel,
+                                   &center().operatorModel, &center().permissionTreeModel})
+        EXPECT_EQ(model->rootItem()->child(QStringLiteral("样品间")), nullptr);
+    for (const mac_user_power& right : peer()->data().permissions)
+        EXPECT_NE(right.uuid, s01);
+    // Rows of the gone members left the tables as well.
+    click("btn_loadAllMac");
+    EXPECT_EQ(macs->rowCount(), 18);
+    tabs->setCurrentIndex(2);
+    EXPECT_FALSE(column(operators, 0).contains(QStringLiteral("op08")));
+    EXPECT_EQ(dlg->pendingCount(), 0);
+}
+
+TEST_F(GroupAdminTest, CancelAndLogoutEmptyTheWindow)
+{
+    open();
+    EXPECT_GT(tree->topLevelItemCount(), 0);
+    click("btn_cancel");
+    EXPECT_TRUE(caption->text().isEmpty());
+    EXPECT_EQ(users->rowCount(), 0);
+    EXPECT_EQ(tree->topLevelItemCount(), 4); // the tree stays
+    EXPECT_FALSE(child<QPushButton>(dlg.get(), "btn_editGroup")->isEnabled());
+    dlg->clearAll();
+    EXPECT_EQ(tree->topLevelItemCount(), 0);
+    EXPECT_EQ(dlg->pendingCount(), 0);
+    // Escape does not close the window.
+    dlg->show();
+    QTest::keyClick(dlg.get(), Qt::Key_Escape);
+    EXPECT_TRUE(dlg->isVisible());
+}
