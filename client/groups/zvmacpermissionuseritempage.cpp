@@ -104,6 +104,15 @@ DKSwitchBtn* ZVMacPermissionUserItemPage::rightSwitch(int bit) const
     return bit >= 0 && bit < kRightCount ? m_switches[bit] : nullptr;
 }
 
+void ZVMacPermissionUserItemPage::retranslate()
+{
+    const QString title = windowTitle();
+    ui->retranslateUi(this);
+    setWindowTitle(title);
+    if (!ui->lineEdit->isReadOnly())
+        ui->lineEdit->setPlaceholderText(tr("请输入手机号码"));
+}
+
 void ZVMacPermissionUserItemPage::setToolbarVisible(bool visible)
 {
     ui->widget_toolbar->setVisible(visible);

@@ -48,6 +48,11 @@ public:
     // Switches to record (the rest cleared), without closing.
     void updatePermission();
 
+    // The form's texts again in the current language (an embedded panel
+    // follows its page; editors and pictures are made in the language of
+    // the moment).
+    void retranslate();
+
     // The switch of a right (0 to 18), for callers that look at one.
     DKSwitchBtn* rightSwitch(int bit) const;
     // The rights the switches show now, packed (bits 19 to 31 zero).

@@ -280,6 +280,16 @@ user_info* LanPeerPrivate::user(const QString& account)
     return nullptr;
 }
 
+bool LanPeerPrivate::takeRefusal(quint16 method)
+{
+    auto it = refusals.find(method);
+    if (it == refusals.end())
+        return false;
+    if (--it.value() <= 0)
+        refusals.erase(it);
+    return true;
+}
+
 operator_user* LanPeerPrivate::findOperator(const QString& user)
 {
     for (operator_user& o : data.operators)
@@ -439,6 +449,12 @@ void LanPeer::failNextTasks(int n)
 {
     QMutexLocker lock(&d->dataMutex);
     d->failTasks = qMax(0, n);
+}
+
+void LanPeer::refuseNext(quint16 method)
+{
+    QMutexLocker lock(&d->dataMutex);
+    ++d->refusals[method];
 }
 
 void LanPeer::setScreenFrames(int intervalMs, int width, int height)

@@ -99,6 +99,10 @@ public:
     void setTransferPace(int chunksPerTick, int tickMs = 100);
     // The next n tasks that start end at once with false.
     void failNextTasks(int n);
+    // The next request of that method id is refused: answered with false,
+    // or not answered at all where the reply carries no result. Calls add
+    // up (two calls refuse the next two).
+    void refuseNext(quint16 method);
     // While a connection watches or operates a machine, every intervalMs
     // its screen is pushed as a new frame: a 16-bit bitmap of the screen
     // size with a bar that moves each frame and a marker where the last

@@ -236,6 +236,8 @@ public:
     mac_info* machine(const QString& uuid);
     user_info* user(const QString& account);
     operator_user* findOperator(const QString& user);
+    // True (once per refuseNext call) when this request is to be refused.
+    bool takeRefusal(quint16 method);
 
     LanPeer* q;
     QTcpServer* server;
@@ -266,6 +268,7 @@ public:
     int paceChunks = 0;       // chunks per tick; 0 sends a fetch whole
     QTimer* paceTimer = nullptr;
     int failTasks = 0;
+    QHash<quint16, int> refusals; // method id -> requests still to refuse
     QTimer* screenTimer = nullptr;
     int frameNumber = 0;
     QMap<QString, QPoint> touchMarks; // machine -> last touch in control mode

@@ -1,10 +1,16 @@
 // Rights of users on machines. Grants, edits and deletions are answered
-// machine by machine with the machine's whole map of rights.
+// machine by machine with the machine's whole map of rights. Machine users
+// are 11-digit accounts of their own, apart from the client's accounts.
 #include "lanpeer_p.h"
 
 #include <algorithm>
 
 namespace {
+
+bool knownUser(LanPeerPrivate* p, const QString& user)
+{
+    return lanPeerIsMachineUser(user) || p->user(user);
+}
 
 QMap<QString, gntp_user2_power> rightsOf(const LanPeerSeed& data, const QString& uuid)
 {
@@ -41,6 +47,9 @@ void sendRights(LanPeerSession& s, bool ok, const QString& uuid)
 // Rows in the order of the asked machines; each names the machine.
 void onQueryPermission(LanPeerSession& s, const QStringList& uuids)
 {
+    // The reply has no result: a refused query stays unanswered.
+    if (s.peer->takeRefusal(0x1010))
+        return;
     const LanPeerSeed& data = s.peer->data;
     QList<mac_user_power> rows;
     for (const QString& uuid : uuids) {
@@ -60,24 +69,37 @@ void onQueryPermission(LanPeerSession& s, const QStringList& uuids)
 void onAddPermission(LanPeerSession& s, const QStringList& uuids, const QString& user, unsigned int powerValue)
 {
     LanPeerPrivate* p = s.peer;
+    const bool refused = p->takeRefusal(0x1011);
     for (const QString& uuid : uuids) {
-        const bool ok = p->machine(uuid) && p->user(user);
+        const bool ok = !refused && p->machine(uuid) && knownUser(p, user);
         if (ok)
             setRight(p->data, uuid, user, powerValue);
         sendRights(s, ok, uuid);
     }
 }
 
-// Each listed account's rights on the machine give way to newUser's.
+// Each listed account's rights on the machine give way to newUser's; with
+// no new account, each listed account keeps its place and takes the rights.
 void onEditPermission(LanPeerSession& s, const QMap<QString, QStringList>& mapMacAccounts, const QString& newUser,
     unsigned int powerValue)
 {
     LanPeerPrivate* p = s.peer;
+    const bool refused = p->takeRefusal(0x1012);
     for (auto it = mapMacAccounts.cbegin(); it != mapMacAccounts.cend(); ++it) {
-        const bool ok = p->machine(it.key()) && p->user(newUser);
-        if (ok) {
-            dropRights(p->data, it.key(), it.value());
-            setRight(p->data, it.key(), newUser, powerValue);
+        bool ok = !refused && p->machine(it.key());
+        if (ok && newUser.isEmpty()) {
+            for (const QString& user : it.value())
+                ok = ok && knownUser(p, user);
+            if (ok) {
+                for (const QString& user : it.value())
+                    setRight(p->data, it.key(), user, powerValue);
+            }
+        } else if (ok) {
+            ok = knownUser(p, newUser);
+            if (ok) {
+                dropRights(p->data, it.key(), it.value());
+                setRight(p->data, it.key(), newUser, powerValue);
+            }
         }
         sendRights(s, ok, it.key());
     }
@@ -86,8 +108,9 @@ void onEditPermission(LanPeerSession& s, const QMap<QString, QStringList>& mapMa
 void onDelPermission(LanPeerSession& s, const QMap<QString, QStringList>& mapMacAccounts)
 {
     LanPeerPrivate* p = s.peer;
+    const bool refused = p->takeRefusal(0x1013);
     for (auto it = mapMacAccounts.cbegin(); it != mapMacAccounts.cend(); ++it) {
-        const bool ok = p->machine(it.key()) != nullptr;
+        const bool ok = !refused && p->machine(it.key()) != nullptr;
         if (ok)
             dropRights(p->data, it.key(), it.value());
         sendRights(s, ok, it.key());

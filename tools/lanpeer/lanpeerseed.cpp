@@ -339,6 +339,21 @@ void readPrices(const QJsonArray& list, LanPeerSeed* seed, QString* error)
     });
 }
 
+} // namespace
+
+bool lanPeerIsMachineUser(const QString& user)
+{
+    if (user.size() != 11)
+        return false;
+    for (const QChar c : user) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
 void readRights(const QJsonArray& list, LanPeerSeed* seed, QString* error)
 {
     eachEntry(list, "machineRights", error, [&](Fields& f) {
@@ -348,7 +363,7 @@ void readRights(const QJsonArray& list, LanPeerSeed* seed, QString* error)
         p.power = gntp_user2_power::fromUInt(quint32(f.number("power", 0, 0xFFFFFFFFLL, 0)));
         if (!f.ok())
             return;
-        if (!seed->machine(p.uuid) || !seed->user(p.user))
+        if (!seed->machine(p.uuid) || !(lanPeerIsMachineUser(p.user) || seed->user(p.user)))
             return f.fail(QStringLiteral("unknown machine or account"));
         for (const mac_user_power& known : seed->permissions)
             if (known.uuid == p.uuid && known.user == p.user)

@@ -107,6 +107,10 @@ struct LanPeerScreen {
     QByteArray picture; // an image file
 };
 
+// A machine user: an account of exactly 11 digits (a phone number), known
+// to machines apart from the client's accounts.
+bool lanPeerIsMachineUser(const QString& user);
+
 struct LanPeerSeed {
     QStringList lv1Names;              // level-1 groups in display order
     QMap<QString, QStringList> groups; // level-1 group -> its level-2 groups in order
