@@ -145,7 +145,7 @@ protected:
     {
         child<QTabWidget>(page.get(), "tabWidget_mode")->setCurrentIndex(1);
         ASSERT_TRUE(peer()->log().waitForMethod(0x1010, 5000));
-        ASSERT_TRUE(waitUntil([&] { return page->model().rowCount() >= 5; }));
+        ASSERT_TRUE(waitUntil([&] { return page->model().rowCount() >= 4; }));
     }
     // The proxy rows as "machine/account".
     QStringList shownRows()
@@ -215,10 +215,10 @@ TEST_F(PermissionPageTest, MultiChoiceQueriesTheOnlineMachinesInDisplayOrder)
     // The chosen machines appear in the multi-choice tree, grouped.
     EXPECT_TRUE(waitUntil([&] { return center().permissionMacModel.rowCount() == 3; }));
 
-    // A-01's three accounts are one merged machine cell.
+    // A-01's two accounts are one merged machine cell.
     const int first = rowOf("A-01", "13800000001");
     ASSERT_GE(first, 0);
-    EXPECT_EQ(view()->rowSpan(first, 0), 3);
+    EXPECT_EQ(view()->rowSpan(first, 0), 2);
 
     // Back to 单选: the choice goes, the machine column hides.
     child<QTabWidget>(page.get(), "tabWidget_mode")->setCurrentIndex(0);
@@ -233,7 +233,7 @@ TEST_F(PermissionPageTest, SingleChoiceQueriesOnlyANewMachine)
     page->currentItemChanged(a01, "A-01", 2, "一车间", "A线");
     ASSERT_TRUE(peer()->log().waitForMethod(0x1010, 5000));
     page->currentItemChanged(a01, "A-01", 2, "一车间", "A线");
-    ASSERT_TRUE(waitUntil([&] { return page->model().rowCount() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return page->model().rowCount() == 2; }));
     EXPECT_EQ(peer()->log().entries(0x1010).size(), 1);
     EXPECT_EQ(peer()->log().entries(0x1010).first().args.at(0).toStringList(), QStringList{a01});
     EXPECT_TRUE(view()->isColumnHidden(0));
@@ -263,22 +263,23 @@ TEST_F(PermissionPageTest, FiltersByAccountAndRightsWithoutSpansWhileRowsAreHidd
          "138",
          0,
          true,
-         {"A-01/13800000001", "A-01/13800000002", "A-02/13800000001", "A-02/13800000003", "B-01/13800000001",
-          "B-01/13800000004", "C-01/13800000005", "C-01/15013800000", "S-01/13800000006", "S-01/13800000007"}},
+         {"A-01/13800000001", "A-01/13800000002", "A-02/13800000001", "A-02/13800000003", "C-01/13800000001",
+          "C-01/13800000004", "S-01/13800000005", "S-01/13800000006"}},
+        {"part of an account", 0, "0003", 0, true, {"A-02/13800000003"}},
         {"an exact account on its three machines",
          0,
          "13800000001",
          0,
          false,
-         {"A-01/13800000001", "A-02/13800000001", "B-01/13800000001"}},
-        {"1025 exactly", 1, "", 1025, false, {"A-01/13800000002", "D-01/18600000001"}},
+         {"A-01/13800000001", "A-02/13800000001", "C-01/13800000001"}},
+        {"1025 exactly: no row has just these two", 1, "", 1025, false, {}},
         {"1025 at least",
          1,
          "",
          1025,
          true,
-         {"A-01/13800000001", "A-01/13800000002", "A-02/13800000001", "B-01/13800000001", "D-01/18600000001",
-          "S-01/13800000006"}},
+         {"A-01/13800000001", "A-01/13800000002", "A-02/13800000001", "S-01/13800000005", "S-01/13800000006"}},
+        {"1291 exactly", 1, "", 1291, false, {"A-01/13800000002", "A-02/13800000001"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -289,7 +290,7 @@ TEST_F(PermissionPageTest, FiltersByAccountAndRightsWithoutSpansWhileRowsAreHidd
         EXPECT_TRUE(page->activeSpans().isEmpty());
         child<QPushButton>(page.get(), "btnRestore")->click();
         EXPECT_EQ(proxy().rowCount(), all);
-        EXPECT_EQ(view()->rowSpan(rowOf("A-01", "13800000001"), 0), 3);
+        EXPECT_EQ(view()->rowSpan(rowOf("A-01", "13800000001"), 0), 2);
     }
     // The rights filter panel is reset by 恢复 on its tab.
     EXPECT_EQ(child<ZVMacPermissionUserItemPage>(page.get(), "tab_permission")->switchedRights(), 0u);
@@ -299,7 +300,7 @@ TEST_F(PermissionPageTest, DoubleClickOnASecondFilteredRowEditsThatRow)
 {
     enterMulti();
     filterBy(0, "13800000001", false);
-    ASSERT_EQ(shownRows(), QStringList({"A-01/13800000001", "A-02/13800000001", "B-01/13800000001"}));
+    ASSERT_EQ(shownRows(), QStringList({"A-01/13800000001", "A-02/13800000001", "C-01/13800000001"}));
 
     PageSeam seam;
     QString shownAccount;
@@ -330,8 +331,8 @@ TEST_F(PermissionPageTest, DeletingThreeRowsOnTwoMachinesSendsOneRequest)
 {
     enterMulti();
     QItemSelectionModel* selection = view()->selectionModel();
-    for (const auto& pair : {std::make_pair("B-01", "13800000001"), std::make_pair("B-01", "13800000004"),
-                             std::make_pair("C-01", "13800000005")}) {
+    for (const auto& pair : {std::make_pair("C-01", "13800000001"), std::make_pair("C-01", "13800000004"),
+                             std::make_pair("S-01", "13800000005")}) {
         const int row = rowOf(pair.first, pair.second);
         ASSERT_GE(row, 0);
         const QModelIndex rights = proxy().index(row, 2);
@@ -343,15 +344,15 @@ TEST_F(PermissionPageTest, DeletingThreeRowsOnTwoMachinesSendsOneRequest)
     ASSERT_EQ(peer()->log().entries(0x1013).size(), 1);
     const QVariantMap map = peer()->log().entries(0x1013).first().args.at(0).toMap();
     ASSERT_EQ(map.size(), 2);
-    QStringList b01 = map.value(uuidOf("B-01")).toStringList();
-    b01.sort();
-    EXPECT_EQ(b01, QStringList({"13800000001", "13800000004"}));
-    EXPECT_EQ(map.value(uuidOf("C-01")).toStringList(), QStringList{"13800000005"});
+    QStringList c01 = map.value(uuidOf("C-01")).toStringList();
+    c01.sort();
+    EXPECT_EQ(c01, QStringList({"13800000001", "13800000004"}));
+    EXPECT_EQ(map.value(uuidOf("S-01")).toStringList(), QStringList{"13800000005"});
     EXPECT_EQ(seam.texts, QStringList({"是否要删除当前选择的用户权限?", "删除用户权限成功。"}));
-    EXPECT_EQ(rowOf("B-01", "13800000001"), -1);
-    EXPECT_EQ(rowOf("B-01", "13800000004"), -1);
-    EXPECT_EQ(rowOf("C-01", "13800000005"), -1);
-    EXPECT_GE(rowOf("C-01", "15013800000"), 0);
+    EXPECT_EQ(rowOf("C-01", "13800000001"), -1);
+    EXPECT_EQ(rowOf("C-01", "13800000004"), -1);
+    EXPECT_EQ(rowOf("S-01", "13800000005"), -1);
+    EXPECT_GE(rowOf("S-01", "13800000006"), 0);
 }
 
 TEST_F(PermissionPageTest, AddGrantsAMachineUserOnTheChosenMachines)
@@ -364,19 +365,19 @@ TEST_F(PermissionPageTest, AddGrantsAMachineUserOnTheChosenMachines)
         editor.rightSwitch(10)->setChecked(true);
         editor.on_btnOk_clicked();
     };
-    const QModelIndex d01 = proxy().index(rowOf("D-01", "18600000001"), 0);
-    view()->selectionModel()->select(d01, QItemSelectionModel::Select);
+    const QModelIndex a02 = proxy().index(rowOf("A-02", "13800000003"), 0);
+    view()->selectionModel()->select(a02, QItemSelectionModel::Select);
     child<QPushButton>(page.get(), "btnAdd")->click();
     LanPeerRequest add;
     ASSERT_TRUE(peer()->log().waitForMethod(0x1011, 5000, &add));
-    EXPECT_EQ(add.args.at(0).toStringList(), QStringList{uuidOf("D-01")});
+    EXPECT_EQ(add.args.at(0).toStringList(), QStringList{uuidOf("A-02")});
     EXPECT_EQ(add.args.at(1).toString(), "13700000001");
     EXPECT_EQ(add.args.at(2).toUInt(), 1025u);
     EXPECT_EQ(seam.texts, QStringList{"添加用户权限成功。"});
-    EXPECT_GE(rowOf("D-01", "13700000001"), 0);
+    EXPECT_GE(rowOf("A-02", "13700000001"), 0);
 
     // The same account again on the same machine: nothing is sent.
-    view()->selectionModel()->select(proxy().index(rowOf("D-01", "18600000001"), 0), QItemSelectionModel::Select);
+    view()->selectionModel()->select(proxy().index(rowOf("A-02", "13800000003"), 0), QItemSelectionModel::Select);
     seam.texts.clear();
     child<QPushButton>(page.get(), "btnAdd")->click();
     EXPECT_EQ(seam.texts, QStringList{"该用户已存在，请重新选择。"});
@@ -520,7 +521,7 @@ TEST_F(PermissionPageTest, Screenshots)
     page->setGeometry(0, 0, 1900, 1000);
     page->show();
     page->currentItemChanged(uuidOf("A-01"), "A-01", 2, "一车间", "A线");
-    ASSERT_TRUE(waitUntil([&] { return page->model().rowCount() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return page->model().rowCount() == 2; }));
     QTest::qWait(200);
     grouptest::saveWidget(page.get(), "permission-single");
 

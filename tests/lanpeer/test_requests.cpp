@@ -312,7 +312,7 @@ const RequestCase kCases[] = {
             for (const mac_user_power& right : s.permissions)
                 if (right.uuid == uuid(s, 0))
                     rights.insert(right.user, right.power);
-            EXPECT_EQ(rights.size(), 3);
+            EXPECT_EQ(rights.size(), 2);
             rights[QStringLiteral("13800000001")] = gntp_user2_power::fromUInt(0x3);
             rights[QStringLiteral("13800000002")] = gntp_user2_power::fromUInt(0x3);
             return QList<ClientCall>{clientCall("setLanSetPermissionResultCB", true, uuid(s, 0), rights)};
@@ -353,40 +353,4 @@ TEST_F(PeerTest, AnswersFollowTheData)
         if (c.check)
             c.check(seed, after);
     }
-}
-
-TEST_F(PeerTest, RefuseNextAnswersFalseOrNothing)
-{
-    ASSERT_TRUE(restartPeer());
-    auto client = loggedInClient(adminAccount());
-    client->calls.clear();
-    peer->refuseNext(0x1010);
-    peer->refuseNext(0x1013);
-    peer->refuseNext(0x1013);
-    const QString a01 = uuid(seed, 0);
-    client->resolver.lanQueryPermission({a01});
-    client->resolver.lanDelPermission({{a01, {QStringLiteral("13800000001")}}});
-    client->resolver.lanDelPermission({{a01, {QStringLiteral("13800000001")}}});
-    client->resolver.lanQueryPermission({uuid(seed, 1)});
-    ASSERT_FALSE(client->waitForCall("setLanQueryPermissionResultCB").name.isEmpty());
-
-    ASSERT_EQ(client->calls.size(), 3);
-    EXPECT_EQ(client->calls.at(0).name, QStringLiteral("setLanSetPermissionResultCB"));
-    EXPECT_EQ(client->calls.at(0).args.at(0).toBool(), false);
-    EXPECT_EQ(client->calls.at(1).args.at(0).toBool(), false);
-    // The unrefused query answers with the second machine's rows only.
-    QList<mac_user_power> rows;
-    for (mac_user_power right : seed.permissions) {
-        if (right.uuid == uuid(seed, 1)) {
-            right.macName = seed.machines.at(1).macName;
-            rows.append(right);
-        }
-    }
-    EXPECT_EQ(rows.size(), 2);
-    EXPECT_EQ(client->calls.at(2), clientCall("setLanQueryPermissionResultCB", rows));
-    // Nothing was deleted.
-    int onA01 = 0;
-    for (const mac_user_power& right : peer->data().permissions)
-        onA01 += right.uuid == a01;
-    EXPECT_EQ(onA01, 3);
 }

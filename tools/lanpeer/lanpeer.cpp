@@ -78,6 +78,17 @@ void lanpeer::recordRequest(LanPeerSession& session, quint16 method, quint8 flag
     emit session.peer->q->requestReceived(entry);
 }
 
+bool lanpeer::takeRefusal(LanPeerSession& session, quint16 method)
+{
+    QMap<quint16, int>& refusals = session.peer->refusals;
+    auto it = refusals.find(method);
+    if (it == refusals.end())
+        return false;
+    if (--it.value() <= 0)
+        refusals.erase(it);
+    return true;
+}
+
 QRecursiveMutex& lanpeer::dataMutex(LanPeerSession& session)
 {
     return session.peer->dataMutex;
@@ -280,16 +291,6 @@ user_info* LanPeerPrivate::user(const QString& account)
     return nullptr;
 }
 
-bool LanPeerPrivate::takeRefusal(quint16 method)
-{
-    auto it = refusals.find(method);
-    if (it == refusals.end())
-        return false;
-    if (--it.value() <= 0)
-        refusals.erase(it);
-    return true;
-}
-
 operator_user* LanPeerPrivate::findOperator(const QString& user)
 {
     for (operator_user& o : data.operators)
@@ -445,16 +446,16 @@ void LanPeer::setTransferPace(int chunksPerTick, int tickMs)
     });
 }
 
-void LanPeer::failNextTasks(int n)
-{
-    QMutexLocker lock(&d->dataMutex);
-    d->failTasks = qMax(0, n);
-}
-
 void LanPeer::refuseNext(quint16 method)
 {
     QMutexLocker lock(&d->dataMutex);
     ++d->refusals[method];
+}
+
+void LanPeer::failNextTasks(int n)
+{
+    QMutexLocker lock(&d->dataMutex);
+    d->failTasks = qMax(0, n);
 }
 
 void LanPeer::setScreenFrames(int intervalMs, int width, int height)

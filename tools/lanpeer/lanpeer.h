@@ -99,10 +99,6 @@ public:
     void setTransferPace(int chunksPerTick, int tickMs = 100);
     // The next n tasks that start end at once with false.
     void failNextTasks(int n);
-    // The next request of that method id is refused: answered with false,
-    // or not answered at all where the reply carries no result. Calls add
-    // up (two calls refuse the next two).
-    void refuseNext(quint16 method);
     // While a connection watches or operates a machine, every intervalMs
     // its screen is pushed as a new frame: a 16-bit bitmap of the screen
     // size with a bar that moves each frame and a marker where the last
@@ -159,6 +155,12 @@ public:
     // pushed.
     void setLiveInterval(int intervalMs);
     int pushLiveRound();
+    // The next request of this method id is refused: where its reply carries
+    // a result, the reply says false and nothing changes; where it carries
+    // none (group add, rename, remove and sort, account add), no reply and
+    // no announcement comes. Counts add up when called repeatedly.
+    void refuseNext(quint16 method);
+
     // Stops listening and drops every connection.
     void stop();
 

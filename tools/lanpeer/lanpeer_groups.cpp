@@ -177,7 +177,7 @@ void onSortItem(LanPeerSession& s, const QString& lv1, const QString& lv2, const
             current.append(data.machines.at(i).uuid);
         }
     }
-    const bool ok = data.hasGroup(lv1, lv2) && samePermutation(current, items);
+    const bool ok = !s.refusing && data.hasGroup(lv1, lv2) && samePermutation(current, items);
     if (ok) {
         QList<mac_info> reordered;
         for (const QString& uuid : items)
@@ -190,9 +190,9 @@ void onSortItem(LanPeerSession& s, const QString& lv1, const QString& lv2, const
 
 // Moves the named records into a group: all or nothing.
 template <typename Find, typename Move>
-bool moveAll(LanPeerSeed& data, const QStringList& keys, const QString& lv1, const QString& lv2, Find find, Move move)
+bool moveAll(LanPeerSession& s, LanPeerSeed& data, const QStringList& keys, const QString& lv1, const QString& lv2, Find find, Move move)
 {
-    if (!data.hasGroup(lv1, lv2))
+    if (s.refusing || !data.hasGroup(lv1, lv2))
         return false;
     for (const QString& key : keys)
         if (!find(key))
@@ -205,7 +205,7 @@ bool moveAll(LanPeerSeed& data, const QStringList& keys, const QString& lv1, con
 void onMoveUserToGroup(LanPeerSession& s, const QStringList& accounts, const QString& lv1, const QString& lv2)
 {
     LanPeerPrivate* p = s.peer;
-    const bool ok = moveAll(p->data, accounts, lv1, lv2, [p](const QString& k) { return p->user(k); },
+    const bool ok = moveAll(s, p->data, accounts, lv1, lv2, [p](const QString& k) { return p->user(k); },
         [&](user_info* u) { u->lv1Name = lv1, u->lv2Name = lv2; });
     s.resolver().lanMoveUserToGroupResponse(ok, accounts, lv1, lv2);
 }
@@ -213,7 +213,7 @@ void onMoveUserToGroup(LanPeerSession& s, const QStringList& accounts, const QSt
 void onMoveMacToGroup(LanPeerSession& s, const QStringList& uuids, const QString& lv1, const QString& lv2)
 {
     LanPeerPrivate* p = s.peer;
-    const bool ok = moveAll(p->data, uuids, lv1, lv2, [p](const QString& k) { return p->machine(k); },
+    const bool ok = moveAll(s, p->data, uuids, lv1, lv2, [p](const QString& k) { return p->machine(k); },
         [&](mac_info* m) { m->lv1Name = lv1, m->lv2Name = lv2; });
     s.resolver().lanMoveMacToGroupResponse(ok, uuids, lv1, lv2);
 }
@@ -221,7 +221,7 @@ void onMoveMacToGroup(LanPeerSession& s, const QStringList& uuids, const QString
 void onMoveOperatorToGroup(LanPeerSession& s, const QStringList& users, const QString& lv1, const QString& lv2)
 {
     LanPeerPrivate* p = s.peer;
-    const bool ok = moveAll(p->data, users, lv1, lv2, [p](const QString& k) { return p->findOperator(k); },
+    const bool ok = moveAll(s, p->data, users, lv1, lv2, [p](const QString& k) { return p->findOperator(k); },
         [&](operator_user* o) { o->lv1Name = lv1, o->lv2Name = lv2; });
     s.resolver().lanMoveOperatorToGroupResponse(ok, users, lv1, lv2);
 }

@@ -4,7 +4,6 @@
 #define LANPEER_P_H
 
 #include <QAtomicInteger>
-#include <QHash>
 #include <QHostAddress>
 #include <QMutexLocker>
 #include <QPointer>
@@ -74,6 +73,10 @@ struct LanPeerSession {
     QTcpSocket* socket;
     bool loggedIn = false;
     bool isAdmin = false;
+    // Set while a handler answers a request that a test asked the peer to
+    // refuse (LanPeer::refuseNext): the handler replies false and changes
+    // nothing.
+    bool refusing = false;
     QString account;
     QMap<QString, int> remoteModes; // machine uuid -> remote mode (1 watch, 2 operate)
     QList<LanPeerTask> tasks;       // transfer tasks not yet ended, in the order added
@@ -148,6 +151,14 @@ bool storeMachineFile(LanPeerSeed& data, const QString& uuid, const QString& pat
 void listSharedFolder(const LanPeerSeed& data, int type, const QString& path, QStringList* dirs, QStringList* files);
 
 void recordRequest(LanPeerSession& session, quint16 method, quint8 flag, QVariantList args);
+// Takes one pending refusal of the method; true when there was one. Call
+// with the data lock held.
+bool takeRefusal(LanPeerSession& session, quint16 method);
+// Methods whose reply carries no result: a refused one is not answered.
+constexpr bool silentWhenRefused(quint16 method)
+{
+    return (method >= 0x0010 && method <= 0x0015) || method == 0x001a;
+}
 // Sends more of the connection's streaming fetches, in the order they
 // started, while its socket holds less than a window of unsent bytes; the
 // socket's bytesWritten calls it again. Call with the data lock held.
@@ -165,7 +176,12 @@ void receive(void* context, A... args)
         if (Method != kLoginMethod && !session->loggedIn)
             return;
         QMutexLocker lock(&dataMutex(*session));
+        const bool refused = takeRefusal(*session, Method);
+        if (refused && silentWhenRefused(Method))
+            return;
+        session->refusing = refused;
         Handler(*session, args...);
+        session->refusing = false;
     }
 }
 
@@ -236,8 +252,6 @@ public:
     mac_info* machine(const QString& uuid);
     user_info* user(const QString& account);
     operator_user* findOperator(const QString& user);
-    // True (once per refuseNext call) when this request is to be refused.
-    bool takeRefusal(quint16 method);
 
     LanPeer* q;
     QTcpServer* server;
@@ -268,7 +282,7 @@ public:
     int paceChunks = 0;       // chunks per tick; 0 sends a fetch whole
     QTimer* paceTimer = nullptr;
     int failTasks = 0;
-    QHash<quint16, int> refusals; // method id -> requests still to refuse
+    QMap<quint16, int> refusals; // method id -> requests still to refuse
     QTimer* screenTimer = nullptr;
     int frameNumber = 0;
     QMap<QString, QPoint> touchMarks; // machine -> last touch in control mode

@@ -1,16 +1,10 @@
 // Rights of users on machines. Grants, edits and deletions are answered
-// machine by machine with the machine's whole map of rights. Machine users
-// are 11-digit accounts of their own, apart from the client's accounts.
+// machine by machine with the machine's whole map of rights.
 #include "lanpeer_p.h"
 
 #include <algorithm>
 
 namespace {
-
-bool knownUser(LanPeerPrivate* p, const QString& user)
-{
-    return lanPeerIsMachineUser(user) || p->user(user);
-}
 
 QMap<QString, gntp_user2_power> rightsOf(const LanPeerSeed& data, const QString& uuid)
 {
@@ -39,6 +33,12 @@ void dropRights(LanPeerSeed& data, const QString& uuid, const QStringList& users
         data.permissions.end());
 }
 
+// Rights go to client accounts and to the machines' own users.
+bool mayHoldRights(LanPeerPrivate* p, const QString& user)
+{
+    return p->user(user) || LanPeerSeed::isMachineUser(user);
+}
+
 void sendRights(LanPeerSession& s, bool ok, const QString& uuid)
 {
     s.resolver().lanSetPermissionResult(ok, uuid, rightsOf(s.peer->data, uuid));
@@ -47,13 +47,10 @@ void sendRights(LanPeerSession& s, bool ok, const QString& uuid)
 // Rows in the order of the asked machines; each names the machine.
 void onQueryPermission(LanPeerSession& s, const QStringList& uuids)
 {
-    // The reply has no result: a refused query stays unanswered.
-    if (s.peer->takeRefusal(0x1010))
-        return;
     const LanPeerSeed& data = s.peer->data;
     QList<mac_user_power> rows;
     for (const QString& uuid : uuids) {
-        const mac_info* m = data.machine(uuid);
+        const mac_info* m = s.refusing ? nullptr : data.machine(uuid);
         if (!m)
             continue;
         for (mac_user_power right : data.permissions) {
@@ -69,37 +66,28 @@ void onQueryPermission(LanPeerSession& s, const QStringList& uuids)
 void onAddPermission(LanPeerSession& s, const QStringList& uuids, const QString& user, unsigned int powerValue)
 {
     LanPeerPrivate* p = s.peer;
-    const bool refused = p->takeRefusal(0x1011);
     for (const QString& uuid : uuids) {
-        const bool ok = !refused && p->machine(uuid) && knownUser(p, user);
+        const bool ok = !s.refusing && p->machine(uuid) && mayHoldRights(p, user);
         if (ok)
             setRight(p->data, uuid, user, powerValue);
         sendRights(s, ok, uuid);
     }
 }
 
-// Each listed account's rights on the machine give way to newUser's; with
-// no new account, each listed account keeps its place and takes the rights.
+// Each listed account's rights on the machine give way to newUser's; an
+// empty newUser keeps every listed account and gives each the new rights.
 void onEditPermission(LanPeerSession& s, const QMap<QString, QStringList>& mapMacAccounts, const QString& newUser,
     unsigned int powerValue)
 {
     LanPeerPrivate* p = s.peer;
-    const bool refused = p->takeRefusal(0x1012);
     for (auto it = mapMacAccounts.cbegin(); it != mapMacAccounts.cend(); ++it) {
-        bool ok = !refused && p->machine(it.key());
+        const bool ok = !s.refusing && p->machine(it.key()) && (newUser.isEmpty() || mayHoldRights(p, newUser));
         if (ok && newUser.isEmpty()) {
             for (const QString& user : it.value())
-                ok = ok && knownUser(p, user);
-            if (ok) {
-                for (const QString& user : it.value())
-                    setRight(p->data, it.key(), user, powerValue);
-            }
+                setRight(p->data, it.key(), user, powerValue);
         } else if (ok) {
-            ok = knownUser(p, newUser);
-            if (ok) {
-                dropRights(p->data, it.key(), it.value());
-                setRight(p->data, it.key(), newUser, powerValue);
-            }
+            dropRights(p->data, it.key(), it.value());
+            setRight(p->data, it.key(), newUser, powerValue);
         }
         sendRights(s, ok, it.key());
     }
@@ -108,9 +96,8 @@ void onEditPermission(LanPeerSession& s, const QMap<QString, QStringList>& mapMa
 void onDelPermission(LanPeerSession& s, const QMap<QString, QStringList>& mapMacAccounts)
 {
     LanPeerPrivate* p = s.peer;
-    const bool refused = p->takeRefusal(0x1013);
     for (auto it = mapMacAccounts.cbegin(); it != mapMacAccounts.cend(); ++it) {
-        const bool ok = !refused && p->machine(it.key()) != nullptr;
+        const bool ok = !s.refusing && p->machine(it.key()) != nullptr;
         if (ok)
             dropRights(p->data, it.key(), it.value());
         sendRights(s, ok, it.key());

@@ -15,7 +15,7 @@ void onUpdateClient(LanPeerSession& s, const QString& oldAccount, const QString&
 {
     LanPeerPrivate* p = s.peer;
     user_info* u = p->user(oldAccount);
-    const bool ok = u && !newAccount.isEmpty() && (newAccount == oldAccount || !p->user(newAccount));
+    const bool ok = !s.refusing && u && !newAccount.isEmpty() && (newAccount == oldAccount || !p->user(newAccount));
     if (ok) {
         if (newAccount != oldAccount) {
             for (mac_user_power& right : p->data.permissions)
@@ -35,7 +35,7 @@ void onUpdateClient(LanPeerSession& s, const QString& oldAccount, const QString&
 
 void onUpdateUserPermission(LanPeerSession& s, const QString& account, int permissionValue)
 {
-    user_info* u = s.peer->user(account);
+    user_info* u = s.refusing ? nullptr : s.peer->user(account);
     if (u)
         u->permissionValue = permissionValue;
     s.resolver().lanUpdateUserPermissionResponse(u != nullptr, account, permissionValue);
@@ -43,7 +43,7 @@ void onUpdateUserPermission(LanPeerSession& s, const QString& account, int permi
 
 void onUpdateUserGroupPermission(LanPeerSession& s, const QString& account, const QMap<QString, QStringList>& mapGroups)
 {
-    user_info* u = s.peer->user(account);
+    user_info* u = s.refusing ? nullptr : s.peer->user(account);
     if (u)
         u->mapGroups = mapGroups;
     s.resolver().lanUpdateUserGroupPermissionResponse(u != nullptr, account, mapGroups);
@@ -83,7 +83,7 @@ void removeKeys(QList<T>& list, const QStringList& keys, Key key)
 void onDeleteUser(LanPeerSession& s, const QStringList& accounts)
 {
     LanPeerPrivate* p = s.peer;
-    const bool ok = std::all_of(accounts.cbegin(), accounts.cend(), [p](const QString& a) { return p->user(a); });
+    const bool ok = !s.refusing && std::all_of(accounts.cbegin(), accounts.cend(), [p](const QString& a) { return p->user(a); });
     if (ok) {
         removeKeys(p->data.users, accounts, [](const user_info& u) { return u.account; });
         removeKeys(p->data.permissions, accounts, [](const mac_user_power& right) { return right.user; });
@@ -97,7 +97,7 @@ void onAddOperatorUser(LanPeerSession& s, const QString& lv1Name, const QString&
     const QString& name, const QString& password)
 {
     LanPeerPrivate* p = s.peer;
-    const bool ok = !user.isEmpty() && !p->findOperator(user);
+    const bool ok = !s.refusing && !user.isEmpty() && !p->findOperator(user);
     if (ok)
         p->data.operators.append(operator_user{user, name, password, lv1Name, lv2Name, false, false});
     s.resolver().lanAddOperatorUserResponse(ok, lv1Name, lv2Name, user, name, password, false, false);
@@ -109,7 +109,7 @@ void onAddOperatorUsers(LanPeerSession& s, const QList<QVariant>& dataList)
 {
     LanPeerPrivate* p = s.peer;
     QList<operator_user> fresh;
-    bool ok = true;
+    bool ok = !s.refusing;
     for (const QVariant& row : dataList) {
         const QVariantList cells = row.toList();
         const auto cell = [&](int i) { return i < cells.size() ? cells.at(i).toString() : QString(); };
@@ -129,7 +129,7 @@ void onAddOperatorUsers(LanPeerSession& s, const QList<QVariant>& dataList)
 void onUpdateOperator(LanPeerSession& s, const QString& user, const QString& oldName, const QString& newName,
     const QString& oldPassword, const QString& newPassword, bool oldIsLimitLogin, bool isLimitLogin)
 {
-    operator_user* o = s.peer->findOperator(user);
+    operator_user* o = s.refusing ? nullptr : s.peer->findOperator(user);
     if (o) {
         o->name = newName;
         o->password = newPassword;
@@ -144,7 +144,7 @@ void onUpdateOperator(LanPeerSession& s, const QString& user, const QString& old
 void onDeleteOperatorUser(LanPeerSession& s, const QStringList& operators)
 {
     LanPeerPrivate* p = s.peer;
-    bool ok = true;
+    bool ok = !s.refusing;
     for (const QString& user : operators) {
         const operator_user* o = p->findOperator(user);
         if (!o || o->isLogin)

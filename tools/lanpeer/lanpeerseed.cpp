@@ -339,21 +339,6 @@ void readPrices(const QJsonArray& list, LanPeerSeed* seed, QString* error)
     });
 }
 
-} // namespace
-
-bool lanPeerIsMachineUser(const QString& user)
-{
-    if (user.size() != 11)
-        return false;
-    for (const QChar c : user) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
-
-namespace {
-
 void readRights(const QJsonArray& list, LanPeerSeed* seed, QString* error)
 {
     eachEntry(list, "machineRights", error, [&](Fields& f) {
@@ -363,7 +348,7 @@ void readRights(const QJsonArray& list, LanPeerSeed* seed, QString* error)
         p.power = gntp_user2_power::fromUInt(quint32(f.number("power", 0, 0xFFFFFFFFLL, 0)));
         if (!f.ok())
             return;
-        if (!seed->machine(p.uuid) || !(lanPeerIsMachineUser(p.user) || seed->user(p.user)))
+        if (!seed->machine(p.uuid) || (!seed->user(p.user) && !LanPeerSeed::isMachineUser(p.user)))
             return f.fail(QStringLiteral("unknown machine or account"));
         for (const mac_user_power& known : seed->permissions)
             if (known.uuid == p.uuid && known.user == p.user)
@@ -903,6 +888,16 @@ const mac_info* LanPeerSeed::machine(const QString& uuid) const
         if (m.uuid == uuid)
             return &m;
     return nullptr;
+}
+
+bool LanPeerSeed::isMachineUser(const QString& account)
+{
+    if (account.size() != 11)
+        return false;
+    for (const QChar c : account)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
 }
 
 const operator_user* LanPeerSeed::findOperator(const QString& user) const

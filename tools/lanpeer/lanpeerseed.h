@@ -107,10 +107,6 @@ struct LanPeerScreen {
     QByteArray picture; // an image file
 };
 
-// A machine user: an account of exactly 11 digits (a phone number), known
-// to machines apart from the client's accounts.
-bool lanPeerIsMachineUser(const QString& user);
-
 struct LanPeerSeed {
     QStringList lv1Names;              // level-1 groups in display order
     QMap<QString, QStringList> groups; // level-1 group -> its level-2 groups in order
@@ -208,6 +204,10 @@ struct LanPeerSeed {
 
     const user_info* user(const QString& account) const;
     const mac_info* machine(const QString& uuid) const;
+
+    // Machine users log in on the machines' screens with an 11-digit phone
+    // number; they hold rights on machines without being client accounts.
+    static bool isMachineUser(const QString& account);
     const operator_user* findOperator(const QString& user) const;
     bool hasGroup(const QString& lv1Name, const QString& lv2Name) const;
     QStringList operatorUsers() const;
