@@ -341,7 +341,10 @@ void ZVloTShowModule::initAfterLogin(int permissionValue, bool isAdmin, bool isS
     show("toolBtn_sendFiletoMacs", bits & RightFiles);
     show("toolBtn_remotePage", bits & RightRemote);
     show("toolBtn_oee", bits & RightOeeView);
-    show("toolBtn_permission", bits & RightPermissions);
+    // The machine-permission right, which a super administrator always has.
+    show("toolBtn_permission", (bits & RightPermissions) || m_isSuper);
+    if (m_permissionPage)
+        m_permissionPage->setLoginRights(bits, m_isSuper);
 
     const int page = pageAfterLogin(m_stack->currentIndex(), bits);
     m_stack->setCurrentIndex(page);
@@ -505,6 +508,10 @@ void ZVloTShowModule::resetAfterLogout()
     }
     if (m_groupManagementDlg)
         m_groupManagementDlg->clearAll();
+    if (m_permissionPage) {
+        m_permissionPage->clearAll();
+        m_permissionPage->setLoginRights(0, false);
+    }
     m_tree->clearItems();
     for (int type : {1, 2, 0})
         ZVItemSelectDlg::instance(type)->clearTrees();
@@ -609,8 +616,10 @@ void ZVloTShowModule::on_toolBtn_plan_clicked()
 
 void ZVloTShowModule::on_toolBtn_permission_clicked()
 {
-    if (!m_permissionPage)
+    if (!m_permissionPage) {
         m_permissionPage = new ZVPermissionPage(nullptr);
+        m_permissionPage->setLoginRights(m_permissionValue, m_isSuper);
+    }
     if (!m_permissionPage->isHidden())
         m_permissionPage->activateWindow();
     m_permissionPage->showMaximized();

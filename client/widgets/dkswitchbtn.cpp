@@ -26,6 +26,21 @@ bool DKSwitchBtn::isSliding() const
     return m_timer->isActive();
 }
 
+void DKSwitchBtn::settle()
+{
+    m_step = stepFor(width());
+    if (checked) {
+        const int end = checkedEnd(m_buttonStyle, width(), height(), m_space);
+        if (end >= 0)
+            m_endX = end;
+    } else {
+        m_endX = 0;
+    }
+    m_startX = m_endX;
+    m_timer->stop();
+    update();
+}
+
 int DKSwitchBtn::checkedEnd(ButtonStyle style, int width, int height, int space)
 {
     switch (style) {

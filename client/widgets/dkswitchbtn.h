@@ -33,6 +33,9 @@ public:
     int sliderEndX() const { return m_endX; }
     int step() const { return m_step; }
     bool isSliding() const;
+    // Ends any slide: the slider rests where the state and the current size
+    // put it (for a still picture of the switch).
+    void settle();
 
     // Where the slider rests when checked, for a style and a size. The image
     // style has none (-1: the end is left as it is).

@@ -292,6 +292,43 @@ const RequestCase kCases[] = {
                 clientCall("setLanSetPermissionResultCB", false, QStringLiteral("nope"), QMap<QString, gntp_user2_power>{})};
         },
         nullptr},
+    {"grant rights to a machine user, refuse a malformed one",
+        [](ZVProtocolResolver& r, const LanPeerSeed& s) {
+            r.lanAddPermission({uuid(s, 2)}, QStringLiteral("13700000009"), 0x401);
+            r.lanAddPermission({uuid(s, 2)}, QStringLiteral("1370000000"), 0x401);
+        },
+        [](const LanPeerSeed& s) {
+            const QMap<QString, gntp_user2_power> rights{{QStringLiteral("13700000009"), gntp_user2_power::fromUInt(0x401)}};
+            return QList<ClientCall>{clientCall("setLanSetPermissionResultCB", true, uuid(s, 2), rights),
+                clientCall("setLanSetPermissionResultCB", false, uuid(s, 2), rights)};
+        },
+        nullptr},
+    {"edit with an empty new account keeps each listed account",
+        [](ZVProtocolResolver& r, const LanPeerSeed& s) {
+            r.lanEditPermission({{uuid(s, 0), {QStringLiteral("13800000001"), QStringLiteral("13800000002")}}}, QString(), 0x3);
+        },
+        [](const LanPeerSeed& s) {
+            QMap<QString, gntp_user2_power> rights;
+            for (const mac_user_power& right : s.permissions)
+                if (right.uuid == uuid(s, 0))
+                    rights.insert(right.user, right.power);
+            EXPECT_EQ(rights.size(), 2);
+            rights[QStringLiteral("13800000001")] = gntp_user2_power::fromUInt(0x3);
+            rights[QStringLiteral("13800000002")] = gntp_user2_power::fromUInt(0x3);
+            return QList<ClientCall>{clientCall("setLanSetPermissionResultCB", true, uuid(s, 0), rights)};
+        },
+        nullptr},
+    {"edit renaming a machine user",
+        [](ZVProtocolResolver& r, const LanPeerSeed& s) {
+            r.lanEditPermission({{uuid(s, 1), {QStringLiteral("13800000003")}}}, QStringLiteral("13700000000"), 0x10);
+        },
+        [](const LanPeerSeed& s) {
+            const QMap<QString, gntp_user2_power> rights{
+                {QStringLiteral("13700000000"), gntp_user2_power::fromUInt(0x10)},
+                {QStringLiteral("13800000001"), gntp_user2_power::fromUInt(1291)}};
+            return QList<ClientCall>{clientCall("setLanSetPermissionResultCB", true, uuid(s, 1), rights)};
+        },
+        nullptr},
 };
 
 } // namespace

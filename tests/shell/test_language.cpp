@@ -188,5 +188,5 @@ TEST(Language, EnglishReachesEveryWindowAndChineseComesBack)
     EXPECT_EQ(area->dockTitle(Area::PageFiles)->findChild<QLabel*>()->text(), QStringLiteral("文件管理"));
     EXPECT_EQ(window.loginDialog()->loginButton()->text(), QStringLiteral("登录"));
     // Windows outside the chain follow the language change event.
-    EXPECT_TRUE(waitUntil([&] { return area->permissionPage()->windowTitle() == QStringLiteral("设备权限"); }));
+    EXPECT_TRUE(waitUntil([&] { return area->permissionPage()->windowTitle() == QStringLiteral("设备权限管理"); }));
 }

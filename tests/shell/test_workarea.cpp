@@ -76,7 +76,11 @@ TEST(WorkArea, EachAccountSeesItsButtonsPageAndOeeRights)
         {"wangfang", 4, false, false, {"toolBtn_MacPage", "toolBtn_panelPage"}, Area::PageMacData, false},
         {"chenjie", 0, false, false, {}, Area::PageEmpty, false},
         // A super administrator without the OEE editing bit may edit all the same.
-        {"super without bit 6", 0x80 | 0x8, false, true, {"toolBtn_macsLogs", "toolBtn_oee"}, Area::PageLogs, true},
+        {"super without bit 6", 0x80 | 0x8, false, true, {"toolBtn_macsLogs", "toolBtn_oee", "toolBtn_permission"},
+         Area::PageLogs, true},
+        // Bit 8 alone: the permission page, nothing else.
+        {"shebeiyuan", 0x104, false, false, {"toolBtn_MacPage", "toolBtn_panelPage", "toolBtn_permission"},
+         Area::PageMacData, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.account);

@@ -4,7 +4,6 @@
 #define LANPEER_P_H
 
 #include <QAtomicInteger>
-#include <QHash>
 #include <QHostAddress>
 #include <QMutexLocker>
 #include <QPointer>

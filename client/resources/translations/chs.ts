@@ -316,6 +316,129 @@
     </message>
 </context>
 <context>
+    <name>ZVMacPermissionUserItemPage</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置全部权限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>权限置反</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消全部权限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查看状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件传输读</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件传输写</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件查看</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件修改</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件执行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>同步资源</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日志查看</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日志管理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>远程监控</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>远程控制</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统升级</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统写入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>普通消息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>状态消息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>报警消息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>调试消息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>指令消息</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请输入手机号码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>权限账号不能为空!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>权限账号需为11位, 请重新输入。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未修改!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ZVMacPlanDialog</name>
     <message>
         <source>Dialog</source>
@@ -351,9 +474,136 @@
     </message>
 </context>
 <context>
+    <name>ZVPermissionDataModel</name>
+    <message>
+        <source>用户</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>权限</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ZVPermissionPage</name>
     <message>
-        <source>设备权限</source>
+        <source>设备权限管理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>多选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择在线设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加用户权限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编辑用户权限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除用户权限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>权限</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>模糊匹配</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>过滤</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户优先</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清空选择</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选择要添加用户权限的设备。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该用户已存在，请重新选择。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选择要编辑的用户权限。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选择要删除的用户权限。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>是否要删除当前选择的用户权限?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1用户权限失败。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2用户权限失败。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1用户权限成功。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

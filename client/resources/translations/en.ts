@@ -1289,6 +1289,129 @@ Command line %4</translation>
     </message>
 </context>
 <context>
+    <name>ZVMacPermissionUserItemPage</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>设置全部权限</source>
+        <translation>Set all rights</translation>
+    </message>
+    <message>
+        <source>权限置反</source>
+        <translation>Invert rights</translation>
+    </message>
+    <message>
+        <source>取消全部权限</source>
+        <translation>Clear all rights</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>查看状态</source>
+        <translation>View state</translation>
+    </message>
+    <message>
+        <source>文件传输读</source>
+        <translation>File transfer read</translation>
+    </message>
+    <message>
+        <source>文件传输写</source>
+        <translation>File transfer write</translation>
+    </message>
+    <message>
+        <source>文件查看</source>
+        <translation>File view</translation>
+    </message>
+    <message>
+        <source>文件修改</source>
+        <translation>File modify</translation>
+    </message>
+    <message>
+        <source>文件删除</source>
+        <translation>File delete</translation>
+    </message>
+    <message>
+        <source>文件执行</source>
+        <translation>File execute</translation>
+    </message>
+    <message>
+        <source>同步资源</source>
+        <translation>Sync resources</translation>
+    </message>
+    <message>
+        <source>日志查看</source>
+        <translation>Log view</translation>
+    </message>
+    <message>
+        <source>日志管理</source>
+        <translation>Log management</translation>
+    </message>
+    <message>
+        <source>远程监控</source>
+        <translation>Remote monitoring</translation>
+    </message>
+    <message>
+        <source>远程控制</source>
+        <translation>Remote control</translation>
+    </message>
+    <message>
+        <source>系统升级</source>
+        <translation>System upgrade</translation>
+    </message>
+    <message>
+        <source>系统写入</source>
+        <translation>System write</translation>
+    </message>
+    <message>
+        <source>普通消息</source>
+        <translation>Normal messages</translation>
+    </message>
+    <message>
+        <source>状态消息</source>
+        <translation>State messages</translation>
+    </message>
+    <message>
+        <source>报警消息</source>
+        <translation>Alarm messages</translation>
+    </message>
+    <message>
+        <source>调试消息</source>
+        <translation>Debug messages</translation>
+    </message>
+    <message>
+        <source>指令消息</source>
+        <translation>Command messages</translation>
+    </message>
+    <message>
+        <source>请输入手机号码</source>
+        <translation>Enter the mobile number</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>权限账号不能为空!</source>
+        <translation>The rights account must not be empty!</translation>
+    </message>
+    <message>
+        <source>权限账号需为11位, 请重新输入。</source>
+        <translation>The rights account must have 11 digits; enter it again.</translation>
+    </message>
+    <message>
+        <source>未修改!</source>
+        <translation>Nothing changed!</translation>
+    </message>
+</context>
+<context>
     <name>ZVMacPlanDialog</name>
     <message>
         <source>Dialog</source>
@@ -1324,10 +1447,137 @@ Command line %4</translation>
     </message>
 </context>
 <context>
+    <name>ZVPermissionDataModel</name>
+    <message>
+        <source>用户</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>Machine</translation>
+    </message>
+    <message>
+        <source>权限</source>
+        <translation>Rights</translation>
+    </message>
+</context>
+<context>
     <name>ZVPermissionPage</name>
     <message>
-        <source>设备权限</source>
-        <translation>Machine rights</translation>
+        <source>设备权限管理</source>
+        <translation>Machine rights management</translation>
+    </message>
+    <message>
+        <source>单选</source>
+        <translation>Single</translation>
+    </message>
+    <message>
+        <source>多选</source>
+        <translation>Multiple</translation>
+    </message>
+    <message>
+        <source>选择在线设备</source>
+        <translation>Choose online machines</translation>
+    </message>
+    <message>
+        <source>添加用户权限</source>
+        <translation>Add user rights</translation>
+    </message>
+    <message>
+        <source>编辑用户权限</source>
+        <translation>Edit user rights</translation>
+    </message>
+    <message>
+        <source>删除用户权限</source>
+        <translation>Delete user rights</translation>
+    </message>
+    <message>
+        <source>用户</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>权限</source>
+        <translation>Rights</translation>
+    </message>
+    <message>
+        <source>模糊匹配</source>
+        <translation>Partial match</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>过滤</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>用户优先</source>
+        <translation>User first</translation>
+    </message>
+    <message>
+        <source>清空选择</source>
+        <translation>Clear selection</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Adding</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Editing</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Deleting</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>请选择要添加用户权限的设备。</source>
+        <translation>Choose the machines to add user rights to.</translation>
+    </message>
+    <message>
+        <source>该用户已存在，请重新选择。</source>
+        <translation>The user already exists; choose again.</translation>
+    </message>
+    <message>
+        <source>请选择要编辑的用户权限。</source>
+        <translation>Choose the user rights to edit.</translation>
+    </message>
+    <message>
+        <source>请选择要删除的用户权限。</source>
+        <translation>Choose the user rights to delete.</translation>
+    </message>
+    <message>
+        <source>是否要删除当前选择的用户权限?</source>
+        <translation>Delete the selected user rights?</translation>
+    </message>
+    <message>
+        <source>%1用户权限失败。</source>
+        <translation>%1 user rights failed.</translation>
+    </message>
+    <message>
+        <source>%1 %2用户权限失败。</source>
+        <translation>%1: %2 user rights failed.</translation>
+    </message>
+    <message>
+        <source>%1用户权限成功。</source>
+        <translation>%1 user rights succeeded.</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,237 @@
+// The rights editor. The switches are reached through one table indexed by
+// bit, so the record and the form never disagree on which switch is which.
+#include "zvmacpermissionuseritempage.h"
+#include "ui_zvmacpermissionuseritempage.h"
+
+#include <QLayout>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "dkswitchbtn.h"
+#include "utils.h"
+
+namespace {
+
+struct RightRow {
+    const char* name;
+    const char* label;
+};
+
+// In bit order.
+const RightRow kRights[ZVMacPermissionUserItemPage::kRightCount] = {
+    {"query_status", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "查看状态")},
+    {"file_read", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "文件传输读")},
+    {"file_write", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "文件传输写")},
+    {"file_query", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "文件查看")},
+    {"file_modify", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "文件修改")},
+    {"file_delete", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "文件删除")},
+    {"file_execution", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "文件执行")},
+    {"synchronous_resources", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "同步资源")},
+    {"log_query", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "日志查看")},
+    {"log_management", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "日志管理")},
+    {"remote_monitor", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "远程监控")},
+    {"remote_control", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "远程控制")},
+    {"system_upgrade", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "系统升级")},
+    {"param_write", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "系统写入")},
+    {"normal_msg", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "普通消息")},
+    {"state_msg", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "状态消息")},
+    {"alarm_msg", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "报警消息")},
+    {"debug_msg", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "调试消息")},
+    {"command_msg", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "指令消息")},
+};
+
+// Bulk changes visit the switches in the alphabetical order of their names;
+// only the order of their change notifications shows it.
+const std::array<int, ZVMacPermissionUserItemPage::kRightCount>& alphabeticalBits()
+{
+    static const auto order = [] {
+        std::array<int, ZVMacPermissionUserItemPage::kRightCount> bits{};
+        for (int i = 0; i < ZVMacPermissionUserItemPage::kRightCount; ++i)
+            bits[i] = i;
+        std::sort(bits.begin(), bits.end(),
+                  [](int a, int b) { return std::strcmp(kRights[a].name, kRights[b].name) < 0; });
+        return bits;
+    }();
+    return order;
+}
+
+void tell(const QString& text)
+{
+    Utils::instance()->messageBoxAndResult(ZVMacPermissionUserItemPage::tr("提示"), text,
+                                           ZVMacPermissionUserItemPage::tr("确定"));
+}
+
+} // namespace
+
+ZVMacPermissionUserItemPage::ZVMacPermissionUserItemPage(QWidget* parent)
+    : QDialog(parent, Qt::WindowCloseButtonHint)
+    , ui(new Ui::ZVMacPermissionUserItemPage)
+{
+    ui->setupUi(this);
+    for (int bit = 0; bit < kRightCount; ++bit)
+        m_switches[bit] = findChild<DKSwitchBtn*>(QLatin1String("switch_") + QLatin1String(kRights[bit].name));
+    // Only typed digits: no paste menu, no input method composing text.
+    ui->lineEdit->setContextMenuPolicy(Qt::NoContextMenu);
+    ui->lineEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    ui->lineEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,11}")), this));
+    // Embedded as a picture or a panel, clicks belong to the parent unless
+    // the embedder says otherwise.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+ZVMacPermissionUserItemPage::~ZVMacPermissionUserItemPage()
+{
+    delete ui;
+}
+
+const char* ZVMacPermissionUserItemPage::rightName(int bit)
+{
+    return bit >= 0 && bit < kRightCount ? kRights[bit].name : "";
+}
+
+const char* ZVMacPermissionUserItemPage::rightLabel(int bit)
+{
+    return bit >= 0 && bit < kRightCount ? kRights[bit].label : "";
+}
+
+DKSwitchBtn* ZVMacPermissionUserItemPage::rightSwitch(int bit) const
+{
+    return bit >= 0 && bit < kRightCount ? m_switches[bit] : nullptr;
+}
+
+void ZVMacPermissionUserItemPage::retranslate()
+{
+    const QString title = windowTitle();
+    ui->retranslateUi(this);
+    setWindowTitle(title);
+    if (!ui->lineEdit->isReadOnly())
+        ui->lineEdit->setPlaceholderText(tr("请输入手机号码"));
+}
+
+void ZVMacPermissionUserItemPage::setToolbarVisible(bool visible)
+{
+    ui->widget_toolbar->setVisible(visible);
+}
+
+void ZVMacPermissionUserItemPage::setBottomVisible(bool visible)
+{
+    ui->widget_bottom->setVisible(visible);
+}
+
+void ZVMacPermissionUserItemPage::setAccountEditable(bool editable)
+{
+    ui->lineEdit->setVisible(editable);
+    ui->lineEdit->setReadOnly(!editable);
+    ui->lineEdit->setStyleSheet(editable ? QString() : QStringLiteral("QLineEdit{border:0px;background:transparent;}"));
+    ui->lineEdit->setPlaceholderText(editable ? tr("请输入手机号码") : QString());
+}
+
+void ZVMacPermissionUserItemPage::setCheckModified(bool on)
+{
+    m_checkModified = on;
+}
+
+void ZVMacPermissionUserItemPage::setAccount(const QString& account)
+{
+    m_account = account;
+    ui->lineEdit->setText(account);
+}
+
+void ZVMacPermissionUserItemPage::setPermission(const gntp_user2_power& permission)
+{
+    m_permission = permission;
+    const quint32 bits = permission.toUInt();
+    for (int bit = 0; bit < kRightCount; ++bit)
+        m_switches[bit]->setChecked(bits & (1u << bit));
+}
+
+void ZVMacPermissionUserItemPage::getAccount(QString& account) const
+{
+    account = m_account;
+}
+
+void ZVMacPermissionUserItemPage::getPermission(gntp_user2_power& permission) const
+{
+    permission = m_permission;
+}
+
+quint32 ZVMacPermissionUserItemPage::switchedRights() const
+{
+    quint32 bits = 0;
+    for (int bit = 0; bit < kRightCount; ++bit) {
+        if (m_switches[bit]->isChecked())
+            bits |= 1u << bit;
+    }
+    return bits;
+}
+
+void ZVMacPermissionUserItemPage::updatePermission()
+{
+    m_permission = gntp_user2_power::fromUInt(switchedRights());
+}
+
+void ZVMacPermissionUserItemPage::settleSwitches()
+{
+    if (layout())
+        layout()->activate();
+    for (DKSwitchBtn* sw : m_switches)
+        sw->settle();
+}
+
+void ZVMacPermissionUserItemPage::on_btnOk_clicked()
+{
+    if (!ui->lineEdit->isReadOnly()) {
+        const QString text = ui->lineEdit->text();
+        if (text.isEmpty()) {
+            tell(tr("权限账号不能为空!"));
+            return;
+        }
+        if (text.size() != 11) {
+            tell(tr("权限账号需为11位, 请重新输入。"));
+            return;
+        }
+    }
+    const quint32 bits = switchedRights();
+    // The stored rest counts: a record with bits above 18 is always changed.
+    if (m_checkModified && bits == m_permission.toUInt() && ui->lineEdit->text() == m_account) {
+        tell(tr("未修改!"));
+        return;
+    }
+    m_permission = gntp_user2_power::fromUInt(bits);
+    m_account = ui->lineEdit->text();
+    accept();
+}
+
+void ZVMacPermissionUserItemPage::on_btnCancel_clicked()
+{
+    reject();
+}
+
+void ZVMacPermissionUserItemPage::on_btnSetAll_clicked()
+{
+    setPermissionState(2);
+}
+
+void ZVMacPermissionUserItemPage::on_btnReverseAll_clicked()
+{
+    setPermissionState(1);
+}
+
+void ZVMacPermissionUserItemPage::on_btnCancelAll_clicked()
+{
+    setPermissionState(2);
+    setPermissionState(1);
+}
+
+void ZVMacPermissionUserItemPage::setPermissionState(int type)
+{
+    for (int bit : alphabeticalBits()) {
+        DKSwitchBtn* sw = m_switches[bit];
+        sw->setChecked((sw->isChecked() ? 1 : 0) != type);
+    }
+}
