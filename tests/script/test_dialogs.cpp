@@ -2,6 +2,7 @@
 // functions answered through the dialog seam (plus one real dialog).
 #include "bridge_fixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QActionGroup>
@@ -13,7 +14,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QLayout>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 
@@ -320,6 +323,17 @@ TEST_F(BridgeTest, SampleMainWindowFromAScript)
     ASSERT_NE(central, nullptr);
     EXPECT_EQ(central->text(), "Hello from Lua");
     EXPECT_TRUE(mw->isVisible());
+    // The dock's title is shown whole: the text, with the style's indents
+    // on both sides, fits left of the dock's buttons.
+    QDockWidget* dock = mw->findChild<QDockWidget*>();
+    mw->layout()->activate();
+    int buttonsLeft = dock->width();
+    for (QAbstractButton* b : dock->findChildren<QAbstractButton*>())
+        if (b->isVisible())
+            buttonsLeft = std::min(buttonsLeft, b->x());
+    const int margin = dock->style()->pixelMetric(QStyle::PM_DockWidgetTitleMargin, nullptr, dock);
+    const QFontMetrics fm = dock->fontMetrics();
+    EXPECT_GE(buttonsLeft - 2 * margin - 2 * (fm.descent() + 1), fm.horizontalAdvance(dock->windowTitle()));
     // File > Quit closes the window through a Lua slot.
     mw->menuBar()->findChild<QMenu*>("fileMenu")->actions().at(0)->trigger();
     if (qEnvironmentVariableIsSet("ZVS_SAMPLE_PNG")) {

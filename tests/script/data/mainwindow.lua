@@ -23,6 +23,9 @@ zv.ui.menu.add_action(tools, "Stop", "stopAction")
 
 local dock = zv.new(zv.meta.QDockWidget)
 dock.windowTitle = "Machines"
+-- A dock is as wide as its content and elides a longer title: leave room
+-- for the title and its two buttons whatever the font.
+dock.minimumWidth = 200
 local list = zv.new(zv.meta.QLabel)
 list.text = "M-01  running\nM-02  idle\nM-03  stopped"
 zv.ui.attach(dock, list)
