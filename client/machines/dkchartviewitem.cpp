@@ -422,6 +422,26 @@ void DKChartViewItem::addPieSlice(int value, const QString& name)
     m_sliceIndexMap.insert(name, index);
 }
 
+void DKChartViewItem::addPieSlices(const QVector<NewSlice>& slices)
+{
+    if (m_chartType != NamedPie || slices.isEmpty())
+        return;
+    QPieSeries* series = pieSeries();
+    if (!series)
+        return;
+    QList<QPieSlice*> made;
+    made.reserve(slices.size());
+    int index = series->count();
+    for (const NewSlice& n : slices) {
+        auto* slice = new QPieSlice(n.label, n.value, m_chart);
+        if (n.colour.isValid())
+            slice->setColor(n.colour);
+        made.append(slice);
+        m_sliceIndexMap.insert(n.name, index++);
+    }
+    series->append(made);
+}
+
 void DKChartViewItem::setPieSliceValue(int index, double value)
 {
     QPieSeries* series = pieSeries();

@@ -6,6 +6,7 @@
 #ifndef DKCHARTVIEWITEM_H
 #define DKCHARTVIEWITEM_H
 
+#include <QColor>
 #include <QMap>
 #include <QVector>
 #include <QWidget>
@@ -68,8 +69,18 @@ public:
     QStringList categories() const;
     void setAxisLabelsAngle(Qt::Orientation orientation, int angle);
 
-    // Pie types only (addPieSlice: the named pie only).
+    // Pie types only (addPieSlice(s): the named pie only).
     void addPieSlice(int value, const QString& name);
+    struct NewSlice {
+        QString name;  // looked up by categoryIndex
+        int value = 0;
+        QString label; // shown in the legend (rich text)
+        QColor colour;
+    };
+    // Appends the slices at once, each with its label and colour before it
+    // reaches the chart: one legend update for the lot instead of one per
+    // slice and per change.
+    void addPieSlices(const QVector<NewSlice>& slices);
     void setPieSliceValue(int index, double value);
     void clearPieSlices();
     QString pieSliceLabel(int index) const;

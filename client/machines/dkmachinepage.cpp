@@ -210,17 +210,20 @@ void DKMachinePage::updatePieChart(DKChartViewItem* item, int total, const QVect
     item->setMaxValue(total);
     if (item->pieSliceLabel(0).isEmpty())
         item->clearPieSlices(); // the grey placeholder
+    // Known files change in place; new ones arrive as one list, already
+    // labelled and coloured.
+    QVector<DKChartViewItem::NewSlice> added;
+    int next = item->pieSliceCount();
     for (const PieEntry& e : entries) {
-        int i = item->categoryIndex(e.name);
+        const int i = item->categoryIndex(e.name);
         if (i >= 0) {
             item->setPieSliceValue(i, e.value);
+            item->setCategory(i, e.label);
         } else {
-            item->addPieSlice(e.value, e.name);
-            i = item->categoryIndex(e.name);
+            added.append({e.name, e.value, e.label, colorList.at(next++ % 14)});
         }
-        item->setColor(colorList.at(i % 14), i);
-        item->setCategory(i, e.label);
     }
+    item->addPieSlices(added);
     item->setPieLabelsVisible(false);
     item->setLegendVisible(true);
     item->setLegendAlignment(Qt::AlignLeft);

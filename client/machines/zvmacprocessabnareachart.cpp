@@ -2,8 +2,9 @@
 // axis (0 to 12) and has a vertical axis of its own (0 to 105 percent). A
 // redraw recomputes every share of the column from its totals with 64-bit
 // arithmetic and stacks them by arrival with one running sum. Each column's
-// name stands under it. Clearing removes the segments' series and labels
-// from the chart, so the scene does not grow with every day shown.
+// name stands under it. Clearing hides the segments' series and labels and
+// keeps them for the next day's keys: the scene grows only to the most keys
+// a column has had, and a refresh builds no chart items.
 #include "zvmacprocessabnareachart.h"
 
 #include <QResizeEvent>
@@ -78,7 +79,7 @@ ZVMacProcessAbnAreaChart::ZVMacProcessAbnAreaChart(QWidget* parent)
 ZVMacProcessAbnAreaChart::~ZVMacProcessAbnAreaChart()
 {
     for (SeriesData& s : seriesList)
-        qDeleteAll(s.bucketMap); // series and labels go with the chart
+        qDeleteAll(s.buckets); // series and labels go with the chart
     delete ui;
 }
 
@@ -145,23 +146,31 @@ int ZVMacProcessAbnAreaChart::addValue(int seriesIndex, const QString& key, int 
     SeriesData& s = seriesList[c];
     SeriesBucket* b = s.bucketMap.value(key, nullptr);
     if (!b) {
-        b = new SeriesBucket;
-        b->upperSeries = new QLineSeries(this);
-        b->lowerSeries = new QLineSeries(this);
-        b->index = s.bucketMap.size();
-        const QColor colour = colorList.at(b->index % 14);
-        b->tip = new ZVChartToolTips(chart());
-        b->tip->setTextColor(colour);
-        b->areaSeries = new QAreaSeries(b->upperSeries, b->lowerSeries);
-        chart()->addSeries(b->areaSeries);
-        b->areaSeries->setColor(colour);
-        b->areaSeries->setBorderColor(colour);
-        b->areaSeries->attachAxis(axisX);
-        b->areaSeries->attachAxis(axisYList.at(c));
-        b->tip->setAnchor(QPointF(3 * c + 0.5, 0));
-        b->tip->setOffset(QPointF(20, 0));
-        b->tip->setSeries(b->areaSeries);
-        b->tip->setZValue(11);
+        const int index = s.bucketMap.size();
+        if (index < s.buckets.size()) {
+            // A segment of an earlier day: same place, same colour.
+            b = s.buckets.at(index);
+            b->areaSeries->show();
+        } else {
+            b = new SeriesBucket;
+            b->upperSeries = new QLineSeries(this);
+            b->lowerSeries = new QLineSeries(this);
+            b->index = index;
+            const QColor colour = colorList.at(index % 14);
+            b->tip = new ZVChartToolTips(chart());
+            b->tip->setTextColor(colour);
+            b->areaSeries = new QAreaSeries(b->upperSeries, b->lowerSeries);
+            chart()->addSeries(b->areaSeries);
+            b->areaSeries->setColor(colour);
+            b->areaSeries->setBorderColor(colour);
+            b->areaSeries->attachAxis(axisX);
+            b->areaSeries->attachAxis(axisYList.at(c));
+            b->tip->setAnchor(QPointF(3 * c + 0.5, 0));
+            b->tip->setOffset(QPointF(20, 0));
+            b->tip->setSeries(b->areaSeries);
+            b->tip->setZValue(11);
+            s.buckets.append(b);
+        }
         // The column's name, under the column.
         s.nameTip->setText(seriesNames.at(c));
         s.nameTip->setAnchor(QPointF(3 * c + 1, 0));
@@ -248,14 +257,12 @@ void ZVMacProcessAbnAreaChart::clearChart()
         SeriesData& s = seriesList[c];
         s.total = 0;
         for (SeriesBucket* b : qAsConst(s.bucketMap)) {
-            chart()->removeSeries(b->areaSeries);
-            // Later, after whatever the chart still has queued for them.
-            b->areaSeries->deleteLater();
-            b->upperSeries->deleteLater();
-            b->lowerSeries->deleteLater();
+            b->areaSeries->hide();
+            b->upperSeries->clear();
+            b->lowerSeries->clear();
             tipList.removeOne(b->tip);
-            delete b->tip;
-            delete b;
+            b->tip->setText(QString());
+            b->tip->hide();
         }
         s.bucketMap.clear();
         s.values.clear();
@@ -267,8 +274,7 @@ void ZVMacProcessAbnAreaChart::clearChart()
         s.totalTip->hide();
         s.nameTip->hide();
     }
-    qDeleteAll(tipList); // none left: every key label belonged to a segment
-    tipList.clear();
+    tipList.clear(); // every placed label belonged to a segment
 }
 
 void ZVMacProcessAbnAreaChart::resizeEvent(QResizeEvent* event)

@@ -3,7 +3,8 @@
 // per abnormal reason and alarm, abnormal time per reason). Each key is a
 // segment as high as its share of the column in whole percent (at least 2),
 // stacked in arrival order, with a label in its colour beside the column
-// and the column's total above it. Values only add up until clearChart.
+// and the column's total above it. Values only add up until clearChart,
+// which hides the segments for the next day to reuse.
 #ifndef ZVMACPROCESSABNAREACHART_H
 #define ZVMACPROCESSABNAREACHART_H
 
@@ -35,7 +36,12 @@ struct SeriesBucket {
 
 struct SeriesData {
     int total = 0;
-    QMap<QString, SeriesBucket*> bucketMap; // owns the buckets
+    QMap<QString, SeriesBucket*> bucketMap; // the keys shown, borrowed from buckets
+    // Every segment the column has had, by arrival index, owned. A clear
+    // hides them and the next day's keys take them over in order, so a
+    // refresh adds no series to the chart (each new series costs a legend
+    // entry even while the legend is hidden).
+    QVector<SeriesBucket*> buckets;
     QVector<int> values;                    // per bucket index
     ZVChartToolTips* totalTip = nullptr;
     ZVChartToolTips* nameTip = nullptr;

@@ -327,15 +327,42 @@ TEST(AreaChart, SharesStackInArrivalOrder)
     const QColor first = chart.column(3).bucketMap.value("k00")->areaSeries->color();
     EXPECT_EQ(chart.column(3).bucketMap.value("k14")->areaSeries->color(), first);
 
-    // Clearing takes the segments out of the chart.
+    // Clearing hides every segment and label; the next day's keys take the
+    // segments over in order, so the chart does not grow with refreshes.
+    const auto visibleSeries = [&] {
+        int n = 0;
+        for (const QAbstractSeries* series : chart.chart()->series())
+            n += series->isVisible();
+        return n;
+    };
     const int before = chart.chart()->series().size();
     EXPECT_EQ(before, 1 + 1 + 2 + 60);
+    const SeriesBucket* firstOfColumn3 = chart.column(3).bucketMap.value("k00");
     chart.clearChart();
-    EXPECT_TRUE(chart.chart()->series().isEmpty());
+    EXPECT_EQ(visibleSeries(), 0);
     EXPECT_TRUE(chart.tips().isEmpty());
+    EXPECT_TRUE(chart.column(3).bucketMap.isEmpty());
+    EXPECT_EQ(chart.column(3).total, 0);
     chart.addSeriesValue(3, "new", 0); // a first value of 0 draws nothing
-    EXPECT_EQ(chart.column(3).bucketMap.value("new")->index, 0);
-    EXPECT_EQ(chart.column(3).bucketMap.value("new")->upperSeries->count(), 0);
+    const SeriesBucket* fresh = chart.column(3).bucketMap.value("new");
+    EXPECT_EQ(fresh, firstOfColumn3);
+    EXPECT_EQ(fresh->index, 0);
+    EXPECT_EQ(fresh->upperSeries->count(), 0);
+    EXPECT_EQ(fresh->tip->text(), QString());
+    EXPECT_EQ(visibleSeries(), 1);
+
+    for (int round = 0; round < 3; ++round) {
+        chart.clearChart();
+        QVector<QPair<QString, int>> day;
+        for (int i = 0; i < 61; ++i) // one key more than ever before
+            day.append({QStringLiteral("d%1").arg(i), 1});
+        chart.addSeriesValues(3, day);
+    }
+    EXPECT_EQ(chart.chart()->series().size(), before + 1);
+    EXPECT_EQ(visibleSeries(), 61);
+    EXPECT_EQ(chart.column(3).bucketMap.value("d60")->index, 60);
+    EXPECT_EQ(chart.column(3).bucketMap.value("d60")->tip->text(), "d60\n00:00:01");
+    EXPECT_EQ(chart.column(3).total, 61);
 }
 
 // A batch sums per key and draws once: the same columns as adding the

@@ -105,6 +105,7 @@ TEST(MachinePage, OneBatchEqualsRecordByRecord)
             EXPECT_EQ(got->pieSliceLabel(i), want->pieSliceLabel(i)) << i;
             EXPECT_EQ(got->value(0, i), want->value(0, i)) << i;
             EXPECT_EQ(got->color(i), want->color(i)) << i;
+            EXPECT_EQ(got->color(i), DKMachinePage::sliceColour(i)) << i;
         }
     }
     EXPECT_EQ(batch.barChart()->categories(), one.barChart()->categories());
@@ -120,4 +121,10 @@ TEST(MachinePage, OneBatchEqualsRecordByRecord)
     EXPECT_EQ(batch.barChart()->categories().last(), "NEW");
     EXPECT_EQ(batch.barChart()->value(0, 16), 2);
     EXPECT_EQ(batch.barChart()->value(0, 0), batch.fileStatistic("F0")->count);
+    DKChartViewItem* pieces = batch.countChart();
+    ASSERT_EQ(pieces->pieSliceCount(), 17);
+    EXPECT_EQ(pieces->categoryIndex("NEW"), 16);
+    EXPECT_EQ(pieces->pieSliceLabel(16), "NEW (2件)");
+    EXPECT_EQ(pieces->color(16), DKMachinePage::sliceColour(16));
+    EXPECT_EQ(pieces->value(0, pieces->categoryIndex("F0")), batch.fileStatistic("F0")->count);
 }
