@@ -4,12 +4,9 @@
 // labels for the records from two before the window to its end.
 #include "zvmacprocess.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSpacerItem>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
@@ -54,10 +51,11 @@ public:
 } // namespace Ui
 
 ZVMacProcess::ZVMacProcess(QWidget* parent)
-    : QChartView(parent)
+    : ZVMacPagedChart(100, parent)
     , ui(new Ui::ZVMacProcess)
 {
     ui->setupUi(this);
+    pagingBar = ui->horizontalScrollBar;
     setRenderHint(QPainter::Antialiasing);
     initChart();
 }
@@ -66,11 +64,6 @@ ZVMacProcess::~ZVMacProcess()
 {
     qDeleteAll(processList); // the labels go with the chart
     delete ui;
-}
-
-QScrollBar* ZVMacProcess::scrollBar() const
-{
-    return ui->horizontalScrollBar;
 }
 
 void ZVMacProcess::initChart()
@@ -171,33 +164,16 @@ void ZVMacProcess::showLatest()
     updateView();
 }
 
+int ZVMacProcess::lastSlot() const
+{
+    return processList.isEmpty() ? -1 : processList.last()->index;
+}
+
 void ZVMacProcess::updateView()
 {
     syncScrollBar();
-    for (ZVChartToolTips* tip : qAsConst(tipList))
-        tip->updateGeometry();
+    placeTips();
     axisXRangeChanged(axisX->min(), axisX->max());
-}
-
-void ZVMacProcess::syncScrollBar()
-{
-    int v = int(axisX->max() / 6);
-    v = qMin(v, ui->horizontalScrollBar->maximum());
-    ui->horizontalScrollBar->setValue(v);
-}
-
-void ZVMacProcess::setTipItem(ZVChartToolTips* tip, const QPointF& anchor, const QString& text,
-                              const QPointF& offset, QAbstractSeries* series)
-{
-    if (!tip)
-        return;
-    tip->setText(text);
-    tip->setAnchor(anchor);
-    tip->setOffset(offset);
-    tip->setSeries(series);
-    tip->setZValue(11);
-    if (!tipList.contains(tip))
-        tipList.append(tip);
 }
 
 void ZVMacProcess::axisXRangeChanged(double min, double max)
@@ -216,8 +192,7 @@ void ZVMacProcess::axisXRangeChanged(double min, double max)
         lineSeries->clear();
         upperSeries->clear();
         lowerSeries->clear();
-        for (ZVChartToolTips* tip : qAsConst(tipList))
-            tip->updateGeometry();
+        placeTips();
         return;
     }
 
@@ -269,8 +244,7 @@ void ZVMacProcess::axisXRangeChanged(double min, double max)
     lineSeries->replace(line);
     upperSeries->replace(upper);
     lowerSeries->replace(lower);
-    for (ZVChartToolTips* tip : qAsConst(tipList))
-        tip->updateGeometry();
+    placeTips();
 }
 
 void ZVMacProcess::scrollToIndex(int index)
@@ -308,116 +282,6 @@ void ZVMacProcess::scrollBarAction(int value)
     default:
         break;
     }
-}
-
-bool ZVMacProcess::atLeftStop() const
-{
-    return axisX->min() < 1;
-}
-
-bool ZVMacProcess::atRightStop() const
-{
-    return !processList.isEmpty() && axisX->max() > 6.0 * processList.last()->index + 5;
-}
-
-void ZVMacProcess::saveRange()
-{
-    if (isRangeSaved)
-        return;
-    savedMin = axisX->min();
-    savedMax = axisX->max();
-    isRangeSaved = true;
-}
-
-void ZVMacProcess::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        lastPoint = QPointF(event->pos());
-        isPressed = true;
-    }
-}
-
-void ZVMacProcess::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!isPressed)
-        return;
-    const int x = event->pos().x();
-    const int dx = x - qRound(lastPoint.x());
-    if (dx > 0 && atLeftStop())
-        return;
-    if (dx <= 0 && atRightStop())
-        return;
-    lastPoint.setX(x);
-    saveRange();
-    chart()->scroll(-dx, 0);
-    updateView();
-}
-
-void ZVMacProcess::mouseReleaseEvent(QMouseEvent* event)
-{
-    isPressed = false;
-    if (event->button() == Qt::RightButton && isRangeSaved) {
-        axisX->setRange(savedMin, savedMax);
-        updateView();
-    }
-}
-
-void ZVMacProcess::wheelEvent(QWheelEvent* event)
-{
-    const int ax = event->angleDelta().x();
-    const int ay = event->angleDelta().y();
-    qreal dx = 0;
-    if (ax == 0 && ay > 0) {
-        if (atLeftStop())
-            return;
-        dx = -100;
-    } else if (ax == 0 && ay < 0) {
-        if (atRightStop())
-            return;
-        dx = 100;
-    } else if (ax > 0 && ay == 0) {
-        if (atLeftStop())
-            return;
-        dx = -100;
-    } else if (ax < 0 && ay == 0) {
-        if (atRightStop())
-            return;
-        dx = 100;
-    } else {
-        // Both zero (the phases of a touchpad gesture) or both set: no
-        // direction to scroll in.
-        return;
-    }
-    saveRange();
-    chart()->scroll(dx, 0);
-    updateView();
-}
-
-void ZVMacProcess::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Left) {
-        if (!atLeftStop()) {
-            chart()->scroll(-100, 0);
-            updateView();
-        }
-    } else if (event->key() == Qt::Key_Right) {
-        if (!atRightStop()) {
-            chart()->scroll(100, 0);
-            updateView();
-        }
-    } else {
-        QChartView::keyPressEvent(event);
-    }
-}
-
-void ZVMacProcess::resizeEvent(QResizeEvent* event)
-{
-    if (scene()) {
-        scene()->setSceneRect(0, 0, event->size().width(), event->size().height());
-        chart()->resize(event->size());
-        updateView();
-    }
-    QChartView::resizeEvent(event);
 }
 
 void ZVMacProcess::clearChart()

@@ -11,9 +11,9 @@
 #include <QDateTime>
 #include <QList>
 #include <QMap>
-#include <QtCharts/QChartView>
 
-class QScrollBar;
+#include "zvmacpagedchart.h"
+
 class ZVChartToolTips;
 namespace QtCharts {
 class QAreaSeries;
@@ -39,7 +39,7 @@ struct ProcessRecord {
     ZVChartToolTips* timeTip = nullptr;
 };
 
-class ZVMacProcess : public QtCharts::QChartView
+class ZVMacProcess : public ZVMacPagedChart
 {
     Q_OBJECT
 
@@ -53,14 +53,11 @@ public:
     void showLatest();
 
     // What the chart shows, for its owner and tests.
-    QtCharts::QValueAxis* xAxis() const { return axisX; }
     QtCharts::QValueAxis* countAxis() const { return axisY; }
     QtCharts::QValueAxis* durationAxis() const { return axisY2; }
     QtCharts::QLineSeries* durationSeries() const { return lineSeries; }
     QtCharts::QLineSeries* barSeries() const { return upperSeries; }
-    QScrollBar* scrollBar() const;
     const QList<ProcessRecord*>& records() const { return processList; }
-    const QList<ZVChartToolTips*>& tips() const { return tipList; }
     int windowFirst() const { return shownFirst; }
     int windowLast() const { return shownLast; }
 
@@ -70,39 +67,21 @@ public slots:
     void scrollBarAction(int value);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    int lastSlot() const override;
+    void updateView() override;
 
 private:
     void initChart();
-    void syncScrollBar();
-    void setTipItem(ZVChartToolTips* tip, const QPointF& anchor, const QString& text, const QPointF& offset,
-                    QtCharts::QAbstractSeries* series);
     void scrollToIndex(int index);
-    void updateView();
-    bool atLeftStop() const;
-    bool atRightStop() const;
-    void saveRange();
     ZVChartToolTips* newTip();
 
     Ui::ZVMacProcess* ui;
-    QtCharts::QValueAxis* axisX = nullptr;
     QtCharts::QValueAxis* axisY = nullptr;
     QtCharts::QValueAxis* axisY2 = nullptr;
-    QList<ZVChartToolTips*> tipList;
     QtCharts::QLineSeries* lineSeries = nullptr;
     QtCharts::QLineSeries* upperSeries = nullptr;
     QtCharts::QLineSeries* lowerSeries = nullptr;
     QtCharts::QAreaSeries* areaSeries = nullptr;
-    bool isRangeSaved = false;
-    QPointF lastPoint;
-    bool isPressed = false;
-    double savedMin = 0;
-    double savedMax = 0;
     QList<ProcessRecord*> processList;
     QMap<QString, int> fileCountMap;
     int shownFirst = 0;

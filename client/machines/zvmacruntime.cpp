@@ -3,12 +3,9 @@
 // window of slots changes.
 #include "zvmacruntime.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSpacerItem>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
@@ -50,10 +47,11 @@ public:
 } // namespace Ui
 
 ZVMacRuntime::ZVMacRuntime(QWidget* parent)
-    : QChartView(parent)
+    : ZVMacPagedChart(50, parent)
     , ui(new Ui::ZVMacRuntime)
 {
     ui->setupUi(this);
+    pagingBar = ui->horizontalScrollBar;
     setRenderHint(QPainter::Antialiasing);
     initChart();
 }
@@ -62,11 +60,6 @@ ZVMacRuntime::~ZVMacRuntime()
 {
     qDeleteAll(runtimeList); // the labels go with the chart
     delete ui;
-}
-
-QScrollBar* ZVMacRuntime::scrollBar() const
-{
-    return ui->horizontalScrollBar;
 }
 
 void ZVMacRuntime::initChart()
@@ -134,34 +127,17 @@ void ZVMacRuntime::setRuntimeData(const QMap<QString, int>& mapRuntime)
     updateView();
 }
 
+int ZVMacRuntime::lastSlot() const
+{
+    return runtimeList.isEmpty() ? -1 : runtimeList.last()->index;
+}
+
 void ZVMacRuntime::updateView()
 {
     syncScrollBar();
-    for (ZVChartToolTips* tip : qAsConst(tipList))
-        tip->updateGeometry();
+    placeTips();
     if (axisX)
         drawRange(axisX->min(), axisX->max());
-}
-
-void ZVMacRuntime::syncScrollBar()
-{
-    int v = int(axisX->max() / 6);
-    v = qMin(v, ui->horizontalScrollBar->maximum());
-    ui->horizontalScrollBar->setValue(v);
-}
-
-void ZVMacRuntime::setTipItem(ZVChartToolTips* tip, const QPointF& anchor, const QString& text,
-                              const QPointF& offset, QAbstractSeries* series)
-{
-    if (!tip)
-        return;
-    tip->setText(text);
-    tip->setAnchor(anchor);
-    tip->setOffset(offset);
-    tip->setSeries(series);
-    tip->setZValue(11);
-    if (!tipList.contains(tip))
-        tipList.append(tip);
 }
 
 void ZVMacRuntime::drawRange(double min, double max)
@@ -209,8 +185,7 @@ void ZVMacRuntime::drawRange(double min, double max)
         ui->horizontalScrollBar->show();
     upperSeries->replace(upper);
     lowerSeries->replace(lower);
-    for (ZVChartToolTips* tip : qAsConst(tipList))
-        tip->updateGeometry();
+    placeTips();
 }
 
 void ZVMacRuntime::scrollBarAction(int value)
@@ -241,105 +216,6 @@ void ZVMacRuntime::scrollBarValueChanged(int value)
     const double e = 6.0 * runtimeList.at(value)->index + 5;
     axisX->setRange(e - w, e);
     drawRange(e - w, e);
-}
-
-bool ZVMacRuntime::atLeftStop() const
-{
-    return axisX->min() < 1;
-}
-
-bool ZVMacRuntime::atRightStop() const
-{
-    return !runtimeList.isEmpty() && axisX->max() > 6.0 * runtimeList.last()->index + 5;
-}
-
-void ZVMacRuntime::saveRange()
-{
-    if (isRangeSaved)
-        return;
-    savedMin = axisX->min();
-    savedMax = axisX->max();
-    isRangeSaved = true;
-}
-
-void ZVMacRuntime::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton) {
-        lastPoint = QPointF(event->pos());
-        isPressed = true;
-    }
-}
-
-void ZVMacRuntime::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!isPressed)
-        return;
-    const int x = event->pos().x();
-    const int dx = x - qRound(lastPoint.x());
-    if (dx > 0 && atLeftStop())
-        return;
-    if (dx <= 0 && atRightStop())
-        return;
-    lastPoint.setX(x);
-    saveRange();
-    chart()->scroll(-dx, 0);
-    updateView();
-}
-
-void ZVMacRuntime::mouseReleaseEvent(QMouseEvent* event)
-{
-    isPressed = false;
-    if (event->button() == Qt::RightButton && isRangeSaved) {
-        axisX->setRange(savedMin, savedMax);
-        updateView();
-    }
-}
-
-void ZVMacRuntime::wheelEvent(QWheelEvent* event)
-{
-    const int dx = event->angleDelta().x();
-    const int dy = event->angleDelta().y();
-    if (dx == 0 && dy == 0)
-        return; // the phases of a touchpad gesture carry no direction
-    const bool back = (dx == 0 && dy > 0) || (dy == 0 && dx > 0);
-    const bool forward = (dx == 0 && dy < 0) || (dy == 0 && dx < 0);
-    if (back && atLeftStop())
-        return;
-    if (forward && atRightStop())
-        return;
-    saveRange();
-    if (back)
-        chart()->scroll(-50, 0);
-    else if (forward)
-        chart()->scroll(50, 0);
-    updateView();
-}
-
-void ZVMacRuntime::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Left) {
-        if (!atLeftStop()) {
-            chart()->scroll(-50, 0);
-            updateView();
-        }
-    } else if (event->key() == Qt::Key_Right) {
-        if (!atRightStop()) {
-            chart()->scroll(50, 0);
-            updateView();
-        }
-    } else {
-        QGraphicsView::keyPressEvent(event);
-    }
-}
-
-void ZVMacRuntime::resizeEvent(QResizeEvent* event)
-{
-    if (scene()) {
-        scene()->setSceneRect(0, 0, event->size().width(), event->size().height());
-        chart()->resize(event->size());
-        updateView();
-    }
-    QChartView::resizeEvent(event);
 }
 
 void ZVMacRuntime::clearChart()

@@ -8,9 +8,9 @@
 #include <QDateTime>
 #include <QList>
 #include <QMap>
-#include <QtCharts/QChartView>
 
-class QScrollBar;
+#include "zvmacpagedchart.h"
+
 class ZVChartToolTips;
 namespace QtCharts {
 class QAreaSeries;
@@ -31,7 +31,7 @@ struct RuntimeItem {
     ZVChartToolTips* durationTip = nullptr;
 };
 
-class ZVMacRuntime : public QtCharts::QChartView
+class ZVMacRuntime : public ZVMacPagedChart
 {
     Q_OBJECT
 
@@ -43,48 +43,27 @@ public:
     void clearChart();
     void setRuntimeData(const QMap<QString, int>& mapRuntime);
 
-    QtCharts::QValueAxis* xAxis() const { return axisX; }
     QtCharts::QValueAxis* yAxis() const { return axisY; }
     QtCharts::QLineSeries* barSeries() const { return upperSeries; }
-    QScrollBar* scrollBar() const;
     const QList<RuntimeItem*>& periods() const { return runtimeList; }
-    const QList<ZVChartToolTips*>& tips() const { return tipList; }
 
 public slots:
     void scrollBarValueChanged(int value);
     void scrollBarAction(int value);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    int lastSlot() const override;
+    void updateView() override;
 
 private:
     void initChart();
-    void updateView();
-    void syncScrollBar();
     void drawRange(double min, double max);
-    void setTipItem(ZVChartToolTips* tip, const QPointF& anchor, const QString& text, const QPointF& offset,
-                    QtCharts::QAbstractSeries* series);
-    bool atLeftStop() const;
-    bool atRightStop() const;
-    void saveRange();
 
     Ui::ZVMacRuntime* ui;
-    QtCharts::QValueAxis* axisX = nullptr;
     QtCharts::QValueAxis* axisY = nullptr;
-    QList<ZVChartToolTips*> tipList;
     QtCharts::QLineSeries* upperSeries = nullptr;
     QtCharts::QLineSeries* lowerSeries = nullptr;
     QtCharts::QAreaSeries* areaSeries = nullptr;
-    bool isRangeSaved = false;
-    QPointF lastPoint;
-    bool isPressed = false;
-    double savedMin = 0;
-    double savedMax = 0;
     QList<RuntimeItem*> runtimeList;
     QMap<QString, int> runtimeIndexMap;
     int drawnFirst = 0;

@@ -3,6 +3,7 @@
 
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWheelEvent>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QChart>
@@ -24,11 +25,25 @@ using namespace QtCharts;
 
 namespace {
 
+// A chart view takes the mouse on its viewport: the view itself ignores
+// mouse and wheel events sent to it.
+QWidget* mouseTarget(QWidget* w)
+{
+    auto* area = qobject_cast<QAbstractScrollArea*>(w);
+    return area ? area->viewport() : w;
+}
+
 void wheel(QWidget* w, QPoint delta)
 {
     QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
                   Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(w, &e);
+    QCoreApplication::sendEvent(mouseTarget(w), &e);
+}
+
+void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent e(type, at, button, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(mouseTarget(w), &e);
 }
 
 QString day(int hour, int minute = 0)
@@ -289,6 +304,79 @@ TEST(MacRuntime, PeriodsPagingAndDurationTexts)
     chart.setRuntimeData({{"2024-05-06 00:00:00", 60}});
     EXPECT_EQ(chart.periods().last()->index, 4);
     EXPECT_EQ(chart.periods().last()->startTime.time(), QTime(0, 0));
+}
+
+// Both timelines page alike: the wheel and the arrow keys scroll back and
+// forth within the stops, a wheel turn with no single direction does
+// nothing, a drag scrolls, and a right click brings back the range shown
+// before the first scroll.
+TEST(PagedCharts, WheelKeysDragStopsAndRightClick)
+{
+    ZVMacProcess process;
+    for (int i = 0; i < 10; ++i)
+        process.addProcess("F", day(8 + i), 1, 60);
+    process.showLatest();
+    ZVMacRuntime runtime;
+    QMap<QString, int> periods;
+    for (int i = 0; i < 10; ++i)
+        periods.insert(day(1 + i), 600);
+    runtime.setRuntimeData(periods);
+
+    for (ZVMacPagedChart* chart : std::initializer_list<ZVMacPagedChart*>{&process, &runtime}) {
+        SCOPED_TRACE(chart->metaObject()->className());
+        chart->resize(800, 400);
+        chart->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(chart));
+        QValueAxis* x = chart->xAxis();
+        const double min0 = x->min();
+        const double width = x->max() - x->min();
+
+        wheel(chart, QPoint(0, 0));
+        wheel(chart, QPoint(120, 120));
+        EXPECT_EQ(x->min(), min0);
+
+        wheel(chart, QPoint(0, 120)); // back
+        const double back = x->min();
+        EXPECT_LT(back, min0);
+        EXPECT_NEAR(x->max() - x->min(), width, 1e-9);
+        EXPECT_EQ(chart->scrollBar()->value(), qMin(int(x->max() / 6), chart->scrollBar()->maximum()));
+        QTest::keyClick(chart, Qt::Key_Left);
+        EXPECT_LT(x->min(), back);
+        QTest::keyClick(chart, Qt::Key_Right);
+        EXPECT_NEAR(x->min(), back, 1e-9);
+
+        // A drag to the right goes back too; released, a move drags nothing.
+        mouse(chart, QEvent::MouseButtonPress, QPoint(400, 200), Qt::LeftButton, Qt::LeftButton);
+        mouse(chart, QEvent::MouseMove, QPoint(460, 200), Qt::NoButton, Qt::LeftButton);
+        const double dragged = x->min();
+        EXPECT_LT(dragged, back);
+        mouse(chart, QEvent::MouseButtonRelease, QPoint(460, 200), Qt::LeftButton, Qt::NoButton);
+        mouse(chart, QEvent::MouseMove, QPoint(520, 200), Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(x->min(), dragged);
+
+        mouse(chart, QEvent::MouseButtonPress, QPoint(400, 200), Qt::RightButton, Qt::RightButton);
+        mouse(chart, QEvent::MouseButtonRelease, QPoint(400, 200), Qt::RightButton, Qt::NoButton);
+        EXPECT_EQ(x->min(), min0);
+        EXPECT_NEAR(x->max() - x->min(), width, 1e-9);
+
+        // Back to the first slot and no further; forward to the last.
+        for (int i = 0; i < 100 && x->min() >= 1; ++i)
+            wheel(chart, QPoint(0, 120));
+        const double left = x->min();
+        EXPECT_LT(left, 1);
+        wheel(chart, QPoint(0, 120));
+        QTest::keyClick(chart, Qt::Key_Left);
+        EXPECT_EQ(x->min(), left);
+        const double lastEnd = 6.0 * 9 + 5;
+        for (int i = 0; i < 100 && x->max() <= lastEnd; ++i)
+            wheel(chart, QPoint(0, -120));
+        const double right = x->max();
+        EXPECT_GT(right, lastEnd);
+        wheel(chart, QPoint(-120, 0));
+        QTest::keyClick(chart, Qt::Key_Right);
+        EXPECT_EQ(x->max(), right);
+        chart->hide();
+    }
 }
 
 TEST(AreaChart, SharesStackInArrivalOrder)
