@@ -1,6 +1,7 @@
 // The plan window on the large plan workshop (200 machines, a day of 2000
 // plans, numbers as the peer sends them, as text): the start-up load, a
-// day switch, a production push with the repaint that follows, and one
+// day switch, a production push with a repaint of the whole window and with
+// the paint of what it marked dirty (as the event loop does it), and one
 // paint of the plan table's viewport; against a QPainter fill of the same
 // area; and the parts of a push and of a repaint apart. Each case also
 // reports its slowest single run (max_ms), which is what holds up the GUI
@@ -144,6 +145,29 @@ void BM_PushAndRepaint(benchmark::State& state)
     reportMax(state, maxMs);
 }
 BENCHMARK(BM_PushAndRepaint)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// The same as the window lives it: a push, then the paint of what the push
+// marked dirty (changed rows of the table, the charts, the gauge), done by
+// the event loop into the window's backing store.
+void BM_PushAndUpdate(benchmark::State& state)
+{
+    Window w;
+    w.page.loadPlanInit(QString(), day().dates, day().rows);
+    QApplication::processEvents();
+    double maxMs = 0;
+    QElapsedTimer t;
+    int i = 0;
+    for (auto _ : state) {
+        const QVariantList row = day().rows.at((i * 37) % day().rows.size()).toList();
+        ++i;
+        t.start();
+        w.page.updateMacProcess(day().date, row.at(0).toString(), {{row.at(2).toString(), 1}});
+        QApplication::processEvents();
+        maxMs = std::max(maxMs, t.nsecsElapsed() / 1e6);
+    }
+    reportMax(state, maxMs);
+}
+BENCHMARK(BM_PushAndUpdate)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 // The two halves of a push: the model and chart update alone, and a
 // repaint of an unchanged window.

@@ -149,10 +149,24 @@ void ZVHistogramPieWidget::paintEvent(QPaintEvent*)
     QFont f;
     f.setPointSize(12);
     painter.setFont(f);
+    if (!(painter.font() == widthCacheFont)) {
+        widthCache.clear();
+        widthCacheFont = painter.font();
+    }
+    widthCacheNext.clear();
     if (pieStyle)
         paintPie(painter);
     else
         paintBars(painter);
+    widthCache.swap(widthCacheNext);
+}
+
+int ZVHistogramPieWidget::textWidth(const QFontMetrics& fm, const QString& text)
+{
+    auto it = widthCache.constFind(text);
+    const int w = it != widthCache.constEnd() ? it.value() : fm.horizontalAdvance(text);
+    widthCacheNext.insert(text, w);
+    return w;
 }
 
 void ZVHistogramPieWidget::paintBars(QPainter& p)
@@ -173,12 +187,12 @@ void ZVHistogramPieWidget::paintBars(QPainter& p)
         if (bar.intersects(rect()))
             p.fillRect(bar, item.color);
         p.setPen(item.color);
-        const int tw = fm.horizontalAdvance(item.text);
+        const int tw = textWidth(fm, item.text);
         const QRect label(x + barW / 2 - tw / 2, chartH, tw, fh);
         if (label.intersects(rect()))
             p.drawText(label, Qt::AlignCenter, item.text);
         const QString pct = QStringLiteral("%1%").arg(item.percent, 0, 'f', 2);
-        const int tw2 = fm.horizontalAdvance(pct);
+        const int tw2 = textWidth(fm, pct);
         const QRect above(x + barW / 2 - tw2 / 2, barTop - fh, tw2, fh);
         if (above.intersects(rect()))
             p.drawText(above, Qt::AlignCenter, pct);
@@ -219,7 +233,7 @@ void ZVHistogramPieWidget::paintPie(QPainter& p)
             const HistogramItem& item = chartItems.at(i);
             const int yOff = (q == 0 || q == 2) ? (j + 1) * fh : (k - j) * fh;
             const QString text = QStringLiteral("%1(%2%)").arg(item.text).arg(item.percent, 0, 'f', 2);
-            const int tw = fm.horizontalAdvance(text);
+            const int tw = textWidth(fm, text);
             const double mid = (slices.at(i).start + slices.at(i).span / 2) * M_PI / 180.0;
             const double x0 = cx + R * std::cos(mid);
             const double y0 = cy - R * std::sin(mid);

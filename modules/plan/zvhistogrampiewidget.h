@@ -5,6 +5,8 @@
 #define ZVHISTOGRAMPIEWIDGET_H
 
 #include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QMap>
 #include <QPair>
 #include <QVector>
@@ -48,9 +50,16 @@ protected:
 private:
     void paintBars(QPainter& p);
     void paintPie(QPainter& p);
+    int textWidth(const QFontMetrics& fm, const QString& text);
 
     QVector<HistogramItem> chartItems;
     QList<QColor> paletteColors;
+    // Label widths by text for the font they were measured in: a push
+    // changes one entry's label, yet measuring all of them (text shaping)
+    // was most of a repaint. Entries not used by a paint are dropped.
+    QHash<QString, int> widthCache;
+    QHash<QString, int> widthCacheNext;
+    QFont widthCacheFont;
 };
 
 } // namespace zvplan

@@ -183,9 +183,20 @@ void ZVPlanTableModel::setPlans(const QVariantList& plans)
     int changedFirst = -1;
     int changedLast = -1;
     const int columns = columnCount();
+    // A view repaints its whole viewport for a range but only the cell's
+    // rectangle for a single index: a push changes a row or two, which are
+    // announced cell by cell (nothing to paint when they are scrolled away).
+    const int cellByCellRows = 4;
     auto flushChanged = [&] {
-        if (changedFirst >= 0 && columns > 0)
-            emit dataChanged(index(changedFirst, 0), index(changedLast, columns - 1));
+        if (changedFirst >= 0 && columns > 0) {
+            if (changedLast - changedFirst < cellByCellRows) {
+                for (int r = changedFirst; r <= changedLast; ++r)
+                    for (int c = 0; c < columns; ++c)
+                        emit dataChanged(index(r, c), index(r, c));
+            } else {
+                emit dataChanged(index(changedFirst, 0), index(changedLast, columns - 1));
+            }
+        }
         changedFirst = changedLast = -1;
     };
     for (size_t i = 0; i < fresh.size();) {

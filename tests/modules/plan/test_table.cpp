@@ -7,8 +7,11 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTranslator>
@@ -162,10 +165,11 @@ TEST(PlanTableModel, NewPlansChangeRowsNotTheModel)
         inserted.clear();
         removed.clear();
         table.setPlans(step.plans);
-        int rows = 0;
+        QSet<int> rowSet;
         for (const QList<QVariant>& args : qAsConst(changed))
-            rows += args.at(1).toModelIndex().row() - args.at(0).toModelIndex().row() + 1;
-        EXPECT_EQ(rows, step.changedRows);
+            for (int r = args.at(0).toModelIndex().row(); r <= args.at(1).toModelIndex().row(); ++r)
+                rowSet.insert(r);
+        EXPECT_EQ(rowSet.size(), step.changedRows);
         EXPECT_EQ(inserted.size(), step.inserts);
         EXPECT_EQ(removed.size(), step.removes);
         EXPECT_EQ(resets.size(), 0);
@@ -182,6 +186,56 @@ TEST(PlanTableModel, NewPlansChangeRowsNotTheModel)
     expectFresh({plans[2], planRow("u9", "M9", "F9", 7, 1)});
     table.setPlans({});
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+// A push repaints the cells of its row, not the whole viewport: nothing
+// when the row is scrolled away, the row's strip when it is shown.
+TEST(PlanTable, PushRepaintsOnlyItsRow)
+{
+    ZVPlanTable table;
+    table.resize(800, 300);
+    QVariantList plans;
+    for (int i = 0; i < 200; ++i)
+        plans << planRow(QStringLiteral("u%1").arg(i), QStringLiteral("M%1").arg(i), "F", 100, i % 50);
+    table.setPlans(plans);
+    table.show();
+    QWidget* viewport = table.tableView()->viewport();
+    struct PaintSpy : QObject {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } spy;
+    viewport->installEventFilter(&spy);
+    QApplication::processEvents();
+    ASSERT_FALSE(spy.painted.isEmpty()); // the first paint
+
+    ZVPlanTableModel& model = *table.model();
+    auto rowRect = [&](int plan) {
+        for (int r = 0; r < model.rowCount(); ++r)
+            if (model.index(r, 0).data().toString() == QStringLiteral("M%1").arg(plan))
+                return table.tableView()->visualRect(model.index(r, 0))
+                    .united(table.tableView()->visualRect(model.index(r, model.columnCount() - 1)));
+        return QRect();
+    };
+    const struct {
+        int plan;
+        bool shown;
+    } cases[] = {{150, false}, {1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plan);
+        ASSERT_EQ(rowRect(c.plan).intersects(viewport->rect()), c.shown);
+        spy.painted = QRegion();
+        plans[c.plan] = planRow(QStringLiteral("u%1").arg(c.plan), QStringLiteral("M%1").arg(c.plan), "F", 100, 77);
+        table.setPlans(plans);
+        QApplication::processEvents();
+        EXPECT_EQ(spy.painted.isEmpty(), !c.shown);
+        EXPECT_TRUE(rowRect(c.plan).contains(spy.painted.boundingRect()) || spy.painted.isEmpty())
+            << spy.painted.boundingRect().y() << "+" << spy.painted.boundingRect().height();
+    }
 }
 
 TEST(PlanTableModel, PercentageAndOddKeys)
