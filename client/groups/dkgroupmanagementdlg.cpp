@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -69,6 +70,8 @@ DKGroupManagementDlg::DKGroupManagementDlg(QWidget* parent)
     for (const char* name : {":/image/images/gray.png", ":/image/images/blue.png", ":/image/images/green.png",
                              ":/image/images/red.png"})
         stateIcons.append(QPixmap(QLatin1String(name)));
+    for (const QPixmap& icon : stateIcons)
+        smallStateIcons.append(icon.scaled(16, 16, Qt::KeepAspectRatio, Qt::FastTransformation));
     setupUi();
     setWindowFlags(Qt::Dialog | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
                    | Qt::WindowCloseButtonHint);
@@ -84,6 +87,18 @@ DKGroupManagementDlg::DKGroupManagementDlg(QWidget* parent)
     tableWidget_mac->setColumnHidden(4, true);
     tableWidget_operator->setColumnWidth(0, 200);
     tableWidget_operator->setColumnWidth(1, 200);
+    // Rows of one kind are all alike: one height fits the cell widgets, and
+    // the password column is wide enough for its box and field.
+    tableWidget_user->verticalHeader()->setDefaultSectionSize(36);
+    tableWidget_operator->verticalHeader()->setDefaultSectionSize(36);
+    tableWidget_mac->verticalHeader()->setDefaultSectionSize(28);
+    tableWidget_user->setColumnWidth(2, 220);
+    tableWidget_operator->setColumnWidth(2, 220);
+    for (QTableWidget* table : {tableWidget_user, tableWidget_mac, tableWidget_operator}) {
+        table->viewport()->installEventFilter(this);
+        connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                [this, table] { makeVisibleCellWidgets(table); });
+    }
 
     connectDispatcher();
     buildTree();
@@ -612,23 +627,35 @@ void DKGroupManagementDlg::loadItemByGroup(int type, const QString& lv1Name, con
     QTableWidget* table = tableOf(type);
     if (!table)
         return;
-    const QSignalBlocker block(table);
-    table->setUpdatesEnabled(false);
+    QStringList keys;
     if (type == 1) {
-        const group_mac_info info = c->getGroupMacInfo(lv1Name, lv2Name);
-        for (const QString& uuid : info.uuids)
-            addMacToTable(tableWidget_mac->rowCount(), uuid);
-        tableWidget_mac->resizeRowsToContents();
+        keys = c->getGroupMacInfo(lv1Name, lv2Name).uuids;
     } else if (const lv2_group* lv2 = c->lv2Record(lv1Name, lv2Name)) {
-        const QStringList keys = type == 0 ? lv2->userAccounts.list() : lv2->operatorUsers.list();
-        for (const QString& key : keys) {
-            if (type == 0)
-                addUserToTable(tableWidget_user->rowCount(), key);
-            else
-                addOperatorToTable(tableWidget_operator->rowCount(), key);
-        }
+        keys = type == 0 ? lv2->userAccounts.list() : lv2->operatorUsers.list();
     }
-    table->setUpdatesEnabled(true);
+    if (keys.isEmpty())
+        return;
+    const QSignalBlocker block(table);
+    // Rows are appended in one step and then filled; a member the
+    // dispatcher no longer holds leaves no row.
+    int row = table->rowCount();
+    table->setRowCount(row + keys.size());
+    for (const QString& key : keys) {
+        const bool held = type == 0 ? c->userMap.contains(key)
+                          : type == 1 ? c->macMap.contains(key)
+                                      : c->operatorMap.contains(key);
+        if (!held)
+            continue;
+        if (type == 0)
+            fillUserRow(row, key);
+        else if (type == 1)
+            fillMacRow(row, key);
+        else
+            fillOperatorRow(row, key);
+        ++row;
+    }
+    table->setRowCount(row);
+    makeVisibleCellWidgets(table);
 }
 
 void DKGroupManagementDlg::loadAllItem(int type)
@@ -743,10 +770,127 @@ void DKGroupManagementDlg::clearAll()
 
 bool DKGroupManagementDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+        for (QTableWidget* table : {tableWidget_user, tableWidget_mac, tableWidget_operator}) {
+            if (watched == table->viewport())
+                makeVisibleCellWidgets(table);
+        }
+    }
     if (qobject_cast<QDialog*>(watched) && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
         return true;
     return QDialog::eventFilter(watched, event);
+}
+
+// ---- lazy cells
+
+namespace {
+
+constexpr int kKindRole = Qt::UserRole + 40;
+constexpr int kValueRole = Qt::UserRole + 41;
+
+} // namespace
+
+void DKGroupManagementDlg::setLazyCell(QTableWidget* table, int row, int column, CellKind kind, const QVariant& value)
+{
+    auto* item = new QTableWidgetItem;
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    item->setData(kKindRole, int(kind));
+    item->setData(kValueRole, value);
+    table->setItem(row, column, item);
+}
+
+QVariant DKGroupManagementDlg::cellValue(QTableWidget* table, int row, int column) const
+{
+    const QTableWidgetItem* item = table->item(row, column);
+    return item ? item->data(kValueRole) : QVariant();
+}
+
+void DKGroupManagementDlg::setCellValue(QTableWidget* table, int row, int column, const QVariant& value)
+{
+    QTableWidgetItem* item = table->item(row, column);
+    if (!item)
+        return;
+    {
+        const QSignalBlocker block(table);
+        item->setData(kValueRole, value);
+    }
+    QWidget* cell = table->cellWidget(row, column);
+    if (!cell)
+        return;
+    switch (item->data(kKindRole).toInt()) {
+    case PasswordCell:
+        if (auto* edit = cell->findChild<QLineEdit*>(); edit && edit->text() != value.toString())
+            edit->setText(value.toString());
+        break;
+    case SwitchCell:
+        if (auto* sw = cell->findChild<DKSwitchBtn*>())
+            sw->setChecked(value.toBool());
+        break;
+    case StateCell:
+        if (auto* label = cell->findChild<QLabel*>())
+            label->setPixmap(smallStateIcons.value(((value.toInt() % 4) + 4) % 4));
+        break;
+    default:
+        break;
+    }
+}
+
+void DKGroupManagementDlg::makeCellWidgets(QTableWidget* table, int first, int last)
+{
+    first = qMax(0, first);
+    last = qMin(last, table->rowCount() - 1);
+    for (int row = first; row <= last; ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            const QTableWidgetItem* item = table->item(row, column);
+            if (!item || table->cellWidget(row, column))
+                continue;
+            const QVariant value = item->data(kValueRole);
+            switch (item->data(kKindRole).toInt()) {
+            case PasswordCell:
+                setPasswordCell(table, row, column, value.toString());
+                break;
+            case SwitchCell:
+                setSwitchCell(table, row, column, value.toBool());
+                break;
+            case GroupButtonCell:
+                setGroupButtonCell(row, column);
+                break;
+            case StateCell: {
+                auto* cell = new QWidget;
+                auto* layout = new QHBoxLayout(cell);
+                layout->setContentsMargins(0, 0, 0, 0);
+                auto* label = new QLabel(cell);
+                label->setAlignment(Qt::AlignCenter);
+                label->setPixmap(smallStateIcons.value(((value.toInt() % 4) + 4) % 4));
+                layout->addWidget(label);
+                table->setCellWidget(row, column, cell);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+}
+
+void DKGroupManagementDlg::makeVisibleCellWidgets(QTableWidget* table)
+{
+    if (table->rowCount() == 0)
+        return;
+    const int rowHeight = qMax(1, table->verticalHeader()->defaultSectionSize());
+    int first = table->rowAt(0);
+    if (first < 0)
+        first = 0;
+    // The rows in view and a screenful more, at least 30, so that a scroll
+    // step or a hidden table's first show finds its widgets made.
+    const int shown = qMax(30, 2 * table->viewport()->height() / rowHeight + 2);
+    makeCellWidgets(table, first, first + shown);
+}
+
+void DKGroupManagementDlg::cellWidgetsMade(QTableWidget* table, int row)
+{
+    makeCellWidgets(table, row, row);
 }
 
 // ---- cell widgets
@@ -786,6 +930,8 @@ void DKGroupManagementDlg::setSwitchCell(QTableWidget* table, int row, int colum
 
 void DKGroupManagementDlg::setGroupButtonCell(int row, int column)
 {
+    if (!tableWidget_user->item(row, column))
+        setLazyCell(tableWidget_user, row, column, GroupButtonCell, QVariant());
     auto* cell = new QWidget;
     auto* layout = new QHBoxLayout(cell);
     layout->setContentsMargins(4, 0, 4, 0);

@@ -87,7 +87,11 @@ public:
 
     QPair<QString, QString> getDstMoveGroup();
 
-    // Cell widgets of the tables.
+    // Cell widgets of the tables. The loaders do not make them at once: a
+    // cell keeps its value in its item and gets its widget when its row
+    // first comes into view (thousands of rows would otherwise mean tens of
+    // thousands of widgets). cellWidgetsMade() makes those of a row now.
+    void cellWidgetsMade(QTableWidget* table, int row);
     static void setPasswordCell(QTableWidget* table, int row, int column, const QString& password);
     static void setSwitchCell(QTableWidget* table, int row, int column, bool checked);
     void setGroupButtonCell(int row, int column);
@@ -181,6 +185,7 @@ protected:
 
 private:
     enum Right { SuperRight, AdminRight };
+    enum CellKind { NoCell = 0, PasswordCell, SwitchCell, GroupButtonCell, StateCell };
 
     void setupUi();
     void connectDispatcher();
@@ -216,6 +221,18 @@ private:
     void exportOperatorsFinished(const QString& path, bool ok);
 
     static MenuRunner& menuRunner();
+
+    void setLazyCell(QTableWidget* table, int row, int column, CellKind kind, const QVariant& value);
+    QVariant cellValue(QTableWidget* table, int row, int column) const;
+    // Sets the value of a lazy cell and of its widget when it has one.
+    void setCellValue(QTableWidget* table, int row, int column, const QVariant& value);
+    void makeCellWidgets(QTableWidget* table, int first, int last);
+    void makeVisibleCellWidgets(QTableWidget* table);
+    void selectGroupForRow(int row);
+    void fillUserRow(int row, const QString& account);
+    void fillMacRow(int row, const QString& uuid);
+    void fillOperatorRow(int row, const QString& user);
+    int macRow(const QString& uuid);
 
     // ---- the form
     QLabel* label_picture = nullptr;
@@ -267,6 +284,8 @@ private:
 
     // ---- state
     QList<QPixmap> stateIcons;
+    QList<QPixmap> smallStateIcons; // the same at 16 x 16, made once
+    int macRowHint = -1;            // where the last machine report found its row
     bool isAppendingGroup = false;
     bool isEditingGroup = false;
     bool isRemovingLv1Group = false;

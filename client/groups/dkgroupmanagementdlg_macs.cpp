@@ -4,7 +4,6 @@
 // sends, and the searches of both member tables.
 #include "dkgroupmanagementdlg.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,24 +26,35 @@ QTableWidgetItem* centred(const QString& text)
 
 void DKGroupManagementDlg::addMacToTable(int row, const QString& uuid)
 {
-    const mac_record* mac = QDealCenter::instance()->macMap.value(uuid);
-    if (!mac)
+    if (!QDealCenter::instance()->macMap.contains(uuid))
         return;
     const QSignalBlocker block(tableWidget_mac);
     tableWidget_mac->insertRow(row);
-    auto* cell = new QWidget;
-    auto* layout = new QHBoxLayout(cell);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(cell);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label);
-    tableWidget_mac->setCellWidget(row, 0, cell);
+    fillMacRow(row, uuid);
+    makeVisibleCellWidgets(tableWidget_mac);
+}
+
+void DKGroupManagementDlg::fillMacRow(int row, const QString& uuid)
+{
+    const mac_record* mac = QDealCenter::instance()->macMap.value(uuid);
+    setLazyCell(tableWidget_mac, row, 0, StateCell, mac->workState);
     tableWidget_mac->setItem(row, 1, centred(uuid));
     QTableWidgetItem* name = centred(mac->name);
     name->setFlags(name->flags() & ~Qt::ItemIsEditable);
+    name->setForeground(mac->workState != 0 ? QBrush(Qt::black) : QBrush(Qt::gray));
     tableWidget_mac->setItem(row, 2, name);
     tableWidget_mac->setItem(row, 3, centred(mac->ip));
-    updateMacStateNameText(row, mac->workState);
+}
+
+int DKGroupManagementDlg::macRow(const QString& uuid)
+{
+    // Reports come machine after machine; the row of the last one is a
+    // good first guess for the next when a group's rows are in order.
+    for (int guess : {macRowHint, macRowHint + 1}) {
+        if (guess >= 0 && guess < tableWidget_mac->rowCount() && textAt(tableWidget_mac, guess, 1) == uuid)
+            return macRowHint = guess;
+    }
+    return macRowHint = findRow(tableWidget_mac, 1, uuid);
 }
 
 void DKGroupManagementDlg::addGroupMac(const QString& uuid, const QString& lv1Name, const QString& lv2Name)
@@ -63,15 +73,13 @@ void DKGroupManagementDlg::addGroupMac(const QString& uuid, const QString& lv1Na
 
 void DKGroupManagementDlg::updateMacStateNameText(int row, int state)
 {
-    if (auto* cell = tableWidget_mac->cellWidget(row, 0)) {
-        if (auto* label = cell->findChild<QLabel*>()) {
-            const QPixmap& icon = stateIcons.value(((state % 4) + 4) % 4);
-            label->setPixmap(icon.scaled(16, 16, Qt::KeepAspectRatio, Qt::FastTransformation));
-        }
-    }
+    setCellValue(tableWidget_mac, row, 0, state);
     if (QTableWidgetItem* name = tableWidget_mac->item(row, 2)) {
-        const QSignalBlocker block(tableWidget_mac);
-        name->setForeground(state != 0 ? QBrush(Qt::black) : QBrush(Qt::gray));
+        const QBrush brush(state != 0 ? Qt::black : Qt::gray);
+        if (name->foreground() != brush) {
+            const QSignalBlocker block(tableWidget_mac);
+            name->setForeground(brush);
+        }
     }
 }
 
@@ -80,7 +88,7 @@ void DKGroupManagementDlg::updateMacState(const QString& uuid, int workState, co
 {
     if (tabWidget->currentIndex() != 1)
         return;
-    const int row = findRow(tableWidget_mac, 1, uuid);
+    const int row = macRow(uuid);
     if (row < 0)
         return;
     const QSignalBlocker block(tableWidget_mac);

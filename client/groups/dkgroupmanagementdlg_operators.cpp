@@ -18,7 +18,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "dkmodalseam.h"
-#include "dkswitchbtn.h"
 #include "groupmanagementeditdlg.h"
 #include "operatorlistfile.h"
 #include "qdealcenter.h"
@@ -27,13 +26,6 @@
 namespace {
 
 const char kFileFilter[] = "EXCEL(*.xlsx *.xls)";
-
-template <typename T>
-T* cellChild(QTableWidget* table, int row, int column)
-{
-    QWidget* cell = table->cellWidget(row, column);
-    return cell ? cell->findChild<T*>() : nullptr;
-}
 
 QTableWidgetItem* centred(const QString& text)
 {
@@ -61,19 +53,23 @@ T runInBackground(const QString& title, const QString& text, F task)
 
 void DKGroupManagementDlg::addOperatorToTable(int row, const QString& user)
 {
-    const operator_record* op = QDealCenter::instance()->operatorMap.value(user);
-    if (!op)
+    if (!QDealCenter::instance()->operatorMap.contains(user))
         return;
     const QSignalBlocker block(tableWidget_operator);
     tableWidget_operator->insertRow(row);
+    fillOperatorRow(row, user);
+    makeVisibleCellWidgets(tableWidget_operator);
+}
+
+void DKGroupManagementDlg::fillOperatorRow(int row, const QString& user)
+{
+    const operator_record* op = QDealCenter::instance()->operatorMap.value(user);
     QTableWidgetItem* userItem = centred(user);
     userItem->setForeground(Qt::gray);
     tableWidget_operator->setItem(row, 0, userItem);
     tableWidget_operator->setItem(row, 1, centred(op->name));
-    setPasswordCell(tableWidget_operator, row, 2, op->password);
-    setSwitchCell(tableWidget_operator, row, 3, op->isLimitLogin);
-    tableWidget_operator->resizeColumnToContents(2);
-    tableWidget_operator->resizeRowsToContents();
+    setLazyCell(tableWidget_operator, row, 2, PasswordCell, op->password);
+    setLazyCell(tableWidget_operator, row, 3, SwitchCell, op->isLimitLogin);
 }
 
 void DKGroupManagementDlg::on_btn_addOperator_clicked()
@@ -151,10 +147,10 @@ void DKGroupManagementDlg::updateOperatorResult(bool result, const QString& user
     const QSignalBlocker block(tableWidget_operator);
     if (QTableWidgetItem* item = tableWidget_operator->item(row, 1); item && item->text() != name)
         item->setText(name);
-    if (auto* edit = cellChild<QLineEdit>(tableWidget_operator, row, 2); edit && edit->text() != password)
-        edit->setText(password);
-    if (auto* sw = cellChild<DKSwitchBtn>(tableWidget_operator, row, 3); sw && sw->checked != limit)
-        sw->setChecked(limit);
+    if (cellValue(tableWidget_operator, row, 2).toString() != password)
+        setCellValue(tableWidget_operator, row, 2, password);
+    if (cellValue(tableWidget_operator, row, 3).toBool() != limit)
+        setCellValue(tableWidget_operator, row, 3, limit);
 }
 
 void DKGroupManagementDlg::on_tableWidget_operator_cellClicked(int row, int column)
@@ -260,9 +256,8 @@ void DKGroupManagementDlg::on_btn_exportOperators_clicked()
     QList<QStringList> rows;
     rows.reserve(tableWidget_operator->rowCount());
     for (int row = 0; row < tableWidget_operator->rowCount(); ++row) {
-        const auto* password = cellChild<QLineEdit>(tableWidget_operator, row, 2);
         rows.append(QStringList{textAt(tableWidget_operator, row, 0), textAt(tableWidget_operator, row, 1),
-                                password ? password->text() : QString()});
+                                cellValue(tableWidget_operator, row, 2).toString()});
     }
     QString target = QDir::toNativeSeparators(path);
     if (QFileInfo(target).suffix().isEmpty())

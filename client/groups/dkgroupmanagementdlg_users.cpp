@@ -31,13 +31,6 @@ int bitOfColumn(int column)
     return 1 << (column - 3);
 }
 
-template <typename T>
-T* cellChild(QTableWidget* table, int row, int column)
-{
-    QWidget* cell = table->cellWidget(row, column);
-    return cell ? cell->findChild<T*>() : nullptr;
-}
-
 QTableWidgetItem* textItem(const QString& text)
 {
     auto* item = new QTableWidgetItem(text);
@@ -50,23 +43,27 @@ QTableWidgetItem* textItem(const QString& text)
 
 void DKGroupManagementDlg::addUserToTable(int row, const QString& account)
 {
-    const user_record* user = QDealCenter::instance()->userMap.value(account);
-    if (!user)
+    if (!QDealCenter::instance()->userMap.contains(account))
         return;
     const QSignalBlocker block(tableWidget_user);
     tableWidget_user->insertRow(row);
+    fillUserRow(row, account);
+    makeVisibleCellWidgets(tableWidget_user);
+}
+
+void DKGroupManagementDlg::fillUserRow(int row, const QString& account)
+{
+    const user_record* user = QDealCenter::instance()->userMap.value(account);
     tableWidget_user->setItem(row, 0, textItem(user->name));
     QTableWidgetItem* accountItem = textItem(account);
     if (account == QLatin1String("admin"))
         accountItem->setForeground(Qt::red);
     tableWidget_user->setItem(row, 1, accountItem);
-    setPasswordCell(tableWidget_user, row, 2, user->password);
-    setSwitchCell(tableWidget_user, row, 3, user->isAdmin);
-    setGroupButtonCell(row, 4);
+    setLazyCell(tableWidget_user, row, 2, PasswordCell, user->password);
+    setLazyCell(tableWidget_user, row, 3, SwitchCell, user->isAdmin);
+    setLazyCell(tableWidget_user, row, 4, GroupButtonCell, QVariant());
     for (int column = kFirstRightColumn; column <= kLastRightColumn; ++column)
-        setSwitchCell(tableWidget_user, row, column, user->permissionValue & bitOfColumn(column));
-    tableWidget_user->resizeColumnToContents(2);
-    tableWidget_user->resizeRowsToContents();
+        setLazyCell(tableWidget_user, row, column, SwitchCell, bool(user->permissionValue & bitOfColumn(column)));
 }
 
 void DKGroupManagementDlg::on_btn_addUser_clicked()
@@ -156,14 +153,10 @@ void DKGroupManagementDlg::updateClientResult(bool result, const QString& oldAcc
         QTableWidgetItem* nameItem = tableWidget_user->item(row, 0);
         if (oldName != newName && nameItem && nameItem->text() != newName)
             nameItem->setText(newName);
-        auto* password = cellChild<QLineEdit>(tableWidget_user, row, 2);
-        if (oldPassword != newPassword && password && password->text() != newPassword) {
-            password->setText(newPassword);
-            password->adjustSize();
-        }
-        auto* adminSwitch = cellChild<DKSwitchBtn>(tableWidget_user, row, 3);
-        if (oldIsAdmin != isAdminNow && adminSwitch)
-            adminSwitch->setChecked(isAdminNow);
+        if (oldPassword != newPassword && cellValue(tableWidget_user, row, 2).toString() != newPassword)
+            setCellValue(tableWidget_user, row, 2, newPassword);
+        if (oldIsAdmin != isAdminNow)
+            setCellValue(tableWidget_user, row, 3, isAdminNow);
     }
     if (mine)
         message(tr("提示"), tr("更新%1").arg(tr("成功")));
@@ -171,10 +164,8 @@ void DKGroupManagementDlg::updateClientResult(bool result, const QString& oldAcc
 
 void DKGroupManagementDlg::setUserRowSwitches(int row, int permissionValue)
 {
-    for (int column = kFirstRightColumn; column <= kLastRightColumn; ++column) {
-        if (auto* sw = cellChild<DKSwitchBtn>(tableWidget_user, row, column))
-            sw->setChecked(permissionValue & bitOfColumn(column));
-    }
+    for (int column = kFirstRightColumn; column <= kLastRightColumn; ++column)
+        setCellValue(tableWidget_user, row, column, bool(permissionValue & bitOfColumn(column)));
 }
 
 void DKGroupManagementDlg::on_tableWidget_user_cellClicked(int row, int column)
@@ -189,29 +180,24 @@ void DKGroupManagementDlg::on_tableWidget_user_cellClicked(int row, int column)
         return;
     }
     if (column == 4) {
-        if (auto* button = cellChild<QPushButton>(tableWidget_user, row, 4))
-            button->click();
+        selectGroupForRow(row);
         return;
     }
     if (!maySend(SuperRight))
         return;
     const user_record* user = QDealCenter::instance()->userMap.value(account);
-    auto* sw = cellChild<DKSwitchBtn>(tableWidget_user, row, column);
-    if (!user || !sw)
+    if (!user || !tableWidget_user->item(row, column))
         return;
-    const bool on = !sw->checked;
-    sw->setChecked(on);
-    if (on && bitOfColumn(column) == kOeeEdit) {
-        if (auto* read = cellChild<DKSwitchBtn>(tableWidget_user, row, kOeeReadColumn))
-            read->setChecked(true);
-    }
+    const bool on = !cellValue(tableWidget_user, row, column).toBool();
+    setCellValue(tableWidget_user, row, column, on);
+    if (on && bitOfColumn(column) == kOeeEdit)
+        setCellValue(tableWidget_user, row, kOeeReadColumn, true);
     // The shown bits come from the row's switches, not from the stored
     // value, which changes only when the server confirms: a second click
     // before that answer keeps the first one's change.
     int value = user->permissionValue & ~kShownRights;
     for (int c = kFirstRightColumn; c <= kLastRightColumn; ++c) {
-        const auto* s = cellChild<DKSwitchBtn>(tableWidget_user, row, c);
-        if (s && s->checked)
+        if (cellValue(tableWidget_user, row, c).toBool())
             value |= bitOfColumn(c);
     }
     QDealCenter::instance()->updateUserPermission(account, value);
@@ -230,12 +216,23 @@ void DKGroupManagementDlg::updateUserPermissionResult(bool result, const QString
 
 void DKGroupManagementDlg::selectGroupBtnClicked()
 {
-    if (!maySend(SuperRight))
-        return;
-    const QObject* button = sender();
+    const auto* button = qobject_cast<QWidget*>(sender());
     if (!button)
         return;
-    const int row = button->property("row").toInt();
+    // The row the button's cell sits in now: rows above it may have gone
+    // since the button was made.
+    for (int row = 0; row < tableWidget_user->rowCount(); ++row) {
+        if (tableWidget_user->cellWidget(row, 4) == button->parentWidget()) {
+            selectGroupForRow(row);
+            return;
+        }
+    }
+}
+
+void DKGroupManagementDlg::selectGroupForRow(int row)
+{
+    if (!maySend(SuperRight))
+        return;
     tableWidget_user->selectRow(row);
     const QString account = textAt(tableWidget_user, row, 1);
     const user_record* user = QDealCenter::instance()->userMap.value(account);

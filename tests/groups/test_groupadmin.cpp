@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -434,4 +435,203 @@ TEST_F(GroupAdminTest, CancelAndLogoutEmptyTheWindow)
     dlg->show();
     QTest::keyClick(dlg.get(), Qt::Key_Escape);
     EXPECT_TRUE(dlg->isVisible());
+}
+
+// ---- users tab
+
+namespace {
+
+QList<bool> rightsOfRow(DKGroupManagementDlg* dlg, QTableWidget* table, int row)
+{
+    dlg->cellWidgetsMade(table, row);
+    QList<bool> out;
+    for (int c = 5; c <= 11; ++c)
+        out << table->cellWidget(row, c)->findChild<DKSwitchBtn*>()->checked;
+    return out;
+}
+
+int rowOf(QTableWidget* table, int keyColumn, const QString& key)
+{
+    return column(table, keyColumn).indexOf(key);
+}
+
+int peerRights(LanPeer* peer, const QString& account)
+{
+    const LanPeerSeed data = peer->data();
+    const user_info* u = data.user(account);
+    return u ? u->permissionValue : -1;
+}
+
+} // namespace
+
+TEST_F(GroupAdminTest, RightsSwitchesBuildOnTheRowSoQuickClicksAllCount)
+{
+    open();
+    select(QStringLiteral("办公室"), QStringLiteral("班组长"));
+    const int zhang = rowOf(users, 1, QStringLiteral("zhangwei")); // 0x8C
+    ASSERT_GE(zhang, 0);
+    // 数据统计 off, then 文件管理 on before the first answer.
+    dlg->on_tableWidget_user_cellClicked(zhang, 5);
+    dlg->on_tableWidget_user_cellClicked(zhang, 7);
+    ASSERT_TRUE(waitForMethod(peer(), 0x0018, 2));
+    ASSERT_TRUE(waitUntil([&] { return center().userMap.value(QStringLiteral("zhangwei"))->permissionValue == 0x98; }));
+    EXPECT_EQ(peerRights(peer(), QStringLiteral("zhangwei")), 0x98);
+    EXPECT_EQ(rightsOfRow(dlg.get(), users, zhang), (QList<bool>{false, true, true, false, false, true, false}));
+
+    // OEE 编辑 brings OEE 读取 along, in one value.
+    select(QStringLiteral("办公室"), QStringLiteral("管理组"));
+    const int wang = rowOf(users, 1, QStringLiteral("wangfang")); // 0x4
+    dlg->on_tableWidget_user_cellClicked(wang, 9);
+    ASSERT_TRUE(waitForMethod(peer(), 0x0018, 3));
+    ASSERT_TRUE(waitUntil([&] { return peerRights(peer(), QStringLiteral("wangfang")) == 0xC4; }));
+    EXPECT_EQ(rightsOfRow(dlg.get(), users, wang), (QList<bool>{true, false, false, false, true, true, false}));
+
+    // A refused switch goes back to what the server keeps.
+    peer()->refuseNext(0x0018);
+    dlg->on_tableWidget_user_cellClicked(wang, 11);
+    EXPECT_TRUE(rightsOfRow(dlg.get(), users, wang).at(6));
+    ASSERT_TRUE(waitUntil([&] { return seam.texts.contains(QStringLiteral("更新用户权限失败。")); }));
+    ASSERT_TRUE(waitUntil([&] { return !rightsOfRow(dlg.get(), users, wang).at(6); }));
+    EXPECT_EQ(peerRights(peer(), QStringLiteral("wangfang")), 0xC4);
+    // Clicks on the name columns send nothing.
+    dlg->on_tableWidget_user_cellClicked(wang, 0);
+    dlg->on_tableWidget_user_cellClicked(wang, 1);
+    EXPECT_EQ(peer()->log().entries(0x0018).size(), 4);
+}
+
+TEST_F(GroupAdminTest, GroupPermissionIsSentOnlyWhenTheChoiceChanged)
+{
+    open();
+    select(QStringLiteral("办公室"), QStringLiteral("班组长"));
+    const int lina = rowOf(users, 1, QStringLiteral("lina")); // sees 二车间/C线
+    QStringList seen;
+    seam.dialogHandler = [&](QDialog* d) {
+        for (QCheckBox* box : d->findChildren<QCheckBox*>())
+            if (box->isChecked())
+                seen << box->text();
+        return int(QDialog::Accepted);
+    };
+    dlg->on_tableWidget_user_cellClicked(lina, 4); // the whole cell opens it
+    EXPECT_EQ(seen, QStringList{QStringLiteral("C线")});
+    EXPECT_EQ(dlg->pendingCount(), 0);
+
+    seam.dialogHandler = [&](QDialog* d) {
+        for (QCheckBox* box : d->findChildren<QCheckBox*>())
+            if (box->text() == QStringLiteral("D线"))
+                box->click();
+        return int(QDialog::Accepted);
+    };
+    dlg->cellWidgetsMade(users, lina);
+    users->cellWidget(lina, 4)->findChild<QPushButton*>()->click();
+    LanPeerRequest sent;
+    ASSERT_TRUE(peer()->log().waitForMethod(0x0019, 8000, &sent));
+    EXPECT_EQ(peer()->log().entries(0x0019).size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return seam.texts.contains(QStringLiteral("更新成功")); }));
+    const MapStringStringList expected{{QStringLiteral("二车间"), {QStringLiteral("C线"), QStringLiteral("D线")}}};
+    EXPECT_EQ(center().userMap.value(QStringLiteral("lina"))->groupPermission, expected);
+    const LanPeerSeed data = peer()->data();
+    EXPECT_EQ(data.user(QStringLiteral("lina"))->mapGroups, expected);
+}
+
+TEST_F(GroupAdminTest, AccountsAreAddedAndEditedThroughTheEditDialog)
+{
+    open();
+    select(QStringLiteral("办公室"), QStringLiteral("班组长"));
+    seam.dialogHandler = [](QDialog* d) {
+        // The dialog opens on the shown group.
+        EXPECT_EQ(d->findChild<QComboBox*>(QStringLiteral("comboBox_Lv2Group"))->currentText(), QStringLiteral("班组长"));
+        return fillAndOk(d, {{"lineEdit_UserOrMacname", QStringLiteral("xiaoli")},
+                             {"lineEdit_OperatorName", QStringLiteral("小李")},
+                             {"lineEdit_PwdOruuid", QStringLiteral("xl-2024")}});
+    };
+    click("btn_addUser");
+    ASSERT_TRUE(waitForMethod(peer(), 0x001a));
+    EXPECT_EQ(seam.texts, QStringList{QStringLiteral("添加成功")});
+    EXPECT_EQ(column(users, 1).last(), QStringLiteral("xiaoli"));
+
+    // A double click on the nickname edits the account.
+    seam.texts.clear();
+    seam.dialogHandler = [](QDialog* d) {
+        EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("lineEdit_PwdOruuid"))->echoMode(), QLineEdit::Password);
+        return fillAndOk(d, {{"lineEdit_UserOrMacname", QStringLiteral("李小")}});
+    };
+    const int row = rowOf(users, 1, QStringLiteral("xiaoli"));
+    dlg->userItemDoubleClicked(users->item(row, 0));
+    ASSERT_TRUE(waitForMethod(peer(), 0x0017));
+    ASSERT_TRUE(waitUntil([&] { return !seam.texts.isEmpty(); }));
+    EXPECT_EQ(seam.texts, QStringList{QStringLiteral("更新成功")});
+    EXPECT_EQ(users->item(row, 0)->text(), QStringLiteral("李小"));
+    EXPECT_EQ(dlg->pendingCount(), 0);
+}
+
+// ---- machines tab
+
+TEST_F(GroupAdminTest, MachineRowsFollowStateReportsAndOnlineMachinesRename)
+{
+    open();
+    tabs->setCurrentIndex(1);
+    select(QStringLiteral("一车间"), QStringLiteral("A线"));
+    const QString a01 = uuidOf(QStringLiteral("A-01"));
+    peer()->pushMachineState(a01, 0);
+    ASSERT_TRUE(waitUntil([&] { return macs->item(0, 2)->foreground().color() == QColor(Qt::gray); }));
+    peer()->pushMachineState(a01, 2);
+    ASSERT_TRUE(waitUntil([&] { return macs->item(0, 2)->foreground().color() == QColor(Qt::black); }));
+
+    // An offline machine gets no rename dialog; an online one does.
+    int dialogs = 0;
+    seam.dialogHandler = [&](QDialog* d) {
+        ++dialogs;
+        return fillAndOk(d, {{"lineEdit_UserOrMacname", QStringLiteral("A-01新")}});
+    };
+    dlg->updateMacName(macs->item(3, 2)); // A-04, offline
+    EXPECT_EQ(dialogs, 0);
+    dlg->updateMacName(macs->item(0, 2));
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_TRUE(waitUntil([&] { return macs->item(0, 2)->text() == QStringLiteral("A-01新"); }));
+
+    // Searching by name, wrapping around.
+    child<QLineEdit>(dlg.get(), "lineEdit_key")->setText(QStringLiteral("A-0"));
+    click("btn_searchFrom0");
+    EXPECT_EQ(macs->currentRow(), 1); // A-01 is renamed: A-02 first
+    for (int expected : {2, 3, 4, 1})
+        click("btn_search"), EXPECT_EQ(macs->currentRow(), expected);
+}
+
+// ---- operators tab
+
+TEST_F(GroupAdminTest, OperatorListRoundTripThroughAnOwnerOnlyFile)
+{
+    open();
+    QTemporaryDir dir;
+    tabs->setCurrentIndex(2);
+    select(QStringLiteral("一车间"), QStringLiteral("B线"));
+    ASSERT_EQ(column(operators, 0), (QStringList{QStringLiteral("op03"), QStringLiteral("op04")}));
+    seam.fileName = dir.filePath(QStringLiteral("ops"));
+    click("btn_exportOperators");
+    const QString file = dir.filePath(QStringLiteral("ops.xlsx"));
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(QFile::permissions(file) & (QFile::ReadGroup | QFile::ReadOther));
+    EXPECT_EQ(seam.texts, QStringList{QStringLiteral("文件已经导出，是否马上打开?")});
+    EXPECT_EQ(seam.opened, QList<QUrl>{QUrl::fromLocalFile(file)});
+    EXPECT_EQ(dlg->exportDirectory(), dir.path() + QLatin1Char('/'));
+
+    // Gone from B线, back into 打样组 from the file.
+    operators->selectAll();
+    click("btn_deleteOperator");
+    ASSERT_TRUE(waitUntil([&] { return !center().operatorMap.contains(QStringLiteral("op03")); }));
+    seam.texts.clear();
+    select(QStringLiteral("样品间"), QStringLiteral("打样组"));
+    seam.fileName = file;
+    click("btn_importOperators");
+    EXPECT_EQ(seam.lastDir, dir.path() + QLatin1Char('/')); // starts where the export went
+    LanPeerRequest sent;
+    ASSERT_TRUE(peer()->log().waitForMethod(0x001d, 8000, &sent));
+    ASSERT_TRUE(waitUntil([&] { return seam.texts.contains(QStringLiteral("导入文件成功")); }));
+    EXPECT_EQ(column(operators, 0), (QStringList{QStringLiteral("op08"), QStringLiteral("op03"), QStringLiteral("op04")}));
+    const LanPeerSeed data = peer()->data();
+    const operator_user* op03 = data.findOperator(QStringLiteral("op03"));
+    ASSERT_NE(op03, nullptr);
+    EXPECT_EQ(op03->name, QStringLiteral("孙强"));
+    EXPECT_EQ(op03->password, QStringLiteral("op03-pw"));
+    EXPECT_EQ(op03->lv2Name, QStringLiteral("打样组"));
 }

@@ -1,0 +1,115 @@
+// The operator list file: what the reader accepts, what refuses a file and
+// with which row, and the writer's round trip and file mode.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "operatorlistfile.h"
+#include "zvspreadsheet.h"
+
+namespace {
+
+using operatorlist::ReadResult;
+
+// A workbook from rows of cells (a null variant leaves a cell empty).
+QString book(const QTemporaryDir& dir, const QString& name, const QList<QVariantList>& rows)
+{
+    ZVSpreadsheet sheet;
+    sheet.addSheet(QStringLiteral("Sheet1"));
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows.at(r).size(); ++c)
+            sheet.write(r + 1, c + 1, rows.at(r).at(c));
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(sheet.save(path)) << sheet.errorString().toStdString();
+    return path;
+}
+
+const QVariantList kHeader{QStringLiteral("用户名"), QStringLiteral("昵称"), QStringLiteral("密码")};
+
+} // namespace
+
+TEST(OperatorListFile, ReadsRowsAndRefusesWhatDoesNotFit)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* what;
+        QList<QVariantList> rows;
+        ReadResult::Status status;
+        int badRow;
+        QList<QStringList> expected;
+    };
+    const Case cases[] = {
+        {"three columns", {kHeader, {"op1", "一", "p1"}, {"op2", "二", "p2"}}, ReadResult::Ok, 0,
+         {{"op1", "一", "p1"}, {"op2", "二", "p2"}}},
+        {"two columns give empty passwords", {kHeader, {"op1", "一"}}, ReadResult::Ok, 0, {{"op1", "一", ""}}},
+        {"numbers read as integers", {kHeader, {13800000000.0, 7.0, 12.5}}, ReadResult::Ok, 0,
+         {{"13800000000", "7", "12.5"}}},
+        {"empty rows are skipped", {kHeader, {}, {"op1", "一", "p"}, {QVariant(), QVariant()}, {"op2", "二", ""}},
+         ReadResult::Ok, 0, {{"op1", "一", "p"}, {"op2", "二", ""}}},
+        {"header only", {kHeader}, ReadResult::Empty, 0, {}},
+        {"a fourth column", {kHeader, {"op1", "一", "p"}, {"op2", "二", "p", "x"}}, ReadResult::BadRow, 3, {}},
+        {"an empty user name", {kHeader, {QVariant(), "一", "p"}}, ReadResult::BadRow, 2, {}},
+        {"an empty nickname", {kHeader, {"op1", "", "p"}}, ReadResult::BadRow, 2, {}},
+        {"a user name twice", {kHeader, {"op1", "一", ""}, {"op1", "二", ""}}, ReadResult::BadRow, 3, {}},
+        {"a cell too long", {kHeader, {"op1", QString(65, QLatin1Char('x')), ""}}, ReadResult::BadRow, 2, {}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReadResult r = operatorlist::read(book(dir, QStringLiteral("c%1.xlsx").arg(n++), c.rows));
+        EXPECT_EQ(r.status, c.status) << r.reason.toStdString();
+        EXPECT_EQ(r.badRow, c.badRow);
+        EXPECT_EQ(r.rows, c.expected);
+    }
+}
+
+TEST(OperatorListFile, RefusesFilesTheReaderWillNotOpen)
+{
+    QTemporaryDir dir;
+    // A renamed binary and an old binary workbook.
+    QFile binary(dir.filePath(QStringLiteral("bin.xlsx")));
+    ASSERT_TRUE(binary.open(QIODevice::WriteOnly));
+    binary.write(QByteArray("\x7f" "ELF\x02\x01\x01", 7) + QByteArray(4000, '\0'));
+    binary.close();
+    QFile old(dir.filePath(QStringLiteral("old.xls")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(4000, '\0'));
+    old.close();
+    for (const QString& name : {QStringLiteral("bin.xlsx"), QStringLiteral("old.xls"), QStringLiteral("none.xlsx")}) {
+        SCOPED_TRACE(name.toStdString());
+        const ReadResult r = operatorlist::read(dir.filePath(name));
+        EXPECT_EQ(r.status, ReadResult::Unreadable);
+        EXPECT_FALSE(r.reason.isEmpty());
+        EXPECT_TRUE(r.rows.isEmpty());
+    }
+    // More operators than a list may hold.
+    QList<QVariantList> rows{kHeader};
+    for (int i = 0; i <= operatorlist::kMaxRows; ++i)
+        rows << QVariantList{QStringLiteral("op%1").arg(i), QStringLiteral("n")};
+    const ReadResult big = operatorlist::read(book(dir, QStringLiteral("big.xlsx"), rows));
+    EXPECT_EQ(big.status, ReadResult::Unreadable);
+    EXPECT_TRUE(big.rows.isEmpty());
+}
+
+TEST(OperatorListFile, WritesAnOwnerOnlyFileThatReadsBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("操作员列表.xlsx"));
+    const QList<QStringList> rows{{"op1", "赵磊", "op01-pw"}, {"13800000000", "钱敏", ""}};
+    QString error;
+    ASSERT_TRUE(operatorlist::write(path, {"用户名", "昵称", "密码"}, rows, &error)) << error.toStdString();
+    // The passwords are in it: 0600.
+    const QFile::Permissions mode = QFile::permissions(path);
+    EXPECT_TRUE(mode & QFile::ReadOwner);
+    EXPECT_TRUE(mode & QFile::WriteOwner);
+    EXPECT_FALSE(mode & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+    const ReadResult back = operatorlist::read(path);
+    EXPECT_EQ(back.status, ReadResult::Ok);
+    EXPECT_EQ(back.rows, rows);
+    // An empty table writes the header alone, which reads as empty.
+    ASSERT_TRUE(operatorlist::write(path, {"用户名", "昵称", "密码"}, {}, &error));
+    EXPECT_EQ(operatorlist::read(path).status, ReadResult::Empty);
+    EXPECT_FALSE(operatorlist::write(dir.filePath(QStringLiteral("no/such/dir.xlsx")), {}, rows, &error));
+}
