@@ -593,8 +593,10 @@ TEST_F(GroupAdminTest, MachineRowsFollowStateReportsAndOnlineMachinesRename)
     child<QLineEdit>(dlg.get(), "lineEdit_key")->setText(QStringLiteral("A-0"));
     click("btn_searchFrom0");
     EXPECT_EQ(macs->currentRow(), 1); // A-01 is renamed: A-02 first
-    for (int expected : {2, 3, 4, 1})
-        click("btn_search"), EXPECT_EQ(macs->currentRow(), expected);
+    for (int expected : {2, 3, 4, 1}) {
+        click("btn_search");
+        EXPECT_EQ(macs->currentRow(), expected);
+    }
 }
 
 // ---- operators tab
