@@ -215,8 +215,10 @@ void DKGroupManagementDlg::on_btn_importOperators_clicked()
         return;
     QVariantList rows;
     rows.reserve(read.rows.size());
+    // One element per operator: appending the list itself would splice its
+    // five texts into the outer list.
     for (const QStringList& cells : read.rows)
-        rows.append(QVariantList{cells.value(0), cells.value(1), cells.value(2), target.first, target.second});
+        rows.append(QVariant(QVariantList{cells.value(0), cells.value(1), cells.value(2), target.first, target.second}));
     QMetaObject::invokeMethod(QDealCenter::instance(), "addOperatorUsers", Q_ARG(QString, QString()),
                               Q_ARG(QVariantList, rows));
 }

@@ -14,12 +14,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <private/qzipreader_p.h>
+#include <private/qzipwriter_p.h>
 
 #include "admin_testing.h"
 #include "dkgroupmanagementdlg.h"
 #include "dkswitchbtn.h"
 #include "groupmanagementeditdlg.h"
 #include "lanpeer.h"
+#include "operatorlistfile.h"
 #include "qdealcenter.h"
 
 using namespace admintest;
@@ -589,13 +592,30 @@ TEST_F(GroupAdminTest, MachineRowsFollowStateReportsAndOnlineMachinesRename)
     EXPECT_EQ(dialogs, 1);
     ASSERT_TRUE(waitUntil([&] { return macs->item(0, 2)->text() == QStringLiteral("A-01新"); }));
 
-    // Searching by name, wrapping around.
-    child<QLineEdit>(dlg.get(), "lineEdit_key")->setText(QStringLiteral("A-0"));
-    click("btn_searchFrom0");
-    EXPECT_EQ(macs->currentRow(), 1); // A-01 is renamed: A-02 first
-    for (int expected : {2, 3, 4, 1}) {
-        click("btn_search");
-        EXPECT_EQ(macs->currentRow(), expected);
+    // Searching names by substring: 从头搜索 from row 0, 搜索下一个 from the
+    // row after the current one, wrapping to the top when nothing follows.
+    struct Search {
+        const char* key;
+        int fromTop;             // current row after 从头搜索
+        QList<int> thenNext;     // current row after each 搜索下一个
+    };
+    const Search searches[] = {
+        {"A-0", 0, {1, 2, 3, 4, 0}}, // "A-01新" still holds the key
+        {"新", 0, {0}},               // the only match: the wrap lands on it again
+        {" A-03 ", 2, {2}},           // the key is trimmed
+        {"B-", 2, {2}},               // no match: the current row stays
+    };
+    for (const Search& s : searches) {
+        SCOPED_TRACE(s.key);
+        child<QLineEdit>(dlg.get(), "lineEdit_key")->setText(QString::fromUtf8(s.key));
+        click("btn_searchFrom0");
+        EXPECT_EQ(macs->currentRow(), s.fromTop);
+        QList<int> rows;
+        for (int i = 0; i < s.thenNext.size(); ++i) {
+            click("btn_search");
+            rows << macs->currentRow();
+        }
+        EXPECT_EQ(rows, s.thenNext);
     }
 }
 
@@ -628,7 +648,8 @@ TEST_F(GroupAdminTest, OperatorListRoundTripThroughAnOwnerOnlyFile)
     EXPECT_EQ(seam.lastDir, dir.path() + QLatin1Char('/')); // starts where the export went
     LanPeerRequest sent;
     ASSERT_TRUE(peer()->log().waitForMethod(0x001d, 8000, &sent));
-    ASSERT_TRUE(waitUntil([&] { return seam.texts.contains(QStringLiteral("导入文件成功")); }));
+    EXPECT_EQ(sent.args.value(0).toList().size(), 2); // one element per operator
+    ASSERT_TRUE(waitUntil([&] { return seam.texts.contains(QStringLiteral("导入文件成功")); })) << seam.texts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(column(operators, 0), (QStringList{QStringLiteral("op08"), QStringLiteral("op03"), QStringLiteral("op04")}));
     const LanPeerSeed data = peer()->data();
     const operator_user* op03 = data.findOperator(QStringLiteral("op03"));
@@ -636,4 +657,95 @@ TEST_F(GroupAdminTest, OperatorListRoundTripThroughAnOwnerOnlyFile)
     EXPECT_EQ(op03->name, QStringLiteral("孙强"));
     EXPECT_EQ(op03->password, QStringLiteral("op03-pw"));
     EXPECT_EQ(op03->lv2Name, QStringLiteral("打样组"));
+}
+
+namespace {
+
+// A copy of a freshly written operator list whose sheet part is replaced.
+QString withSheetPart(const QTemporaryDir& dir, const QString& name, const QByteArray& sheet)
+{
+    const QString plain = dir.filePath(name + QStringLiteral(".plain.xlsx"));
+    QString error;
+    EXPECT_TRUE(operatorlist::write(plain, {"用户名", "昵称", "密码"}, {{"op90", "n", "p"}}, &error));
+    QZipReader reader(plain);
+    const QString path = dir.filePath(name);
+    QZipWriter writer(path);
+    writer.setCompressionPolicy(QZipWriter::AlwaysCompress);
+    bool replaced = false;
+    for (const QZipReader::FileInfo& info : reader.fileInfoList()) {
+        const bool isSheet = info.filePath == QLatin1String("xl/worksheets/sheet1.xml");
+        replaced = replaced || isSheet;
+        writer.addFile(info.filePath, isSheet ? sheet : reader.fileData(info.filePath));
+    }
+    writer.close();
+    EXPECT_TRUE(replaced) << "the written workbook has no xl/worksheets/sheet1.xml";
+    return path;
+}
+
+} // namespace
+
+TEST_F(GroupAdminTest, HostileOperatorFilesAreRefusedClearlyAndNothingIsSentOrLost)
+{
+    open();
+    QTemporaryDir dir;
+    const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                            "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+    const QByteArray header = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>用户名</t></is></c></row>";
+    auto cell = [](const char* ref, const QByteArray& text) {
+        return QByteArray("<c r=\"") + ref + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+    };
+    QByteArray manyCells;
+    for (int row = 2; row < 2 + 30000; ++row)
+        manyCells += "<row r=\"" + QByteArray::number(row) + "\"><c t=\"inlineStr\"><is><t>u</t></is></c>"
+                     + "<c t=\"inlineStr\"><is><t>n</t></is></c><c t=\"inlineStr\"><is><t>p</t></is></c></row>";
+    QFile binary(dir.filePath(QStringLiteral("renamed.xlsx")));
+    ASSERT_TRUE(binary.open(QIODevice::WriteOnly));
+    binary.write(QByteArray("\x7f" "ELF\x02\x01\x01\0", 8) + QByteArray(8192, '\x90'));
+    binary.close();
+
+    struct Case {
+        const char* what;
+        QString path;
+    };
+    const Case cases[] = {
+        {"a DTD", withSheetPart(dir, QStringLiteral("dtd.xlsx"),
+                                "<?xml version=\"1.0\"?>\n<!DOCTYPE worksheet [<!ENTITY e \"x\">]>"
+                                "<worksheet><sheetData/></worksheet>")},
+        // 17 MB of blanks, past the reader's 16 MB a part, in a few kilobytes.
+        {"a zip bomb", withSheetPart(dir, QStringLiteral("bomb.xlsx"),
+                                     head + QByteArray(17 << 20, ' ') + "<sheetData/></worksheet>")},
+        {"a renamed binary", binary.fileName()},
+        // Two cells claiming the whole sheet: walking its range would take
+        // billions of steps.
+        {"a sparse sheet spanning everything",
+         withSheetPart(dir, QStringLiteral("sparse.xlsx"),
+                       head + "<sheetData>" + header + "<row r=\"1048576\">" + cell("XFD1048576", "x")
+                           + "</row></sheetData></worksheet>")},
+        {"more cells than a list holds",
+         withSheetPart(dir, QStringLiteral("cells.xlsx"),
+                       head + "<sheetData>" + header + manyCells + "</sheetData></worksheet>")},
+        {"not a sheet", withSheetPart(dir, QStringLiteral("broken.xlsx"), head + "<sheetData><row>")},
+    };
+    tabs->setCurrentIndex(2);
+    select(QStringLiteral("样品间"), QStringLiteral("打样组"));
+    const QStringList shown = column(operators, 0);
+    ASSERT_EQ(shown, QStringList{QStringLiteral("op08")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        seam.texts.clear();
+        seam.titles.clear();
+        seam.fileName = c.path;
+        click("btn_importOperators");
+        // The notice, then the refusal with its reason on a line of its own.
+        ASSERT_EQ(seam.texts.size(), 2) << seam.texts.join(QLatin1Char('|')).toStdString();
+        const QString prefix = QStringLiteral("文件无法导入\n");
+        EXPECT_TRUE(seam.texts.at(1).startsWith(prefix)) << seam.texts.at(1).toStdString();
+        EXPECT_GT(seam.texts.at(1).size(), prefix.size()) << "no reason given";
+        EXPECT_EQ(seam.titles.at(1), QStringLiteral("失败"));
+        EXPECT_EQ(column(operators, 0), shown);
+    }
+    QMetaObject::invokeMethod(&center(), "queryPermissions", Q_ARG(QString, QString()), Q_ARG(QStringList, {}));
+    ASSERT_TRUE(waitForMethod(peer(), 0x1010));
+    EXPECT_TRUE(peer()->log().entries(0x001d).isEmpty());
+    EXPECT_NE(peer()->data().findOperator(QStringLiteral("op08")), nullptr);
 }
