@@ -20,6 +20,7 @@
 #include "admin_testing.h"
 #include "dkgroupmanagementdlg.h"
 #include "dkswitchbtn.h"
+#include "group_testing.h"
 #include "groupmanagementeditdlg.h"
 #include "lanpeer.h"
 #include "operatorlistfile.h"
@@ -748,4 +749,48 @@ TEST_F(GroupAdminTest, HostileOperatorFilesAreRefusedClearlyAndNothingIsSentOrLo
     ASSERT_TRUE(waitForMethod(peer(), 0x1010));
     EXPECT_TRUE(peer()->log().entries(0x001d).isEmpty());
     EXPECT_NE(peer()->data().findOperator(QStringLiteral("op08")), nullptr);
+}
+
+// ---- as a user sees it
+
+TEST_F(GroupAdminTest, Screenshots)
+{
+    if (grouptest::screenshotDir().isEmpty())
+        GTEST_SKIP() << "ZV_GROUPS_SCREENSHOTS not set";
+    struct Shot {
+        const char* account;
+        bool isAdmin, isSuper;
+        int width;
+        const char* name;
+    };
+    const Shot shots[] = {
+        {"admin", true, true, 1376, "groupadmin-super-users"},
+        {"admin", true, true, 1100, "groupadmin-super-users-narrow"},
+        {"zuzhang", true, false, 1376, "groupadmin-zuzhang-machines"},
+    };
+    for (const Shot& s : shots) {
+        SCOPED_TRACE(s.name);
+        open(QString::fromLatin1(s.account), s.isAdmin, s.isSuper);
+        dlg->resize(s.width, 800);
+        dlg->show();
+        select(QStringLiteral("办公室"), QStringLiteral("班组长"));
+        if (!s.isSuper)
+            select(QStringLiteral("一车间"), QStringLiteral("A线"));
+        grouptest::saveWidget(dlg.get(), QString::fromLatin1(s.name));
+        if (s.isSuper) {
+            tabs->setCurrentIndex(2);
+            grouptest::saveWidget(dlg.get(), QString::fromLatin1(s.name) + QStringLiteral("-operators"));
+        }
+        dlg.reset();
+        session.reset();
+    }
+    open();
+    dlg->show();
+    select(QStringLiteral("办公室"), QStringLiteral("班组长"));
+    seam.dialogHandler = [](QDialog* d) {
+        d->show();
+        grouptest::saveWidget(d, QStringLiteral("group-permission"));
+        return int(QDialog::Rejected);
+    };
+    dlg->on_tableWidget_user_cellClicked(rowOf(users, 1, QStringLiteral("lina")), 4);
 }
