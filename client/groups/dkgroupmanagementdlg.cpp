@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -85,6 +87,14 @@ DKGroupManagementDlg::DKGroupManagementDlg(QWidget* parent)
     tableWidget_mac->setColumnWidth(1, 200);
     tableWidget_mac->setColumnWidth(2, 200);
     tableWidget_mac->setColumnHidden(4, true);
+    // A machine address is a 36-character uuid and an IP address has up to
+    // 15 characters: both columns fit them whole in the table's font, as
+    // measuring each row would cost thousands of rows' worth of text layout.
+    const QFontMetrics metrics(tableWidget_mac->font());
+    const int padding = 2 * tableWidget_mac->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 16;
+    tableWidget_mac->setColumnWidth(
+        1, qMax(200, metrics.horizontalAdvance(QStringLiteral("0000abcd-0000-abcd-0000-abcdef000000")) + padding));
+    tableWidget_mac->setColumnWidth(3, qMax(100, metrics.horizontalAdvance(QStringLiteral("000.000.000.000")) + padding));
     tableWidget_operator->setColumnWidth(0, 200);
     tableWidget_operator->setColumnWidth(1, 200);
     // Rows of one kind are all alike: one height fits the cell widgets, and

@@ -530,6 +530,9 @@ TEST_F(PermissionPageTest, Screenshots)
     filterBy(1, "", true, 1025);
     QTest::qWait(200);
     grouptest::saveWidget(page.get(), "permission-multi-filtered");
+    page->resize(1280, 800);
+    QTest::qWait(200);
+    grouptest::saveWidget(page.get(), "permission-multi-filtered-1280");
 
     ZVMacPermissionUserItemPage editor;
     editor.setWindowTitle("编辑用户权限");
