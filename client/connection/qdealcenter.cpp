@@ -102,6 +102,8 @@ void QDealCenter::start()
     // A failure may still be queued when its client has already been
     // dropped; the serial tells such stale reports apart.
     connect(uvClient, &ZVUVClient::sConnectFailed, this, [this, serial] { onClientFailed(serial); });
+    // Sends that stopped at a full write queue go on once it has drained.
+    connect(uvClient, &ZVUVClient::sWriteRoom, this, [this] { continueSends(); }, Qt::QueuedConnection);
 }
 
 void QDealCenter::login(const QString& ip, const QString& user, const QString& password)

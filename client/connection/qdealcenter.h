@@ -555,6 +555,12 @@ public:
 private:
     // Empties the table and the transfers asked for (logout).
     void tsfClear();
+    // Hands chunks of a send task to the client until its file is out (the
+    // task is done) or the client's write queue is full (it goes on at
+    // continueSends). tsfMutex held, dispatcher's thread.
+    void sendChunks(tsf_task* task);
+    // Goes on with the send tasks that stopped at a full write queue.
+    void continueSends();
     mutable QMutex tsfMutex;
     QList<uint> tsfHandles;          // in the order the tasks were added
     QMap<uint, tsf_task*> tsfTasks;  // owns the records

@@ -1,6 +1,8 @@
 // File transfer tasks. The page asks the server to add a task; the server
 // numbers it and echoes it back; the client then either sends the local file
-// in chunks when the server begins the task, or writes the chunks of a
+// in chunks when the server begins the task (read from disk as the socket
+// takes them: a few MiB of frames wait in the write queue at most), or
+// writes the chunks of a
 // machine's file at their positions into a temporary file beside the local
 // path, which is renamed over it once the file is whole and its digest
 // matches. A fetch holds no more than one chunk in memory; its digest grows
@@ -20,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QReadLocker>
 #include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
@@ -35,6 +38,53 @@
 // The temporary file of one fetch: "<local path>.XXXXXX", readable and
 // writable, removed when dropped uncommitted. Writes and reads say where
 // they go, so chunks in any order land at their own positions.
+// The local file of one send, opened when the task is made. Chunks are cut
+// from a block read ahead, so a chunk costs no read of its own.
+class TsfSendSource
+{
+public:
+    explicit TsfSendSource(const QString& path)
+        : file(path)
+    {
+    }
+
+    bool open() { return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    qint64 size() const { return file.size(); }
+    bool digest(QByteArray* md5)
+    {
+        QCryptographicHash hash(QCryptographicHash::Md5);
+        if (!file.seek(0) || !hash.addData(&file))
+            return false;
+        *md5 = hash.result();
+        return true;
+    }
+
+    // The next chunk of `length` bytes at pos, valid until the next call;
+    // null when the file no longer holds them (cut short meanwhile).
+    const char* chunkAt(qint64 pos, int length)
+    {
+        if (pos < blockPos || pos + length > blockPos + block.size()) {
+            block.resize(int(kBlock));
+            if (!file.seek(pos))
+                return nullptr;
+            const qint64 n = file.read(block.data(), kBlock);
+            if (n < length) {
+                block.clear();
+                return nullptr;
+            }
+            block.resize(int(n));
+            blockPos = pos;
+        }
+        return block.constData() + (pos - blockPos);
+    }
+
+private:
+    static constexpr qint64 kBlock = 256 * 1024;
+    QFile file;
+    QByteArray block;
+    qint64 blockPos = 0;
+};
+
 class TsfFetchFile
 {
 public:
@@ -85,17 +135,16 @@ constexpr int kChunkSize = 4096;
 // The server answers a task start by asking for the next one; the client
 // waits this long before it does.
 constexpr int kStartDelayMs = 2000;
-// A sent file is held in memory and a fetched one written to disk: a size
-// above this, announced by the server or found on disk, is refused before
-// anything is allocated or written.
+// The largest file sent or fetched (the sizes travel as 32-bit numbers): a
+// size above this, announced by the server or found on disk, is refused
+// before anything is read or written.
 constexpr qint64 kMaxFileSize = qint64(256) << 20;
+// Frames of sends in the client's write queue at most. The sender goes on
+// when the queue has drained to half of it; enough to keep the socket busy
+// while the dispatcher's thread comes round again.
+constexpr qint64 kSendWindow = qint64(4) << 20;
 // Bytes read back from a fetch's temporary file at a time, for the digest.
 constexpr int kReadBackBlock = 256 * 1024;
-
-QByteArray md5Of(const QByteArray& bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5);
-}
 
 // Adds [start, end) to the merged ranges.
 void addRange(QMap<int, int>& ranges, int start, int end)
@@ -360,13 +409,16 @@ void QDealCenter::addTsfTask(bool taskType, const QString& uuid, const QString& 
         task->locPath = request.locPath;
         task->dstPath = request.dstPath;
         if (task->isSend) {
-            // A file that does not open (or is too big to hold) gives an
-            // empty task, which ends as soon as the server begins it.
-            QFile file(task->locPath);
-            if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxFileSize) {
-                task->content = file.readAll();
-                task->fileSize = task->content.size();
-                task->md5 = md5Of(task->content);
+            // A file that does not open (or is too big to send) gives an
+            // empty task, which ends as soon as the server begins it. The
+            // digest is of the file as it is now; should it change before
+            // it has gone out, the machine refuses what arrives.
+            auto source = std::make_shared<TsfSendSource>(task->locPath);
+            QByteArray md5;
+            if (source->open() && source->size() <= kMaxFileSize && source->digest(&md5)) {
+                task->fileSize = int(source->size());
+                task->md5 = md5;
+                task->source = std::move(source);
             }
         }
         tsfHandles.append(handle);
@@ -391,18 +443,55 @@ void QDealCenter::doSendFile(int handle, const QByteArray& md5)
     task->state = TsfSending;
     // A begin always means the whole file: a resumed task starts over.
     task->pos = 0;
-    if (md5 != task->md5) {
-        // Every chunk goes to the client from this one thread, so they
-        // leave in file order.
-        while (task->pos < task->fileSize) {
-            const int len = std::min(task->fileSize - task->pos, kChunkSize);
-            const bool last = task->pos + len == task->fileSize;
-            forward(&ZVUVClient::sendFileContent, handle, task->fileSize, task->pos, len,
-                    last ? task->md5 : QByteArray(), task->content.mid(task->pos, len));
-            task->pos += len;
+    if (md5 == task->md5) {
+        task->state = TsfDone;
+        return;
+    }
+    sendChunks(task);
+}
+
+void QDealCenter::sendChunks(tsf_task* task)
+{
+    // Every chunk goes to the client from this one thread, so they leave in
+    // file order.
+    while (task->pos < task->fileSize) {
+        {
+            QReadLocker lock(&clientLock);
+            if (uvClient && !uvClient->claimWriteRoom(kSendWindow))
+                return;
         }
+        const int len = std::min(task->fileSize - task->pos, kChunkSize);
+        const char* chunk = task->source ? task->source->chunkAt(task->pos, len) : nullptr;
+        if (!chunk) {
+            // The file was cut short since the task was made: the machine
+            // could not get it whole, so the task ends here.
+            task->state = TsfCancelled;
+            task->source.reset();
+            forward(&ZVUVClient::lanMacTsfFileCancel, task->uuid, int(task->handle));
+            return;
+        }
+        const bool last = task->pos + len == task->fileSize;
+        // The resolver copies the bytes into the frame.
+        forward(&ZVUVClient::sendFileContent, int(task->handle), task->fileSize, task->pos, len,
+                last ? task->md5 : QByteArray(), QByteArray::fromRawData(chunk, len));
+        task->pos += len;
     }
     task->state = TsfDone;
+}
+
+void QDealCenter::continueSends()
+{
+    QMutexLocker lock(&tsfMutex);
+    // In the order the tasks were added; a paused or cancelled one stays
+    // where it is.
+    for (uint handle : qAsConst(tsfHandles)) {
+        tsf_task* task = tsfTasks.value(handle);
+        if (task && task->isSend && task->state == TsfSending) {
+            sendChunks(task);
+            if (task->state == TsfSending)
+                return;
+        }
+    }
 }
 
 void QDealCenter::lanMacTsfFileBeginResult(int taskHandle, int curTsfLength, int fileSize)
@@ -518,9 +607,10 @@ bool QDealCenter::tsfTask(uint handle, tsf_task& out) const
     if (!task)
         return false;
     out = *task;
-    // The file and the running digest stay with the task.
+    // The files and the running digest stay with the task.
     out.file.reset();
     out.digest.reset();
+    out.source.reset();
     return true;
 }
 

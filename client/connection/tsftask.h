@@ -14,6 +14,8 @@
 // The temporary file a fetch writes its chunks into (defined with the
 // dispatcher's transfer code).
 class TsfFetchFile;
+// The local file a send reads its chunks from, a block at a time.
+class TsfSendSource;
 
 // States of a task. 3 to 5 are not used.
 enum TsfState {
@@ -35,7 +37,7 @@ struct tsf_task {
     QString dstPath;     // path at the machine's end
     QString locPath;     // local file: read when sending, written when fetching
     QString reserved;    // stays empty
-    QByteArray content;  // sending: the whole file; fetching: stays empty
+    QByteArray content;  // stays empty: a sent file is read as it goes out
     bool isExchangeFile = false;
     QStringList exchangedUuids;
     QByteArray addr;
@@ -69,6 +71,10 @@ struct tsf_task {
     // matches, removed with the task otherwise. Copies of the record handed
     // out by the dispatcher carry neither it nor the digest.
     std::shared_ptr<TsfFetchFile> file;
+    // Sending: the local file, open from the echo on; read while the chunks
+    // go out, so that no more than a block of it is in memory. Copies of the
+    // record handed out do not carry it.
+    std::shared_ptr<TsfSendSource> source;
 };
 
 // A transfer the client asked for; the server's echo of it is accepted only

@@ -106,6 +106,18 @@ public:
     std::atomic<ZVProtocolResolver*> resolver{nullptr};
     std::atomic<bool> connected{false};
 
+    // Bytes taken by sendData and not yet written or dropped. A sender
+    // turned away by claimWriteRoom waits for them to fall to roomAt.
+    std::atomic<qint64> inFlight{0};
+    std::atomic<qint64> roomAt{0};
+    std::atomic<bool> roomWanted{false};
+    void release(qint64 bytes)
+    {
+        const qint64 left = inFlight.fetch_sub(bytes) - bytes;
+        if (left <= roomAt.load() && roomWanted.exchange(false))
+            emit q->sWriteRoom();
+    }
+
     // Shared between the loop thread and every thread that sends or closes.
     std::mutex mutex;
     bool accepting = false;      // an attempt is under way: packets are queued
@@ -223,7 +235,11 @@ void ZVUVClientPrivate::stopQueue()
         wakeOpen = false;
         dropped.swap(outbox);
     }
+    qint64 bytes = 0;
+    for (const Packet& p : dropped)
+        bytes += p.length;
     freePackets(dropped);
+    release(bytes);
 }
 
 // The connection is over: stop taking packets and close the wake handle, so
@@ -253,6 +269,7 @@ void ZVUVClientPrivate::writePacket(const Packet& p)
     auto* block = static_cast<WriteBlock*>(std::malloc(sizeof(WriteBlock)));
     if (!block) {
         std::free(p.data);
+        release(p.length);
         closeTcp();
         return;
     }
@@ -262,6 +279,7 @@ void ZVUVClientPrivate::writePacket(const Packet& p)
         // No write callback will come for this one.
         std::free(p.data);
         std::free(block);
+        release(p.length);
         closeTcp();
     }
 }
@@ -282,10 +300,12 @@ void ZVUVClientPrivate::onWake(uv_async_t* handle)
     for (const Packet& p : packets) {
         // Packets that meet no open connection (it has ended, or it never
         // stood) are dropped: nothing is written after the close.
-        if (d->connected.load() && !uv_is_closing(reinterpret_cast<uv_handle_t*>(&d->tcp)))
+        if (d->connected.load() && !uv_is_closing(reinterpret_cast<uv_handle_t*>(&d->tcp))) {
             d->writePacket(p);
-        else
+        } else {
             std::free(p.data);
+            d->release(p.length);
+        }
     }
     if (stop) {
         if (d->tcpOpen)
@@ -353,8 +373,12 @@ void ZVUVClientPrivate::onRead(uv_stream_t* stream, ssize_t nread, const uv_buf_
 void ZVUVClientPrivate::onWrite(uv_write_t* req, int)
 {
     // A failed write shows up as a read error; here only the buffers go.
+    auto* block = reinterpret_cast<WriteBlock*>(req);
+    auto* d = static_cast<ZVUVClientPrivate*>(req->handle->data);
+    const qint64 length = qint64(block->buf.len);
     std::free(req->data);
-    std::free(reinterpret_cast<WriteBlock*>(req));
+    std::free(block);
+    d->release(length);
 }
 
 void ZVUVClientPrivate::onTcpClose(uv_handle_t* handle)
@@ -471,6 +495,7 @@ void ZVUVClient::sendData(char* data, int length)
         std::free(data);
         return;
     }
+    d->inFlight.fetch_add(length);
     if (t_loginOf == d.get())
         d->outbox.insert(d->outbox.begin() + std::ptrdiff_t(d->loginFrames++), Packet{data, length});
     else
@@ -478,6 +503,24 @@ void ZVUVClient::sendData(char* data, int length)
     // Woken once for any number of packets; the loop takes the whole queue.
     if (d->wakeOpen)
         uv_async_send(&d->wake);
+}
+
+qint64 ZVUVClient::bytesInFlight() const
+{
+    return d->inFlight.load();
+}
+
+bool ZVUVClient::claimWriteRoom(qint64 limit)
+{
+    if (d->inFlight.load() < limit)
+        return true;
+    d->roomAt.store(limit / 2);
+    d->roomWanted.store(true);
+    // The writes may all have completed between the look and the wish, and
+    // then nobody would call back: look again.
+    if (d->inFlight.load() <= limit / 2 && d->roomWanted.exchange(false))
+        return true;
+    return false;
 }
 
 void ZVUVClient::parsePackResultCB(void* data, char* packet, int length)

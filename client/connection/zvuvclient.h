@@ -78,6 +78,14 @@ public:
     // for the loop thread. Dropped (freed) when no attempt is under way.
     void sendData(char* data, int length);
 
+    // Bytes of frames taken by sendData and not yet written or dropped.
+    qint64 bytesInFlight() const;
+    // For a sender that keeps its frames in flight below `limit` (a large
+    // file is handed over as the socket takes it, not queued whole): true
+    // when there is room now; otherwise false, and sWriteRoom follows once
+    // the bytes in flight have fallen to half of `limit`. Any thread.
+    bool claimWriteRoom(qint64 limit);
+
     // The send callback handed to the resolver: data is the client.
     static void parsePackResultCB(void* data, char* packet, int length);
     // Stores every result callback in the resolver. The callbacks forward to
@@ -196,6 +204,9 @@ signals:
     // The connection failed or was lost without close() having been asked
     // for. Emitted on the loop thread, at most once per connection attempt.
     void sConnectFailed();
+    // Writes have completed and left room for a sender that claimWriteRoom
+    // turned away. Emitted on the loop thread, once per refusal.
+    void sWriteRoom();
 
 private:
     friend class ZVUVClientPrivate;

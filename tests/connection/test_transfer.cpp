@@ -88,8 +88,9 @@ TEST_F(TransferTableTest, SendTaskHoldsTheLocalFileAndItsDigest)
     EXPECT_TRUE(up.isSend);
     EXPECT_EQ(up.state, TsfIdle);
     EXPECT_EQ(up.fileSize, 10000);
-    EXPECT_EQ(up.content, bytes);
     EXPECT_EQ(up.md5, md5Of(bytes));
+    // The file is read as its chunks go out, not held.
+    EXPECT_TRUE(up.content.isEmpty());
     EXPECT_EQ(up.uuid, kMac);
     EXPECT_EQ(up.dstPath, QStringLiteral("/Data/up.dst"));
     // A file that does not open gives an empty task.
@@ -204,6 +205,19 @@ TEST_F(TransferTableTest, BeginActsOnlyOnIdleTasks)
     addTask(false, 41, path("down.dst"), QStringLiteral("/Data/d.dst"));
     dealer->doSendFile(41, other);
     EXPECT_EQ(task(41).state, TsfIdle);
+}
+
+// A file cut short after the task was made cannot reach the machine whole:
+// the send stops at the missing bytes and the task is cancelled.
+TEST_F(TransferTableTest, SendOfAFileCutShortMeanwhileIsCancelled)
+{
+    ASSERT_TRUE(writeFile(path("up.dst"), pattern(10000)));
+    addTask(true, 60, path("up.dst"), QStringLiteral("/Data/up.dst"));
+    ASSERT_TRUE(QFile::resize(path("up.dst"), 5000));
+    dealer->doSendFile(60, QByteArray(16, '\0'));
+    const tsf_task t = task(60);
+    EXPECT_EQ(t.state, TsfCancelled);
+    EXPECT_EQ(t.pos, 4096);
 }
 
 // A paused task survives its end message; resumed, it is idle again and a

@@ -235,6 +235,25 @@ TEST_F(TransferLanPeerTest, FetchIsWrittenWholeOrNotAtAll)
     EXPECT_EQ(QDir(local.path()).entryList(QDir::Files).size(), 3);
 }
 
+// A send of several times the client's write window, read from disk as it
+// goes out, reaches the machine whole.
+TEST_F(TransferLanPeerTest, LargeSendGoesOutAsTheSocketTakesIt)
+{
+    const QByteArray bytes = pattern(12 * 1024 * 1024 + 5, 4);
+    {
+        QFile f(localPath("large.dst"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    const uint handle = addTask(true, localPath("large.dst"), QStringLiteral("/Data/large.dst"));
+    ASSERT_NE(handle, 0u);
+    bool result = false;
+    ASSERT_TRUE(runUntilEnd(handle, &result));
+    EXPECT_TRUE(result);
+    EXPECT_EQ(md5Of(peer()->data().machineFiles.value(s_machine).value(QStringLiteral("/Data/large.dst"))),
+              md5Of(bytes));
+}
+
 // The echo names a local path the client never gave: no task, and nothing
 // is written there even when the peer then sends the file.
 TEST_F(TransferLanPeerTest, EchoNamingAnotherLocalPathIsIgnored)

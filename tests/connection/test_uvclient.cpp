@@ -17,6 +17,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -224,6 +227,102 @@ TEST(UVClientTest, ReconnectEndsTheOldConnectionAndLogsInAgain)
     ASSERT_TRUE(waitUntil([&] { return !client.isConnected(); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(log.entries.isEmpty());
+}
+
+// ------------------------------------------------------------ write room
+
+// A server that accepts one client and reads nothing until it is opened:
+// the client's frames pile up in its write queue meanwhile.
+class GatedSink
+{
+public:
+    GatedSink()
+    {
+        uint16_t port = 0;
+        listener = zvListenLoopback(&port);
+        qputenv("ZV_LAN_PORT", QByteArray::number(port));
+        reader = std::thread([this] {
+            conn = ::accept(listener, nullptr, nullptr);
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                opened.wait(lock, [this] { return open; });
+            }
+            char buf[65536];
+            while (conn >= 0 && read(conn, buf, sizeof buf) > 0) {
+            }
+        });
+    }
+    ~GatedSink()
+    {
+        openUp();
+        shutdown(listener, SHUT_RDWR);
+        if (conn >= 0)
+            shutdown(conn, SHUT_RDWR);
+        reader.join();
+        if (conn >= 0)
+            close(conn);
+        close(listener);
+        qunsetenv("ZV_LAN_PORT");
+    }
+    void openUp()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+        opened.notify_all();
+    }
+    int listener = -1;
+
+private:
+    std::atomic<int> conn{-1};
+    std::thread reader;
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+};
+
+// A sender that keeps below a limit is turned away once the socket stops
+// taking bytes, and called back once, when the queue has drained to half.
+TEST(UVClientTest, WriteRoomTurnsASenderAwayAndCallsItBack)
+{
+    GatedSink sink;
+    ASSERT_GE(sink.listener, 0);
+    ZVUVClient client;
+    client.setLoginInfo(QStringLiteral("127.0.0.1"), QStringLiteral("zhangwei"), QStringLiteral("zw-2024"));
+    client.connectServer();
+    ASSERT_TRUE(waitUntil([&] { return client.isConnected(); }));
+    std::atomic<int> calls{0};
+    std::atomic<qint64> leftAtCall{-1};
+    QObject::connect(&client, &ZVUVClient::sWriteRoom, &client,
+        [&] {
+            leftAtCall.store(client.bytesInFlight());
+            ++calls;
+        },
+        Qt::DirectConnection);
+
+    constexpr qint64 kLimit = 1 << 20;
+    constexpr int kBlock = 64 * 1024;
+    // The kernel's socket buffers take some MiB before the queue grows.
+    qint64 handed = 0;
+    while (client.claimWriteRoom(kLimit) && handed < (qint64(256) << 20)) {
+        char* block = static_cast<char*>(std::malloc(kBlock));
+        std::memset(block, 0x5a, kBlock);
+        client.sendData(block, kBlock);
+        handed += kBlock;
+    }
+    ASSERT_LT(handed, qint64(256) << 20) << "the socket never filled";
+    EXPECT_GE(client.bytesInFlight(), kLimit);
+    EXPECT_LT(client.bytesInFlight(), kLimit + kBlock);
+    EXPECT_EQ(calls.load(), 0);
+
+    sink.openUp();
+    ASSERT_TRUE(waitUntil([&] { return calls.load() > 0; }));
+    EXPECT_LE(leftAtCall.load(), kLimit / 2);
+    EXPECT_TRUE(client.claimWriteRoom(kLimit));
+    ASSERT_TRUE(waitUntil([&] { return client.bytesInFlight() == 0; }));
+    // Once per refusal: draining further calls nobody back.
+    EXPECT_EQ(calls.load(), 1);
+    client.close();
+    ASSERT_TRUE(waitUntil([&] { return !client.isConnected(); }));
 }
 
 // ------------------------------------------------------ request wrappers
