@@ -7,6 +7,12 @@
 // and is written to disk. BENCH_TRANSFER_SEND_BYTES and
 // BENCH_TRANSFER_FETCH_BYTES change the sizes.
 //
+// Same-run baselines: the same bytes over a plain loopback TCP connection,
+// read into one reused buffer (what the wire and the kernel cost), and read
+// into a new buffer of the file's size (what any receiver that keeps the
+// file in new memory pays on top: on some virtual machines the first touch
+// of fresh pages costs far more than the copy).
+//
 // Each run times one task from the moment the peer receives the client's
 // start request to the task's end at the dispatcher; the 2 s the dispatcher
 // waits before it asks is left out of the rate and shown apart. Alongside:
@@ -26,13 +32,21 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "lanpeer.h"
@@ -40,6 +54,7 @@
 #include "zv_bench_dispatcher.h"
 #include "zv_crc.h"
 #include "zvdbsqlite.h"
+#include "zv_loopback.h"
 
 namespace {
 
@@ -349,6 +364,80 @@ void runTransfer(benchmark::State& state, bool send, int bytes)
     QMetaObject::invokeMethod(ZVDBSqlite::instance(), [] {}, Qt::BlockingQueuedConnection);
     dealer->contentClear();
 }
+
+// Moves `bytes` from a writer thread to this thread over loopback TCP in
+// 64 KiB writes; the reader puts them at `sink(offset)`.
+double loopbackCopy(int bytes, const std::function<char*(int offset)>& sink)
+{
+    uint16_t port = 0;
+    const int listener = zvListenLoopback(&port);
+    if (listener < 0)
+        return -1;
+    std::thread writer([&] {
+        const int s = accept(listener, nullptr, nullptr);
+        std::vector<char> block(64 * 1024, 'x');
+        for (int sent = 0; s >= 0 && sent < bytes;) {
+            const ssize_t n = write(s, block.data(), size_t(std::min<int>(int(block.size()), bytes - sent)));
+            if (n <= 0)
+                break;
+            sent += int(n);
+        }
+        if (s >= 0)
+            close(s);
+    });
+    const int c = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(port);
+    const auto t0 = Clock::now();
+    int got = 0;
+    if (connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+        while (got < bytes) {
+            const ssize_t n = read(c, sink(got), size_t(std::min(64 * 1024, bytes - got)));
+            if (n <= 0)
+                break;
+            got += int(n);
+        }
+    }
+    const double elapsed = seconds(Clock::now() - t0);
+    close(c);
+    writer.join();
+    close(listener);
+    return got == bytes ? elapsed : -1;
+}
+
+void BM_LoopbackCopyFloor(benchmark::State& state)
+{
+    const int bytes = sizeFromEnv("BENCH_TRANSFER_FETCH_BYTES", kFetchBytes);
+    std::vector<char> buffer(64 * 1024);
+    for (auto _ : state) {
+        const double elapsed = loopbackCopy(bytes, [&](int) { return buffer.data(); });
+        if (elapsed <= 0) {
+            state.SkipWithError("loopback copy failed");
+            break;
+        }
+        state.SetIterationTime(elapsed);
+        state.counters["MB_per_s"] = double(bytes) / elapsed / 1e6;
+    }
+}
+BENCHMARK(BM_LoopbackCopyFloor)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_LoopbackCopyIntoNewMemory(benchmark::State& state)
+{
+    const int bytes = sizeFromEnv("BENCH_TRANSFER_FETCH_BYTES", kFetchBytes);
+    for (auto _ : state) {
+        std::unique_ptr<char[]> file(new char[size_t(bytes)]);
+        const double elapsed = loopbackCopy(bytes, [&](int offset) { return file.get() + offset; });
+        if (elapsed <= 0) {
+            state.SkipWithError("loopback copy failed");
+            break;
+        }
+        state.SetIterationTime(elapsed);
+        state.counters["MB_per_s"] = double(bytes) / elapsed / 1e6;
+    }
+}
+BENCHMARK(BM_LoopbackCopyIntoNewMemory)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_SendToMachine(benchmark::State& state)
 {
