@@ -6,9 +6,19 @@ namespace zvplan {
 
 bool readPlanRow(const QVariant& v, PlanRowView* out)
 {
-    if (!v.canConvert<QVariantList>())
-        return false;
-    const QVariantList l = v.toList();
+    // Rows are read several times per push: a list is read in place, other
+    // types through a converted copy.
+    QVariantList copy;
+    const QVariantList* list = nullptr;
+    if (v.userType() == QMetaType::QVariantList) {
+        list = static_cast<const QVariantList*>(v.constData());
+    } else {
+        if (!v.canConvert<QVariantList>())
+            return false;
+        copy = v.toList();
+        list = &copy;
+    }
+    const QVariantList& l = *list;
     if (l.size() != 6)
         return false;
     out->uuid = l.at(0).toString();

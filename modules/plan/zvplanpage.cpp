@@ -197,8 +197,16 @@ void ZVPlanPage::updateMacProcess(const QString& date, const QString& uuid, cons
     if (date != selectedDate())
         return;
     for (int i = 0; i < planRows.size(); ++i) {
+        const QVariant& v = planRows.at(i);
+        // Most rows belong to other machines: their uuid is enough.
+        if (v.userType() == QMetaType::QVariantList) {
+            const QVariantList& l = *static_cast<const QVariantList*>(v.constData());
+            if (!l.isEmpty() && l.at(0).userType() == QMetaType::QString
+                && *static_cast<const QString*>(l.at(0).constData()) != uuid)
+                continue;
+        }
         PlanRowView r;
-        if (!readPlanRow(planRows.at(i), &r) || r.uuid != uuid)
+        if (!readPlanRow(v, &r) || r.uuid != uuid)
             continue;
         const auto it = fileCounts.constFind(r.fileName);
         if (it == fileCounts.constEnd())

@@ -57,3 +57,37 @@ TEST(PlanNotices, SumsSaturate)
     EXPECT_EQ(f.machines.value("M"), qMakePair(2147483647, 2147483647));
     EXPECT_EQ(f.files.value("F"), qMakePair(2147483647, 2147483647));
 }
+
+// Rows come as variant lists (read in place) or as anything that converts
+// to a list; only six values make a row.
+TEST(PlanRows, ReadsListsAndConvertibleRows)
+{
+    const struct {
+        const char* what;
+        QVariant row;
+        bool ok;
+    } cases[] = {
+        {"variant list", QVariantList{"u", "M", "F", "40", 12, "80"}, true},
+        {"string list", QStringList{"u", "M", "F", "40", "12", "80"}, true},
+        {"five values", QVariantList{"u", "M", "F", "40", 12}, false},
+        {"seven values", QVariantList{"u", "M", "F", "40", 12, "80", "x"}, false},
+        {"no list", QVariant(QStringLiteral("u,M,F,40,12,80")), false},
+        {"empty", QVariant(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlanRowView r;
+        r.planned = -1;
+        EXPECT_EQ(readPlanRow(c.row, &r), c.ok);
+        if (!c.ok) {
+            EXPECT_EQ(r.planned, -1);
+            continue;
+        }
+        EXPECT_EQ(r.uuid, "u");
+        EXPECT_EQ(r.macName, "M");
+        EXPECT_EQ(r.fileName, "F");
+        EXPECT_EQ(r.planned, 40);
+        EXPECT_EQ(r.produced, 12);
+        EXPECT_EQ(r.notify, 80);
+    }
+}
