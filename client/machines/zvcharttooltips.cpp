@@ -8,9 +8,14 @@
 
 using namespace QtCharts;
 
+QFont ZVChartToolTips::defaultFont()
+{
+    return QFont(QStringLiteral("Cambria"), 10, 75);
+}
+
 ZVChartToolTips::ZVChartToolTips(QChart* parent)
     : QGraphicsItem(parent)
-    , m_font(QStringLiteral("Cambria"), 10, 75)
+    , m_font(defaultFont())
     , m_chart(parent)
 {
 }

@@ -17,6 +17,9 @@ public:
     explicit ZVChartToolTips(QtCharts::QChart* parent);
     ~ZVChartToolTips() override;
 
+    // The font every label starts with.
+    static QFont defaultFont();
+
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 

@@ -4,6 +4,7 @@
 // labels for the records from two before the window to its end.
 #include "zvmacprocess.h"
 
+#include <QFontMetricsF>
 #include <QScrollBar>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -215,6 +216,7 @@ void ZVMacProcess::axisXRangeChanged(double min, double max)
 
     QList<QPointF> upper, lower, line;
     const QString twoLines = tr("%1\n%2");
+    const double countLift = -(2 * QFontMetricsF(ZVChartToolTips::defaultFont()).lineSpacing() + 10);
     for (int i = from; i <= to; ++i) {
         ProcessRecord* r = processList[i];
         const double x = 6.0 * r->index + 1;
@@ -235,8 +237,10 @@ void ZVMacProcess::axisXRangeChanged(double min, double max)
                    twoLines.arg(r->endTime.toString(QStringLiteral("yyyy-MM-dd")),
                                 r->endTime.toString(QStringLiteral("HH:mm:ss"))),
                    QPointF(-25, -5), areaSeries);
+        // Above the bar, so a low bar's label stays clear of the times
+        // under it.
         setTipItem(r->countTip, QPointF(x + 1.5, r->count), twoLines.arg(QString::number(r->count), r->fileName),
-                   QPointF(-15, -15), areaSeries);
+                   QPointF(-15, countLift), areaSeries);
         line << QPointF(x + 1.5, r->seconds);
         setTipItem(r->timeTip, QPointF(x + 1.5, r->seconds), zvmac::timeOfDay(r->seconds), QPointF(-30, 0),
                    lineSeries);

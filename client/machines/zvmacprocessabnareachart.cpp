@@ -1,5 +1,5 @@
 // The four stacked columns. Column c spans x = 3c+1 .. 3c+2 of the bottom
-// axis (0 to 12) and has a vertical axis of its own (0 to 105 percent). A
+// axis (0 to 13) and has a vertical axis of its own (0 to 105 percent). A
 // redraw recomputes every share of the column from its totals with 64-bit
 // arithmetic and stacks them by arrival with one running sum. Each column's
 // name stands under it. Clearing hides the segments' series and labels and
@@ -7,6 +7,7 @@
 // a column has had, and a refresh builds no chart items.
 #include "zvmacprocessabnareachart.h"
 
+#include <QFontMetricsF>
 #include <QResizeEvent>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QLineSeries>
@@ -38,6 +39,8 @@ public:
 } // namespace Ui
 
 namespace {
+
+const int kAxisWidth = 13;
 
 bool isTimeColumn(int c)
 {
@@ -74,6 +77,13 @@ ZVMacProcessAbnAreaChart::ZVMacProcessAbnAreaChart(QWidget* parent)
     chart()->setAnimationOptions(QChart::AllAnimations);
     chart()->setBackgroundVisible(false);
     initChart();
+    // The key labels fit the room between the columns, which is known
+    // only once the chart has laid its plot out.
+    connect(chart(), &QChart::plotAreaChanged, this, [this] {
+        for (int c = 0; c < seriesList.size(); ++c)
+            placeKeyLabels(c);
+        updateTips();
+    });
 }
 
 ZVMacProcessAbnAreaChart::~ZVMacProcessAbnAreaChart()
@@ -90,7 +100,9 @@ void ZVMacProcessAbnAreaChart::initChart()
     // Room under the columns for their names.
     c->setMargins(QMargins(10, 10, 10, 28));
     axisX = new QValueAxis;
-    axisX->setRange(0, 12);
+    // One unit more than the columns need, so the last column's labels
+    // have as much room as the others'.
+    axisX->setRange(0, kAxisWidth);
     c->addAxis(axisX, Qt::AlignBottom);
     axisX->hide();
     for (int i = 0; i < 4; ++i) {
@@ -202,17 +214,6 @@ void ZVMacProcessAbnAreaChart::redrawSeries(int c)
         const int i = b->index;
         const double bottom = double(base.at(i));
         const double top = double(base.at(i + 1));
-        const int value = s.values.at(i);
-        QString text;
-        int step;
-        if (isTimeColumn(c)) {
-            text = tr("%1\n%2").arg(it.key(), zvmac::timeOfDay(value));
-            step = 40;
-        } else {
-            text = tr("%1(%2)").arg(it.key()).arg(value);
-            step = 20;
-        }
-        setTipItem(b->tip, QPointF(right, 0), text, QPointF(0, -(i + 1.0) * step), b->areaSeries);
         b->upperSeries->replace(QList<QPointF>{{left, bottom}, {left, top}, {right, top}, {right, bottom}});
         b->lowerSeries->replace(QList<QPointF>{{left, bottom}, {right, bottom}});
         s.totalTip->setText(isTimeColumn(c) ? zvmac::timeOfDay(s.total) : QString::number(s.total));
@@ -221,7 +222,55 @@ void ZVMacProcessAbnAreaChart::redrawSeries(int c)
         s.totalTip->setSeries(b->areaSeries);
         s.totalTip->setZValue(11);
     }
+    placeKeyLabels(c);
     updateTips();
+}
+
+void ZVMacProcessAbnAreaChart::placeKeyLabels(int c)
+{
+    const SeriesData& s = seriesList.at(c);
+    const int count = s.bucketMap.size();
+    if (count == 0 || s.total == 0)
+        return;
+    // The labels rise from the column's foot in arrival order, in the gap
+    // to the next column (the last one: to the chart's edge). Where the
+    // list would run past the top, time labels go on one line and the
+    // lines close up; names too wide for the gap are shortened, the value
+    // always stays whole. Before the chart has been laid out there is no
+    // room to go by.
+    const QRectF plot = chart()->plotArea();
+    const bool laidOut = plot.width() > 1 && plot.height() > 1;
+    const double unit = plot.width() / kAxisWidth;
+    const double gap = c == 3 ? (kAxisWidth - 11) * unit + (chart()->size().width() - plot.right()) : 2 * unit;
+    const double width = gap - 8; // the label's own padding and a little air
+    const double height = plot.height();
+    const QFontMetricsF metrics(ZVChartToolTips::defaultFont());
+    const bool timeColumn = isTimeColumn(c);
+    const bool twoLines = timeColumn && (!laidOut || count * 40.0 <= height);
+    double step = twoLines ? 40 : 20;
+    if (laidOut && count * step > height)
+        step = qMax(metrics.lineSpacing(), height / count);
+    auto fitted = [&](const QString& name, const QString& rest) {
+        if (!laidOut)
+            return name;
+        return metrics.elidedText(name, Qt::ElideRight, qMax(0.0, width - metrics.horizontalAdvance(rest)));
+    };
+    for (auto it = s.bucketMap.cbegin(); it != s.bucketMap.cend(); ++it) {
+        SeriesBucket* b = it.value();
+        const int i = b->index;
+        const int value = s.values.at(i);
+        QString text;
+        if (!timeColumn) {
+            const QString rest = QStringLiteral("(%1)").arg(value);
+            text = tr("%1(%2)").arg(fitted(it.key(), rest)).arg(value);
+        } else if (twoLines) {
+            text = tr("%1\n%2").arg(fitted(it.key(), QString()), zvmac::timeOfDay(value));
+        } else {
+            const QString time = zvmac::timeOfDay(value);
+            text = tr("%1 %2").arg(fitted(it.key(), QLatin1Char(' ') + time), time);
+        }
+        setTipItem(b->tip, QPointF(3 * c + 2, 0), text, QPointF(0, -(i + 1.0) * step), b->areaSeries);
+    }
 }
 
 void ZVMacProcessAbnAreaChart::updateTips()

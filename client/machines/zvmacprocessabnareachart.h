@@ -81,6 +81,8 @@ private:
     // Adds to a column's key without drawing; returns the column.
     int addValue(int seriesIndex, const QString& key, int value);
     void redrawSeries(int c);
+    // Texts and places of a column's key labels for the room the chart has.
+    void placeKeyLabels(int c);
     void updateTips();
     void setTipItem(ZVChartToolTips* tip, const QPointF& anchor, const QString& text, const QPointF& offset,
                     QtCharts::QAbstractSeries* series);

@@ -453,6 +453,54 @@ TEST(AreaChart, SharesStackInArrivalOrder)
     EXPECT_EQ(chart.column(3).total, 61);
 }
 
+// Shown, the key labels fit the room the chart has: each in the gap
+// beside its column, the labels of a column clear of each other and of the
+// chart's top, long names shortened while the value stays whole.
+TEST(AreaChart, KeyLabelsFitBesideTheirColumns)
+{
+    ZVMacProcessAbnAreaChart chart;
+    chart.resize(650, 300);
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    const QStringList names{"Waiting for template", "Other", "Thread throw", "Left the post", "Material change",
+                            "Thread ball", "A rather long reason name", "Z"};
+    QVector<QPair<QString, int>> stops, seconds;
+    for (int i = 0; i < names.size(); ++i) {
+        stops.append({names.at(i), 1});
+        seconds.append({names.at(i), 600 + 60 * i});
+    }
+    chart.addSeriesValues(2, stops);
+    chart.addSeriesValues(3, seconds);
+    QTRY_VERIFY(chart.chart()->plotArea().width() > 100);
+    QCoreApplication::processEvents();
+
+    const QRectF plot = chart.chart()->plotArea();
+    const double unit = plot.width() / chart.xAxis()->max();
+    for (int c : {2, 3}) {
+        SCOPED_TRACE(c);
+        const double gapLeft = plot.left() + (3 * c + 2) * unit;
+        const double gapRight = c == 2 ? plot.left() + (3 * c + 4) * unit : chart.width();
+        QList<QRectF> placed;
+        for (const QString& name : names) {
+            const ZVChartToolTips* tip = chart.column(c).bucketMap.value(name)->tip;
+            ASSERT_TRUE(tip->isVisible()) << name.toStdString();
+            const QRectF r = tip->mapRectToScene(QRectF(tip->textRect()));
+            EXPECT_GE(r.left(), gapLeft - 1) << name.toStdString();
+            EXPECT_LE(r.right(), gapRight + 1) << name.toStdString();
+            EXPECT_GE(r.top(), 0) << name.toStdString();
+            for (const QRectF& other : qAsConst(placed))
+                EXPECT_FALSE(r.intersects(other.adjusted(0, 1, 0, -1))) << name.toStdString();
+            placed.append(r);
+            const QString text = tip->text();
+            if (c == 2)
+                EXPECT_TRUE(text.endsWith("(1)")) << text.toStdString();
+            else
+                EXPECT_TRUE(text.endsWith(zvmac::timeOfDay(600 + 60 * names.indexOf(name)))) << text.toStdString();
+        }
+    }
+    EXPECT_EQ(chart.column(2).bucketMap.value("Z")->tip->text(), "Z(1)"); // short names stay whole
+}
+
 // A batch sums per key and draws once: the same columns as adding the
 // values one by one, and the chart's animations are back afterwards.
 TEST(AreaChart, BatchEqualsValueByValue)
