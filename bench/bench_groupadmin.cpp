@@ -4,7 +4,9 @@
 // QTableWidget.
 //
 //   LoadAll/<tab>   one press of a tab's load-all button: every member of
-//                   the kind listed, cell widgets and all
+//                   the kind listed and the first turn's cell widgets; the
+//                   later turns that finish the rows in view are reported
+//                   as counters
 //   StateReports    1000 machine state reports reaching the machines tab
 //                   while it lists every machine (a second's worth at one
 //                   report per machine)
@@ -13,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTableWidget>
 #include <QTest>
 
@@ -144,11 +147,40 @@ void BM_LoadAll(benchmark::State& state)
     dlg.show();
     QTableWidget* table = dlg.findChild<QTableWidget*>(
         QLatin1String(type == 0 ? "tableWidget_user" : type == 1 ? "tableWidget_mac" : "tableWidget_operator"));
+    dlg.findChild<QTabWidget*>(QStringLiteral("tabWidget"))->setCurrentIndex(type);
+    // The first turn is timed; the cell widgets of the rows in view that it
+    // left for later turns are then made turn by turn, and the longest of
+    // those turns and the number of turns are reported.
+    double longestLaterTurn = 0;
+    double laterTurnsMs = 0;
+    int laterTurns = 0;
+    // Made when the last row in view has its first widget (the state
+    // picture of a machine, the password of an account or operator).
+    const int widgetColumn = type == 1 ? 0 : 2;
+    auto rowsInViewMade = [table, widgetColumn] {
+        const int last = table->rowAt(table->viewport()->height() - 1);
+        const int row = last < 0 ? table->rowCount() - 1 : last;
+        return row < 0 || table->cellWidget(row, widgetColumn) != nullptr;
+    };
     for (auto _ : state) {
         dlg.loadAllItem(type);
         table->viewport()->repaint();
+        state.PauseTiming();
+        for (int turn = 0; turn < 100 && !rowsInViewMade(); ++turn) {
+            QElapsedTimer clock;
+            clock.start();
+            QCoreApplication::processEvents();
+            const double ms = clock.nsecsElapsed() / 1e6;
+            longestLaterTurn = qMax(longestLaterTurn, ms);
+            laterTurnsMs += ms;
+            ++laterTurns;
+        }
+        state.ResumeTiming();
     }
     state.counters["rows"] = table->rowCount();
+    state.counters["later_turns"] = benchmark::Counter(laterTurns, benchmark::Counter::kAvgIterations);
+    state.counters["longest_later_turn_ms"] = longestLaterTurn;
+    state.counters["mean_later_turn_ms"] = laterTurns > 0 ? laterTurnsMs / laterTurns : 0.0;
     dlg.hide();
 }
 BENCHMARK(BM_LoadAll)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -665,7 +667,7 @@ void DKGroupManagementDlg::loadItemByGroup(int type, const QString& lv1Name, con
         ++row;
     }
     table->setRowCount(row);
-    makeVisibleCellWidgets(table);
+    oweCellWidgets(table);
 }
 
 void DKGroupManagementDlg::loadAllItem(int type)
@@ -797,6 +799,7 @@ bool DKGroupManagementDlg::eventFilter(QObject* watched, QEvent* event)
 namespace {
 
 constexpr int kKindRole = Qt::UserRole + 40;
+constexpr int kCellWidgetTurnMs = 8;
 constexpr int kValueRole = Qt::UserRole + 41;
 
 } // namespace
@@ -889,13 +892,32 @@ void DKGroupManagementDlg::makeVisibleCellWidgets(QTableWidget* table)
     if (table->rowCount() == 0)
         return;
     const int rowHeight = qMax(1, table->verticalHeader()->defaultSectionSize());
-    int first = table->rowAt(0);
-    if (first < 0)
-        first = 0;
-    // The rows in view and a screenful more, at least 30, so that a scroll
-    // step or a hidden table's first show finds its widgets made.
-    const int shown = qMax(30, 2 * table->viewport()->height() / rowHeight + 2);
-    makeCellWidgets(table, first, first + shown);
+    const int first = qMax(0, table->rowAt(0));
+    const int last = qMin(table->rowCount() - 1, first + table->viewport()->height() / rowHeight + 1);
+    // A row's widgets take a few milliseconds to make: one turn makes what
+    // fits its share and leaves the rest to the next, so neither a long
+    // list nor a quick scroll holds the window up.
+    QElapsedTimer clock;
+    clock.start();
+    int row = first;
+    for (; row <= last; ++row) {
+        makeCellWidgets(table, row, row);
+        if (clock.elapsed() >= kCellWidgetTurnMs)
+            break;
+    }
+    if (row < last)
+        oweCellWidgets(table);
+}
+
+void DKGroupManagementDlg::oweCellWidgets(QTableWidget* table)
+{
+    if (cellWidgetsOwed.contains(table))
+        return;
+    cellWidgetsOwed.append(table);
+    QTimer::singleShot(0, this, [this, table] {
+        cellWidgetsOwed.removeAll(table);
+        makeVisibleCellWidgets(table);
+    });
 }
 
 void DKGroupManagementDlg::cellWidgetsMade(QTableWidget* table, int row)

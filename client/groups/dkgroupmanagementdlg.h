@@ -227,7 +227,11 @@ private:
     // Sets the value of a lazy cell and of its widget when it has one.
     void setCellValue(QTableWidget* table, int row, int column, const QVariant& value);
     void makeCellWidgets(QTableWidget* table, int first, int last);
+    // Makes the widgets of the rows in view, as many as fit one turn's
+    // share; the rest, and the widgets of rows just loaded, are owed to the
+    // next turn.
     void makeVisibleCellWidgets(QTableWidget* table);
+    void oweCellWidgets(QTableWidget* table);
     void selectGroupForRow(int row);
     void fillUserRow(int row, const QString& account);
     void fillMacRow(int row, const QString& uuid);
@@ -286,6 +290,7 @@ private:
     QList<QPixmap> stateIcons;
     QList<QPixmap> smallStateIcons; // the same at 16 x 16, made once
     int macRowHint = -1;            // where the last machine report found its row
+    QList<QTableWidget*> cellWidgetsOwed; // tables whose rows in view wait for widgets
     bool isAppendingGroup = false;
     bool isEditingGroup = false;
     bool isRemovingLv1Group = false;

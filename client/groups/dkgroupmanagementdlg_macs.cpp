@@ -31,7 +31,7 @@ void DKGroupManagementDlg::addMacToTable(int row, const QString& uuid)
     const QSignalBlocker block(tableWidget_mac);
     tableWidget_mac->insertRow(row);
     fillMacRow(row, uuid);
-    makeVisibleCellWidgets(tableWidget_mac);
+    oweCellWidgets(tableWidget_mac);
 }
 
 void DKGroupManagementDlg::fillMacRow(int row, const QString& uuid)

@@ -58,7 +58,7 @@ void DKGroupManagementDlg::addOperatorToTable(int row, const QString& user)
     const QSignalBlocker block(tableWidget_operator);
     tableWidget_operator->insertRow(row);
     fillOperatorRow(row, user);
-    makeVisibleCellWidgets(tableWidget_operator);
+    oweCellWidgets(tableWidget_operator);
 }
 
 void DKGroupManagementDlg::fillOperatorRow(int row, const QString& user)

@@ -48,7 +48,7 @@ void DKGroupManagementDlg::addUserToTable(int row, const QString& account)
     const QSignalBlocker block(tableWidget_user);
     tableWidget_user->insertRow(row);
     fillUserRow(row, account);
-    makeVisibleCellWidgets(tableWidget_user);
+    oweCellWidgets(tableWidget_user);
 }
 
 void DKGroupManagementDlg::fillUserRow(int row, const QString& account)

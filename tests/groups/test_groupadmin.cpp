@@ -164,6 +164,8 @@ TEST_F(GroupAdminTest, OpensOnTheFirstGroupAndLoadsEachTabFromTheDispatcher)
                                              QStringLiteral("zuzhang")}));
     // The password is masked behind its reveal box; the rights switches
     // follow the stored bits (zhangwei holds 0x8C: 数据统计, 日志统计, OEE 读取).
+    // Cell widgets come a turn after the rows.
+    ASSERT_TRUE(waitUntil([&] { return users->cellWidget(0, 11) != nullptr; }));
     auto* password = users->cellWidget(0, 2)->findChild<QLineEdit*>();
     ASSERT_NE(password, nullptr);
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
@@ -618,6 +620,34 @@ TEST_F(GroupAdminTest, MachineRowsFollowStateReportsAndOnlineMachinesRename)
         }
         EXPECT_EQ(rows, s.thenNext);
     }
+}
+
+TEST_F(GroupAdminTest, CellWidgetsAreMadeForRowsInViewAndKeepWhatCameBefore)
+{
+    open();
+    tabs->setCurrentIndex(1);
+    dlg->resize(1000, 600);
+    dlg->show();
+    click("btn_loadAllMac");
+    ASSERT_EQ(macs->rowCount(), 20);
+    ASSERT_TRUE(waitUntil([&] { return macs->cellWidget(0, 0) != nullptr; }));
+    const int lastInView = macs->rowAt(macs->viewport()->height() - 1);
+    ASSERT_GT(lastInView, 0);
+    ASSERT_LT(lastInView, 18) << "the window shows every row; nothing to scroll";
+    EXPECT_EQ(macs->cellWidget(19, 0), nullptr);
+
+    // A report for a row not yet in view is kept for its picture.
+    const QString s02 = uuidOf(QStringLiteral("S-02"));
+    ASSERT_EQ(macs->item(19, 1)->text(), s02);
+    peer()->pushMachineState(s02, 3);
+    ASSERT_TRUE(waitUntil([&] { return macs->item(19, 2)->foreground().color() == QColor(Qt::black); }));
+    macs->scrollToBottom();
+    ASSERT_TRUE(waitUntil([&] { return macs->cellWidget(19, 0) != nullptr; }));
+    const QPixmap shown = macs->cellWidget(19, 0)->findChild<QLabel*>()->pixmap(Qt::ReturnByValue);
+    const QImage red = QPixmap(QStringLiteral(":/image/images/red.png"))
+                           .scaled(16, 16, Qt::KeepAspectRatio, Qt::FastTransformation)
+                           .toImage();
+    EXPECT_EQ(shown.toImage(), red);
 }
 
 // ---- operators tab
