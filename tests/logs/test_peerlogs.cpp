@@ -2,7 +2,10 @@
 // the six machines of the seeded log days queried over those three days;
 // every tab holds the seeded records in the layout its stored choices ask
 // for, flagged standby cells are red, the machine with two power periods
-// in a day is one merged row.
+// in a day is one merged row; the four tabs exported into one workbook read
+// back the same (openpyxl). LogsInOffice repeats the export and has
+// LibreOffice read it: slow (tens of seconds), so it carries a label of its
+// own ("office").
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -12,7 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdio>
+#include <utility>
 
 #include "lanpeer.h"
 #include "logtable.h"
@@ -63,30 +66,106 @@ int columnOf(const QAbstractItemModel& m, const QString& header)
     return headersOf(m).indexOf(header);
 }
 
-} // namespace
-
-TEST(LogsAgainstPeer, SeededDaysFillEveryTab)
+// Logged in to a peer with the seed; the query page asks for the six
+// machines of the seeded log days.
+class LogsAgainstPeer : public ::testing::Test
 {
-    const LanPeerSeed seed = peertest::loadSeed();
-    peertest::PeerOnFreePort peer(seed);
-    ASSERT_TRUE(peer.start());
-    QDealCenter* center = QDealCenter::instance();
-    peertest::login(center, QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !center->macMap.isEmpty(); }, 10000));
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(peer.start());
+        peertest::login(center, QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !center->macMap.isEmpty(); }, 10000));
+        for (const char* name : {"A-02", "A-03", "A-04", "C-02", "C-03", "C-04"})
+            services.picked << uuidOf(seed, name);
+    }
+    void TearDown() override { EXPECT_TRUE(peertest::logout(center, peer.peer())); }
 
-    PeerServices services;
-    for (const char* name : {"A-02", "A-03", "A-04", "C-02", "C-03", "C-04"})
-        services.picked << uuidOf(seed, name);
-    ZVQueryPage page;
-    page.resize(1600, 900);
     // Stored choices: process detail (date, start time, standby) keyed
     // file, machine, operator; run time merged; abnormal merged by date,
-    // machine, reason; alarms in detail by date, machine, text.
-    page.loadLogPageCfg2Result({1 | 2 | 16, 123, 2, 1, 1, false, QStringLiteral("2024-05-13"),
-                                QStringLiteral("2024-05-15"), QString(), 123, 2, 0, 123, 2});
-    page.queryMultiMacs();
-    ASSERT_EQ(services.started, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return services.ended == 1; }, 10000));
+    // machine, reason; alarms in detail by date, machine, text. Then the
+    // query over 2024-05-13 .. 15.
+    void query(ZVQueryPage& page)
+    {
+        page.resize(1600, 900);
+        page.loadLogPageCfg2Result({1 | 2 | 16, 123, 2, 1, 1, false, QStringLiteral("2024-05-13"),
+                                    QStringLiteral("2024-05-15"), QString(), 123, 2, 0, 123, 2});
+        page.queryMultiMacs();
+        ASSERT_EQ(services.started, 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return services.ended == 1; }, 10000));
+    }
+
+    // Every tab's rows in place: the seeded counts of each layout.
+    static bool settled(ZVQueryPage& page)
+    {
+        const std::pair<ZVLogTableModel*, int> models[] = {{page.processTab()->model(), 54},
+                                                           {page.runtimeTab()->model(), 18},
+                                                           {page.abnormalTab()->model(), 7},
+                                                           {page.alarmTab()->model(), 6}};
+        for (const auto& m : models)
+            if (m.first->rebuildPending() || m.first->rowCount() != m.second)
+                return false;
+        return true;
+    }
+
+    // A filter hiding alarm rows, then all four tabs into one workbook.
+    struct Exported {
+        QStringList names;
+        QList<std::function<void(QVariantList&)>> tasks;
+    };
+    static Exported exportAll(ZVQueryPage& page, const QString& file)
+    {
+        Exported out;
+        page.alarmTab()->findChild<QLineEdit*>(QStringLiteral("lineEdit_filter"))->setText(QStringLiteral("C-03"));
+        page.alarmTab()->on_btnFilterQuery_clicked();
+        EXPECT_LT(page.alarmTab()->proxyModel()->rowCount(), page.alarmTab()->model()->rowCount());
+        out.tasks = {page.processTab()->exportTask(), page.runtimeTab()->exportTask(), page.abnormalTab()->exportTask(),
+                     page.alarmTab()->exportTask()};
+        for (int i = 0; i < 4; ++i)
+            out.names << page.tabWidget()->tabText(i);
+        QString error;
+        EXPECT_TRUE(ZVQueryPage::exportTabs(out.names, out.tasks, file, &error)) << qPrintable(error);
+        return out;
+    }
+
+    const LanPeerSeed seed = peertest::loadSeed();
+    peertest::PeerOnFreePort peer{seed};
+    QDealCenter* center = QDealCenter::instance();
+    PeerServices services;
+};
+
+class LogsInOffice : public LogsAgainstPeer
+{
+};
+
+// A cell as a reader gives it back, as text: numbers in their shortest
+// form, an absent cell empty.
+QString cellText(const QJsonValue& v)
+{
+    if (v.isDouble())
+        return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+QString exportedText(const QVariant& v)
+{
+    switch (v.userType()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float: return QString::number(v.toDouble(), 'g', 15);
+    default: return v.toString();
+    }
+}
+
+} // namespace
+
+TEST_F(LogsAgainstPeer, SeededDaysFillEveryTab)
+{
+    ZVQueryPage page;
+    query(page);
 
     // Process: one row per run, 3 days x 6 machines x 3 runs; the standby
     // cell of every flagged run, and only there, is red.
@@ -145,20 +224,11 @@ TEST(LogsAgainstPeer, SeededDaysFillEveryTab)
     EXPECT_EQ(unsolved, 1);
 
     // All four tabs into one workbook, with a filter hiding alarm rows:
-    // each sheet holds every row of its tab's model, the merges are the
-    // tab's merged cells, and LibreOffice reads the same texts.
-    page.alarmTab()->findChild<QLineEdit*>(QStringLiteral("lineEdit_filter"))->setText(QStringLiteral("C-03"));
-    page.alarmTab()->on_btnFilterQuery_clicked();
-    ASSERT_LT(page.alarmTab()->proxyModel()->rowCount(), alarms->rowCount());
-    const QList<std::function<void(QVariantList&)>> tasks{page.processTab()->exportTask(), page.runtimeTab()->exportTask(),
-                                                          page.abnormalTab()->exportTask(), page.alarmTab()->exportTask()};
-    QStringList names;
-    for (int i = 0; i < 4; ++i)
-        names << page.tabWidget()->tabText(i);
+    // each sheet holds every row of its tab's model with the same texts,
+    // and its merges are the tab's merged cells.
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("logs.xlsx"));
-    QString error;
-    ASSERT_TRUE(ZVQueryPage::exportTabs(names, tasks, file, &error)) << qPrintable(error);
+    const Exported exported = exportAll(page, file);
     const QAbstractItemModel* models[] = {process, runtime, abnormal, alarms};
     const MergedCellList merged[] = {process->mergedCells(), runtime->mergedCells(), abnormal->mergedCells(),
                                      alarms->mergedCells()};
@@ -166,43 +236,78 @@ TEST(LogsAgainstPeer, SeededDaysFillEveryTab)
     if (!wb.missing.isEmpty())
         GTEST_SKIP() << qPrintable(wb.missing);
     ASSERT_TRUE(wb.error.isEmpty()) << qPrintable(wb.error);
-    ASSERT_EQ(wb.sheets, names);
-    QString missing;
-    const QMap<QString, QString> csv = sofficeCsv(file, names, &missing, &error);
+    ASSERT_EQ(wb.sheets, exported.names);
     for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(names[i].toStdString());
+        const QString& name = exported.names[i];
+        SCOPED_TRACE(name.toStdString());
         QVariantList table;
-        tasks[i](table);
+        exported.tasks[i](table);
         const QStringList headers = table[1].toStringList();
         const QVariantList rows = table[2].toList();
         ASSERT_EQ(rows.size(), models[i]->rowCount());
-        const QJsonObject cells = wb.cells(names[i]);
+        const QJsonObject cells = wb.cells(name);
         int lastRow = 0;
         for (auto it = cells.begin(); it != cells.end(); ++it)
             lastRow = qMax(lastRow, it.key().mid(it.key().indexOf(QRegularExpression(QStringLiteral("[0-9]")))).toInt());
         EXPECT_EQ(lastRow, rows.size() + 1);
+        for (int c = 0; c < headers.size(); ++c)
+            EXPECT_EQ(cellText(cells.value(cellRef(1, c + 1))), headers[c]) << c;
+        // openpyxl hides what a merge covers: those cells are read by
+        // LibreOffice in LogsInOffice.
+        QSet<QString> covered;
         QStringList wantMerges;
-        for (const MergedCell& m : merged[i])
+        for (const MergedCell& m : merged[i]) {
             wantMerges << cellRef(m.row + 2, m.column + 1) + QLatin1Char(':') +
                               cellRef(m.row + m.rowSpan + 1, m.column + m.columnSpan);
+            for (int r = m.row; r < m.row + m.rowSpan; ++r)
+                for (int c = m.column; c < m.column + m.columnSpan; ++c)
+                    if (r != m.row || c != m.column)
+                        covered.insert(cellRef(r + 2, c + 1));
+        }
         wantMerges.sort();
-        EXPECT_EQ(wb.merges(names[i]), wantMerges);
-        if (!missing.isEmpty() || !error.isEmpty())
-            continue;
-        // LibreOffice: the header line, then each row's texts.
-        const QStringList lines = csv.value(names[i]).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        ASSERT_EQ(lines.size(), rows.size() + 1) << qPrintable(csv.value(names[i]).left(400));
+        EXPECT_EQ(wb.merges(name), wantMerges);
+        for (int r = 0; r < rows.size(); ++r) {
+            const QVariantList values = rows[r].toList();
+            ASSERT_EQ(values.size(), headers.size()) << r;
+            for (int c = 0; c < values.size(); ++c) {
+                const QString ref = cellRef(r + 2, c + 1);
+                if (!covered.contains(ref))
+                    EXPECT_EQ(cellText(cells.value(ref)), exportedText(values[c])) << ref.toStdString();
+            }
+        }
+    }
+}
+
+// What a person sees: LibreOffice opens the same workbook and shows each
+// tab's header line and rows with the same texts.
+TEST_F(LogsInOffice, SeededWorkbookReadsTheSame)
+{
+    ZVQueryPage page;
+    query(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(page); }, 5000));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("logs.xlsx"));
+    const Exported exported = exportAll(page, file);
+    QString missing, error;
+    const QMap<QString, QString> csv = sofficeCsv(file, exported.names, &missing, &error);
+    if (!missing.isEmpty())
+        GTEST_SKIP() << qPrintable(missing);
+    ASSERT_TRUE(error.isEmpty()) << qPrintable(error);
+    for (int i = 0; i < 4; ++i) {
+        const QString& name = exported.names[i];
+        SCOPED_TRACE(name.toStdString());
+        QVariantList table;
+        exported.tasks[i](table);
+        const QStringList headers = table[1].toStringList();
+        const QVariantList rows = table[2].toList();
+        const QStringList lines = csv.value(name).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), rows.size() + 1) << qPrintable(csv.value(name).left(400));
         EXPECT_EQ(lines[0].trimmed(), headers.join(QLatin1Char(',')));
-        for (int r = 0; r < rows.size(); r += qMax(1, rows.size() / 7)) {
+        for (int r = 0; r < rows.size(); ++r) {
             QStringList texts;
             for (const QVariant& v : rows[r].toList())
                 texts << v.toString();
             EXPECT_EQ(lines[r + 1].trimmed(), texts.join(QLatin1Char(','))) << r;
         }
     }
-    if (!missing.isEmpty())
-        std::printf("skipped the LibreOffice check: %s\n", qPrintable(missing));
-    EXPECT_TRUE(error.isEmpty()) << qPrintable(error);
-
-    EXPECT_TRUE(peertest::logout(center, peer.peer()));
 }

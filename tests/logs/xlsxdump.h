@@ -88,7 +88,7 @@ inline QMap<QString, QString> sofficeCsv(const QString& file, const QStringList&
                       QStringLiteral("-env:UserInstallation=file://") + profile, QStringLiteral("--convert-to"),
                       QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"),
                       QStringLiteral("--outdir"), dir, file});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+    if (!p.waitForFinished(240000) || p.exitCode() != 0) {
         *error = QString::fromUtf8(p.readAllStandardError());
         return out;
     }
