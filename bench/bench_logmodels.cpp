@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -333,6 +334,71 @@ struct BenchServices : ZVLogServices {
     int ended = 0;
 };
 
+// One result of 100 000 process rows landing in a shown table through the
+// proxy: the model builds off the GUI thread and swaps the rows in with one
+// reset; the longest GUI turn from the start of the rebuild to the first
+// paint of the rows, with no filter and with a filter set. Arg 0 is the
+// baseline: the same table behind Qt's own sort/filter proxy (filtering
+// the same column by fixed text), whose reset rebuilds its row mapping in
+// one turn. Target: 50 ms.
+class BaselineProxy : public QSortFilterProxyModel
+{
+public:
+    BaselineProxy() { setDynamicSortFilter(false); }
+};
+
+void BM_ResultLandingStall(benchmark::State& state)
+{
+    const bool ours = state.range(0) != 0;
+    const bool filtered = state.range(1) != 0;
+    const ZVLogProcess recs = processRecords(int(state.range(2)));
+    PM model;
+    model.setMode(2);
+    model.setKeys({PM::KeyMac});
+    model.updateHeaders();
+    ZVMultiColumnSortProxyModel proxy;
+    BaselineProxy baseline;
+    QAbstractItemModel* shown = &proxy;
+    if (ours) {
+        proxy.setSourceModel(&model);
+        if (filtered)
+            proxy.setFilter(2, QRegExp(QStringLiteral("M0007"), Qt::CaseInsensitive, QRegExp::RegExp));
+    } else {
+        baseline.setSourceModel(&model);
+        baseline.setFilterKeyColumn(2);
+        if (filtered)
+            baseline.setFilterFixedString(QStringLiteral("M0007"));
+        shown = &baseline;
+    }
+    QTableView view;
+    setLogTableStyle(&view);
+    view.resize(1600, 900);
+    view.setModel(shown);
+    view.show();
+    spin([] { return false; }, 200);
+    double worst = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        StallWatch watch;
+        model.clear();
+        spin([] { return false; }, 50);
+        watch.start("land");
+        model.setProcessLogs(recs);
+        spin([&] { return !model.rebuildPending() && !proxy.filterPending(); });
+        spin([] { return false; }, 100); // the first paint of the rows
+        worst = qMax(worst, watch.stop());
+        rows = shown->rowCount();
+    }
+    state.counters["stall_ms"] = worst;
+    state.counters["rows_shown"] = rows;
+    state.counters["target_ms"] = 50;
+}
+BENCHMARK(BM_ResultLandingStall)
+    ->ArgsProduct({{0, 1}, {0, 1}, {100000}})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 void BM_LivePageStall(benchmark::State& state)
 {
     LanPeerSeed base;
@@ -369,9 +435,14 @@ void BM_LivePageStall(benchmark::State& state)
                                     seed.runs.last().start.left(10), QString(), 123, 2, 0, 123, 2});
         QList<ZVLogTableModel*> models{page.processTab()->model(), page.runtimeTab()->model(),
                                        page.abnormalTab()->model(), page.alarmTab()->model()};
+        QList<ZVMultiColumnSortProxyModel*> proxies{page.processTab()->proxyModel(), page.runtimeTab()->proxyModel(),
+                                                    page.abnormalTab()->proxyModel(), page.alarmTab()->proxyModel()};
         const auto settled = [&] {
             for (ZVLogTableModel* m : models)
                 if (m->rebuildPending() || m->sortPending())
+                    return false;
+            for (ZVMultiColumnSortProxyModel* p : proxies)
+                if (p->filterPending())
                     return false;
             return true;
         };
@@ -392,12 +463,7 @@ void BM_LivePageStall(benchmark::State& state)
             page.tabWidget()->setCurrentIndex(tab);
             QAbstractItemModel* m = models[tab];
             for (int c : {m->columnCount() - 1, 0}) {
-                static_cast<QSortFilterProxyModel*>(
-                    tab == 0 ? static_cast<QAbstractItemModel*>(page.processTab()->proxyModel())
-                    : tab == 1 ? static_cast<QAbstractItemModel*>(page.runtimeTab()->proxyModel())
-                    : tab == 2 ? static_cast<QAbstractItemModel*>(page.abnormalTab()->proxyModel())
-                               : static_cast<QAbstractItemModel*>(page.alarmTab()->proxyModel()))
-                    ->sort(c, Qt::DescendingOrder);
+                proxies[tab]->sort(c, Qt::DescendingOrder);
                 spin(settled);
                 spin([] { return false; }, 50);
             }
@@ -409,6 +475,7 @@ void BM_LivePageStall(benchmark::State& state)
         auto* edit = page.alarmTab()->findChild<QLineEdit*>(QStringLiteral("lineEdit_filter"));
         edit->setText(seed.machines.value(7).macName);
         page.alarmTab()->on_btnFilterQuery_clicked();
+        spin(settled);
         spin([] { return false; }, 100);
         edit->clear();
         page.alarmTab()->on_btnFilterQuery_clicked();
