@@ -195,9 +195,11 @@ void DKTreeSubItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->restore();
 }
 
-QSize DKTreeSubItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
+QSize DKTreeSubItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    return entryOf(index) ? QSize(240, 75) : QSize(60, 15);
+    // Group rows are 15 high where the font fits in that; a taller font (the
+    // CJK font on Linux) gets its own height, or group names overlap.
+    return entryOf(index) ? QSize(240, 75) : QSize(60, qMax(15, option.fontMetrics.height() + 2));
 }
 
 bool DKTreeSubItemDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,

@@ -5,6 +5,7 @@
 #include "zvpermissionpage.h"
 #include "ui_zvpermissionpage.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
@@ -107,6 +108,10 @@ ZVPermissionPage::ZVPermissionPage(QWidget* parent)
     filterModel.setSourceModel(&dataModel);
     view->setModel(&filterModel);
     view->viewport()->installEventFilter(this);
+    // The corner button does nothing here (it is disabled) and, drawn over
+    // the transparent table, shows as a black square: it is not painted.
+    if (cornerButton = view->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly); cornerButton)
+        cornerButton->installEventFilter(this);
     view->setSortingEnabled(true);
     view->horizontalHeader()->setSectionsClickable(true);
 
@@ -399,7 +404,12 @@ void ZVPermissionPage::setColumnWidths()
     int available = view->width() - view->verticalHeader()->width();
     if (view->verticalScrollBar()->isVisible())
         available -= view->verticalScrollBar()->sizeHint().width();
-    const QList<int> widths = columnWidths(available, dataModel.columnCount());
+    QList<int> widths = columnWidths(available, dataModel.columnCount());
+    // On a narrow page the machine and account columns still show an
+    // 11-digit account whole; the table scrolls sideways instead.
+    const int keyMinimum = view->fontMetrics().horizontalAdvance(QStringLiteral("00000000000")) + 24;
+    for (int c = 0; c + 1 < widths.size(); ++c)
+        widths[c] = qMax(widths.at(c), keyMinimum);
     for (int c = 0; c < widths.size(); ++c)
         view->setColumnWidth(c, widths.at(c));
 }
@@ -456,6 +466,8 @@ void ZVPermissionPage::retranslate()
 bool ZVPermissionPage::eventFilter(QObject* watched, QEvent* event)
 {
     QTableView* view = ui->tableView_permission;
+    if (watched == cornerButton && event->type() == QEvent::Paint)
+        return true;
     if (watched != view->viewport())
         return QObject::eventFilter(watched, event);
     switch (event->type()) {

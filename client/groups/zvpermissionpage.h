@@ -17,6 +17,7 @@
 #include "zvpermissionfilterproxymodel.h"
 
 class DKTreeSubItemDelegate;
+class QAbstractButton;
 class QTableView;
 class ZVPowerWidgetDelegate;
 
@@ -129,6 +130,7 @@ private:
     ZVPermissionFilterProxyModel filterModel;
     ZVPowerWidgetDelegate* powerDelegate = nullptr;
     bool mousePressed = false;
+    QAbstractButton* cornerButton = nullptr; // the table's, never painted
     QModelIndex pressIndex;
 
     bool m_permitted = false;

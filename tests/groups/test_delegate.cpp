@@ -55,9 +55,13 @@ TEST(Delegate, SizesOfEntryAndGroupRows)
     DKTreeSubItemDelegate delegate;
     const QStyleOptionViewItem option = optionAt(QRect(0, 0, 100, 20));
     EXPECT_EQ(delegate.sizeHint(option, tree.model.indexOf(tree.mac)), QSize(240, 75));
-    EXPECT_EQ(delegate.sizeHint(option, tree.model.indexOf(tree.lv1)), QSize(60, 15));
-    EXPECT_EQ(delegate.sizeHint(option, tree.model.indexOf(tree.lv2)), QSize(60, 15));
-    EXPECT_EQ(delegate.sizeHint(option, QModelIndex()), QSize(60, 15));
+    // Group rows: 15 high, or the font's height where that is taller.
+    for (const QModelIndex& group : {tree.model.indexOf(tree.lv1), tree.model.indexOf(tree.lv2), QModelIndex()}) {
+        const QSize hint = delegate.sizeHint(option, group);
+        EXPECT_EQ(hint.width(), 60);
+        EXPECT_GE(hint.height(), 15);
+        EXPECT_GT(hint.height(), option.fontMetrics.height());
+    }
 }
 
 TEST(Delegate, HoverBeatsSelectionAndTheBottomStaysUnpainted)
