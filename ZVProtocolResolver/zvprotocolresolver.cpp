@@ -70,6 +70,19 @@ zv_protocol* protocolOf(const std::shared_ptr<void>& engine)
     return static_cast<zv_protocol*>(engine.get());
 }
 
+// A buffer for the next frame of a message: the frame's own length, at most
+// `mtu` bytes (the rest of a longer message goes out in later frames). Null
+// when the message cannot be packed or memory runs out; *size is what the
+// buffer holds.
+char* newFrame(zv_protocol* proto, zv_str_t addr, zv_u8_t* data, zv_u32_t length, int mtu, zv_u32_t* size)
+{
+    const zv_s32_t whole = zv_protocol_pack(proto, nullptr, 0, 0, addr, data, length);
+    if (whole <= 0)
+        return nullptr;
+    *size = qMin<zv_u32_t>(zv_u32_t(whole), zv_u32_t(mtu));
+    return static_cast<char*>(std::malloc(*size));
+}
+
 } // namespace
 
 // ------------------------------------------------------------------ private
@@ -137,10 +150,14 @@ void ZVProtocolResolverPrivate::packSend(QByteArray attr, uchar flag, uchar type
         return;
 
     QMutexLocker lock(&sendMutex);
-    char* frame = static_cast<char*>(std::calloc(size_t(bufferSize), 1));
+    // Sized to the frame, not to the MTU, and not zeroed: a file moves as
+    // thousands of frames, and untouched room is memory the system must
+    // still hand out and clear.
+    zv_u32_t size = 0;
+    char* frame = newFrame(protocolOf(engine), attr.data(), bytes, zv_u32_t(command.size()), bufferSize, &size);
     if (!frame)
         return;
-    const int length = zv_protocol_pack(protocolOf(engine), reinterpret_cast<zv_u8_t*>(frame), zv_u32_t(bufferSize),
+    const int length = zv_protocol_pack(protocolOf(engine), reinterpret_cast<zv_u8_t*>(frame), size,
         nextOrder(), attr.data(), bytes, zv_u32_t(command.size()));
     deliverFrame(frame, length);
 
@@ -164,15 +181,18 @@ void ZVProtocolResolverPrivate::drainSplitPackets()
         if (addrLen < packet->size) {
             zv_u8_t* message = packet->data + addrLen + 1;
             const zv_u32_t messageLen = zv_u32_t(packet->size - (addrLen + 1));
-            char* frame = static_cast<char*>(std::calloc(size_t(bufferSize), 1));
+            zv_u32_t size = qMin<zv_u32_t>(messageLen, zv_u32_t(bufferSize));
+            char* frame = (packet->flag & ZV_CPF_PACKED)
+                ? static_cast<char*>(std::malloc(qMax<zv_u32_t>(size, 1)))
+                : newFrame(proto, const_cast<zv_str_t>(addr), message, messageLen, bufferSize, &size);
             if (frame) {
                 int length;
                 if (packet->flag & ZV_CPF_PACKED) {
-                    length = int(qMin<zv_u32_t>(messageLen, zv_u32_t(bufferSize)));
+                    length = int(size);
                     std::memcpy(frame, message, size_t(length));
                 } else {
                     const zv_u32_t order = (packet->flag & ZV_CPF_RESPOND) ? packet->order : nextOrder();
-                    length = zv_protocol_pack(proto, reinterpret_cast<zv_u8_t*>(frame), zv_u32_t(bufferSize), order,
+                    length = zv_protocol_pack(proto, reinterpret_cast<zv_u8_t*>(frame), size, order,
                         const_cast<zv_str_t>(addr), message, messageLen);
                 }
                 deliverFrame(frame, length);
@@ -213,12 +233,11 @@ zv_bool_t ZVProtocolResolverPrivate::parseReadEvent(zv_event* e)
     return zv_protoiot_event_handler(e);
 }
 
-void ZVProtocolResolverPrivate::receive(QByteArray bytes)
+void ZVProtocolResolverPrivate::receive(char* data, int length)
 {
-    if (!engine || bytes.isEmpty())
+    if (!engine || !data || length <= 0)
         return;
-    // The engine takes writable bytes; data() gives this call its own copy.
-    zv_protoiot_engine.parse(protocolOf(engine), reinterpret_cast<zv_u8_t*>(bytes.data()), zv_u32_t(bytes.size()));
+    zv_protoiot_engine.parse(protocolOf(engine), reinterpret_cast<zv_u8_t*>(data), zv_u32_t(length));
 
     QMutexLocker lock(&receiveMutex);
     while (!receiveQueue.isEmpty()) {
@@ -317,5 +336,12 @@ void ZVProtocolResolver::setAccount(const QString& account)
 
 void ZVProtocolResolver::parseReceive(QByteArray bytes)
 {
-    d->receive(std::move(bytes));
+    // The engine changes the bytes in place; data() gives this call its own
+    // copy when they are shared.
+    d->receive(bytes.data(), bytes.size());
+}
+
+void ZVProtocolResolver::parseReceive(char* data, int length)
+{
+    d->receive(data, length);
 }

@@ -37,15 +37,16 @@ class ZVRESOLVER_EXPORT ZVProtocolResolver : public QObject
     Q_OBJECT
 
 public:
-    // bufferSize: size of every frame buffer handed to the send callback and
-    // the frame engine's MTU; 0 or less means 2048, above 65535 is clamped.
+    // bufferSize: the frame engine's MTU, the most a frame handed to the
+    // send callback holds; 0 or less means 2048, above 65535 is clamped.
     explicit ZVProtocolResolver(int bufferSize = 2048, QObject* parent = nullptr);
     ~ZVProtocolResolver() override;
 
     void setReceiveData(void* context);
     void* receiveData() const;
-    // The frame buffer passed to the callback was allocated with calloc and
-    // belongs to the callback's owner, who releases it with free().
+    // The frame buffer passed to the callback holds exactly `length` bytes,
+    // was allocated with malloc and belongs to the callback's owner, who
+    // releases it with free().
     void setParsePackResult(void (*callback)(void* context, char* frame, int length));
     void setSendFailDisconnectCB(void (*callback)(void* context));
     void clear();
@@ -55,6 +56,9 @@ public:
     // Feeds received bytes (any chunking); every command they complete is
     // handled before this returns.
     void parseReceive(QByteArray bytes);
+    // The same for bytes the caller lends for the call alone: they are
+    // changed in place and not kept, so a reused read buffer costs no copy.
+    void parseReceive(char* data, int length);
 
     // ---- 0x0000 login, 0x0002 logout
     void lanLogin(const QString& account, const QString& password);

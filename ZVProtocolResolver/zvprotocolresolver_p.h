@@ -41,7 +41,7 @@ public:
         storeCallback(method, slot, reinterpret_cast<zvres::Callback>(fn));
     }
 
-    void receive(QByteArray bytes);
+    void receive(char* data, int length);
 
 public slots:
     // Builds the command (flag, type, method, payload, NUL), scrambles it,

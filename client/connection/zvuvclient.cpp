@@ -7,6 +7,8 @@
 
 #include <uv.h>
 
+#include <sys/socket.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -21,7 +23,8 @@ namespace {
 
 // Frame buffer of the client's resolver.
 constexpr int kResolverBufferSize = 10240;
-// Read buffer, reused by every read: the resolver copies what it keeps.
+// Read buffer, reused by every read and parsed in place: the resolver
+// copies what it keeps.
 constexpr size_t kReadBufferSize = 64 * 1024;
 
 // One allocation per packet: the write request and its only descriptor.
@@ -121,6 +124,11 @@ public:
     // Shared between the loop thread and every thread that sends or closes.
     std::mutex mutex;
     bool accepting = false;      // an attempt is under way: packets are queued
+    // The connected socket, for a request written straight from the thread
+    // that made it; -1 from before the close on. Set and cleared by the loop
+    // thread under the lock, used by senders under the lock only, so the
+    // descriptor cannot be closed (and reused) under a write.
+    int directFd = -1;
     bool wakeOpen = false;       // the wake handle is open: the loop thread can be woken
     bool closeRequested = false; // close() was asked for: the end is no failure
     std::vector<Packet> outbox;
@@ -221,6 +229,10 @@ void ZVUVClientPrivate::startConnect()
 
 void ZVUVClientPrivate::closeTcp()
 {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        directFd = -1;
+    }
     if (tcpOpen && !uv_is_closing(reinterpret_cast<uv_handle_t*>(&tcp)))
         uv_close(reinterpret_cast<uv_handle_t*>(&tcp), &ZVUVClientPrivate::onTcpClose);
 }
@@ -348,6 +360,11 @@ void ZVUVClientPrivate::onConnect(uv_connect_t* req, int status)
     resolver->lanLogin(d->user, d->password);
     t_loginOf = nullptr;
     d->connected.store(true);
+    uv_os_fd_t fd;
+    if (uv_fileno(reinterpret_cast<uv_handle_t*>(&d->tcp), &fd) == 0) {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        d->directFd = fd;
+    }
     uv_async_send(&d->wake);
 }
 
@@ -364,7 +381,7 @@ void ZVUVClientPrivate::onRead(uv_stream_t* stream, ssize_t nread, const uv_buf_
     auto* d = static_cast<ZVUVClientPrivate*>(stream->data);
     if (nread > 0) {
         if (ZVProtocolResolver* resolver = d->resolver.load())
-            resolver->parseReceive(QByteArray::fromRawData(buf->base, int(nread)));
+            resolver->parseReceive(buf->base, int(nread)); // the read buffer is ours until the next read
     } else if (nread < 0) {
         d->closeTcp(); // read error or end of stream
     }
@@ -452,6 +469,7 @@ void ZVUVClient::close()
 {
     std::lock_guard<std::mutex> lock(d->mutex);
     d->closeRequested = true;
+    d->directFd = -1;
     if (d->wakeOpen)
         uv_async_send(&d->wake);
 }
@@ -494,6 +512,22 @@ void ZVUVClient::sendData(char* data, int length)
         lock.unlock();
         std::free(data);
         return;
+    }
+    // Nothing queued and nothing being written: the frame goes straight to
+    // the socket from this thread, without waking the loop thread (a
+    // request and its reply then cost one hand-over less). Whatever the
+    // socket does not take now is queued as usual.
+    if (d->directFd >= 0 && d->outbox.empty() && d->inFlight.load() == 0 && t_loginOf != d.get()) {
+        const ssize_t n = ::send(d->directFd, data, size_t(length), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n == ssize_t(length)) {
+            lock.unlock();
+            std::free(data);
+            return;
+        }
+        if (n > 0) {
+            std::memmove(data, data + n, size_t(length - n));
+            length -= int(n);
+        }
     }
     d->inFlight.fetch_add(length);
     if (t_loginOf == d.get())

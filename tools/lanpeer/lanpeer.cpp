@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -161,9 +162,25 @@ void LanPeerPrivate::readFrom(int id)
     if (it == sessions.end())
         return;
     LanPeerSession& session = *it->second;
-    const QByteArray bytes = session.socket->readAll();
-    if (!bytes.isEmpty())
-        session.resolver().parseReceive(bytes);
+    // In pieces of a fixed size rather than all at once: an upload can
+    // leave megabytes waiting, and a fresh buffer of that size each time
+    // costs more than the parse.
+    constexpr int kReadBlock = 256 * 1024;
+    if (session.readBuffer.empty())
+        session.readBuffer.resize(kReadBlock);
+    for (;;) {
+        const qint64 n = session.socket->read(session.readBuffer.data(), qint64(session.readBuffer.size()));
+        if (n <= 0)
+            break;
+        session.resolver().parseReceive(session.readBuffer.data(), int(n));
+    }
+    // The answers go out now rather than on the next round of the event
+    // loop: a client waiting on a reply waits that much less. Not while a
+    // fetch streams: its window is what lets state pushes in between.
+    const bool streaming = std::any_of(session.tasks.cbegin(), session.tasks.cend(),
+        [](const LanPeerTask& t) { return t.state == LanPeerTask::Streaming; });
+    if (!streaming && session.socket->state() == QAbstractSocket::ConnectedState)
+        session.socket->flush();
 }
 
 void LanPeerPrivate::writtenTo(int id)

@@ -15,6 +15,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 #include <type_traits>
 
 #include "lanpeer.h"
@@ -80,6 +81,9 @@ struct LanPeerSession {
     QString account;
     QMap<QString, int> remoteModes; // machine uuid -> remote mode (1 watch, 2 operate)
     QList<LanPeerTask> tasks;       // transfer tasks not yet ended, in the order added
+    // Received bytes are read into this and parsed in place: one buffer for
+    // the session's life instead of a new one per read.
+    std::vector<char> readBuffer;
 
 private:
     std::unique_ptr<ZVProtocolResolver> m_resolver;
