@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 
 #include <algorithm>
@@ -279,15 +280,20 @@ public:
         m_timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_timer, &QTimer::timeout, [this]() {
             const qint64 now = m_clock.nsecsElapsed();
-            if (m_last >= 0)
+            const qint64 cpu = threadCpuNs();
+            if (m_last >= 0) {
                 m_worst = qMax(m_worst, (now - m_last) / 1e6 - 10.0);
+                m_worstCpu = qMax(m_worstCpu, (cpu - m_lastCpu) / 1e6);
+            }
             m_last = now;
+            m_lastCpu = cpu;
         });
     }
     void start(const char* phase)
     {
         m_phase = phase;
         m_worst = 0;
+        m_worstCpu = 0;
         m_last = -1;
         m_clock.start();
         m_timer.start();
@@ -297,12 +303,25 @@ public:
         m_timer.stop();
         return m_worst;
     }
+    // The most time the GUI thread itself ran between two ticks: the work
+    // of the turns in between, without the time a loaded machine gave to
+    // other threads.
+    double worstCpu() const { return m_worstCpu; }
 
 private:
+    static qint64 threadCpuNs()
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    }
+
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = -1;
+    qint64 m_lastCpu = 0;
     double m_worst = 0;
+    double m_worstCpu = 0;
     const char* m_phase = "";
 };
 
@@ -376,7 +395,7 @@ void BM_ResultLandingStall(benchmark::State& state)
     view.setModel(shown);
     view.show();
     spin([] { return false; }, 200);
-    double worst = 0;
+    double worst = 0, worstCpu = 0;
     int rows = 0;
     for (auto _ : state) {
         StallWatch watch;
@@ -387,9 +406,11 @@ void BM_ResultLandingStall(benchmark::State& state)
         spin([&] { return !model.rebuildPending() && !proxy.filterPending(); });
         spin([] { return false; }, 100); // the first paint of the rows
         worst = qMax(worst, watch.stop());
+        worstCpu = qMax(worstCpu, watch.worstCpu());
         rows = shown->rowCount();
     }
     state.counters["stall_ms"] = worst;
+    state.counters["gui_cpu_ms"] = worstCpu;
     state.counters["rows_shown"] = rows;
     state.counters["target_ms"] = 50;
 }
@@ -425,7 +446,7 @@ void BM_LivePageStall(benchmark::State& state)
     for (const mac_info& m : seed.machines)
         services.machines << m.uuid;
 
-    double landing = 0, sorting = 0, filtering = 0;
+    double landing = 0, sorting = 0, filtering = 0, landingCpu = 0, sortingCpu = 0, filteringCpu = 0;
     for (auto _ : state) {
         ZVQueryPage page;
         page.resize(1600, 900);
@@ -457,6 +478,7 @@ void BM_LivePageStall(benchmark::State& state)
         }
         spin([] { return false; }, 200); // the first paint of the rows
         landing = watch.stop();
+        landingCpu = watch.worstCpu();
 
         watch.start("sort");
         for (int tab = 0; tab < 4; ++tab) {
@@ -469,6 +491,7 @@ void BM_LivePageStall(benchmark::State& state)
             }
         }
         sorting = watch.stop();
+        sortingCpu = watch.worstCpu();
 
         watch.start("filter");
         page.tabWidget()->setCurrentIndex(3);
@@ -482,10 +505,14 @@ void BM_LivePageStall(benchmark::State& state)
         spin(settled);
         spin([] { return false; }, 100);
         filtering = watch.stop();
+        filteringCpu = watch.worstCpu();
     }
     state.counters["stall_land_ms"] = landing;
     state.counters["stall_sort_ms"] = sorting;
     state.counters["stall_filter_ms"] = filtering;
+    state.counters["gui_cpu_land_ms"] = landingCpu;
+    state.counters["gui_cpu_sort_ms"] = sortingCpu;
+    state.counters["gui_cpu_filter_ms"] = filteringCpu;
     state.counters["target_ms"] = 50;
 
     // The process records as the peer encodes them, against the merge limit.
