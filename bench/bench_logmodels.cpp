@@ -213,6 +213,7 @@ void BM_ProxyFilter(benchmark::State& state)
     model.setKeys({PM::KeyMac});
     model.updateModel();
     ZVMultiColumnSortProxyModel proxy;
+    proxy.setSliceThreshold(-1); // the whole filter in one go, as slices add up to
     proxy.setSourceModel(&model);
     int i = 0;
     for (auto _ : state) {
