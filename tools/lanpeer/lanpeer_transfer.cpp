@@ -32,6 +32,10 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
+#include <cstdint>
+
+#include <sys/mman.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -111,6 +115,29 @@ void onAddTask(LanPeerSession& s, bool taskType, const QString& uuid, const QStr
         echoed = std::exchange(p->localPath, QString());
     s.resolver().lanMacTsfFileAddTaskUi(taskType, uuid, m ? m->macName : QString(), t.handle,
         fileNameOf(taskType ? locPath : dstPath), echoed, dstPath);
+}
+
+// The room of an upload is filled once, front to back. Made resident in
+// large pages up front, it costs a few page faults instead of one per 4 KiB
+// page, which on some virtual machines cost more than the copy itself.
+void prepareStore(char* data, int size)
+{
+#if defined(MADV_HUGEPAGE) && defined(__linux__)
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = (uintptr_t(data) + page - 1) & ~(page - 1);
+    const uintptr_t end = (uintptr_t(data) + uintptr_t(size)) & ~(page - 1);
+    if (end <= begin)
+        return;
+    void* from = reinterpret_cast<void*>(begin);
+    madvise(from, end - begin, MADV_HUGEPAGE);
+#ifndef MADV_POPULATE_WRITE
+    constexpr int MADV_POPULATE_WRITE = 23; // Linux 5.14; older kernels refuse it, harmlessly
+#endif
+    madvise(from, end - begin, MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
 }
 
 bool progressDue(int chunkIndex, bool last)
@@ -266,6 +293,7 @@ void onContent(LanPeerSession& s, int taskHandle, int fileSize, int pos, int con
         t->state = LanPeerTask::Receiving;
         t->fileSize = fileSize;
         t->received.reserve(fileSize);
+        prepareStore(t->received.data(), fileSize);
         r.lanMacTsfFileBeginResponse(taskHandle, 0, fileSize);
     }
     t->received.append(content.constData(), contentSize);
