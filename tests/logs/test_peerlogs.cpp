@@ -271,8 +271,9 @@ TEST_F(LogsAgainstPeer, SeededDaysFillEveryTab)
             ASSERT_EQ(values.size(), headers.size()) << r;
             for (int c = 0; c < values.size(); ++c) {
                 const QString ref = cellRef(r + 2, c + 1);
-                if (!covered.contains(ref))
+                if (!covered.contains(ref)) {
                     EXPECT_EQ(cellText(cells.value(ref)), exportedText(values[c])) << ref.toStdString();
+                }
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QThreadPool>
 
 #include <functional>
@@ -228,3 +229,46 @@ TEST(LogModelContract, FourModelsAndTheProxy)
 }
 
 } // namespace
+
+// A filter over a source above the slice threshold: rows arrive in slices
+// (in source order, the same rows a one-go filter finds), the model tester
+// sees consistent inserts, and a reset of the source in the middle drops
+// the old scan for a new one over the new rows.
+TEST(SortProxy, LargeFilterArrivesInSlicesAndAResetRestartsIt)
+{
+    QObject owner;
+    auto* source = new QStandardItemModel(0, 1, &owner);
+    const auto fill = [&](int n, int every) {
+        source->clear();
+        source->setColumnCount(1);
+        for (int i = 0; i < n; ++i)
+            source->appendRow(new QStandardItem(i % every == 0 ? QStringLiteral("M7") : QStringLiteral("M%1").arg(i % 5 + 10)));
+    };
+    fill(3000, 3);
+    ZVMultiColumnSortProxyModel oneGo;
+    oneGo.setSliceThreshold(-1);
+    oneGo.setSourceModel(source);
+    oneGo.setFilter(0, QRegExp(QStringLiteral("M7"), Qt::CaseInsensitive, QRegExp::FixedString));
+    ASSERT_EQ(oneGo.rowCount(), 1000);
+
+    ZVMultiColumnSortProxyModel sliced;
+    sliced.setSliceThreshold(100);
+    sliced.setSourceModel(source);
+    QAbstractItemModelTester tester(&sliced, QAbstractItemModelTester::FailureReportingMode::Warning);
+    sliced.setFilter(0, QRegExp(QStringLiteral("M7"), Qt::CaseInsensitive, QRegExp::FixedString));
+    EXPECT_TRUE(sliced.filterPending());
+    EXPECT_EQ(sliced.rowCount(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sliced.filterPending(); }, 10000));
+    ASSERT_EQ(sliced.rowCount(), 1000);
+    for (int r = 0; r < sliced.rowCount(); r += 97)
+        EXPECT_EQ(sliced.mapToSource(sliced.index(r, 0)).row(), oneGo.mapToSource(oneGo.index(r, 0)).row());
+
+    // A new source content while a scan runs: only the new rows count.
+    fill(3000, 3);
+    ASSERT_TRUE(sliced.filterPending());
+    fill(500, 5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sliced.filterPending(); }, 10000));
+    EXPECT_EQ(sliced.rowCount(), 100);
+    for (int r = 0; r < sliced.rowCount(); ++r)
+        EXPECT_EQ(sliced.index(r, 0).data().toString(), QStringLiteral("M7"));
+}
