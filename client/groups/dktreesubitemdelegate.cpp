@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -173,9 +174,15 @@ void DKTreeSubItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     if (!left.isNull())
         painter->drawPixmap(whole(x + 42, y + h / 2 - 16, 32, 32), left);
     // Names come from the server: plain text, never rich text.
-    painter->drawText(QRectF(x + 84, y, w - 114, h / 3), Qt::AlignLeft | Qt::AlignTop, texts.name);
+    // Long texts (an English state and a full address) are shortened to end
+    // before the picture on the right rather than run under it.
+    const QFontMetrics metrics(painter->font());
+    const int textWidth = qMax(0, int(w) - 114);
+    painter->drawText(QRectF(x + 84, y, w - 114, h / 3), Qt::AlignLeft | Qt::AlignTop,
+                      metrics.elidedText(texts.name, Qt::ElideRight, textWidth));
     if (showMacInfo)
-        painter->drawText(QRectF(x + 84, y + h / 3, w - 114, h / 3), Qt::AlignLeft, texts.infoLine);
+        painter->drawText(QRectF(x + 84, y + h / 3, w - 114, h / 3), Qt::AlignLeft,
+                          metrics.elidedText(texts.infoLine, Qt::ElideRight, textWidth));
     if (showUserRole) {
         const QRectF third = thirdLineRect(option.rect);
         if (!texts.unique.isEmpty()) {

@@ -76,5 +76,13 @@ TEST(MachineViews, DayPageOfThePickedMachineAndTheStatisticsWindow)
     EXPECT_EQ(text(day, "label_totalProcess"), "240");
     EXPECT_EQ(statistics->windowTitle(), QStringLiteral("Machine statistics panel"));
     saveScreenshot(&window, QStringLiteral("daypage-en"));
+    // Both languages at full HD too, when screenshots are asked for.
+    if (!screenshotDir().isEmpty()) {
+        window.resize(1920, 1000);
+        saveScreenshot(&window, QStringLiteral("daypage-en-1920"));
+        area->switchLanguage(0);
+        saveScreenshot(&window, QStringLiteral("daypage-zh-1920"));
+        window.resize(1600, 1000);
+    }
     area->switchLanguage(0);
 }
