@@ -4,12 +4,14 @@
 // ZV_SHELL_SCREENSHOTS set (run under Xvfb) each view is saved as a picture;
 // the checks hold in every run.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,6 +52,43 @@ QString uuidOf(const LanPeerSeed& seed, const char* name)
         if (m.macName == QLatin1String(name))
             return m.uuid;
     return QString();
+}
+
+// Chinese texts a page shows of its own: captions, buttons, tabs, combo
+// entries, table titles, tool tips and the kind column of the task tables.
+QStringList chineseTexts(QWidget* page)
+{
+    static const QRegularExpression cjk(QStringLiteral("[\\x{3400}-\\x{9FFF}]"));
+    QStringList found;
+    auto check = [&](QObject* o, const QString& text) {
+        if (text.contains(cjk))
+            found << QStringLiteral("%1: %2").arg(o->objectName(), text);
+    };
+    QList<QWidget*> widgets = page->findChildren<QWidget*>();
+    widgets.prepend(page);
+    for (QWidget* w : qAsConst(widgets)) {
+        check(w, w->toolTip());
+        if (auto* label = qobject_cast<QLabel*>(w))
+            check(w, label->text());
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            check(w, button->text());
+        if (auto* tabs = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < tabs->count(); ++i)
+                check(w, tabs->tabText(i));
+        if (auto* box = qobject_cast<QComboBox*>(w))
+            for (int i = 0; i < box->count(); ++i)
+                check(w, box->itemText(i));
+        if (auto* table = qobject_cast<QTableWidget*>(w)) {
+            for (int c = 0; c < table->columnCount(); ++c)
+                if (const QTableWidgetItem* title = table->horizontalHeaderItem(c))
+                    check(w, title->text());
+            if (table->objectName().startsWith(QLatin1String("tableWidget_tsf")))
+                for (int r = 0; r < table->rowCount(); ++r)
+                    if (const QTableWidgetItem* kind = table->item(r, 2))
+                        check(w, kind->text());
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -129,4 +168,17 @@ TEST(FilePages, FilesSharedWindowAndRemoteScreenAgainstThePeer)
     QTest::mouseClick(remote->form()->close, Qt::LeftButton);
     peer.peer()->setScreenFrames(0);
     peer.peer()->setTransferPace(0);
+
+    // In English the file page keeps no Chinese of its own; the machines'
+    // file names are theirs.
+    area->switchLanguage(2);
+    QTest::mouseClick(area->button(QStringLiteral("toolBtn_fileManager")), Qt::LeftButton);
+    files->form()->tabWidget->setCurrentIndex(1);
+    EXPECT_EQ(files->form()->tabWidget->tabText(1), QStringLiteral("Finished (1)"));
+    EXPECT_EQ(files->form()->tableWidget_tsfSuc->item(0, 2)->text(), QStringLiteral("Fetch"));
+    const QStringList left = chineseTexts(files) + chineseTexts(shared);
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
+    saveScreenshot(&window, QStringLiteral("files-page-en"));
+    area->switchLanguage(0);
+    EXPECT_EQ(files->form()->tableWidget_tsfSuc->item(0, 2)->text(), QStringLiteral("获取"));
 }
