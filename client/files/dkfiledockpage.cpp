@@ -58,12 +58,12 @@ DKFileDockPage::DKFileDockPage(QWidget* parent)
     connect(ui->listWidFileList, &QTableWidget::itemChanged, this, &DKFileDockPage::renameFile);
     for (QTableWidget* table : tables) {
         table->setItemDelegate(new QTableNoFocusDelegate(this));
-        table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         table->horizontalHeader()->setSectionsClickable(false);
         table->setColumnHidden(0, true);
         table->verticalHeader()->setVisible(true);
         connect(table, &QTableWidget::itemSelectionChanged, this, [this, table] { selectionChangedIn(table); });
     }
+    fitTaskColumns();
     connect(ui->tabWidget, &QTabWidget::currentChanged, this, &DKFileDockPage::currentTabChanged);
 
     QDealCenter* dealer = QDealCenter::instance();
@@ -84,6 +84,7 @@ DKFileDockPage::DKFileDockPage(QWidget* parent)
 
 DKFileDockPage::~DKFileDockPage()
 {
+    columnMins.clear();
     delete ui;
     qDeleteAll(taskMap);
     qDeleteAll(tsfFailList);
@@ -462,23 +463,10 @@ void DKFileDockPage::retranslate()
     for (QTableWidget* table : {ui->tableWidget_tsfing, ui->tableWidget_tsfSuc, ui->tableWidget_tsfFail})
         updateTabTitle(table);
     // Row captions follow the language too; they are made from the task's
-    // state, not read back.
-    for (int row = 0; row < ui->tableWidget_tsfing->rowCount(); ++row) {
-        const QTableWidgetItem* item = ui->tableWidget_tsfing->item(row, 0);
-        const TsfTaskInfo* info = item ? taskMap.value(item->text().toUInt()) : nullptr;
-        if (QPushButton* stop = rowButton(ui->tableWidget_tsfing, row, "objStop"))
-            setStopButton(stop, info && info->running);
-        if (QPushButton* del = rowButton(ui->tableWidget_tsfing, row, "objCancel"))
-            del->setText(tr("删除"));
-    }
-    for (QTableWidget* table : {ui->tableWidget_tsfSuc, ui->tableWidget_tsfFail}) {
-        for (int row = 0; row < table->rowCount(); ++row) {
-            if (QPushButton* del = rowButton(table, row, "objCancel"))
-                del->setText(tr("删除"));
-            if (QPushButton* retry = rowButton(table, row, "objRepeat"))
-                retry->setText(tr("重传"));
-        }
-    }
+    // state kept in the record and the row, not read back.
+    for (QTableWidget* table : {ui->tableWidget_tsfing, ui->tableWidget_tsfSuc, ui->tableWidget_tsfFail})
+        retranslateTaskRows(table);
+    fitTaskColumns();
     if (auto* browser = sharedBrowser())
         browser->retranslate();
     int column = 0;

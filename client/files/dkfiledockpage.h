@@ -11,7 +11,9 @@
 #ifndef DKFILEDOCKPAGE_H
 #define DKFILEDOCKPAGE_H
 
+#include <QHash>
 #include <QIcon>
+#include <QVector>
 #include <QList>
 #include <QMap>
 #include <QStringList>
@@ -109,6 +111,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum Pending { PendingNone = 0, PendingList = 1, PendingRename = 2, PendingExecute = 3, PendingDelete = 4 };
@@ -149,6 +152,12 @@ private:
     QStringList confirmOverwrite(const QStringList& paths);
     void refuseName(const QString& name);
     void setStopButton(QPushButton* button, bool running);
+    static QString directionText(bool send);
+    void retranslateTaskRows(QTableWidget* table);
+    // Least widths of the task tables' columns for the language shown, and
+    // their spread over a table's width.
+    void fitTaskColumns();
+    void spreadTaskColumns(QTableWidget* table);
     QTableWidget* tableOfTab(int index, int* opsColumn) const;
 
     Ui_DKFileDockPage* ui;
@@ -168,6 +177,7 @@ private:
     QIcon retryIcon;
     QList<TsfFailInfo*> tsfFailList;
     QWidget* sharedFileDlg = nullptr;
+    QHash<const QTableWidget*, QVector<int>> columnMins;
 
     // Rows a delete of many rows still has to remove, oldest click first.
     QList<QPair<QTableWidget*, uint>> pendingDeletes;

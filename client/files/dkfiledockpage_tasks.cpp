@@ -5,7 +5,9 @@
 #include "dkfiledockpage.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -94,6 +96,139 @@ void DKFileDockPage::updateTabTitle(QTableWidget* table)
     }
 }
 
+void DKFileDockPage::fitTaskColumns()
+{
+    // Titles and captions change length with the language. Each column
+    // gets at least the room its title and its longest fixed text need
+    // (titles of neighbouring columns would run together, a row's buttons
+    // be cut); names, sizes, the bar and the speed share what is left.
+    // Where even that is too little, the table scrolls.
+    constexpr int kPad = 16;
+    QTableWidget* const tables[] = {ui->tableWidget_tsfing, ui->tableWidget_tsfSuc, ui->tableWidget_tsfFail};
+    for (QTableWidget* table : tables) {
+        const bool current = table == ui->tableWidget_tsfing;
+        QHeaderView* header = table->horizontalHeader();
+        const QFontMetrics headFm(header->font());
+        const QFontMetrics cellFm(table->font());
+        QVector<int> mins(table->columnCount(), 0);
+        for (int col = 1; col < table->columnCount(); ++col) {
+            const QTableWidgetItem* title = table->horizontalHeaderItem(col);
+            mins[col] = (title ? headFm.horizontalAdvance(title->text()) : 0) + kPad;
+        }
+        auto atLeast = [&](int col, int contentWidth) { mins[col] = qMax(mins[col], contentWidth + kPad); };
+        atLeast(2, qMax(cellFm.horizontalAdvance(directionText(true)), cellFm.horizontalAdvance(directionText(false))));
+        atLeast(4, cellFm.horizontalAdvance(QStringLiteral("999 KB/999 KB")));
+        if (current) {
+            atLeast(5, 80);
+            atLeast(6, cellFm.horizontalAdvance(QStringLiteral("999 KB/s")));
+        }
+
+        // The row buttons measured as they are made, inside the table so
+        // they take its style.
+        QWidget probe(table);
+        probe.hide();
+        auto* layout = new QHBoxLayout(&probe);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto widest = [&](const QStringList& captions, const QIcon& icon) {
+            int width = 0;
+            for (const QString& caption : captions) {
+                QPushButton* button = opsButton(&probe, "probe", caption, icon);
+                button->ensurePolished();
+                width = qMax(width, button->sizeHint().width());
+                delete button;
+            }
+            return width;
+        };
+        const int spacing = qMax(0, layout->spacing());
+        int ops = widest({tr("删除")}, QIcon(QStringLiteral(":/image/images/delete.png")));
+        if (current)
+            ops += spacing + widest({tr("开始"), tr("暂停")}, startIcon);
+        else if (table == ui->tableWidget_tsfFail)
+            ops += spacing + widest({tr("重传")}, retryIcon);
+        atLeast(current ? 7 : 5, ops);
+
+        header->setMinimumSectionSize(0);
+        header->setSectionResizeMode(QHeaderView::Fixed);
+        columnMins.insert(table, mins);
+        if (!table->viewport()->property("zvFitsColumns").toBool()) {
+            table->viewport()->setProperty("zvFitsColumns", true);
+            table->viewport()->installEventFilter(this);
+        }
+        spreadTaskColumns(table);
+    }
+}
+
+void DKFileDockPage::spreadTaskColumns(QTableWidget* table)
+{
+    const QVector<int> mins = columnMins.value(table);
+    if (mins.isEmpty())
+        return;
+    const bool current = mins.size() == 8; // the running tasks' table
+    // The columns that take what is left: names, size, and for running
+    // tasks the bar and the speed.
+    QVector<int> growing = {1, 3, 4};
+    if (current)
+        growing << 5 << 6;
+    int needed = 0;
+    for (int col = 1; col < mins.size(); ++col)
+        needed += mins[col];
+    const int spare = qMax(0, table->viewport()->width() - needed);
+    QHeaderView* header = table->horizontalHeader();
+    int given = 0;
+    for (int col = 1; col < mins.size(); ++col) {
+        int width = mins[col];
+        const int share = growing.indexOf(col);
+        if (share >= 0) {
+            // The last growing column takes the rounding, so the titles end
+            // at the viewport's edge.
+            const int part = share == growing.size() - 1 ? spare - given : spare / growing.size();
+            width += part;
+            given += part;
+        }
+        if (header->sectionSize(col) != width)
+            header->resizeSection(col, width);
+    }
+}
+
+bool DKFileDockPage::eventFilter(QObject* watched, QEvent* event)
+{
+    // Only the tables measured are looked at: the form may be gone while
+    // the page's children are taken down.
+    if (event->type() == QEvent::Resize) {
+        for (auto it = columnMins.cbegin(); it != columnMins.cend(); ++it) {
+            if (watched == it.key()->viewport())
+                spreadTaskColumns(const_cast<QTableWidget*>(it.key()));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString DKFileDockPage::directionText(bool send)
+{
+    return send ? tr("发送") : tr("获取");
+}
+
+void DKFileDockPage::retranslateTaskRows(QTableWidget* table)
+{
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (QTableWidgetItem* direction = table->item(row, 2))
+            direction->setText(directionText(direction->data(Qt::UserRole).toBool()));
+        QTableWidgetItem* name = table->item(row, 3);
+        const QVariant kind = name ? name->data(Qt::UserRole) : QVariant();
+        if (kind.isValid() && kind.toInt() >= 0)
+            name->setText(Ui_DKFileDockPage::exportKindText(kind.toInt()));
+        if (QPushButton* del = rowButton(table, row, "objCancel"))
+            del->setText(tr("删除"));
+        if (QPushButton* retry = rowButton(table, row, "objRepeat"))
+            retry->setText(tr("重传"));
+        if (QPushButton* stop = rowButton(table, row, "objStop")) {
+            const QTableWidgetItem* key = table->item(row, 0);
+            const TsfTaskInfo* info = key ? taskMap.value(key->text().toUInt()) : nullptr;
+            setStopButton(stop, info && info->running);
+        }
+    }
+}
+
 void DKFileDockPage::setStopButton(QPushButton* button, bool running)
 {
     button->setText(running ? tr("暂停") : tr("开始"));
@@ -131,9 +266,11 @@ void DKFileDockPage::addTsfTask(bool operate, const QString& uuid, const QString
     info->locPath = locPath;
     info->macPath = macPath;
     if (macPath == QLatin1String("/System/boottime.gna"))
-        info->taskName = ui->cbx_exportFileType->itemText(0);
+        info->exportKind = 0;
     else if (macPath == QLatin1String("/System/AlarmLog.txt"))
-        info->taskName = ui->cbx_exportFileType->itemText(2);
+        info->exportKind = 2;
+    if (info->exportKind >= 0)
+        info->taskName = Ui_DKFileDockPage::exportKindText(info->exportKind);
     // A record under the same handle could not be reached any more.
     delete taskMap.value(handle);
     taskMap.insert(handle, info);
@@ -149,8 +286,14 @@ void DKFileDockPage::addTaskRow(QTableWidget* table, uint handle, const QString&
     table->insertRow(row);
     setCellItem(table, row, 0, QString::number(handle), QString());
     setCellItem(table, row, 1, macName, uuid);
-    setCellItem(table, row, 2, tsfType ? tr("发送") : tr("获取"), QString());
-    setCellItem(table, row, 3, taskName, locPath);
+    // The direction and an export's kind are kept in their cells as state,
+    // so that a change of language can name them again.
+    setCellItem(table, row, 2, directionText(tsfType), QString());
+    table->item(row, 2)->setData(Qt::UserRole, tsfType);
+    const TsfTaskInfo* info = taskMap.value(handle);
+    const int exportKind = info ? info->exportKind : -1;
+    setCellItem(table, row, 3, exportKind >= 0 ? Ui_DKFileDockPage::exportKindText(exportKind) : taskName, locPath);
+    table->item(row, 3)->setData(Qt::UserRole, exportKind);
     QString size;
     if (tsfPos + fileSize != 0)
         size = filerules::sizeText(table == ui->tableWidget_tsfSuc ? fileSize : tsfPos, fileSize);
@@ -416,10 +559,11 @@ void DKFileDockPage::retryClicked(QPushButton* button, uint handle)
 
 void DKFileDockPage::updateBtnText(bool isEmptySelection)
 {
-    const QString prefix = isEmptySelection ? tr("全部") : QString();
-    ui->btn_pause->setText(tr("%1%2").arg(prefix, tr("暂停")));
-    ui->btn_start->setText(tr("%1%2").arg(prefix, tr("开始")));
-    ui->btn_cancel->setText(tr("%1%2").arg(prefix, tr("删除")));
+    // Whole captions: "all" goes before the verb in one language and after
+    // it in another.
+    ui->btn_pause->setText(isEmptySelection ? tr("全部暂停") : tr("暂停"));
+    ui->btn_start->setText(isEmptySelection ? tr("全部开始") : tr("开始"));
+    ui->btn_cancel->setText(isEmptySelection ? tr("全部删除") : tr("删除"));
 }
 
 void DKFileDockPage::selectionChangedIn(QTableWidget* table)

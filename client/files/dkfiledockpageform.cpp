@@ -20,8 +20,12 @@ QString tr(const char* text)
 }
 
 const char kTableStyle[] =
-    "QHeaderView::section{border:0px solid white;min-height:32px;background-color:white;}"
+    "QHeaderView::section{border:0px solid white;min-height:32px;padding:0px 4px;background-color:white;}"
     "QTableWidget::item:selected{background-color:rgb(135,206,235);}";
+
+const char* const kExportKinds[] = {QT_TRANSLATE_NOOP("DKFileDockPage", "设备开关机记录"),
+                                    QT_TRANSLATE_NOOP("DKFileDockPage", "设备加工日志"),
+                                    QT_TRANSLATE_NOOP("DKFileDockPage", "报警信息")};
 
 QTableWidget* makeTaskTable(QWidget* tab, const char* name, const char* layoutName, int columns)
 {
@@ -145,14 +149,16 @@ void Ui_DKFileDockPage::setupUi(QWidget* page)
     retranslateUi(page);
 }
 
+QString Ui_DKFileDockPage::exportKindText(int kind)
+{
+    return kind >= 0 && kind < 3 ? tr(kExportKinds[kind]) : QString();
+}
+
 void Ui_DKFileDockPage::retranslateUi(QWidget* page)
 {
     page->setWindowTitle(tr("文件管理"));
-    const char* const exportKinds[] = {QT_TRANSLATE_NOOP("DKFileDockPage", "设备开关机记录"),
-                                       QT_TRANSLATE_NOOP("DKFileDockPage", "设备加工日志"),
-                                       QT_TRANSLATE_NOOP("DKFileDockPage", "报警信息")};
     for (int i = 0; i < 3; ++i)
-        cbx_exportFileType->setItemText(i, tr(exportKinds[i]));
+        cbx_exportFileType->setItemText(i, exportKindText(i));
     for (int i = 0; i < filerules::kFileTypeCount; ++i)
         cbx_FileType->setItemText(i, tr(filerules::fileType(i)->text));
     btn_export->setText(tr("导出"));

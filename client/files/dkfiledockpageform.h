@@ -9,6 +9,7 @@ class QHBoxLayout;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
+class QString;
 class QWidget;
 
 class Ui_DKFileDockPage
@@ -41,6 +42,10 @@ public:
 
     void setupUi(QWidget* page);
     void retranslateUi(QWidget* page);
+
+    // The export kinds of cbx_exportFileType in the current language
+    // (0 on/off record, 1 processing log, 2 alarm log).
+    static QString exportKindText(int kind);
 };
 
 #endif

@@ -68,8 +68,9 @@ void Ui_DKRemotePage::setupUi(QWidget* page)
 
 void Ui_DKRemotePage::retranslateUi(QWidget* page)
 {
+    // The label holds the machine's picture: a change of language must
+    // not clear it.
     page->setWindowTitle(DKRemotePage::tr("Form"));
-    label->setText(QString());
     monitor->setText(DKRemotePage::tr("远程监控"));
     control->setText(DKRemotePage::tr("远程控制"));
     close->setText(DKRemotePage::tr("关闭监控"));

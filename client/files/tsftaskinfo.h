@@ -8,6 +8,9 @@
 struct TsfTaskInfo {
     bool tsfType = false; // true: a local file to the machine; false: fetched
     QString taskName;     // the 文件名 column
+    // An export names its row by its kind (0 on/off record, 2 alarm log),
+    // in whatever language is shown; -1 for a file's own name.
+    int exportKind = -1;
     QString macPath;
     QString locPath;
     uint handle = 0;

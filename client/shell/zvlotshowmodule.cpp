@@ -256,6 +256,19 @@ void ZVloTShowModule::setupUi()
     auto* emptyPage = new QWidget;
     emptyPage->setObjectName(QStringLiteral("pageEmpty"));
     m_stack->addWidget(emptyPage);
+    // A stack asks for the room of its widest page, shown or not: the log
+    // page's minimum width would push the file page past the scroll area's
+    // edge on a 1600 px screen. Only the page shown counts.
+    auto sizeToCurrent = [this](int current) {
+        for (int i = 0; i < m_stack->count(); ++i) {
+            QWidget* page = m_stack->widget(i);
+            page->setSizePolicy(i == current ? QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred)
+                                             : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored));
+        }
+        m_stack->updateGeometry();
+    };
+    connect(m_stack, &QStackedWidget::currentChanged, this, sizeToCurrent);
+    sizeToCurrent(m_stack->currentIndex());
 
     retranslateUi();
     QMetaObject::connectSlotsByName(this);

@@ -142,6 +142,8 @@ TEST(RemotePage, OnlyGoodPicturesOfTheWatchedMachineShow)
     EXPECT_EQ(shownPixel(f.page), QColor(Qt::red).rgb());
     emit dealer()->sSyncScreen(kMac, picture(Qt::blue, "PNG"));
     EXPECT_EQ(shownPixel(f.page), QColor(Qt::blue).rgb());
+    f.page.retranslate();
+    EXPECT_EQ(shownPixel(f.page), QColor(Qt::blue).rgb()) << "a change of language keeps the picture";
 
     // A true answer with mode 0 clears the picture; later pictures stay out.
     emit dealer()->sSetModeResult(kMac, true, 0, 0, 0);

@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,6 +91,69 @@ QStringList chineseTexts(QWidget* page)
         }
     }
     return found;
+}
+
+// Texts a page shows cut short: a button, label or tab narrower than its
+// text, or a table title wider than its column (titles of neighbouring
+// columns then run together).
+QStringList cutTexts(QWidget* page)
+{
+    QStringList found;
+    auto check = [&](QObject* o, const QString& text, int room, const QFontMetrics& fm) {
+        const int need = fm.horizontalAdvance(text);
+        if (!text.isEmpty() && room < need)
+            found << QStringLiteral("%1: \"%2\" needs %3, has %4").arg(o->objectName(), text).arg(need).arg(room);
+    };
+    QList<QWidget*> widgets = page->findChildren<QWidget*>();
+    widgets.prepend(page);
+    for (QWidget* w : qAsConst(widgets)) {
+        if (!w->isVisibleTo(page) && w != page)
+            continue;
+        const QFontMetrics fm = w->fontMetrics();
+        if (auto* button = qobject_cast<QPushButton*>(w)) {
+            const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+            check(w, button->text(), button->width() - icon, fm);
+        } else if (auto* tool = qobject_cast<QToolButton*>(w)) {
+            check(w, tool->text(), tool->width(), fm);
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (!label->wordWrap() && label->pixmap(Qt::ReturnByValue).isNull())
+                check(w, label->text(), label->contentsRect().width(), fm);
+        } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                check(w, tabs->tabText(i), tabs->tabBar()->tabRect(i).width(), tabs->tabBar()->fontMetrics());
+        } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
+            QHeaderView* header = table->horizontalHeader();
+            if (!header->isVisible())
+                continue;
+            for (int c = 0; c < table->columnCount(); ++c) {
+                const QTableWidgetItem* title = table->horizontalHeaderItem(c);
+                if (title && !header->isSectionHidden(c))
+                    check(w, title->text(), header->sectionSize(c) - 8, header->fontMetrics());
+            }
+        }
+    }
+    return found;
+}
+
+// The page at every window size it must hold, each tab of tabs shown in
+// turn, in the given language.
+void expectNothingCut(QWidget& window, QWidget* page, QTabWidget* tabs, const QString& name)
+{
+    for (const QSize& size : {QSize(1920, 1040), QSize(1600, 900), QSize(1366, 768)}) {
+        window.resize(size);
+        const int shown = tabs ? tabs->currentIndex() : 0;
+        for (int tab = 0; tab < (tabs ? tabs->count() : 1); ++tab) {
+            if (tabs)
+                tabs->setCurrentIndex(tab);
+            QTest::qWait(50);
+            const QStringList cut = cutTexts(page);
+            EXPECT_TRUE(cut.isEmpty()) << name.toStdString() << " at " << size.width() << "x" << size.height()
+                                       << ", tab " << tab << ":\n" << cut.join(QLatin1Char('\n')).toStdString();
+        }
+        if (tabs)
+            tabs->setCurrentIndex(shown);
+        saveScreenshot(&window, QStringLiteral("%1-%2").arg(name).arg(size.width()));
+    }
 }
 
 } // namespace
@@ -179,6 +244,21 @@ TEST(FilePages, FilesSharedWindowAndRemoteScreenAgainstThePeer)
     const QStringList left = chineseTexts(files) + chineseTexts(shared);
     EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('\n')).toStdString();
     saveScreenshot(&window, QStringLiteral("files-page-en"));
+    expectNothingCut(window, files, files->form()->tabWidget, QStringLiteral("files-page-en"));
+    QTest::mouseClick(files->form()->btn_transferSharedFile, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shared->isVisible() && shared->entryList()->count() > 0; }, 5000));
+    EXPECT_EQ(shared->windowTitle(), QStringLiteral("Shared files"));
+    QTest::qWait(50);
+    const QStringList sharedCut = cutTexts(shared);
+    EXPECT_TRUE(sharedCut.isEmpty()) << sharedCut.join(QLatin1Char('\n')).toStdString();
+    saveScreenshot(shared, QStringLiteral("files-shared-window-en"));
+    shared->close();
+    QTest::mouseClick(area->button(QStringLiteral("toolBtn_remotePage")), Qt::LeftButton);
+    EXPECT_EQ(remote->form()->monitor->text(), QStringLiteral("Remote view"));
+    expectNothingCut(window, remote, nullptr, QStringLiteral("remote-page-en"));
+
     area->switchLanguage(0);
+    QTest::mouseClick(area->button(QStringLiteral("toolBtn_fileManager")), Qt::LeftButton);
     EXPECT_EQ(files->form()->tableWidget_tsfSuc->item(0, 2)->text(), QStringLiteral("获取"));
+    expectNothingCut(window, files, files->form()->tabWidget, QStringLiteral("files-page-zh"));
 }

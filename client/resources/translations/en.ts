@@ -244,14 +244,6 @@
         <translation>Retry</translation>
     </message>
     <message>
-        <source>全部</source>
-        <translation>All </translation>
-    </message>
-    <message>
-        <source>%1%2</source>
-        <translation>%1%2</translation>
-    </message>
-    <message>
         <source>提示信息</source>
         <translation>Notice</translation>
     </message>
