@@ -5,6 +5,14 @@
 // against building the same rows' texts alone; and a live summary redraw
 // for 200 machines x 50 files x 20 operators (200 000 leaves): the drawing
 // as rows and spans, and its fill turn by turn.
+//
+// Piece-rate statistics of a large month: 100 000 production records of
+// 1000 machines over 31 days, 500 styles and 200 operators. Each of the
+// eight layouts is laid out against a plain loop that prices the same
+// records (pieces x listed price, one map look-up each); then the price
+// window's statistics table is rebuilt with the largest layout, reporting
+// the longest GUI-thread turn of its sliced fill.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTableWidget>
@@ -12,10 +20,14 @@
 #include <algorithm>
 #include <ctime>
 
+#include "dklogpricetable.h"
 #include "dklogrecords.h"
 #include "dklogstatistic.h"
 #include "dklogtablefiller.h"
+#include "qdealcenter.h"
 #include "zv_bench_main.h"
+#include "zvlogservices.h"
+#include "zvpricestats.h"
 
 namespace {
 
@@ -134,6 +146,128 @@ void BM_LiveSummaryRedraw(benchmark::State& state)
 }
 BENCHMARK(BM_LiveSummaryRedraw)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+
+
+constexpr int kRecords = 100000;
+constexpr int kMachines = 1000;
+constexpr int kDays = 31;
+constexpr int kStyles = 500;
+constexpr int kOperators = 200;
+
+struct Month {
+    QVariantList rows; // as the dispatcher delivers them
+    QVector<ZVPriceRecord> records;
+    QMap<QString, double> prices;
+};
+
+const Month& month()
+{
+    static const Month m = [] {
+        Month out;
+        quint32 seed = 12345;
+        auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+        for (int s = 0; s < kStyles; ++s)
+            if (s % 10 != 9) // every tenth style has no price
+                out.prices.insert(QStringLiteral("款式%1.dst").arg(s, 3, 10, QLatin1Char('0')), 0.25 + (s % 40) * 0.5);
+        // A machine's records come together, day by day, as the server
+        // sends them.
+        for (int i = 0; i < kRecords; ++i) {
+            const int machine = i / (kRecords / kMachines);
+            const int day = (i % (kRecords / kMachines)) * kDays / (kRecords / kMachines);
+            const QString date = QStringLiteral("2024-03-%1").arg(day + 1, 2, 10, QLatin1Char('0'));
+            const QString style = QStringLiteral("款式%1.dst").arg((machine * 7 + next() % 40) % kStyles, 3, 10,
+                                                                  QLatin1Char('0'));
+            const QString op = QStringLiteral("操作员%1").arg((machine + next() % 3) % kOperators);
+            out.rows.append(QStringList{date, style, op, QString::number(1 + next() % 50)});
+        }
+        out.records = zvPriceRecords(out.rows);
+        return out;
+    }();
+    return m;
+}
+
+void BM_PlainPricingLoop(benchmark::State& state)
+{
+    const Month& m = month();
+    for (auto _ : state) {
+        double sum = 0;
+        for (const ZVPriceRecord& r : m.records)
+            sum += double(r.pieces) * m.prices.value(r.style, 0.0);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * m.records.size());
+}
+BENCHMARK(BM_PlainPricingLoop)->Unit(benchmark::kMillisecond);
+
+void BM_PriceStatistics(benchmark::State& state, bool byDate, ZVPriceLevels levels)
+{
+    const Month& m = month();
+    int rows = 0;
+    for (auto _ : state) {
+        const ZVPriceStats s = zvPriceStats(m.records, m.prices, byDate, levels);
+        rows = s.rows;
+        benchmark::DoNotOptimize(s.cells.constData());
+    }
+    state.counters["rows"] = rows;
+    state.SetItemsProcessed(state.iterations() * m.records.size());
+}
+BENCHMARK_CAPTURE(BM_PriceStatistics, style, false, ZVPriceLevels::Style)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PriceStatistics, operator, false, ZVPriceLevels::Operator)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PriceStatistics, styleOperator, false, ZVPriceLevels::StyleThenOperator)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PriceStatistics, operatorStyle, false, ZVPriceLevels::OperatorThenStyle)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PriceStatistics, dateStyle, true, ZVPriceLevels::Style)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PriceStatistics, dateOperator, true, ZVPriceLevels::Operator)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PriceStatistics, dateStyleOperator, true, ZVPriceLevels::StyleThenOperator)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PriceStatistics, dateOperatorStyle, true, ZVPriceLevels::OperatorThenStyle)
+    ->Unit(benchmark::kMillisecond);
+
+// Keeps the window's query stamp and leaves the dispatcher and the busy
+// dialog alone.
+struct BenchServices : ZVLogServices {
+    void saveKeyAttr(const QString&, const QString&) override {}
+    bool hasClient() override { return true; }
+    void queryFilePrice(const QString& ts, const QString&, const QString&) override { stamp = ts; }
+    int startBusy(const QString&, const QString&) override { return 1; }
+    void endBusy() override {}
+    QString stamp;
+};
+
+// The table rebuild with date, styles and operators: every turn of the
+// event loop until the table is filled, the longest one reported.
+void BM_StatisticsTableRebuild(benchmark::State& state)
+{
+    BenchServices services;
+    ZVLogServices::install(&services);
+    DKLogPriceTable w;
+    w.loadFilePriceResult(month().prices.keys(), month().prices);
+    w.loadFilePriceCfg(QString(), QString(), true, true, true, QString(), QString());
+    w.findChild<QAbstractButton*>(QStringLiteral("btnMultiQuery"))->click();
+    w.queryFileProcessInfo(services.stamp, month().rows);
+    double longest = 0;
+    int turns = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        w.refreshFilePriceTable(); // the layout and the first slice
+        longest = std::max(longest, t.nsecsElapsed() / 1e6);
+        ++turns;
+        while (w.statisticsFilling()) {
+            t.restart();
+            QCoreApplication::processEvents();
+            longest = std::max(longest, t.nsecsElapsed() / 1e6);
+            ++turns;
+        }
+    }
+    state.counters["rows"] = w.statistics().rows;
+    state.counters["longest_turn_ms"] = longest;
+    state.counters["turns"] = double(turns) / state.iterations();
+    ZVLogServices::install(nullptr);
+}
+BENCHMARK(BM_StatisticsTableRebuild)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -142,6 +276,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     zvBenchStartRuntime(argc, argv);
     const int code = zvBenchRun(&argc, argv);
+    QDealCenter::instance()->shutdown();
     zvapi_fini();
     return code;
 }
