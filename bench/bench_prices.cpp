@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include <sys/resource.h>
+
 #include "dklogpricetable.h"
 #include "dklogrecords.h"
 #include "dklogstatistic.h"
@@ -49,6 +51,16 @@ QList<zv_abnormal_info> faultRecords(int n)
     return out;
 }
 
+// Minor page faults of this thread so far: on a loaded virtual machine
+// each costs tens of microseconds, so a turn that touches fresh memory can
+// be slow for reasons that are not the code's.
+long threadPageFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_minflt;
+}
+
 qint64 threadCpuNs()
 {
     timespec ts{};
@@ -56,39 +68,62 @@ qint64 threadCpuNs()
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-// Fills the rows and runs the event loop until they are in; reports the
-// longest turn of the GUI thread, by the wall clock and by the thread's own
-// processor time (which a loaded machine does not stretch), and the whole
-// time.
-void fillTurnByTurn(benchmark::State& state, int columns, const std::function<DKLogRows()>& rows)
-{
+// The longest turn of the GUI thread among those measured, by the wall
+// clock and by the thread's own processor time (which a loaded machine
+// does not stretch), with the page faults of the longest one.
+struct TurnClock {
     qint64 worstNs = 0;
     qint64 worstCpuNs = 0;
+    long worstFaults = 0;
     qint64 turns = 0;
+
+    template <typename Body>
+    void turn(Body&& body)
+    {
+        QElapsedTimer wall;
+        wall.start();
+        const qint64 cpu = threadCpuNs();
+        const long faults = threadPageFaults();
+        body();
+        worstCpuNs = std::max(worstCpuNs, threadCpuNs() - cpu);
+        if (wall.nsecsElapsed() > worstNs) {
+            worstNs = wall.nsecsElapsed();
+            worstFaults = threadPageFaults() - faults;
+        }
+        ++turns;
+    }
+
+    void report(benchmark::State& state) const
+    {
+        state.counters["worst_turn_ms"] = double(worstNs) / 1e6;
+        state.counters["worst_turn_cpu_ms"] = double(worstCpuNs) / 1e6;
+        state.counters["worst_turn_faults"] = double(worstFaults);
+        state.counters["turns"] = double(turns) / double(state.iterations());
+    }
+};
+
+// Empties the table of the previous round and fills the rows again, as a
+// new query or a redraw does, and runs the event loop until they are in,
+// the call that starts it counting as one turn. The first round starts
+// from an empty table.
+void fillTurnByTurn(benchmark::State& state, int columns, const std::function<DKLogRows()>& rows)
+{
+    TurnClock clock;
+    QTableWidget table(0, columns);
+    DKLogTableFiller filler;
     for (auto _ : state) {
         state.PauseTiming();
-        QTableWidget table(0, columns);
-        DKLogTableFiller filler;
         DKLogRows batch = rows();
         state.ResumeTiming();
-        filler.append(&table, std::move(batch));
-        while (filler.pending()) {
-            QElapsedTimer turn;
-            turn.start();
-            const qint64 cpu = threadCpuNs();
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            worstCpuNs = std::max(worstCpuNs, threadCpuNs() - cpu);
-            worstNs = std::max(worstNs, turn.nsecsElapsed());
-            ++turns;
-        }
+        clock.turn([&] {
+            filler.clear(&table);
+            filler.append(&table, std::move(batch));
+        });
+        while (filler.pending())
+            clock.turn([] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
         benchmark::DoNotOptimize(table.rowCount());
-        state.PauseTiming();
-        table.setRowCount(0); // the clearing is not the fill
-        state.ResumeTiming();
     }
-    state.counters["worst_turn_ms"] = double(worstNs) / 1e6;
-    state.counters["worst_turn_cpu_ms"] = double(worstCpuNs) / 1e6;
-    state.counters["turns"] = double(turns) / double(state.iterations());
+    clock.report(state);
 }
 
 void BM_LogRowsBuild100k(benchmark::State& state)
@@ -235,8 +270,10 @@ struct BenchServices : ZVLogServices {
     QString stamp;
 };
 
-// The table rebuild with date, styles and operators: every turn of the
-// event loop until the table is filled, the longest one reported.
+// The table rebuild with date, styles and operators, each round replacing
+// the previous round's full table: every turn of the event loop until the
+// table is filled (the rebuild's own call counting as one), the longest
+// one reported. While the worker lays out, the loop polls.
 void BM_StatisticsTableRebuild(benchmark::State& state)
 {
     BenchServices services;
@@ -246,24 +283,16 @@ void BM_StatisticsTableRebuild(benchmark::State& state)
     w.loadFilePriceCfg(QString(), QString(), true, true, true, QString(), QString());
     w.findChild<QAbstractButton*>(QStringLiteral("btnMultiQuery"))->click();
     w.queryFileProcessInfo(services.stamp, month().rows);
-    double longest = 0;
-    int turns = 0;
+    while (w.statisticsFilling())
+        QCoreApplication::processEvents();
+    TurnClock clock;
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        w.refreshFilePriceTable(); // the layout and the first slice
-        longest = std::max(longest, t.nsecsElapsed() / 1e6);
-        ++turns;
-        while (w.statisticsFilling()) {
-            t.restart();
-            QCoreApplication::processEvents();
-            longest = std::max(longest, t.nsecsElapsed() / 1e6);
-            ++turns;
-        }
+        clock.turn([&] { w.refreshFilePriceTable(); });
+        while (w.statisticsFilling())
+            clock.turn([] { QCoreApplication::processEvents(); });
     }
     state.counters["rows"] = w.statistics().rows;
-    state.counters["longest_turn_ms"] = longest;
-    state.counters["turns"] = double(turns) / state.iterations();
+    clock.report(state);
     ZVLogServices::install(nullptr);
 }
 BENCHMARK(BM_StatisticsTableRebuild)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 
+#include "dklogtablefiller.h"
 #include "qdealcenter.h"
 #include "qtablenofocusdelegate.h"
 #include "utils.h"
@@ -33,6 +34,9 @@ namespace {
 
 // Time the statistics fill may take in one turn of the event loop.
 constexpr qint64 kFillBudgetMs = 20;
+// Production records above this count are laid out on a worker: a month
+// of 100 000 takes the GUI thread longer than a turn may.
+constexpr int kWorkerLayoutRecords = 20000;
 constexpr const char* kFilter = "EXCEL(*.xlsx *.xls)";
 
 QTableWidgetItem* setCenteredItem(QTableWidget* table, int row, int column, const QString& text)
@@ -166,10 +170,8 @@ void DKLogPriceTable::resetTable()
     cfgLoaded = false;
     mapFilePrice.clear();
     clearTable(ui->tableWidget_priceTable);
-    clearTable(ui->tableWidget_filePriceTable);
-    m_stats = ZVPriceStats();
-    m_fillRow = m_fillSpan = 0;
-    ++m_fillGeneration;
+    m_statsInput = StatsInput();
+    startStatistics();
     endBusy();
 }
 
@@ -631,11 +633,6 @@ void DKLogPriceTable::rebuildStatistics(QCheckBox* clicked)
             sv->saveKeyAttr(keyOf(back), QStringLiteral("1"));
     }
 
-    QTableWidget* t = ui->tableWidget_filePriceTable;
-    clearTable(t);
-    t->clearSpans();
-    ++m_fillGeneration;
-
     const QString fileText = ui->checkBox_file->text();
     const QString opText = ui->checkBox_operator->text();
     QStringList levels;
@@ -679,13 +676,9 @@ void DKLogPriceTable::rebuildStatistics(QCheckBox* clicked)
     for (const QString& level : taken)
         headers << level << tr("件数") << tr("价格");
     headers << QObject::tr("总计");
-    t->setColumnCount(headers.size());
-    t->setHorizontalHeaderLabels(headers);
     m_headers = headers;
     m_statsByDate = byDate;
-    m_stats = ZVPriceStats();
-    m_stats.columns = headers.size();
-    m_fillRow = m_fillSpan = 0;
+    m_statsInput = StatsInput();
 
     ZVPriceLevels order;
     if (taken == QStringList{fileText})
@@ -697,7 +690,7 @@ void DKLogPriceTable::rebuildStatistics(QCheckBox* clicked)
     else if (taken == QStringList{opText, fileText})
         order = ZVPriceLevels::OperatorThenStyle;
     else
-        return;
+        return startStatistics();
 
     ZVPriceFilter filter;
     filter.text = ui->lineEdit->text();
@@ -709,22 +702,68 @@ void DKLogPriceTable::rebuildStatistics(QCheckBox* clicked)
             filter.level = ZVPriceFilter::Operator;
     }
 
-    m_stats = zvPriceStats(processRecords, mapFilePrice, byDate, order, filter);
-    std::stable_sort(m_stats.spans.begin(), m_stats.spans.end(),
-                     [](const ZVPriceSpan& a, const ZVPriceSpan& b) { return a.row < b.row; });
-    t->setRowCount(m_stats.rows);
-    fillStatistics(m_fillGeneration);
+    m_statsInput.valid = true;
+    m_statsInput.records = processRecords;
+    m_statsInput.prices = mapFilePrice;
+    m_statsInput.byDate = byDate;
+    m_statsInput.levels = order;
+    m_statsInput.filter = filter;
+    startStatistics();
 }
 
-// Writes rows until the turn's time is used up, then continues on the next
-// turn; a newer rebuild (or a reset) drops the rest.
-void DKLogPriceTable::fillStatistics(int generation)
+ZVPriceStats DKLogPriceTable::layOut(const StatsInput& input)
+{
+    ZVPriceStats stats = zvPriceStats(input.records, input.prices, input.byDate, input.levels, input.filter);
+    std::stable_sort(stats.spans.begin(), stats.spans.end(),
+                     [](const ZVPriceSpan& a, const ZVPriceSpan& b) { return a.row < b.row; });
+    return stats;
+}
+
+// The table goes from its old rows to the new statistics in steps, none
+// longer than a turn may be: the old rows are removed (in slices when
+// there are many), the headers set, the layout made (on a worker when the
+// records are many) and the rows written in slices. A newer rebuild or a
+// reset drops what is left of an older one.
+void DKLogPriceTable::startStatistics()
+{
+    QTableWidget* t = ui->tableWidget_filePriceTable;
+    ++m_fillGeneration;
+    m_stats = ZVPriceStats();
+    m_stats.columns = m_headers.size();
+    m_fillRow = m_fillSpan = 0;
+    m_layoutPending = false;
+    m_statsClearing = true;
+    t->clearSpans();
+    stepStatistics(m_fillGeneration);
+}
+
+void DKLogPriceTable::stepStatistics(int generation)
 {
     if (generation != m_fillGeneration)
         return;
     QTableWidget* t = ui->tableWidget_filePriceTable;
     QElapsedTimer clock;
     clock.start();
+    const qint64 deadlineNs = kFillBudgetMs * 1000000;
+    if (m_statsClearing) {
+        const bool atOnce = DKLogTableFiller::clearsAtOnce(t);
+        if (!DKLogTableFiller::removeRows(t, atOnce ? -1 : deadlineNs, &clock)) {
+            QTimer::singleShot(0, this, [this, generation] { stepStatistics(generation); });
+            return;
+        }
+        m_statsClearing = false;
+        t->setColumnCount(m_headers.size());
+        t->setHorizontalHeaderLabels(m_headers);
+        if (!m_statsInput.valid)
+            return;
+        if (m_statsInput.records.size() > kWorkerLayoutRecords) {
+            layOutStatistics(generation);
+            return;
+        }
+        m_stats = layOut(m_statsInput);
+        t->setRowCount(m_stats.rows);
+    }
+
     const bool wasEnabled = t->updatesEnabled();
     t->setUpdatesEnabled(false);
     while (m_fillRow < m_stats.rows) {
@@ -741,12 +780,29 @@ void DKLogPriceTable::fillStatistics(int generation)
             const ZVPriceSpan& s = m_stats.spans.at(m_fillSpan++);
             t->setSpan(s.row, s.column, s.rowSpan, 1);
         }
-        if ((r & 63) == 63 && clock.elapsed() >= kFillBudgetMs)
+        if ((r & 63) == 63 && clock.nsecsElapsed() >= deadlineNs)
             break;
     }
     t->setUpdatesEnabled(wasEnabled);
     if (m_fillRow < m_stats.rows)
-        QTimer::singleShot(0, this, [this, generation] { fillStatistics(generation); });
+        QTimer::singleShot(0, this, [this, generation] { stepStatistics(generation); });
+}
+
+void DKLogPriceTable::layOutStatistics(int generation)
+{
+    m_layoutPending = true;
+    auto* watcher = new QFutureWatcher<ZVPriceStats>(this);
+    connect(watcher, &QFutureWatcher<ZVPriceStats>::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        if (generation != m_fillGeneration)
+            return;
+        m_layoutPending = false;
+        m_stats = watcher->result();
+        ui->tableWidget_filePriceTable->setRowCount(m_stats.rows);
+        stepStatistics(generation);
+    });
+    const StatsInput input = m_statsInput;
+    watcher->setFuture(QtConcurrent::run([input] { return layOut(input); }));
 }
 
 void DKLogPriceTable::on_btnExport_clicked()
@@ -758,8 +814,11 @@ void DKLogPriceTable::on_btnExport_clicked()
     if (path.isEmpty())
         return;
     // The snapshot is the laid-out statistics, complete even while the
-    // table is still being filled.
-    const ZVPriceStats stats = m_stats;
+    // table is still being filled; while they are still being laid out, the
+    // worker lays them out from the same input first.
+    const ZVPriceStats laidOut = m_stats;
+    const bool pending = m_statsClearing || m_layoutPending;
+    const StatsInput input = pending ? m_statsInput : StatsInput();
     const QStringList headers = m_headers;
     const bool byDate = m_statsByDate;
     auto* watcher = new QFutureWatcher<bool>(this);
@@ -778,6 +837,9 @@ void DKLogPriceTable::on_btnExport_clicked()
         askOpenExported(path);
     });
     watcher->setFuture(QtConcurrent::run(
-        [name, headers, stats, byDate, path] { return zvExportPriceStats(name, headers, stats, byDate, path); }));
+        [name, headers, laidOut, input, byDate, path] {
+            const ZVPriceStats stats = input.valid ? layOut(input) : laidOut;
+            return zvExportPriceStats(name, headers, stats, byDate, path);
+        }));
     startBusy(QStringLiteral("提示"), QStringLiteral("正在导出……"));
 }

@@ -38,10 +38,11 @@ public:
 
     const QMap<QString, double>& prices() const { return mapFilePrice; }
     QDialog* priceEditDialog() { return &priceDialog; }
-    // The statistics as last laid out, and whether the table is still
-    // being filled with them.
+    // The statistics as last laid out, and whether the table is still on
+    // its way to them (old rows going, the layout on a worker, rows going
+    // in).
     const ZVPriceStats& statistics() const { return m_stats; }
-    bool statisticsFilling() const { return m_fillRow < m_stats.rows; }
+    bool statisticsFilling() const { return m_statsClearing || m_layoutPending || m_fillRow < m_stats.rows; }
 
 public slots:
     void loadFilePriceResult(const QStringList& files, const QMap<QString, double>& mapFilePrice);
@@ -73,7 +74,9 @@ private:
     void endBusy();
     void fillPriceTable(const QStringList& files);
     void rebuildStatistics(QCheckBox* clicked);
-    void fillStatistics(int generation);
+    void startStatistics();
+    void stepStatistics(int generation);
+    void layOutStatistics(int generation);
     void showResult(const QString& pattern, bool result, const QString& note = QString());
     void importRead(const ZVPriceImport& read);
     QString priceDialogText(const char* objectName) const;
@@ -88,9 +91,24 @@ private:
     QVector<ZVPriceRecord> processRecords;
     QString timeStamp;
 
+    // What the statistics are laid out from: implicitly shared copies, so
+    // a worker can read them while the window goes on.
+    struct StatsInput {
+        bool valid = false;
+        QVector<ZVPriceRecord> records;
+        QMap<QString, double> prices;
+        bool byDate = false;
+        ZVPriceLevels levels = ZVPriceLevels::Style;
+        ZVPriceFilter filter;
+    };
+    static ZVPriceStats layOut(const StatsInput& input);
+
     ZVPriceStats m_stats;
+    StatsInput m_statsInput;
     QStringList m_headers;
     bool m_statsByDate = false;
+    bool m_statsClearing = false;
+    bool m_layoutPending = false;
     int m_fillRow = 0;
     int m_fillSpan = 0;
     int m_fillGeneration = 0;

@@ -385,13 +385,8 @@ void DKLogTable::clearTables()
     m_summaryTimer->stop();
     ++m_layoutGeneration;
     m_layoutPending = false;
-    for (int i = 0; i < ui->tabWidget->count(); ++i) {
-        if (QTableWidget* table = tableOf(i)) {
-            table->clearSpans();
-            table->setRowCount(0);
-            table->clearContents();
-        }
-    }
+    for (int i = 0; i < ui->tabWidget->count(); ++i)
+        m_filler->clear(tableOf(i));
     if (m_busy) {
         m_busy = false;
         ZVLogServices::current()->endBusy();
@@ -500,10 +495,7 @@ void DKLogTable::drawSummary(int basis, std::function<void()> onDone)
     QTableWidget* table = ui->table_statistc;
     ++m_layoutGeneration;
     m_layoutPending = false;
-    m_filler->drop(table);
-    table->clearSpans();
-    table->setRowCount(0);
-    table->clearContents();
+    m_filler->clear(table);
     const MapMainItem* tree = m_trees.forBasis(basis);
     if (!tree || m_trees.machineFirst.isEmpty()) {
         if (onDone)

@@ -39,6 +39,15 @@ QTableWidgetItem* DKLogTableFiller::makeItem(const QString& text, bool ip, const
     return item;
 }
 
+namespace {
+
+// Tables of more cells than this are emptied in slices.
+constexpr qint64 kClearAtOnceCells = 200000;
+// Cells removed between two looks at the clock.
+constexpr int kClearChunkCells = 16384;
+
+} // namespace
+
 void DKLogTableFiller::append(QTableWidget* table, DKLogRows rows, std::function<void()> onDone)
 {
     if (!table)
@@ -48,8 +57,29 @@ void DKLogTableFiller::append(QTableWidget* table, DKLogRows rows, std::function
     batch.rows = std::move(rows);
     batch.onDone = std::move(onDone);
     if (batch.rows.rows.size() <= m_threshold && !pending(table)) {
-        fill(batch, -1, nullptr);
+        work(batch, -1, nullptr);
         finish(batch);
+        return;
+    }
+    m_queue.enqueue(std::move(batch));
+    m_timer->start();
+}
+
+void DKLogTableFiller::clear(QTableWidget* table)
+{
+    if (!table)
+        return;
+    // A clear makes everything still queued for the table moot.
+    for (int i = m_queue.size() - 1; i >= 0; --i)
+        if (m_queue.at(i).table == table || !m_queue.at(i).table)
+            m_queue.removeAt(i);
+    Batch batch;
+    batch.table = table;
+    batch.clearing = true;
+    if (clearsAtOnce(table)) {
+        work(batch, -1, nullptr);
+        if (m_queue.isEmpty())
+            m_timer->stop();
         return;
     }
     m_queue.enqueue(std::move(batch));
@@ -66,17 +96,23 @@ bool DKLogTableFiller::pending(const QTableWidget* table) const
     return false;
 }
 
+// A pending clear stays: dropping rows must not leave a table half emptied.
 void DKLogTableFiller::drop(const QTableWidget* table)
 {
-    for (int i = m_queue.size() - 1; i >= 0; --i)
-        if (m_queue.at(i).table == table || !m_queue.at(i).table)
+    for (int i = m_queue.size() - 1; i >= 0; --i) {
+        const Batch& b = m_queue.at(i);
+        if (!b.table || (b.table == table && !b.clearing))
             m_queue.removeAt(i);
+    }
 }
 
 void DKLogTableFiller::dropAll()
 {
-    m_queue.clear();
-    m_timer->stop();
+    for (int i = m_queue.size() - 1; i >= 0; --i)
+        if (!m_queue.at(i).clearing || !m_queue.at(i).table)
+            m_queue.removeAt(i);
+    if (m_queue.isEmpty())
+        m_timer->stop();
 }
 
 void DKLogTableFiller::flush(const QTableWidget* table)
@@ -88,32 +124,41 @@ void DKLogTableFiller::flush(const QTableWidget* table)
             continue;
         }
         Batch batch = m_queue.takeAt(i);
-        fill(batch, -1, nullptr);
+        work(batch, -1, nullptr);
         finish(batch);
     }
     if (m_queue.isEmpty())
         emit drained();
 }
 
+bool DKLogTableFiller::work(Batch& batch, qint64 deadlineNs, const QElapsedTimer* clock)
+{
+    if (!batch.table)
+        return true;
+    if (batch.clearing)
+        return empty(batch, deadlineNs, clock);
+    return fill(batch, deadlineNs, clock) && resize(batch, deadlineNs, clock);
+}
+
 bool DKLogTableFiller::fill(Batch& batch, qint64 deadlineNs, const QElapsedTimer* clock)
 {
     QTableWidget* table = batch.table;
-    if (!table)
-        return true;
     const int total = batch.rows.rows.size();
     if (!batch.started) {
         batch.started = true;
         batch.firstRow = table->rowCount();
+        // All rows at once: growing the table chunk by chunk reallocates
+        // its cell vector again and again, and one of those costs more
+        // than a turn at 100 000 rows.
+        table->setRowCount(batch.firstRow + total);
     }
-    // Rows go in in chunks: the row count grows once per chunk, the view
-    // hears of the chunk's cells once (not once per cell), and the clock is
-    // read between chunks.
+    // Items go in in chunks: the view hears of the chunk's cells once (not
+    // once per cell), and the clock is read between chunks.
     constexpr int kChunk = 64;
     QAbstractItemModel* model = table->model();
     while (batch.next < total) {
         const int end = deadlineNs < 0 ? total : qMin(total, batch.next + kChunk);
         const int base = batch.firstRow;
-        table->setRowCount(base + end);
         {
             const QSignalBlocker quiet(model);
             for (int r = batch.next; r < end; ++r) {
@@ -142,10 +187,49 @@ bool DKLogTableFiller::fill(Batch& batch, qint64 deadlineNs, const QElapsedTimer
     return batch.next >= total;
 }
 
+// Column by column: sizing one column to its contents measures up to a
+// thousand of its cells, and all of them in one go can outlast a turn.
+bool DKLogTableFiller::resize(Batch& batch, qint64 deadlineNs, const QElapsedTimer* clock)
+{
+    QTableWidget* table = batch.table;
+    while (batch.nextResize < table->columnCount()) {
+        if (clock && clock->nsecsElapsed() >= deadlineNs)
+            return false;
+        table->resizeColumnToContents(batch.nextResize++);
+    }
+    return true;
+}
+
+bool DKLogTableFiller::clearsAtOnce(const QTableWidget* table)
+{
+    return qint64(table->rowCount()) * table->columnCount() <= kClearAtOnceCells;
+}
+
+// Rows go from the end, where removing them moves nothing else.
+bool DKLogTableFiller::removeRows(QTableWidget* table, qint64 deadlineNs, const QElapsedTimer* clock)
+{
+    const int chunk = qMax(1, kClearChunkCells / qMax(1, table->columnCount()));
+    QAbstractItemModel* model = table->model();
+    while (table->rowCount() > 0) {
+        const int n = deadlineNs < 0 ? table->rowCount() : qMin(chunk, table->rowCount());
+        model->removeRows(table->rowCount() - n, n);
+        if (clock && clock->nsecsElapsed() >= deadlineNs)
+            break;
+    }
+    return table->rowCount() == 0;
+}
+
+bool DKLogTableFiller::empty(Batch& batch, qint64 deadlineNs, const QElapsedTimer* clock)
+{
+    if (!batch.started) {
+        batch.started = true;
+        batch.table->clearSpans();
+    }
+    return removeRows(batch.table, deadlineNs, clock);
+}
+
 void DKLogTableFiller::finish(Batch& batch)
 {
-    if (batch.table)
-        batch.table->resizeColumnsToContents();
     if (batch.onDone)
         batch.onDone();
 }
@@ -156,13 +240,8 @@ void DKLogTableFiller::runSlice()
     clock.start();
     const qint64 deadline = qint64(m_budget) * 1000000;
     while (!m_queue.isEmpty()) {
-        Batch& batch = m_queue.head();
-        // The resize to contents of a batch whose rows are all in gets a
-        // turn of its own.
-        if (batch.next < batch.rows.rows.size() || !batch.started) {
-            if (!fill(batch, deadline, &clock) || clock.nsecsElapsed() >= deadline)
-                break;
-        }
+        if (!work(m_queue.head(), deadline, &clock))
+            break;
         Batch done = m_queue.dequeue();
         finish(done);
         if (clock.nsecsElapsed() >= deadline)

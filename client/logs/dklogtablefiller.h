@@ -1,10 +1,12 @@
 // DKLogTableFiller: puts drawn rows into the production log page's table
-// widgets. A small batch goes in at once; a large one (or any batch while
-// the table still waits for rows) goes in slices of at most a time budget
-// per turn of the GUI thread's event loop, so 100 000 rows never freeze the
-// page. Each batch ends with its spans and one resize of the columns to
-// their contents. Dropping a table's pending rows (a new query, clearing)
-// leaves what is already shown. GUI thread only.
+// widgets and empties them again. A small batch goes in at once; a large
+// one (or any batch while the table still has work pending) goes in slices
+// of at most a time budget per turn of the GUI thread's event loop, so
+// 100 000 rows never freeze the page. Each batch ends with its spans and a
+// resize of the columns to their contents, a few columns per turn. Emptying
+// a large table removes its rows in slices too: deleting 100 000 rows of
+// items at once takes longer than a turn may. Dropping a table's pending
+// rows (a new query) leaves what is already shown. GUI thread only.
 #ifndef DKLOGTABLEFILLER_H
 #define DKLOGTABLEFILLER_H
 
@@ -45,11 +47,22 @@ public:
     // Appends the rows after the table's last row; spans count rows from
     // the batch's first. onDone runs after the batch's last row.
     void append(QTableWidget* table, DKLogRows rows, std::function<void()> onDone = {});
+    // Drops the table's pending rows and empties it (rows, items, spans;
+    // the headers stay): at once when it is small, else in slices ahead of
+    // anything appended later.
+    void clear(QTableWidget* table);
     bool pending(const QTableWidget* table = nullptr) const;
     void drop(const QTableWidget* table);
     void dropAll();
     // Fills what is pending now (before a sort or an export).
     void flush(const QTableWidget* table);
+
+    // Whether clear() empties the table at once.
+    static bool clearsAtOnce(const QTableWidget* table);
+    // Removes the table's rows from the end until none are left or the
+    // clock passes the deadline (a negative one: none); true when empty.
+    // Spans are the caller's.
+    static bool removeRows(QTableWidget* table, qint64 deadlineNs = -1, const class QElapsedTimer* clock = nullptr);
 
     // One cell as every log table writes it: centred text.
     static QTableWidgetItem* makeItem(const QString& text, bool ip, const QColor& fill);
@@ -61,17 +74,22 @@ signals:
 private:
     struct Batch {
         QPointer<QTableWidget> table;
+        bool clearing = false; // empties the table instead of filling it
         DKLogRows rows;
         int next = 0;     // first row not yet put in
         int firstRow = 0; // the table row of the batch's first row
         int nextSpan = 0;
+        int nextResize = 0; // first column not yet resized to its contents
         bool started = false;
         std::function<void()> onDone;
     };
 
-    // Puts rows of the batch in until it is done or the deadline passes;
-    // true when done.
+    // Does the batch's work until it is done or the deadline passes (no
+    // deadline: all of it); true when done.
     static bool fill(Batch& batch, qint64 deadlineNs, const class QElapsedTimer* clock);
+    static bool empty(Batch& batch, qint64 deadlineNs, const class QElapsedTimer* clock);
+    static bool resize(Batch& batch, qint64 deadlineNs, const class QElapsedTimer* clock);
+    static bool work(Batch& batch, qint64 deadlineNs, const class QElapsedTimer* clock);
     static void finish(Batch& batch);
     void runSlice();
 

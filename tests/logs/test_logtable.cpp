@@ -814,7 +814,7 @@ TEST_F(LogTable, LargeAnswersFillInSlicesThatANewQueryDrops)
     QTableWidget* table = page.tableOf(3);
     page.queryAbnormalLogResult(page.queryTimestamp, records);
     EXPECT_TRUE(page.fillPending());
-    EXPECT_LT(table->rowCount(), 30000);
+    EXPECT_EQ(table->item(29999, 1), nullptr);
     QSignalSpy drained(page.filler(), &DKLogTableFiller::drained);
     ASSERT_TRUE(drained.wait(60000));
     EXPECT_FALSE(page.fillPending());
@@ -822,13 +822,20 @@ TEST_F(LogTable, LargeAnswersFillInSlicesThatANewQueryDrops)
     EXPECT_EQ(table->item(29999, 1)->text(), QStringLiteral("M29999"));
     EXPECT_EQ(table->item(29999, 6)->text(), DKLogRecords::durationText(29999));
 
-    // A new query drops what has not gone in yet.
+    // A new query drops what has not gone in yet; the table, too large to
+    // empty in one turn, empties over a few, and the new answer goes in
+    // behind that.
     page.queryAbnormalLogResult(page.queryTimestamp, records);
     ASSERT_TRUE(page.fillPending());
     page.queryLogs({"u1"});
+    page.queryAbnormalLogResult(page.queryTimestamp, records.mid(0, 3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page.fillPending(); }, 60000));
+    ASSERT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(table->item(2, 1)->text(), QStringLiteral("M2"));
+    // Small answers into a small table go in at once, behind nothing.
+    page.queryLogs({"u1"});
     EXPECT_FALSE(page.fillPending());
     EXPECT_EQ(table->rowCount(), 0);
-    // Small answers still go in at once, behind nothing.
     page.queryAbnormalLogResult(page.queryTimestamp, records.mid(0, 3));
     EXPECT_EQ(table->rowCount(), 3);
 }
