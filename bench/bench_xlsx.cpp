@@ -196,7 +196,7 @@ void BM_ReadBack(benchmark::State& state)
     }
     for (auto _ : state) {
         ZVSpreadsheet book;
-        if (!book.open(file)) {
+        if (!book.open(file, ZVSpreadsheet::Limits{qint64(256) << 20, qint64(1) << 30, 2000000})) { // 1.3M cells
             state.SkipWithError("open failed");
             return;
         }
