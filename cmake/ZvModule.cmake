@@ -23,7 +23,7 @@ function(zv_add_ui_module name)
   target_compile_definitions(${internal} PUBLIC ZV_MODULE_NAMESPACE=${M_NAMESPACE} PRIVATE ${M_EXPORT_DEFINE})
   target_link_libraries(${internal} PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets ${M_LIBS})
   # Qt-heavy sources: one precompiled header keeps small machines fast.
-  target_precompile_headers(${internal} PRIVATE <QtWidgets/QWidget> <QtGui/QPainter> <QtCore/QVariant>)
+  zv_shared_pch(${internal} MODULE)
 
   add_library(${name} SHARED ${M_FACADE} $<TARGET_OBJECTS:${internal}>)
   set_target_properties(${name} PROPERTIES
