@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 #include "admin_testing.h"
 #include "dkgroupmanagementdlg.h"
 #include "dkswitchbtn.h"
+#include "dkuibridge.h"
 #include "group_testing.h"
 #include "groupmanagementeditdlg.h"
 #include "lanpeer.h"
@@ -492,7 +494,19 @@ TEST_F(GroupAdminTest, RightsSwitchesBuildOnTheRowSoQuickClicksAllCount)
     ASSERT_TRUE(waitUntil([&] { return peerRights(peer(), QStringLiteral("wangfang")) == 0xC4; }));
     EXPECT_EQ(rightsOfRow(dlg.get(), users, wang), (QList<bool>{true, false, false, false, true, true, false}));
 
-    // A refused switch goes back to what the server keeps.
+    // A refused switch goes back to what the server keeps. The dispatcher
+    // shows its own failure box through the UI bridge (the shell's Utils in
+    // the program), so the test records that bridge's messages here.
+    struct RecordingBridge : DKUiBridge {
+        QStringList* texts = nullptr;
+        void messageBoxAndResult(const QString&, const QString& content, const QString&) override
+        {
+            texts->append(content);
+        }
+    } bridge;
+    bridge.texts = &seam.texts;
+    DKUiBridge::install(&bridge);
+    const auto uninstall = qScopeGuard([] { DKUiBridge::install(nullptr); });
     peer()->refuseNext(0x0018);
     dlg->on_tableWidget_user_cellClicked(wang, 11);
     EXPECT_TRUE(rightsOfRow(dlg.get(), users, wang).at(6));
