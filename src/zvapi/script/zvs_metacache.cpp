@@ -44,11 +44,9 @@ void Member::assign(ObjectWrapper&, const ValueBase&)
     throw String("Member: Can not assign a value to the `%' member of the Object.").arg(get_type_name());
 }
 
-// Class members never change: every lookup of one in a State may give the
-// same block instead of a new one for the collector.
 void Member::access(ObjectWrapper&, ValueStack& ret)
 {
-    ret.push_shared(this);
+    ret.push(this);
 }
 
 Value Member::access(ObjectWrapper& w)
@@ -63,7 +61,7 @@ void Member::assign(GadgetWrapper&, const ValueBase&)
 
 void Member::access(GadgetWrapper&, ValueStack& ret)
 {
-    ret.push_shared(this);
+    ret.push(this);
 }
 
 Value Member::access(GadgetWrapper& w)
