@@ -327,6 +327,22 @@ TEST_F(BridgeTest, MemberTablesAreBuiltOnceAndWalkedUp)
     EXPECT_EQ(zvs::MetaCache::get_meta(qt_getQtMetaObject()).get_enum_value("Expanding"), -1);
 }
 
+TEST_F(BridgeTest, MemberLookupsShareOneBlockThatCollectionReleases)
+{
+    // One block per member and State: repeated lookups give the same value,
+    // and once scripts drop it the collector may take it; the next lookup
+    // builds a fresh one that still calls.
+    EXPECT_EQ(run("return rawequal(calc.sum, calc.sum)").value(0).to_boolean(), true);
+    EXPECT_EQ(run("return rawequal(calc.sum, calc.pick)").value(0).to_boolean(), false);
+    EXPECT_EQ(num("local f = calc.sum; f = nil; collectgarbage(); collectgarbage(); return calc:sum(20, 22)"), 42);
+    // A second State has blocks of its own.
+    zvs::State other;
+    other.open_libs(zvs::AllLibs);
+    other.set_global("calc", zvs::Value(&other, static_cast<QObject*>(calc)));
+    EXPECT_EQ(other.exec_statements("return calc:sum(1, 2)").value(0).to_number(), 3);
+    EXPECT_EQ(num("return calc:sum(3, 4)"), 7);
+}
+
 TEST_F(BridgeTest, GadgetMethodsAndProperties)
 {
     Point3* p = new Point3;

@@ -44,9 +44,11 @@ void Member::assign(ObjectWrapper&, const ValueBase&)
     throw String("Member: Can not assign a value to the `%' member of the Object.").arg(get_type_name());
 }
 
+// Class members never change: every lookup of one in a State may give the
+// same block instead of a new one for the collector.
 void Member::access(ObjectWrapper&, ValueStack& ret)
 {
-    ret.push(this);
+    ret.push_shared(this);
 }
 
 Value Member::access(ObjectWrapper& w)
@@ -61,7 +63,7 @@ void Member::assign(GadgetWrapper&, const ValueBase&)
 
 void Member::access(GadgetWrapper&, ValueStack& ret)
 {
-    ret.push(this);
+    ret.push_shared(this);
 }
 
 Value Member::access(GadgetWrapper& w)

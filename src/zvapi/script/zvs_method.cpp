@@ -69,21 +69,24 @@ ValueBase::List Method::meta_call(State* st, ValueBase** args, int n)
     if (n <= 0)
         throw String("Method: Can't call method without object. (use ':' instead of '.')");
 
+    // Signatures are made only for the messages: a call costs no string.
     const Index* chosen = nullptr;
-    QByteArray sig;
+    const Index* tried = nullptr;
     for (int k = -1; k < _indexes.size() && !chosen; k++) {
         const Index& cand = k < 0 ? _primary : _indexes.at(k);
+        tried = &cand;
         const QMetaMethod m = _mo->method(cand.index);
-        sig = m.methodSignature();
         if (m.methodType() != QMetaMethod::Slot && m.methodType() != QMetaMethod::Method)
-            throw String("Method: The QMetaMethod `%' is not callable.").arg(sig);
+            throw String("Method: The QMetaMethod `%' is not callable.").arg(m.methodSignature());
         if (cand.count + 1 == n)
             chosen = &cand;
     }
     if (!chosen)
-        throw String("Method: Wrong number of arguments for the `%' QMetaMethod.").arg(sig);
+        throw String("Method: Wrong number of arguments for the `%' QMetaMethod.")
+            .arg(_mo->method(tried->index).methodSignature());
+    const auto sig = [&] { return _mo->method(chosen->index).methodSignature(); };
     if (chosen->count >= ZVS_METHOD_TYPES)
-        throw String("Method: The `%' method has more than ten parameters and can not be called.").arg(sig);
+        throw String("Method: The `%' method has more than ten parameters and can not be called.").arg(sig());
 
     CallStorage storage;
     void* argv[ZVS_METHOD_TYPES] = {};
@@ -101,7 +104,7 @@ ValueBase::List Method::meta_call(State* st, ValueBase** args, int n)
     if (_mo->inherits(&Gadget::staticMetaObject)) {
         Gadget* gad = args[0]->to_userdata_cast<GadgetWrapper>()->get_source();
         if (!gad->metaObject()->inherits(_mo))
-            throw String("Method: The object is no `%' and can not run the `%' method.").arg(_mo->className()).arg(sig);
+            throw String("Method: The object is no `%' and can not run the `%' method.").arg(_mo->className()).arg(sig());
         if (_mo->d.static_metacall) {
             // moc's gadget calls take the object as the class itself, which
             // starts at the Gadget base (single inheritance).
@@ -111,7 +114,7 @@ ValueBase::List Method::meta_call(State* st, ValueBase** args, int n)
     } else {
         QObject* obj = args[0]->to_userdata_cast<ObjectWrapper>()->get_source();
         if (!obj->metaObject()->inherits(_mo))
-            throw String("Method: The object is no `%' and can not run the `%' method.").arg(_mo->className()).arg(sig);
+            throw String("Method: The object is no `%' and can not run the `%' method.").arg(_mo->className()).arg(sig());
         if (_mo->d.static_metacall) {
             _mo->d.static_metacall(obj, QMetaObject::InvokeMetaMethod, local, argv);
             done = true;
@@ -120,7 +123,7 @@ ValueBase::List Method::meta_call(State* st, ValueBase** args, int n)
         }
     }
     if (!done)
-        throw String("Method: Error on invocation of the `%' method.").arg(sig);
+        throw String("Method: Error on invocation of the `%' method.").arg(sig());
 
     ValueBase::List ret;
     if (argv[0])

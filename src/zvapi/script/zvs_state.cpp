@@ -12,6 +12,7 @@
 namespace zvs {
 
 char State::_key_item_metatable;
+char State::_key_shared_blocks;
 char State::_key_this;
 char State::_key_threads;
 
@@ -136,6 +137,14 @@ State::State() : QObject(nullptr), _mot(nullptr), _mst(nullptr), _lst(nullptr), 
         lua_rawset(_mst, -3);
     }
     lua_rawsetp(_mst, LUA_REGISTRYINDEX, &_key_item_metatable);
+    // Weak values: a shared block lives only while a script holds it (or
+    // until the collector next runs), so it never extends its item's life.
+    lua_createtable(_mst, 0, 0);
+    lua_createtable(_mst, 0, 1);
+    lua_pushliteral(_mst, "v");
+    lua_setfield(_mst, -2, "__mode");
+    lua_setmetatable(_mst, -2);
+    lua_rawsetp(_mst, LUA_REGISTRYINDEX, &_key_shared_blocks);
     lua_pushlightuserdata(_mst, this);
     lua_rawsetp(_mst, LUA_REGISTRYINDEX, &_key_this);
     try {

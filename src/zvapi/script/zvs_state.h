@@ -127,6 +127,8 @@ public:
     void give_anchor(double id);
 
     static char _key_item_metatable;
+    // Weak-valued table: item -> the block push_ud_shared made for it.
+    static char _key_shared_blocks;
     static char _key_this;
     static char _key_threads;
 

@@ -112,6 +112,21 @@ void UserData::push_ud(lua_State* L)
     lua_setmetatable(L, -2);
 }
 
+void UserData::push_ud_shared(lua_State* L)
+{
+    slot::need(L, 4);
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &State::_key_shared_blocks);
+    if (lua_rawgetp(L, -1, this) == LUA_TUSERDATA) {
+        lua_remove(L, -2);
+        return;
+    }
+    lua_pop(L, 1);
+    push_ud(L);
+    lua_pushvalue(L, -1);
+    lua_rawsetp(L, -3, this);
+    lua_remove(L, -2);
+}
+
 bool UserData::is_item_block(lua_State* L, int index)
 {
     if (lua_type(L, index) != LUA_TUSERDATA)

@@ -44,6 +44,9 @@ public:
 
     /* Pushes a new item block for this object onto L (one reference). */
     void push_ud(lua_State* L);
+    /* The same, but one block per item while it is alive: for items that
+     * scripts look up often and never change (class members). */
+    void push_ud_shared(lua_State* L);
     /* A new reference to the item of the block at index; null for anything
      * that is not an item block. With pop, the value is popped afterwards. */
     template <bool pop>

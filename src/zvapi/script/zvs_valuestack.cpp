@@ -199,6 +199,16 @@ void ValueStack::push(UserData* ud)
     _size++;
 }
 
+void ValueStack::push_shared(UserData* ud)
+{
+    lua_State* L = room();
+    if (ud)
+        ud->push_ud_shared(L);
+    else
+        lua_pushnil(L);
+    _size++;
+}
+
 void ValueStack::push(const ValueBase& v)
 {
     v.push_value(room());

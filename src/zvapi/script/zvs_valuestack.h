@@ -58,6 +58,8 @@ public:
     void push();
     void push(const Ref<UserData>& ud);
     void push(UserData* ud);
+    /* The item's shared block (see UserData::push_ud_shared). */
+    void push_shared(UserData* ud);
     void push(const ValueBase& v);
     void push(const String& s);
     void push(const QString& s);
