@@ -114,6 +114,10 @@ class NumberConvert : public MetaType<T> {
 public:
     NumberConvert() : MetaType<T>(Id) {}
     Value qt2lua(State* st, const T* data) override { return Value(st, (double)*data); }
+    void raw_qt2lua_push(State*, lua_State* L, const void* data) override
+    {
+        lua_pushnumber(L, (double)*static_cast<const T*>(data));
+    }
 };
 
 #define ZVS_NUMBER_CONVERTER(cls, T, id, expr)                                                                         \
@@ -138,6 +142,10 @@ class bool_convert_t : public MetaType<bool> {
 public:
     bool_convert_t() : MetaType<bool>(QMetaType::Bool) {}
     Value qt2lua(State* st, const bool* data) override { return Value(st, *data ? ValueBase::True : ValueBase::False); }
+    void raw_qt2lua_push(State*, lua_State* L, const void* data) override
+    {
+        lua_pushboolean(L, *static_cast<const bool*>(data));
+    }
     bool lua2qt(bool* data, const ValueBase& v) override
     {
         *data = v.to_boolean();
@@ -303,6 +311,20 @@ int MetaValue::type(State* st, const String& name)
         }
     }
     return QMetaType::type(name.constData());
+}
+
+void MetaType<void>::raw_qt2lua_push(State* st, lua_State* L, const void* data)
+{
+    raw_qt2lua(st, data).push_value(L);
+}
+
+void MetaValue::raw_push_object(State* st, lua_State* L, int type, const void* data)
+{
+    metatype_void_t* h = metatypes_get(type);
+    if (h && data)
+        h->raw_qt2lua_push(st, L, data);
+    else
+        lua_pushnil(L);
 }
 
 Value MetaValue::raw_get_object(State* st, int type, const void* data)

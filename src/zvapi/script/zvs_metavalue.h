@@ -41,6 +41,10 @@ public:
     int get_type() const { return _type; }
     virtual Value raw_qt2lua(State* st, const void* data) = 0;
     virtual bool raw_lua2qt(void* data, const ValueBase& v) = 0;
+    /* Pushes the Lua form of data onto L (room for one value is made by the
+     * caller). Converters of plain values push directly; the default goes
+     * through raw_qt2lua. */
+    virtual void raw_qt2lua_push(State* st, lua_State* L, const void* data);
 
 protected:
     MetaType() : _type(0) {}
@@ -118,6 +122,8 @@ public:
      * script classes with a '*' give QObject* or zvs::Gadget*. */
     static int type(State* st, const String& name);
     static Value raw_get_object(State* st, int type, const void* data);
+    /* The same pushed onto L (one value, nil without converter). */
+    static void raw_push_object(State* st, lua_State* L, int type, const void* data);
     static void raw_set_object(int type, void* data, const ValueBase& v);
     /* The id zvs::Gadget* got from Qt. */
     static int gadget_type();

@@ -4,6 +4,7 @@
 #include "zvs_method.h"
 
 #include "zvs_callstorage_p.h"
+#include "zvs_slot_p.h"
 #include "zvs_objectwrapper.h"
 #include "zvs_state.h"
 
@@ -66,6 +67,31 @@ ValueBase::List Method::meta_call(State* st, ValueBase** args, int n)
             list.append(Value(st, *args[i]));
         return _method_call(st, list);
     }
+    CallStorage storage;
+    const MetaValue* result = invoke(args, n, storage);
+    ValueBase::List ret;
+    if (result)
+        ret.append(result->to_value(st));
+    return ret;
+}
+
+// Calls from scripts take this path: the result goes onto the Lua stack
+// without an anchored Value and a list around it.
+int Method::meta_call_push(State* st, ValueBase** args, int n, lua_State* L)
+{
+    if (_native)
+        return -1;
+    CallStorage storage;
+    const MetaValue* result = invoke(args, n, storage);
+    if (!result)
+        return 0;
+    slot::need(L, 1);
+    MetaValue::raw_push_object(st, L, result->get_type(), result->get_data());
+    return 1;
+}
+
+MetaValue* Method::invoke(ValueBase** args, int n, CallStorage& storage)
+{
     if (n <= 0)
         throw String("Method: Can't call method without object. (use ':' instead of '.')");
 
@@ -88,7 +114,6 @@ ValueBase::List Method::meta_call(State* st, ValueBase** args, int n)
     if (chosen->count >= ZVS_METHOD_TYPES)
         throw String("Method: The `%' method has more than ten parameters and can not be called.").arg(sig());
 
-    CallStorage storage;
     void* argv[ZVS_METHOD_TYPES] = {};
     MetaValue* result = storage.prepare(chosen->types[0]);
     argv[0] = result->get_data();
@@ -125,10 +150,7 @@ ValueBase::List Method::meta_call(State* st, ValueBase** args, int n)
     if (!done)
         throw String("Method: Error on invocation of the `%' method.").arg(sig());
 
-    ValueBase::List ret;
-    if (argv[0])
-        ret.append(result->to_value(st));
-    return ret;
+    return argv[0] ? result : nullptr;
 }
 
 String Method::get_type_name() const

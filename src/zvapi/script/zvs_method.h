@@ -13,6 +13,9 @@
 
 namespace zvs {
 
+class CallStorage;
+class MetaValue;
+
 class ZVAPI_EXPORT Method : public Member {
 public:
     struct Index {
@@ -27,6 +30,7 @@ public:
     void insertMethod(const QMetaObject* mo, int index);
 
     ValueBase::List meta_call(State* st, ValueBase** args, int n) override;
+    int meta_call_push(State* st, ValueBase** args, int n, lua_State* L) override;
     String get_type_name() const override;
     String get_value_str(State* st) const override;
     bool support(ValueBase::Operation op) const override;
@@ -40,6 +44,10 @@ protected:
     void completion_patch(String& path, String& entry, int& cursor_offset) override;
 
 private:
+    /* Chooses the overload and invokes it; the result object, if the
+     * method has one, is left in storage. */
+    MetaValue* invoke(ValueBase** args, int n, CallStorage& storage);
+
     Index _primary;
     QList<Index> _indexes;
 };

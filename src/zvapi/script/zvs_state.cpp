@@ -107,11 +107,17 @@ bool bad_key(lua_State* L, int index)
 
 // ---------------------------------------------------------------- lifecycle
 
-State::State() : QObject(nullptr), _mot(nullptr), _mst(nullptr), _lst(nullptr), _yield_on_return(false), _closed(false)
+State::State()
+    : QObject(nullptr), _mot(nullptr), _mst(nullptr), _lst(nullptr), _item_mt(nullptr), _yield_on_return(false),
+      _closed(false)
 {
     _mst = _lst = luaL_newstate();
     if (!_mst)
         throw std::bad_alloc();
+    // Every native entry needs its State: the thread's extra space gives it
+    // without a registry lookup, and coroutines inherit it from the main
+    // thread when they are made.
+    *static_cast<State**>(lua_getextraspace(_mst)) = this;
     static const luaL_Reg item_meta[] = {
         {"__add", &State::lua_meta_item_operation<ValueBase::OpAdd>},
         {"__sub", &State::lua_meta_item_operation<ValueBase::OpSub>},
@@ -136,6 +142,7 @@ State::State() : QObject(nullptr), _mot(nullptr), _mst(nullptr), _lst(nullptr), 
         lua_pushcfunction(_mst, r.func);
         lua_rawset(_mst, -3);
     }
+    _item_mt = lua_topointer(_mst, -1);
     lua_rawsetp(_mst, LUA_REGISTRYINDEX, &_key_item_metatable);
     // Weak values: a shared block lives only while a script holds it (or
     // until the collector next runs), so it never extends its item's life.
@@ -222,12 +229,7 @@ QObject* State::create_object(QString className, QWidget* parent, QString name, 
 
 State* State::get_this(lua_State* L)
 {
-    if (!lua_checkstack(L, 1))
-        return nullptr;
-    lua_rawgetp(L, LUA_REGISTRYINDEX, &_key_this);
-    State* s = static_cast<State*>(lua_touserdata(L, -1));
-    lua_pop(L, 1);
-    return s;
+    return *static_cast<State**>(lua_getextraspace(L));
 }
 
 double State::take_anchor()

@@ -127,6 +127,8 @@ public:
     void give_anchor(double id);
 
     static char _key_item_metatable;
+    /* The item metatable's identity, for the quick item-block test. */
+    const void* item_metatable() const { return _item_mt; }
     // Weak-valued table: item -> the block push_ud_shared made for it.
     static char _key_shared_blocks;
     static char _key_this;
@@ -165,6 +167,7 @@ private:
     QVector<double> _free_anchors;
     lua_State* _mst;
     lua_State* _lst;
+    const void* _item_mt;
     bool _yield_on_return;
     bool _closed;
 

@@ -80,6 +80,7 @@ int State::lua_meta_item_call(lua_State* L)
         if (n > 10)
             n = 10;
         ValueBase::List results;
+        int pushed = -1;
         {
             PoolArray<ValueView, 10> views;
             ValueBase* args[10];
@@ -89,7 +90,9 @@ int State::lua_meta_item_call(lua_State* L)
             const bool saved = s->_yield_on_return;
             s->_yield_on_return = false;
             try {
-                results = item->meta_call(s, args, n);
+                pushed = item->meta_call_push(s, args, n, L);
+                if (pushed < 0)
+                    results = item->meta_call(s, args, n);
             } catch (...) {
                 s->_yield_on_return = saved;
                 throw;
@@ -97,6 +100,8 @@ int State::lua_meta_item_call(lua_State* L)
             yield = s->_yield_on_return;
             s->_yield_on_return = saved;
         }
+        if (pushed >= 0)
+            return pushed;
         if (!lua_checkstack(L, results.size() + 1))
             throw String("State: Unable to extend the lua stack to handle % return values").arg(results.size());
         for (const Value& v : results)

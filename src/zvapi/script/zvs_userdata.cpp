@@ -81,6 +81,11 @@ ValueBase::List UserData::meta_call(State*, ValueBase**, int)
     throw String("UserData: The call operation is not handled by the `%' class.").arg(get_type_name());
 }
 
+int UserData::meta_call_push(State*, ValueBase**, int, lua_State*)
+{
+    return -1;
+}
+
 Ref<Iterator> UserData::new_iterator(State*)
 {
     throw String("UserData: Table iteration is not handled by the `%' class").arg(get_type_name());
@@ -131,12 +136,15 @@ bool UserData::is_item_block(lua_State* L, int index)
 {
     if (lua_type(L, index) != LUA_TUSERDATA)
         return false;
-    slot::need(L, 2);
+    const State* s = State::get_this(L);
+    if (!s)
+        return false;
+    slot::need(L, 1);
     if (!lua_getmetatable(L, index))
         return false;
-    lua_rawgetp(L, LUA_REGISTRYINDEX, &State::_key_item_metatable);
-    const bool r = lua_rawequal(L, -1, -2) != 0;
-    lua_pop(L, 2);
+    // Compared by identity: the State keeps its metatable's address.
+    const bool r = lua_topointer(L, -1) == s->item_metatable();
+    lua_pop(L, 1);
     return r;
 }
 

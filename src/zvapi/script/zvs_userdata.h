@@ -35,6 +35,9 @@ public:
     virtual void meta_newindex(State* st, const ValueBase& key, const ValueBase& value);
     virtual bool meta_contains(State* st, const ValueBase& key);
     virtual ValueBase::List meta_call(State* st, ValueBase** args, int n);
+    /* The call with its results pushed straight onto L; returns how many,
+     * or -1 when the item has no such path and meta_call is to be used. */
+    virtual int meta_call_push(State* st, ValueBase** args, int n, lua_State* L);
     virtual Ref<Iterator> new_iterator(State* st);
     virtual String get_type_name() const;
     virtual String get_value_str(State* st) const;
