@@ -28,6 +28,7 @@ Method::Index Method::types_of(const QMetaMethod& m)
 {
     Index x;
     x.index = m.methodIndex();
+    x.callable = m.methodType() == QMetaMethod::Slot || m.methodType() == QMetaMethod::Method;
     for (int& t : x.types)
         t = QMetaType::UnknownType;
     const QByteArray rt = m.typeName();
@@ -39,15 +40,16 @@ Method::Index Method::types_of(const QMetaMethod& m)
     return x;
 }
 
-Method::Method(const QMetaObject* mo, int index) : Member(mo, index)
+Method::Method(const QMetaObject* mo, int index) : Member(mo, index), _gadget(mo->inherits(&Gadget::staticMetaObject))
 {
     _primary = types_of(mo->method(index));
 }
 
-Method::Method(const QMetaObject* mo, method_callback call) : Member(mo, call)
+Method::Method(const QMetaObject* mo, method_callback call) : Member(mo, call), _gadget(false)
 {
     _primary.index = -1;
     _primary.count = 0;
+    _primary.callable = false;
     for (int& t : _primary.types)
         t = QMetaType::UnknownType;
 }
@@ -101,9 +103,8 @@ MetaValue* Method::invoke(ValueBase** args, int n, CallStorage& storage)
     for (int k = -1; k < _indexes.size() && !chosen; k++) {
         const Index& cand = k < 0 ? _primary : _indexes.at(k);
         tried = &cand;
-        const QMetaMethod m = _mo->method(cand.index);
-        if (m.methodType() != QMetaMethod::Slot && m.methodType() != QMetaMethod::Method)
-            throw String("Method: The QMetaMethod `%' is not callable.").arg(m.methodSignature());
+        if (!cand.callable)
+            throw String("Method: The QMetaMethod `%' is not callable.").arg(_mo->method(cand.index).methodSignature());
         if (cand.count + 1 == n)
             chosen = &cand;
     }
@@ -126,7 +127,7 @@ MetaValue* Method::invoke(ValueBase** args, int n, CallStorage& storage)
 
     const int local = chosen->index - _mo->methodOffset();
     bool done = false;
-    if (_mo->inherits(&Gadget::staticMetaObject)) {
+    if (_gadget) {
         Gadget* gad = args[0]->to_userdata_cast<GadgetWrapper>()->get_source();
         if (!gad->metaObject()->inherits(_mo))
             throw String("Method: The object is no `%' and can not run the `%' method.").arg(_mo->className()).arg(sig());

@@ -22,6 +22,7 @@ public:
         int index;
         int count; /* parameters; more than ten can not be called */
         int types[ZVS_METHOD_TYPES];
+        bool callable; /* a slot or invokable, not a signal */
     };
 
     Method(const QMetaObject* mo, int index);
@@ -50,6 +51,7 @@ private:
 
     Index _primary;
     QList<Index> _indexes;
+    bool _gadget; /* the class is a zvs::Gadget */
 };
 
 } // namespace zvs
