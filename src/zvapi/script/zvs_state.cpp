@@ -2,6 +2,8 @@
 // protected table access. Runs on the thread that created the State.
 #include "zvs_state_p.h"
 
+#include <cstdlib>
+
 #include <QIODevice>
 #include <QWidget>
 
@@ -22,6 +24,17 @@ void CurrentThread::set(lua_State* L)
 }
 
 namespace {
+
+// The standard allocator (as the auxiliary library's), under our own name so
+// that get_this() can recognise a state of ours.
+void* stateAlloc(void*, void* ptr, size_t, size_t nsize)
+{
+    if (nsize == 0) {
+        free(ptr);
+        return nullptr;
+    }
+    return realloc(ptr, nsize);
+}
 
 struct lua_reader_state_s {
     QIODevice* _io;
@@ -114,10 +127,11 @@ State::State()
     _mst = _lst = luaL_newstate();
     if (!_mst)
         throw std::bad_alloc();
-    // Every native entry needs its State: the thread's extra space gives it
-    // without a registry lookup, and coroutines inherit it from the main
-    // thread when they are made.
-    *static_cast<State**>(lua_getextraspace(_mst)) = this;
+    // Every native entry needs its State. The allocator's user data gives it
+    // without a registry lookup, for coroutines too, and our own allocator
+    // function tells our states from any other (a state made elsewhere has
+    // uninitialised extra space, so that cannot be trusted).
+    lua_setallocf(_mst, &stateAlloc, this);
     static const luaL_Reg item_meta[] = {
         {"__add", &State::lua_meta_item_operation<ValueBase::OpAdd>},
         {"__sub", &State::lua_meta_item_operation<ValueBase::OpSub>},
@@ -229,7 +243,8 @@ QObject* State::create_object(QString className, QWidget* parent, QString name, 
 
 State* State::get_this(lua_State* L)
 {
-    return *static_cast<State**>(lua_getextraspace(L));
+    void* ud = nullptr;
+    return lua_getallocf(L, &ud) == &stateAlloc ? static_cast<State*>(ud) : nullptr;
 }
 
 double State::take_anchor()
