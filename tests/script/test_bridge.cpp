@@ -343,6 +343,80 @@ TEST_F(BridgeTest, MemberLookupsShareOneBlockThatCollectionReleases)
     EXPECT_EQ(num("return calc:sum(3, 4)"), 7);
 }
 
+namespace {
+
+// A host allocator that counts the bytes it holds, so a test sees that
+// every block of a closed Lua state came back through it.
+long long host_bytes;
+
+void* counting_alloc(void*, void* ptr, size_t osize, size_t nsize)
+{
+    const long long old = ptr ? (long long)osize : 0;
+    if (nsize == 0) {
+        free(ptr);
+        host_bytes -= old;
+        return nullptr;
+    }
+    void* p = realloc(ptr, nsize);
+    if (p)
+        host_bytes += (long long)nsize - old;
+    return p;
+}
+
+void install_counting_alloc(lua_State* L)
+{
+    host_bytes = (long long)lua_gc(L, LUA_GCCOUNT) * 1024 + lua_gc(L, LUA_GCCOUNTB);
+    lua_setallocf(L, counting_alloc, nullptr);
+}
+
+} // namespace
+
+TEST_F(BridgeTest, ClosingReleasesMemberBlocksThatScriptsStillHold)
+{
+    // Shared member blocks held by globals, tables, a suspended coroutine
+    // and the weak cache when the State closes: every one must give its
+    // reference back, whichever allocator the host put in and whichever of
+    // object and State goes first, or the class table dies referenced.
+    enum Alloc { Own, ThroughLuaDo, Direct };
+    const struct {
+        Alloc alloc;
+        bool object_first;
+    } cases[] = {{Own, false}, {Own, true}, {ThroughLuaDo, false}, {ThroughLuaDo, true}, {Direct, false}, {Direct, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "alloc " << c.alloc << ", object first " << c.object_first);
+        if (!st)
+            SetUp();
+        if (c.alloc == ThroughLuaDo)
+            st->lua_do(install_counting_alloc);
+        else if (c.alloc == Direct)
+            install_counting_alloc(st->get_lua_state());
+        const int points = Point::alive;
+        st->set_global("p", Value(st.get(), static_cast<zvs::Gadget*>(new Point3)));
+        EXPECT_EQ(num("held = calc.sum\n"
+                      "t = {calc.pick, calc.sum, calc, p.volume, p}\n"
+                      "co = coroutine.create(function(f) coroutine.yield(f) end)\n"
+                      "coroutine.resume(co, calc.twice)\n"
+                      "local dropped = calc.nine; dropped = nil\n"
+                      "collectgarbage()\n"
+                      "return held(calc, 2, 3) + calc:sum(4, 5)"),
+                  14);
+        EXPECT_TRUE(run("return rawequal(held, t[2])").value(0).to_boolean());
+        if (c.object_first) {
+            delete calc.data();
+            EXPECT_EQ(failure("held(t[3], 1, 1)"), "ObjectWrapper: The wrapper has no associated QObject.");
+        }
+        st.reset();
+        EXPECT_EQ(Point::alive, points);
+        if (c.alloc != Own) {
+            EXPECT_EQ(host_bytes, 0);
+        }
+        if (calc) {
+            EXPECT_FALSE(calc->property("zvs_wrapper").isValid());
+            delete calc.data();
+        }
+    }
+}
+
 TEST_F(BridgeTest, GadgetMethodsAndProperties)
 {
     Point3* p = new Point3;

@@ -25,17 +25,6 @@ void CurrentThread::set(lua_State* L)
 
 namespace {
 
-// The standard allocator (as the auxiliary library's), under our own name so
-// that get_this() can recognise a state of ours.
-void* stateAlloc(void*, void* ptr, size_t, size_t nsize)
-{
-    if (nsize == 0) {
-        free(ptr);
-        return nullptr;
-    }
-    return realloc(ptr, nsize);
-}
-
 struct lua_reader_state_s {
     QIODevice* _io;
     QByteArray _read_buf;
@@ -121,8 +110,8 @@ bool bad_key(lua_State* L, int index)
 // ---------------------------------------------------------------- lifecycle
 
 State::State()
-    : QObject(nullptr), _mot(nullptr), _mst(nullptr), _lst(nullptr), _item_mt(nullptr), _yield_on_return(false),
-      _closed(false)
+    : QObject(nullptr), _mot(nullptr), _mst(nullptr), _lst(nullptr), _item_mt(nullptr), _host_alloc(nullptr),
+      _host_alloc_ud(nullptr), _yield_on_return(false), _closed(false)
 {
     _mst = _lst = luaL_newstate();
     if (!_mst)
@@ -131,7 +120,7 @@ State::State()
     // without a registry lookup, for coroutines too, and our own allocator
     // function tells our states from any other (a state made elsewhere has
     // uninitialised extra space, so that cannot be trusted).
-    lua_setallocf(_mst, &stateAlloc, this);
+    lua_setallocf(_mst, &state_alloc, this);
     static const luaL_Reg item_meta[] = {
         {"__add", &State::lua_meta_item_operation<ValueBase::OpAdd>},
         {"__sub", &State::lua_meta_item_operation<ValueBase::OpSub>},
@@ -241,10 +230,36 @@ QObject* State::create_object(QString className, QWidget* parent, QString name, 
     }
 }
 
+// Our own allocator function under our own name, so that get_this() can
+// recognise a state of ours by it. A host allocator installed through
+// lua_do does the work behind it; without one it is the C library's.
+void* State::state_alloc(void* ud, void* ptr, size_t osize, size_t nsize)
+{
+    const State* s = static_cast<const State*>(ud);
+    if (s->_host_alloc)
+        return s->_host_alloc(s->_host_alloc_ud, ptr, osize, nsize);
+    if (nsize == 0) {
+        free(ptr);
+        return nullptr;
+    }
+    return realloc(ptr, nsize);
+}
+
 State* State::get_this(lua_State* L)
 {
     void* ud = nullptr;
-    return lua_getallocf(L, &ud) == &stateAlloc ? static_cast<State*>(ud) : nullptr;
+    if (lua_getallocf(L, &ud) == &state_alloc)
+        return static_cast<State*>(ud);
+    // Someone replaced the allocator behind lua_do's back: the registry
+    // still names the State (and a foreign state has no such entry). Every
+    // finalizer of an item block needs this answer, or its reference would
+    // outlive the State.
+    if (!lua_checkstack(L, 1))
+        return nullptr;
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &_key_this);
+    State* s = static_cast<State*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return s;
 }
 
 double State::take_anchor()
@@ -266,6 +281,14 @@ void State::give_anchor(double id)
 void State::lua_do(void (*func)(lua_State*))
 {
     func(_lst);
+    // A new allocator goes behind ours, which keeps naming the State.
+    void* ud = nullptr;
+    const lua_Alloc f = lua_getallocf(_mst, &ud);
+    if (f != &state_alloc) {
+        _host_alloc = f;
+        _host_alloc_ud = ud;
+        lua_setallocf(_mst, &state_alloc, this);
+    }
 }
 
 void State::emit_error(const String& text)

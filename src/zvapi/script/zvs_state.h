@@ -76,7 +76,9 @@ public:
      * are reported on output. */
     QObject* create_object(QString className, QWidget* parent, QString name, bool customOnly);
     int lua_version() const { return 504; }
-    /* Calls func with the current thread (for instance to set limits). */
+    /* Calls func with the current thread (for instance to set limits). An
+     * allocator that func installs is kept and used behind the State's own,
+     * which is how the State recognises its Lua state. */
     void lua_do(void (*func)(lua_State*));
     /* True once the State started closing its Lua state: handles then
      * leave the registry alone. */
@@ -161,6 +163,7 @@ private:
 
     template <class Body>
     static int native_entry(lua_State* L, Body&& body);
+    static void* state_alloc(void* ud, void* ptr, size_t osize, size_t nsize);
 
     wrapper_hash_t _whash;
     MetaObjectTable* _mot;
@@ -168,6 +171,8 @@ private:
     lua_State* _mst;
     lua_State* _lst;
     const void* _item_mt;
+    lua_Alloc _host_alloc; /* null: the C library's */
+    void* _host_alloc_ud;
     bool _yield_on_return;
     bool _closed;
 
