@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "zvprotocolresolver.h"
+#include "zvuvreadbatch.h"
 
 namespace {
 
@@ -380,8 +381,11 @@ void ZVUVClientPrivate::onRead(uv_stream_t* stream, ssize_t nread, const uv_buf_
 {
     auto* d = static_cast<ZVUVClientPrivate*>(stream->data);
     if (nread > 0) {
-        if (ZVProtocolResolver* resolver = d->resolver.load())
+        if (ZVProtocolResolver* resolver = d->resolver.load()) {
+            // Every result of this read goes to the dispatcher in one piece.
+            ZVUVReadBatch batch;
             resolver->parseReceive(buf->base, int(nread)); // the read buffer is ours until the next read
+        }
     } else if (nread < 0) {
         d->closeTcp(); // read error or end of stream
     }

@@ -26,6 +26,7 @@
 #include "qdealcenter.h"
 #include "zvdbsqlite.h"
 #include "zvprotocolresolver.h"
+#include "zvuvreadbatch.h"
 
 namespace {
 
@@ -76,12 +77,17 @@ const QMetaMethod& dispatcherMethod()
     return method;
 }
 
-// Hands a result to the dispatcher's thread through its result queue: a
-// burst of messages costs the dispatcher's event loop one round per slice,
-// not one event per message.
+// Hands a result to the dispatcher's thread: with the other results of the
+// same socket read when the loop thread is parsing one, else through the
+// result queue alone. Either way a burst of messages costs the dispatcher's
+// event loop one round per slice, not one event per message.
 template <typename Call>
 void toDispatcher(QDealCenter* dealer, Call call)
 {
+    if (ZVUVReadBatch* batch = ZVUVReadBatch::open()) {
+        batch->add(std::move(call));
+        return;
+    }
     dealer->resultQueue()->run([call = std::move(call)] {
         call();
         return true;

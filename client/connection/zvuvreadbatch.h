@@ -1,0 +1,51 @@
+// ZVUVReadBatch: the results parsed from one socket read of the network
+// client, handed to the dispatcher's thread together.
+//
+// A read of 64 KiB holds a few dozen file chunks or hundreds of state
+// pushes. Handed over one by one, each costs a lock, an allocation and a
+// queue entry on both threads; as one batch they cost one. The loop thread
+// opens a batch around its parse of a read; the result callbacks add their
+// calls to the batch open on their thread, or hand over alone when none is
+// open (a resolver fed outside a read). The dispatcher runs the calls in
+// the order they were parsed, a slice at a time.
+//
+// `hold` goes with the calls and is released once every call has run or
+// has been dropped (a cleared result queue): the reader counts what waits
+// for the dispatcher through it.
+#ifndef ZVUVREADBATCH_H
+#define ZVUVREADBATCH_H
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class ZVUVReadBatch
+{
+public:
+    using Call = std::function<void()>;
+
+    // Opens the batch of the calling thread; a batch already open there
+    // stays the open one (this one then stays empty).
+    ZVUVReadBatch();
+    // Hands over what was added (see handOver) and closes the batch.
+    ~ZVUVReadBatch();
+    ZVUVReadBatch(const ZVUVReadBatch&) = delete;
+    ZVUVReadBatch& operator=(const ZVUVReadBatch&) = delete;
+
+    // Travels with the calls of this batch; dropped at once when there are
+    // none.
+    void setHold(std::shared_ptr<void> hold) { m_hold = std::move(hold); }
+    // Hands the calls added so far to the dispatcher as one job.
+    void handOver();
+
+    // The batch open on the calling thread, or null.
+    static ZVUVReadBatch* open();
+    void add(Call call) { m_calls.push_back(std::move(call)); }
+
+private:
+    std::vector<Call> m_calls;
+    std::shared_ptr<void> m_hold;
+    bool m_owner = false;
+};
+
+#endif
