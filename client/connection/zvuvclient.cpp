@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -27,6 +28,12 @@ constexpr int kResolverBufferSize = 10240;
 // Read buffer, reused by every read and parsed in place: the resolver
 // copies what it keeps.
 constexpr size_t kReadBufferSize = 64 * 1024;
+
+// Reading stops while more than this many received bytes wait for the
+// dispatcher (their results not yet applied) and starts again once they
+// have fallen to half: a dispatcher slower than the wire then holds the
+// sender back through TCP instead of letting the client's memory grow.
+constexpr qint64 kResumeReadingAt = ZVUVClient::kMaxAwaitingDispatcher / 2;
 
 // One allocation per packet: the write request and its only descriptor.
 struct WriteBlock {
@@ -74,6 +81,9 @@ public:
     void writePacket(const Packet& p);
     void reportFailure();
 
+    void holdBackReading();
+    void resumeReading();
+
     static void onWake(uv_async_t* handle);
     static void onConnect(uv_connect_t* req, int status);
     static void onAlloc(uv_handle_t* handle, size_t suggested, uv_buf_t* buf);
@@ -110,6 +120,25 @@ public:
     std::atomic<ZVProtocolResolver*> resolver{nullptr};
     std::atomic<bool> connected{false};
 
+    // Received bytes whose results wait for the dispatcher. Each read's
+    // batch of results holds its bytes until the dispatcher has run or
+    // dropped them; the hold may outlive this client, so the count lives
+    // apart from it.
+    struct ReadFlow {
+        std::atomic<qint64> awaiting{0};
+        std::atomic<qint64> peak{0};
+        std::atomic<bool> held{false}; // reading stopped for the dispatcher
+        std::mutex mutex;
+        ZVUVClientPrivate* owner = nullptr; // null once the client goes
+    };
+    struct ReadHold {
+        std::shared_ptr<ReadFlow> flow;
+        qint64 bytes;
+        ~ReadHold();
+    };
+    std::shared_ptr<ReadFlow> flow = std::make_shared<ReadFlow>();
+    bool readingStopped = false; // loop thread: uv_read_stop is in force
+
     // Bytes taken by sendData and not yet written or dropped. A sender
     // turned away by claimWriteRoom waits for them to fall to roomAt.
     std::atomic<qint64> inFlight{0};
@@ -134,6 +163,19 @@ public:
     bool closeRequested = false; // close() was asked for: the end is no failure
     std::vector<Packet> outbox;
 };
+
+ZVUVClientPrivate::ReadHold::~ReadHold()
+{
+    const qint64 left = flow->awaiting.fetch_sub(bytes) - bytes;
+    if (left > kResumeReadingAt || !flow->held.load())
+        return;
+    std::lock_guard<std::mutex> ownerLock(flow->mutex);
+    if (ZVUVClientPrivate* d = flow->owner) {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        if (d->wakeOpen)
+            uv_async_send(&d->wake); // onWake starts reading again
+    }
+}
 
 // ------------------------------------------------------------ client thread
 
@@ -223,6 +265,8 @@ void ZVUVClientPrivate::startConnect()
     }
     tcp.data = this;
     tcpOpen = true;
+    readingStopped = false;
+    flow->held.store(false);
     rc = uv_tcp_connect(&connectReq, &tcp, reinterpret_cast<const sockaddr*>(&addr), &ZVUVClientPrivate::onConnect);
     if (rc != 0)
         closeTcp(); // the close callback reports the failure
@@ -297,9 +341,39 @@ void ZVUVClientPrivate::writePacket(const Packet& p)
     }
 }
 
+// After a read: stop reading while too much waits for the dispatcher.
+void ZVUVClientPrivate::holdBackReading()
+{
+    if (flow->awaiting.load() <= ZVUVClient::kMaxAwaitingDispatcher)
+        return;
+    flow->held.store(true);
+    // The dispatcher may have caught up between the look and the flag, and
+    // then no hold's release sees the flag: look again.
+    if (flow->awaiting.load() <= kResumeReadingAt) {
+        flow->held.store(false);
+        return;
+    }
+    uv_read_stop(reinterpret_cast<uv_stream_t*>(&tcp));
+    readingStopped = true;
+}
+
+void ZVUVClientPrivate::resumeReading()
+{
+    if (!readingStopped || flow->awaiting.load() > kResumeReadingAt)
+        return;
+    flow->held.store(false);
+    readingStopped = false;
+    if (!connected.load() || uv_is_closing(reinterpret_cast<uv_handle_t*>(&tcp)))
+        return;
+    if (uv_read_start(reinterpret_cast<uv_stream_t*>(&tcp), &ZVUVClientPrivate::onAlloc, &ZVUVClientPrivate::onRead)
+        != 0)
+        closeTcp();
+}
+
 void ZVUVClientPrivate::onWake(uv_async_t* handle)
 {
     auto* d = static_cast<ZVUVClientPrivate*>(handle->data);
+    d->resumeReading();
     std::vector<Packet> packets;
     bool stop;
     {
@@ -382,9 +456,17 @@ void ZVUVClientPrivate::onRead(uv_stream_t* stream, ssize_t nread, const uv_buf_
     auto* d = static_cast<ZVUVClientPrivate*>(stream->data);
     if (nread > 0) {
         if (ZVProtocolResolver* resolver = d->resolver.load()) {
-            // Every result of this read goes to the dispatcher in one piece.
-            ZVUVReadBatch batch;
-            resolver->parseReceive(buf->base, int(nread)); // the read buffer is ours until the next read
+            // Every result of this read goes to the dispatcher in one piece,
+            // holding the read's bytes in the count until it has been run.
+            {
+                ZVUVReadBatch batch;
+                resolver->parseReceive(buf->base, int(nread)); // the read buffer is ours until the next read
+                const qint64 now = d->flow->awaiting.fetch_add(nread) + nread;
+                if (now > d->flow->peak.load())
+                    d->flow->peak.store(now);
+                batch.setHold(std::shared_ptr<ReadHold>(new ReadHold{d->flow, qint64(nread)}));
+            }
+            d->holdBackReading();
         }
     } else if (nread < 0) {
         d->closeTcp(); // read error or end of stream
@@ -430,11 +512,18 @@ ZVUVClient::ZVUVClient(QObject* parent)
     static std::once_flag ignorePipe;
     std::call_once(ignorePipe, [] { ::signal(SIGPIPE, SIG_IGN); });
     d->loopReady = uv_loop_init(&d->loop) == 0;
+    d->flow->owner = d.get();
 }
 
 ZVUVClient::~ZVUVClient()
 {
     d->stopLoopThread();
+    {
+        // Results still waiting for the dispatcher must not wake a loop
+        // that is gone.
+        std::lock_guard<std::mutex> lock(d->flow->mutex);
+        d->flow->owner = nullptr;
+    }
     if (d->loopReady) {
         // Every handle has been closed by the loop thread before it ended.
         uv_loop_close(&d->loop);
@@ -546,6 +635,16 @@ void ZVUVClient::sendData(char* data, int length)
 qint64 ZVUVClient::bytesInFlight() const
 {
     return d->inFlight.load();
+}
+
+qint64 ZVUVClient::bytesAwaitingDispatcher() const
+{
+    return d->flow->awaiting.load();
+}
+
+qint64 ZVUVClient::peakAwaitingDispatcher() const
+{
+    return d->flow->peak.load();
 }
 
 bool ZVUVClient::claimWriteRoom(qint64 limit)

@@ -78,6 +78,14 @@ public:
     // for the loop thread. Dropped (freed) when no attempt is under way.
     void sendData(char* data, int length);
 
+    // Received bytes whose results wait for the dispatcher's thread, now
+    // and at most since the client was made. While more than
+    // kMaxAwaitingDispatcher wait, the client reads nothing more (the
+    // server is held back by TCP); it reads again at half of it.
+    static constexpr qint64 kMaxAwaitingDispatcher = qint64(4) << 20;
+    qint64 bytesAwaitingDispatcher() const;
+    qint64 peakAwaitingDispatcher() const;
+
     // Bytes of frames taken by sendData and not yet written or dropped.
     qint64 bytesInFlight() const;
     // For a sender that keeps its frames in flight below `limit` (a large

@@ -325,6 +325,144 @@ TEST(UVClientTest, WriteRoomTurnsASenderAwayAndCallsItBack)
     ASSERT_TRUE(waitUntil([&] { return !client.isConnected(); }));
 }
 
+// ---------------------------------------------------------- read room
+
+// A server that writes one block of bytes to the client that connects, as
+// fast as the socket takes them.
+class FloodSource
+{
+public:
+    explicit FloodSource(QByteArray wire)
+        : bytes(std::move(wire))
+    {
+        uint16_t port = 0;
+        listener = zvListenLoopback(&port);
+        qputenv("ZV_LAN_PORT", QByteArray::number(port));
+        writer = std::thread([this] {
+            conn = ::accept(listener, nullptr, nullptr);
+            for (int at = 0; conn >= 0 && at < bytes.size();) {
+                const ssize_t n = ::send(conn, bytes.constData() + at, size_t(bytes.size() - at), MSG_NOSIGNAL);
+                if (n <= 0)
+                    break;
+                at += int(n);
+                written.store(at);
+            }
+        });
+    }
+    ~FloodSource()
+    {
+        shutdown(listener, SHUT_RDWR);
+        if (conn >= 0)
+            shutdown(conn, SHUT_RDWR);
+        writer.join();
+        if (conn >= 0)
+            close(conn);
+        close(listener);
+        qunsetenv("ZV_LAN_PORT");
+    }
+    int listener = -1;
+    const QByteArray bytes;
+    std::atomic<int> written{0};
+
+private:
+    std::atomic<int> conn{-1};
+    std::thread writer;
+};
+
+// Keeps the dispatcher's thread busy until released, as a long piece of
+// record work does. The state is shared with the waiting call, which may
+// still be waking up when the gate goes.
+class DispatcherGate
+{
+public:
+    explicit DispatcherGate(QDealCenter* dealer)
+    {
+        QMetaObject::invokeMethod(dealer, [s = state] {
+            std::unique_lock<std::mutex> lock(s->mutex);
+            s->entered = true;
+            s->opened.wait(lock, [&] { return s->open; });
+        });
+    }
+    ~DispatcherGate()
+    {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->open = true;
+        state->opened.notify_all();
+    }
+    bool hasEntered()
+    {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        return state->entered;
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool entered = false;
+        bool open = false;
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+};
+
+// A server sends far more than the socket buffers hold while the
+// dispatcher cannot take results: the client stops reading at its bound
+// instead of holding everything in memory, and once the dispatcher goes on
+// every message arrives, in order, and the count returns to zero.
+TEST(UVClientTest, ReadingWaitsWhileTheDispatcherIsBehind)
+{
+    QDealCenter* dealer = QDealCenter::instance();
+    constexpr int kMessages = 2048;
+    constexpr qint64 kOneRead = 64 * 1024;
+    const QByteArray image(32 * 1024, '\x5a');
+    QByteArray wire;
+    {
+        ZVProtocolResolver server(10240);
+        server.setParsePackResult([](void* out, char* frame, int length) {
+            static_cast<QByteArray*>(out)->append(frame, length);
+            std::free(frame);
+        });
+        server.setReceiveData(&wire);
+        for (int i = 0; i < kMessages; ++i)
+            server.lanRemoteUpdateScreenResponse(QString::number(i), image);
+    }
+    ASSERT_GT(wire.size(), 60 << 20); // beyond what the kernel buffers on both ends
+
+    std::atomic<int> arrived{0};
+    std::atomic<int> outOfOrder{0};
+    QObject receiver;
+    QObject::connect(dealer, &QDealCenter::sSyncScreen, &receiver,
+        [&](const QString& uuid, const QByteArray& data) {
+            if (uuid.toInt() != arrived.load() || data != image)
+                ++outOfOrder;
+            ++arrived;
+        },
+        Qt::DirectConnection);
+
+    FloodSource source(wire);
+    ASSERT_GE(source.listener, 0);
+    auto gate = std::make_unique<DispatcherGate>(dealer);
+    ASSERT_TRUE(waitUntil([&] { return gate->hasEntered(); }));
+    ZVUVClient client;
+    client.setLoginInfo(QStringLiteral("127.0.0.1"), QStringLiteral("zhangwei"), QStringLiteral("zw-2024"));
+    client.connectServer();
+    ASSERT_TRUE(waitUntil([&] { return client.bytesAwaitingDispatcher() > ZVUVClient::kMaxAwaitingDispatcher; }));
+    // Reading has stopped: the server stays stuck short of its end.
+    EXPECT_FALSE(waitUntil([&] { return source.written.load() == wire.size(); }, 300));
+    EXPECT_EQ(arrived.load(), 0);
+    // One read may pass the bound, no more.
+    EXPECT_LE(client.peakAwaitingDispatcher(), ZVUVClient::kMaxAwaitingDispatcher + kOneRead);
+
+    gate.reset();
+    ASSERT_TRUE(waitUntil([&] { return arrived.load() == kMessages; }, 60000)) << arrived.load();
+    EXPECT_EQ(outOfOrder.load(), 0);
+    EXPECT_EQ(source.written.load(), wire.size());
+    EXPECT_TRUE(waitUntil([&] { return client.bytesAwaitingDispatcher() == 0; }));
+    EXPECT_LE(client.peakAwaitingDispatcher(), ZVUVClient::kMaxAwaitingDispatcher + kOneRead);
+    client.close();
+    ASSERT_TRUE(waitUntil([&] { return !client.isConnected(); }));
+}
+
 // ------------------------------------------------------ request wrappers
 
 // A server that records every byte a client sends, for a server half of the
