@@ -92,6 +92,11 @@ DKLogPriceTable::DKLogPriceTable(QWidget* parent)
         t->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section{background-color:lightblue;}"));
         t->verticalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section{background-color:lightblue;}"));
     }
+    // Stretched columns of the statistics never get narrower than a date,
+    // the widest of their usual texts: a narrow window scrolls instead of
+    // cutting every date short.
+    QHeaderView* statsHeader = ui->tableWidget_filePriceTable->horizontalHeader();
+    statsHeader->setMinimumSectionSize(statsHeader->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 16);
 
     QDealCenter* dc = QDealCenter::instance();
     connect(dc, &QDealCenter::sLoadFilePriceResult, this, &DKLogPriceTable::loadFilePriceResult);
@@ -114,7 +119,6 @@ DKLogPriceTable::~DKLogPriceTable()
 
 void DKLogPriceTable::initPriceDialog()
 {
-    priceDialog.setWindowTitle(tr("工价设置:"));
     priceDialog.setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     priceDialog.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     priceDialog.resize(600, 120);
@@ -122,14 +126,18 @@ void DKLogPriceTable::initPriceDialog()
     auto* column = new QVBoxLayout(&priceDialog);
 
     auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(new QLabel(tr("款式:"), &priceDialog));
+    auto* fileLabel = new QLabel(&priceDialog);
+    fileLabel->setObjectName(QStringLiteral("fileLabel"));
+    fileRow->addWidget(fileLabel);
     auto* fileEdit = new QLineEdit(&priceDialog);
     fileEdit->setObjectName(QStringLiteral("fileEdit"));
     fileRow->addWidget(fileEdit);
     column->addLayout(fileRow);
 
     auto* priceRow = new QHBoxLayout;
-    priceRow->addWidget(new QLabel(tr("单价:"), &priceDialog));
+    auto* priceLabel = new QLabel(&priceDialog);
+    priceLabel->setObjectName(QStringLiteral("priceLabel"));
+    priceRow->addWidget(priceLabel);
     auto* priceEdit = new QLineEdit(&priceDialog);
     priceEdit->setObjectName(QStringLiteral("priceEdit"));
     priceEdit->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("^\\d+(\\.\\d+)?$")), priceEdit));
@@ -138,8 +146,10 @@ void DKLogPriceTable::initPriceDialog()
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(83, 0, 83, 0);
-    auto* ok = new QPushButton(tr("确定"), &priceDialog);
-    auto* cancel = new QPushButton(tr("取消"), &priceDialog);
+    auto* ok = new QPushButton(&priceDialog);
+    ok->setObjectName(QStringLiteral("okButton"));
+    auto* cancel = new QPushButton(&priceDialog);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     column->addLayout(buttons);
@@ -149,6 +159,29 @@ void DKLogPriceTable::initPriceDialog()
         priceEdit->clear();
         priceDialog.reject();
     });
+    retranslatePriceDialog();
+}
+
+void DKLogPriceTable::retranslatePriceDialog()
+{
+    priceDialog.setWindowTitle(tr("工价设置:"));
+    const struct {
+        const char* name;
+        QString text;
+    } texts[] = {{"fileLabel", tr("款式:")}, {"priceLabel", tr("单价:")}, {"okButton", tr("确定")},
+                 {"cancelButton", tr("取消")}};
+    for (const auto& t : texts) {
+        if (auto* label = priceDialog.findChild<QLabel*>(QLatin1String(t.name)))
+            label->setText(t.text);
+        else if (auto* button = priceDialog.findChild<QPushButton*>(QLatin1String(t.name)))
+            button->setText(t.text);
+    }
+    // The two fields start at one edge whatever the labels' lengths.
+    auto* fileLabel = priceDialog.findChild<QLabel*>(QStringLiteral("fileLabel"));
+    auto* priceLabel = priceDialog.findChild<QLabel*>(QStringLiteral("priceLabel"));
+    const int labelWidth = qMax(fileLabel->sizeHint().width(), priceLabel->sizeHint().width());
+    fileLabel->setMinimumWidth(labelWidth);
+    priceLabel->setMinimumWidth(labelWidth);
 }
 
 QString DKLogPriceTable::priceDialogText(const char* objectName) const
@@ -175,9 +208,27 @@ void DKLogPriceTable::resetTable()
     endBusy();
 }
 
+// The level boxes' texts also name the levels in the two order selectors
+// and the filter selector, and head the statistics columns: those items
+// get the new texts in place, so the chosen order and filter stay.
 void DKLogPriceTable::retranslate()
 {
+    const QString oldFile = ui->checkBox_file->text();
+    const QString oldOperator = ui->checkBox_operator->text();
     ui->retranslateUi(this);
+    const QString newFile = ui->checkBox_file->text();
+    const QString newOperator = ui->checkBox_operator->text();
+    for (QComboBox* box : {ui->comboBox_idx1, ui->comboBox_idx2, ui->comboBox_filter}) {
+        const QSignalBlocker block(box);
+        for (int i = 0; i < box->count(); ++i) {
+            if (box->itemText(i) == oldFile)
+                box->setItemText(i, newFile);
+            else if (box->itemText(i) == oldOperator)
+                box->setItemText(i, newOperator);
+        }
+    }
+    retranslatePriceDialog();
+    refreshFilePriceTable();
 }
 
 // The busy dialog runs modally until the answer (or a reset) ends it; the
@@ -218,7 +269,7 @@ void DKLogPriceTable::loadFilePriceResult(const QStringList& files, const QMap<Q
 
 void DKLogPriceTable::showResult(const QString& pattern, bool result, const QString& note)
 {
-    message(tr("提示"), pattern.arg(result ? tr("成功") : tr("失败")) + note);
+    message(tr("提示"), pattern.arg(result ? tr("成功", "outcome") : tr("失败", "outcome")) + note);
 }
 
 void DKLogPriceTable::on_btnSearch_clicked()
@@ -414,7 +465,7 @@ void DKLogPriceTable::on_importFilePrice_clicked()
         importRead(watcher->result());
     });
     watcher->setFuture(QtConcurrent::run([path] { return zvReadFilePrices(path); }));
-    startBusy(QStringLiteral("提示"), QStringLiteral("正在导入……"));
+    startBusy(tr("提示"), tr("正在导入……"));
 }
 
 void DKLogPriceTable::importRead(const ZVPriceImport& read)
@@ -494,8 +545,18 @@ void DKLogPriceTable::on_exportFilePrice_clicked()
         const double price = mapFilePrice.contains(style) ? mapFilePrice.value(style) : shown.toDouble();
         rows << QVariantList{style, price};
     }
+    exportOnWorker([name, rows, path] { return zvExportPriceTable(name, rows, path); }, path, &priceExportPath,
+                   QStringLiteral("QryLogPriceTableExportPath"));
+}
+
+// Both exports write on a worker under the busy dialog; when the file is
+// written, its folder is remembered (and saved when it changed) and the
+// user is offered to open it.
+void DKLogPriceTable::exportOnWorker(const std::function<bool()>& write, const QString& path, QString* folderKept,
+                                     const QString& folderKey)
+{
     auto* watcher = new QFutureWatcher<bool>(this);
-    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, path] {
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, path, folderKept, folderKey] {
         watcher->deleteLater();
         endBusy();
         if (!watcher->result()) {
@@ -503,14 +564,14 @@ void DKLogPriceTable::on_exportFilePrice_clicked()
             return;
         }
         const QString folder = folderOf(path);
-        if (folder != priceExportPath) {
-            priceExportPath = folder;
-            ZVLogServices::current()->saveKeyAttr(QStringLiteral("QryLogPriceTableExportPath"), folder);
+        if (folder != *folderKept) {
+            *folderKept = folder;
+            ZVLogServices::current()->saveKeyAttr(folderKey, folder);
         }
         askOpenExported(path);
     });
-    watcher->setFuture(QtConcurrent::run([name, rows, path] { return zvExportPriceTable(name, rows, path); }));
-    startBusy(QStringLiteral("提示"), QStringLiteral("正在导出……"));
+    watcher->setFuture(QtConcurrent::run(write));
+    startBusy(tr("提示"), tr("正在导出……"));
 }
 
 // ---- statistics ----
@@ -675,7 +736,7 @@ void DKLogPriceTable::rebuildStatistics(QCheckBox* clicked)
         headers << ui->checkBox_date->text();
     for (const QString& level : taken)
         headers << level << tr("件数") << tr("价格");
-    headers << QObject::tr("总计");
+    headers << tr("总计");
     m_headers = headers;
     m_statsByDate = byDate;
     m_statsInput = StatsInput();
@@ -821,25 +882,10 @@ void DKLogPriceTable::on_btnExport_clicked()
     const StatsInput input = pending ? m_statsInput : StatsInput();
     const QStringList headers = m_headers;
     const bool byDate = m_statsByDate;
-    auto* watcher = new QFutureWatcher<bool>(this);
-    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, path] {
-        watcher->deleteLater();
-        endBusy();
-        if (!watcher->result()) {
-            message(tr("失败"), tr("文件无法导出"));
-            return;
-        }
-        const QString folder = folderOf(path);
-        if (folder != exportPath) {
-            exportPath = folder;
-            ZVLogServices::current()->saveKeyAttr(QStringLiteral("QryLogPriceExportPath"), folder);
-        }
-        askOpenExported(path);
-    });
-    watcher->setFuture(QtConcurrent::run(
+    exportOnWorker(
         [name, headers, laidOut, input, byDate, path] {
             const ZVPriceStats stats = input.valid ? layOut(input) : laidOut;
             return zvExportPriceStats(name, headers, stats, byDate, path);
-        }));
-    startBusy(QStringLiteral("提示"), QStringLiteral("正在导出……"));
+        },
+        path, &exportPath, QStringLiteral("QryLogPriceExportPath"));
 }

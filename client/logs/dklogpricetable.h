@@ -13,6 +13,8 @@
 #include <QVariantList>
 #include <QWidget>
 
+#include <functional>
+
 #include "zvpricefile.h"
 #include "zvpricestats.h"
 
@@ -70,6 +72,7 @@ public slots:
 
 private:
     void initPriceDialog();
+    void retranslatePriceDialog();
     void startBusy(const QString& title, const QString& content);
     void endBusy();
     void fillPriceTable(const QStringList& files);
@@ -79,6 +82,8 @@ private:
     void layOutStatistics(int generation);
     void showResult(const QString& pattern, bool result, const QString& note = QString());
     void importRead(const ZVPriceImport& read);
+    void exportOnWorker(const std::function<bool()>& write, const QString& path, QString* folderKept,
+                        const QString& folderKey);
     QString priceDialogText(const char* objectName) const;
 
     Ui_DKLogPriceTable* ui;

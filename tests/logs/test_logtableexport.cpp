@@ -1,8 +1,9 @@
 // The production log page's export read back by openpyxl (sheets, active
-// sheet, merges, fills, row heights, widths, text cells) and LibreOffice
-// (what a person sees): only the run records; a summary group of three
-// rows; the hidden file column; the default name and the remembered
-// folder; no tab checked; a folder that cannot be written.
+// sheet, merges, fills, row heights, widths, text cells) and, under the
+// "logs-office" label, by LibreOffice (what a person sees): only the run
+// records; a summary group of three rows; the hidden file column; the
+// default name and the remembered folder; no tab checked; a folder that
+// cannot be written.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -112,6 +113,10 @@ struct LogTableExport : ::testing::Test {
     }
 };
 
+// The LibreOffice reads: tens of seconds each, run under a label of their own.
+struct LogTableExportInOffice : LogTableExport {
+};
+
 } // namespace
 
 TEST_F(LogTableExport, OnlyTheRunRecords)
@@ -150,7 +155,7 @@ TEST_F(LogTableExport, SummaryGroupsMergeAndKeepTheirColours)
         "content": {
           "汇总统计": {
             "values": {"A1": "序号", "B1": "文件名称", "I1": "总计", "A2": "1", "B2": "0012", "I2": "5",
-                       "A3": "2", "B3": "T1001.dst", "C3": "1", "D3": "赵磊", "F3": "A-01", "G3": "3", "H3": "5",
+                       "A3": "2", "B3": "T1001.dst", "C3": "1", "D3": "赵磊", "E3": "1", "F3": "A-01", "G3": "3", "H3": "5",
                        "F4": "A-02", "G4": "2", "D5": "钱敏", "G5": "4", "I3": "9", "A4": null, "I5": null},
             "merges": ["A3:A5", "B3:B5", "I3:I5", "C3:C4", "D3:D4", "H3:H4"],
             "widths": {"A": 5, "B": 30, "C": 5, "D": 30, "E": 5, "F": 30, "G": 10, "H": 10, "I": 10},
@@ -171,8 +176,15 @@ TEST_F(LogTableExport, SummaryGroupsMergeAndKeepTheirColours)
     if (problem.startsWith(QLatin1String("skip")))
         GTEST_SKIP() << qPrintable(problem);
     EXPECT_TRUE(problem.isEmpty()) << qPrintable(problem);
+}
 
-    // What a person sees: LibreOffice reads the same texts.
+// What a person sees: LibreOffice opens the same workbook and shows the
+// summary group's first line and the hidden file column's header.
+TEST_F(LogTableExportInOffice, SummaryGroupReadsTheSame)
+{
+    checkOnly({0, 1, 6});
+    const QString file = dir.filePath(QStringLiteral("sum.xlsx"));
+    ASSERT_TRUE(exportNow(file));
     QString missing, error;
     const QMap<QString, QString> csv =
         sofficeCsv(file, {QStringLiteral("汇总统计"), QStringLiteral("加工统计")}, &missing, &error);

@@ -2694,4 +2694,239 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>DKLogPriceTable</name>
+    <message>
+        <source>款式工价</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结束时间：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始时间：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出表格</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当天</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除单价</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改单价</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新增单价</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导入工价</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出工价</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作员</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>筛选：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>筛选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>款式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单价</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件已经导出，是否马上打开?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工价设置:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>款式:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单价:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <comment>outcome</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <comment>outcome</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工价无效</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该款式已存在工价</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新增工价</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新增%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选择要修改的项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未修改</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在修改工价</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请选择要删除的项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确认删除?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在删除...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择文件导入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 行的工价无效，已跳过（第 %1 行）</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>文件无法导入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导入%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在导入……</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在导出……</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工价表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>存为</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件无法导出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查询工价</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>件数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>价格</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>总计</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工价统计表</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

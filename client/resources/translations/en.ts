@@ -3661,4 +3661,240 @@ Command line %4</translation>
 %2</translation>
     </message>
 </context>
+<context>
+    <name>DKLogPriceTable</name>
+    <message>
+        <source>款式工价</source>
+        <translation>Style prices</translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation>Query</translation>
+    </message>
+    <message>
+        <source>结束时间：</source>
+        <translation>End:</translation>
+    </message>
+    <message>
+        <source>开始时间：</source>
+        <translation>Start:</translation>
+    </message>
+    <message>
+        <source>导出表格</source>
+        <translation>Export table</translation>
+    </message>
+    <message>
+        <source>当天</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>删除单价</source>
+        <translation>Delete price</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>修改单价</source>
+        <translation>Change price</translation>
+    </message>
+    <message>
+        <source>新增单价</source>
+        <translation>Add price</translation>
+    </message>
+    <message>
+        <source>导入工价</source>
+        <translation>Import prices</translation>
+    </message>
+    <message>
+        <source>导出工价</source>
+        <translation>Export prices</translation>
+    </message>
+    <message>
+        <source>操作员</source>
+        <translation>Operator</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>筛选：</source>
+        <translation>Filter:</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>筛选</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>款式</source>
+        <translation>Style</translation>
+    </message>
+    <message>
+        <source>单价</source>
+        <translation>Unit price</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>文件已经导出，是否马上打开?</source>
+        <translation>The file has been exported. Open it now?</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>工价设置:</source>
+        <translation>Style price</translation>
+    </message>
+    <message>
+        <source>款式:</source>
+        <translation>Style:</translation>
+    </message>
+    <message>
+        <source>单价:</source>
+        <translation>Unit price:</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <comment>outcome</comment>
+        <translation>succeeded</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <comment>outcome</comment>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>工价无效</source>
+        <translation>The price is not valid</translation>
+    </message>
+    <message>
+        <source>该款式已存在工价</source>
+        <translation>This style already has a price</translation>
+    </message>
+    <message>
+        <source>新增工价</source>
+        <translation>Adding the price...</translation>
+    </message>
+    <message>
+        <source>新增%1</source>
+        <translation>Adding the price %1</translation>
+    </message>
+    <message>
+        <source>请选择要修改的项</source>
+        <translation>Select the price to change</translation>
+    </message>
+    <message>
+        <source>未修改</source>
+        <translation>Nothing was changed</translation>
+    </message>
+    <message>
+        <source>正在修改工价</source>
+        <translation>Changing the price...</translation>
+    </message>
+    <message>
+        <source>修改%1</source>
+        <translation>Changing the price %1</translation>
+    </message>
+    <message>
+        <source>请选择要删除的项</source>
+        <translation>Select the prices to delete</translation>
+    </message>
+    <message>
+        <source>确认删除?</source>
+        <translation>Delete?</translation>
+    </message>
+    <message>
+        <source>正在删除...</source>
+        <translation>Deleting...</translation>
+    </message>
+    <message>
+        <source>删除%1</source>
+        <translation>Deleting %1</translation>
+    </message>
+    <message>
+        <source>选择文件导入</source>
+        <translation>Choose a file to import</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 行的工价无效，已跳过（第 %1 行）</source>
+        <translation>
+            <numerusform>%n row without a valid price was skipped (row %1)</numerusform>
+            <numerusform>%n rows without a valid price were skipped (rows %1)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>文件无法导入</source>
+        <translation>The file cannot be imported</translation>
+    </message>
+    <message>
+        <source>文件为空</source>
+        <translation>The file is empty</translation>
+    </message>
+    <message>
+        <source>导入%1</source>
+        <translation>Importing %1</translation>
+    </message>
+    <message>
+        <source>正在导入……</source>
+        <translation>Importing...</translation>
+    </message>
+    <message>
+        <source>正在导出……</source>
+        <translation>Exporting...</translation>
+    </message>
+    <message>
+        <source>工价表</source>
+        <translation>Style prices</translation>
+    </message>
+    <message>
+        <source>存为</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>文件无法导出</source>
+        <translation>The file cannot be exported</translation>
+    </message>
+    <message>
+        <source>查询工价</source>
+        <translation>Querying the prices</translation>
+    </message>
+    <message>
+        <source>件数</source>
+        <translation>Pieces</translation>
+    </message>
+    <message>
+        <source>价格</source>
+        <translation>Amount</translation>
+    </message>
+    <message>
+        <source>总计</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>工价统计表</source>
+        <translation>Piece-rate pay</translation>
+    </message>
+</context>
 </TS>

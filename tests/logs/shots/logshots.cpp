@@ -33,7 +33,17 @@ struct PickMachines : ZVLogServices {
     QStringList machines;
 };
 
-int walk(const char* tool, const QString& out, const std::function<int(Session&)>& body)
+// The work area's number of a language file name ("en"), or -1.
+int languageNumber(const QString& file)
+{
+    for (int lang = 0; lang <= 5; ++lang)
+        if (ZVloTShowModule::languageFile(lang) == file)
+            return lang;
+    return -1;
+}
+
+int walk(const char* tool, const QString& out, const QString& lang,
+         const std::function<int(Session&)>& body)
 {
     const LanPeerSeed seed = peertest::loadSeed();
     peertest::PeerOnFreePort peer(seed);
@@ -50,6 +60,11 @@ int walk(const char* tool, const QString& out, const std::function<int(Session&)
         std::fprintf(stderr, "%s: no login\n", tool);
         return 1;
     }
+    if (!lang.isEmpty()) {
+        // As the language menu does it, after the login.
+        window.workArea()->switchLanguage(languageNumber(lang));
+        settle();
+    }
     PickMachines services;
     for (const mac_info& m : seed.machines)
         if (QStringList{"A-02", "A-03", "A-04", "C-02", "C-03", "C-04"}.contains(m.macName))
@@ -61,7 +76,7 @@ int walk(const char* tool, const QString& out, const std::function<int(Session&)
     ZVLogPage* logPage = window.workArea()->findChild<ZVLogPage*>();
     int code = 1;
     if (logPage) {
-        Session session{tool, out, &window, logPage};
+        Session session{tool, out, lang.isEmpty() ? QString() : QLatin1Char('_') + lang, &window, logPage};
         code = body(session);
     } else {
         std::fprintf(stderr, "%s: no log page\n", tool);
@@ -81,8 +96,8 @@ void settle()
 void Session::shot(const QString& name) const
 {
     settle();
-    window->grab().save(QDir(out).filePath(name + QStringLiteral(".png")));
-    std::printf("%s\n", qPrintable(name));
+    window->grab().save(QDir(out).filePath(name + suffix + QStringLiteral(".png")));
+    std::printf("%s\n", qPrintable(name + suffix));
 }
 
 void Session::complain(const char* what) const
@@ -92,8 +107,9 @@ void Session::complain(const char* what) const
 
 int run(int argc, char** argv, const char* tool, const std::function<int(Session&)>& body)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <output folder>\n", tool);
+    const QString lang = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (argc < 2 || argc > 3 || (!lang.isEmpty() && languageNumber(lang) < 0)) {
+        std::fprintf(stderr, "usage: %s <output folder> [chs|cht|en|jps|kor|vtn]\n", tool);
         return 2;
     }
     peertest::privateHome();
@@ -103,7 +119,7 @@ int run(int argc, char** argv, const char* tool, const std::function<int(Session
     zvapi_init(argc, argv);
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
-    const int code = walk(tool, out, body);
+    const int code = walk(tool, out, lang, body);
     shell::shutdown();
     zvapi_fini();
     return code;

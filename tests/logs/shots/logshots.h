@@ -19,10 +19,11 @@ namespace logshots {
 struct Session {
     const char* tool;
     QString out;
+    QString suffix; // of every file name: "_" and the language, if one was asked for
     MainWindow* window;
     ZVLogPage* logPage;
 
-    // Lets the window settle, then saves it as <out>/<name>.png.
+    // Lets the window settle, then saves it as <out>/<name><suffix>.png.
     void shot(const QString& name) const;
     // Reports a missing step on stderr, prefixed with the tool's name.
     void complain(const char* what) const;
@@ -31,7 +32,8 @@ struct Session {
 // Lets queued work and paints run for a while.
 void settle();
 
-// Checks the arguments (`<tool> <output folder>`), walks to the log page
+// Checks the arguments (`<tool> <output folder> [language file name]`),
+// switches the program to the language after the login, walks to the log page
 // and hands it to body; logs out and shuts the program's pieces down
 // afterwards. Returns body's exit code, or 1 (2 for bad arguments) when
 // the log page cannot be reached.

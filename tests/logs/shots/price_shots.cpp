@@ -1,12 +1,28 @@
+// Screenshots of the style price window for a person to look at: the
+// price list and three days of statistics by date, style and operator, at
+// the size the window opens with and at a larger one, and the edit dialog.
+// With a language the window is switched to it after it is filled, as a
+// user switching the program's language would see it:
+//   price_shots <output folder> [en]
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTranslator>
+
+#include <cstdio>
+
 #include "dklogpricetable.h"
 #include "qdealcenter.h"
 #include "zvlogservices.h"
-struct S : ZVLogServices {
+
+namespace {
+
+// Keeps the window's query stamp and leaves the dispatcher and the busy
+// dialog alone.
+struct ShotServices : ZVLogServices {
     void saveKeyAttr(const QString&, const QString&) override {}
     bool hasClient() override { return true; }
     void queryFilePrice(const QString& ts, const QString&, const QString&) override { stamp = ts; }
@@ -14,36 +30,73 @@ struct S : ZVLogServices {
     void endBusy() override {}
     QString stamp;
 };
+
+void save(QWidget* w, const QDir& out, const QString& name)
+{
+    QTest::qWait(300);
+    w->grab().save(out.filePath(name + QStringLiteral(".png")));
+    std::printf("%s\n", qPrintable(name));
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    S s; ZVLogServices::install(&s);
-    {
-    DKLogPriceTable w;
-    QStringList files{"T1001.dst", "T1002.dst", "T2001.dst", "样片01.dst", "T3005.dst"};
-    w.loadFilePriceResult(files, {{"T1001.dst", 0.85}, {"T1002.dst", 1.2}, {"T2001.dst", 2.5}, {"样片01.dst", 3.75}, {"T3005.dst", 0.5}});
-    w.loadFilePriceCfg("2026-12-12", "2026-12-14", true, true, true, "", "");
-    w.findChild<QPushButton*>("btnMultiQuery")->click();
-    QVariantList rows;
-    const char* ops[] = {"张三", "李四", "王五"};
-    for (int d = 12; d <= 14; ++d)
-        for (int f = 0; f < 4; ++f)
-            for (int o = 0; o < 3; ++o)
-                if ((d + f + o) % 3)
-                    rows << QStringList{QString("2026-12-%1").arg(d), f == 3 ? "T9999.dst" : files[f], ops[o], QString::number(10 * (f + 1) + d - o)};
-    w.queryFileProcessInfo(s.stamp, rows);
-    w.queryFilePriceResult(s.stamp);
-    w.resize(1400, 700);
-    w.show();
-    QTest::qWait(300);
-    w.grab().save(QString(argv[1]) + "/price_window.png");
-    QDialog* d = w.priceEditDialog();
-    d->findChild<QLineEdit*>("fileEdit")->setText("T1002.dst");
-    d->findChild<QLineEdit*>("priceEdit")->setText("1.2");
-    d->show();
-    QTest::qWait(300);
-    d->grab().save(QString(argv[1]) + "/price_dialog.png");
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: price_shots <output folder> [en]\n");
+        return 2;
     }
+    QApplication app(argc, argv);
+    const QString lang = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    QDir().mkpath(out.path());
+    const QString suffix = lang.isEmpty() ? QString() : QLatin1Char('_') + lang;
+    ShotServices services;
+    ZVLogServices::install(&services);
+    QTranslator translator;
+    int code = 0;
+    {
+        DKLogPriceTable w;
+        const QStringList files{"T1001.dst", "T1002.dst", "T2001.dst", "样片01.dst", "T3005.dst"};
+        w.loadFilePriceResult(files, {{"T1001.dst", 0.85},
+                                      {"T1002.dst", 1.2},
+                                      {"T2001.dst", 2.5},
+                                      {"样片01.dst", 3.75},
+                                      {"T3005.dst", 0.5}});
+        w.loadFilePriceCfg("2026-12-12", "2026-12-14", true, true, true, "", "");
+        w.findChild<QPushButton*>("btnMultiQuery")->click();
+        QVariantList rows;
+        const char* ops[] = {"张三", "李四", "王五"};
+        for (int d = 12; d <= 14; ++d)
+            for (int f = 0; f < 4; ++f)
+                for (int o = 0; o < 3; ++o)
+                    if ((d + f + o) % 3)
+                        rows << QStringList{QString("2026-12-%1").arg(d), f == 3 ? "T9999.dst" : files[f], ops[o],
+                                            QString::number(10 * (f + 1) + d - o)};
+        w.queryFileProcessInfo(services.stamp, rows);
+        w.queryFilePriceResult(services.stamp);
+        if (!lang.isEmpty()) {
+            const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/langrc");
+            if (!translator.load(lang + QStringLiteral(".qm"), folder)) {
+                std::fprintf(stderr, "price_shots: no %s.qm in %s\n", qPrintable(lang), qPrintable(folder));
+                code = 1;
+            }
+            QCoreApplication::installTranslator(&translator);
+            w.retranslate();
+        }
+        w.show();
+        // The size the window opens with, then a larger one.
+        save(&w, out, QStringLiteral("price_window_small") + suffix);
+        w.resize(1400, 700);
+        save(&w, out, QStringLiteral("price_window") + suffix);
+        QDialog* d = w.priceEditDialog();
+        d->findChild<QLineEdit*>("fileEdit")->setText("T1002.dst");
+        d->findChild<QLineEdit*>("priceEdit")->setText("1.2");
+        d->show();
+        save(d, out, QStringLiteral("price_dialog") + suffix);
+        d->hide();
+    }
+    ZVLogServices::install(nullptr);
     QDealCenter::instance()->shutdown();
-    return 0;
+    return code;
 }

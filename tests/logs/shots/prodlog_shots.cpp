@@ -1,8 +1,9 @@
 // Screenshots of the production log page for a person to look at, reached
 // as a user reaches the log page (see logshots.h), then the switch to the
 // older page (旧版本切换) and a query of all seven tabs for the six machines
-// of the seeded log days over those three days:
-//   prodlog_shots <output folder>
+// of the seeded log days over those three days, and the summary in windows
+// 1366 and 1600 pixels wide:
+//   prodlog_shots <output folder> [en]
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -13,6 +14,7 @@
 
 #include "dklogtable.h"
 #include "logshots.h"
+#include "mainwindow.h"
 #include "zvlogpage.h"
 
 namespace {
@@ -47,6 +49,13 @@ int shoot(logshots::Session& s)
     s.shot(QStringLiteral("prodlog_0_summary_machine_first"));
     basis->setCurrentIndex(2);
     s.shot(QStringLiteral("prodlog_0_summary_operator_first"));
+    // The control bar must fit in smaller windows too.
+    const QRect full = s.window->geometry();
+    for (const QSize size : {QSize(1366, 768), QSize(1600, 900)}) {
+        s.window->setGeometry(QRect(full.topLeft(), size));
+        s.shot(QStringLiteral("prodlog_0_summary_%1").arg(size.width()));
+    }
+    s.window->setGeometry(full);
     return code;
 }
 
