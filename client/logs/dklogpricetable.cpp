@@ -34,6 +34,8 @@ namespace {
 
 // Time the statistics fill may take in one turn of the event loop.
 constexpr qint64 kFillBudgetMs = 20;
+// Rows added to the statistics table ahead of the items going in.
+constexpr int kGrowRows = 4096;
 // Production records above this count are laid out on a worker: a month
 // of 100 000 takes the GUI thread longer than a turn may.
 constexpr int kWorkerLayoutRecords = 20000;
@@ -209,8 +211,8 @@ void DKLogPriceTable::resetTable()
 }
 
 // The level boxes' texts also name the levels in the two order selectors
-// and the filter selector, and head the statistics columns: those items
-// get the new texts in place, so the chosen order and filter stay.
+// and the filter selector, and head the statistics columns: those get the
+// new texts in place, so the chosen order and filter stay.
 void DKLogPriceTable::retranslate()
 {
     const QString oldFile = ui->checkBox_file->text();
@@ -228,7 +230,28 @@ void DKLogPriceTable::retranslate()
         }
     }
     retranslatePriceDialog();
-    refreshFilePriceTable();
+    // The statistics stay as they are (a filter typed but not applied
+    // stays unapplied); only their headers change language.
+    if (m_headers.isEmpty())
+        return;
+    QStringList levels;
+    for (int i = m_statsByDate ? 1 : 0; i + 1 < m_headers.size(); i += 3)
+        levels << (m_headers.at(i) == oldOperator ? newOperator : newFile);
+    m_headers = statisticsHeaders(m_statsByDate, levels);
+    QTableWidget* t = ui->tableWidget_filePriceTable;
+    if (!m_statsClearing && t->columnCount() == m_headers.size())
+        t->setHorizontalHeaderLabels(m_headers);
+}
+
+QStringList DKLogPriceTable::statisticsHeaders(bool byDate, const QStringList& levels) const
+{
+    QStringList headers;
+    if (byDate)
+        headers << ui->checkBox_date->text();
+    for (const QString& level : levels)
+        headers << level << tr("件数") << tr("价格");
+    headers << tr("总计");
+    return headers;
 }
 
 // The busy dialog runs modally until the answer (or a reset) ends it; the
@@ -731,13 +754,7 @@ void DKLogPriceTable::rebuildStatistics(QCheckBox* clicked)
     }
 
     const bool byDate = ui->checkBox_date->isChecked();
-    QStringList headers;
-    if (byDate)
-        headers << ui->checkBox_date->text();
-    for (const QString& level : taken)
-        headers << level << tr("件数") << tr("价格");
-    headers << tr("总计");
-    m_headers = headers;
+    m_headers = statisticsHeaders(byDate, taken);
     m_statsByDate = byDate;
     m_statsInput = StatsInput();
 

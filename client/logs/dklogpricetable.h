@@ -77,6 +77,7 @@ private:
     void endBusy();
     void fillPriceTable(const QStringList& files);
     void rebuildStatistics(QCheckBox* clicked);
+    QStringList statisticsHeaders(bool byDate, const QStringList& levels) const;
     void startStatistics();
     void stepStatistics(int generation);
     void layOutStatistics(int generation);

@@ -5,10 +5,12 @@
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <memory>
 
@@ -62,6 +64,21 @@ struct PriceWindow : ::testing::Test {
     }
 };
 
+// A few of the window's texts in English, as the program's translations
+// give them.
+struct FewWords : QTranslator {
+    QString translate(const char* context, const char* source, const char* disambiguation, int) const override
+    {
+        static const QHash<QString, QString> words{
+            {"文件", "File"},   {"操作员", "Operator"}, {"日期", "Date"},          {"件数", "Pieces"},
+            {"价格", "Amount"}, {"总计", "Total"},      {"工价设置:", "Style price"}, {"款式:", "Style:"}};
+        if (qstrcmp(context, "DKLogPriceTable") != 0 || disambiguation)
+            return QString();
+        return words.value(QString::fromUtf8(source));
+    }
+    bool isEmpty() const override { return false; }
+};
+
 } // namespace
 
 TEST_F(PriceWindow, FormAndLanguageChange)
@@ -107,6 +124,37 @@ TEST_F(PriceWindow, FormAndLanguageChange)
     EXPECT_EQ(child<QLineEdit>("lineEdit_key")->text(), QStringLiteral("A"));
     EXPECT_TRUE(child<QCheckBox>("checkBox_date")->isChecked());
     EXPECT_EQ(child<QDateTimeEdit>("dateTimeEdit_Begin")->date(), QDate(2024, 3, 1));
+}
+
+// Switching to English renames the levels where they are chosen and in
+// the headers without regrouping: operator first stays operator first.
+TEST_F(PriceWindow, LanguageSwitchKeepsTheChosenOrder)
+{
+    loadThree();
+    w->loadFilePriceCfg("2024-03-01", "2024-03-31", true, true, true, "", "");
+    query(threeRows());
+    child<QComboBox>("comboBox_idx1")->setCurrentText(QStringLiteral("操作员"));
+    child<QComboBox>("comboBox_filter")->setCurrentText(QStringLiteral("操作员"));
+    const QStringList before = rowsOf(stats());
+    const int requests = services.requests().size();
+
+    FewWords english;
+    QCoreApplication::installTranslator(&english);
+    w->retranslate();
+    QCoreApplication::removeTranslator(&english);
+
+    EXPECT_EQ(itemsOf(child<QComboBox>("comboBox_idx1")), (QStringList{"File", "Operator"}));
+    EXPECT_EQ(child<QComboBox>("comboBox_idx1")->currentText(), QStringLiteral("Operator"));
+    EXPECT_EQ(itemsOf(child<QComboBox>("comboBox_idx2")), QStringList{"File"});
+    EXPECT_EQ(child<QComboBox>("comboBox_filter")->currentText(), QStringLiteral("Operator"));
+    const QStringList english8{"Date", "Operator", "Pieces", "Amount", "File", "Pieces", "Amount", "Total"};
+    EXPECT_EQ(headersOf(stats()), english8);
+    EXPECT_EQ(rowsOf(stats()), before);
+    EXPECT_EQ(services.requests().size(), requests);
+    EXPECT_EQ(w->priceEditDialog()->windowTitle(), QStringLiteral("Style price"));
+    auto* fileLabel = w->priceEditDialog()->findChild<QLabel*>(QStringLiteral("fileLabel"));
+    ASSERT_TRUE(fileLabel);
+    EXPECT_EQ(fileLabel->text(), QStringLiteral("Style:"));
 }
 
 TEST_F(PriceWindow, LoadsOnceUntilReset)

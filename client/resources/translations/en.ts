@@ -1750,11 +1750,11 @@ Command line %4</translation>
     </message>
     <message>
         <source>当天日期保存</source>
-        <translation>Save today's date</translation>
+        <translation>Keep today</translation>
     </message>
     <message>
         <source>最后选择日期保存</source>
-        <translation>Save the last chosen date</translation>
+        <translation>Keep last dates</translation>
     </message>
     <message>
         <source>间隔时间：</source>
@@ -1790,11 +1790,11 @@ Command line %4</translation>
     </message>
     <message>
         <source>区分文件</source>
-        <translation>Distinguish files</translation>
+        <translation>Per file</translation>
     </message>
     <message>
         <source>不区分文件</source>
-        <translation>Do not distinguish files</translation>
+        <translation>Not per file</translation>
     </message>
     <message>
         <source>结束时间：</source>

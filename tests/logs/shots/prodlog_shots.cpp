@@ -12,6 +12,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <cstdio>
+
 #include "dklogtable.h"
 #include "logshots.h"
 #include "mainwindow.h"
@@ -54,6 +56,12 @@ int shoot(logshots::Session& s)
     for (const QSize size : {QSize(1366, 768), QSize(1600, 900)}) {
         s.window->setGeometry(QRect(full.topLeft(), size));
         s.shot(QStringLiteral("prodlog_0_summary_%1").arg(size.width()));
+        // A page narrower than it needs is cut (or scrolled) on the right.
+        if (page->width() < page->minimumSizeHint().width()) {
+            std::fprintf(stderr, "prodlog_shots: at %d pixels the page has %d of the %d it needs\n", size.width(),
+                         page->width(), page->minimumSizeHint().width());
+            code = 1;
+        }
     }
     s.window->setGeometry(full);
     return code;
