@@ -811,7 +811,10 @@ void DKLogPriceTable::startStatistics()
     m_fillRow = m_fillSpan = 0;
     m_layoutPending = false;
     m_statsClearing = true;
-    t->clearSpans();
+    // A large table's spans go with its rows, slice by slice: dropping
+    // tens of thousands of them at once takes longer than a turn.
+    if (DKLogTableFiller::clearsAtOnce(t))
+        t->clearSpans();
     stepStatistics(m_fillGeneration);
 }
 
@@ -839,13 +842,16 @@ void DKLogPriceTable::stepStatistics(int generation)
             return;
         }
         m_stats = layOut(m_statsInput);
-        t->setRowCount(m_stats.rows);
     }
 
     const bool wasEnabled = t->updatesEnabled();
     t->setUpdatesEnabled(false);
     while (m_fillRow < m_stats.rows) {
         const int r = m_fillRow++;
+        // Rows are added a slice ahead of the items: adding 100 000 at
+        // once takes longer than a turn.
+        if (r >= t->rowCount())
+            t->setRowCount(qMin(m_stats.rows, r + kGrowRows));
         for (int c = 0; c < m_stats.columns; ++c) {
             const QVariant& v = m_stats.at(r, c);
             if (!v.isValid())
@@ -856,6 +862,10 @@ void DKLogPriceTable::stepStatistics(int generation)
         }
         while (m_fillSpan < m_stats.spans.size() && m_stats.spans.at(m_fillSpan).row <= r) {
             const ZVPriceSpan& s = m_stats.spans.at(m_fillSpan++);
+            // A span must not reach past the last row: rows added later
+            // would stretch it.
+            if (t->rowCount() < s.row + s.rowSpan)
+                t->setRowCount(qMin(m_stats.rows, s.row + s.rowSpan + kGrowRows));
             t->setSpan(s.row, s.column, s.rowSpan, 1);
         }
         if ((r & 63) == 63 && clock.nsecsElapsed() >= deadlineNs)
@@ -876,7 +886,6 @@ void DKLogPriceTable::layOutStatistics(int generation)
             return;
         m_layoutPending = false;
         m_stats = watcher->result();
-        ui->tableWidget_filePriceTable->setRowCount(m_stats.rows);
         stepStatistics(generation);
     });
     const StatsInput input = m_statsInput;

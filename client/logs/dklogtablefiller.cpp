@@ -5,6 +5,8 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include <cstdlib>
+
 #include "dklogrecords.h"
 
 DKLogIpItem::DKLogIpItem(const QString& text)
@@ -40,6 +42,23 @@ QTableWidgetItem* DKLogTableFiller::makeItem(const QString& text, bool ip, const
 }
 
 namespace {
+
+// Rows added to a table ahead of the items going in, at most: adding
+// 100 000 rows at once touches megabytes of fresh memory in one turn.
+constexpr int kGrowRows = 8192;
+
+// glibc keeps small freed blocks in its fast lists, unmerged, until a
+// request of a large size comes along. Deleting the items of 100 000
+// rows leaves millions of them, and whichever large request comes next
+// (often the next table's cell vector) pays for merging them all, longer
+// than a turn may take. A large request after each slice of deletions
+// merges that slice's blocks in its own turn; elsewhere it costs a
+// malloc and a free.
+void mergeFreedBlocks()
+{
+    void* volatile block = std::malloc(64 * 1024);
+    std::free(block);
+}
 
 // Tables of more cells than this are emptied in slices.
 constexpr qint64 kClearAtOnceCells = 200000;
@@ -147,10 +166,6 @@ bool DKLogTableFiller::fill(Batch& batch, qint64 deadlineNs, const QElapsedTimer
     if (!batch.started) {
         batch.started = true;
         batch.firstRow = table->rowCount();
-        // All rows at once: growing the table chunk by chunk reallocates
-        // its cell vector again and again, and one of those costs more
-        // than a turn at 100 000 rows.
-        table->setRowCount(batch.firstRow + total);
     }
     // Items go in in chunks: the view hears of the chunk's cells once (not
     // once per cell), and the clock is read between chunks.
@@ -159,6 +174,10 @@ bool DKLogTableFiller::fill(Batch& batch, qint64 deadlineNs, const QElapsedTimer
     while (batch.next < total) {
         const int end = deadlineNs < 0 ? total : qMin(total, batch.next + kChunk);
         const int base = batch.firstRow;
+        // The rows grow a slice at a time, so the fresh memory of 100 000
+        // rows is touched over several turns, not in one.
+        if (table->rowCount() < base + end)
+            table->setRowCount(deadlineNs < 0 ? base + total : qMin(base + total, base + end + kGrowRows));
         {
             const QSignalBlocker quiet(model);
             for (int r = batch.next; r < end; ++r) {
@@ -213,6 +232,7 @@ bool DKLogTableFiller::removeRows(QTableWidget* table, qint64 deadlineNs, const 
     while (table->rowCount() > 0) {
         const int n = deadlineNs < 0 ? table->rowCount() : qMin(chunk, table->rowCount());
         model->removeRows(table->rowCount() - n, n);
+        mergeFreedBlocks();
         if (clock && clock->nsecsElapsed() >= deadlineNs)
             break;
     }
