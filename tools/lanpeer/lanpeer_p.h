@@ -4,6 +4,7 @@
 #define LANPEER_P_H
 
 #include <QAtomicInteger>
+#include <QCryptographicHash>
 #include <QHostAddress>
 #include <QMutexLocker>
 #include <QPointer>
@@ -44,11 +45,15 @@ struct LanPeerTask {
     int fileSize = 0;
     QByteArray received;
     // A streaming fetch: the file as it stood at the start (shared with the
-    // machine's copy), the digest it carries, the next position and chunk to
-    // send, the faults it was started with, and whether the peer's ticks
-    // pace it (then its speed is reported as it goes).
+    // machine's copy), the digest it carries (taken over the chunks as they
+    // go, ready by the last one), the next position and chunk to send, the
+    // faults it was started with, and whether the peer's ticks pace it
+    // (then its speed is reported as it goes).
     QByteArray outgoing;
     QByteArray outgoingDigest;
+    std::shared_ptr<QCryptographicHash> outgoingHash;
+    int hashedTo = 0;
+    bool corruptDigest = false;
     int sentPos = 0;
     int chunkIndex = 0;
     int duplicateChunk = -1;

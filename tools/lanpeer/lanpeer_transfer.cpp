@@ -140,6 +140,29 @@ void prepareStore(char* data, int size)
 #endif
 }
 
+void settleDigest(LanPeerTask& t);
+
+// Feeds the chunk at pos to the fetch's digest when it is the next one
+// (a repeated chunk is hashed once); the digest is settled with the last.
+void hashOutgoing(LanPeerTask& t, int pos, int length)
+{
+    if (pos != t.hashedTo || !t.outgoingHash)
+        return;
+    t.outgoingHash->addData(t.outgoing.constData() + pos, length);
+    t.hashedTo = pos + length;
+    if (t.hashedTo < t.outgoing.size())
+        return;
+    settleDigest(t);
+}
+
+void settleDigest(LanPeerTask& t)
+{
+    t.outgoingDigest = t.outgoingHash->result();
+    t.outgoingHash.reset();
+    if (t.corruptDigest)
+        t.outgoingDigest[0] = char(~t.outgoingDigest.at(0));
+}
+
 bool progressDue(int chunkIndex, bool last)
 {
     return last || (chunkIndex + 1) % kProgressEvery == 0;
@@ -156,9 +179,14 @@ void sendFile(LanPeerSession& s, LanPeerTask& t)
         return;
     }
     t.outgoing = *file;
-    t.outgoingDigest = digestOf(t.outgoing);
-    if (std::exchange(p->corruptDigest, false))
-        t.outgoingDigest[0] = char(~t.outgoingDigest.at(0));
+    // Hashed as the chunks go out: a large file starts at once, and the
+    // peer's pushes are not held up while it is read through.
+    t.outgoingHash = std::make_shared<QCryptographicHash>(QCryptographicHash::Md5);
+    t.outgoingDigest.clear();
+    t.hashedTo = 0;
+    t.corruptDigest = std::exchange(p->corruptDigest, false);
+    if (t.outgoing.isEmpty())
+        settleDigest(t);
     t.duplicateChunk = std::exchange(p->duplicateChunk, -1);
     t.cutAfterChunks = std::exchange(p->cutAfterChunks, -1);
     t.sentPos = 0;
@@ -188,6 +216,7 @@ bool streamSome(LanPeerSession& s, LanPeerTask& t)
         const int pos = t.sentPos;
         const int length = qMin(kChunkSize, size - pos);
         const bool last = pos + length == size;
+        hashOutgoing(t, pos, length);
         // The resolver copies the bytes into the frame: no copy of its own.
         const QByteArray chunk = QByteArray::fromRawData(t.outgoing.constData() + pos, length);
         for (int copy = t.chunkIndex == t.duplicateChunk ? 2 : 1; copy > 0; --copy)
@@ -366,6 +395,7 @@ void lanpeer::paceTick(LanPeerPrivate& peer)
             const int size = t.outgoing.size();
             for (int n = 0; n < peer.paceChunks && t.sentPos < size; ++n) {
                 const int length = qMin(kChunkSize, size - t.sentPos);
+                hashOutgoing(t, t.sentPos, length);
                 const QByteArray md5 = t.sentPos + length == size ? t.outgoingDigest : QByteArray();
                 r.lanMacTsfFileContent(t.handle, size, t.sentPos, length, md5, t.outgoing.mid(t.sentPos, length));
                 t.sentPos += length;
