@@ -1,10 +1,9 @@
 // File transfers through the whole client stack: the dispatcher, its network
 // client and the LAN test peer in this process, over loopback.
 //
-// Send: a local file goes up to a machine. The peer takes at most 16 MiB per
-// uploaded file (a larger one fails the task at its first chunk), so the
-// send moves 16 MiB. Fetch: a 100 MiB machine file comes down to the client
-// and is written to disk. BENCH_TRANSFER_SEND_BYTES and
+// Send: a 100 MiB local file goes up to a machine (the peer takes uploads of
+// up to 256 MiB, as the client sends). Fetch: a 100 MiB machine file comes
+// down to the client and is written to disk. BENCH_TRANSFER_SEND_BYTES and
 // BENCH_TRANSFER_FETCH_BYTES change the sizes.
 //
 // Same-run baselines: the same bytes over a plain loopback TCP connection,
@@ -60,7 +59,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kSendBytes = 16 << 20;   // the peer's limit for one uploaded file
+constexpr int kSendBytes = 100 << 20;  // below the peer's and the client's 256 MiB limits
 constexpr int kFetchBytes = 100 << 20; // below the client's 256 MiB limit
 constexpr int kStateIntervalMs = 50;
 constexpr int kTransferWaitMs = 300000;
