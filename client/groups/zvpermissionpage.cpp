@@ -657,26 +657,46 @@ void ZVPermissionPage::finishChange()
     }
 }
 
-void ZVPermissionPage::on_tableView_permission_doubleClicked(const QModelIndex& index)
+bool ZVPermissionPage::beginChange()
 {
+    // A change starts with no replies awaited, whatever an earlier one left.
     pendingUuids.clear();
     succeededCount = 0;
-    if (index.column() != 2 || !maySend())
-        return;
+    return maySend();
+}
+
+bool ZVPermissionPage::runRightsEditor(Operation operation, const RowRef* row, QString* account,
+                                       gntp_user2_power* record)
+{
     ZVMacPermissionUserItemPage editor(nullptr);
-    editor.setWindowTitle(ui->btnEdit->text());
-    editor.setAccountEditable(true);
+    editor.setWindowTitle(operation == AddOperation ? ui->btnAdd->text() : ui->btnEdit->text());
     editor.setToolbarVisible(true);
     editor.setBottomVisible(true);
-    const RowRef ref = rowAt(index.row());
-    editor.setPermission(gntp_user2_power::fromUInt(ref.rights));
-    editor.setAccount(ref.account);
+    // Editing several rows at once changes their rights only: there is no
+    // one account to show or rename.
+    editor.setAccountEditable(operation == AddOperation || row);
+    // An editor opened on one row refuses to send that row unchanged.
+    editor.setCheckModified(row != nullptr);
+    if (row) {
+        editor.setAccount(row->account);
+        editor.setPermission(gntp_user2_power::fromUInt(row->rights));
+    }
     if (DKModalSeam::current()->runDialog(&editor) != QDialog::Accepted)
+        return false;
+    editor.getAccount(*account);
+    editor.getPermission(*record);
+    return true;
+}
+
+void ZVPermissionPage::on_tableView_permission_doubleClicked(const QModelIndex& index)
+{
+    if (!beginChange() || index.column() != 2)
         return;
+    const RowRef ref = rowAt(index.row());
     QString account;
     gntp_user2_power record;
-    editor.getAccount(account);
-    editor.getPermission(record);
+    if (!runRightsEditor(EditOperation, &ref, &account, &record))
+        return;
     MapStringStringList map;
     map.insert(ref.uuid, QStringList{ref.account});
     expectReplies(EditOperation, QStringList{ref.uuid});
@@ -688,22 +708,12 @@ void ZVPermissionPage::on_tableView_permission_doubleClicked(const QModelIndex& 
 
 void ZVPermissionPage::on_btnAdd_clicked()
 {
-    pendingUuids.clear();
-    succeededCount = 0;
-    if (!maySend())
-        return;
-    ZVMacPermissionUserItemPage editor(nullptr);
-    editor.setWindowTitle(ui->btnAdd->text());
-    editor.setToolbarVisible(true);
-    editor.setBottomVisible(true);
-    editor.setAccountEditable(true);
-    editor.setCheckModified(false);
-    if (DKModalSeam::current()->runDialog(&editor) != QDialog::Accepted)
+    if (!beginChange())
         return;
     QString account;
     gntp_user2_power record;
-    editor.getAccount(account);
-    editor.getPermission(record);
+    if (!runRightsEditor(AddOperation, nullptr, &account, &record))
+        return;
 
     QStringList uuids;
     if (ui->tabWidget_mode->currentIndex() == 0) {
@@ -743,16 +753,8 @@ void ZVPermissionPage::on_btnAdd_clicked()
 
 void ZVPermissionPage::on_btnEdit_clicked()
 {
-    pendingUuids.clear();
-    succeededCount = 0;
-    if (!maySend())
+    if (!beginChange())
         return;
-    ZVMacPermissionUserItemPage editor(nullptr);
-    editor.setWindowTitle(ui->btnEdit->text());
-    editor.setToolbarVisible(true);
-    editor.setBottomVisible(true);
-    editor.setAccountEditable(false);
-    editor.setCheckModified(false);
     if (!ui->tableView_permission->selectionModel()->hasSelection()) {
         tell(tr("请选择要编辑的用户权限。"));
         return;
@@ -764,18 +766,18 @@ void ZVPermissionPage::on_btnEdit_clicked()
         tell(tr("请选择要编辑的用户权限。"));
         return;
     }
-    if (map.size() == 1 && map.first().size() == 1) {
-        editor.setAccountEditable(true);
-        editor.setAccount(map.first().first());
-        editor.setPermission(gntp_user2_power::fromUInt(rights));
-        editor.setCheckModified(true);
+    // One row: the editor starts from its account and rights.
+    RowRef one;
+    const bool single = map.size() == 1 && map.first().size() == 1;
+    if (single) {
+        one.uuid = map.firstKey();
+        one.account = map.first().first();
+        one.rights = rights;
     }
-    if (DKModalSeam::current()->runDialog(&editor) != QDialog::Accepted)
-        return;
     QString account;
     gntp_user2_power record;
-    editor.getAccount(account);
-    editor.getPermission(record);
+    if (!runRightsEditor(EditOperation, single ? &one : nullptr, &account, &record))
+        return;
     expectReplies(EditOperation, pendingUuids);
     QMetaObject::invokeMethod(QDealCenter::instance(), "editMacPermission", Qt::AutoConnection,
                               Q_ARG(QString, QString()), Q_ARG(MapStringStringList, map), Q_ARG(QString, account),
@@ -785,9 +787,7 @@ void ZVPermissionPage::on_btnEdit_clicked()
 
 void ZVPermissionPage::on_btnDel_clicked()
 {
-    pendingUuids.clear();
-    succeededCount = 0;
-    if (!maySend())
+    if (!beginChange())
         return;
     if (!ui->tableView_permission->selectionModel()->hasSelection()) {
         tell(tr("请选择要删除的用户权限。"));

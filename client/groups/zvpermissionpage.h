@@ -116,6 +116,11 @@ private:
     // Runs the busy dialog until the last awaited reply; when the user
     // cancels it first, the change is forgotten (later replies are stray).
     void awaitReplies(const QString& title);
+    // Clears what an earlier change left; false when the login may not send.
+    bool beginChange();
+    // Runs the rights editor for a grant (AddOperation) or an edit; an edit
+    // of one row starts from that row. False when the user cancels.
+    bool runRightsEditor(Operation operation, const RowRef* row, QString* account, gntp_user2_power* record);
     void finishChange();
     void tell(const QString& text);
 
