@@ -183,105 +183,40 @@ void DKGroupManagementDlg::setupUi()
     tabWidget = new QTabWidget(this);
     tabWidget->setObjectName(QStringLiteral("tabWidget"));
 
-    // Users.
-    tabWidgetPage1 = new QWidget;
-    tabWidgetPage1->setObjectName(QStringLiteral("tabWidgetPage1"));
-    auto* verticalLayout_3 = new QVBoxLayout(tabWidgetPage1);
-    verticalLayout_3->setContentsMargins(0, 0, 0, 0);
-    label_user = new QLabel(tabWidgetPage1);
-    label_user->setObjectName(QStringLiteral("label_user"));
-    verticalLayout_3->addWidget(label_user);
-    auto* gridLayout_3 = new QGridLayout;
-    btn_addUser = makeButton(tabWidgetPage1, "btn_addUser");
-    btn_deleteUser = makeButton(tabWidgetPage1, "btn_deleteUser");
-    btn_addUserToGroup = makeButton(tabWidgetPage1, "btn_addUserToGroup");
-    btn_moveUserTo = makeButton(tabWidgetPage1, "btn_moveUserTo");
-    btn_loadAllUser = makeButton(tabWidgetPage1, "btn_loadAllUser");
-    gridLayout_3->addWidget(btn_addUser, 0, 0);
-    gridLayout_3->addWidget(btn_deleteUser, 0, 1);
-    gridLayout_3->addWidget(btn_addUserToGroup, 1, 0);
-    gridLayout_3->addWidget(btn_moveUserTo, 1, 1);
-    gridLayout_3->addWidget(btn_loadAllUser, 1, 2);
-    verticalLayout_3->addLayout(gridLayout_3);
+#define ZV_BUTTON(member) ButtonSlot{&member, #member}
+    QVBoxLayout* users = addTabPage(&tabWidgetPage1, "tabWidgetPage1", &label_user, "label_user",
+                                    {{ZV_BUTTON(btn_addUser), ZV_BUTTON(btn_deleteUser)},
+                                     {ZV_BUTTON(btn_addUserToGroup), ZV_BUTTON(btn_moveUserTo),
+                                      ZV_BUTTON(btn_loadAllUser)}});
     tableWidget_user = makeTable(tabWidgetPage1, "tableWidget_user", 12);
-    verticalLayout_3->addWidget(tableWidget_user);
-    tabWidget->addTab(tabWidgetPage1, QString());
+    users->addWidget(tableWidget_user);
 
-    // Machines.
-    tabWidgetPage2 = new QWidget;
-    tabWidgetPage2->setObjectName(QStringLiteral("tabWidgetPage2"));
-    auto* verticalLayout_4 = new QVBoxLayout(tabWidgetPage2);
-    verticalLayout_4->setContentsMargins(0, 0, 0, 0);
-    auto* gridLayout_2 = new QGridLayout;
-    label_mac = new QLabel(tabWidgetPage2);
-    label_mac->setObjectName(QStringLiteral("label_mac"));
-    gridLayout_2->addWidget(label_mac, 0, 0, 1, 5);
-    btn_loadAllMac = makeButton(tabWidgetPage2, "btn_loadAllMac");
-    btn_addMacToGroup = makeButton(tabWidgetPage2, "btn_addMacToGroup");
-    btn_deleteMac = makeButton(tabWidgetPage2, "btn_deleteMac");
-    btn_moveMacTo = makeButton(tabWidgetPage2, "btn_moveMacTo");
-    gridLayout_2->addWidget(btn_loadAllMac, 1, 0);
-    gridLayout_2->addWidget(btn_addMacToGroup, 1, 1);
-    gridLayout_2->addWidget(btn_deleteMac, 1, 2);
-    gridLayout_2->addWidget(btn_moveMacTo, 1, 3);
-    auto* horizontalLayout_2 = new QHBoxLayout;
-    lineEdit_key = new QLineEdit(tabWidgetPage2);
-    lineEdit_key->setObjectName(QStringLiteral("lineEdit_key"));
-    btn_search = makeButton(tabWidgetPage2, "btn_search");
-    btn_searchFrom0 = makeButton(tabWidgetPage2, "btn_searchFrom0");
-    horizontalLayout_2->addWidget(lineEdit_key);
-    horizontalLayout_2->addWidget(btn_search);
-    horizontalLayout_2->addWidget(btn_searchFrom0);
-    gridLayout_2->addLayout(horizontalLayout_2, 2, 0, 1, 5);
-    auto* horizontalLayout_5 = new QHBoxLayout;
+    QVBoxLayout* machines = addTabPage(&tabWidgetPage2, "tabWidgetPage2", &label_mac, "label_mac",
+                                       {{ZV_BUTTON(btn_loadAllMac), ZV_BUTTON(btn_addMacToGroup),
+                                         ZV_BUTTON(btn_deleteMac), ZV_BUTTON(btn_moveMacTo)}});
+    machines->addLayout(searchRow(tabWidgetPage2, &lineEdit_key, "lineEdit_key", ZV_BUTTON(btn_search),
+                                  ZV_BUTTON(btn_searchFrom0)));
+    auto* upDown = new QHBoxLayout;
     btn_up = makeButton(tabWidgetPage2, "btn_up");
     btn_down = makeButton(tabWidgetPage2, "btn_down");
-    horizontalLayout_5->addItem(expanding());
-    horizontalLayout_5->addWidget(btn_up);
-    horizontalLayout_5->addWidget(btn_down);
-    horizontalLayout_5->addItem(expanding());
-    gridLayout_2->addLayout(horizontalLayout_5, 3, 0, 1, 5);
-    verticalLayout_4->addLayout(gridLayout_2);
+    upDown->addItem(expanding());
+    upDown->addWidget(btn_up);
+    upDown->addWidget(btn_down);
+    upDown->addItem(expanding());
+    machines->addLayout(upDown);
     tableWidget_mac = makeTable(tabWidgetPage2, "tableWidget_mac", 5);
-    verticalLayout_4->addWidget(tableWidget_mac);
-    tabWidget->addTab(tabWidgetPage2, QString());
+    machines->addWidget(tableWidget_mac);
 
-    // Operators.
-    tabWidgetPage3 = new QWidget;
-    tabWidgetPage3->setObjectName(QStringLiteral("tabWidgetPage3"));
-    auto* verticalLayout_8 = new QVBoxLayout(tabWidgetPage3);
-    verticalLayout_8->setContentsMargins(0, 0, 0, 0);
-    label_operator = new QLabel(tabWidgetPage3);
-    label_operator->setObjectName(QStringLiteral("label_operator"));
-    verticalLayout_8->addWidget(label_operator);
-    auto* gridLayout_4 = new QGridLayout;
-    btn_addOperator = makeButton(tabWidgetPage3, "btn_addOperator");
-    btn_deleteOperator = makeButton(tabWidgetPage3, "btn_deleteOperator");
-    btn_addOperatorToGroup = makeButton(tabWidgetPage3, "btn_addOperatorToGroup");
-    btn_moveOperatorTo = makeButton(tabWidgetPage3, "btn_moveOperatorTo");
-    btn_loadAllOperator = makeButton(tabWidgetPage3, "btn_loadAllOperator");
-    btn_exportOperators = makeButton(tabWidgetPage3, "btn_exportOperators");
-    btn_importOperators = makeButton(tabWidgetPage3, "btn_importOperators");
-    gridLayout_4->addWidget(btn_addOperator, 0, 0);
-    gridLayout_4->addWidget(btn_deleteOperator, 0, 1);
-    gridLayout_4->addWidget(btn_addOperatorToGroup, 1, 0);
-    gridLayout_4->addWidget(btn_moveOperatorTo, 1, 1);
-    gridLayout_4->addWidget(btn_loadAllOperator, 1, 2);
-    gridLayout_4->addWidget(btn_exportOperators, 2, 0);
-    gridLayout_4->addWidget(btn_importOperators, 2, 1);
-    verticalLayout_8->addLayout(gridLayout_4);
-    auto* horizontalLayout_4 = new QHBoxLayout;
-    lineEdit_user_key = new QLineEdit(tabWidgetPage3);
-    lineEdit_user_key->setObjectName(QStringLiteral("lineEdit_user_key"));
-    btn_user_search = makeButton(tabWidgetPage3, "btn_user_search");
-    btn_user_searchFrom0 = makeButton(tabWidgetPage3, "btn_user_searchFrom0");
-    horizontalLayout_4->addWidget(lineEdit_user_key);
-    horizontalLayout_4->addWidget(btn_user_search);
-    horizontalLayout_4->addWidget(btn_user_searchFrom0);
-    verticalLayout_8->addLayout(horizontalLayout_4);
+    QVBoxLayout* operators =
+        addTabPage(&tabWidgetPage3, "tabWidgetPage3", &label_operator, "label_operator",
+                   {{ZV_BUTTON(btn_addOperator), ZV_BUTTON(btn_deleteOperator)},
+                    {ZV_BUTTON(btn_addOperatorToGroup), ZV_BUTTON(btn_moveOperatorTo), ZV_BUTTON(btn_loadAllOperator)},
+                    {ZV_BUTTON(btn_exportOperators), ZV_BUTTON(btn_importOperators)}});
+    operators->addLayout(searchRow(tabWidgetPage3, &lineEdit_user_key, "lineEdit_user_key",
+                                   ZV_BUTTON(btn_user_search), ZV_BUTTON(btn_user_searchFrom0)));
     tableWidget_operator = makeTable(tabWidgetPage3, "tableWidget_operator", 4);
-    verticalLayout_8->addWidget(tableWidget_operator);
-    tabWidget->addTab(tabWidgetPage3, QString());
+    operators->addWidget(tableWidget_operator);
+#undef ZV_BUTTON
     verticalLayout->addWidget(tabWidget);
 
     auto* horizontalLayout_3 = new QHBoxLayout;
@@ -312,6 +247,41 @@ void DKGroupManagementDlg::setupUi()
     retranslate();
     tabWidget->setCurrentIndex(0);
     QMetaObject::connectSlotsByName(this);
+}
+
+QVBoxLayout* DKGroupManagementDlg::addTabPage(QWidget** page, const char* pageName, QLabel** notice,
+                                              const char* noticeName, ButtonGrid buttons)
+{
+    *page = new QWidget;
+    (*page)->setObjectName(QLatin1String(pageName));
+    auto* layout = new QVBoxLayout(*page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    *notice = new QLabel(*page);
+    (*notice)->setObjectName(QLatin1String(noticeName));
+    layout->addWidget(*notice);
+    auto* grid = new QGridLayout;
+    int row = 0;
+    for (const auto& line : buttons) {
+        int column = 0;
+        for (const ButtonSlot& slot : line)
+            grid->addWidget(*slot.button = makeButton(*page, slot.name), row, column++);
+        ++row;
+    }
+    layout->addLayout(grid);
+    tabWidget->addTab(*page, QString());
+    return layout;
+}
+
+QHBoxLayout* DKGroupManagementDlg::searchRow(QWidget* page, QLineEdit** key, const char* keyName, ButtonSlot next,
+                                             ButtonSlot fromStart)
+{
+    auto* row = new QHBoxLayout;
+    *key = new QLineEdit(page);
+    (*key)->setObjectName(QLatin1String(keyName));
+    row->addWidget(*key);
+    for (const ButtonSlot& slot : {next, fromStart})
+        row->addWidget(*slot.button = makeButton(page, slot.name));
+    return row;
 }
 
 void DKGroupManagementDlg::retranslate()

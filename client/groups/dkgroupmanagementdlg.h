@@ -32,11 +32,13 @@
 #include <QVariantList>
 
 #include <functional>
+#include <initializer_list>
 
 class DKGroupSortDlg;
 class GroupManagementEditDlg;
 class QAction;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -46,6 +48,7 @@ class QTableWidget;
 class QTableWidgetItem;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 class QWidget;
 
 typedef QMap<QString, QStringList> MapStringStringList;
@@ -188,6 +191,19 @@ private:
     enum CellKind { NoCell = 0, PasswordCell, SwitchCell, GroupButtonCell, StateCell };
 
     void setupUi();
+    // A tab page of the form: a notice over a grid of buttons, one line of
+    // the grid per inner list; the caller adds the rest of the page to the
+    // layout returned.
+    struct ButtonSlot {
+        QPushButton** button;
+        const char* name;
+    };
+    using ButtonGrid = std::initializer_list<std::initializer_list<ButtonSlot>>;
+    QVBoxLayout* addTabPage(QWidget** page, const char* pageName, QLabel** notice, const char* noticeName,
+                            ButtonGrid buttons);
+    // A search field with its "next" and "from the start" buttons.
+    static QHBoxLayout* searchRow(QWidget* page, QLineEdit** key, const char* keyName, ButtonSlot next,
+                                  ButtonSlot fromStart);
     void connectDispatcher();
     void buildTree();
     // True when the login holds the right and a network client exists.
