@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -34,7 +35,7 @@
 
 namespace {
 
-const char kSelectionStyle[] = "selection-background-color:rgba(188,220,244,255);";
+const QColor kSelectionColor(188, 220, 244);
 
 QPushButton* makeButton(QWidget* parent, const char* name)
 {
@@ -52,7 +53,13 @@ QTableWidget* makeTable(QWidget* parent, const char* name, int columns)
     table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->horizontalHeader()->setHighlightSections(false);
-    table->setStyleSheet(QLatin1String(kSelectionStyle));
+    // The selection colour goes through the palette: a style sheet on the
+    // table would be matched against every cell widget as it is made, which
+    // cost more than making the widgets themselves.
+    QPalette palette = table->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::Highlight, kSelectionColor);
+    table->setPalette(palette);
     return table;
 }
 
@@ -928,6 +935,10 @@ void DKGroupManagementDlg::setSwitchCell(QTableWidget* table, int row, int colum
     sw->setChecked(checked);
     layout->addWidget(sw, 0, Qt::AlignCenter);
     table->setCellWidget(row, column, cell);
+    // A switch made for a row coming into view shows its state at once: a
+    // slide would repaint the rows in view for a tenth of a second after
+    // every load, in every switch of them.
+    sw->settle();
 }
 
 void DKGroupManagementDlg::setGroupButtonCell(int row, int column)

@@ -472,6 +472,28 @@ int peerRights(LanPeer* peer, const QString& account)
 
 } // namespace
 
+TEST_F(GroupAdminTest, RightsSwitchesOfNewRowsRestAtTheirStateWithoutSliding)
+{
+    // A slide would repaint every row in view for many turns after a load.
+    open();
+    dlg->resize(1376, 800);
+    dlg->show();
+    select(QStringLiteral("办公室"), QStringLiteral("班组长"));
+    ASSERT_TRUE(waitUntil([&] { return users->cellWidget(users->rowCount() - 1, 11) != nullptr; }));
+    for (int row = 0; row < users->rowCount(); ++row) {
+        for (int c = 3; c <= 11; ++c) {
+            if (c == 4)
+                continue;
+            const auto* sw = users->cellWidget(row, c)->findChild<DKSwitchBtn*>();
+            ASSERT_NE(sw, nullptr);
+            SCOPED_TRACE(testing::Message() << "row " << row << " column " << c);
+            EXPECT_FALSE(sw->isSliding());
+            const int end = sw->checked ? DKSwitchBtn::checkedEnd(sw->buttonStyle(), sw->width(), sw->height(), 2) : 0;
+            EXPECT_EQ(sw->sliderX(), end);
+        }
+    }
+}
+
 TEST_F(GroupAdminTest, RightsSwitchesBuildOnTheRowSoQuickClicksAllCount)
 {
     open();
