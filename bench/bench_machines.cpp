@@ -12,6 +12,9 @@
 //   from a peer serving 1000 machines, timed from refresh() until the page
 //   shows the day's total; "longest_tick_gap_ms" is the longest wait of a
 //   5 ms timer on the GUI thread meanwhile, every handler included.
+// Both day loads start on a page that was shown and left idle a moment
+// before, as the program's page is; the "first_*" counters are the first
+// load's, which makes the chart items the later loads reuse.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -25,6 +28,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <string>
 
 #include "lanpeer.h"
 #include "qdealcenter.h"
@@ -140,6 +144,15 @@ DayData makeDay(int records)
     return d;
 }
 
+// Runs the GUI thread's events for ms milliseconds.
+void settle(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 void BM_DayLoad10000(benchmark::State& state)
 {
     const DayData day = makeDay(10000);
@@ -148,7 +161,9 @@ void BM_DayLoad10000(benchmark::State& state)
     page.resize(kScreen);
     page.show();
     page.setCurrentMac(day.uuid, QStringLiteral("Bench"));
-    QApplication::processEvents();
+    // The page is shown and idle a while before the first day, as in the
+    // program, where it is built at start-up.
+    settle(300);
     QImage image(kScreen, QImage::Format_ARGB32_Premultiplied);
     fill(&image); // the first touch of a new image's memory is not the page's cost
     // The first load also pays for one-time set-up (fonts, chart items), so
@@ -161,6 +176,7 @@ void BM_DayLoad10000(benchmark::State& state)
     // The longest time of each step, to show where a slow load goes.
     const char* const names[] = {"refresh_ms", "process_ms", "runtime_ms", "alarm_ms", "abn_ms", "events_ms", "paint_ms"};
     double stepLongest[7] = {};
+    double firstStep[7] = {};
     int step = 0;
     auto timed = [&](const std::function<void()>& fn) {
         QElapsedTimer t;
@@ -170,6 +186,7 @@ void BM_DayLoad10000(benchmark::State& state)
         const double ms = t.nsecsElapsed() / 1e6;
         if (rounds == 0) {
             coldLongest = qMax(coldLongest, ms);
+            firstStep[step] = ms;
         } else {
             longestCpu = qMax(longestCpu, threadCpuMs() - cpu0);
             longest = qMax(longest, ms);
@@ -191,8 +208,10 @@ void BM_DayLoad10000(benchmark::State& state)
     state.counters["first_load_max_handler_ms"] = coldLongest;
     state.counters["max_handler_ms"] = longest;
     state.counters["max_handler_cpu_ms"] = longestCpu;
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 7; ++i) {
         state.counters[names[i]] = stepLongest[i];
+        state.counters[std::string("first_") + names[i]] = firstStep[i];
+    }
     const int warm = rounds - 1;
     state.counters["load_ms"] = warm > 0 ? total / warm : 0;
     state.counters["x_baseline"] = warm > 0 ? (total / warm) * 1e6 / baselineNs() : 0;
@@ -262,6 +281,14 @@ void BM_DayLoadFromPeer10000(benchmark::State& state)
     page.show();
     page.setCurrentMac(uuid, seed.machines.first().macName);
     QLabel* total = page.findChild<QLabel*>(QStringLiteral("label_totalProcess"));
+    // In the program the page is up long before a machine is picked: its
+    // first show and the idle turns after it are reported apart.
+    {
+        TickWatch ticks;
+        ticks.start();
+        settle(300);
+        state.counters["first_show_longest_tick_gap_ms"] = ticks.longestMs;
+    }
     double coldGap = -1;
     double longestGap = 0;
     double longestLoad = 0;

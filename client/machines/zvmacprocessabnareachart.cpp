@@ -9,6 +9,7 @@
 
 #include <QFontMetricsF>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
@@ -47,6 +48,16 @@ bool isTimeColumn(int c)
     return c == 1 || c == 3;
 }
 
+// Segments made ahead per column: a day's files (pieces, time), its stop
+// reasons and alarm texts (occurrences), its stop reasons (time).
+int spareTarget(int c)
+{
+    static const int targets[4] = {20, 20, 32, 14};
+    return targets[c];
+}
+
+const int kSparePerTurn = 4;
+
 } // namespace
 
 QColor ZVMacProcessAbnAreaChart::paletteColour(int index)
@@ -84,6 +95,14 @@ ZVMacProcessAbnAreaChart::ZVMacProcessAbnAreaChart(QWidget* parent)
             placeKeyLabels(c);
         updateTips();
     });
+    // Every new series costs a chart item and a legend entry (made even
+    // while the legend is hidden), about a millisecond each: a first day
+    // with dozens of keys would keep the GUI thread for a long turn. The
+    // segments a usual day needs are made ahead, a few per idle turn.
+    m_spareTimer = new QTimer(this);
+    m_spareTimer->setInterval(0);
+    connect(m_spareTimer, &QTimer::timeout, this, &ZVMacProcessAbnAreaChart::makeSpareSegments);
+    m_spareTimer->start();
 }
 
 ZVMacProcessAbnAreaChart::~ZVMacProcessAbnAreaChart()
@@ -159,30 +178,10 @@ int ZVMacProcessAbnAreaChart::addValue(int seriesIndex, const QString& key, int 
     SeriesBucket* b = s.bucketMap.value(key, nullptr);
     if (!b) {
         const int index = s.bucketMap.size();
-        if (index < s.buckets.size()) {
-            // A segment of an earlier day: same place, same colour.
-            b = s.buckets.at(index);
-            b->areaSeries->show();
-        } else {
-            b = new SeriesBucket;
-            b->upperSeries = new QLineSeries(this);
-            b->lowerSeries = new QLineSeries(this);
-            b->index = index;
-            const QColor colour = colorList.at(index % 14);
-            b->tip = new ZVChartToolTips(chart());
-            b->tip->setTextColor(colour);
-            b->areaSeries = new QAreaSeries(b->upperSeries, b->lowerSeries);
-            chart()->addSeries(b->areaSeries);
-            b->areaSeries->setColor(colour);
-            b->areaSeries->setBorderColor(colour);
-            b->areaSeries->attachAxis(axisX);
-            b->areaSeries->attachAxis(axisYList.at(c));
-            b->tip->setAnchor(QPointF(3 * c + 0.5, 0));
-            b->tip->setOffset(QPointF(20, 0));
-            b->tip->setSeries(b->areaSeries);
-            b->tip->setZValue(11);
-            s.buckets.append(b);
-        }
+        // A segment made ahead or left by an earlier day has the same
+        // place and colour as a new one.
+        b = index < s.buckets.size() ? s.buckets.at(index) : makeBucket(c);
+        b->areaSeries->show();
         // The column's name, under the column.
         s.nameTip->setText(seriesNames.at(c));
         s.nameTip->setAnchor(QPointF(3 * c + 1, 0));
@@ -196,6 +195,47 @@ int ZVMacProcessAbnAreaChart::addValue(int seriesIndex, const QString& key, int 
     s.total = zvmac::saturatingAdd(s.total, value);
     s.values[b->index] = zvmac::saturatingAdd(s.values.at(b->index), value);
     return c;
+}
+
+SeriesBucket* ZVMacProcessAbnAreaChart::makeBucket(int c)
+{
+    SeriesData& s = seriesList[c];
+    auto* b = new SeriesBucket;
+    b->index = s.buckets.size();
+    b->upperSeries = new QLineSeries(this);
+    b->lowerSeries = new QLineSeries(this);
+    const QColor colour = colorList.at(b->index % 14);
+    b->tip = new ZVChartToolTips(chart());
+    b->tip->setTextColor(colour);
+    b->tip->hide();
+    b->areaSeries = new QAreaSeries(b->upperSeries, b->lowerSeries);
+    // Hidden until a key takes it; a hidden series draws nothing.
+    b->areaSeries->hide();
+    chart()->addSeries(b->areaSeries);
+    b->areaSeries->setColor(colour);
+    b->areaSeries->setBorderColor(colour);
+    b->areaSeries->attachAxis(axisX);
+    b->areaSeries->attachAxis(axisYList.at(c));
+    b->tip->setAnchor(QPointF(3 * c + 0.5, 0));
+    b->tip->setOffset(QPointF(20, 0));
+    b->tip->setSeries(b->areaSeries);
+    b->tip->setZValue(11);
+    s.buckets.append(b);
+    return b;
+}
+
+void ZVMacProcessAbnAreaChart::makeSpareSegments()
+{
+    // A few per turn, column by column, so no turn waits long.
+    const zvmac::AnimationPause pause(chart());
+    int made = 0;
+    for (int c = 0; c < seriesList.size() && made < kSparePerTurn; ++c)
+        while (seriesList.at(c).buckets.size() < spareTarget(c) && made < kSparePerTurn) {
+            makeBucket(c);
+            ++made;
+        }
+    if (made == 0)
+        m_spareTimer->stop();
 }
 
 void ZVMacProcessAbnAreaChart::redrawSeries(int c)

@@ -16,6 +16,7 @@
 #include <QVector>
 #include <QtCharts/QChartView>
 
+class QTimer;
 class ZVChartToolTips;
 namespace QtCharts {
 class QAreaSeries;
@@ -80,6 +81,9 @@ private:
     void initChart();
     // Adds to a column's key without drawing; returns the column.
     int addValue(int seriesIndex, const QString& key, int value);
+    // A new, hidden segment at the end of column c's list.
+    SeriesBucket* makeBucket(int c);
+    void makeSpareSegments();
     void redrawSeries(int c);
     // Texts and places of a column's key labels for the room the chart has.
     void placeKeyLabels(int c);
@@ -94,6 +98,7 @@ private:
     QList<QtCharts::QValueAxis*> axisYList;
     QList<ZVChartToolTips*> tipList;
     QStringList seriesNames;
+    QTimer* m_spareTimer = nullptr;
 };
 
 #endif

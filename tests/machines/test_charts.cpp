@@ -501,6 +501,41 @@ TEST(AreaChart, KeyLabelsFitBesideTheirColumns)
     EXPECT_EQ(chart.column(2).bucketMap.value("Z")->tip->text(), "Z(1)"); // short names stay whole
 }
 
+// Segments are made ahead in idle turns, so a first day whose columns
+// have no more keys than a usual day adds no series (each new series costs
+// the GUI thread a chart item and a legend entry); a bigger day still gets
+// all its keys.
+TEST(AreaChart, FirstDayTakesSegmentsMadeAhead)
+{
+    ZVMacProcessAbnAreaChart chart;
+    QTRY_VERIFY(chart.column(3).buckets.size() >= 12);
+    QTest::qWait(20); // the idle maker has stopped
+    const int made = chart.chart()->series().size();
+    for (int c = 0; c < 4; ++c)
+        for (const SeriesBucket* b : chart.column(c).buckets)
+            EXPECT_FALSE(b->areaSeries->isVisible());
+
+    QVector<QPair<QString, int>> files, reasons;
+    for (int i = 0; i < 12; ++i) {
+        files.append({QStringLiteral("F%1").arg(i), i + 1});
+        reasons.append({QStringLiteral("R%1").arg(i), 60});
+    }
+    chart.addSeriesValues(0, files);
+    chart.addSeriesValues(3, reasons);
+    EXPECT_EQ(chart.chart()->series().size(), made);
+    EXPECT_EQ(chart.column(0).total, 78);
+    EXPECT_EQ(chart.column(0).totalTip->text(), "78");
+    EXPECT_TRUE(chart.column(3).bucketMap.value("R0")->areaSeries->isVisible());
+    EXPECT_FALSE(chart.column(3).buckets.last()->areaSeries->isVisible());
+
+    QVector<QPair<QString, int>> many;
+    for (int i = 0; i < chart.column(2).buckets.size() + 5; ++i)
+        many.append({QStringLiteral("A%1").arg(i), 1});
+    chart.addSeriesValues(2, many);
+    EXPECT_EQ(chart.column(2).bucketMap.size(), many.size());
+    EXPECT_EQ(chart.chart()->series().size(), made + 5);
+}
+
 // A batch sums per key and draws once: the same columns as adding the
 // values one by one, and the chart's animations are back afterwards.
 TEST(AreaChart, BatchEqualsValueByValue)
