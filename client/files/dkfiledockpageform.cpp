@@ -70,6 +70,8 @@ void Ui_DKFileDockPage::setupUi(QWidget* page)
     cbx_exportFileType = new QComboBox(page);
     cbx_exportFileType->setObjectName(QStringLiteral("cbx_exportFileType"));
     cbx_exportFileType->addItems({QString(), QString(), QString()});
+    // The entries change with the language: the width follows them.
+    cbx_exportFileType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     btn_export = makeButton(page, "btn_export");
 
     widget_tool = new QWidget(page);
@@ -94,6 +96,7 @@ void Ui_DKFileDockPage::setupUi(QWidget* page)
     cbx_FileType = new QComboBox(page);
     cbx_FileType->setObjectName(QStringLiteral("cbx_FileType"));
     cbx_FileType->addItems({QString(), QString(), QString(), QString()});
+    cbx_FileType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     btn_rename = makeButton(page, "btn_rename");
     btn_execute = makeButton(page, "btn_execute");
 
@@ -130,21 +133,25 @@ void Ui_DKFileDockPage::setupUi(QWidget* page)
     listWidFileList->verticalHeader()->setVisible(false);
     listWidFileList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-    gridLayout->addWidget(cbx_exportFileType, 0, 0, 1, 2);
-    gridLayout->addWidget(btn_export, 0, 2);
-    gridLayout->addWidget(widget_tool, 0, 3);
+    // Two narrow columns of controls at the left: a button that opens a
+    // window of its own spans both, so the longest caption (in English)
+    // widens nothing else and the task tables keep the room they need on a
+    // small screen.
+    gridLayout->addWidget(cbx_exportFileType, 0, 0);
+    gridLayout->addWidget(btn_export, 0, 1);
+    gridLayout->addWidget(widget_tool, 0, 2);
     gridLayout->addWidget(cbx_FileType, 1, 0);
     gridLayout->addWidget(btn_rename, 1, 1);
-    gridLayout->addWidget(btn_execute, 1, 2);
-    gridLayout->addWidget(tabWidget, 1, 3, 4, 1);
-    gridLayout->addWidget(btn_FileUpload, 2, 0);
-    gridLayout->addWidget(btn_FileDownload, 2, 1);
-    gridLayout->addWidget(btn_delete, 2, 2);
-    gridLayout->addWidget(btn_exchangeFile, 3, 0);
-    gridLayout->addWidget(btn_transferSharedFile, 3, 1);
-    gridLayout->addWidget(listWidFileList, 4, 0, 1, 3);
+    gridLayout->addWidget(tabWidget, 1, 2, 6, 1);
+    gridLayout->addWidget(btn_execute, 2, 0);
+    gridLayout->addWidget(btn_delete, 2, 1);
+    gridLayout->addWidget(btn_FileUpload, 3, 0);
+    gridLayout->addWidget(btn_FileDownload, 3, 1);
+    gridLayout->addWidget(btn_exchangeFile, 4, 0, 1, 2);
+    gridLayout->addWidget(btn_transferSharedFile, 5, 0, 1, 2);
+    gridLayout->addWidget(listWidFileList, 6, 0, 1, 2);
     // The task tables take the room the buttons leave.
-    gridLayout->setColumnStretch(3, 1);
+    gridLayout->setColumnStretch(2, 1);
 
     retranslateUi(page);
 }

@@ -44,13 +44,17 @@ void Ui_DKRemotePage::setupUi(QWidget* page)
     horizontalLayout_3->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     horizontalLayout_3->setStretch(0, 2);
     const char* const names[] = {"monitor", "control", "close"};
+    const char* const icons[] = {"remote", "remoteControl", "remoteClose"};
     QToolButton** const buttons[] = {&monitor, &control, &close};
     for (int i = 0; i < 3; ++i) {
         auto* button = new QToolButton(widget_down);
         button->setObjectName(QLatin1String(names[i]));
         button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         button->setMinimumHeight(60);
-        button->setIconSize(QSize(48, 48));
+        // The caption goes under the picture inside the 60 px bar, which
+        // leaves the picture 32 px.
+        button->setIcon(QIcon(QStringLiteral(":/image/images/%1.png").arg(QLatin1String(icons[i]))));
+        button->setIconSize(QSize(32, 32));
         button->setCheckable(true);
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);

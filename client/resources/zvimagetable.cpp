@@ -427,14 +427,52 @@ void drawFileForDownload(QPainter& p, int w, int h)
     Q_UNUSED(h);
 }
 
+// A screen on its stand; the remote page's mode buttons draw their sign
+// inside it.
+void screen(QPainter& p, qreal s)
+{
+    p.drawRoundedRect(QRectF(6 * s, 8 * s, 36 * s, 24 * s), 2 * s, 2 * s);
+    p.drawLine(QPointF(24 * s, 32 * s), QPointF(24 * s, 39 * s));
+    p.drawLine(QPointF(15 * s, 40 * s), QPointF(33 * s, 40 * s));
+}
+
 void drawRemote(QPainter& p, int w, int h)
 {
     toolPen(p, w);
     const qreal s = w / 48.0;
-    p.drawRoundedRect(QRectF(6 * s, 8 * s, 36 * s, 24 * s), 2 * s, 2 * s);
-    p.drawLine(QPointF(24 * s, 32 * s), QPointF(24 * s, 39 * s));
-    p.drawLine(QPointF(15 * s, 40 * s), QPointF(33 * s, 40 * s));
+    screen(p, s);
     p.drawEllipse(QPointF(24 * s, 20 * s), 4 * s, 4 * s);
+    Q_UNUSED(h);
+}
+
+// Operating the machine's screen: a pointer on it.
+void drawRemoteControl(QPainter& p, int w, int h)
+{
+    toolPen(p, w);
+    const qreal s = w / 48.0;
+    screen(p, s);
+    QPainterPath pointer;
+    pointer.moveTo(20 * s, 12 * s);
+    pointer.lineTo(31 * s, 23 * s);
+    pointer.lineTo(25.5 * s, 23.5 * s);
+    pointer.lineTo(28.5 * s, 29 * s);
+    pointer.lineTo(25.5 * s, 30.5 * s);
+    pointer.lineTo(22.5 * s, 25 * s);
+    pointer.lineTo(20 * s, 28 * s);
+    pointer.closeSubpath();
+    p.setPen(strokePen(kAccent, w / 24.0));
+    p.setBrush(kAccent);
+    p.drawPath(pointer);
+    Q_UNUSED(h);
+}
+
+// Leaving the machine's screen: the screen crossed out in red.
+void drawRemoteClose(QPainter& p, int w, int h)
+{
+    toolPen(p, w);
+    const qreal s = w / 48.0;
+    screen(p, s);
+    cross(p, QRectF(19 * s, 15 * s, 10 * s, 10 * s), kClose, w / 14.0);
     Q_UNUSED(h);
 }
 
@@ -637,6 +675,8 @@ const std::vector<ZVImageRow>& zvImageTable()
         {"images/fileManager.png", 48, 48, drawFileManager, false},
         {"images/fileForDownload.png", 48, 48, drawFileForDownload, false},
         {"images/remote.png", 48, 48, drawRemote, false},
+        {"images/remoteControl.png", 48, 48, drawRemoteControl, false},
+        {"images/remoteClose.png", 48, 48, drawRemoteClose, false},
         {"images/start.png", 24, 24, drawTaskStart, false},
         {"images/pause.png", 24, 24, drawTaskPause, false},
         {"images/repeat.png", 24, 24, drawTaskRepeat, false},

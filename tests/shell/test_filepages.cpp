@@ -3,6 +3,7 @@
 // the shared file window, and 远程监控 watching a screen that moves. With
 // ZV_SHELL_SCREENSHOTS set (run under Xvfb) each view is saved as a picture;
 // the checks hold in every run.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -12,7 +13,10 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegion>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -93,16 +97,54 @@ QStringList chineseTexts(QWidget* page)
     return found;
 }
 
-// Texts a page shows cut short: a button, label or tab narrower than its
-// text, or a table title wider than its column (titles of neighbouring
-// columns then run together).
+// The part of a widget that its parents leave on screen, in its own
+// coordinates: a scroll area's viewport or a parent too small hides the
+// rest, however wide the widget itself is. A table's rows and columns are
+// meant to scroll, so the widgets in its cells are clipped only by what
+// clips the table.
+QRect shownRect(const QWidget* w)
+{
+    QRect shown = w->rect();
+    for (const QWidget* a = w->parentWidget(); a; a = a->parentWidget()) {
+        auto* view = qobject_cast<const QAbstractItemView*>(a->parentWidget());
+        if (view && view->viewport() == a) {
+            const QRect viewShown = shownRect(view);
+            if (viewShown != view->rect())
+                shown &= viewShown.translated(w->mapFrom(view, QPoint(0, 0)));
+            return shown;
+        }
+        shown &= QRect(w->mapFrom(a, QPoint(0, 0)), a->size());
+        if (a->isWindow())
+            break;
+    }
+    return shown;
+}
+
+// Texts a page shows cut short: a button, label, tab or combo entry
+// narrower than its text or partly hidden by a parent, a tab bar that
+// needs its scroll buttons, or a table title wider than its column (titles
+// of neighbouring columns then run together).
 QStringList cutTexts(QWidget* page)
 {
     QStringList found;
-    auto check = [&](QObject* o, const QString& text, int room, const QFontMetrics& fm) {
+    // The text needs its width inside `room`, placed by `align`, and the
+    // part of the widget on screen must hold that span (unless the widget
+    // scrolls it into view itself, as a table does its columns).
+    auto check = [&](const QWidget* w, const QString& text, const QRect& room, Qt::Alignment align,
+                     const QFontMetrics& fm, bool clipped = true) {
+        if (text.isEmpty())
+            return;
         const int need = fm.horizontalAdvance(text);
-        if (!text.isEmpty() && room < need)
-            found << QStringLiteral("%1: \"%2\" needs %3, has %4").arg(o->objectName(), text).arg(need).arg(room);
+        const QRect span = QStyle::alignedRect(w->layoutDirection(), align | Qt::AlignVCenter,
+                                               QSize(need, 1), QRect(room.x(), 0, room.width(), 1));
+        const QRect shown = clipped ? shownRect(w) : span;
+        const int hidden = qMax(0, shown.left() - span.left()) + qMax(0, span.right() - shown.right());
+        if (room.width() < need || hidden > 0)
+            found << QStringLiteral("%1: \"%2\" needs %3, has %4, hidden %5")
+                         .arg(w->objectName(), text)
+                         .arg(need)
+                         .arg(room.width())
+                         .arg(hidden);
     };
     QList<QWidget*> widgets = page->findChildren<QWidget*>();
     widgets.prepend(page);
@@ -112,15 +154,53 @@ QStringList cutTexts(QWidget* page)
         const QFontMetrics fm = w->fontMetrics();
         if (auto* button = qobject_cast<QPushButton*>(w)) {
             const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
-            check(w, button->text(), button->width() - icon, fm);
+            check(w, button->text(), button->rect().adjusted(icon, 0, 0, 0), Qt::AlignHCenter, fm);
         } else if (auto* tool = qobject_cast<QToolButton*>(w)) {
-            check(w, tool->text(), tool->width(), fm);
+            const bool beside = tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon && !tool->icon().isNull();
+            const int icon = beside ? tool->iconSize().width() + 4 : 0;
+            check(w, tool->text(), tool->rect().adjusted(icon, 0, 0, 0), Qt::AlignHCenter, fm);
+            // A caption under the picture gets the height the picture leaves.
+            if (tool->toolButtonStyle() == Qt::ToolButtonTextUnderIcon && !tool->icon().isNull()
+                && !tool->text().isEmpty() && tool->height() - tool->iconSize().height() - 6 < fm.height())
+                found << QStringLiteral("%1: \"%2\" needs %3 px under its picture, has %4")
+                             .arg(w->objectName(), tool->text())
+                             .arg(fm.height())
+                             .arg(tool->height() - tool->iconSize().height() - 6);
         } else if (auto* label = qobject_cast<QLabel*>(w)) {
             if (!label->wordWrap() && label->pixmap(Qt::ReturnByValue).isNull())
-                check(w, label->text(), label->contentsRect().width(), fm);
+                check(w, label->text(), label->contentsRect(), label->alignment(), fm);
+        } else if (auto* box = qobject_cast<QComboBox*>(w)) {
+            // Whichever entry is chosen shows in the edit field.
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                             QStyle::SC_ComboBoxEditField, box);
+            for (int i = 0; i < box->count(); ++i)
+                check(w, box->itemText(i), field, Qt::AlignLeft, fm);
         } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
-            for (int i = 0; i < tabs->count(); ++i)
-                check(w, tabs->tabText(i), tabs->tabBar()->tabRect(i).width(), tabs->tabBar()->fontMetrics());
+            // Tabs are shown whole only where neither a scroll button nor
+            // the bar's own parents cover them.
+            QTabBar* bar = tabs->tabBar();
+            QRegion free(shownRect(bar));
+            bool scrolls = false;
+            for (QToolButton* scroll : bar->findChildren<QToolButton*>())
+                if (scroll->isVisibleTo(bar)) {
+                    free -= scroll->geometry();
+                    scrolls = true;
+                }
+            if (scrolls)
+                found << QStringLiteral("%1: the tab bar scrolls").arg(tabs->objectName());
+            for (int i = 0; i < tabs->count(); ++i) {
+                const QRect tab = bar->tabRect(i);
+                const int need = bar->fontMetrics().horizontalAdvance(tabs->tabText(i));
+                if (tab.width() < need || !(QRegion(tab) - free).isEmpty())
+                    found << QStringLiteral("%1: tab \"%2\" needs %3, has %4 at %5..%6")
+                                 .arg(tabs->objectName(), tabs->tabText(i))
+                                 .arg(need)
+                                 .arg(tab.width())
+                                 .arg(tab.left())
+                                 .arg(tab.right());
+            }
         } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
             QHeaderView* header = table->horizontalHeader();
             if (!header->isVisible())
@@ -128,7 +208,8 @@ QStringList cutTexts(QWidget* page)
             for (int c = 0; c < table->columnCount(); ++c) {
                 const QTableWidgetItem* title = table->horizontalHeaderItem(c);
                 if (title && !header->isSectionHidden(c))
-                    check(w, title->text(), header->sectionSize(c) - 8, header->fontMetrics());
+                    check(w, title->text(), QRect(0, 0, header->sectionSize(c) - 8, 1), Qt::AlignHCenter,
+                          header->fontMetrics(), false);
             }
         }
     }
