@@ -279,6 +279,10 @@ TEST(FilePages, FilesSharedWindowAndRemoteScreenAgainstThePeer)
         return bar && bar->value() >= 5;
     }, 15000));
     saveScreenshot(&window, QStringLiteral("files-page-transfer"));
+    // The running task's row at every size: its buttons scroll with the
+    // table, nothing else may be cut.
+    expectNothingCut(window, files, nullptr, QStringLiteral("files-page-transfer-zh"));
+    window.resize(1600, 900);
 
     // 传输共享文件: the root of the shared store.
     QTest::mouseClick(files->form()->btn_transferSharedFile, Qt::LeftButton);
@@ -342,4 +346,6 @@ TEST(FilePages, FilesSharedWindowAndRemoteScreenAgainstThePeer)
     QTest::mouseClick(area->button(QStringLiteral("toolBtn_fileManager")), Qt::LeftButton);
     EXPECT_EQ(files->form()->tableWidget_tsfSuc->item(0, 2)->text(), QStringLiteral("获取"));
     expectNothingCut(window, files, files->form()->tabWidget, QStringLiteral("files-page-zh"));
+    QTest::mouseClick(area->button(QStringLiteral("toolBtn_remotePage")), Qt::LeftButton);
+    expectNothingCut(window, remote, nullptr, QStringLiteral("remote-page-zh"));
 }
