@@ -302,6 +302,14 @@ TEST(FilePages, FilesSharedWindowAndRemoteScreenAgainstThePeer)
     // 远程监控 on A-01: monitor, then two pictures a second apart.
     QTest::mouseClick(area->button(QStringLiteral("toolBtn_remotePage")), Qt::LeftButton);
     DKRemotePage* remote = area->remotePage();
+    // Each mode button shows its own picture.
+    QList<QImage> pictures;
+    for (QToolButton* button : {remote->form()->monitor, remote->form()->control, remote->form()->close}) {
+        const QImage picture = button->icon().pixmap(button->iconSize()).toImage();
+        EXPECT_FALSE(picture.isNull()) << button->objectName().toStdString();
+        EXPECT_FALSE(pictures.contains(picture)) << button->objectName().toStdString();
+        pictures << picture;
+    }
     QTest::mouseClick(remote->form()->monitor, Qt::LeftButton);
     ASSERT_EQ(remote->records().value(a01).mode, 1);
     auto key = [&] { return remote->form()->label->pixmap(Qt::ReturnByValue).cacheKey(); };
