@@ -458,6 +458,9 @@ void ZVPermissionPage::retranslate()
 {
     ui->retranslateUi(this);
     ui->tab_permission->retranslate();
+    // The machine states in the tree ("[在线]" ...) are shared by every
+    // machine tree; a page shown alone must not wait for the main tree.
+    ui->widget_mac->retranslate();
     dataModel.updateHeaders();
 }
 

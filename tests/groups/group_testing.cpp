@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QTranslator>
 #include <QWidget>
 
 #include "qdealcenter.h"
@@ -115,6 +116,28 @@ void saveWidget(QWidget* widget, const QString& name)
     QDir().mkpath(dir);
     QTest::qWait(150);
     widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+EnglishScope::EnglishScope()
+    : m_translator(new QTranslator)
+{
+#ifdef ZV_GROUPS_LANGRC
+    m_loaded = m_translator->load(QStringLiteral("en.qm"), QStringLiteral(ZV_GROUPS_LANGRC));
+#endif
+    if (m_loaded)
+        QCoreApplication::installTranslator(m_translator.get());
+}
+
+EnglishScope::~EnglishScope()
+{
+    if (m_loaded)
+        QCoreApplication::removeTranslator(m_translator.get());
+}
+
+const QStringList& screenshotLanguages()
+{
+    static const QStringList languages{QStringLiteral("chs"), QStringLiteral("en")};
+    return languages;
 }
 
 } // namespace grouptest

@@ -17,6 +17,7 @@
 #include "peer_fixture.h"
 
 class QDealCenter;
+class QTranslator;
 class QWidget;
 
 namespace grouptest {
@@ -70,6 +71,24 @@ QString screenshotDir();
 // Saves the whole screen (menus and pop-ups included) under name.png.
 void saveScreen(const QString& name);
 void saveWidget(QWidget* widget, const QString& name);
+
+// The program's English translation installed while it lives (every
+// window retranslates on the language change); false when the build has
+// no translations.
+class EnglishScope
+{
+public:
+    EnglishScope();
+    ~EnglishScope();
+    bool loaded() const { return m_loaded; }
+
+private:
+    std::unique_ptr<QTranslator> m_translator;
+    bool m_loaded = false;
+};
+// The languages screenshots are taken in: the source texts ("chs") and
+// English.
+const QStringList& screenshotLanguages();
 
 } // namespace grouptest
 

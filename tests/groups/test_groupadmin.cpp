@@ -826,37 +826,54 @@ TEST_F(GroupAdminTest, Screenshots)
     struct Shot {
         const char* account;
         bool isAdmin, isSuper;
-        int width;
         const char* name;
     };
     const Shot shots[] = {
-        {"admin", true, true, 1376, "groupadmin-super-users"},
-        {"admin", true, true, 1100, "groupadmin-super-users-narrow"},
-        {"zuzhang", true, false, 1376, "groupadmin-zuzhang-machines"},
+        {"admin", true, true, "groupadmin-super"},
+        {"zuzhang", true, false, "groupadmin-zuzhang"},
     };
-    for (const Shot& s : shots) {
-        SCOPED_TRACE(s.name);
-        open(QString::fromLatin1(s.account), s.isAdmin, s.isSuper);
-        dlg->resize(s.width, 800);
+    // The two screens the window is used on: a laptop's and a desktop's.
+    const QSize screens[] = {{1366, 740}, {1920, 1000}};
+    for (const QString& language : grouptest::screenshotLanguages()) {
+        std::unique_ptr<grouptest::EnglishScope> english;
+        if (language == QLatin1String("en")) {
+            english.reset(new grouptest::EnglishScope);
+            ASSERT_TRUE(english->loaded()) << "no English translation in the build";
+        }
+        for (const Shot& s : shots) {
+            for (const QSize& screen : screens) {
+                const QString name = QStringLiteral("%1-%2-%3").arg(QLatin1String(s.name), language).arg(screen.width());
+                SCOPED_TRACE(name.toStdString());
+                open(QString::fromLatin1(s.account), s.isAdmin, s.isSuper);
+                dlg->resize(screen);
+                dlg->show();
+                select(QStringLiteral("办公室"), QStringLiteral("班组长"));
+                if (!s.isSuper)
+                    select(QStringLiteral("一车间"), QStringLiteral("A线"));
+                grouptest::saveWidget(dlg.get(), name + (s.isSuper ? QStringLiteral("-users") : QStringLiteral("-machines")));
+                if (s.isSuper) {
+                    tabs->setCurrentIndex(1);
+                    select(QStringLiteral("一车间"), QStringLiteral("A线"));
+                    grouptest::saveWidget(dlg.get(), name + QStringLiteral("-machines"));
+                }
+                tabs->setCurrentIndex(2);
+                select(QStringLiteral("一车间"), QStringLiteral("A线"));
+                grouptest::saveWidget(dlg.get(), name + QStringLiteral("-operators"));
+                dlg.reset();
+                session.reset();
+            }
+        }
+        open();
         dlg->show();
         select(QStringLiteral("办公室"), QStringLiteral("班组长"));
-        if (!s.isSuper)
-            select(QStringLiteral("一车间"), QStringLiteral("A线"));
-        grouptest::saveWidget(dlg.get(), QString::fromLatin1(s.name));
-        if (s.isSuper) {
-            tabs->setCurrentIndex(2);
-            grouptest::saveWidget(dlg.get(), QString::fromLatin1(s.name) + QStringLiteral("-operators"));
-        }
+        seam.dialogHandler = [&language](QDialog* d) {
+            d->show();
+            grouptest::saveWidget(d, QStringLiteral("group-permission-") + language);
+            return int(QDialog::Rejected);
+        };
+        dlg->on_tableWidget_user_cellClicked(rowOf(users, 1, QStringLiteral("lina")), 4);
+        seam.dialogHandler = nullptr;
         dlg.reset();
         session.reset();
     }
-    open();
-    dlg->show();
-    select(QStringLiteral("办公室"), QStringLiteral("班组长"));
-    seam.dialogHandler = [](QDialog* d) {
-        d->show();
-        grouptest::saveWidget(d, QStringLiteral("group-permission"));
-        return int(QDialog::Rejected);
-    };
-    dlg->on_tableWidget_user_cellClicked(rowOf(users, 1, QStringLiteral("lina")), 4);
 }

@@ -518,28 +518,38 @@ TEST_F(PermissionPageTest, Screenshots)
 {
     if (grouptest::screenshotDir().isEmpty())
         GTEST_SKIP() << "ZV_GROUPS_SCREENSHOTS not set";
-    page->setGeometry(0, 0, 1900, 1000);
-    page->show();
-    page->currentItemChanged(uuidOf("A-01"), "A-01", 2, "一车间", "A线");
-    ASSERT_TRUE(waitUntil([&] { return page->model().rowCount() == 2; }));
-    QTest::qWait(200);
-    grouptest::saveWidget(page.get(), "permission-single");
+    const QSize screens[] = {{1366, 740}, {1920, 1000}};
+    for (const QString& language : grouptest::screenshotLanguages()) {
+        std::unique_ptr<grouptest::EnglishScope> english;
+        if (language == QLatin1String("en")) {
+            english.reset(new grouptest::EnglishScope);
+            ASSERT_TRUE(english->loaded()) << "no English translation in the build";
+        }
+        for (const QSize& screen : screens) {
+            const QString name = QStringLiteral("permission-%1-%2").arg(language).arg(screen.width());
+            SCOPED_TRACE(name.toStdString());
+            page.reset(new ZVPermissionPage);
+            page->setLoginRights(kClerkRights, false);
+            page->setGeometry(QRect(QPoint(0, 0), screen));
+            page->show();
+            page->currentItemChanged(uuidOf("A-01"), "A-01", 2, "一车间", "A线");
+            ASSERT_TRUE(waitUntil([&] { return page->model().rowCount() == 2; }));
+            QTest::qWait(200);
+            grouptest::saveWidget(page.get(), name + QStringLiteral("-single"));
 
-    enterMulti();
-    child<QCheckBox>(page.get(), "checkBox_fuzzyMatch")->setChecked(true);
-    filterBy(1, "", true, 1025);
-    QTest::qWait(200);
-    grouptest::saveWidget(page.get(), "permission-multi-filtered");
-    page->resize(1280, 800);
-    QTest::qWait(200);
-    grouptest::saveWidget(page.get(), "permission-multi-filtered-1280");
-
-    ZVMacPermissionUserItemPage editor;
-    editor.setWindowTitle("编辑用户权限");
-    editor.setAccountEditable(true);
-    editor.setAccount("13800000001");
-    editor.setPermission(gntp_user2_power::fromUInt(1291));
-    editor.show();
-    QTest::qWait(300);
-    grouptest::saveWidget(&editor, "permission-editor");
+            peer()->log().clear();
+            enterMulti();
+            filterBy(1, "", true, 1025);
+            QTest::qWait(200);
+            grouptest::saveWidget(page.get(), name + QStringLiteral("-multi-filtered"));
+        }
+        ZVMacPermissionUserItemPage editor;
+        editor.setWindowTitle(page->findChild<QPushButton*>(QStringLiteral("btnEdit"))->text());
+        editor.setAccountEditable(true);
+        editor.setAccount("13800000001");
+        editor.setPermission(gntp_user2_power::fromUInt(1291));
+        editor.show();
+        QTest::qWait(300);
+        grouptest::saveWidget(&editor, QStringLiteral("permission-editor-") + language);
+    }
 }

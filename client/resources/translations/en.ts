@@ -3897,4 +3897,108 @@ Command line %4</translation>
         <translation>Piece-rate pay</translation>
     </message>
 </context>
+<context>
+    <name>DKGroupSelectDlg</name>
+    <message>
+        <source>用户权限-分组选择对话框</source>
+        <translation>User rights - choose groups</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>反选</source>
+        <translation>Invert</translation>
+    </message>
+    <message>
+        <source>取消已选</source>
+        <translation>Clear selection</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>至少选择一个分组</source>
+        <translation>Choose at least one group</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>是否要更新分组权限?</source>
+        <translation>Update the group rights?</translation>
+    </message>
+</context>
+<context>
+    <name>DKGroupSortDlg</name>
+    <message>
+        <source>分组排序</source>
+        <translation>Sort groups</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>DKItemSortDlg</name>
+    <message>
+        <source>搜索下一个</source>
+        <translation>Find next</translation>
+    </message>
+    <message>
+        <source>从头搜索</source>
+        <translation>Find from top</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>DKTreeSubItem</name>
+    <message>
+        <source>[离线]</source>
+        <translation>[Offline]</translation>
+    </message>
+</context>
 </TS>
