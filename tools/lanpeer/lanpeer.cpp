@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <utility>
 #include <cstdlib>
 
 namespace {
@@ -168,10 +169,27 @@ void LanPeerPrivate::readFrom(int id)
     constexpr int kReadBlock = 256 * 1024;
     if (session.readBuffer.empty())
         session.readBuffer.resize(kReadBlock);
-    for (;;) {
+    // At most this much per turn of the event loop: an upload that keeps
+    // the socket full must not hold back the peer's timers (its state
+    // pushes among them) until it ends. What is left is read next turn.
+    constexpr qint64 kReadTurn = 1024 * 1024;
+    for (qint64 taken = 0;;) {
+        if (taken >= kReadTurn) {
+            if (!std::exchange(session.readAgain, true)) {
+                QTimer::singleShot(0, q, [this, id] {
+                    const auto again = sessions.find(id);
+                    if (again == sessions.end())
+                        return;
+                    again->second->readAgain = false;
+                    readFrom(id);
+                });
+            }
+            break;
+        }
         const qint64 n = session.socket->read(session.readBuffer.data(), qint64(session.readBuffer.size()));
         if (n <= 0)
             break;
+        taken += n;
         session.resolver().parseReceive(session.readBuffer.data(), int(n));
     }
     // The answers go out now rather than on the next round of the event

@@ -44,6 +44,7 @@ struct LanPeerTask {
     bool gotChunk = false;        // a chunk came since the last start request
     int fileSize = 0;
     QByteArray received;
+    std::shared_ptr<QCryptographicHash> receivedHash; // over received, as it grows
     // A streaming fetch: the file as it stood at the start (shared with the
     // machine's copy), the digest it carries (taken over the chunks as they
     // go, ready by the last one), the next position and chunk to send, the
@@ -89,6 +90,7 @@ struct LanPeerSession {
     // Received bytes are read into this and parsed in place: one buffer for
     // the session's life instead of a new one per read.
     std::vector<char> readBuffer;
+    bool readAgain = false; // a read of what is left is due next turn
 
 private:
     std::unique_ptr<ZVProtocolResolver> m_resolver;

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <thread>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -118,8 +119,13 @@ void onAddTask(LanPeerSession& s, bool taskType, const QString& uuid, const QStr
 }
 
 // The room of an upload is filled once, front to back. Made resident in
-// large pages up front, it costs a few page faults instead of one per 4 KiB
-// page, which on some virtual machines cost more than the copy itself.
+// large pages, it costs a few page faults instead of one per 4 KiB page,
+// which on some virtual machines cost more than the copy itself; made
+// resident by a helper thread, that cost (some hundred milliseconds for a
+// large file) does not hold the peer's thread, its pushes among it, while
+// that thread copies the first chunks in. Populating only maps pages:
+// should the room go first (a failed or paused upload), the helper maps
+// nothing of use, or fails, and changes no byte either way.
 void prepareStore(char* data, int size)
 {
 #if defined(MADV_HUGEPAGE) && defined(__linux__)
@@ -133,7 +139,7 @@ void prepareStore(char* data, int size)
 #ifndef MADV_POPULATE_WRITE
     constexpr int MADV_POPULATE_WRITE = 23; // Linux 5.14; older kernels refuse it, harmlessly
 #endif
-    madvise(from, end - begin, MADV_POPULATE_WRITE);
+    std::thread([from, length = end - begin] { madvise(from, length, MADV_POPULATE_WRITE); }).detach();
 #else
     Q_UNUSED(data);
     Q_UNUSED(size);
@@ -323,9 +329,13 @@ void onContent(LanPeerSession& s, int taskHandle, int fileSize, int pos, int con
         t->fileSize = fileSize;
         t->received.reserve(fileSize);
         prepareStore(t->received.data(), fileSize);
+        // Hashed as it comes, so the last chunk does not wait for a pass
+        // over the whole file.
+        t->receivedHash = std::make_shared<QCryptographicHash>(QCryptographicHash::Md5);
         r.lanMacTsfFileBeginResponse(taskHandle, 0, fileSize);
     }
     t->received.append(content.constData(), contentSize);
+    t->receivedHash->addData(content.constData(), contentSize);
     t->gotChunk = true;
     const int done = t->received.size();
     if (progressDue((done - 1) / kChunkSize, done == fileSize)) {
@@ -334,7 +344,7 @@ void onContent(LanPeerSession& s, int taskHandle, int fileSize, int pos, int con
     }
     if (done < fileSize)
         return;
-    const bool good = digestOf(t->received) == md5
+    const bool good = t->receivedHash->result() == md5
         && lanpeer::storeMachineFile(s.peer->data, t->uuid, t->dstPath, t->received);
     r.lanMacTsfFileSpeed(taskHandle, fileSize, 0);
     finish(s, *t, good);
