@@ -776,7 +776,7 @@ bool DKGroupManagementDlg::eventFilter(QObject* watched, QEvent* event)
 namespace {
 
 constexpr int kKindRole = Qt::UserRole + 40;
-constexpr int kCellWidgetTurnMs = 8;
+constexpr int kCellWidgetTurnMs = 4;
 constexpr int kValueRole = Qt::UserRole + 41;
 
 } // namespace
