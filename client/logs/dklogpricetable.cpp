@@ -34,8 +34,6 @@ namespace {
 
 // Time the statistics fill may take in one turn of the event loop.
 constexpr qint64 kFillBudgetMs = 20;
-// Rows added to the statistics table ahead of the items going in.
-constexpr int kGrowRows = 4096;
 // Production records above this count are laid out on a worker: a month
 // of 100 000 takes the GUI thread longer than a turn may.
 constexpr int kWorkerLayoutRecords = 20000;
@@ -806,6 +804,10 @@ void DKLogPriceTable::startStatistics()
 {
     QTableWidget* t = ui->tableWidget_filePriceTable;
     ++m_fillGeneration;
+    // The old statistics (a cell per row and column) go with a task on a
+    // worker: freeing 100 000 rows of them takes a turn's worth of time.
+    if (m_stats.rows > kWorkerLayoutRecords / 4)
+        QtConcurrent::run([old = std::move(m_stats)] {});
     m_stats = ZVPriceStats();
     m_stats.columns = m_headers.size();
     m_fillRow = m_fillSpan = 0;
@@ -842,16 +844,13 @@ void DKLogPriceTable::stepStatistics(int generation)
             return;
         }
         m_stats = layOut(m_statsInput);
+        t->setRowCount(m_stats.rows);
     }
 
     const bool wasEnabled = t->updatesEnabled();
     t->setUpdatesEnabled(false);
     while (m_fillRow < m_stats.rows) {
         const int r = m_fillRow++;
-        // Rows are added a slice ahead of the items: adding 100 000 at
-        // once takes longer than a turn.
-        if (r >= t->rowCount())
-            t->setRowCount(qMin(m_stats.rows, r + kGrowRows));
         for (int c = 0; c < m_stats.columns; ++c) {
             const QVariant& v = m_stats.at(r, c);
             if (!v.isValid())
@@ -862,10 +861,6 @@ void DKLogPriceTable::stepStatistics(int generation)
         }
         while (m_fillSpan < m_stats.spans.size() && m_stats.spans.at(m_fillSpan).row <= r) {
             const ZVPriceSpan& s = m_stats.spans.at(m_fillSpan++);
-            // A span must not reach past the last row: rows added later
-            // would stretch it.
-            if (t->rowCount() < s.row + s.rowSpan)
-                t->setRowCount(qMin(m_stats.rows, s.row + s.rowSpan + kGrowRows));
             t->setSpan(s.row, s.column, s.rowSpan, 1);
         }
         if ((r & 63) == 63 && clock.nsecsElapsed() >= deadlineNs)
@@ -886,7 +881,10 @@ void DKLogPriceTable::layOutStatistics(int generation)
             return;
         m_layoutPending = false;
         m_stats = watcher->result();
-        stepStatistics(generation);
+        // The rows in one turn (the table keeps the memory of its last
+        // rows, so this is quick), their items from the next on.
+        ui->tableWidget_filePriceTable->setRowCount(m_stats.rows);
+        QTimer::singleShot(0, this, [this, generation] { stepStatistics(generation); });
     });
     const StatsInput input = m_statsInput;
     watcher->setFuture(QtConcurrent::run([input] { return layOut(input); }));

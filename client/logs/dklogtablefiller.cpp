@@ -43,10 +43,6 @@ QTableWidgetItem* DKLogTableFiller::makeItem(const QString& text, bool ip, const
 
 namespace {
 
-// Rows added to a table ahead of the items going in, at most: adding
-// 100 000 rows at once touches megabytes of fresh memory in one turn.
-constexpr int kGrowRows = 8192;
-
 // glibc keeps small freed blocks in its fast lists, unmerged, until a
 // request of a large size comes along. Deleting the items of 100 000
 // rows leaves millions of them, and whichever large request comes next
@@ -166,6 +162,12 @@ bool DKLogTableFiller::fill(Batch& batch, qint64 deadlineNs, const QElapsedTimer
     if (!batch.started) {
         batch.started = true;
         batch.firstRow = table->rowCount();
+        // All rows at once: growing the table slice by slice reallocates
+        // its cell vector into fresh memory again and again, and the last
+        // of those copies touches half of it in one turn anyway. A table
+        // keeps the memory of its rows when they are removed, so only its
+        // first fill of that many rows touches fresh memory.
+        table->setRowCount(batch.firstRow + total);
     }
     // Items go in in chunks: the view hears of the chunk's cells once (not
     // once per cell), and the clock is read between chunks.
@@ -174,10 +176,6 @@ bool DKLogTableFiller::fill(Batch& batch, qint64 deadlineNs, const QElapsedTimer
     while (batch.next < total) {
         const int end = deadlineNs < 0 ? total : qMin(total, batch.next + kChunk);
         const int base = batch.firstRow;
-        // The rows grow a slice at a time, so the fresh memory of 100 000
-        // rows is touched over several turns, not in one.
-        if (table->rowCount() < base + end)
-            table->setRowCount(deadlineNs < 0 ? base + total : qMin(base + total, base + end + kGrowRows));
         {
             const QSignalBlocker quiet(model);
             for (int r = batch.next; r < end; ++r) {

@@ -18,6 +18,21 @@ ZVLogPage::ZVLogPage(QWidget* parent)
     ui->setupUi(this);
     connect(ui->page_new, &ZVQueryPage::sSwitchPage, this, &ZVLogPage::switchPage);
     connect(ui->page_old, &DKLogTable::sSwitchPage, this, &ZVLogPage::switchPage);
+    connect(ui->stackedWidget, &QStackedWidget::currentChanged, this, &ZVLogPage::fitShownPage);
+    fitShownPage();
+}
+
+// Only the shown page's minimum width counts: the hidden one's would widen
+// the area past a narrow window and cut the shown page on the right.
+void ZVLogPage::fitShownPage()
+{
+    for (int i = 0; i < ui->stackedWidget->count(); ++i) {
+        QWidget* page = ui->stackedWidget->widget(i);
+        QSizePolicy policy = page->sizePolicy();
+        policy.setHorizontalPolicy(i == ui->stackedWidget->currentIndex() ? QSizePolicy::Preferred
+                                                                          : QSizePolicy::Ignored);
+        page->setSizePolicy(policy);
+    }
 }
 
 ZVLogPage::~ZVLogPage()
@@ -89,10 +104,15 @@ void ZVLogPage::resizeEvent(QResizeEvent* event)
 }
 
 // The rounded outline; built when the size or the shown page changes, not
-// on every paint.
+// on every paint. The older page has none: a mask left from the newer one
+// would cut it to the size the area had then.
 void ZVLogPage::updateMask()
 {
-    if (ui->stackedWidget->currentIndex() != 0 || width() <= 0 || height() <= 0)
+    if (ui->stackedWidget->currentIndex() != 0) {
+        clearMask();
+        return;
+    }
+    if (width() <= 0 || height() <= 0)
         return;
     QBitmap bmp(size());
     bmp.fill(Qt::white);

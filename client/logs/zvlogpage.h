@@ -45,6 +45,7 @@ protected:
 
 private:
     void updateMask();
+    void fitShownPage();
 
     Ui::ZVLogPage* ui;
     int m_queryCount = 0;

@@ -1870,19 +1870,19 @@ Command line %4</translation>
     </message>
     <message>
         <source>运行记录</source>
-        <translation>Run records</translation>
+        <translation>Runs</translation>
     </message>
     <message>
         <source>故障记录</source>
-        <translation>Fault records</translation>
+        <translation>Faults</translation>
     </message>
     <message>
         <source>报警记录</source>
-        <translation>Alarm records</translation>
+        <translation>Alarms</translation>
     </message>
     <message>
         <source>停机记录</source>
-        <translation>Stop records</translation>
+        <translation>Shutdowns</translation>
     </message>
     <message>
         <source>生产停机记录</source>

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLayout>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -53,13 +54,20 @@ int shoot(logshots::Session& s)
     s.shot(QStringLiteral("prodlog_0_summary_operator_first"));
     // The control bar must fit in smaller windows too.
     const QRect full = s.window->geometry();
-    for (const QSize size : {QSize(1366, 768), QSize(1600, 900)}) {
+    for (const QSize size : {QSize(1600, 900), QSize(1366, 768)}) {
         s.window->setGeometry(QRect(full.topLeft(), size));
         s.shot(QStringLiteral("prodlog_0_summary_%1").arg(size.width()));
-        // A page narrower than it needs is cut (or scrolled) on the right.
-        if (page->width() < page->minimumSizeHint().width()) {
-            std::fprintf(stderr, "prodlog_shots: at %d pixels the page has %d of the %d it needs\n", size.width(),
-                         page->width(), page->minimumSizeHint().width());
+        // A page shown narrower than it needs is cut (or scrolled) on the
+        // right; the widths its rows need tell which one is too wide.
+        const int shown = page->visibleRegion().boundingRect().width();
+        std::printf("at %d pixels: the page is %d wide, shows %d, needs %d; the log area needs %d\n", size.width(),
+                    page->width(), shown, page->minimumSizeHint().width(), s.logPage->minimumSizeHint().width());
+        if (shown < page->minimumSizeHint().width()) {
+            std::fprintf(stderr, "prodlog_shots: at %d pixels the page shows %d of the %d it needs; its rows need",
+                         size.width(), shown, page->minimumSizeHint().width());
+            for (int i = 0; i < page->layout()->count(); ++i)
+                std::fprintf(stderr, " %d", page->layout()->itemAt(i)->minimumSize().width());
+            std::fprintf(stderr, "\n");
             code = 1;
         }
     }
