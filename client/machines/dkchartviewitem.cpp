@@ -4,6 +4,8 @@
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
+#include <QtCharts/QLegend>
+#include <QtCharts/QPieLegendMarker>
 #include <QtCharts/QHorizontalBarSeries>
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QPieSlice>
@@ -183,9 +185,61 @@ QBarSet* DKChartViewItem::newBarSet() const
 
 void DKChartViewItem::addPlaceholderSlice(QPieSeries* series)
 {
-    auto* slice = new QPieSlice(QString(), 100, m_chart);
+    // The first slot, grey and whole.
+    QPieSlice* slice = takeSlot(series, QString(), 100);
     slice->setBrush(QBrush(Qt::gray, Qt::SolidPattern));
-    series->append(slice);
+    syncMarkers(series);
+}
+
+QPieSlice* DKChartViewItem::takeSlot(QPieSeries* series, const QString& label, double value)
+{
+    QPieSlice* slice = nullptr;
+    if (m_shownSlices < series->count()) {
+        slice = series->slices().at(m_shownSlices);
+        slice->setLabel(label);
+        slice->setValue(value);
+    } else {
+        slice = new QPieSlice(label, value, m_chart);
+        series->append(slice);
+    }
+    ++m_shownSlices;
+    return slice;
+}
+
+void DKChartViewItem::syncMarkers(QPieSeries* series)
+{
+    // Spare slots are empty slices: their legend entries are hidden, which
+    // also keeps them out of the legend's layout.
+    const QList<QPieSlice*> slices = series->slices();
+    for (QLegendMarker* marker : m_chart->legend()->markers(series))
+        if (auto* pie = qobject_cast<QPieLegendMarker*>(marker)) {
+            const bool shown = slices.indexOf(pie->slice()) < m_shownSlices;
+            if (marker->isVisible() != shown)
+                marker->setVisible(shown);
+        }
+}
+
+void DKChartViewItem::releaseSlices(QPieSeries* series)
+{
+    for (QPieSlice* slice : series->slices()) {
+        slice->setValue(0);
+        slice->setLabel(QString());
+    }
+    m_shownSlices = 0;
+    syncMarkers(series);
+}
+
+void DKChartViewItem::reserveSlices(int count)
+{
+    QPieSeries* series = m_chartType == NamedPie ? pieSeries() : nullptr;
+    if (!series || series->count() >= count)
+        return;
+    const zvmac::AnimationPause pause(m_chart);
+    QList<QPieSlice*> spare;
+    for (int i = series->count(); i < count; ++i)
+        spare.append(new QPieSlice(QString(), 0, m_chart));
+    series->append(spare);
+    syncMarkers(series);
 }
 
 // ---- building and resetting
@@ -253,10 +307,12 @@ void DKChartViewItem::setChartData(const QVector<int>& values)
         m_chart->addSeries(series);
     } else if (m_chartType == NamedPie) {
         auto* series = new QPieSeries(m_chart);
-        addPlaceholderSlice(series);
+        m_shownSlices = 0;
+        m_sliceIndexMap.clear();
         series->setLabelsVisible(false);
         series->setPieSize(0.8);
         m_chart->addSeries(series);
+        addPlaceholderSlice(series);
     }
 }
 
@@ -266,7 +322,13 @@ void DKChartViewItem::resetChart()
         return;
     const zvmac::AnimationPause pause(m_chart);
     if (QPieSeries* series = pieSeries()) {
-        series->clear();
+        // The named pie keeps its slices for the next day's names.
+        if (m_chartType == NamedPie) {
+            releaseSlices(series);
+        } else {
+            series->clear();
+            m_shownSlices = 0;
+        }
         m_sliceIndexMap.clear();
         addPlaceholderSlice(series);
         m_chart->legend()->hide();
@@ -417,9 +479,10 @@ void DKChartViewItem::addPieSlice(int value, const QString& name)
     QPieSeries* series = pieSeries();
     if (!series)
         return;
-    const int index = series->count();
-    series->append(new QPieSlice(name, value, m_chart));
+    const int index = m_shownSlices;
+    takeSlot(series, name, value);
     m_sliceIndexMap.insert(name, index);
+    syncMarkers(series);
 }
 
 void DKChartViewItem::addPieSlices(const QVector<NewSlice>& slices)
@@ -429,23 +492,31 @@ void DKChartViewItem::addPieSlices(const QVector<NewSlice>& slices)
     QPieSeries* series = pieSeries();
     if (!series)
         return;
+    // Spare slots first; what is left arrives as one list.
     QList<QPieSlice*> made;
-    made.reserve(slices.size());
-    int index = series->count();
     for (const NewSlice& n : slices) {
-        auto* slice = new QPieSlice(n.label, n.value, m_chart);
+        QPieSlice* slice = nullptr;
+        if (m_shownSlices < series->count()) {
+            slice = series->slices().at(m_shownSlices);
+            slice->setLabel(n.label);
+            slice->setValue(n.value);
+        } else {
+            slice = new QPieSlice(n.label, n.value, m_chart);
+            made.append(slice);
+        }
         if (n.colour.isValid())
             slice->setColor(n.colour);
-        made.append(slice);
-        m_sliceIndexMap.insert(n.name, index++);
+        m_sliceIndexMap.insert(n.name, m_shownSlices++);
     }
-    series->append(made);
+    if (!made.isEmpty())
+        series->append(made);
+    syncMarkers(series);
 }
 
 void DKChartViewItem::setPieSliceValue(int index, double value)
 {
     QPieSeries* series = pieSeries();
-    if (!series || value > m_maxValue || index < 0 || index >= series->count())
+    if (!series || value > m_maxValue || index < 0 || index >= pieSliceCount())
         return;
     series->slices().at(index)->setValue(value);
 }
@@ -453,14 +524,17 @@ void DKChartViewItem::setPieSliceValue(int index, double value)
 void DKChartViewItem::clearPieSlices()
 {
     const zvmac::AnimationPause pause(m_chart);
-    if (QPieSeries* series = pieSeries())
+    QPieSeries* series = pieSeries();
+    if (series && m_chartType == NamedPie)
+        releaseSlices(series);
+    else if (series)
         series->clear();
 }
 
 QString DKChartViewItem::pieSliceLabel(int index) const
 {
     QPieSeries* series = pieSeries();
-    if (!series || index < 0 || index >= series->count())
+    if (!series || index < 0 || index >= pieSliceCount())
         return QString();
     return series->slices().at(index)->label();
 }
@@ -468,7 +542,9 @@ QString DKChartViewItem::pieSliceLabel(int index) const
 int DKChartViewItem::pieSliceCount() const
 {
     QPieSeries* series = pieSeries();
-    return series ? series->count() : 0;
+    if (!series)
+        return 0;
+    return m_chartType == NamedPie ? qMin(m_shownSlices, series->count()) : series->count();
 }
 
 void DKChartViewItem::setPieLabelsVisible(bool visible)
@@ -485,7 +561,7 @@ void DKChartViewItem::setPieLabelsPosition(int position, int index)
     const auto p = QPieSlice::LabelPosition(position);
     if (index == -1)
         series->setLabelsPosition(p);
-    else if (index >= 0 && index < series->count())
+    else if (index >= 0 && index < pieSliceCount())
         series->slices().at(index)->setLabelPosition(p);
 }
 
@@ -496,7 +572,7 @@ void DKChartViewItem::setColor(const QColor& color, int index)
     if (QBarSet* set = barSet(index)) {
         set->setColor(color);
     } else if (QPieSeries* series = pieSeries()) {
-        if (index >= 0 && index < series->count())
+        if (index >= 0 && index < pieSliceCount())
             series->slices().at(index)->setColor(color);
     }
 }
@@ -506,7 +582,7 @@ QColor DKChartViewItem::color(int index) const
     if (QBarSet* set = barSet(index))
         return set->color();
     if (QPieSeries* series = pieSeries())
-        if (index >= 0 && index < series->count())
+        if (index >= 0 && index < pieSliceCount())
             return series->slices().at(index)->color();
     return QColor();
 }
@@ -520,7 +596,7 @@ double DKChartViewItem::value(int setIndex, int valueIndex) const
         return set->at(valueIndex);
     }
     QPieSeries* series = pieSeries();
-    if (!series || valueIndex < 0 || valueIndex >= series->count())
+    if (!series || valueIndex < 0 || valueIndex >= pieSliceCount())
         return -1.0;
     return series->slices().at(valueIndex)->value();
 }
@@ -533,7 +609,7 @@ void DKChartViewItem::setCategory(int index, const QString& text)
             return;
         axis->replace(axis->at(index), text);
     } else if (QPieSeries* series = pieSeries()) {
-        if (index >= 0 && index < series->count())
+        if (index >= 0 && index < pieSliceCount())
             series->slices().at(index)->setLabel(text);
     }
 }

@@ -17,6 +17,7 @@ class QAbstractBarSeries;
 class QBarCategoryAxis;
 class QBarSet;
 class QPieSeries;
+class QPieSlice;
 class QValueAxis;
 } // namespace QtCharts
 namespace Ui {
@@ -82,7 +83,13 @@ public:
     // slice and per change.
     void addPieSlices(const QVector<NewSlice>& slices);
     void setPieSliceValue(int index, double value);
+    // Empties the pie; the named pie keeps its slices as spare slots that
+    // later names take over.
     void clearPieSlices();
+    // Makes spare slots up to count slices (the named pie only): each new
+    // slice costs a chart item and a legend entry, which callers can pay
+    // in an idle turn instead of with a day's data.
+    void reserveSlices(int count);
     QString pieSliceLabel(int index) const;
     int pieSliceCount() const;
     void setPieLabelsVisible(bool visible);
@@ -124,12 +131,18 @@ private:
     QtCharts::QBarCategoryAxis* categoryAxis() const;
     QtCharts::QBarSet* newBarSet() const;
     void addPlaceholderSlice(QtCharts::QPieSeries* series);
+    // The next spare slot of the named pie with this label and value, or a
+    // new slice appended.
+    QtCharts::QPieSlice* takeSlot(QtCharts::QPieSeries* series, const QString& label, double value);
+    void releaseSlices(QtCharts::QPieSeries* series);
+    void syncMarkers(QtCharts::QPieSeries* series);
 
     Ui::DKChartViewItem* ui;
     QtCharts::QChart* m_chart;
     int m_chartType = NoChart;
     int m_maxValue = 1;
     QMap<QString, int> m_sliceIndexMap;
+    int m_shownSlices = 0; // the named pie's slices in use; the rest are spare
 };
 
 #endif

@@ -6,6 +6,9 @@
 
 #include <QSet>
 #include <QTime>
+#include <QTimer>
+#include <QtCharts/QChart>
+#include <QtCharts/QPieSeries>
 
 #include <climits>
 
@@ -25,6 +28,16 @@ int clampToInt(qint64 v)
 QString emptyCategory()
 {
     return QString(QLatin1String(""));
+}
+
+// Slices each pie holds ready, and how many are made per idle turn.
+const int kSpareSlices = 20;
+const int kSlicesPerTurn = 5;
+
+int pieSlots(const DKChartViewItem* pie)
+{
+    const QtCharts::QAbstractSeries* series = pie->chart()->series().value(0);
+    return series ? static_cast<const QtCharts::QPieSeries*>(series)->count() : 0;
 }
 
 QString timeOfDay(qint64 seconds)
@@ -68,6 +81,21 @@ DKMachinePage::DKMachinePage(QWidget* parent)
     ui->chart_process->setBarSetLabel(0, tr("加工件数"));
     ui->chart_process->setLegendVisible(true);
     ui->chart_process->setColor(Qt::green, 0);
+
+    // The pies' slices of a usual day are made ahead, a few per idle turn:
+    // each new slice costs a chart item and a legend entry, and a first day
+    // of many files would otherwise pay for all of them in one turn.
+    auto* spare = new QTimer(this);
+    spare->setInterval(0);
+    connect(spare, &QTimer::timeout, this, [this, spare] {
+        for (DKChartViewItem* pie : {ui->chart_processCount, ui->chart_processTime})
+            if (pie->chart()->series().value(0) && pieSlots(pie) < kSpareSlices) {
+                pie->reserveSlices(qMin(kSpareSlices, pieSlots(pie) + kSlicesPerTurn));
+                return;
+            }
+        spare->stop();
+    });
+    spare->start();
 }
 
 DKMachinePage::~DKMachinePage()

@@ -47,7 +47,8 @@ protected:
     void syncScrollBar();
     void setTipItem(ZVChartToolTips* tip, const QPointF& anchor, const QString& text, const QPointF& offset,
                     QtCharts::QAbstractSeries* series);
-    void placeTips();
+    // Places every label again for the current range and plot.
+    virtual void placeTips();
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -251,6 +251,40 @@ void ZVMacProcess::axisXRangeChanged(double min, double max)
     placeTips();
 }
 
+void ZVMacProcess::placeTips()
+{
+    ZVMacPagedChart::placeTips();
+    // A duration label hangs under its point on the line; where that point
+    // lies just above the bar, the label would run into the count and file
+    // name standing on the bar. It then goes above its point, or else to
+    // its left, clear of the count label, which starts at the point.
+    const double line = QFontMetricsF(ZVChartToolTips::defaultFont()).lineSpacing();
+    const int from = qMax(shownFirst - 2, 0);
+    const int to = qMin(shownLast, processList.size() - 1);
+    for (int i = from; i <= to; ++i) {
+        ProcessRecord* r = processList.at(i);
+        if (!r->timeTip || !r->countTip)
+            continue;
+        const QPointF under(-30, 0);
+        const QPointF above(-30, -(line + 15));
+        const QPointF left(-(r->timeTip->textRect().width() + 15), -(line / 2 + 5));
+        auto clear = [&] {
+            if (!r->timeTip->isVisible() || !r->countTip->isVisible())
+                return true;
+            const QRectF count = r->countTip->mapRectToScene(r->countTip->textRect());
+            return !r->timeTip->mapRectToScene(r->timeTip->textRect()).intersects(count);
+        };
+        for (const QPointF& offset : {under, above, left}) {
+            if (r->timeTip->offset() != offset) {
+                r->timeTip->setOffset(offset);
+                r->timeTip->updateGeometry();
+            }
+            if (clear())
+                break;
+        }
+    }
+}
+
 void ZVMacProcess::scrollToIndex(int index)
 {
     if (index < 0 || index >= processList.size())

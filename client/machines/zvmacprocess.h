@@ -69,6 +69,7 @@ public slots:
 protected:
     int lastSlot() const override;
     void updateView() override;
+    void placeTips() override;
 
 private:
     void initChart();

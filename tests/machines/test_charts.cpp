@@ -264,6 +264,33 @@ TEST(MacProcess, RunningTotalsAxesAndDurationLabels)
     EXPECT_EQ(chart.xAxis()->min(), -24);
 }
 
+// Shown, a duration label never runs into the count and file name above
+// its bar, wherever its point lies against the bar's top: for each
+// duration the second record's point sweeps from far under to far over its
+// bar's top (the first record's 1000 s fix the duration axis).
+TEST(MacProcess, DurationLabelsKeepClearOfCountLabels)
+{
+    ZVMacProcess chart;
+    chart.resize(900, 400);
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    for (int seconds = 0; seconds <= 1000; seconds += 25) {
+        SCOPED_TRACE(seconds);
+        chart.clearChart();
+        chart.addProcess("LONG-FILE-NAME.dst", day(8), 1, 1000);
+        chart.addProcess("B.dst", day(9), 1, seconds);
+        chart.showLatest();
+        QTRY_VERIFY(chart.chart()->plotArea().width() > 100);
+        for (const ProcessRecord* r : chart.records()) {
+            ASSERT_TRUE(r->timeTip && r->countTip);
+            ASSERT_TRUE(r->timeTip->isVisible() && r->countTip->isVisible());
+            const QRectF time = r->timeTip->mapRectToScene(r->timeTip->textRect());
+            const QRectF count = r->countTip->mapRectToScene(r->countTip->textRect());
+            EXPECT_FALSE(time.intersects(count)) << r->fileName.toStdString();
+        }
+    }
+}
+
 TEST(MacRuntime, PeriodsPagingAndDurationTexts)
 {
     ZVMacRuntime chart;

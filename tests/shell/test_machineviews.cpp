@@ -27,6 +27,44 @@ QString text(const QWidget* w, const char* name)
     return l ? l->text() : QStringLiteral("<missing>");
 }
 
+// What the day page shows cut: the page wider than the room its parent
+// gives it (its right part is then clipped, with the widget that asks for
+// the width named), or a visible button or label narrower than its text
+// (a wrapped label: lower than its lines).
+QStringList cutDayPageTexts(QWidget* page)
+{
+    QStringList found;
+    QWidget* parent = page->parentWidget();
+    if (parent && page->geometry().right() > parent->contentsRect().right())
+        found << QStringLiteral("page: %1 wide, room %2").arg(page->width()).arg(parent->contentsRect().width());
+    const int room = page->width();
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(page))
+            continue;
+        if (w->minimumSizeHint().width() > room && w->layout())
+            found << QStringLiteral("%1 asks for %2 of %3").arg(w->objectName()).arg(w->minimumSizeHint().width()).arg(room);
+        const QFontMetrics fm = w->fontMetrics();
+        if (auto* button = qobject_cast<QPushButton*>(w)) {
+            if (fm.horizontalAdvance(button->text()) > button->contentsRect().width())
+                found << QStringLiteral("%1: \"%2\" in %3").arg(w->objectName(), button->text()).arg(button->width());
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->text().isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull())
+                continue;
+            const QRect r = label->contentsRect();
+            const QRect need = fm.boundingRect(r, int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0),
+                                               label->text());
+            if (need.width() > r.width() || need.height() > r.height())
+                found << QStringLiteral("%1: \"%2\" needs %3x%4, has %5x%6")
+                             .arg(w->objectName(), label->text())
+                             .arg(need.width())
+                             .arg(need.height())
+                             .arg(r.width())
+                             .arg(r.height());
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 TEST(MachineViews, DayPageOfThePickedMachineAndTheStatisticsWindow)
@@ -75,13 +113,32 @@ TEST(MachineViews, DayPageOfThePickedMachineAndTheStatisticsWindow)
     area->switchLanguage(2);
     EXPECT_EQ(text(day, "label_totalProcess"), "240");
     EXPECT_EQ(statistics->windowTitle(), QStringLiteral("Machine statistics panel"));
-    saveScreenshot(&window, QStringLiteral("daypage-en"));
-    // Both languages at full HD too, when screenshots are asked for.
+    statistics->close();
+
+    // In English, the longer language, the day page fits its area at
+    // 1600 pixels in both views, and none of its texts is cut.
+    for (const char* view : {"btn_style1", "btn_style2"}) {
+        day->findChild<QPushButton*>(view)->click();
+        QTest::qWait(50);
+        const QStringList cut = cutDayPageTexts(day);
+        EXPECT_TRUE(cut.isEmpty()) << view << ":\n" << cut.join(QLatin1Char('\n')).toStdString();
+    }
+    day->findChild<QPushButton*>("btn_style1")->click();
+
+    // Both languages at each usual screen width, when screenshots are asked
+    // for.
     if (!screenshotDir().isEmpty()) {
-        window.resize(1920, 1000);
-        saveScreenshot(&window, QStringLiteral("daypage-en-1920"));
-        area->switchLanguage(0);
-        saveScreenshot(&window, QStringLiteral("daypage-zh-1920"));
+        for (int lang : {2, 0}) {
+            area->switchLanguage(lang);
+            for (const QSize& size : {QSize(1366, 740), QSize(1600, 1000), QSize(1920, 1000)}) {
+                window.resize(size);
+                const QString name = QStringLiteral("daypage-%1-%2").arg(lang == 2 ? "en" : "zh").arg(size.width());
+                saveScreenshot(&window, name);
+                day->findChild<QPushButton*>("btn_style2")->click();
+                saveScreenshot(&window, name + QStringLiteral("-view2"));
+                day->findChild<QPushButton*>("btn_style1")->click();
+            }
+        }
         window.resize(1600, 1000);
     }
     area->switchLanguage(0);
