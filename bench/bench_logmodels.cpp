@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
@@ -253,6 +254,54 @@ void BM_SpansAndFirstPaint(benchmark::State& state)
     state.counters["spans"] = model.mergedCells().size();
 }
 
+// The first paint of a shown, styled table after its model was reset to
+// 100 000 detail rows (shown through the proxy, as on the page): the
+// delayed layout the reset schedules (the row header's width among it),
+// then one paint of the cells and one of the row numbers. The reset
+// itself and the model's build are not timed.
+void BM_FirstPaintAfterReset(benchmark::State& state)
+{
+    const ZVLogProcess recs = processRecords(int(state.range(0)));
+    PM model;
+    model.setAsyncThreshold(-1);
+    model.setMode(2);
+    model.setKeys({PM::KeyMac});
+    model.updateHeaders();
+    ZVMultiColumnSortProxyModel proxy;
+    proxy.setSourceModel(&model);
+    QTableView view;
+    setLogTableStyle(&view);
+    view.resize(1600, 900);
+    view.setModel(&proxy);
+    view.show();
+    QCoreApplication::processEvents();
+    double layout = 0, cells = 0, numbers = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.clear();
+        QCoreApplication::processEvents();
+        model.setProcessLogs(recs);
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        view.doItemsLayout();
+        QCoreApplication::processEvents();
+        const qint64 a = t.nsecsElapsed();
+        view.viewport()->repaint();
+        const qint64 b = t.nsecsElapsed();
+        view.verticalHeader()->viewport()->repaint();
+        const qint64 c = t.nsecsElapsed();
+        layout += a / 1e6;
+        cells += (b - a) / 1e6;
+        numbers += (c - b) / 1e6;
+    }
+    const double n = double(state.iterations());
+    state.counters["layout_ms"] = layout / n;
+    state.counters["cells_paint_ms"] = cells / n;
+    state.counters["row_numbers_paint_ms"] = numbers / n;
+    state.counters["rows"] = proxy.rowCount();
+}
+
 } // namespace
 
 BENCHMARK(BM_ProcessByDateBuild)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -265,6 +314,7 @@ BENCHMARK(BM_AlarmMerge)->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(benchmark
 BENCHMARK(BM_RuntimeMerge)->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProxyFilter)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpansAndFirstPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstPaintAfterReset)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // The running page against the LAN test peer serving its scaled log data
 // (about 100 000 records of each kind on 1000 machines over 31 days): the
@@ -448,6 +498,7 @@ void BM_LivePageStall(benchmark::State& state)
         services.machines << m.uuid;
 
     double landing = 0, sorting = 0, filtering = 0, landingCpu = 0, sortingCpu = 0, filteringCpu = 0;
+    double requery = 0, requeryCpu = 0, requeryCall = 0;
     for (auto _ : state) {
         ZVQueryPage page;
         page.resize(1600, 900);
@@ -507,6 +558,21 @@ void BM_LivePageStall(benchmark::State& state)
         spin([] { return false; }, 100);
         filtering = watch.stop();
         filteringCpu = watch.worstCpu();
+
+        // A second query while all four tabs hold their rows: the clearing
+        // happens in the click's own turn, the landing as before.
+        watch.start("requery");
+        QElapsedTimer call;
+        call.start();
+        page.queryMultiMacs();
+        requeryCall = call.nsecsElapsed() / 1e6;
+        if (!spin([&] { return services.ended > 1 && settled() && models[0]->rowCount() > 0; })) {
+            state.SkipWithError("the second query did not land");
+            return;
+        }
+        spin([] { return false; }, 200);
+        requery = watch.stop();
+        requeryCpu = watch.worstCpu();
     }
     state.counters["stall_land_ms"] = landing;
     state.counters["stall_sort_ms"] = sorting;
@@ -514,6 +580,9 @@ void BM_LivePageStall(benchmark::State& state)
     state.counters["gui_cpu_land_ms"] = landingCpu;
     state.counters["gui_cpu_sort_ms"] = sortingCpu;
     state.counters["gui_cpu_filter_ms"] = filteringCpu;
+    state.counters["stall_requery_ms"] = requery;
+    state.counters["gui_cpu_requery_ms"] = requeryCpu;
+    state.counters["requery_click_ms"] = requeryCall;
     state.counters["target_ms"] = 50;
 
     // The process records as the peer encodes them, against the merge limit.
