@@ -64,9 +64,11 @@ public:
     {
         cancelRebuild(); // a rebuild still running is dropped
         beginResetModel();
-        m_infos.clear();
-        m_mergedCells.clear();
-        m_rows.clear();
+        // The old rows and records are freed on a worker; the reset itself
+        // only announces an empty table.
+        zvlog::releaseOffThread(&m_infos);
+        zvlog::releaseOffThread(&m_mergedCells);
+        zvlog::releaseOffThread(&m_rows);
         endResetModel();
     }
 
@@ -157,6 +159,7 @@ private:
             m_headers = built.headers;
             m_columns = built.columns;
         }
+        zvlog::releaseOffThread(&m_rows);
         m_rows = std::move(built.rows);
         m_mergedCells = std::move(built.mergedCells);
         endResetModel();

@@ -7,7 +7,31 @@
 
 #include <QAbstractTableModel>
 #include <QFutureWatcher>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
+#include <utility>
+
+namespace zvlog {
+
+// Empties *value at once and frees what it held on a pool thread: a
+// hundred thousand rows of texts take the GUI thread several milliseconds
+// to free, per table. The texts are implicitly shared with atomic counts,
+// so the last owner may let go on any thread.
+template <typename Container>
+void releaseOffThread(Container* value)
+{
+    if (value->isEmpty()) {
+        *value = Container();
+        return;
+    }
+    Container old = std::move(*value);
+    *value = Container();
+    QThreadPool::globalInstance()->start([old = std::move(old)]() mutable { Container gone = std::move(old); });
+}
+
+} // namespace zvlog
 
 class ZVLogTableModel : public QAbstractTableModel
 {
@@ -45,15 +69,24 @@ protected:
             return;
         }
         m_pending = true;
-        auto* watcher = new QFutureWatcher<Built>(this);
-        connect(watcher, &QFutureWatcher<Built>::finished, this, [this, watcher, generation, apply]() mutable {
+        // The result travels as a pointer so its rows can be moved out of
+        // the future's store: a dropped result is then freed off the GUI
+        // thread like any other.
+        using Shared = std::shared_ptr<Built>;
+        auto* watcher = new QFutureWatcher<Shared>(this);
+        connect(watcher, &QFutureWatcher<Shared>::finished, this, [this, watcher, generation, apply]() mutable {
+            const Shared built = watcher->result();
             if (m_generation == generation) {
                 m_pending = false;
-                apply(watcher->result());
+                apply(std::move(*built));
+            } else {
+                QThreadPool::globalInstance()->start([dropped = Built(std::move(*built))]() mutable {
+                    Built gone = std::move(dropped);
+                });
             }
             watcher->deleteLater();
         });
-        watcher->setFuture(QtConcurrent::run(job));
+        watcher->setFuture(QtConcurrent::run([job]() { return std::make_shared<Built>(job()); }));
     }
     void cancelRebuild()
     {
@@ -85,6 +118,7 @@ protected:
             if (m_sortGeneration == generation) {
                 m_sortPending = false;
                 beginResetModel();
+                zvlog::releaseOffThread(rows);
                 *rows = watcher->result();
                 endResetModel();
                 emit sRebuilt();

@@ -7,6 +7,7 @@
 
 #include "qdealcenter.h"
 #include "zvlogkeyedtab_p.h"
+#include "zvlogtablemodel.h"
 
 using M = ZVQueryLogAbnormalModel;
 
@@ -57,7 +58,7 @@ QList<int> ZVQueryAbnormalPage::keyOrder() const
 void ZVQueryAbnormalPage::clear()
 {
     zvlog::applySpans(ui->table, MergedCellList()); // no block outlives its rows
-    m_abnormalInfos.clear();
+    zvlog::releaseOffThread(&m_abnormalInfos);
     m_timeStamp.clear();
     m_model.clear();
 }

@@ -7,6 +7,7 @@
 
 #include "qdealcenter.h"
 #include "zvlogkeyedtab_p.h"
+#include "zvlogtablemodel.h"
 
 using M = ZVQueryLogAlarmModel;
 
@@ -57,7 +58,7 @@ QList<int> ZVQueryAlarmPage::keyOrder() const
 void ZVQueryAlarmPage::clear()
 {
     zvlog::applySpans(ui->table, MergedCellList()); // no block outlives its rows
-    m_alarmInfos.clear();
+    zvlog::releaseOffThread(&m_alarmInfos);
     m_timeStamp.clear();
     m_model.clear();
 }

@@ -168,6 +168,7 @@ void ZVQueryLogRuntimeModel::apply(Built&& built, bool withHeaders)
     beginResetModel();
     if (withHeaders)
         m_headers = built.headers;
+    zvlog::releaseOffThread(&m_rows);
     m_rows = std::move(built.rows);
     m_mergedCells = std::move(built.mergedCells);
     endResetModel();
@@ -180,9 +181,11 @@ void ZVQueryLogRuntimeModel::clear()
 {
     cancelRebuild();
     beginResetModel();
-    m_infos.clear();
-    m_mergedCells.clear();
-    m_rows.clear();
+    // The old rows and records are freed on a worker; the reset itself
+    // only announces an empty table.
+    zvlog::releaseOffThread(&m_infos);
+    zvlog::releaseOffThread(&m_mergedCells);
+    zvlog::releaseOffThread(&m_rows);
     endResetModel();
 }
 

@@ -14,6 +14,7 @@
 #include "qdealcenter.h"
 #include "zvlogduration.h"
 #include "zvlogservices.h"
+#include "zvlogtablemodel.h"
 #include "zvlogtabs_p.h"
 
 namespace {
@@ -99,7 +100,7 @@ QCheckBox* ZVQueryProcessPage::keyBox(int key) const
 void ZVQueryProcessPage::clear()
 {
     zvlog::applySpans(ui->table, MergedCellList()); // no block outlives its rows
-    m_processInfos.clear();
+    zvlog::releaseOffThread(&m_processInfos);
     m_model.clear();
 }
 

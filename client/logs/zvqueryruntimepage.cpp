@@ -8,6 +8,7 @@
 
 #include "qdealcenter.h"
 #include "zvlogservices.h"
+#include "zvlogtablemodel.h"
 #include "zvlogtabs_p.h"
 
 ZVQueryRuntimePage::ZVQueryRuntimePage(QWidget* parent)
@@ -51,7 +52,7 @@ QTableView* ZVQueryRuntimePage::table() const
 void ZVQueryRuntimePage::clear()
 {
     zvlog::applySpans(ui->table, MergedCellList()); // no block outlives its rows
-    m_records.clear();
+    zvlog::releaseOffThread(&m_records);
     m_model.clear();
 }
 
