@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "zvlogrowheader.h"
+
 namespace {
 
 // How long one slice of a large filter may hold the GUI thread, and how
@@ -287,6 +289,7 @@ void setLogTableStyle(QTableView* view)
     view->setStyleSheet(QStringLiteral("background-color:transparent;selection-background-color:rgba(32,142,250,50);"));
     view->setAttribute(Qt::WA_TranslucentBackground);
     view->setCornerButtonEnabled(false);
+    ZVLogRowHeader::install(view);
     view->horizontalHeader()->setStyleSheet(QStringLiteral(
         "QHeaderView::section{background-color:transparent;border-top:0.5px solid black;border-left:0px solid "
         "black;border-bottom:0.5px solid black;border-right:0.5px solid black;}"));

@@ -3,19 +3,44 @@
 // and merged blocks set in slices that a newer round or a clear drops.
 #include <gtest/gtest.h>
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
+#include <atomic>
+#include <memory>
+
 #include "mergedcell.h"
+#include "zvlogrowheader.h"
+#include "zvlogtablemodel.h"
 #include "zvlogtabs_p.h"
 #include "zvmulticolumnsortproxymodel.h"
 
 namespace {
+
+// Rows without items: the row numbers come from the model's default
+// header data (the row plus one), as they do on the log tables.
+class CountModel : public QAbstractTableModel
+{
+public:
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : rows; }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : 2; }
+    QVariant data(const QModelIndex&, int) const override { return QVariant(); }
+    void setRows(int n)
+    {
+        beginResetModel();
+        rows = n;
+        endResetModel();
+    }
+    int rows = 0;
+};
 
 QStandardItemModel* filled(int rows, int columns, QObject* parent)
 {
@@ -136,6 +161,66 @@ TEST(LogTableLook, ManyBlocksArriveInSlicesAndAClearDropsTheRest)
     zvlog::applySpans(&view, cells.mid(0, 3));
     EXPECT_EQ(view.rowSpan(4, 0), 2);
     EXPECT_EQ(view.rowSpan(6, 0), 1);
+}
+
+// The row header sizes itself from its widest number instead of asking
+// about two hundred rows; it must still come out as wide as Qt's own header
+// on the same styled table, and follow the row count through resets.
+TEST(LogTableLook, RowHeaderIsAsWideAsQtsOwnThroughResets)
+{
+    CountModel model;
+    QTableView ours, theirs;
+    for (QTableView* v : {&ours, &theirs}) {
+        v->setModel(&model);
+        v->resize(400, 300);
+    }
+    setLogTableStyle(&ours);
+    setLogTableStyle(&theirs);
+    // The reference keeps a plain header, styled the same way.
+    auto* plain = new QHeaderView(Qt::Vertical, &theirs);
+    plain->setStyleSheet(ours.verticalHeader()->styleSheet());
+    theirs.setVerticalHeader(plain);
+    ASSERT_NE(qobject_cast<ZVLogRowHeader*>(ours.verticalHeader()), nullptr);
+    EXPECT_EQ(ZVLogRowHeader::install(&ours), ours.verticalHeader()); // once only
+
+    for (int rows : {0, 1, 9, 10, 99, 100000, 7, 0}) {
+        model.setRows(rows);
+        EXPECT_EQ(ours.verticalHeader()->sizeHint(), theirs.verticalHeader()->sizeHint()) << rows << " rows";
+        EXPECT_EQ(ours.verticalHeader()->count(), rows);
+    }
+}
+
+TEST(LogTableLook, RowHeaderKeepsTheTablesHeaderSettings)
+{
+    QTableView view;
+    view.verticalHeader()->setVisible(false);
+    view.verticalHeader()->setDefaultSectionSize(37);
+    ZVLogRowHeader::install(&view);
+    EXPECT_TRUE(view.verticalHeader()->isHidden());
+    EXPECT_EQ(view.verticalHeader()->defaultSectionSize(), 37);
+}
+
+// A released container is empty at once; what it held is freed on a pool
+// thread, not the caller's.
+TEST(LogRelease, OldStorageIsFreedOnAPoolThread)
+{
+    struct Sentinel {
+        std::atomic<QThread*>* where;
+        ~Sentinel() { where->store(QThread::currentThread()); }
+    };
+    std::atomic<QThread*> where{nullptr};
+    QVector<std::shared_ptr<Sentinel>> rows{std::shared_ptr<Sentinel>(new Sentinel{&where})};
+    zvlog::releaseOffThread(&rows);
+    EXPECT_TRUE(rows.isEmpty());
+    rows.append(nullptr); // still a usable container
+    EXPECT_EQ(rows.size(), 1);
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    ASSERT_NE(where.load(), nullptr);
+    EXPECT_NE(where.load(), QThread::currentThread());
+
+    QVector<int> empty;
+    zvlog::releaseOffThread(&empty); // nothing to hand over
+    EXPECT_TRUE(empty.isEmpty());
 }
 
 } // namespace
