@@ -5,17 +5,15 @@
 #include <QFutureWatcher>
 #include <QHeaderView>
 #include <QTimer>
-#include <QUrl>
 #include <QtConcurrent>
 
 #include <memory>
 
-#include "dkmodalseam.h"
 #include "dklogexport.h"
 #include "dklogrecords.h"
 #include "dklogtablefiller.h"
 #include "qdealcenter.h"
-#include "utils.h"
+#include "zvlogexportrun.h"
 #include "zvlogservices.h"
 #include "zvlogstamp.h"
 
@@ -607,40 +605,9 @@ void DKLogTable::on_btn_export_clicked()
         m_filler->flush(table);
         sheets << DKLogExport::snapshot(*table, ui->tabWidget->tabText(i), i, i == 0);
     }
-    struct State {
-        bool finished = false;
-        bool cancelled = false;
-    };
-    const auto state = std::make_shared<State>();
-    auto* watcher = new QFutureWatcher<bool>(this);
-    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, state, fileName]() {
-        state->finished = true;
-        watcher->deleteLater();
-        if (!state->cancelled)
-            exportFinished(watcher->result(), fileName);
-    });
-    watcher->setFuture(QtConcurrent::run([sheets, fileName]() { return DKLogExport::write(sheets, fileName); }));
-    if (s->startBusy(tr("提示"), tr("正在导出……")) == 0 && !state->finished)
-        state->cancelled = true; // the file is still written; only the outcome box is lost
-}
-
-void DKLogTable::exportFinished(bool ok, const QString& fileName)
-{
-    ZVLogServices* s = ZVLogServices::current();
-    s->endBusy();
-    Utils* u = Utils::instance();
-    if (!ok) {
-        u->messageBoxAndResult(tr("失败"), tr("文件无法导出"), tr("确定"));
-        return;
-    }
-    const int slash = fileName.lastIndexOf(QLatin1Char('/'));
-    const QString folder = slash >= 0 ? fileName.left(slash + 1) : QString();
-    if (folder != exportPath) {
-        exportPath = folder;
-        s->saveKeyAttr(QStringLiteral("QryLogsExportPath"), folder);
-    }
-    if (u->messageBoxAndResult(tr("完成"), tr("文件已经导出，是否马上打开?"), tr("确定"), tr("取消")))
-        DKModalSeam::current()->openUrl(QUrl::fromLocalFile(fileName));
+    zvlog::runExport(
+        this, [sheets, fileName]() { return DKLogExport::write(sheets, fileName); },
+        [this, fileName](bool ok) { zvlog::tellExportOutcome(ok, fileName, &exportPath, QStringLiteral("QryLogsExportPath")); });
 }
 
 // ---- price window, page switch, language

@@ -112,7 +112,6 @@ private:
     QString rangeBegin(bool withSeconds) const;
     QString rangeEnd(bool withSeconds) const;
     void saveIfChanged(int* member, int value, const char* key);
-    void exportFinished(bool ok, const QString& fileName);
 
     Ui::DKLogTable* ui;
     int processFilter = 0;

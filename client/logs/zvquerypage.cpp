@@ -5,19 +5,13 @@
 #include "ui_zvquerypage.h"
 
 #include <QDir>
-#include <QFutureWatcher>
-#include <QUrl>
-#include <QtConcurrent/QtConcurrentRun>
 
-#include <memory>
-
-#include "dkmodalseam.h"
 #include "mergedcell.h"
 #include "qdealcenter.h"
-#include "utils.h"
 #include "zvqueryexportselectdlg.h"
 #include "zvspreadsheet.h"
 #include "zvdatetimeedit.h"
+#include "zvlogexportrun.h"
 #include "zvlogservices.h"
 #include "zvlogstamp.h"
 #include "zvqueryabnormalpage.h"
@@ -345,41 +339,9 @@ void ZVQueryPage::on_btn_export_clicked()
                 tab = i;
         tables << exportTaskOf(tab);
     }
-    struct State {
-        bool finished = false;
-        bool cancelled = false;
-    };
-    const auto state = std::make_shared<State>();
-    auto* watcher = new QFutureWatcher<bool>(this);
-    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, state, fileName]() {
-        state->finished = true;
-        watcher->deleteLater();
-        if (!state->cancelled)
-            exportFinished(watcher->result(), fileName);
-    });
-    watcher->setFuture(
-        QtConcurrent::run([chosen, tables, fileName]() { return exportTabs(chosen, tables, fileName); }));
-    if (s->startBusy(QStringLiteral("提示"), QStringLiteral("正在导出……")) == 0 && !state->finished)
-        state->cancelled = true; // the file is still written; only the outcome box is lost
-}
-
-void ZVQueryPage::exportFinished(bool ok, const QString& fileName)
-{
-    ZVLogServices* s = ZVLogServices::current();
-    s->endBusy();
-    Utils* u = Utils::instance();
-    if (!ok) {
-        u->messageBoxAndResult(tr("失败"), tr("文件无法导出"), tr("确定"));
-        return;
-    }
-    const int slash = fileName.lastIndexOf(QLatin1Char('/'));
-    const QString folder = slash >= 0 ? fileName.left(slash + 1) : QString();
-    if (folder != exportPath) {
-        exportPath = folder;
-        s->saveKeyAttr(QStringLiteral("QryLogs2ExportPath"), folder);
-    }
-    if (u->messageBoxAndResult(tr("完成"), tr("文件已经导出，是否马上打开?"), tr("确定"), tr("取消")))
-        DKModalSeam::current()->openUrl(QUrl::fromLocalFile(fileName));
+    zvlog::runExport(
+        this, [chosen, tables, fileName]() { return exportTabs(chosen, tables, fileName); },
+        [this, fileName](bool ok) { zvlog::tellExportOutcome(ok, fileName, &exportPath, QStringLiteral("QryLogs2ExportPath")); });
 }
 
 void ZVQueryPage::on_btn_oldVersion_clicked()

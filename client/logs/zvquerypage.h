@@ -84,7 +84,6 @@ public slots:
     void on_btn_oldVersion_clicked();
 
 private:
-    void exportFinished(bool ok, const QString& fileName);
     std::function<void(QVariantList&)> exportTaskOf(int tab) const;
 
     Ui::ZVQueryPage* ui;

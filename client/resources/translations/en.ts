@@ -4001,4 +4001,39 @@ Command line %4</translation>
         <translation>[Offline]</translation>
     </message>
 </context>
+<context>
+    <name>ZVLogExport</name>
+    <message>
+        <source>提示</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>正在导出……</source>
+        <translation>Exporting…</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>文件无法导出</source>
+        <translation>The file cannot be exported</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>文件已经导出，是否马上打开?</source>
+        <translation>The file has been exported. Open it now?</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
 </TS>
