@@ -41,6 +41,14 @@ namespace {
 
 using PM = ZVQueryLogProcessModel;
 
+// Time the calling thread ran, without what a loaded machine gave others.
+qint64 threadCpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
 ZVLogProcess processRecords(int n)
 {
     ZVLogProcess out;
@@ -275,30 +283,41 @@ void BM_FirstPaintAfterReset(benchmark::State& state)
     view.setModel(&proxy);
     view.show();
     QCoreApplication::processEvents();
-    double layout = 0, cells = 0, numbers = 0;
+    double layout = 0, cells = 0, numbers = 0, layoutWall = 0, cellsWall = 0, numbersWall = 0;
     for (auto _ : state) {
         state.PauseTiming();
         model.clear();
         QCoreApplication::processEvents();
         model.setProcessLogs(recs);
         state.ResumeTiming();
-        QElapsedTimer t;
-        t.start();
+        QElapsedTimer wall;
+        wall.start();
+        const qint64 t0 = threadCpuNs();
         view.doItemsLayout();
         QCoreApplication::processEvents();
-        const qint64 a = t.nsecsElapsed();
+        const qint64 a = threadCpuNs();
+        const qint64 wa = wall.nsecsElapsed();
         view.viewport()->repaint();
-        const qint64 b = t.nsecsElapsed();
+        const qint64 b = threadCpuNs();
+        const qint64 wb = wall.nsecsElapsed();
         view.verticalHeader()->viewport()->repaint();
-        const qint64 c = t.nsecsElapsed();
-        layout += a / 1e6;
+        const qint64 c = threadCpuNs();
+        const qint64 wc = wall.nsecsElapsed();
+        layout += (a - t0) / 1e6;
         cells += (b - a) / 1e6;
         numbers += (c - b) / 1e6;
+        layoutWall += wa / 1e6;
+        cellsWall += (wb - wa) / 1e6;
+        numbersWall += (wc - wb) / 1e6;
     }
+    // GUI thread time per step (the machine is shared).
     const double n = double(state.iterations());
-    state.counters["layout_ms"] = layout / n;
-    state.counters["cells_paint_ms"] = cells / n;
-    state.counters["row_numbers_paint_ms"] = numbers / n;
+    state.counters["layout_cpu_ms"] = layout / n;
+    state.counters["cells_paint_cpu_ms"] = cells / n;
+    state.counters["row_numbers_paint_cpu_ms"] = numbers / n;
+    state.counters["layout_ms"] = layoutWall / n;
+    state.counters["cells_paint_ms"] = cellsWall / n;
+    state.counters["row_numbers_paint_ms"] = numbersWall / n;
     state.counters["rows"] = proxy.rowCount();
 }
 
@@ -360,13 +379,6 @@ public:
     double worstCpu() const { return m_worstCpu; }
 
 private:
-    static qint64 threadCpuNs()
-    {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-    }
-
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = -1;
@@ -498,7 +510,7 @@ void BM_LivePageStall(benchmark::State& state)
         services.machines << m.uuid;
 
     double landing = 0, sorting = 0, filtering = 0, landingCpu = 0, sortingCpu = 0, filteringCpu = 0;
-    double requery = 0, requeryCpu = 0, requeryCall = 0;
+    double requery = 0, requeryCpu = 0, requeryCall = 0, requeryCallCpu = 0;
     for (auto _ : state) {
         ZVQueryPage page;
         page.resize(1600, 900);
@@ -562,10 +574,13 @@ void BM_LivePageStall(benchmark::State& state)
         // A second query while all four tabs hold their rows: the clearing
         // happens in the click's own turn, the landing as before.
         watch.start("requery");
+        spin([] { return false; }, 50); // the watch's first tick
         QElapsedTimer call;
         call.start();
+        const qint64 cpuBefore = threadCpuNs();
         page.queryMultiMacs();
         requeryCall = call.nsecsElapsed() / 1e6;
+        requeryCallCpu = (threadCpuNs() - cpuBefore) / 1e6;
         if (!spin([&] { return services.ended > 1 && settled() && models[0]->rowCount() > 0; })) {
             state.SkipWithError("the second query did not land");
             return;
@@ -583,6 +598,7 @@ void BM_LivePageStall(benchmark::State& state)
     state.counters["stall_requery_ms"] = requery;
     state.counters["gui_cpu_requery_ms"] = requeryCpu;
     state.counters["requery_click_ms"] = requeryCall;
+    state.counters["requery_click_cpu_ms"] = requeryCallCpu;
     state.counters["target_ms"] = 50;
 
     // The process records as the peer encodes them, against the merge limit.
