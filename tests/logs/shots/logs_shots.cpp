@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
 
@@ -43,12 +44,35 @@ void setBox(QWidget* parent, const char* name, bool on)
         b->click();
 }
 
+// The page must fit where the work area shows it: wider than its viewport
+// it is cut at the right (the query buttons, the last columns).
+bool fits(logshots::Session& s, ZVQueryPage* query, const char* when)
+{
+    QScrollArea* area = nullptr;
+    for (QWidget* w = query->parentWidget(); w && !area; w = w->parentWidget())
+        area = qobject_cast<QScrollArea*>(w);
+    const int need = query->minimumSizeHint().width();
+    const int shown = area ? area->viewport()->width() : query->width();
+    std::printf("%s: the query page needs %d px, is shown in %d px\n", when, need, shown);
+    if (need <= shown)
+        return true;
+    // Which part asks for the width, to say what to change.
+    for (QWidget* w : query->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        std::printf("  %s needs %d px\n", qPrintable(w->objectName()), w->minimumSizeHint().width());
+    for (int i = 0; i < query->tabWidget()->count(); ++i)
+        std::printf("  tab %d needs %d px\n", i, query->tabWidget()->widget(i)->minimumSizeHint().width());
+    s.complain("the query page is wider than the work area shows");
+    return false;
+}
+
 int shoot(logshots::Session& s)
 {
     ZVQueryPage* query = s.logPage->queryPage();
     if (!query)
         return 1;
     int code = 0;
+    if (!fits(s, query, "before the query"))
+        code = 1;
     query->beginEdit()->setDate(QDate(2024, 5, 13));
     query->endEdit()->setDate(QDate(2024, 5, 15));
     query->queryMultiMacs();
@@ -108,6 +132,8 @@ int shoot(logshots::Session& s)
         click(alarm, "btnFilterQuery");
     }
     s.shot(QStringLiteral("alarm_filtered"));
+    if (!fits(s, query, "after the query"))
+        code = 1;
     return code;
 }
 
