@@ -31,7 +31,7 @@ QString tabStyleSheet()
         "QTableView QTableCornerButton::section {background-color:transparent;border:0px solid black;"
         "border-top:0.5px solid black;border-bottom:0.5px solid black;border-right:0.5px solid black;}"
         "QPushButton{border-radius:10px;"
-        "border:1px solid black;padding-left:45px; padding-right:45px;padding-top:5px;padding-bottom:5px;}");
+        "border:1px solid black;padding-left:16px;padding-right:16px;padding-top:5px;padding-bottom:5px;}");
 }
 
 void styleCombo(QComboBox* combo)

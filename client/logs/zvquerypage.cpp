@@ -50,7 +50,7 @@ ZVQueryPage::ZVQueryPage(QWidget* parent)
     registerMergedCellList();
     setStyleSheet(QStringLiteral(
         "#btn_curDate,#btn_export,#btn_oldVersion,#btn_queryMulti,#btn_querySingle{border-radius:10px;"
-        "border:1px solid black;padding-left:45px;padding-right:45px;padding-top:5px;padding-bottom:5px;}"
+        "border:1px solid black;padding-left:16px;padding-right:16px;padding-top:5px;padding-bottom:5px;}"
         "QPushButton:hover,QPushButton:checked{background-color:rgba(32,142,250,50);color:rgb(255,255,255);}"
         "QLineEdit{border-bottom:1px solid;background:transparent;}"
         // The bottom rule alone leaves the platform frame's top edge and no
