@@ -85,6 +85,20 @@ bool QDealCenter::hasClient() const
     return uvClient != nullptr;
 }
 
+bool QDealCenter::isLoggedIn() const
+{
+    return sessionLoggedIn.load();
+}
+
+void QDealCenter::noteLoginAccepted(const ZVUVClient* client)
+{
+    // Under the client lock, so that a drop racing with the answer either
+    // comes after it (and clears the flag) or is seen here.
+    QReadLocker lock(&clientLock);
+    if (uvClient == client)
+        sessionLoggedIn = true;
+}
+
 void QDealCenter::start()
 {
     // The client must belong to the dispatcher's thread.
@@ -141,7 +155,7 @@ void QDealCenter::connectFailedReadyToDelete()
         QMetaObject::invokeMethod(this, "connectFailedReadyToDelete", Qt::QueuedConnection);
         return;
     }
-    const bool wasLoggedIn = sessionLoggedIn;
+    const bool wasLoggedIn = sessionLoggedIn.load();
     dropClient();
     // After a successful login the session's records go before the login
     // dialog comes back, so that the next account starts from nothing. Both
@@ -153,12 +167,9 @@ void QDealCenter::connectFailedReadyToDelete()
 
 void QDealCenter::onLoginResult(bool result)
 {
-    if (!uvClient)
+    // An accepted login was noted by the client as it arrived.
+    if (!uvClient || result)
         return;
-    if (result) {
-        sessionLoggedIn = true;
-        return;
-    }
     // A refused login leaves no connection behind: the next login connects
     // afresh instead of reusing a connection the server has judged.
     dropClient();

@@ -61,6 +61,11 @@ public:
     // True while a network client exists (from start until the client is
     // dropped by a failure, a refused or cancelled login, or a logout).
     bool hasClient() const;
+    // True from the moment the current client's login is accepted until
+    // that client is dropped. The idle client made at start counts as no
+    // session: requests that wait for an answer (behind a busy dialog) are
+    // sent only while this holds. Any thread.
+    bool isLoggedIn() const;
 
     // Every machine uuid in display order: level-1 groups in their order,
     // their level-2 groups in theirs, the machines in theirs.
@@ -588,7 +593,13 @@ private:
     ZVUVClient* uvClient = nullptr;
     quint64 clientSerial = 0;      // which client a queued failure belongs to
     bool clientConnecting = false; // login has been started on this client
-    bool sessionLoggedIn = false;  // the current client's login succeeded
+    // The current client's login succeeded. Set on the loop thread as the
+    // answer arrives (before any view hears of it), cleared with the client.
+    std::atomic<bool> sessionLoggedIn{false};
+    // Called by the client as its login is accepted; ignored for a client
+    // that is no longer the current one.
+    void noteLoginAccepted(const ZVUVClient* client);
+    friend class ZVUVClient;
     // Lives in the GUI thread, where the records' views live; work queued
     // to it runs there in order.
     QObject* guiContext = nullptr;

@@ -202,6 +202,8 @@ void ZVUVClient::lanLoginResultCB(void* context, bool result, int permissionValu
     auto* client = static_cast<ZVUVClient*>(context);
     if (!client->takeLoginAnswer())
         return;
+    if (result)
+        dealer->noteLoginAccepted(client);
     emit dealer->sLoginResult(result, permissionValue, isAdmin, isSuper);
     if (!result)
         return;

@@ -432,7 +432,7 @@ void DKGroupManagementDlg::setAdminColumnVisible(bool super)
 bool DKGroupManagementDlg::maySend(Right right) const
 {
     const bool allowed = right == SuperRight ? isSuper : (isAdmin || isSuper);
-    return allowed && QDealCenter::instance()->hasClient();
+    return allowed && QDealCenter::instance()->isLoggedIn();
 }
 
 void DKGroupManagementDlg::runBusy(bool* flag, const QString& title, const QString& text)

@@ -187,7 +187,7 @@ void ZVPermissionPage::setLoginRights(int permissionValue, bool isSuper)
 
 bool ZVPermissionPage::mayQuery() const
 {
-    return m_permitted && QDealCenter::instance()->hasClient();
+    return m_permitted && QDealCenter::instance()->isLoggedIn();
 }
 
 bool ZVPermissionPage::maySend() const

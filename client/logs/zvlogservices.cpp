@@ -43,7 +43,7 @@ void ZVLogServices::loadLogPageCfg2()
 
 bool ZVLogServices::hasClient()
 {
-    return QDealCenter::instance()->hasClient();
+    return QDealCenter::instance()->isLoggedIn();
 }
 
 void ZVLogServices::queryLogs2(const QString& timeStamp, const QString& begin, const QString& end,

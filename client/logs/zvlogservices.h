@@ -30,7 +30,8 @@ public:
     virtual void saveKeyAttr(const QString& key, const QString& value);
     // "loadLogPageCfg2" of the dispatcher; the answer is its signal.
     virtual void loadLogPageCfg2();
-    // Whether the dispatcher has a network client (logged in).
+    // Whether a session is logged in; the dispatcher's idle client does not
+    // count, since nothing would answer a query sent through it.
     virtual bool hasClient();
     // "queryLogs2" of the dispatcher, queued to its thread.
     virtual void queryLogs2(const QString& timeStamp, const QString& begin, const QString& end,

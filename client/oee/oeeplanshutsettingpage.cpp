@@ -215,7 +215,7 @@ bool OEEPlanShutSettingPage::send(const char* method, QGenericArgument a0, QGene
                                   QGenericArgument a3, QGenericArgument a4, QGenericArgument a5)
 {
     QDealCenter* dealer = QDealCenter::instance();
-    if (!dealer->hasClient())
+    if (!dealer->isLoggedIn())
         return false; // no answer would end the busy dialog
     QMetaObject::invokeMethod(dealer, method, a0, a1, a2, a3, a4, a5);
     return true;

@@ -304,7 +304,7 @@ void OEEPlanWorkTimeSettingPage::on_btn_modify_clicked()
     MapIdxWorkTime week;
     dlg.getWorkTimeValues(week);
     QDealCenter* dealer = QDealCenter::instance();
-    if (!dealer->hasClient())
+    if (!dealer->isLoggedIn())
         return; // no answer would end the busy dialog
     QMetaObject::invokeMethod(dealer, "editPlanWorkTime", Q_ARG(QString, QString()),
                               Q_ARG(QString, widget_planWorkDate->dateText()), Q_ARG(MapIdxWorkTime, week));
@@ -329,7 +329,7 @@ void OEEPlanWorkTimeSettingPage::deleteDate(int row)
     if (!m_editable || row < 0 || row >= dateModel.rowCount())
         return;
     QDealCenter* dealer = QDealCenter::instance();
-    if (!dealer->hasClient())
+    if (!dealer->isLoggedIn())
         return;
     QMetaObject::invokeMethod(dealer, "delPlanWorkTime", Q_ARG(QString, QString()),
                               Q_ARG(QString, dateModel.item(row)->text()));

@@ -160,7 +160,7 @@ void OEESetPlanWorkTimeDlg::on_btn_save_clicked()
     if (changed == 0)
         return;
     QDealCenter* dealer = QDealCenter::instance();
-    if (!dealer->hasClient())
+    if (!dealer->isLoggedIn())
         return; // no answer would end the busy dialog
     QMetaObject::invokeMethod(dealer, "editPlanWorkTime", Q_ARG(QString, QString()), Q_ARG(QString, date),
                               Q_ARG(MapIdxWorkTime, week));

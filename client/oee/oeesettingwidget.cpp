@@ -198,7 +198,7 @@ void OEESettingWidget::on_btn_save_clicked()
         return;
     }
     QDealCenter* dealer = QDealCenter::instance();
-    if (!dealer->hasClient())
+    if (!dealer->isLoggedIn())
         return; // nothing would answer the busy dialog
     QMetaObject::invokeMethod(dealer, "editPlanOutShutItem", Q_ARG(QString, QString()), Q_ARG(int, type),
                               Q_ARG(MapIntString, changed));

@@ -91,7 +91,7 @@ void ZVOEEWidgetModule::show()
 
     // The cache answers the names at once; the day's data need the server.
     QMetaObject::invokeMethod(dealer, "initOEEUI2");
-    if (dealer->hasClient()) {
+    if (dealer->isLoggedIn()) {
         const QDate today = QDate::currentDate();
         QMetaObject::invokeMethod(dealer, "queryDateOEEData", Q_ARG(QString, QString()), Q_ARG(QDate, today),
                                   Q_ARG(QDate, today), Q_ARG(int, 5));
@@ -150,7 +150,7 @@ void ZVOEEWidgetModule::oeeTablePageShowCB(void* context)
 void ZVOEEWidgetModule::queryDateOEEDataCB(const QDate& begin, const QDate& end, int type)
 {
     QDealCenter* dealer = QDealCenter::instance();
-    if (!dealer->hasClient())
+    if (!dealer->isLoggedIn())
         return;
     QMetaObject::invokeMethod(dealer, "queryDateOEEData", Q_ARG(QString, QString()), Q_ARG(QDate, begin),
                               Q_ARG(QDate, end), Q_ARG(int, type));
@@ -166,7 +166,7 @@ void ZVOEEWidgetModule::oeeDataSaveCB(const QString& key, const QString& value)
 void ZVOEEWidgetModule::queryOeeData(const QDate& begin, const QDate& end, int type)
 {
     QDealCenter* dealer = QDealCenter::instance();
-    if (!dealer->hasClient())
+    if (!dealer->isLoggedIn())
         return;
     const QString dateFormat = QStringLiteral("yyyy-MM-dd");
     QMetaObject::invokeMethod(dealer, "loadOEEData", Q_ARG(QString, QString()), Q_ARG(QStringList, dealer->getAllMacUuids()),

@@ -180,6 +180,34 @@ TEST_F(LanPeerLoginTest, WrongPasswordIsRefusedAndSavesNothing)
     EXPECT_EQ(log.named(QStringLiteral("login")).first().value(0), QVariant(true));
 }
 
+// A session counts from the accepted login until its client goes: the idle
+// client made at start and a refused login are none, and the flag is up by
+// the time a page hears of the login.
+TEST_F(LanPeerLoginTest, SessionLastsFromAcceptedLoginUntilTheClientGoes)
+{
+    QMetaObject::invokeMethod(dealer, "start", Qt::BlockingQueuedConnection);
+    EXPECT_TRUE(dealer->hasClient());
+    EXPECT_FALSE(dealer->isLoggedIn());
+
+    login(QStringLiteral("zhangwei"), QStringLiteral("not-the-password"));
+    ASSERT_TRUE(waitUntil([&] { return !log.named(QStringLiteral("login")).isEmpty(); }));
+    EXPECT_FALSE(dealer->isLoggedIn());
+
+    for (const bool byPeer : {false, true}) {
+        log.entries.clear();
+        login(QStringLiteral("lina"), QStringLiteral("ln-2024"));
+        ASSERT_TRUE(waitUntil([&] { return !log.named(QStringLiteral("login")).isEmpty(); }));
+        EXPECT_TRUE(dealer->isLoggedIn()) << "by peer " << byPeer;
+        if (byPeer) {
+            peer()->closeAllConnections();
+            ASSERT_TRUE(waitUntil([&] { return !log.named(QStringLiteral("failed")).isEmpty(); }));
+        } else {
+            QMetaObject::invokeMethod(dealer, "cancelLogin", Qt::BlockingQueuedConnection);
+        }
+        EXPECT_FALSE(dealer->isLoggedIn()) << "by peer " << byPeer;
+    }
+}
+
 TEST_F(LanPeerLoginTest, PeerClosingTheConnectionIsOneFailure)
 {
     login(QStringLiteral("lina"), QStringLiteral("ln-2024"));

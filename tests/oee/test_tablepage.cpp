@@ -24,6 +24,7 @@
 #include "oeetableexport.h"
 #include "oeetablehidecolumndlg.h"
 #include "oeetableviewmodel.h"
+#include "zvoeemodule.h"
 #include "oeetablewidget.h"
 #include "qdealcenter.h"
 #include "zvoeewidgetmodule.h"
@@ -429,8 +430,10 @@ TEST_F(OeeTablePageTest, ExportFailureKeepsTheOldFileAndCancelWritesNothing)
     }
 }
 
-// Without a server nothing would end a wait: no request, no busy indicator.
-TEST(OeeAdapter, WithoutAServerTheTablePageOpensWithoutWaiting)
+// Without a session nothing would end a wait: no request, no busy
+// indicator, both with the idle client the dispatcher makes at start (no
+// login yet) and with none at all (after a logout).
+TEST(OeeAdapter, WithoutASessionTheAdapterOpensWithoutWaiting)
 {
     oeetest::Seam seam;
     int busy = 0;
@@ -438,12 +441,21 @@ TEST(OeeAdapter, WithoutAServerTheTablePageOpensWithoutWaiting)
         ++busy;
         return 1;
     };
-    // The dispatcher's thread makes its idle client when it starts: let that
-    // happen, then drop it, as a logout does.
     QDealCenter* dealer = QDealCenter::instance();
-    QMetaObject::invokeMethod(dealer, [] {}, Qt::BlockingQueuedConnection);
-    QMetaObject::invokeMethod(dealer, "cancelLogin", Qt::BlockingQueuedConnection);
-    ASSERT_FALSE(dealer->hasClient());
+    for (const bool idleClient : {true, false}) {
+        SCOPED_TRACE(idleClient ? "idle client" : "no client");
+        if (idleClient)
+            QMetaObject::invokeMethod(dealer, "start", Qt::BlockingQueuedConnection);
+        else
+            QMetaObject::invokeMethod(dealer, "cancelLogin", Qt::BlockingQueuedConnection);
+        ASSERT_EQ(dealer->hasClient(), idleClient);
+        ASSERT_FALSE(dealer->isLoggedIn());
+        ZVOEEWidgetModule adapter;
+        adapter.show();
+        ASSERT_TRUE(adapter.module());
+        EXPECT_EQ(busy, 0);
+        delete adapter.module(); // the adapter leaves its module to the program's end
+    }
     ZVOEEWidgetModule adapter;
     ZVOEEWidgetModule::oeeTablePageShowCB(nullptr); // no context: nothing
     EXPECT_EQ(adapter.table(), nullptr);
