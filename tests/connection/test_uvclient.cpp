@@ -456,7 +456,10 @@ TEST(UVClientTest, ReadingWaitsWhileTheDispatcherIsBehind)
     gate.reset();
     ASSERT_TRUE(waitUntil([&] { return arrived.load() == kMessages; }, 60000)) << arrived.load();
     EXPECT_EQ(outOfOrder.load(), 0);
-    EXPECT_EQ(source.written.load(), wire.size());
+    // A blocking send may hand over the last bytes in the call it started
+    // long ago: the source counts them once that call returns, which can be
+    // after the client has already delivered everything.
+    EXPECT_TRUE(waitUntil([&] { return source.written.load() == wire.size(); })) << source.written.load();
     EXPECT_TRUE(waitUntil([&] { return client.bytesAwaitingDispatcher() == 0; }));
     EXPECT_LE(client.peakAwaitingDispatcher(), ZVUVClient::kMaxAwaitingDispatcher + kOneRead);
     client.close();
