@@ -31,6 +31,7 @@ namespace {
 // The login's right to manage machine users (bit 8 of its permission value).
 constexpr int kMachinePermissionsRight = 0x100;
 constexpr int kRightsColumnMinimum = 760;
+constexpr int kRightsFilterWidth = 600;
 
 const char kPageSheet[] =
     "QTableView QTableCornerButton::section {background-color:transparent;}"
@@ -158,6 +159,7 @@ ZVPermissionPage::ZVPermissionPage(QWidget* parent)
     filter->setToolbarVisible(false);
     filter->setBottomVisible(false);
     filter->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    fitRightsNames();
 
     ui->checkBox_userFirst->setVisible(ui->tabWidget_mode->currentIndex() != 0);
     connect(ui->btnRefresh, &QPushButton::clicked, this, &ZVPermissionPage::refreshSelectedMacs);
@@ -410,8 +412,24 @@ void ZVPermissionPage::setColumnWidths()
     const int keyMinimum = view->fontMetrics().horizontalAdvance(QStringLiteral("00000000000")) + 24;
     for (int c = 0; c + 1 < widths.size(); ++c)
         widths[c] = qMax(widths.at(c), keyMinimum);
+    // The rights pictures are the editor's grid of switches and names; where
+    // the language's names need more than the usual width, the column takes
+    // it and the table scrolls sideways rather than cutting the names.
+    if (!widths.isEmpty())
+        widths.last() = qMax(widths.last(), m_rightsWidth);
     for (int c = 0; c < widths.size(); ++c)
         view->setColumnWidth(c, widths.at(c));
+}
+
+void ZVPermissionPage::fitRightsNames()
+{
+    // The usual widths hold the names of one language only; in any language
+    // the filter and the rights pictures keep the width their names need.
+    m_rightsWidth = ZVPowerWidgetDelegate::rightsWidth();
+    ZVMacPermissionUserItemPage* filter = ui->tab_permission;
+    const int need = filter->minimumSizeHint().width();
+    filter->setMinimumWidth(need);
+    filter->setMaximumWidth(qMax(kRightsFilterWidth, need));
 }
 
 void ZVPermissionPage::resizeEvent(QResizeEvent* event)
@@ -462,6 +480,8 @@ void ZVPermissionPage::retranslate()
     // machine tree; a page shown alone must not wait for the main tree.
     ui->widget_mac->retranslate();
     dataModel.updateHeaders();
+    fitRightsNames();
+    setColumnWidths();
 }
 
 // ---- mouse handling of the table

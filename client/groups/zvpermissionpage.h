@@ -109,6 +109,7 @@ private:
     QStringList macsWithAccount(const QString& account) const;
     void applySpans();
     void setColumnWidths();
+    void fitRightsNames();
     void select(const QModelIndex& index, bool on);
     bool mayQuery() const;
     bool maySend() const;
@@ -139,6 +140,7 @@ private:
     QModelIndex pressIndex;
 
     bool m_permitted = false;
+    int m_rightsWidth = 0;
     int m_awaitedCount = 0;    // machines of the change awaiting replies
     bool m_rowsChanged = false; // a reply changed rows not shown yet
     bool m_expandQueued = false;

@@ -46,6 +46,15 @@ QPixmap ZVPowerWidgetDelegate::renderRights(quint32 rights, const QSize& size, q
     return picture;
 }
 
+int ZVPowerWidgetDelegate::rightsWidth()
+{
+    ZVMacPermissionUserItemPage page(nullptr);
+    page.setAccountEditable(false);
+    page.setToolbarVisible(false);
+    page.setBottomVisible(false);
+    return page.minimumSizeHint().width();
+}
+
 void ZVPowerWidgetDelegate::clearCache()
 {
     m_cache.clear();

@@ -22,6 +22,8 @@ public:
 
     // The picture of a rights cell: the switches of bits 0 to 18 at rest.
     static QPixmap renderRights(quint32 rights, const QSize& size, qreal devicePixelRatio = 1.0);
+    // The narrowest picture that shows every right's name whole.
+    static int rightsWidth();
     // Drops the kept pictures (after a change of language or style).
     void clearCache();
     int cachedPictures() const { return m_cache.size(); }

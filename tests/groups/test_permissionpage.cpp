@@ -4,8 +4,10 @@
 // to send any of it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -20,6 +22,7 @@
 #include "zvitempicker.h"
 #include "zvmacpermissionuseritempage.h"
 #include "zvpermissionpage.h"
+#include "zvpowerwidgetdelegate.h"
 
 using grouptest::waitUntil;
 
@@ -512,6 +515,37 @@ TEST_F(PermissionPageTest, ColumnsTakeTheirShareOfTheTable)
     EXPECT_EQ(table->columnWidth(2), qMax(4 * available / 6, 760));
     // The rights picture is 180 high; the grid line comes on top.
     EXPECT_EQ(table->rowHeight(0), 181);
+}
+
+TEST_F(PermissionPageTest, RightsNamesOfALongerLanguageKeepTheirRoom)
+{
+    // English names (here also in a larger font) need more than the usual
+    // width of the rights column and of the rights filter; both must give
+    // way rather than cut them.
+    const QFont usual = QApplication::font();
+    QFont larger = usual;
+    larger.setPointSizeF(usual.pointSizeF() * 1.5);
+    QApplication::setFont(larger);
+    page->setGeometry(QRect(0, 0, 1366, 740));
+    page->show();
+    enterMulti();
+    {
+        grouptest::EnglishScope english;
+        ASSERT_TRUE(english.loaded()) << "no English translation in the build";
+        auto* filter = page->findChild<ZVMacPermissionUserItemPage*>(QStringLiteral("tab_permission"));
+        ASSERT_NE(filter, nullptr);
+        auto* label = filter->findChild<QLabel*>(QStringLiteral("label_log_management"));
+        ASSERT_NE(label, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return label->text() == QLatin1String("Log management"); }));
+        const int picture = ZVPowerWidgetDelegate::rightsWidth();
+        EXPECT_GT(picture, 760);
+        QTableView* table = view();
+        EXPECT_TRUE(waitUntil([&] {
+            return table->columnWidth(2) >= picture && filter->width() >= filter->minimumSizeHint().width();
+        })) << "picture " << picture << ", column " << table->columnWidth(2) << ", filter " << filter->width()
+            << " of " << filter->minimumSizeHint().width();
+    }
+    QApplication::setFont(usual);
 }
 
 TEST_F(PermissionPageTest, Screenshots)
