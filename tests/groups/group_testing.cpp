@@ -140,4 +140,13 @@ const QStringList& screenshotLanguages()
     return languages;
 }
 
+bool enterLanguage(const QString& language, std::unique_ptr<EnglishScope>& scope)
+{
+    scope.reset();
+    if (language != QLatin1String("en"))
+        return true;
+    scope.reset(new EnglishScope);
+    return scope->loaded();
+}
+
 } // namespace grouptest

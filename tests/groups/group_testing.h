@@ -89,6 +89,10 @@ private:
 // The languages screenshots are taken in: the source texts ("chs") and
 // English.
 const QStringList& screenshotLanguages();
+// Sets scope to the English translation when language is "en" and leaves
+// it empty for the source texts; false when English is asked for and the
+// build has no translations.
+bool enterLanguage(const QString& language, std::unique_ptr<EnglishScope>& scope);
 
 } // namespace grouptest
 

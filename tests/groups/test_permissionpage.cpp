@@ -555,10 +555,7 @@ TEST_F(PermissionPageTest, Screenshots)
     const QSize screens[] = {{1366, 740}, {1920, 1000}};
     for (const QString& language : grouptest::screenshotLanguages()) {
         std::unique_ptr<grouptest::EnglishScope> english;
-        if (language == QLatin1String("en")) {
-            english.reset(new grouptest::EnglishScope);
-            ASSERT_TRUE(english->loaded()) << "no English translation in the build";
-        }
+        ASSERT_TRUE(grouptest::enterLanguage(language, english)) << "no English translation in the build";
         for (const QSize& screen : screens) {
             const QString name = QStringLiteral("permission-%1-%2").arg(language).arg(screen.width());
             SCOPED_TRACE(name.toStdString());
