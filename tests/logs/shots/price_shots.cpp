@@ -16,20 +16,10 @@
 
 #include "dklogpricetable.h"
 #include "qdealcenter.h"
+#include "pricetesting.h"
 #include "zvlogservices.h"
 
 namespace {
-
-// Keeps the window's query stamp and leaves the dispatcher and the busy
-// dialog alone.
-struct ShotServices : ZVLogServices {
-    void saveKeyAttr(const QString&, const QString&) override {}
-    bool hasClient() override { return true; }
-    void queryFilePrice(const QString& ts, const QString&, const QString&) override { stamp = ts; }
-    int startBusy(const QString&, const QString&) override { return 1; }
-    void endBusy() override {}
-    QString stamp;
-};
 
 void save(QWidget* w, const QDir& out, const QString& name)
 {
@@ -51,8 +41,9 @@ int main(int argc, char** argv)
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(out.path());
     const QString suffix = lang.isEmpty() ? QString() : QLatin1Char('_') + lang;
-    ShotServices services;
-    ZVLogServices::install(&services);
+    // Keeps the window's query stamp and leaves the dispatcher and the busy
+    // dialog alone.
+    pricetest::PriceServices services;
     QTranslator translator;
     int code = 0;
     {
