@@ -30,6 +30,7 @@
 #include <functional>
 #include <string>
 
+#include "dkmachinepage.h"
 #include "lanpeer.h"
 #include "qdealcenter.h"
 #include "zv_bench_main.h"
@@ -153,6 +154,18 @@ void settle(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+bool waitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
 void BM_DayLoad10000(benchmark::State& state)
 {
     const DayData day = makeDay(10000);
@@ -161,6 +174,7 @@ void BM_DayLoad10000(benchmark::State& state)
     page.resize(kScreen);
     page.show();
     page.setCurrentMac(day.uuid, QStringLiteral("Bench"));
+    const DKMachinePage* statistics = page.findChild<DKMachinePage*>();
     // The page is shown and idle a while before the first day, as in the
     // program, where it is built at start-up.
     settle(300);
@@ -174,9 +188,11 @@ void BM_DayLoad10000(benchmark::State& state)
     double total = 0;
     int rounds = 0;
     // The longest time of each step, to show where a slow load goes.
-    const char* const names[] = {"refresh_ms", "process_ms", "runtime_ms", "alarm_ms", "abn_ms", "events_ms", "paint_ms"};
-    double stepLongest[7] = {};
-    double firstStep[7] = {};
+    const char* const names[] = {"refresh_ms", "process_ms",    "runtime_ms", "alarm_ms",
+                                 "abn_ms",     "events_ms",     "statistics_ms", "paint_ms"};
+    const int steps = 8;
+    double stepLongest[steps] = {};
+    double firstStep[steps] = {};
     int step = 0;
     auto timed = [&](const std::function<void()>& fn) {
         QElapsedTimer t;
@@ -193,7 +209,7 @@ void BM_DayLoad10000(benchmark::State& state)
             stepLongest[step] = qMax(stepLongest[step], ms);
             total += ms;
         }
-        step = (step + 1) % 7;
+        step = (step + 1) % steps;
     };
     for (auto _ : state) {
         timed([&] { page.refresh(); });
@@ -202,13 +218,16 @@ void BM_DayLoad10000(benchmark::State& state)
         timed([&] { emit dealer->sGetMacPageAlarmByDateResult(day.uuid, day.date, day.alarms); });
         timed([&] { emit dealer->sGetMacPageAbnByDateResult(day.uuid, day.date, day.abnormal); });
         timed([&] { QApplication::processEvents(); });
+        // The other view, behind this one, draws the day in a later turn
+        // (an upper bound: the time until it has, every turn included).
+        timed([&] { waitFor([&] { return !statistics->hasPendingFiles(); }, 60000); });
         timed([&] { page.render(&image); });
         ++rounds;
     }
     state.counters["first_load_max_handler_ms"] = coldLongest;
     state.counters["max_handler_ms"] = longest;
     state.counters["max_handler_cpu_ms"] = longestCpu;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < steps; ++i) {
         state.counters[names[i]] = stepLongest[i];
         state.counters[std::string("first_") + names[i]] = firstStep[i];
     }
@@ -236,18 +255,6 @@ struct TickWatch {
         timer.start();
     }
 };
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 void BM_DayLoadFromPeer10000(benchmark::State& state)
 {
@@ -281,6 +288,9 @@ void BM_DayLoadFromPeer10000(benchmark::State& state)
     page.show();
     page.setCurrentMac(uuid, seed.machines.first().macName);
     QLabel* total = page.findChild<QLabel*>(QStringLiteral("label_totalProcess"));
+    // The other view, behind this one, draws the day in a later turn; the
+    // load is done when it has.
+    const DKMachinePage* statistics = page.findChild<DKMachinePage*>();
     // In the program the page is up long before a machine is picked: its
     // first show and the idle turns after it are reported apart.
     {
@@ -299,7 +309,7 @@ void BM_DayLoadFromPeer10000(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         page.refresh();
-        if (!waitFor([&] { return total->text() == expected; }, 60000)) {
+        if (!waitFor([&] { return total->text() == expected && !statistics->hasPendingFiles(); }, 60000)) {
             state.SkipWithError("the day never arrived");
             break;
         }

@@ -96,6 +96,11 @@ DKMachinePage::DKMachinePage(QWidget* parent)
         spare->stop();
     });
     spare->start();
+
+    m_pendingTimer = new QTimer(this);
+    m_pendingTimer->setSingleShot(true);
+    m_pendingTimer->setInterval(0);
+    connect(m_pendingTimer, &QTimer::timeout, this, [this] { flushPending(); });
 }
 
 DKMachinePage::~DKMachinePage()
@@ -107,21 +112,25 @@ DKMachinePage::~DKMachinePage()
 
 DKChartViewItem* DKMachinePage::countChart() const
 {
+    flushPending();
     return ui->chart_processCount;
 }
 
 DKChartViewItem* DKMachinePage::timeChart() const
 {
+    flushPending();
     return ui->chart_processTime;
 }
 
 DKChartViewItem* DKMachinePage::barChart() const
 {
+    flushPending();
     return ui->chart_process;
 }
 
 void DKMachinePage::clearFiles()
 {
+    m_pending.clear();
     qDeleteAll(pageData->fileMap);
     pageData->fileMap.clear();
 }
@@ -141,7 +150,7 @@ void DKMachinePage::addWorkLogs(const QString& uuid, const QString& date, const 
     // Sum the batch per file first, then update the charts once, in the
     // order the files first came: a day of thousands of records costs one
     // update per file, not one per record.
-    QVector<const FileStatistic*> touched;
+    QVector<FileStatistic*> touched;
     QSet<const FileStatistic*> seen;
     for (const work_log& w : list) {
         FileStatistic*& f = pageData->fileMap[w.fileName];
@@ -156,15 +165,11 @@ void DKMachinePage::addWorkLogs(const QString& uuid, const QString& date, const 
         f->count = clampToInt(qint64(f->count) + w.count);
         f->seconds = clampToInt(qint64(f->seconds) + w.seconds);
     }
-    if (list.size() == 1) {
-        updateFiles(touched); // a single pushed record animates
+    if (list.size() == 1 && isVisible() && m_pending.isEmpty()) {
+        updateFiles({touched.first()}); // a single pushed record animates
         return;
     }
-    // A day's answer is drawn at once, without animating every slice.
-    const zvmac::AnimationPause countPause(ui->chart_processCount->chart());
-    const zvmac::AnimationPause timePause(ui->chart_processTime->chart());
-    const zvmac::AnimationPause barPause(ui->chart_process->chart());
-    updateFiles(touched);
+    queueFiles(touched);
 }
 
 void DKMachinePage::setFileStatistic(const QString& date, const QString& uuid, const QString& fileName, int count,
@@ -179,7 +184,47 @@ void DKMachinePage::setFileStatistic(const QString& date, const QString& uuid, c
     }
     f->count = count;
     f->seconds = seconds;
-    updateFiles({f});
+    if (isVisible() && m_pending.isEmpty()) {
+        updateFiles({f});
+        return;
+    }
+    queueFiles({f});
+}
+
+void DKMachinePage::queueFiles(const QVector<FileStatistic*>& files)
+{
+    for (const FileStatistic* f : files)
+        if (!m_pending.contains(f))
+            m_pending.append(f);
+    // In the day page this view is usually behind the other one: its
+    // charts (legend texts, axis labels, a layout of each) would add their
+    // cost to the turn that builds and paints the shown view. Shown, it is
+    // brought up to date at once.
+    if (isVisible())
+        flushPending();
+    else
+        m_pendingTimer->start();
+}
+
+void DKMachinePage::flushPending() const
+{
+    if (m_pending.isEmpty())
+        return;
+    const QVector<const FileStatistic*> files = m_pending;
+    m_pending.clear();
+    m_pendingTimer->stop();
+    auto* self = const_cast<DKMachinePage*>(this);
+    // A day's answer is drawn at once, without animating every slice.
+    const zvmac::AnimationPause countPause(ui->chart_processCount->chart());
+    const zvmac::AnimationPause timePause(ui->chart_processTime->chart());
+    const zvmac::AnimationPause barPause(ui->chart_process->chart());
+    self->updateFiles(files);
+}
+
+void DKMachinePage::showEvent(QShowEvent* event)
+{
+    flushPending();
+    QWidget::showEvent(event);
 }
 
 void DKMachinePage::updateFiles(const QVector<const FileStatistic*>& files)
@@ -259,6 +304,7 @@ void DKMachinePage::updatePieChart(DKChartViewItem* item, int total, const QVect
 
 void DKMachinePage::resetCharts()
 {
+    m_pending.clear(); // what they would have shown goes with them
     ui->chart_processTime->resetChart();
     ui->chart_processCount->resetChart();
     ui->chart_process->resetChart();

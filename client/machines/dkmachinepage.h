@@ -14,6 +14,7 @@
 #include "dealtypes.h"
 
 class DKChartViewItem;
+class QTimer;
 namespace Ui {
 class DKMachinePage;
 }
@@ -47,14 +48,24 @@ public:
     QString keyUuid() const { return pageData->uuid; }
     QString keyDate() const { return pageData->date; }
     const FileStatistic* fileStatistic(const QString& fileName) const { return pageData->fileMap.value(fileName); }
+    // The charts, brought up to date first.
     DKChartViewItem* countChart() const;
     DKChartViewItem* timeChart() const;
     DKChartViewItem* barChart() const;
+    // Whether files wait for the charts (the page was hidden when they came).
+    bool hasPendingFiles() const { return !m_pending.isEmpty(); }
 
     static QColor sliceColour(int index);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void clearFiles();
+    // Files changed while the page is hidden reach its charts in a later
+    // idle turn, or at once when it is shown.
+    void queueFiles(const QVector<FileStatistic*>& files);
+    void flushPending() const;
     struct PieEntry {
         QString name;  // the file, as the slice is looked up
         int value = 0;
@@ -67,6 +78,8 @@ private:
     Ui::DKMachinePage* ui;
     MachinePageData* pageData;
     QList<QColor> colorList;
+    mutable QVector<const FileStatistic*> m_pending; // in the order the files came
+    QTimer* m_pendingTimer = nullptr;
 };
 
 #endif

@@ -63,7 +63,7 @@ ZVMacProcess::ZVMacProcess(QWidget* parent)
 
 ZVMacProcess::~ZVMacProcess()
 {
-    qDeleteAll(processList); // the labels go with the chart
+    // The records go with their blocks, the labels with the chart.
     delete ui;
 }
 
@@ -137,13 +137,25 @@ void ZVMacProcess::addProcess(const QString& fileName, const QString& beginTime,
         count = zvmac::saturatingAdd(*known, count);
     fileCountMap.insert(fileName, count);
 
-    auto* r = new ProcessRecord;
+    ProcessRecord* r = takeRecord();
     r->beginTime = zvmac::wallTime(beginTime);
     r->endTime = r->beginTime.addSecs(seconds);
     r->fileName = fileName;
     r->count = count;
     r->seconds = r->beginTime.isValid() ? int(r->beginTime.secsTo(r->endTime)) : 0;
     processList.append(r);
+}
+
+ProcessRecord* ZVMacProcess::takeRecord()
+{
+    const int kBlock = 1024;
+    const size_t block = size_t(recordsUsed / kBlock);
+    if (block == recordBlocks.size())
+        recordBlocks.emplace_back(new ProcessRecord[kBlock]);
+    ProcessRecord* r = &recordBlocks[block][recordsUsed % kBlock];
+    ++recordsUsed;
+    *r = ProcessRecord();
+    return r;
 }
 
 void ZVMacProcess::showLatest()
@@ -329,9 +341,10 @@ void ZVMacProcess::clearChart()
         delete r->endTip;
         delete r->countTip;
         delete r->timeTip;
-        delete r;
+        *r = ProcessRecord(); // lets go of its texts; the block stays for the next day
     }
     processList.clear();
+    recordsUsed = 0;
     upperSeries->clear();
     lowerSeries->clear();
     tipList.clear(); // every placed label belonged to a record

@@ -12,6 +12,9 @@
 #include <QList>
 #include <QMap>
 
+#include <memory>
+#include <vector>
+
 #include "zvmacpagedchart.h"
 
 class ZVChartToolTips;
@@ -75,6 +78,8 @@ private:
     void initChart();
     void scrollToIndex(int index);
     ZVChartToolTips* newTip();
+    // A record from the blocks kept for them, reset.
+    ProcessRecord* takeRecord();
 
     Ui::ZVMacProcess* ui;
     QtCharts::QValueAxis* axisY = nullptr;
@@ -83,7 +88,12 @@ private:
     QtCharts::QLineSeries* upperSeries = nullptr;
     QtCharts::QLineSeries* lowerSeries = nullptr;
     QtCharts::QAreaSeries* areaSeries = nullptr;
-    QList<ProcessRecord*> processList;
+    QList<ProcessRecord*> processList; // borrowed from recordBlocks
+    // The records live in blocks kept across days: a day of thousands of
+    // records makes a few allocations, not one per record, and the next
+    // day reuses them.
+    std::vector<std::unique_ptr<ProcessRecord[]>> recordBlocks;
+    int recordsUsed = 0;
     QMap<QString, int> fileCountMap;
     int shownFirst = 0;
     int shownLast = 0;

@@ -103,6 +103,10 @@ ZVMacProcessAbnAreaChart::ZVMacProcessAbnAreaChart(QWidget* parent)
     m_spareTimer->setInterval(0);
     connect(m_spareTimer, &QTimer::timeout, this, &ZVMacProcessAbnAreaChart::makeSpareSegments);
     m_spareTimer->start();
+    m_animationTimer = new QTimer(this);
+    m_animationTimer->setSingleShot(true);
+    m_animationTimer->setInterval(0);
+    connect(m_animationTimer, &QTimer::timeout, this, &ZVMacProcessAbnAreaChart::releaseAnimations);
 }
 
 ZVMacProcessAbnAreaChart::~ZVMacProcessAbnAreaChart()
@@ -152,6 +156,7 @@ void ZVMacProcessAbnAreaChart::retranslate()
 
 void ZVMacProcessAbnAreaChart::addSeriesValue(int seriesIndex, const QString& key, int value)
 {
+    releaseAnimations();
     redrawSeries(addValue(seriesIndex, key, value));
 }
 
@@ -159,12 +164,13 @@ void ZVMacProcessAbnAreaChart::addSeriesValues(int seriesIndex, const QVector<QP
 {
     if (values.isEmpty())
         return;
-    if (values.size() == 1) {
-        // A single pushed value animates like any other.
+    if (values.size() == 1 && !m_animationsHeld) {
+        // A single pushed value animates like any other; one that comes
+        // with a day's other answers does not.
         addSeriesValue(seriesIndex, values.first().first, values.first().second);
         return;
     }
-    const zvmac::AnimationPause pause(chart());
+    holdAnimations();
     int c = 0;
     for (const QPair<QString, int>& v : values)
         c = addValue(seriesIndex, v.first, v.second);
@@ -227,7 +233,7 @@ SeriesBucket* ZVMacProcessAbnAreaChart::makeBucket(int c)
 void ZVMacProcessAbnAreaChart::makeSpareSegments()
 {
     // A few per turn, column by column, so no turn waits long.
-    const zvmac::AnimationPause pause(chart());
+    holdAnimations();
     int made = 0;
     for (int c = 0; c < seriesList.size() && made < kSparePerTurn; ++c)
         while (seriesList.at(c).buckets.size() < spareTarget(c) && made < kSparePerTurn) {
@@ -339,9 +345,27 @@ void ZVMacProcessAbnAreaChart::setTipItem(ZVChartToolTips* tip, const QPointF& a
         tipList.append(tip);
 }
 
+void ZVMacProcessAbnAreaChart::holdAnimations()
+{
+    if (!m_animationsHeld) {
+        chart()->setAnimationOptions(QChart::NoAnimation);
+        m_animationsHeld = true;
+    }
+    m_animationTimer->start();
+}
+
+void ZVMacProcessAbnAreaChart::releaseAnimations()
+{
+    m_animationTimer->stop();
+    if (m_animationsHeld) {
+        m_animationsHeld = false;
+        chart()->setAnimationOptions(QChart::AllAnimations);
+    }
+}
+
 void ZVMacProcessAbnAreaChart::clearChart()
 {
-    const zvmac::AnimationPause pause(chart());
+    holdAnimations();
     for (int c = 0; c < seriesList.size(); ++c) {
         SeriesData& s = seriesList[c];
         s.total = 0;

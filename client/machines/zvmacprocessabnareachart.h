@@ -84,6 +84,12 @@ private:
     // A new, hidden segment at the end of column c's list.
     SeriesBucket* makeBucket(int c);
     void makeSpareSegments();
+    // Day loads and clears draw without animating. Turning animations off
+    // and on again rebuilds them for every series (the spare ones too), so
+    // they stay off for the rest of the turn and come back in the next idle
+    // one, or at once for a single pushed value.
+    void holdAnimations();
+    void releaseAnimations();
     void redrawSeries(int c);
     // Texts and places of a column's key labels for the room the chart has.
     void placeKeyLabels(int c);
@@ -99,6 +105,8 @@ private:
     QList<ZVChartToolTips*> tipList;
     QStringList seriesNames;
     QTimer* m_spareTimer = nullptr;
+    QTimer* m_animationTimer = nullptr;
+    bool m_animationsHeld = false;
 };
 
 #endif

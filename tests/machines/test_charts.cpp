@@ -564,7 +564,9 @@ TEST(AreaChart, FirstDayTakesSegmentsMadeAhead)
 }
 
 // A batch sums per key and draws once: the same columns as adding the
-// values one by one, and the chart's animations are back afterwards.
+// values one by one. It draws without animating, and the chart's
+// animations are back in the next idle turn, or at once for a value pushed
+// on its own.
 TEST(AreaChart, BatchEqualsValueByValue)
 {
     const QVector<QPair<QString, int>> values{{"A", 1}, {"B", 2}, {"A", 3}, {"C", 0}, {"B", INT_MAX}};
@@ -574,7 +576,7 @@ TEST(AreaChart, BatchEqualsValueByValue)
     batch.addSeriesValues(1, values);
     batch.addSeriesValues(1, {}); // nothing to add changes nothing
 
-    EXPECT_EQ(batch.chart()->animationOptions(), QChart::AllAnimations);
+    EXPECT_EQ(batch.chart()->animationOptions(), QChart::NoAnimation);
     const SeriesData& got = batch.column(1);
     const SeriesData& want = one.column(1);
     EXPECT_EQ(got.total, INT_MAX); // saturated, not wrapped
@@ -590,6 +592,15 @@ TEST(AreaChart, BatchEqualsValueByValue)
         EXPECT_EQ(g->tip->text(), w->tip->text()) << key.toStdString();
     }
     EXPECT_EQ(batch.chart()->series().size(), 3);
+
+    QTRY_COMPARE(batch.chart()->animationOptions(), QChart::AllAnimations);
+    batch.addSeriesValues(2, {{"X", 1}, {"Y", 1}});
+    EXPECT_EQ(batch.chart()->animationOptions(), QChart::NoAnimation);
+    batch.addSeriesValues(2, {{"X", 1}}); // part of the same answer: not animated
+    EXPECT_EQ(batch.chart()->animationOptions(), QChart::NoAnimation);
+    batch.addSeriesValue(2, "X", 1);
+    EXPECT_EQ(batch.chart()->animationOptions(), QChart::AllAnimations);
+    EXPECT_EQ(batch.column(2).values, (QVector<int>{3, 1}));
 }
 
 // Peer times are read at fixed places without a time zone: what is

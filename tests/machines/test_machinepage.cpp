@@ -2,6 +2,8 @@
 // chart, for the machine and day it is keyed with.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "dkchartviewitem.h"
 #include "dkmachinepage.h"
 
@@ -21,6 +23,7 @@ work_log record(const QString& file, int count, int seconds)
 TEST(MachinePage, GroupsRecordsByFileIntoSlicesAndBars)
 {
     DKMachinePage page;
+    page.show(); // shown, every batch reaches the charts at once
     // Unkeyed, nothing is taken.
     page.addWorkLogs("u", "2024-05-06", {record("A", 1, 1)});
     EXPECT_EQ(page.fileStatistic("A"), nullptr);
@@ -127,4 +130,39 @@ TEST(MachinePage, OneBatchEqualsRecordByRecord)
     EXPECT_EQ(pieces->pieSliceLabel(16), "NEW (2件)");
     EXPECT_EQ(pieces->color(16), DKMachinePage::sliceColour(16));
     EXPECT_EQ(pieces->value(0, pieces->categoryIndex("F0")), batch.fileStatistic("F0")->count);
+}
+
+// Hidden (the day page's other view is in front), the page takes the
+// records at once but draws them in a later idle turn, or when shown,
+// whichever comes first; a reset drops what was still to be drawn.
+TEST(MachinePage, HiddenPageDrawsInALaterTurnOrWhenShown)
+{
+    DKMachinePage page;
+    page.setMacDate("u", "2024-05-06");
+    auto* pieces = page.findChild<DKChartViewItem*>("chart_processCount");
+    auto* bars = page.findChild<DKChartViewItem*>("chart_process");
+    ASSERT_TRUE(pieces && bars);
+
+    page.addWorkLogs("u", "2024-05-06", {record("A", 2, 20), record("B", 1, 10)});
+    EXPECT_EQ(page.fileStatistic("A")->count, 2);
+    EXPECT_TRUE(page.hasPendingFiles());
+    EXPECT_EQ(pieces->pieSliceLabel(0), "");
+    QTRY_VERIFY(!page.hasPendingFiles());
+    ASSERT_EQ(pieces->pieSliceCount(), 2);
+    EXPECT_EQ(pieces->pieSliceLabel(1), "B (1件)");
+
+    page.addWorkLogs("u", "2024-05-06", {record("C", 4, 40)});
+    page.setFileStatistic("2024-05-06", "u", "A", 7, 70);
+    EXPECT_EQ(bars->barCount(), 2);
+    page.show();
+    EXPECT_FALSE(page.hasPendingFiles());
+    EXPECT_EQ(bars->categories(), (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(bars->value(0, 0), 7);
+    EXPECT_EQ(pieces->pieSliceLabel(2), "C (4件)");
+
+    page.hide();
+    page.addWorkLogs("u", "2024-05-06", {record("D", 1, 1), record("D", 1, 1)});
+    page.resetCharts();
+    EXPECT_FALSE(page.hasPendingFiles());
+    EXPECT_EQ(bars->categories(), QStringList{""});
 }
