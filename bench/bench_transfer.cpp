@@ -18,7 +18,12 @@
 // the peak resident memory of the process (client and peer together, the
 // peak reset just before the start), and the machine-state pushes the peer
 // makes every 50 ms while the transfer runs, against those the client
-// delivers in the same time (the dispatcher's state-change signal).
+// delivers in the same time (the dispatcher's state-change signal). Each
+// push is paired with its own delivery (same machine, same state, in order):
+// its latency runs from the peer's write to the dispatcher's signal, and a
+// push counts as on time when it arrived within 100 ms and before the end.
+// The longest gaps between deliveries and between the peer's own pushes
+// tell a client that holds pushes back from a peer too busy to make them.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -147,7 +152,12 @@ struct Timeline {
     bool result = false;
     Clock::time_point start, end;
     QSet<QString> known; // machines the client has records of
-    std::vector<Clock::time_point> pushed, delivered;
+    struct Push {
+        QString uuid;
+        int state;
+        Clock::time_point at;
+    };
+    std::vector<Push> pushed, delivered;
 
     template <typename F>
     auto locked(F f)
@@ -220,18 +230,18 @@ void runTransfer(benchmark::State& state, bool send, int bytes)
         },
         Qt::DirectConnection);
     QObject::connect(peer, &LanPeer::machineStatePushed, &context,
-        [&](const QString& uuid, int) {
+        [&](const QString& uuid, int machineState) {
             const auto now = Clock::now();
             tl.locked([&] {
                 if (tl.known.contains(uuid))
-                    tl.pushed.push_back(now);
+                    tl.pushed.push_back({uuid, machineState, now});
             });
         },
         Qt::DirectConnection);
     QObject::connect(dealer, &QDealCenter::sUpdateMacState, &context,
-        [&](const QString&, int, const QString&, const QString&) {
+        [&](const QString& uuid, int machineState, const QString&, const QString&) {
             const auto now = Clock::now();
-            tl.locked([&] { tl.delivered.push_back(now); });
+            tl.locked([&] { tl.delivered.push_back({uuid, machineState, now}); });
         },
         Qt::DirectConnection);
     QObject::connect(dealer, &QDealCenter::sAddTsfTask, &context,
@@ -303,25 +313,55 @@ void runTransfer(benchmark::State& state, bool send, int bytes)
         // end; 2 s is far beyond a push's normal delivery.
         waitUntil([&] { return tl.locked([&] { return tl.delivered.size() >= tl.pushed.size(); }); }, 2000);
 
-        long pushedDuring = 0, deliveredDuring = 0, deliveredAfter = 0;
-        double longestSilence = 0;
+        long pushedDuring = 0, deliveredDuring = 0, deliveredAfter = 0, onTime = 0;
+        double longestSilence = 0, longestPushGap = 0;
+        std::vector<double> latencies; // of the pushes made during the transfer
         tl.locked([&] {
-            for (const auto& t : tl.pushed)
-                pushedDuring += t >= tl.start && t <= tl.end;
-            Clock::time_point last = tl.start;
-            for (const auto& t : tl.delivered) {
-                if (t < tl.start)
+            Clock::time_point lastPush = tl.start;
+            for (const auto& p : tl.pushed) {
+                if (p.at < tl.start || p.at > tl.end)
                     continue;
-                if (t > tl.end) {
+                ++pushedDuring;
+                longestPushGap = std::max(longestPushGap, seconds(p.at - lastPush));
+                lastPush = p.at;
+            }
+            longestPushGap = std::max(longestPushGap, seconds(tl.end - lastPush));
+            Clock::time_point last = tl.start;
+            for (const auto& d : tl.delivered) {
+                if (d.at < tl.start)
+                    continue;
+                if (d.at > tl.end) {
                     ++deliveredAfter;
                     continue;
                 }
                 ++deliveredDuring;
-                longestSilence = std::max(longestSilence, seconds(t - last));
-                last = t;
+                longestSilence = std::max(longestSilence, seconds(d.at - last));
+                last = d.at;
             }
             longestSilence = std::max(longestSilence, seconds(tl.end - last));
+            // Each push with the first delivery of the same machine and
+            // state that follows it and is not taken yet.
+            std::vector<bool> taken(tl.delivered.size(), false);
+            for (const auto& p : tl.pushed) {
+                size_t i = 0;
+                while (i < tl.delivered.size()
+                    && (taken[i] || tl.delivered[i].at < p.at || tl.delivered[i].uuid != p.uuid
+                        || tl.delivered[i].state != p.state))
+                    ++i;
+                if (i < tl.delivered.size())
+                    taken[i] = true;
+                if (p.at < tl.start || p.at > tl.end)
+                    continue;
+                if (i == tl.delivered.size()) {
+                    latencies.push_back(1e9); // never delivered
+                    continue;
+                }
+                const double ms = seconds(tl.delivered[i].at - p.at) * 1000.0;
+                latencies.push_back(ms);
+                onTime += ms <= 100.0 && tl.delivered[i].at <= tl.end;
+            }
         });
+        std::sort(latencies.begin(), latencies.end());
         const double elapsed = seconds(tl.end - tl.start);
         state.SetIterationTime(elapsed);
 
@@ -335,6 +375,15 @@ void runTransfer(benchmark::State& state, bool send, int bytes)
         state.counters["pushes_delivered"] = double(deliveredDuring);
         state.counters["delivered_after_end"] = double(deliveredAfter);
         state.counters["longest_silence_ms"] = longestSilence * 1000.0;
+        // The same on the peer's side: a long gap here is the peer not
+        // pushing (its thread busy), not the client holding pushes back.
+        state.counters["longest_push_gap_ms"] = longestPushGap * 1000.0;
+        // Delivered during the transfer and within 100 ms of being pushed.
+        state.counters["pushes_on_time"] = double(onTime);
+        if (!latencies.empty()) {
+            state.counters["push_latency_p50_ms"] = latencies[latencies.size() / 2];
+            state.counters["push_latency_max_ms"] = latencies.back();
+        }
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
 
