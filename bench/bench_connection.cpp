@@ -2,7 +2,9 @@
 //
 // Round trip: one request to the LAN test peer and its reply back at the
 // dispatcher signal, 10 000 times; p50 and p99 against the floor of the same
-// exchange, a plain loopback TCP echo of the same sizes.
+// exchange, a plain loopback TCP echo of the same sizes. Between the two, the
+// same request against a server thread that answers with reply bytes made
+// beforehand: the client stack's own share, without the peer's.
 //
 // State pushes: a stream of machine-state pushes for 1000 machines, as a
 // server sends them, read, decoded and handed to the dispatcher by the
@@ -25,6 +27,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -134,6 +137,103 @@ void BM_RequestReplyThroughLanPeer(benchmark::State& state)
     qunsetenv("ZV_LAN_PORT");
 }
 BENCHMARK(BM_RequestReplyThroughLanPeer)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The frames a resolver builds with `build`, as they go on the wire.
+QByteArray wireBytes(const std::function<void(ZVProtocolResolver&)>& build)
+{
+    QByteArray bytes;
+    ZVProtocolResolver resolver(10240);
+    resolver.setReceiveData(&bytes);
+    resolver.setParsePackResult([](void* out, char* frame, int length) {
+        static_cast<QByteArray*>(out)->append(frame, length);
+        std::free(frame);
+    });
+    build(resolver);
+    return bytes;
+}
+
+bool readExactly(int fd, char* buf, size_t n)
+{
+    for (size_t got = 0; got < n;) {
+        const ssize_t r = read(fd, buf + got, n - got);
+        if (r <= 0)
+            return false;
+        got += size_t(r);
+    }
+    return true;
+}
+
+void BM_RequestReplyThroughRawServer(benchmark::State& state)
+{
+    const QStringList uuids{QStringLiteral("3f6c2a10-7d41-4e0b-9a52-000000000001")};
+    const QByteArray login
+        = wireBytes([](ZVProtocolResolver& r) { r.lanLogin(QStringLiteral("admin"), QStringLiteral("x")); });
+    const QByteArray request = wireBytes([&](ZVProtocolResolver& r) { r.lanQueryPermission(uuids); });
+    const QByteArray reply = wireBytes([&](ZVProtocolResolver& r) {
+        mac_user_power row;
+        row.uuid = uuids.first();
+        row.macName = QStringLiteral("A-01");
+        row.user = QStringLiteral("admin");
+        r.lanQueryPermissionResult({row, row});
+    });
+    uint16_t port = 0;
+    const int listener = zvListenLoopback(&port);
+    if (listener < 0) {
+        state.SkipWithError("no listener");
+        return;
+    }
+    std::thread server([&] {
+        const int s = accept(listener, nullptr, nullptr);
+        if (s < 0)
+            return;
+        const int one = 1;
+        setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        std::vector<char> buf(size_t(std::max(login.size(), request.size())));
+        if (readExactly(s, buf.data(), size_t(login.size()))) {
+            while (readExactly(s, buf.data(), size_t(request.size()))) {
+                if (write(s, reply.constData(), size_t(reply.size())) != ssize_t(reply.size()))
+                    break;
+            }
+        }
+        close(s);
+    });
+    qputenv("ZV_LAN_PORT", QByteArray::number(port));
+
+    Arrivals replies;
+    QObject context;
+    QObject::connect(QDealCenter::instance(), &QDealCenter::sQueryMacPermissionsResult, &context,
+        [&](const MacUserPowerList&) { replies.arrive(); }, Qt::DirectConnection);
+    {
+        ZVUVClient client;
+        client.setLoginInfo(QStringLiteral("127.0.0.1"), QStringLiteral("admin"), QStringLiteral("x"));
+        client.connectServer();
+        const QDeadlineTimer deadline(10000);
+        while (!client.isConnected() && !deadline.hasExpired())
+            QThread::msleep(1);
+        std::vector<double> us;
+        us.reserve(kRoundTrips);
+        for (auto _ : state) {
+            for (int i = 0; i < kRoundTrips; ++i) {
+                const long before = replies.current();
+                const auto t0 = Clock::now();
+                client.queryPermissions(uuids);
+                if (!replies.waitFor(before + 1)) {
+                    state.SkipWithError("reply lost");
+                    break;
+                }
+                us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+            }
+        }
+        state.SetItemsProcessed(int64_t(us.size()));
+        if (!us.empty())
+            reportPercentiles(state, us);
+        client.close();
+    }
+    server.join();
+    close(listener);
+    qunsetenv("ZV_LAN_PORT");
+}
+BENCHMARK(BM_RequestReplyThroughRawServer)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A loopback socket pair of the same kind, and an echo thread: the floor of
 // any request and reply over TCP on this machine.

@@ -5,19 +5,41 @@
 
 #include <QDateTime>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <utility>
 #include <cstdlib>
 
 namespace {
 
-// The resolver hands over every frame in a calloc'd buffer; the socket
-// copies it into its write buffer, so it is released right after.
+// Whether a fetch of the session streams: its pace comes from the socket's
+// bytesWritten, which only writes through the socket's buffer report.
+bool streamsFetch(const LanPeerSession& session)
+{
+    return std::any_of(session.tasks.cbegin(), session.tasks.cend(),
+        [](const LanPeerTask& t) { return t.state == LanPeerTask::Streaming; });
+}
+
+// The resolver hands over every frame in a calloc'd buffer, released here.
+// A frame that meets an empty socket buffer goes straight to the kernel:
+// through the buffer, a reply would first switch the write notifier on and
+// off again (a wake-up of the event loop each) before it left. What the
+// kernel does not take, and every frame behind it, goes through the buffer,
+// so the order stays.
 void writeFrame(void* context, char* frame, int length)
 {
     auto* session = static_cast<LanPeerSession*>(context);
-    if (session && session->socket && length > 0 && session->socket->state() == QAbstractSocket::ConnectedState)
-        session->socket->write(frame, length);
+    if (session && session->socket && length > 0 && session->socket->state() == QAbstractSocket::ConnectedState) {
+        qint64 sent = 0;
+        const qintptr fd = session->socket->socketDescriptor();
+        if (fd >= 0 && session->socket->bytesToWrite() == 0 && !streamsFetch(*session)) {
+            const ssize_t n = ::send(int(fd), frame, size_t(length), MSG_DONTWAIT | MSG_NOSIGNAL);
+            sent = n > 0 ? qint64(n) : 0;
+        }
+        if (sent < length)
+            session->socket->write(frame + sent, length - sent);
+    }
     std::free(frame);
 }
 
@@ -195,9 +217,7 @@ void LanPeerPrivate::readFrom(int id)
     // The answers go out now rather than on the next round of the event
     // loop: a client waiting on a reply waits that much less. Not while a
     // fetch streams: its window is what lets state pushes in between.
-    const bool streaming = std::any_of(session.tasks.cbegin(), session.tasks.cend(),
-        [](const LanPeerTask& t) { return t.state == LanPeerTask::Streaming; });
-    if (!streaming && session.socket->state() == QAbstractSocket::ConnectedState)
+    if (!streamsFetch(session) && session.socket->state() == QAbstractSocket::ConnectedState)
         session.socket->flush();
 }
 
