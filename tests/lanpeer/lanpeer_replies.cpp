@@ -32,9 +32,10 @@ QVariant plain(const QVariant& v)
 
 } // namespace
 
-QList<ClientCall> repliesTo(TestClient& client, const std::function<void(ZVProtocolResolver&)>& send)
+QList<ClientCall> repliesTo(TestClient& client, const std::function<void(ZVProtocolResolver&)>& send, int from)
 {
-    const int from = client.calls.size();
+    if (from < 0 || from > client.calls.size())
+        from = client.calls.size();
     send(client.resolver);
     client.resolver.lanLoadFilePrice();
     if (client.waitForCall("setLanLoadFilePriceResultCB", from).name.isEmpty()) {

@@ -11,8 +11,10 @@
 // Sends a request, then a price-list request, and returns what came before
 // the price list: the peer answers in order, so that is exactly what the
 // request brought (nothing for a request without a reply). Maps of counts
-// or minutes held in QVariants come as QVariantMaps.
-QList<ClientCall> repliesTo(TestClient& client, const std::function<void(ZVProtocolResolver&)>& send);
+// or minutes held in QVariants come as QVariantMaps. With `from` set, what
+// the client recorded from that index on comes first: pushes that reached
+// it while the test waited on another client.
+QList<ClientCall> repliesTo(TestClient& client, const std::function<void(ZVProtocolResolver&)>& send, int from = -1);
 
 // The uuid of a seeded machine by its name.
 QString uuidOf(const LanPeerSeed& seed, const char* macName);

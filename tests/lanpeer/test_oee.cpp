@@ -206,7 +206,8 @@ TEST_F(PeerTest, OeeSettingChangesAreConfirmedAndPassedOn)
         other->calls.clear();
 
         EXPECT_EQ(repliesTo(*asking, [&](ZVProtocolResolver& r) { c.send(r, seed); }), QList<ClientCall>{c.reply(seed, true)});
-        const QList<ClientCall> passedOn = repliesTo(*other, [](ZVProtocolResolver&) {});
+        // The peer may pass the change on before it answers the one who asked.
+        const QList<ClientCall> passedOn = repliesTo(*other, [](ZVProtocolResolver&) {}, 0);
         EXPECT_EQ(passedOn, c.carriedOut ? QList<ClientCall>{c.reply(seed, false)} : QList<ClientCall>{});
         if (c.check)
             c.check(peer->data());
