@@ -343,6 +343,39 @@ TEST_F(BridgeTest, MemberLookupsShareOneBlockThatCollectionReleases)
     EXPECT_EQ(num("return calc:sum(3, 4)"), 7);
 }
 
+TEST_F(BridgeTest, RememberedMemberNamesStayTiedToClassAndText)
+{
+    // Looked-up names are remembered by the Lua string's address and the
+    // class. The same name on another class must find that class's member,
+    // and a string that later takes the memory of a collected member name
+    // (here "value", only ever built at run time) must not find the member.
+    Clash clash;
+    st->set_global("clash", Value(st.get(), static_cast<QObject*>(&clash)));
+    calc->setValue(5);
+    EXPECT_EQ(num("local wrong = 0\n"
+                  "for i = 1, 200 do\n"
+                  "  local name = 'val' .. 'ue'\n"
+                  "  if calc[name] ~= 5 then wrong = wrong + 1 end\n"
+                  "  name = nil\n"
+                  "  collectgarbage()\n"
+                  "  local k = string.format('k%04d', i)\n"
+                  "  calc[k] = i\n"
+                  "  if calc[k] ~= i then wrong = wrong + 1 end\n"
+                  "  if calc:sum(i, 1) ~= i + 1 or clash:sum() ~= 4 or clash.sum_p ~= 4 then wrong = wrong + 1 end\n"
+                  "end\n"
+                  "return wrong"),
+              0);
+    // Members that another State's start replaces (the native QObject
+    // ones) are looked up afresh, not through the remembered block.
+    EXPECT_EQ(num("return #calc:children()"), 0);
+    {
+        zvs::State other;
+        other.open_libs(zvs::AllLibs);
+    }
+    EXPECT_EQ(num("local n = 0 calc:connect('fired()', function() n = n + 1 end) calc:emit('fired()') return n"), 1);
+    EXPECT_EQ(num("return #calc:children()"), 0);
+}
+
 namespace {
 
 // A host allocator that counts the bytes it holds, so a test sees that

@@ -180,6 +180,15 @@ TEST_F(BridgeTest, LuaSlotsConnectDisconnectAndFail)
     calc->setValue(4);
     EXPECT_EQ(num("return n"), 7);
 
+    // Callable items take their turn among the Lua functions.
+    run("items = '' calc:connect('fired()', function() items = items .. 'f' end) "
+        "calc:connect('fired()', calc.ping) calc:connect('fired()', function() items = items .. 'g' end)");
+    const int pings = calc->pings;
+    emit calc->fired();
+    EXPECT_EQ(calc->pings, pings + 1);
+    EXPECT_EQ(str(st->get_global("items")), "fg");
+    EXPECT_TRUE(run("return calc:disconnect('fired()', calc.ping)").value(0).to_boolean());
+
     // A failing slot stops the later ones of that emission only.
     run("calls = 0 "
         "calc:connect('fired()', function() calls = calls + 1 error('boom') end) "

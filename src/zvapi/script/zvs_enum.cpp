@@ -2,6 +2,7 @@
 // members of a class chain.
 #include "zvs_enum.h"
 
+#include "zvs_slot_p.h"
 #include "zvs_state.h"
 
 namespace zvs {
@@ -11,6 +12,17 @@ void Enum::meta_index(State*, const ValueBase& key, ValueStack& ret)
     bool ok = false;
     const int v = _mo->enumerator(_index).keyToValue(key.to_string().constData(), &ok);
     ret.push(ok ? v : -1);
+}
+
+int Enum::access_push(ObjectWrapper&, State*, lua_State* L, const Value* block)
+{
+    if (block) {
+        slot::need(L, 1);
+        block->push_value(L);
+    } else {
+        push_ud_shared(L);
+    }
+    return 1;
 }
 
 Ref<Iterator> Enum::new_iterator(State* st)

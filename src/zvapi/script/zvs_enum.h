@@ -17,6 +17,7 @@ public:
 
     void meta_index(State* st, const ValueBase& key, ValueStack& ret) override;
     using Member::meta_index;
+    int access_push(ObjectWrapper& w, State* st, lua_State* L, const Value* block) override;
     Ref<Iterator> new_iterator(State* st) override;
     String get_value_str(State* st) const override;
     bool support(ValueBase::Operation op) const override;

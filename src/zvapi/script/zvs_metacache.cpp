@@ -5,14 +5,56 @@
 
 #include <QSet>
 
+#include <string.h>
+
 #include "zvs_enum.h"
 #include "zvs_method.h"
 #include "zvs_objectwrapper.h"
 #include "zvs_property.h"
+#include "zvs_slot_p.h"
+#include "zvs_state.h"
 
 namespace zvs {
 
 meta_cache_t MetaCache::_meta_cache;
+
+namespace {
+
+// Bumped whenever a member is inserted: a name may then denote another
+// member, and a replaced member may be gone.
+unsigned member_generation = 1;
+
+} // namespace
+
+/* A State's memory of names already looked up: direct-mapped by the
+ * address of the Lua string and the meta-object. A short Lua string is
+ * unique while it lives, but its address may later serve another string,
+ * so a hit also compares the bytes. Each entry anchors the member's shared
+ * block. */
+struct MemberNameCache {
+    static const int size = 64;
+    static const int name_max = 32;
+    struct Entry {
+        const QMetaObject* mo = nullptr;
+        const char* key = nullptr;
+        size_t len = 0;
+        char name[name_max];
+        Member* member = nullptr;
+        Value block;
+    };
+    Entry entries[size];
+    unsigned generation = 0;
+
+    static int index_of(const QMetaObject* mo, const char* key)
+    {
+        return (int)((((uintptr_t)key >> 4) ^ ((uintptr_t)mo >> 3)) & (size - 1));
+    }
+};
+
+void member_name_cache_delete(MemberNameCache* c)
+{
+    delete c;
+}
 
 // ---------------------------------------------------------------- Member
 
@@ -49,6 +91,11 @@ void Member::assign(ObjectWrapper&, const ValueBase&)
 void Member::access(ObjectWrapper&, ValueStack& ret)
 {
     ret.push_shared(this);
+}
+
+int Member::access_push(ObjectWrapper&, State*, lua_State*, const Value*)
+{
+    return -1;
 }
 
 Value Member::access(ObjectWrapper& w)
@@ -181,23 +228,73 @@ int MetaCache::get_enum_value(const String& key) const
     return -1;
 }
 
+Member* MetaCache::find_member(State* st, lua_State* L, const QMetaObject* mo, int key, const Value** block)
+{
+    *block = nullptr;
+    size_t n = 0;
+    const char* s = lua_tolstring(L, key, &n);
+    if (!s)
+        return nullptr;
+    MemberNameCache* c = st->_member_names;
+    if (c && c->generation == member_generation) {
+        const MemberNameCache::Entry& e = c->entries[MemberNameCache::index_of(mo, s)];
+        if (e.key == s && e.mo == mo && e.len == n && memcmp(e.name, s, n) == 0) {
+            *block = &e.block;
+            return e.member;
+        }
+    }
+    // The member stays alive in its class table, and then in its block.
+    Member* m = get_meta(mo).get_member(String(s, (int)n)).ptr();
+    if (!m || n >= (size_t)MemberNameCache::name_max)
+        return m;
+    if (!c)
+        c = st->_member_names = new MemberNameCache;
+    if (c->generation != member_generation) {
+        for (MemberNameCache::Entry& e : c->entries) {
+            e.mo = nullptr;
+            e.key = nullptr;
+            e.member = nullptr;
+            e.block = Value();
+        }
+        c->generation = member_generation;
+    }
+    MemberNameCache::Entry& e = c->entries[MemberNameCache::index_of(mo, s)];
+    // Emptied first: a failure below must not leave a half-written entry.
+    e.key = nullptr;
+    slot::need(L, 1);
+    m->push_ud_shared(L);
+    e.block = Value(-1, st);
+    lua_pop(L, 1);
+    e.mo = mo;
+    e.len = n;
+    memcpy(e.name, s, n);
+    e.member = m;
+    e.key = s;
+    *block = &e.block;
+    return m;
+}
+
 void MetaCache::insert_method(const String& name, method_callback call)
 {
+    member_generation++;
     _member_cache.insert(name, new_member<Method>(_mo, call));
 }
 
 void MetaCache::insert_property(const String& name, object_property_callback call)
 {
+    member_generation++;
     _member_cache.insert(name, new_member<Property>(_mo, call, (gadget_property_callback) nullptr));
 }
 
 void MetaCache::insert_property(const String& name, gadget_property_callback call)
 {
+    member_generation++;
     _member_cache.insert(name, new_member<Property>(_mo, (object_property_callback) nullptr, call));
 }
 
 void MetaCache::insert_enum(const QMetaObject* mo)
 {
+    member_generation++;
     for (int i = mo->enumeratorOffset(); i < mo->enumeratorCount(); i++) {
         String name(mo->enumerator(i).name());
         while (_member_cache.contains(name))

@@ -22,6 +22,8 @@ namespace zvs {
 class ObjectWrapper;
 class GadgetWrapper;
 class Member;
+struct MemberNameCache;
+void member_name_cache_delete(MemberNameCache* c);
 
 typedef ValueBase::List (*method_callback)(State* st, const ValueBase::List& args);
 typedef void (*object_property_callback)(ObjectWrapper& w, QMetaObject::Call call, Value& v);
@@ -48,6 +50,10 @@ public:
     virtual void assign(GadgetWrapper& w, const ValueBase& v);
     virtual void access(GadgetWrapper& w, ValueStack& ret);
     virtual Value access(GadgetWrapper& w);
+    /* access() pushing its result straight onto L (block: the member's
+     * anchored shared block, when known); -1, with nothing pushed, when
+     * access() is to be used. */
+    virtual int access_push(ObjectWrapper& w, State* st, lua_State* L, const Value* block);
 
 protected:
     const QMetaObject* _mo;
@@ -84,6 +90,13 @@ public:
     void insert_property(const String& name, object_property_callback call);
     void insert_property(const String& name, gadget_property_callback call);
     void insert_enum(const QMetaObject* mo);
+
+    /* The member that the string at index key of L names on instances of
+     * mo, or null. Names found once are remembered per State, so that a
+     * repeated lookup costs no native string; block then gives the
+     * member's shared block, anchored (null when the name was not kept).
+     * Inserting members anywhere makes every State forget its names. */
+    static Member* find_member(State* st, lua_State* L, const QMetaObject* mo, int key, const Value** block);
 
     static meta_cache_t _meta_cache;
 

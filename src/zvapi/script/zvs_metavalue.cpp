@@ -129,6 +129,14 @@ public:
             *data = (T)(expr);                                                                                         \
             return true;                                                                                               \
         }                                                                                                              \
+        bool raw_lua2qt_stack(void* data, lua_State* L, int idx) override                                              \
+        {                                                                                                              \
+            if (lua_type(L, idx) != LUA_TNUMBER)                                                                       \
+                return false;                                                                                          \
+            const double d = lua_tonumber(L, idx);                                                                     \
+            *static_cast<T*>(data) = (T)(expr);                                                                        \
+            return true;                                                                                               \
+        }                                                                                                              \
     };
 
 class void_convert_t : public MetaType<void*> {
@@ -149,6 +157,11 @@ public:
     bool lua2qt(bool* data, const ValueBase& v) override
     {
         *data = v.to_boolean();
+        return true;
+    }
+    bool raw_lua2qt_stack(void* data, lua_State* L, int idx) override
+    {
+        *static_cast<bool*>(data) = lua_toboolean(L, idx) != 0;
         return true;
     }
 };
@@ -174,6 +187,13 @@ public:
     bool lua2qt(char* data, const ValueBase& v) override
     {
         *data = (char)(quint8)trunc_to<qint16>(v.to_number());
+        return true;
+    }
+    bool raw_lua2qt_stack(void* data, lua_State* L, int idx) override
+    {
+        if (lua_type(L, idx) != LUA_TNUMBER)
+            return false;
+        *static_cast<char*>(data) = (char)(quint8)trunc_to<qint16>(lua_tonumber(L, idx));
         return true;
     }
 };
@@ -316,6 +336,11 @@ int MetaValue::type(State* st, const String& name)
 void MetaType<void>::raw_qt2lua_push(State* st, lua_State* L, const void* data)
 {
     raw_qt2lua(st, data).push_value(L);
+}
+
+bool MetaType<void>::raw_lua2qt_stack(void*, lua_State*, int)
+{
+    return false;
 }
 
 void MetaValue::raw_push_object(State* st, lua_State* L, int type, const void* data)

@@ -45,6 +45,9 @@ public:
      * caller). Converters of plain values push directly; the default goes
      * through raw_qt2lua. */
     virtual void raw_qt2lua_push(State* st, lua_State* L, const void* data);
+    /* Converts the value at idx of L into data when it can do so without
+     * a handle, as raw_lua2qt would; false (data untouched) otherwise. */
+    virtual bool raw_lua2qt_stack(void* data, lua_State* L, int idx);
 
 protected:
     MetaType() : _type(0) {}

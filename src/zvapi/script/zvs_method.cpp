@@ -10,6 +10,39 @@
 
 namespace zvs {
 
+namespace {
+
+// Numbers and booleans: their default object is all zero bytes, they fit
+// in eight, and the built-in converters read them off the Lua stack.
+bool plain_type(int t)
+{
+    switch (t) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return true;
+    default:
+        return false;
+    }
+}
+
+union PlainSlot {
+    qint64 i;
+    double d;
+};
+
+} // namespace
+
 int Method::param_type(const QByteArray& name)
 {
     int t = QMetaType::type(name.constData());
@@ -28,6 +61,7 @@ Method::Index Method::types_of(const QMetaMethod& m)
 {
     Index x;
     x.index = m.methodIndex();
+    x.local = m.enclosingMetaObject() ? x.index - m.enclosingMetaObject()->methodOffset() : -1;
     x.callable = m.methodType() == QMetaMethod::Slot || m.methodType() == QMetaMethod::Method;
     for (int& t : x.types)
         t = QMetaType::UnknownType;
@@ -37,19 +71,25 @@ Method::Index Method::types_of(const QMetaMethod& m)
     x.count = params.size();
     for (int i = 0; i < params.size() && i + 1 < ZVS_METHOD_TYPES; i++)
         x.types[i + 1] = param_type(params[i]);
+    x.plain = x.count < ZVS_METHOD_TYPES && (x.types[0] == QMetaType::Void || plain_type(x.types[0]));
+    for (int i = 1; x.plain && i <= x.count; i++)
+        x.plain = plain_type(x.types[i]);
     return x;
 }
 
 Method::Method(const QMetaObject* mo, int index) : Member(mo, index), _gadget(mo->inherits(&Gadget::staticMetaObject))
 {
     _primary = types_of(mo->method(index));
+    _primary.local = index - mo->methodOffset();
 }
 
 Method::Method(const QMetaObject* mo, method_callback call) : Member(mo, call), _gadget(false)
 {
     _primary.index = -1;
+    _primary.local = -1;
     _primary.count = 0;
     _primary.callable = false;
+    _primary.plain = false;
     for (int& t : _primary.types)
         t = QMetaType::UnknownType;
 }
@@ -57,6 +97,7 @@ Method::Method(const QMetaObject* mo, method_callback call) : Member(mo, call), 
 void Method::insertMethod(const QMetaObject* mo, int index)
 {
     _indexes.prepend(types_of(mo->method(index)));
+    _indexes.first().local = index - _mo->methodOffset();
 }
 
 
@@ -89,6 +130,62 @@ int Method::meta_call_push(State* st, ValueBase** args, int n, lua_State* L)
         return 0;
     slot::need(L, 1);
     MetaValue::raw_push_object(st, L, result->get_type(), result->get_data());
+    return 1;
+}
+
+// The common script call, obj:name(numbers...) on a QObject: overload,
+// object and every argument are checked first, and anything unusual (no
+// callable overload of that count, a string argument, a gadget, a
+// converter replaced by outside code) leaves the call to meta_call_push,
+// which gives the messages.
+int Method::meta_call_stack(State* st, lua_State* L, int n)
+{
+    if (_native || _gadget || n <= 0 || !_mo->d.static_metacall)
+        return -1;
+    const Index* chosen = nullptr;
+    for (int k = -1; k < _indexes.size() && !chosen; k++) {
+        const Index& cand = k < 0 ? _primary : _indexes.at(k);
+        if (!cand.callable)
+            return -1;
+        if (cand.count + 1 == n)
+            chosen = &cand;
+    }
+    if (!chosen || !chosen->plain)
+        return -1;
+    UserData* self = UserData::item_at(st, L, 2);
+    QObject* obj = self ? self->wrapped_object() : nullptr;
+    if (!obj || !obj->metaObject()->inherits(_mo))
+        return -1;
+
+    PlainSlot plain[ZVS_METHOD_TYPES];
+    void* argv[ZVS_METHOD_TYPES] = {};
+    for (int i = 1; i < n; i++) {
+        metatype_void_t* h = metatypes_get(chosen->types[i]);
+        plain[i].i = 0;
+        if (!h || !h->raw_lua2qt_stack(&plain[i], L, i + 2))
+            return -1;
+        argv[i] = &plain[i];
+    }
+    if (chosen->types[0] != QMetaType::Void) {
+        plain[0].i = 0;
+        argv[0] = &plain[0];
+    }
+    _mo->d.static_metacall(obj, QMetaObject::InvokeMetaMethod, chosen->local, argv);
+    if (!argv[0])
+        return 0;
+    slot::need(L, 1);
+    MetaValue::raw_push_object(st, L, chosen->types[0], argv[0]);
+    return 1;
+}
+
+int Method::access_push(ObjectWrapper&, State*, lua_State* L, const Value* block)
+{
+    if (block) {
+        slot::need(L, 1);
+        block->push_value(L);
+    } else {
+        push_ud_shared(L);
+    }
     return 1;
 }
 

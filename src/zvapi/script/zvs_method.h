@@ -20,9 +20,13 @@ class ZVAPI_EXPORT Method : public Member {
 public:
     struct Index {
         int index;
+        int local; /* index - the class's method offset */
         int count; /* parameters; more than ten can not be called */
         int types[ZVS_METHOD_TYPES];
         bool callable; /* a slot or invokable, not a signal */
+        /* Result and parameters are all numbers or booleans (or no
+         * result): a call can go without meta-type storage. */
+        bool plain;
     };
 
     Method(const QMetaObject* mo, int index);
@@ -32,6 +36,8 @@ public:
 
     ValueBase::List meta_call(State* st, ValueBase** args, int n) override;
     int meta_call_push(State* st, ValueBase** args, int n, lua_State* L) override;
+    int meta_call_stack(State* st, lua_State* L, int n) override;
+    int access_push(ObjectWrapper& w, State* st, lua_State* L, const Value* block) override;
     String get_type_name() const override;
     String get_value_str(State* st) const override;
     bool support(ValueBase::Operation op) const override;

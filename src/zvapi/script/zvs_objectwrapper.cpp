@@ -8,6 +8,7 @@
 
 #include "zv_trace.h"
 #include "zvs_callstorage_p.h"
+#include "zvs_slot_p.h"
 #include "zvs_state.h"
 #include "zvs_wrapper_p.h"
 
@@ -235,6 +236,17 @@ void ObjectWrapper::meta_index(State* ls, const ValueBase& key, ValueStack& ret)
     ret.push();
 }
 
+// Members come before stored values and children, so a member found here
+// is what meta_index would find.
+int ObjectWrapper::meta_index_push(State* st, lua_State* L, int key)
+{
+    if (!_obj || lua_type(L, key) != LUA_TSTRING)
+        return -1;
+    const Value* block = nullptr;
+    Member* m = MetaCache::find_member(st, L, _obj->metaObject(), key, &block);
+    return m ? m->access_push(*this, st, L, block) : -1;
+}
+
 void ObjectWrapper::meta_newindex(State* ls, const ValueBase& key, const ValueBase& value)
 {
     QObject* obj = get_source();
@@ -423,6 +435,10 @@ int ObjectWrapper::qt_metacall(QMetaObject::Call c, int id, void** qt_args)
     return -1;
 }
 
+// The arguments (this wrapper's block, then the signal's values) and the
+// functions connected when the emission starts are put on the Lua stack
+// once; Lua functions are called from there, other callables through
+// their Values.
 void ObjectWrapper::dispatch(int id, void** qt_args)
 {
     if (_obj != sender())
@@ -434,24 +450,46 @@ void ObjectWrapper::dispatch(int id, void** qt_args)
     // reference to it.
     ptr self(*this);
     try {
-        ValueBase::List args;
-        args.append(Value(ls, static_cast<UserData*>(this)));
+        const QList<Value>* connected = _lua_slots.value(id);
         const QMetaMethod m = _obj->metaObject()->method(id);
-        const QList<QByteArray> types = m.parameterTypes();
-        for (int i = 0; i < types.size(); i++) {
+        const int nparams = m.parameterCount();
+        const int nfns = connected->size();
+        lua_State* L = ls->get_lua_state();
+        slot::Restore restore(L);
+        slot::need(L, nfns + nparams + 4);
+        // A snapshot: slots may connect or disconnect functions of this
+        // signal. A function removed meanwhile does not run later in it.
+        const int fns = lua_gettop(L) + 1;
+        for (const Value& f : *connected)
+            f.push_value(L);
+        const int args = fns + nfns;
+        push_ud_shared(L);
+        for (int i = 0; i < nparams; i++) {
             int t = m.parameterType(i);
             if (!metatypes_contains(t))
-                t = MetaValue::type(ls, types.at(i));
-            args.append(MetaValue::raw_get_object(ls, t, qt_args[i + 1]));
+                t = MetaValue::type(ls, m.parameterTypes().at(i));
+            MetaValue::raw_push_object(ls, L, t, qt_args[i + 1]);
         }
-        // A copy: slots may connect or disconnect functions of this signal.
-        // A function removed meanwhile does not run later in this emission.
-        const QList<Value> fns = *_lua_slots.value(id);
-        for (const Value& f : fns) {
-            QList<Value>* now = _lua_slots.value(id);
-            if (!now || !now->contains(f))
+        const int nargs = nparams + 1;
+        for (int k = 0; k < nfns; k++) {
+            const int f = fns + k;
+            if (!still_connected(L, id, f))
                 continue;
-            f.call(args);
+            if (lua_type(L, f) != LUA_TFUNCTION) {
+                ValueBase::List list;
+                for (int i = 0; i < nargs; i++)
+                    list.append(Value(args + i, ls));
+                Value(f, ls).call(list);
+                continue;
+            }
+            lua_pushcfunction(L, slot::message_handler);
+            const int handler = lua_gettop(L);
+            lua_pushvalue(L, f);
+            for (int i = 0; i < nargs; i++)
+                lua_pushvalue(L, args + i);
+            if (lua_pcall(L, nargs, 0, handler) != LUA_OK)
+                throw slot::pop_error(L);
+            lua_settop(L, handler - 1);
         }
     } catch (const String& e) {
         qDebug().noquote() << "Error executing lua slot:" << QString::fromUtf8(e);
@@ -460,6 +498,21 @@ void ObjectWrapper::dispatch(int id, void** qt_args)
     } catch (...) {
         qDebug().noquote() << "Error executing lua slot:" << "unknown native exception";
     }
+}
+
+bool ObjectWrapper::still_connected(lua_State* L, int sigindex, int fn) const
+{
+    const QList<Value>* now = _lua_slots.value(sigindex);
+    if (!now)
+        return false;
+    for (const Value& v : *now) {
+        v.push_value(L);
+        const bool same = slot::equal(L, lua_gettop(L), fn);
+        lua_pop(L, 1);
+        if (same)
+            return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------- gadget wrapper

@@ -44,6 +44,7 @@ public:
     QObject* get_source() const;
     bool valid() const { return _obj != nullptr; }
     State* get_state() const;
+    QObject* wrapped_object() const override { return _obj; }
 
     static String object_name(State* st, QObject* obj);
     String object_name(QObject* obj) { return object_name(get_state(), obj); }
@@ -62,6 +63,9 @@ public:
 
     void meta_index(State* st, const ValueBase& key, ValueStack& ret) override;
     using UserData::meta_index;
+    /* Class members named by a string key; everything else (stored
+     * values, children, errors) takes meta_index. */
+    int meta_index_push(State* st, lua_State* L, int key) override;
     void meta_newindex(State* st, const ValueBase& key, const ValueBase& value) override;
     Ref<Iterator> new_iterator(State* st) override;
     String get_type_name() const override;
@@ -80,6 +84,9 @@ private:
     ObjectWrapper(State* ls, QObject* obj);
     void obj_destroyed();
     void dispatch(int id, void** qt_args);
+    /* True while the value at fn of L is among the functions connected to
+     * the signal. */
+    bool still_connected(lua_State* L, int sigindex, int fn) const;
 
     lua_slots_hash_t _lua_slots;
     lua_vals_hash_t _lua_vals;

@@ -4,7 +4,9 @@
 
 #include <QMetaProperty>
 
+#include "zvs_metavalue.h"
 #include "zvs_objectwrapper.h"
+#include "zvs_slot_p.h"
 #include "zvs_state.h"
 
 namespace zvs {
@@ -99,6 +101,23 @@ void do_assign(const QMetaObject* mo, int index, CB cb, W& w, const ValueBase& v
 void Property::access(ObjectWrapper& w, ValueStack& ret)
 {
     do_access(_mo, _native ? -1 : _index, _object_call, w, ret);
+}
+
+// The read of access() with the value pushed without an anchored Value.
+int Property::access_push(ObjectWrapper& w, State* st, lua_State* L, const Value*)
+{
+    if (_native)
+        return -1;
+    const QMetaProperty p = _mo->property(_index);
+    QObject* src = w.get_source();
+    if (!p.isReadable())
+        return -1;
+    const QVariant v = p.read(src);
+    if (!v.isValid())
+        throw String("Property: Unable to read a valid value from the `%' QObject property.").arg(p.name());
+    slot::need(L, 1);
+    MetaValue::raw_push_object(st, L, v.userType(), v.constData());
+    return 1;
 }
 
 void Property::assign(ObjectWrapper& w, const ValueBase& v)

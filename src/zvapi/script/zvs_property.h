@@ -14,6 +14,7 @@ public:
 
     void assign(ObjectWrapper& w, const ValueBase& v) override;
     void access(ObjectWrapper& w, ValueStack& ret) override;
+    int access_push(ObjectWrapper& w, State* st, lua_State* L, const Value* block) override;
     void assign(GadgetWrapper& w, const ValueBase& v) override;
     void access(GadgetWrapper& w, ValueStack& ret) override;
     using Member::access;

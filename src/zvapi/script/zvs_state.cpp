@@ -18,11 +18,6 @@ char State::_key_shared_blocks;
 char State::_key_this;
 char State::_key_threads;
 
-void CurrentThread::set(lua_State* L)
-{
-    _s->_lst = L;
-}
-
 namespace {
 
 struct lua_reader_state_s {
@@ -111,7 +106,7 @@ bool bad_key(lua_State* L, int index)
 
 State::State()
     : QObject(nullptr), _mot(nullptr), _mst(nullptr), _lst(nullptr), _item_mt(nullptr), _host_alloc(nullptr),
-      _host_alloc_ud(nullptr), _yield_on_return(false), _closed(false)
+      _host_alloc_ud(nullptr), _yield_on_return(false), _closed(false), _member_names(nullptr)
 {
     _mst = _lst = luaL_newstate();
     if (!_mst)
@@ -180,6 +175,8 @@ State::~State()
         else if (GadgetWrapper* g = dynamic_cast<GadgetWrapper*>(u))
             g->release_lua();
     }
+    member_name_cache_delete(_member_names);
+    _member_names = nullptr;
     // Closing Lua runs the __gc of every remaining item block; handles that
     // die on the way see the State closed and leave the registry alone.
     _closed = true;

@@ -31,6 +31,7 @@ class QWidget;
 namespace zvs {
 
 class MetaObjectTable;
+struct MemberNameCache;
 
 enum Library {
     BaseLib = 1,
@@ -175,6 +176,8 @@ private:
     void* _host_alloc_ud;
     bool _yield_on_return;
     bool _closed;
+    /* Names already looked up (see MetaCache::find_member). */
+    MemberNameCache* _member_names;
 
     friend class UserData;
     friend class ValueBase;
@@ -183,6 +186,7 @@ private:
     friend class ValueRef;
     friend class ObjectWrapper;
     friend class GadgetWrapper;
+    friend class MetaCache;
 };
 
 } // namespace zvs

@@ -44,6 +44,11 @@ int State::lua_meta_item_index(lua_State* L)
 {
     return native_entry(L, [L](State* s) -> int {
         const int top = lua_gettop(L);
+        if (UserData* quick_item = UserData::item_at(s, L, 1)) {
+            const int quick = quick_item->meta_index_push(s, L, 2);
+            if (quick >= 0)
+                return quick;
+        }
         UserData::ptr item = UserData::get_ud(L, 1);
         if (!item.valid())
             throw String("UserData: Can not index a null `UserData' value.");
@@ -73,26 +78,31 @@ int State::lua_meta_item_call(lua_State* L)
     bool yield = false;
     const int k = native_entry(L, [L, &yield](State* s) -> int {
         const int t0 = lua_gettop(L);
-        UserData::ptr item = UserData::get_ud(L, 1);
-        if (!item.valid())
-            throw String("UserData: Can not call a null `UserData' value.");
         int n = t0 - 1;
         if (n > 10)
             n = 10;
+        UserData* quick_item = UserData::item_at(s, L, 1);
         ValueBase::List results;
         int pushed = -1;
         {
-            PoolArray<ValueView, 10> views;
-            ValueBase* args[10];
-            for (int i = 0; i < n; i++)
-                args[i] = views.emplace(s, i + 2);
             // The yield request is scoped to this one call.
             const bool saved = s->_yield_on_return;
             s->_yield_on_return = false;
             try {
-                pushed = item->meta_call_push(s, args, n, L);
-                if (pushed < 0)
-                    results = item->meta_call(s, args, n);
+                if (quick_item)
+                    pushed = quick_item->meta_call_stack(s, L, n);
+                if (pushed < 0) {
+                    UserData::ptr item = UserData::get_ud(L, 1);
+                    if (!item.valid())
+                        throw String("UserData: Can not call a null `UserData' value.");
+                    PoolArray<ValueView, 10> views;
+                    ValueBase* args[10];
+                    for (int i = 0; i < n; i++)
+                        args[i] = views.emplace(s, i + 2);
+                    pushed = item->meta_call_push(s, args, n, L);
+                    if (pushed < 0)
+                        results = item->meta_call(s, args, n);
+                }
             } catch (...) {
                 s->_yield_on_return = saved;
                 throw;

@@ -23,7 +23,7 @@ public:
     CurrentThread& operator=(const CurrentThread&) = delete;
 
 private:
-    void set(lua_State* L);
+    void set(lua_State* L) { _s->_lst = L; }
     State* _s;
     lua_State* _saved;
 };

@@ -86,6 +86,21 @@ int UserData::meta_call_push(State*, ValueBase**, int, lua_State*)
     return -1;
 }
 
+int UserData::meta_index_push(State*, lua_State*, int)
+{
+    return -1;
+}
+
+int UserData::meta_call_stack(State*, lua_State*, int)
+{
+    return -1;
+}
+
+QObject* UserData::wrapped_object() const
+{
+    return nullptr;
+}
+
 Ref<Iterator> UserData::new_iterator(State*)
 {
     throw String("UserData: Table iteration is not handled by the `%' class").arg(get_type_name());
@@ -146,6 +161,16 @@ bool UserData::is_item_block(lua_State* L, int index)
     const bool r = lua_topointer(L, -1) == s->item_metatable();
     lua_pop(L, 1);
     return r;
+}
+
+UserData* UserData::item_at(const State* st, lua_State* L, int index)
+{
+    // One free slot is enough; native entries start with Lua's minimum.
+    if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index))
+        return nullptr;
+    const bool item = lua_topointer(L, -1) == st->item_metatable();
+    lua_pop(L, 1);
+    return item ? static_cast<ptr*>(lua_touserdata(L, index))->ptr() : nullptr;
 }
 
 template <bool pop>

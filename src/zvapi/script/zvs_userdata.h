@@ -38,6 +38,16 @@ public:
     /* The call with its results pushed straight onto L; returns how many,
      * or -1 when the item has no such path and meta_call is to be used. */
     virtual int meta_call_push(State* st, ValueBase** args, int n, lua_State* L);
+    /* Quick forms of the index and call operations, working on L's stack
+     * directly (the key at index key; the call's n arguments from index 2
+     * on) and pushing their results. They return how many values they
+     * pushed, or -1, leaving the stack as it was, when the general path is
+     * to be taken; they must not act before they know they can finish. */
+    virtual int meta_index_push(State* st, lua_State* L, int key);
+    virtual int meta_call_stack(State* st, lua_State* L, int n);
+    /* The live QObject of an object wrapper (null for other items and once
+     * the object is gone): a cheap test for the quick paths. */
+    virtual QObject* wrapped_object() const;
     virtual Ref<Iterator> new_iterator(State* st);
     virtual String get_type_name() const;
     virtual String get_value_str(State* st) const;
@@ -58,6 +68,10 @@ public:
     static ptr pop_ud(lua_State* L) { return get_ud_<true>(L, -1); }
     /* True when the value at index is a block made by push_ud. */
     static bool is_item_block(lua_State* L, int index);
+    /* The item of the block at index of st's L without taking a reference
+     * (the block on the stack keeps it alive); null for anything else.
+     * Needs one free stack slot, as every native entry has. */
+    static UserData* item_at(const State* st, lua_State* L, int index);
 
     /* Checks the arguments of a native call: at least min, at most |max|
      * (max 0 or negative: no upper limit), then one ValueType per position
