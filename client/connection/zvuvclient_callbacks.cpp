@@ -19,10 +19,13 @@
 #include <QMetaObject>
 #include <QMetaType>
 
+#include <memory>
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
+#include "dkworkqueue.h"
 #include "qdealcenter.h"
 #include "zvdbsqlite.h"
 #include "zvprotocolresolver.h"
@@ -151,10 +154,57 @@ ZV_RESULT_METHODS(ZV_METHOD_NAME)
 
 // ---- the callbacks with a shape of their own
 
+// State pushes come in runs of hundreds when many machines change at once.
+// The pushes of one run in one read go to the dispatcher as one call, and
+// from there to the records as one job on the GUI thread (in slices when
+// long), instead of two queued calls each; the order with the other
+// results of the read stays.
+struct MacStatePush {
+    QString uuid;
+    QString macName;
+    int workState;
+    QString ip;
+};
+using MacStatePushes = std::vector<MacStatePush>;
+constexpr char kMacStatePushes = 0; // its address names the group kind
+
+// The dispatcher's thread: one record job for the run. The records take the
+// pushes one by one as a single push would reach them; their queue keeps
+// them in order with the record work handed over before.
+void applyMacStates(QDealCenter* dealer, MacStatePushes pushes)
+{
+    struct Progress {
+        MacStatePushes pushes;
+        int next = 0;
+    };
+    auto p = std::make_shared<Progress>();
+    p->pushes = std::move(pushes);
+    DKWorkQueue* records = dealer->recordWork();
+    records->run([dealer, p, sliceMs = records->sliceMs()] {
+        return DKWorkQueue::runSlice(sliceMs, int(p->pushes.size()), p->next, [&](int i) {
+            const MacStatePush& push = p->pushes[size_t(i)];
+            dealer->macStateResult(push.uuid, push.macName, push.workState, push.ip);
+        });
+    });
+}
+
 // The state travels as one byte; the dispatcher takes an int.
 void macStateWidened(void* context, const QString& uuid, const QString& macName, unsigned char state, const QString& ip)
 {
-    invokes<method::macStateResult>(context, uuid, macName, int(state), ip);
+    QDealCenter* dealer = dispatcherFor(context);
+    ZVUVReadBatch* batch = ZVUVReadBatch::open();
+    if (!dealer || !batch || !dealer->recordWork()) {
+        invokes<method::macStateResult>(context, uuid, macName, int(state), ip);
+        return;
+    }
+    if (auto* run = static_cast<MacStatePushes*>(batch->lastGroup(&kMacStatePushes))) {
+        run->push_back({uuid, macName, int(state), ip});
+        return;
+    }
+    auto run = std::make_shared<MacStatePushes>();
+    run->push_back({uuid, macName, int(state), ip});
+    MacStatePushes* group = run.get();
+    batch->addGroup(&kMacStatePushes, group, [dealer, run] { applyMacStates(dealer, std::move(*run)); });
 }
 
 // The dispatcher takes the uuid first and the page as an int.

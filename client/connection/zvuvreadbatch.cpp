@@ -46,6 +46,7 @@ void ZVUVReadBatch::handOver()
         return;
     }
     QDealCenter* dealer = QDealCenter::instance();
+    m_groupKind = nullptr;
     auto pending = std::make_shared<Pending>();
     pending->calls.swap(m_calls);
     pending->hold = std::move(m_hold);

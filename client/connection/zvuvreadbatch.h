@@ -40,11 +40,28 @@ public:
 
     // The batch open on the calling thread, or null.
     static ZVUVReadBatch* open();
-    void add(Call call) { m_calls.push_back(std::move(call)); }
+    void add(Call call)
+    {
+        m_calls.push_back(std::move(call));
+        m_groupKind = nullptr;
+    }
+    // A run of messages of one kind may travel as one call (hundreds of
+    // state pushes in one read become one model update): the call's group
+    // (kept alive by the call) is found again here while no other call has
+    // been added since. `kind` is any address that names the kind.
+    void addGroup(const void* kind, void* group, Call call)
+    {
+        add(std::move(call));
+        m_groupKind = kind;
+        m_group = group;
+    }
+    void* lastGroup(const void* kind) const { return kind && m_groupKind == kind ? m_group : nullptr; }
 
 private:
     std::vector<Call> m_calls;
     std::shared_ptr<void> m_hold;
+    const void* m_groupKind = nullptr;
+    void* m_group = nullptr;
     bool m_owner = false;
 };
 

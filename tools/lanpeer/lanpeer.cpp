@@ -33,7 +33,7 @@ void writeFrame(void* context, char* frame, int length)
     if (session && session->socket && length > 0 && session->socket->state() == QAbstractSocket::ConnectedState) {
         qint64 sent = 0;
         const qintptr fd = session->socket->socketDescriptor();
-        if (fd >= 0 && session->socket->bytesToWrite() == 0 && !streamsFetch(*session)) {
+        if (fd >= 0 && !session->holdWrites && session->socket->bytesToWrite() == 0 && !streamsFetch(*session)) {
             const ssize_t n = ::send(int(fd), frame, size_t(length), MSG_DONTWAIT | MSG_NOSIGNAL);
             sent = n > 0 ? qint64(n) : 0;
         }
@@ -575,7 +575,12 @@ int LanPeer::runScript(const std::function<void(ZVProtocolResolver&)>& script)
     int count = 0;
     d->inPeerThread([&] {
         d->broadcast([&](LanPeerSession& s) {
+            // What one script sends leaves in one write.
+            s.holdWrites = true;
             script(s.resolver());
+            s.holdWrites = false;
+            if (s.socket->state() == QAbstractSocket::ConnectedState)
+                s.socket->flush();
             ++count;
         });
     });

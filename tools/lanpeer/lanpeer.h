@@ -132,7 +132,8 @@ public:
     // Hostile scripts for tests of a client's defences: runs script with the
     // resolver of every logged-in connection, in the peer's thread, so that
     // it can send any message the resolver builds, as often and as large as
-    // it likes. Returns how many connections it ran for.
+    // it likes; what it sends to one connection leaves in one write. Returns
+    // how many connections it ran for.
     int runScript(const std::function<void(ZVProtocolResolver&)>& script);
     // Ends the login of one logged-in connection (id) or of all of them
     // (id 0) with a logout notice carrying code (1 logged in elsewhere,

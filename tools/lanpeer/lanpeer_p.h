@@ -91,6 +91,9 @@ struct LanPeerSession {
     // the session's life instead of a new one per read.
     std::vector<char> readBuffer;
     bool readAgain = false; // a read of what is left is due next turn
+    // Frames are gathered in the socket's buffer rather than written one by
+    // one, so that they leave together.
+    bool holdWrites = false;
 
 private:
     std::unique_ptr<ZVProtocolResolver> m_resolver;
