@@ -6,10 +6,12 @@
 // same request against a server thread that answers with reply bytes made
 // beforehand: the client stack's own share, without the peer's.
 //
-// State pushes: a stream of machine-state pushes for 1000 machines, as a
-// server sends them, read, decoded and handed to the dispatcher by the
-// client; against the floor of decoding the same bytes in the resolver on
-// one thread, with no socket and no hand-over.
+// State pushes: a stream of machine-state pushes for 1000 machines that the
+// client knows (their records, tiles and tree entries made from a group and
+// machine list first), as a server sends them, read, decoded, handed to the
+// dispatcher and applied to the records on the GUI thread, which runs its
+// event loop meanwhile; against the floor of decoding the same bytes in the
+// resolver on one thread, with no socket and no hand-over.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -305,26 +307,60 @@ BENCHMARK(BM_LoopbackEchoFloor)->Iterations(1)->Unit(benchmark::kMillisecond)->U
 
 // ------------------------------------------------------------ state pushes
 
-// One push per machine, as a server writes them, then a marker reply that
-// the client turns into a dispatcher signal: when the marker arrives, every
-// push before it has been decoded and handed on.
-QByteArray pushStream(bool withMarker)
+// Machine uuids differ from their first digits on, as random ones do.
+QString machineUuid(int i)
 {
-    QByteArray bytes;
-    ZVProtocolResolver server(10240);
-    server.setReceiveData(&bytes);
-    server.setParsePackResult([](void* out, char* frame, int length) {
-        static_cast<QByteArray*>(out)->append(frame, length);
-        std::free(frame);
+    const quint32 head = quint32(i + 1) * 2654435761u;
+    return QStringLiteral("%1-7d41-4e0b-9a52-%2").arg(head, 8, 16, QLatin1Char('0')).arg(i, 12, 10, QLatin1Char('0'));
+}
+
+// The group list and the machine list of the 1000 machines, all offline:
+// twenty second-level groups of fifty.
+QByteArray machineLists()
+{
+    return wireBytes([](ZVProtocolResolver& server) {
+        QStringList lv1Names;
+        QMap<QString, QStringList> groups;
+        QList<mac_info> macs;
+        for (int i = 0; i < kMachines; ++i) {
+            mac_info m;
+            m.uuid = machineUuid(i);
+            m.macName = QStringLiteral("M-%1").arg(i);
+            m.ip = QStringLiteral("192.168.%1.%2").arg(i / 250).arg(i % 250 + 1);
+            m.lv1Name = QStringLiteral("Hall %1").arg(i / 250);
+            m.lv2Name = QStringLiteral("Line %1").arg(i / 50);
+            if (!lv1Names.contains(m.lv1Name))
+                lv1Names.append(m.lv1Name);
+            if (!groups[m.lv1Name].contains(m.lv2Name))
+                groups[m.lv1Name].append(m.lv2Name);
+            macs.append(m);
+        }
+        server.lanAddGroup(lv1Names, groups);
+        server.lanMacInfo(macs);
     });
-    for (int i = 0; i < kMachines; ++i) {
-        server.lanMacStateResponse(QStringLiteral("3f6c2a10-7d41-4e0b-9a52-%1").arg(i, 12, 10, QLatin1Char('0')),
-            QStringLiteral("M-%1").arg(i), static_cast<unsigned char>(i % 4),
-            QStringLiteral("192.168.%1.%2").arg(i / 250).arg(i % 250 + 1));
+}
+
+// One push per machine, each to `state`, as a server writes them.
+QByteArray pushStream(unsigned char state)
+{
+    return wireBytes([state](ZVProtocolResolver& server) {
+        for (int i = 0; i < kMachines; ++i) {
+            server.lanMacStateResponse(machineUuid(i), QStringLiteral("M-%1").arg(i), state,
+                QStringLiteral("192.168.%1.%2").arg(i / 250).arg(i % 250 + 1));
+        }
+    });
+}
+
+// Runs the calling (GUI) thread's event loop until done() or the timeout.
+bool processUntil(const std::function<bool()>& done, int timeoutMs = 10000)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
     }
-    if (withMarker)
-        server.lanLogout(7);
-    return bytes;
+    return true;
 }
 
 // A server that takes one connection, reads and drops whatever the client
@@ -384,9 +420,11 @@ private:
     std::thread drain;
 };
 
-void BM_StatePushesAbsorbedByClient(benchmark::State& state)
+void BM_StatePushesAppliedWithGuiLoop(benchmark::State& state)
 {
-    const QByteArray stream = pushStream(true);
+    // Each round moves every machine to another state, so that every push
+    // is a change the records, tiles and tree entries take.
+    const QByteArray streams[3] = {pushStream(1), pushStream(2), pushStream(3)};
     PushServer server;
     if (!server.ok) {
         state.SkipWithError("no listener");
@@ -394,35 +432,44 @@ void BM_StatePushesAbsorbedByClient(benchmark::State& state)
     }
     qputenv("ZV_LAN_PORT", QByteArray::number(server.port));
 
-    Arrivals markers;
+    QDealCenter* dealer = QDealCenter::instance();
+    dealer->contentClear();
+    long applied = 0; // this (GUI) thread only
     QObject context;
-    QObject::connect(QDealCenter::instance(), &QDealCenter::sLogoutWithCode, &context,
-        [&](int) { markers.arrive(); }, Qt::DirectConnection);
+    QObject::connect(dealer, &QDealCenter::sUpdateMacState, &context,
+        [&](const QString&, int, const QString&, const QString&) { ++applied; }, Qt::DirectConnection);
 
     ZVUVClient client;
     client.setLoginInfo(QStringLiteral("127.0.0.1"), QStringLiteral("admin"), QStringLiteral("x"));
     client.connectServer();
-    if (!server.accept()) {
-        state.SkipWithError("no connection");
+    if (!server.accept() || !server.send(machineLists())
+        || !processUntil([&] { return dealer->macMap.size() == kMachines; })) {
+        state.SkipWithError("no connection, or the machine list did not arrive");
+        client.close();
+        qunsetenv("ZV_LAN_PORT");
         return;
     }
-    const QDeadlineTimer deadline(10000);
-    while (!client.isConnected() && !deadline.hasExpired())
-        QThread::msleep(1);
 
     long rounds = 0;
+    qint64 longestTurnMs = 0;
+    dealer->recordWork()->resetLongestRun();
     for (auto _ : state) {
-        if (!server.send(stream) || !markers.waitFor(++rounds)) {
+        const QByteArray& stream = streams[rounds % 3];
+        ++rounds;
+        if (!server.send(stream) || !processUntil([&] { return applied >= rounds * kMachines; })) {
             state.SkipWithError("pushes lost");
             break;
         }
     }
+    longestTurnMs = dealer->recordWork()->longestRunMs();
     state.SetItemsProcessed(int64_t(state.iterations()) * kMachines);
-    state.SetBytesProcessed(int64_t(state.iterations()) * stream.size());
+    state.SetBytesProcessed(int64_t(state.iterations()) * streams[0].size());
+    state.counters["longest_record_turn_ms"] = double(longestTurnMs);
     client.close();
     qunsetenv("ZV_LAN_PORT");
+    dealer->contentClear();
 }
-BENCHMARK(BM_StatePushesAbsorbedByClient)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_StatePushesAppliedWithGuiLoop)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void countPush(void* counter, const QString&, const QString&, unsigned char, const QString&)
 {
@@ -431,7 +478,7 @@ void countPush(void* counter, const QString&, const QString&, unsigned char, con
 
 void BM_StatePushesDecodeFloor(benchmark::State& state)
 {
-    const QByteArray stream = pushStream(false);
+    const QByteArray stream = pushStream(2);
     ZVProtocolResolver resolver(10240);
     long pushes = 0;
     resolver.setReceiveData(&pushes);
