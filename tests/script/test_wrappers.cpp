@@ -95,6 +95,25 @@ TEST_F(BridgeTest, OwnershipFollowsParentAndDeleteFlag)
     delete free_standing;
 }
 
+TEST_F(BridgeTest, SlotDroppingTheLastReferenceFinishesTheEmission)
+{
+    // The first slot lets go of every script reference to the emitting
+    // object and collects: the wrapper (which deletes the object once
+    // dropped) must last until the emission is over, then go.
+    Calc* owned = new Calc;
+    QPointer<Calc> watch(owned);
+    st->set_global("owned", Value(st.get(), static_cast<QObject*>(owned), true, false));
+    run("hits = 0 "
+        "owned:connect('fired()', function(o) hits = hits + 1 owned = nil o = nil collectgarbage() collectgarbage() end) "
+        "owned:connect('fired()', function() hits = hits + 10 end)");
+    emit owned->fired();
+    EXPECT_EQ(num("return hits"), 11);
+    st->gc_collect();
+    st->gc_collect();
+    EXPECT_FALSE(watch);
+    delete watch.data();
+}
+
 TEST_F(BridgeTest, DestroyedSlotRunsBeforeTheObjectIsForgotten)
 {
     run("calc.tag = 'me'; seen = nil; calc:connect('destroyed()', function(o) seen = o.tag end)");

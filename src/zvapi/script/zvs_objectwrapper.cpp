@@ -428,8 +428,10 @@ int ObjectWrapper::qt_metacall(QMetaObject::Call c, int id, void** qt_args)
         return id;
     if (id == destroyindex())
         _dying = true;
-    if (_obj && _lua_slots.contains(id))
-        dispatch(id, qt_args);
+    if (_obj) {
+        if (const QList<Value>* connected = _lua_slots.value(id))
+            dispatch(id, *connected, qt_args);
+    }
     if (id == destroyindex())
         obj_destroyed();
     return -1;
@@ -438,31 +440,30 @@ int ObjectWrapper::qt_metacall(QMetaObject::Call c, int id, void** qt_args)
 // The arguments (this wrapper's block, then the signal's values) and the
 // functions connected when the emission starts are put on the Lua stack
 // once; Lua functions are called from there, other callables through
-// their Values.
-void ObjectWrapper::dispatch(int id, void** qt_args)
+// their Values. The wrapper connects only its own object's signals to
+// itself, so the sender is not asked for (that takes Qt's connection lock
+// on every emission).
+void ObjectWrapper::dispatch(int id, const QList<Value>& connected, void** qt_args)
 {
-    if (_obj != sender())
-        zv_assert_bomb("_obj == sender()", __FILE__, __LINE__);
     State* ls = _ls.data();
     if (!ls || ls->is_closed())
         return;
-    // The wrapper must outlive the slots, which may drop the last script
-    // reference to it.
-    ptr self(*this);
     try {
-        const QList<Value>* connected = _lua_slots.value(id);
         const QMetaMethod m = _obj->metaObject()->method(id);
         const int nparams = m.parameterCount();
-        const int nfns = connected->size();
+        const int nfns = connected.size();
         lua_State* L = ls->get_lua_state();
         slot::Restore restore(L);
         slot::need(L, nfns + nparams + 4);
         // A snapshot: slots may connect or disconnect functions of this
-        // signal. A function removed meanwhile does not run later in it.
+        // signal (connected may be gone once one ran). A function removed
+        // meanwhile does not run later in it.
         const int fns = lua_gettop(L) + 1;
-        for (const Value& f : *connected)
+        for (const Value& f : connected)
             f.push_value(L);
         const int args = fns + nfns;
+        // The wrapper must outlive the slots, which may drop the last
+        // script reference to it: this block on the stack holds one.
         push_ud_shared(L);
         for (int i = 0; i < nparams; i++) {
             int t = m.parameterType(i);
@@ -473,7 +474,7 @@ void ObjectWrapper::dispatch(int id, void** qt_args)
         const int nargs = nparams + 1;
         for (int k = 0; k < nfns; k++) {
             const int f = fns + k;
-            if (!still_connected(L, id, f))
+            if (k > 0 && !still_connected(L, id, f))
                 continue;
             if (lua_type(L, f) != LUA_TFUNCTION) {
                 ValueBase::List list;

@@ -83,7 +83,7 @@ protected:
 private:
     ObjectWrapper(State* ls, QObject* obj);
     void obj_destroyed();
-    void dispatch(int id, void** qt_args);
+    void dispatch(int id, const QList<Value>& connected, void** qt_args);
     /* True while the value at fn of L is among the functions connected to
      * the signal. */
     bool still_connected(lua_State* L, int sigindex, int fn) const;
