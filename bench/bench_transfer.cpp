@@ -40,6 +40,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <dirent.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,6 +48,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -131,6 +134,68 @@ bool resetPeak()
     return bool(out);
 }
 
+// What this process's threads have used so far: CPU time (ms) and minor
+// page faults, per thread. On a shared machine the wall time of a transfer
+// swings with the load; the CPU time each side spends on it swings far less,
+// and on some virtual machines each first touch of a fresh page costs tens
+// of microseconds, so the fault count tells where such time goes.
+struct ThreadUse {
+    std::string name;
+    double cpuMs = 0;
+    double faults = 0;
+};
+
+std::map<int, ThreadUse> threadUse()
+{
+    std::map<int, ThreadUse> out;
+    DIR* dir = opendir("/proc/self/task");
+    if (!dir)
+        return out;
+    while (const dirent* e = readdir(dir)) {
+        if (e->d_name[0] == '.')
+            continue;
+        const std::string task = std::string("/proc/self/task/") + e->d_name;
+        std::ifstream statIn(task + "/stat");
+        std::ifstream schedIn(task + "/schedstat");
+        std::string stat;
+        unsigned long long ns = 0;
+        if (!std::getline(statIn, stat) || !(schedIn >> ns))
+            continue;
+        // pid (comm) state ppid ... : the fields after the name's closing
+        // parenthesis; minflt is the 10th field of the line.
+        const size_t open = stat.find('('), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos)
+            continue;
+        std::istringstream rest(stat.substr(close + 2));
+        std::string field;
+        for (int i = 3; i < 10 && (rest >> field); ++i) {
+        }
+        unsigned long long minflt = 0;
+        rest >> minflt;
+        ThreadUse& use = out[std::atoi(e->d_name)];
+        use.name = stat.substr(open + 1, close - open - 1);
+        use.cpuMs = double(ns) / 1e6;
+        use.faults = double(minflt);
+    }
+    closedir(dir);
+    return out;
+}
+
+// What each thread name used between two looks; threads that ended in
+// between are left out.
+std::map<std::string, ThreadUse> usedBetween(const std::map<int, ThreadUse>& before, const std::map<int, ThreadUse>& after)
+{
+    std::map<std::string, ThreadUse> out;
+    for (const auto& entry : after) {
+        ThreadUse& sum = out[entry.second.name];
+        sum.name = entry.second.name;
+        const auto was = before.find(entry.first);
+        sum.cpuMs += entry.second.cpuMs - (was != before.end() ? was->second.cpuMs : 0);
+        sum.faults += entry.second.faults - (was != before.end() ? was->second.faults : 0);
+    }
+    return out;
+}
+
 double mib(long kib)
 {
     return kib < 0 ? -1.0 : double(kib) / 1024.0;
@@ -197,6 +262,10 @@ void runTransfer(benchmark::State& state, bool send, int bytes)
                 state.SkipWithError("cannot write the local file");
                 return;
             }
+            // On disk before the run, as a file a user sends usually is:
+            // otherwise the system writes it back during the first run.
+            f.flush();
+            fdatasync(f.handle());
         } else {
             // The machine's copy; the peer shares it.
             seed.machineFiles[machine].insert(kMachinePath, content);
@@ -296,10 +365,12 @@ void runTransfer(benchmark::State& state, bool send, int bytes)
         peer->setStateInterval(kStateIntervalMs);
         const bool peakReset = resetPeak();
         const long hwmBefore = statusKiB("VmHWM");
+        const std::map<int, ThreadUse> useBefore = threadUse();
         const auto asked = Clock::now();
         dealer->startTsfList();
         const bool ended = waitUntil([&] { return tl.locked([&] { return tl.ended; }); }, kTransferWaitMs);
         const long hwmAfter = statusKiB("VmHWM");
+        const std::map<std::string, ThreadUse> used = usedBetween(useBefore, threadUse());
         peer->setStateInterval(0);
         if (!ended || !tl.started) {
             state.SkipWithError("the transfer did not end");
@@ -384,6 +455,13 @@ void runTransfer(benchmark::State& state, bool send, int bytes)
             state.counters["push_latency_p50_ms"] = latencies[latencies.size() / 2];
             state.counters["push_latency_max_ms"] = latencies.back();
         }
+        // From the start request to the end, with the dispatcher's 2 s wait
+        // (an idle wait, nearly no CPU). Threads that ended meanwhile (the
+        // peer's helpers) are not counted.
+        state.counters["cpu_peer_ms"] = used.count("lanpeer") ? used.at("lanpeer").cpuMs : -1;
+        state.counters["cpu_client_ms"] = used.count("QDealCenter") ? used.at("QDealCenter").cpuMs : -1;
+        state.counters["faults_peer"] = used.count("lanpeer") ? used.at("lanpeer").faults : -1;
+        state.counters["faults_client"] = used.count("QDealCenter") ? used.at("QDealCenter").faults : -1;
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
 

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr qint64 kSocketReadBuffer = 64 * 1024;
+
 // Whether a fetch of the session streams: its pace comes from the socket's
 // bytesWritten, which only writes through the socket's buffer report.
 bool streamsFetch(const LanPeerSession& session)
@@ -168,6 +170,12 @@ void LanPeerPrivate::accept()
             QMutexLocker lock(&dataMutex);
             sessions.emplace(id, std::make_unique<LanPeerSession>(this, id, socket));
         }
+        // The socket reads no more than this per notification. Unbounded,
+        // it takes all the kernel holds into a new block each time (several
+        // MiB during an upload), and on some virtual machines touching those
+        // fresh pages costs more than the whole parse; a block this size
+        // is taken from memory the thread has used before.
+        socket->setReadBufferSize(kSocketReadBuffer);
         QObject::connect(socket, &QTcpSocket::readyRead, q, [this, id] { readFrom(id); });
         QObject::connect(socket, &QTcpSocket::bytesWritten, q, [this, id] { writtenTo(id); });
         // Dropped later, never inside a signal of the socket or a resolver
