@@ -60,6 +60,9 @@ ZVMacPage::ZVMacPage(QWidget* parent)
 
     ui->splitter->setStyleSheet(QStringLiteral("QSplitter::handle{background-color:gray}"));
     ui->splitter->setHandleWidth(1);
+    // The run-time chart needs less room than the four labelled columns.
+    ui->splitter->setStretchFactor(0, 2);
+    ui->splitter->setStretchFactor(1, 3);
 
     QDealCenter* dealer = QDealCenter::instance();
     connect(dealer, &QDealCenter::sGetMacPageRuntimeByDateResult, this, &ZVMacPage::getMacPageRuntimeByDateResult);

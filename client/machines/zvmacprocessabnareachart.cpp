@@ -8,6 +8,9 @@
 #include "zvmacprocessabnareachart.h"
 
 #include <QFontMetricsF>
+#include <QScrollBar>
+
+#include <cmath>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QtCharts/QAreaSeries>
@@ -58,6 +61,15 @@ int spareTarget(int c)
 
 const int kSparePerTurn = 4;
 
+// Room for a key label's name before it is shortened, in average
+// characters, and the air between a label and the next column.
+const int kNameChars = 16;
+const double kLabelAir = 8;
+
+// Chart width outside the plot before the chart has been laid out.
+const double kOutsidePlot = 20;
+
+
 } // namespace
 
 QColor ZVMacProcessAbnAreaChart::paletteColour(int index)
@@ -91,6 +103,7 @@ ZVMacProcessAbnAreaChart::ZVMacProcessAbnAreaChart(QWidget* parent)
     // The key labels fit the room between the columns, which is known
     // only once the chart has laid its plot out.
     connect(chart(), &QChart::plotAreaChanged, this, [this] {
+        fitTotalsBand();
         for (int c = 0; c < seriesList.size(); ++c)
             placeKeyLabels(c);
         updateTips();
@@ -152,6 +165,7 @@ void ZVMacProcessAbnAreaChart::retranslate()
         if (!seriesList.at(c).nameTip->text().isEmpty())
             seriesList[c].nameTip->setText(seriesNames.at(c));
     updateTips();
+    fitToRoom();
 }
 
 void ZVMacProcessAbnAreaChart::addSeriesValue(int seriesIndex, const QString& key, int value)
@@ -263,13 +277,16 @@ void ZVMacProcessAbnAreaChart::redrawSeries(int c)
         b->upperSeries->replace(QList<QPointF>{{left, bottom}, {left, top}, {right, top}, {right, bottom}});
         b->lowerSeries->replace(QList<QPointF>{{left, bottom}, {right, bottom}});
         s.totalTip->setText(isTimeColumn(c) ? zvmac::timeOfDay(s.total) : QString::number(s.total));
-        s.totalTip->setAnchor(QPointF(3 * c + 0.5, 107));
-        s.totalTip->setOffset(c == 2 ? QPointF(45, 0) : QPointF(20, 0));
+        // In the band the axes keep above the columns' 105: a label hangs
+        // below its anchor, so the text's foot is put on the 105.
+        s.totalTip->setAnchor(QPointF(3 * c + 0.5, 105));
+        s.totalTip->setOffset(QPointF(c == 2 ? 45 : 20, -s.totalTip->textRect().bottom() - 1));
         s.totalTip->setSeries(b->areaSeries);
         s.totalTip->setZValue(11);
     }
     placeKeyLabels(c);
     updateTips();
+    fitToRoom();
 }
 
 void ZVMacProcessAbnAreaChart::placeKeyLabels(int c)
@@ -288,23 +305,23 @@ void ZVMacProcessAbnAreaChart::placeKeyLabels(int c)
     const bool laidOut = plot.width() > 1 && plot.height() > 1;
     const double unit = plot.width() / kAxisWidth;
     const double gap = c == 3 ? (kAxisWidth - 11) * unit + (chart()->size().width() - plot.right()) : 2 * unit;
-    const double width = gap - 8; // the label's own padding and a little air
-    const double height = plot.height();
+    const double width = gap - kLabelAir; // the label's own padding and a little air
+    // Up to the 105 of the columns; above lies the totals' band.
+    const double height = plot.height() * 105 / m_axisTop;
     const QFontMetricsF metrics(ZVChartToolTips::defaultFont());
     const bool timeColumn = isTimeColumn(c);
-    const bool twoLines = timeColumn && (!laidOut || count * 40.0 <= height);
-    double step = twoLines ? 40 : 20;
-    if (laidOut && count * step > height)
-        step = qMax(metrics.lineSpacing(), height / count);
+    const bool twoLines = twoLineLabels(c);
     auto fitted = [&](const QString& name, const QString& rest) {
         if (!laidOut)
             return name;
         return metrics.elidedText(name, Qt::ElideRight, qMax(0.0, width - metrics.horizontalAdvance(rest)));
     };
+    // The texts first: a name in a fallback font may make its label taller
+    // than the usual step.
+    double tallest = 0;
     for (auto it = s.bucketMap.cbegin(); it != s.bucketMap.cend(); ++it) {
         SeriesBucket* b = it.value();
-        const int i = b->index;
-        const int value = s.values.at(i);
+        const int value = s.values.at(b->index);
         QString text;
         if (!timeColumn) {
             const QString rest = QStringLiteral("(%1)").arg(value);
@@ -315,7 +332,128 @@ void ZVMacProcessAbnAreaChart::placeKeyLabels(int c)
             const QString time = zvmac::timeOfDay(value);
             text = tr("%1 %2").arg(fitted(it.key(), QLatin1Char(' ') + time), time);
         }
-        setTipItem(b->tip, QPointF(3 * c + 2, 0), text, QPointF(0, -(i + 1.0) * step), b->areaSeries);
+        b->tip->setText(text);
+        tallest = qMax(tallest, b->tip->textRect().height() + 1);
+    }
+    double step = qMax(twoLines ? 40.0 : 20.0, tallest);
+    if (laidOut && count * step > height)
+        step = qMax(tallest, height / count);
+    for (SeriesBucket* b : s.bucketMap) {
+        b->tip->setAnchor(QPointF(3 * c + 2, 0));
+        b->tip->setOffset(QPointF(0, -(b->index + 1.0) * step));
+        b->tip->setSeries(b->areaSeries);
+        b->tip->setZValue(11);
+        if (!tipList.contains(b->tip))
+            tipList.append(b->tip);
+    }
+}
+
+namespace {
+
+// The room a two-line key label takes: 40 pixels, or more where a
+// fallback font for Chinese names makes the lines taller.
+double twoLineStep()
+{
+    static const double step = [] {
+        const QFontMetricsF metrics(ZVChartToolTips::defaultFont());
+        const QString lines = QStringLiteral("Ag\u56fd\n00:00:00");
+        return qMax(40.0, metrics.boundingRect(QRectF(0, 0, 150, 150), Qt::AlignLeft, lines).height() + 1);
+    }();
+    return step;
+}
+
+} // namespace
+
+bool ZVMacProcessAbnAreaChart::twoLineLabels(int c) const
+{
+    const QRectF plot = chart()->plotArea();
+    const bool laidOut = plot.width() > 1 && plot.height() > 1;
+    return isTimeColumn(c)
+        && (!laidOut || seriesList.at(c).bucketMap.size() * twoLineStep() <= plot.height() * 105 / m_axisTop);
+}
+
+void ZVMacProcessAbnAreaChart::fitTotalsBand()
+{
+    // The columns' axes reach past 105 by a band one label high, where the
+    // totals stand: above the highest column and below the chart's title.
+    const double plot = chart()->plotArea().height();
+    const double band = QFontMetricsF(ZVChartToolTips::defaultFont()).height() + 7; // padding and air
+    const double top = plot > 3 * band ? 105 * plot / (plot - band) : 105;
+    if (qAbs(top - m_axisTop) < 0.01)
+        return;
+    m_axisTop = top;
+    for (QValueAxis* axis : qAsConst(axisYList))
+        axis->setRange(0, top);
+}
+
+int ZVMacProcessAbnAreaChart::neededWidth() const
+{
+    const QFontMetricsF metrics(ZVChartToolTips::defaultFont());
+    const double nameRoom = kNameChars * metrics.averageCharWidth();
+    auto nameWidth = [&](const QString& name) { return qMin(nameRoom, metrics.horizontalAdvance(name)); };
+    const QRectF plot = chart()->plotArea();
+    const bool laidOut = plot.width() > 1 && plot.height() > 1;
+    const double outside = laidOut ? chart()->size().width() - plot.width() : kOutsidePlot;
+    const double rightOfPlot = laidOut ? chart()->size().width() - plot.right() : kOutsidePlot / 2;
+    // In units of the bottom axis: a column is one unit wide and its key
+    // labels have the two units up to the next column (the last one: up to
+    // the chart's edge); its name stands under it and its total above it,
+    // each within the column's three units.
+    double unit = 0;
+    for (int c = 0; c < seriesList.size(); ++c) {
+        const SeriesData& s = seriesList.at(c);
+        if (s.bucketMap.isEmpty())
+            continue;
+        unit = qMax(unit, (metrics.horizontalAdvance(seriesNames.at(c)) + 2 * kLabelAir) / 3);
+        // The total starts 20 pixels (column 2: 45) right of the column's
+        // left half unit; the next total starts 20 pixels into its own.
+        const QString total = isTimeColumn(c) ? zvmac::timeOfDay(s.total) : QString::number(s.total);
+        unit = qMax(unit, (metrics.horizontalAdvance(total) + (c == 2 ? 25 : 0) + 2 * kLabelAir) / 3);
+        if (s.total == 0)
+            continue;
+        const bool twoLines = twoLineLabels(c);
+        double widest = 0;
+        for (auto it = s.bucketMap.cbegin(); it != s.bucketMap.cend(); ++it) {
+            const int value = s.values.at(it.value()->index);
+            double w = 0;
+            if (!isTimeColumn(c))
+                w = nameWidth(it.key()) + metrics.horizontalAdvance(QStringLiteral("(%1)").arg(value));
+            else if (twoLines)
+                w = qMax(nameWidth(it.key()), metrics.horizontalAdvance(zvmac::timeOfDay(value)));
+            else
+                w = nameWidth(it.key()) + metrics.horizontalAdvance(QLatin1Char(' ') + zvmac::timeOfDay(value));
+            widest = qMax(widest, w + 2); // rounding in the chart's layout
+        }
+        if (c == 3)
+            // Up to the chart's edge: two units and what lies right of the plot.
+            unit = qMax(unit, (widest + kLabelAir - rightOfPlot) / (kAxisWidth - 11));
+        else
+            unit = qMax(unit, (widest + kLabelAir) / 2);
+    }
+    return int(std::ceil(unit * kAxisWidth + outside));
+}
+
+void ZVMacProcessAbnAreaChart::fitToRoom()
+{
+    // A hidden view has no size of its own yet; it fits when shown.
+    if (!scene() || !isVisible())
+        return;
+    const int need = neededWidth();
+    const bool scroll = need > width();
+    const Qt::ScrollBarPolicy policy = scroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (horizontalScrollBarPolicy() != policy)
+        setHorizontalScrollBarPolicy(policy);
+    // From the view's own size: the viewport follows a new scroll bar
+    // policy only in a later layout.
+    const QRect inside = contentsRect();
+    const int bar = scroll ? horizontalScrollBar()->sizeHint().height() : 0;
+    const QSize room(qMax(inside.width(), need), inside.height() - bar);
+    if (chart()->size().toSize() != room)
+        chart()->resize(room);
+    const QRectF rect(QPointF(0, 0), QSizeF(room));
+    if (sceneRect() != rect) {
+        scene()->setSceneRect(rect);
+        setSceneRect(rect);
     }
 }
 
@@ -329,20 +467,6 @@ void ZVMacProcessAbnAreaChart::updateTips()
         if (s.nameTip)
             s.nameTip->updateGeometry();
     }
-}
-
-void ZVMacProcessAbnAreaChart::setTipItem(ZVChartToolTips* tip, const QPointF& anchor, const QString& text,
-                                          const QPointF& offset, QAbstractSeries* series)
-{
-    if (!tip)
-        return;
-    tip->setText(text);
-    tip->setAnchor(anchor);
-    tip->setOffset(offset);
-    tip->setSeries(series);
-    tip->setZValue(11);
-    if (!tipList.contains(tip))
-        tipList.append(tip);
 }
 
 void ZVMacProcessAbnAreaChart::holdAnimations()
@@ -379,7 +503,7 @@ void ZVMacProcessAbnAreaChart::clearChart()
         }
         s.bucketMap.clear();
         s.values.clear();
-        axisYList.at(c)->setRange(0, 105);
+        axisYList.at(c)->setRange(0, m_axisTop);
         s.totalTip->setText(QString());
         s.nameTip->setText(QString());
         s.nameTip->setSeries(nullptr);
@@ -388,14 +512,16 @@ void ZVMacProcessAbnAreaChart::clearChart()
         s.nameTip->hide();
     }
     tipList.clear(); // every placed label belonged to a segment
+    fitToRoom();
 }
 
 void ZVMacProcessAbnAreaChart::resizeEvent(QResizeEvent* event)
 {
+    // The base class makes the chart as big as the view; the chart may
+    // need to be wider.
+    QChartView::resizeEvent(event);
     if (scene()) {
-        scene()->setSceneRect(0, 0, event->size().width(), event->size().height());
-        chart()->resize(event->size());
+        fitToRoom();
         updateTips();
     }
-    QChartView::resizeEvent(event);
 }

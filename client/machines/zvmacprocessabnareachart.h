@@ -70,6 +70,10 @@ public:
     static int share(qint64 value, qint64 total);
 
     QtCharts::QValueAxis* xAxis() const { return axisX; }
+    // The width the chart needs so that every label stands whole in its
+    // place (names shortened only past a dozen or so characters); a
+    // narrower view scrolls sideways.
+    int neededWidth() const;
     const SeriesData& column(int c) const { return seriesList.at(c); }
     const QList<ZVChartToolTips*>& tips() const { return tipList; }
     static QColor paletteColour(int index);
@@ -93,9 +97,13 @@ private:
     void redrawSeries(int c);
     // Texts and places of a column's key labels for the room the chart has.
     void placeKeyLabels(int c);
+    void fitTotalsBand();
+    // Whether column c's key labels take two lines in the height there is.
+    bool twoLineLabels(int c) const;
+    // The chart as wide as the view, or as its labels need, whichever is
+    // more, with a scroll bar for the difference.
+    void fitToRoom();
     void updateTips();
-    void setTipItem(ZVChartToolTips* tip, const QPointF& anchor, const QString& text, const QPointF& offset,
-                    QtCharts::QAbstractSeries* series);
 
     Ui::ZVMacProcessAbnAreaChart* ui;
     QtCharts::QValueAxis* axisX = nullptr;
@@ -107,6 +115,7 @@ private:
     QTimer* m_spareTimer = nullptr;
     QTimer* m_animationTimer = nullptr;
     bool m_animationsHeld = false;
+    double m_axisTop = 105; // of the columns' axes: 105 and the totals' band
 };
 
 #endif

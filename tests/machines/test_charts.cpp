@@ -482,7 +482,8 @@ TEST(AreaChart, SharesStackInArrivalOrder)
 
 // Shown, the key labels fit the room the chart has: each in the gap
 // beside its column, the labels of a column clear of each other and of the
-// chart's top, long names shortened while the value stays whole.
+// chart's top, long names shortened while the value stays whole. Where the
+// view is too narrow for them, the chart grows wider and scrolls.
 TEST(AreaChart, KeyLabelsFitBesideTheirColumns)
 {
     ZVMacProcessAbnAreaChart chart;
@@ -503,10 +504,16 @@ TEST(AreaChart, KeyLabelsFitBesideTheirColumns)
 
     const QRectF plot = chart.chart()->plotArea();
     const double unit = plot.width() / chart.xAxis()->max();
+    const double wide = chart.chart()->size().width();
+    EXPECT_GT(wide, chart.viewport()->width());
+    EXPECT_EQ(wide, chart.neededWidth());
+    EXPECT_LT(chart.viewport()->height(), chart.height()); // a scroll bar below
+    EXPECT_EQ(chart.chart()->size().height(), chart.viewport()->height());
+    EXPECT_EQ(chart.sceneRect().width(), wide);
     for (int c : {2, 3}) {
         SCOPED_TRACE(c);
         const double gapLeft = plot.left() + (3 * c + 2) * unit;
-        const double gapRight = c == 2 ? plot.left() + (3 * c + 4) * unit : chart.width();
+        const double gapRight = c == 2 ? plot.left() + (3 * c + 4) * unit : wide;
         QList<QRectF> placed;
         for (const QString& name : names) {
             const ZVChartToolTips* tip = chart.column(c).bucketMap.value(name)->tip;
@@ -525,7 +532,17 @@ TEST(AreaChart, KeyLabelsFitBesideTheirColumns)
                 EXPECT_TRUE(text.endsWith(zvmac::timeOfDay(600 + 60 * names.indexOf(name)))) << text.toStdString();
         }
     }
-    EXPECT_EQ(chart.column(2).bucketMap.value("Z")->tip->text(), "Z(1)"); // short names stay whole
+    // Names up to a dozen characters or so stay whole.
+    EXPECT_EQ(chart.column(2).bucketMap.value("Z")->tip->text(), "Z(1)");
+    EXPECT_EQ(chart.column(2).bucketMap.value("Material change")->tip->text(), "Material change(1)");
+    EXPECT_EQ(chart.column(3).bucketMap.value("Left the post")->tip->text(), "Left the post 00:13:00");
+    EXPECT_NE(chart.column(2).bucketMap.value("A rather long reason name")->tip->text(), "A rather long reason name(1)");
+
+    // Wide enough, it does not scroll.
+    chart.resize(qRound(wide) + 40, 300);
+    QTRY_COMPARE(chart.chart()->size().width(), double(chart.width()));
+    QTRY_COMPARE(chart.viewport()->height(), chart.height()); // no scroll bar below
+    EXPECT_EQ(chart.chart()->size().height(), chart.height());
 }
 
 // Segments are made ahead in idle turns, so a first day whose columns

@@ -116,8 +116,11 @@ void saveScreenshot(QWidget* widget, const QString& name)
     if (dir.isEmpty() || !widget)
         return;
     QDir().mkpath(dir);
-    // Pending layout and expansion first.
-    QTest::qWait(100);
+    // Pending layout and expansion first. Charts animate a new size for
+    // about a second: ZV_SHOT_WAIT=<ms> waits longer, for pictures of
+    // where they come to rest.
+    const int wait = qEnvironmentVariableIntValue("ZV_SHOT_WAIT");
+    QTest::qWait(wait > 0 ? wait : 100);
     widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 

@@ -6,13 +6,18 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QGraphicsLayout>
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QLineSeries>
 
 #include "mainwindow.h"
 #include "shell_testing.h"
 #include "zvlotshowmodule.h"
 #include "zvmacdatapage.h"
 #include "zvmacpage.h"
+#include "zvcharttooltips.h"
 #include "zvmacpanelpage.h"
+#include "zvmacprocessabnareachart.h"
 #include "zvstatisticpage.h"
 
 using namespace shelltest;
@@ -61,6 +66,56 @@ QStringList cutDayPageTexts(QWidget* page)
                              .arg(r.width())
                              .arg(r.height());
         }
+    }
+    return found;
+}
+
+// What the processing/abnormal chart shows badly: a label over another
+// label or over a column, a label outside the chart (the chart may be
+// wider than its view and scroll: that is not cut), or a shortened name.
+QStringList areaChartClashes(ZVMacProcessAbnAreaChart* view)
+{
+    QStringList found;
+    QtCharts::QChart* chart = view->chart();
+    struct Box {
+        QRectF rect;
+        QString what;
+    };
+    QList<Box> labels, columns;
+    for (int c = 0; c < 4; ++c) {
+        const SeriesData& s = view->column(c);
+        auto add = [&](const ZVChartToolTips* tip, const char* kind) {
+            if (tip && tip->isVisible() && !tip->text().isEmpty())
+                labels.append({tip->mapRectToScene(tip->textRect()),
+                               QStringLiteral("%1 %2 \"%3\"").arg(kind).arg(c).arg(tip->text())});
+        };
+        add(s.totalTip, "total");
+        add(s.nameTip, "name");
+        for (const SeriesBucket* b : s.bucketMap) {
+            add(b->tip, "key");
+            const QtCharts::QLineSeries* edge = b->upperSeries;
+            if (edge->count() == 4) {
+                const QRectF r = QRectF(chart->mapToPosition(edge->at(1), b->areaSeries),
+                                        chart->mapToPosition(edge->at(3), b->areaSeries))
+                                     .normalized()
+                                     .intersected(chart->plotArea());
+                columns.append({chart->mapRectToScene(r), QStringLiteral("column %1").arg(c)});
+            }
+        }
+    }
+    const QRectF scene = view->sceneRect();
+    for (int i = 0; i < labels.size(); ++i) {
+        const Box& l = labels.at(i);
+        if (!scene.contains(l.rect))
+            found << l.what + QStringLiteral(" outside the chart");
+        if (l.what.contains(QChar(0x2026)))
+            found << l.what + QStringLiteral(" shortened");
+        for (int j = i + 1; j < labels.size(); ++j)
+            if (l.rect.intersects(labels.at(j).rect))
+                found << l.what + QStringLiteral(" over ") + labels.at(j).what;
+        for (const Box& column : qAsConst(columns))
+            if (l.rect.intersects(column.rect))
+                found << l.what + QStringLiteral(" over ") + column.what;
     }
     return found;
 }
@@ -125,21 +180,37 @@ TEST(MachineViews, DayPageOfThePickedMachineAndTheStatisticsWindow)
     }
     day->findChild<QPushButton*>("btn_style1")->click();
 
-    // Both languages at each usual screen width, when screenshots are asked
-    // for.
-    if (!screenshotDir().isEmpty()) {
-        for (int lang : {2, 0}) {
-            area->switchLanguage(lang);
-            for (const QSize& size : {QSize(1366, 740), QSize(1600, 1000), QSize(1920, 1000)}) {
-                window.resize(size);
-                const QString name = QStringLiteral("daypage-%1-%2").arg(lang == 2 ? "en" : "zh").arg(size.width());
-                saveScreenshot(&window, name);
-                day->findChild<QPushButton*>("btn_style2")->click();
-                saveScreenshot(&window, name + QStringLiteral("-view2"));
-                day->findChild<QPushButton*>("btn_style1")->click();
-            }
+    // Both languages at each usual screen width: the chart of the day's
+    // columns keeps its labels whole and clear of each other and of the
+    // columns (scrolling sideways where the page is narrow); pictures when
+    // they are asked for.
+    auto* columns = day->findChild<ZVMacProcessAbnAreaChart*>("cv_processAbn");
+    ASSERT_TRUE(columns);
+    for (int lang : {2, 0}) {
+        area->switchLanguage(lang);
+        for (const QSize& size : {QSize(1366, 740), QSize(1600, 1000), QSize(1920, 1000)}) {
+            window.resize(size);
+            const QString name = QStringLiteral("daypage-%1-%2").arg(lang == 2 ? "en" : "zh").arg(size.width());
+            // Laid out for this width: the view and its chart keep their
+            // sizes from one look to the next, the chart's layout done.
+            QSize lastView;
+            QSizeF lastChart;
+            ASSERT_TRUE(waitUntil([&] {
+                QtCharts::QChart* chart = columns->chart();
+                const bool same = columns->size() == lastView && chart->size() == lastChart;
+                lastView = columns->size();
+                lastChart = chart->size();
+                return same && chart->layout() && chart->layout()->isActivated();
+            })) << name.toStdString();
+            const QStringList clashes = areaChartClashes(columns);
+            EXPECT_TRUE(clashes.isEmpty()) << name.toStdString() << ":\n"
+                                           << clashes.join(QLatin1Char('\n')).toStdString();
+            saveScreenshot(&window, name);
+            day->findChild<QPushButton*>("btn_style2")->click();
+            saveScreenshot(&window, name + QStringLiteral("-view2"));
+            day->findChild<QPushButton*>("btn_style1")->click();
         }
-        window.resize(1600, 1000);
     }
+    window.resize(1600, 1000);
     area->switchLanguage(0);
 }
