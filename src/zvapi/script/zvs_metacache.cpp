@@ -45,6 +45,14 @@ struct MemberNameCache {
     Entry entries[size];
     unsigned generation = 0;
 
+    // Names are short: a plain loop beats a library call.
+    static bool same_bytes(const char* a, const char* b, size_t n)
+    {
+        for (size_t i = 0; i < n; i++)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
     static int index_of(const QMetaObject* mo, const char* key)
     {
         return (int)((((uintptr_t)key >> 4) ^ ((uintptr_t)mo >> 3)) & (size - 1));
@@ -238,7 +246,7 @@ Member* MetaCache::find_member(State* st, lua_State* L, const QMetaObject* mo, i
     MemberNameCache* c = st->_member_names;
     if (c && c->generation == member_generation) {
         const MemberNameCache::Entry& e = c->entries[MemberNameCache::index_of(mo, s)];
-        if (e.key == s && e.mo == mo && e.len == n && memcmp(e.name, s, n) == 0) {
+        if (e.key == s && e.mo == mo && e.len == n && MemberNameCache::same_bytes(e.name, s, n)) {
             *block = &e.block;
             return e.member;
         }

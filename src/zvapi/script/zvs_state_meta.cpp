@@ -43,12 +43,12 @@ template int State::lua_meta_item_operation<ValueBase::OpLe>(lua_State*);
 int State::lua_meta_item_index(lua_State* L)
 {
     return native_entry(L, [L](State* s) -> int {
-        const int top = lua_gettop(L);
         if (UserData* quick_item = UserData::item_at(s, L, 1)) {
             const int quick = quick_item->meta_index_push(s, L, 2);
             if (quick >= 0)
                 return quick;
         }
+        const int top = lua_gettop(L);
         UserData::ptr item = UserData::get_ud(L, 1);
         if (!item.valid())
             throw String("UserData: Can not index a null `UserData' value.");
