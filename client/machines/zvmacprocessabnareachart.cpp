@@ -277,13 +277,22 @@ void ZVMacProcessAbnAreaChart::redrawSeries(int c)
         b->upperSeries->replace(QList<QPointF>{{left, bottom}, {left, top}, {right, top}, {right, bottom}});
         b->lowerSeries->replace(QList<QPointF>{{left, bottom}, {right, bottom}});
         s.totalTip->setText(isTimeColumn(c) ? zvmac::timeOfDay(s.total) : QString::number(s.total));
-        // In the band the axes keep above the columns' 105: a label hangs
-        // below its anchor, so the text's foot is put on the 105.
-        s.totalTip->setAnchor(QPointF(3 * c + 0.5, 105));
-        s.totalTip->setOffset(QPointF(c == 2 ? 45 : 20, -s.totalTip->textRect().bottom() - 1));
         s.totalTip->setSeries(b->areaSeries);
         s.totalTip->setZValue(11);
     }
+    // A column of many small keys stacks past 105 (each share is at least
+    // 2): the axes then reach higher, so every column stays whole below
+    // the totals.
+    double stackTop = 105;
+    for (const SeriesData& column : qAsConst(seriesList)) {
+        qint64 sum = 0;
+        if (column.total != 0)
+            for (int v : column.values)
+                sum += share(v, column.total);
+        stackTop = qMax(stackTop, double(sum));
+    }
+    m_stackTop = stackTop;
+    fitTotalsBand();
     placeKeyLabels(c);
     updateTips();
     fitToRoom();
@@ -307,7 +316,7 @@ void ZVMacProcessAbnAreaChart::placeKeyLabels(int c)
     const double gap = c == 3 ? (kAxisWidth - 11) * unit + (chart()->size().width() - plot.right()) : 2 * unit;
     const double width = gap - kLabelAir; // the label's own padding and a little air
     // Up to the 105 of the columns; above lies the totals' band.
-    const double height = plot.height() * 105 / m_axisTop;
+    const double height = plot.height() * m_stackTop / m_axisTop;
     const QFontMetricsF metrics(ZVChartToolTips::defaultFont());
     const bool timeColumn = isTimeColumn(c);
     const bool twoLines = twoLineLabels(c);
@@ -369,21 +378,28 @@ bool ZVMacProcessAbnAreaChart::twoLineLabels(int c) const
     const QRectF plot = chart()->plotArea();
     const bool laidOut = plot.width() > 1 && plot.height() > 1;
     return isTimeColumn(c)
-        && (!laidOut || seriesList.at(c).bucketMap.size() * twoLineStep() <= plot.height() * 105 / m_axisTop);
+        && (!laidOut || seriesList.at(c).bucketMap.size() * twoLineStep() <= plot.height() * m_stackTop / m_axisTop);
 }
 
 void ZVMacProcessAbnAreaChart::fitTotalsBand()
 {
-    // The columns' axes reach past 105 by a band one label high, where the
-    // totals stand: above the highest column and below the chart's title.
+    // The columns' axes reach past the highest column by a band one label
+    // high, where the totals stand: above every column and below the
+    // chart's title.
     const double plot = chart()->plotArea().height();
     const double band = QFontMetricsF(ZVChartToolTips::defaultFont()).height() + 7; // padding and air
-    const double top = plot > 3 * band ? 105 * plot / (plot - band) : 105;
-    if (qAbs(top - m_axisTop) < 0.01)
-        return;
-    m_axisTop = top;
-    for (QValueAxis* axis : qAsConst(axisYList))
-        axis->setRange(0, top);
+    const double top = plot > 3 * band ? m_stackTop * plot / (plot - band) : m_stackTop;
+    if (qAbs(top - m_axisTop) >= 0.01) {
+        m_axisTop = top;
+        for (QValueAxis* axis : qAsConst(axisYList))
+            axis->setRange(0, top);
+    }
+    // Hanging from the plot's top edge.
+    for (int c = 0; c < seriesList.size(); ++c) {
+        ZVChartToolTips* total = seriesList.at(c).totalTip;
+        total->setAnchor(QPointF(3 * c + 0.5, m_axisTop));
+        total->setOffset(QPointF(c == 2 ? 45 : 20, -4));
+    }
 }
 
 int ZVMacProcessAbnAreaChart::neededWidth() const
@@ -503,7 +519,6 @@ void ZVMacProcessAbnAreaChart::clearChart()
         }
         s.bucketMap.clear();
         s.values.clear();
-        axisYList.at(c)->setRange(0, m_axisTop);
         s.totalTip->setText(QString());
         s.nameTip->setText(QString());
         s.nameTip->setSeries(nullptr);
@@ -512,6 +527,8 @@ void ZVMacProcessAbnAreaChart::clearChart()
         s.nameTip->hide();
     }
     tipList.clear(); // every placed label belonged to a segment
+    m_stackTop = 105;
+    fitTotalsBand();
     fitToRoom();
 }
 

@@ -115,7 +115,8 @@ private:
     QTimer* m_spareTimer = nullptr;
     QTimer* m_animationTimer = nullptr;
     bool m_animationsHeld = false;
-    double m_axisTop = 105; // of the columns' axes: 105 and the totals' band
+    double m_stackTop = 105; // the highest column, at least 105
+    double m_axisTop = 105;  // of the columns' axes: that and the totals' band
 };
 
 #endif

@@ -545,6 +545,54 @@ TEST(AreaChart, KeyLabelsFitBesideTheirColumns)
     EXPECT_EQ(chart.chart()->size().height(), chart.height());
 }
 
+// The totals stand above every column, even one of many small keys that
+// stacks past 105 (each share is at least 2), and that column stays whole
+// inside the plot; a clear brings the axes back.
+TEST(AreaChart, TotalsStandAboveEveryColumn)
+{
+    ZVMacProcessAbnAreaChart chart;
+    chart.resize(900, 320);
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    QVector<QPair<QString, int>> files{{"big", 950}};
+    for (int i = 0; i < 10; ++i)
+        files.append({QStringLiteral("f%1").arg(i), 5});
+    chart.addSeriesValues(0, files);
+    chart.addSeriesValues(1, {{"big", 600}, {"f0", 60}});
+    chart.addSeriesValues(2, {{"a", 1}, {"b", 2}});
+    QTRY_VERIFY(chart.chart()->plotArea().height() > 100);
+    QCoreApplication::processEvents();
+
+    QtCharts::QChart* c = chart.chart();
+    const QRectF plot = c->plotArea();
+    const SeriesBucket* last = chart.column(0).bucketMap.value("f9");
+    EXPECT_EQ(last->upperSeries->at(1).y(), 115); // 95 and ten times 2
+    const QPointF top = c->mapToPosition(last->upperSeries->at(1), last->areaSeries);
+    EXPECT_GE(top.y(), plot.top());
+    for (int col = 0; col < 3; ++col) {
+        SCOPED_TRACE(col);
+        const ZVChartToolTips* total = chart.column(col).totalTip;
+        ASSERT_TRUE(total->isVisible());
+        const QRectF text = total->mapRectToScene(QRectF(total->textRect()));
+        EXPECT_GE(text.top(), plot.top() - 1);
+        for (int other = 0; other < 3; ++other)
+            for (const SeriesBucket* b : chart.column(other).bucketMap) {
+                const QRectF r = QRectF(c->mapToPosition(b->upperSeries->at(1), b->areaSeries),
+                                        c->mapToPosition(b->upperSeries->at(3), b->areaSeries))
+                                     .normalized();
+                EXPECT_FALSE(text.intersects(c->mapRectToScene(r))) << other;
+            }
+    }
+    const auto* axis = qobject_cast<QtCharts::QValueAxis*>(c->axes(Qt::Vertical).first());
+    ASSERT_TRUE(axis);
+    const double raised = axis->max();
+    EXPECT_GT(raised, 115);
+    chart.clearChart();
+    chart.addSeriesValues(0, {{"one", 1}, {"two", 1}});
+    QCoreApplication::processEvents();
+    EXPECT_LT(axis->max(), raised);
+}
+
 // Segments are made ahead in idle turns, so a first day whose columns
 // have no more keys than a usual day adds no series (each new series costs
 // the GUI thread a chart item and a legend entry); a bigger day still gets
