@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
+#include <QTimer>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -352,13 +353,17 @@ QByteArray pushStream(unsigned char state)
 }
 
 // Runs the calling (GUI) thread's event loop until done() or the timeout.
+// The loop sleeps between events, as a program's does; the timer wakes it
+// to look at the deadline.
 bool processUntil(const std::function<bool()>& done, int timeoutMs = 10000)
 {
     const QDeadlineTimer deadline(timeoutMs);
+    QTimer tick;
+    tick.start(5);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
