@@ -455,26 +455,35 @@ void BM_StatePushesAppliedWithGuiLoop(benchmark::State& state)
         return;
     }
 
+    // Each iteration: `bursts` rounds of pushes written back to back by a
+    // thread of the server's, while this thread runs its event loop until
+    // all of them have been applied. One burst is the time a burst takes to
+    // show; many are the rate the client keeps up with.
+    const int bursts = int(state.range(0));
     long rounds = 0;
-    qint64 longestTurnMs = 0;
     dealer->recordWork()->resetLongestRun();
     for (auto _ : state) {
-        const QByteArray& stream = streams[rounds % 3];
-        ++rounds;
-        if (!server.send(stream) || !processUntil([&] { return applied >= rounds * kMachines; })) {
+        bool sent = true;
+        std::thread writer([&, first = rounds] {
+            for (long r = first; r < first + bursts && sent; ++r)
+                sent = server.send(streams[r % 3]);
+        });
+        rounds += bursts;
+        const bool done = processUntil([&] { return applied >= rounds * kMachines; });
+        writer.join();
+        if (!sent || !done) {
             state.SkipWithError("pushes lost");
             break;
         }
     }
-    longestTurnMs = dealer->recordWork()->longestRunMs();
-    state.SetItemsProcessed(int64_t(state.iterations()) * kMachines);
-    state.SetBytesProcessed(int64_t(state.iterations()) * streams[0].size());
-    state.counters["longest_record_turn_ms"] = double(longestTurnMs);
+    state.SetItemsProcessed(int64_t(state.iterations()) * bursts * kMachines);
+    state.SetBytesProcessed(int64_t(state.iterations()) * bursts * streams[0].size());
+    state.counters["longest_record_turn_ms"] = double(dealer->recordWork()->longestRunMs());
     client.close();
     qunsetenv("ZV_LAN_PORT");
     dealer->contentClear();
 }
-BENCHMARK(BM_StatePushesAppliedWithGuiLoop)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_StatePushesAppliedWithGuiLoop)->Arg(1)->Arg(20)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void countPush(void* counter, const QString&, const QString&, unsigned char, const QString&)
 {
