@@ -157,11 +157,19 @@ void DKTableItemModel::removeTile(const QString& uuid)
 
 void DKTableItemModel::tileChanged(const QString& uuid)
 {
-    MacTileRecord* tile = macRecords.value(uuid, nullptr);
+    tileChanged(macRecords.value(uuid, nullptr));
+}
+
+void DKTableItemModel::tileChanged(MacTileRecord* tile)
+{
     const int columns = columnCount();
     if (!tile || columns <= 0)
         return;
-    const int cell = macList.indexOf(tile);
+    int cell = tile->cellHint;
+    if (cell < 0 || cell >= macList.size() || macList.at(cell) != tile) {
+        cell = macList.indexOf(tile);
+        tile->cellHint = cell;
+    }
     if (cell < 0 || cell / columns >= rowCount())
         return;
     const QModelIndex at = index(cell / columns, cell % columns);

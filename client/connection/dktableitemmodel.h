@@ -18,6 +18,9 @@ struct MacTileRecord {
     QString macName;
     int workState = 0; // 0 offline, 1 online, 2 working, 3 abnormal
     int processCount = 0;
+    // Where the tile stood in the display order when last looked up: a
+    // change finds its cell without a search while the order holds.
+    int cellHint = -1;
 };
 
 class DKTableItemModel : public QAbstractTableModel
@@ -59,6 +62,7 @@ public:
     MacTileRecord* tile(const QString& uuid) const { return macRecords.value(uuid, nullptr); }
     // Announces that the uuid's tile changed.
     void tileChanged(const QString& uuid);
+    void tileChanged(MacTileRecord* tile);
     // Frees every tile.
     void clearTiles();
 

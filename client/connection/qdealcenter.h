@@ -500,7 +500,7 @@ public slots:
 public:
     // Plain members, not slots: a model passed by reference cannot cross
     // threads, so these are only ever called directly on the GUI thread.
-    void updateMacStateForModel(const QString& uuid, DKTreeItemModel& model);
+    void updateMacStateForModel(const mac_record& mac, DKTreeItemModel& model);
     void treeItemModelClear(DKTreeItemModel& model);
     // The level-2 record, or null. Borrowed.
     lv2_group* lv2Record(const QString& lv1Name, const QString& lv2Name) const;

@@ -593,24 +593,25 @@ void QDealCenter::macStateResult(const QString& uuid, const QString& macName, in
     }
     if (changed) {
         emit sUpdateMacState(uuid, workState, macName, mac->ip);
-        for (DKTreeItemModel* model : {&treeModel, &permissionTreeModel, &selMacModel, &macModel})
-            updateMacStateForModel(uuid, *model);
+        // Looked up again: a receiver of the signal may have removed it.
+        if (const mac_record* still = macMap.value(uuid)) {
+            for (DKTreeItemModel* model : {&treeModel, &permissionTreeModel, &selMacModel, &macModel})
+                updateMacStateForModel(*still, *model);
+        }
         emit sUpdateView();
     }
     if (MacTileRecord* tile = macTableModel.tile(uuid)) {
         tile->workState = workState;
         if (tile->macName != macName)
             tile->macName = macName;
-        macTableModel.tileChanged(uuid);
+        macTableModel.tileChanged(tile);
     }
 }
 
-void QDealCenter::updateMacStateForModel(const QString& uuid, DKTreeItemModel& model)
+void QDealCenter::updateMacStateForModel(const mac_record& record, DKTreeItemModel& model)
 {
-    const mac_record* mac = macMap.value(uuid);
-    if (!mac)
-        return;
-    DKTreeItem* entry = entryNode(model, mac->lv1Name, mac->lv2Name, uuid);
+    const mac_record* mac = &record;
+    DKTreeItem* entry = entryNode(model, mac->lv1Name, mac->lv2Name, mac->uuid);
     if (!entry)
         return;
     DKTreeItem* lv2 = entry->parent;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QVector>
 
 #include "dktableitemmodel.h"
@@ -228,6 +229,29 @@ TEST(DKTableItemModelTest, KnownUuidKeepsItsTileAndRemovalFreesIt)
     model.clearTiles();
     EXPECT_EQ(model.macCount(), 0);
     EXPECT_TRUE(model.macRecords.isEmpty());
+}
+
+// A changed tile announces its own cell, also once a removal before it has
+// moved every later tile up by one.
+TEST(DKTableItemModelTest, ChangedTileAnnouncesItsCellAfterTheOrderMoved)
+{
+    DKTableItemModel model;
+    addTiles(model, {1, 1, 1, 1, 1, 1, 1});
+    const int columns = model.columnCount();
+    ASSERT_GT(columns, 1);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const QString last = model.macList.last()->uuid;
+    model.tileChanged(last);
+    model.removeTile(model.macList.first()->uuid);
+    model.tileChanged(last);
+    model.tileChanged(model.tile(last));
+    ASSERT_EQ(changed.size(), 3);
+    QList<int> cells;
+    for (const QList<QVariant>& args : changed) {
+        const QModelIndex at = args.at(0).value<QModelIndex>();
+        cells.append(at.row() * columns + at.column());
+    }
+    EXPECT_EQ(cells, (QList<int>{6, 5, 5}));
 }
 
 TEST(DKTableItemModelTest, InsertAndRemoveOnlyAnnounceWithinTheGrid)
