@@ -217,13 +217,18 @@ void BM_RepaintParts(benchmark::State& state)
 }
 BENCHMARK(BM_RepaintParts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The machine chart (200 machines) in pie and in bar style, in ms.
+// The machine chart (200 machines) in pie and in bar style, in ms: the pie
+// repainted unchanged (its kept pixels), and drawn, over pixels that differ
+// from the last paint's each time.
 void BM_ChartStyles(benchmark::State& state)
 {
     Window w;
     w.page.loadPlanInit(QString(), day().dates, day().rows);
     auto* chart = w.page.findChild<zvplan::ZVHistogramPieWidget*>(QStringLiteral("dockWidgetContents_macPlan"));
     QImage img(chart->size(), QImage::Format_ARGB32_Premultiplied);
+    QImage other[2] = {img, img};
+    other[0].fill(QColor(240, 240, 240));
+    other[1].fill(QColor(250, 250, 250));
     for (auto _ : state) {
         for (bool pie : {true, false}) {
             chart->pieStyle = pie;
@@ -233,10 +238,56 @@ void BM_ChartStyles(benchmark::State& state)
                 chart->render(&img);
             state.counters[pie ? "pie" : "bar"] = t.nsecsElapsed() / 20e6;
         }
+        chart->pieStyle = true;
+        QElapsedTimer t;
+        t.start();
+        for (int k = 0; k < 20; ++k)
+            chart->render(&other[k % 2], QPoint(), QRegion(), QWidget::DrawChildren);
+        state.counters["pie_drawn"] = t.nsecsElapsed() / 20e6;
     }
     state.counters["items"] = chart->items().size();
 }
 BENCHMARK(BM_ChartStyles)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The machine chart's pie after each of 100 pushes, in ms: drawn again
+// where the push changed it (over the pixels under it last time), and drawn
+// whole (over other pixels each time); medians and the slowest.
+void BM_PieAfterPush(benchmark::State& state)
+{
+    Window w;
+    w.page.loadPlanInit(QString(), day().dates, day().rows);
+    auto* chart = w.page.findChild<zvplan::ZVHistogramPieWidget*>(QStringLiteral("dockWidgetContents_macPlan"));
+    QImage img(chart->size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(QColor(240, 240, 240));
+    const QImage under = img;
+    QImage other[2] = {img, img};
+    other[1].fill(QColor(250, 250, 250));
+    chart->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    QVector<double> changed;
+    QVector<double> whole;
+    int i = 0;
+    for (auto _ : state) {
+        const QVariantList row = day().rows.at((i * 37) % day().rows.size()).toList();
+        w.page.updateMacProcess(day().date, row.at(0).toString(), {{row.at(2).toString(), 1}});
+        QElapsedTimer t;
+        t.start();
+        img = under;
+        chart->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+        changed << t.nsecsElapsed() / 1e6;
+        t.start();
+        other[i % 2].fill(i % 2 ? QColor(250, 250, 250) : QColor(240, 240, 240));
+        chart->render(&other[i % 2], QPoint(), QRegion(), QWidget::DrawChildren);
+        whole << t.nsecsElapsed() / 1e6;
+        ++i;
+    }
+    std::sort(changed.begin(), changed.end());
+    std::sort(whole.begin(), whole.end());
+    state.counters["changed_median"] = changed.at(changed.size() / 2);
+    state.counters["changed_max"] = changed.last();
+    state.counters["whole_median"] = whole.at(whole.size() / 2);
+    state.counters["whole_max"] = whole.last();
+}
+BENCHMARK(BM_PieAfterPush)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 // The plan table's viewport alone, against a fill of the same area.
 void BM_TableViewportPaint(benchmark::State& state)

@@ -1,8 +1,12 @@
 #include "zvhistogrampiewidget.h"
 
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "planrows.h"
 
@@ -56,10 +60,78 @@ void drawLeader(QPainter& p, const QPoint (&line)[3], const QRectF& visible)
         p.drawPolyline(cut, 3);
         return;
     }
-    if (first)
-        p.drawLine(a1, b1);
-    if (second)
-        p.drawLine(a2, b2);
+    // Each piece as a polyline of its own: a line takes another way through
+    // the raster engine, whose pixels depend on the device's size, and the
+    // pie is also drawn piecewise into small images.
+    if (first) {
+        const QPointF piece[] = {a1, b1};
+        p.drawPolyline(piece, 2);
+    }
+    if (second) {
+        const QPointF piece[] = {a2, b2};
+        p.drawPolyline(piece, 2);
+    }
+}
+
+// The image a painter draws into and where the painted widget's origin lies
+// on it; null unless the painter draws with the raster engine into a 32-bit
+// image, mapping by whole pixels only, so that the widget's pixels can be
+// read back and written again unchanged.
+const QImage* readableTarget(QPainter& p, QPoint* origin)
+{
+    QPaintEngine* engine = p.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return nullptr;
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    const auto* image = static_cast<const QImage*>(device);
+    if (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied)
+        return nullptr;
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxTranslate || image->devicePixelRatio() != 1.0)
+        return nullptr;
+    const QPoint o(qRound(t.dx()), qRound(t.dy()));
+    if (o.x() != t.dx() || o.y() != t.dy())
+        return nullptr;
+    *origin = o;
+    return image;
+}
+
+// Whether the target's pixels in region (widget coordinates, inside the
+// target) equal those kept in copy.
+bool samePixels(const QImage& target, const QPoint& origin, const QImage& copy, const QRegion& region)
+{
+    for (const QRect& r : region) {
+        const size_t bytes = size_t(r.width()) * 4;
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const uchar* a = target.constScanLine(y + origin.y()) + size_t(r.left() + origin.x()) * 4;
+            const uchar* b = copy.constScanLine(y) + size_t(r.left()) * 4;
+            if (std::memcmp(a, b, bytes) != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+void keepPixels(const QImage& target, const QPoint& origin, QImage* copy, const QRegion& region)
+{
+    for (const QRect& r : region) {
+        const size_t bytes = size_t(r.width()) * 4;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memcpy(copy->scanLine(y) + size_t(r.left()) * 4,
+                        target.constScanLine(y + origin.y()) + size_t(r.left() + origin.x()) * 4, bytes);
+    }
+}
+
+// Copies the pixels of region from one kept image to another.
+void copyPixels(const QImage& from, QImage* to, const QRegion& region)
+{
+    for (const QRect& r : region) {
+        const size_t bytes = size_t(r.width()) * 4;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::memcpy(to->scanLine(y) + size_t(r.left()) * 4, from.constScanLine(y) + size_t(r.left()) * 4, bytes);
+    }
 }
 
 } // namespace
@@ -200,10 +272,381 @@ void ZVHistogramPieWidget::paintBars(QPainter& p)
     }
 }
 
+bool ZVHistogramPieWidget::PieStep::operator==(const PieStep& o) const
+{
+    return kind == o.kind && color == o.color && start == o.start && span == o.span && rect == o.rect
+           && line[0] == o.line[0] && line[1] == o.line[1] && line[2] == o.line[2] && text == o.text;
+}
+
 void ZVHistogramPieWidget::paintPie(QPainter& p)
 {
     if (chartItems.isEmpty())
         return;
+    const PieFrame frame = pieFrame(QFontMetrics(p.font()));
+    QPoint origin;
+    const QImage* target = readableTarget(p, &origin);
+    if (!target) {
+        drawSteps(p, frame, QRect(), AllSteps);
+        return;
+    }
+    // What this paint may change: the widget, inside the target, inside
+    // the region being repainted.
+    QRegion region = QRegion(rect()) & QRegion(target->rect().translated(-origin));
+    const QRegion systemClip = p.paintEngine()->systemClip();
+    if (!systemClip.isEmpty())
+        region &= systemClip.translated(-origin);
+    if (p.hasClipping())
+        region &= p.clipRegion();
+    if (region.isEmpty())
+        return;
+
+    PieCache& c = pieCache;
+    const bool sameSetting = c.size == size() && c.font == p.font() && c.painted.format() == target->format();
+    const bool sameFrame = c.frame.pie == frame.pie && c.frame.steps == frame.steps;
+    if (sameSetting && (region - c.valid).isEmpty() && samePixels(*target, origin, c.under, region)
+        && (sameFrame || patchPie(frame))) {
+        ++(sameFrame ? c.stats.kept : c.stats.patched);
+    } else {
+        if (!sameSetting) {
+            c.size = size();
+            c.font = p.font();
+            c.under = QImage(size(), target->format());
+            c.slices = QImage(size(), target->format());
+            c.painted = QImage(size(), target->format());
+            c.valid = QRegion();
+        } else if (!sameFrame) {
+            c.valid = QRegion(); // the kept pixels show another pie
+        }
+        // Each pixel drawn depends on the one under it alone, so pixels
+        // kept from earlier paints of the same pie stay good beside the
+        // ones taken now.
+        keepPixels(*target, origin, &c.under, region);
+        copyPixels(c.under, &c.slices, region);
+        const bool whole = region == QRegion(rect());
+        {
+            QPainter sp(&c.slices);
+            sp.setRenderHint(QPainter::Antialiasing);
+            if (!whole)
+                sp.setClipRegion(region);
+            drawSteps(sp, frame, QRect(), SliceSteps);
+        }
+        copyPixels(c.slices, &c.painted, region);
+        {
+            QPainter lp(&c.painted);
+            lp.setRenderHint(QPainter::Antialiasing);
+            lp.setFont(c.font);
+            if (!whole)
+                lp.setClipRegion(region);
+            drawSteps(lp, frame, QRect(), LabelSteps);
+        }
+        c.valid |= region;
+        c.frame = frame;
+        ++c.stats.drawn;
+    }
+    p.save();
+    p.setClipRegion(region);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, c.painted);
+    p.restore();
+}
+
+namespace {
+
+// Changed edges are cut into pieces this long at most: every slice meets at
+// the centre, so the pieces there are short, and one box is shared.
+constexpr double kPiece = 16.0;
+constexpr double kCentre = 6.0;
+
+QRect grownBox(double x0, double y0, double x1, double y1, double grow)
+{
+    const int l = int(std::floor(std::min(x0, x1) - grow));
+    const int t = int(std::floor(std::min(y0, y1) - grow));
+    const int r = int(std::ceil(std::max(x0, x1) + grow));
+    const int b = int(std::ceil(std::max(y0, y1) + grow));
+    return QRect(QPoint(l, t), QPoint(r, b));
+}
+
+// Boxes covering the ring sector between angles t0 <= t1 (degrees,
+// counter-clockwise from 3 o'clock) of the circle at c with radius R: one
+// box per piece of radius, so a thin sector needs little area. The pieces
+// at the centre are one shared box.
+void addSector(QVector<QRect>* out, const QPointF& c, double R, double t0, double t1, double grow)
+{
+    if (t1 - t0 >= 360.0) {
+        out->append(grownBox(c.x() - R, c.y() - R, c.x() + R, c.y() + R, grow));
+        return;
+    }
+    const double a0 = t0 * M_PI / 180.0;
+    const double a1 = t1 * M_PI / 180.0;
+    const QRect centre = grownBox(c.x() - kCentre, c.y() - kCentre, c.x() + kCentre, c.y() + kCentre, grow);
+    if (!out->contains(centre))
+        out->append(centre);
+    for (double r0 = kCentre, r1 = 0.0; r0 < R; r0 = r1) {
+        r1 = std::min(r0 + std::clamp(r0 / 2, kCentre, kPiece), R);
+        double x0 = c.x() + r0 * std::cos(a0);
+        double y0 = c.y() - r0 * std::sin(a0);
+        double x1 = x0;
+        double y1 = y0;
+        auto add = [&](double r, double a) {
+            const double x = c.x() + r * std::cos(a);
+            const double y = c.y() - r * std::sin(a);
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        };
+        add(r1, a0);
+        add(r0, a1);
+        add(r1, a1);
+        for (double k = std::ceil(t0 / 90.0); k * 90.0 <= t1; k += 1.0)
+            add(r1, k * 90.0 * M_PI / 180.0);
+        out->append(grownBox(x0, y0, x1, y1, grow));
+    }
+}
+
+// Boxes covering the rim of the circle at c with radius R between angles
+// t0 <= t1 (degrees), a few pixels in and out.
+void addRim(QVector<QRect>* out, const QPointF& c, double R, double t0, double t1, double grow)
+{
+    const double step = std::max(1.0, kPiece / std::max(R, 1.0) * 180.0 / M_PI);
+    const double r0 = std::max(0.0, R - 3.0);
+    const double r1 = R + 3.0;
+    for (double a = t0; a < t1 || a == t0; a += step) {
+        const double b = std::min(a + step, t1);
+        double x0 = c.x() + r0 * std::cos(a * M_PI / 180.0);
+        double y0 = c.y() - r0 * std::sin(a * M_PI / 180.0);
+        double x1 = x0;
+        double y1 = y0;
+        auto add = [&](double r, double deg) {
+            const double x = c.x() + r * std::cos(deg * M_PI / 180.0);
+            const double y = c.y() - r * std::sin(deg * M_PI / 180.0);
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        };
+        add(r1, a);
+        add(r0, b);
+        add(r1, b);
+        for (double k = std::ceil(a / 90.0); k * 90.0 <= b; k += 1.0)
+            add(r1, k * 90.0);
+        out->append(grownBox(x0, y0, x1, y1, grow));
+        if (b >= t1)
+            break;
+    }
+}
+
+void addSegment(QVector<QRect>* out, const QPointF& from, const QPointF& to, double grow, const QRectF& within)
+{
+    // Leaders to labels stacked far outside the widget are long: only their
+    // part inside matters.
+    QPointF a;
+    QPointF b;
+    if (!clipSegment(from, to, within, &a, &b))
+        return;
+    const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+    const int n = std::max(1, int(std::ceil(length / kPiece)));
+    for (int i = 0; i < n; ++i) {
+        const QPointF p0 = a + (b - a) * (double(i) / n);
+        const QPointF p1 = a + (b - a) * (double(i + 1) / n);
+        out->append(grownBox(p0.x(), p0.y(), p1.x(), p1.y(), grow));
+    }
+}
+
+// Which slices of the circle at c with radius R may cover a pixel of a
+// box: the turn the box spans as seen from the centre, found once per box.
+class SliceWindow
+{
+public:
+    SliceWindow(const QRect& box, const QPointF& c, double R)
+    {
+        const QRectF b = QRectF(box).adjusted(-2, -2, 2, 2);
+        if (b.contains(c)) {
+            every = true;
+            return;
+        }
+        const double dx = std::max({b.left() - c.x(), 0.0, c.x() - b.right()});
+        const double dy = std::max({b.top() - c.y(), 0.0, c.y() - b.bottom()});
+        if (dx * dx + dy * dy > R * R) {
+            none = true;
+            return;
+        }
+        // Not holding the centre, the box spans less than half a turn.
+        const QPointF corners[] = {b.topLeft(), b.topRight(), b.bottomLeft(), b.bottomRight()};
+        const double first = std::atan2(c.y() - corners[0].y(), corners[0].x() - c.x()) * 180.0 / M_PI;
+        lo = first;
+        hi = first;
+        for (int i = 1; i < 4; ++i) {
+            const double a = std::atan2(c.y() - corners[i].y(), corners[i].x() - c.x()) * 180.0 / M_PI;
+            const double unwrapped = first + std::remainder(a - first, 360.0);
+            lo = std::min(lo, unwrapped);
+            hi = std::max(hi, unwrapped);
+        }
+    }
+
+    // start and span in sixteenths of a degree, as drawn.
+    bool mayTouch(int start, int span) const
+    {
+        if (every)
+            return true;
+        if (none)
+            return false;
+        double s0 = start / 16.0;
+        double s1 = (start + span) / 16.0;
+        if (s1 < s0)
+            std::swap(s0, s1);
+        if (s1 - s0 >= 360.0)
+            return true;
+        // Turn the box's span so that it begins at or below s0, less than a
+        // turn below: then it reaches s0, or its next turn begins by s1.
+        const double shift = 360.0 * std::floor((s0 - lo) / 360.0);
+        return hi + shift >= s0 || lo + shift + 360.0 <= s1;
+    }
+
+private:
+    bool every = false;
+    bool none = false;
+    double lo = 0.0;
+    double hi = 0.0;
+};
+
+// Whether the leader, 2 pixels wide with square ends, may cover a pixel
+// of box.
+bool leaderMayTouch(const QRect& box, const QPoint (&line)[3])
+{
+    const QRectF b = QRectF(box).adjusted(-3, -3, 3, 3);
+    QPointF a;
+    QPointF c;
+    return clipSegment(line[0], line[1], b, &a, &c) || clipSegment(line[1], line[2], b, &a, &c);
+}
+
+QRect stepBox(const QRect& r, int grow)
+{
+    return r.adjusted(-grow, -grow, grow, grow);
+}
+
+// The boxes cut to bounds; a box that overlaps another so much that both
+// together cover no more than apart becomes one with it.
+QVector<QRect> mergedBoxes(const QVector<QRect>& boxes, const QRect& bounds)
+{
+    auto area = [](const QRect& r) { return qint64(r.width()) * r.height(); };
+    QVector<QRect> work;
+    for (const QRect& box : boxes) {
+        QRect r = box & bounds;
+        if (r.isEmpty())
+            continue;
+        for (int j = 0; j < work.size();) {
+            const QRect u = work.at(j) | r;
+            if (work.at(j).intersects(r) && area(u) <= area(work.at(j)) + area(r)) {
+                r = u;
+                work.removeAt(j);
+                j = 0;
+            } else {
+                ++j;
+            }
+        }
+        work.append(r);
+    }
+    return work;
+}
+
+} // namespace
+
+// Draws again, in the kept pixels, only what differs between the pie they
+// show and frame; false when too much differs (then the pie is drawn).
+bool ZVHistogramPieWidget::patchPie(const PieFrame& frame)
+{
+    PieCache& c = pieCache;
+    const QVector<PieStep>& was = c.frame.steps;
+    const QVector<PieStep>& now = frame.steps;
+    if (c.frame.pie != frame.pie || was.size() != now.size())
+        return false;
+    const QPointF centre = QRectF(frame.pie).center();
+    const double R = frame.pie.width() / 2.0;
+    const QRectF inside = QRectF(rect()).adjusted(-4, -4, 4, 4);
+    QVector<QRect> sliceBoxes;
+    QVector<QRect> labelBoxes;
+    for (int i = 0; i < now.size(); ++i) {
+        const PieStep& a = was.at(i);
+        const PieStep& b = now.at(i);
+        if (a.kind != b.kind)
+            return false;
+        if (a == b)
+            continue;
+        if (sliceBoxes.size() + labelBoxes.size() > 256)
+            return false; // most of the pie moved
+        switch (b.kind) {
+        case PieStep::Slice: {
+            // The rim is drawn as curves fitted to the slice's whole arc,
+            // so a changed slice may change pixels anywhere along it.
+            const int lo = std::min({a.start, a.start + a.span, b.start, b.start + b.span});
+            const int hi = std::max({a.start, a.start + a.span, b.start, b.start + b.span});
+            addRim(&sliceBoxes, centre, R, lo / 16.0, hi / 16.0, 2);
+            if (a.color != b.color) {
+                addSector(&sliceBoxes, centre, R + 1, std::min(a.start, a.start + a.span) / 16.0,
+                          std::max(a.start, a.start + a.span) / 16.0, 2);
+                addSector(&sliceBoxes, centre, R + 1, std::min(b.start, b.start + b.span) / 16.0,
+                          std::max(b.start, b.start + b.span) / 16.0, 2);
+                break;
+            }
+            // Otherwise only the edges moved: what lies between an edge and
+            // where it was.
+            if (a.start != b.start)
+                addSector(&sliceBoxes, centre, R + 1, std::min(a.start, b.start) / 16.0,
+                          std::max(a.start, b.start) / 16.0, 2);
+            if (a.start + a.span != b.start + b.span)
+                addSector(&sliceBoxes, centre, R + 1, std::min(a.start + a.span, b.start + b.span) / 16.0,
+                          std::max(a.start + a.span, b.start + b.span) / 16.0, 2);
+            break;
+        }
+        case PieStep::Label:
+            labelBoxes << stepBox(a.rect, 4) << stepBox(b.rect, 4);
+            break;
+        case PieStep::Leader:
+            for (const PieStep* s : {&a, &b}) {
+                addSegment(&labelBoxes, s->line[0], s->line[1], 3, inside);
+                addSegment(&labelBoxes, s->line[1], s->line[2], 3, inside);
+            }
+            break;
+        case PieStep::Dot:
+            labelBoxes << stepBox(QRect(a.line[0], a.line[0]), 4) << stepBox(QRect(b.line[0], b.line[0]), 4);
+            break;
+        }
+    }
+    // Only what lies in the widget and was kept counts.
+    const QRect bounds = c.valid.boundingRect() & rect();
+    sliceBoxes = mergedBoxes(sliceBoxes, bounds);
+    labelBoxes = mergedBoxes(sliceBoxes + labelBoxes, bounds);
+    qint64 area = 0;
+    for (const QRect& r : qAsConst(labelBoxes))
+        area += qint64(r.width()) * r.height();
+    if (area * 3 > qint64(width()) * height())
+        return false;
+    // The slices first, over the pixels under them, then the labels,
+    // leaders and dots over the slices. Each box is drawn into the rows it
+    // spans, whole widget rows, like the whole pie: a glyph placed exactly
+    // at a device's left edge is drawn a little differently.
+    for (int layer = 0; layer < 2; ++layer) {
+        const QImage& from = layer == 0 ? c.under : c.slices;
+        QImage& to = layer == 0 ? c.slices : c.painted;
+        for (const QRect& r : qAsConst(layer == 0 ? sliceBoxes : labelBoxes)) {
+            copyPixels(from, &to, QRegion(r));
+            QImage rows(to.scanLine(r.top()), width(), r.height(), to.bytesPerLine(), to.format());
+            QPainter rp(&rows);
+            rp.setRenderHint(QPainter::Antialiasing);
+            rp.setFont(c.font);
+            rp.translate(0, -r.top());
+            rp.setClipRect(r);
+            drawSteps(rp, frame, r, layer == 0 ? SliceSteps : LabelSteps);
+        }
+    }
+    c.frame = frame;
+    return true;
+}
+
+ZVHistogramPieWidget::PieFrame ZVHistogramPieWidget::pieFrame(const QFontMetrics& fm)
+{
+    PieFrame frame;
     const int w = width();
     const int h = height();
     const int side = std::min(w, h);
@@ -211,13 +654,17 @@ void ZVHistogramPieWidget::paintPie(QPainter& p)
     const int R = r - 20;
     const int cx = w / 2;
     const int cy = h / 2;
+    frame.pie = QRect(cx - R, cy - R, 2 * R, 2 * R);
     const QVector<PieSlice> slices = pieSlices(chartItems);
+    frame.steps.reserve(slices.size() * 4);
     for (int i = 0; i < slices.size(); ++i) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(chartItems.at(i).color);
-        p.drawPie(QRect(cx - R, cy - R, 2 * R, 2 * R), int(slices.at(i).start * 16), int(slices.at(i).span * 16));
+        PieStep s;
+        s.kind = PieStep::Slice;
+        s.color = chartItems.at(i).color;
+        s.start = int(slices.at(i).start * 16);
+        s.span = int(slices.at(i).span * 16);
+        frame.steps.append(s);
     }
-    const QFontMetrics fm(p.font());
     const int fh = fm.height();
     // Offsets per quadrant: 0 and 2 grow downwards, 1 and 3 upwards.
     QList<int> members[4];
@@ -225,7 +672,6 @@ void ZVHistogramPieWidget::paintPie(QPainter& p)
         if (slices.at(i).quadrant >= 0)
             members[slices.at(i).quadrant].append(i);
     const double margin = side * 0.1;
-    const QRectF visible = QRectF(rect()).adjusted(-8, -8, 8, 8);
     for (int q = 0; q < 4; ++q) {
         const int k = members[q].size();
         for (int j = 0; j < k; ++j) {
@@ -258,18 +704,79 @@ void ZVHistogramPieWidget::paintPie(QPainter& p)
                 bx = q == 2 ? std::min(ex, x0 - (y0 - ey)) : std::min(ex, x0 + (y0 - ey));
                 by = q == 2 ? std::max(y0, ey) : std::min(ey, y0);
             }
-            const QRect textRect(textX, top, tw, fh);
-            if (textRect.intersects(rect())) {
-                p.setPen(QPen(item.color, 1));
-                p.drawText(textRect, Qt::AlignCenter, text);
+            PieStep label;
+            label.kind = PieStep::Label;
+            label.color = item.color;
+            label.rect = QRect(textX, top, tw, fh);
+            label.text = text;
+            frame.steps.append(label);
+            PieStep leader;
+            leader.kind = PieStep::Leader;
+            leader.color = item.color;
+            leader.line[0] = QPoint(int(x0), int(y0));
+            leader.line[1] = QPoint(int(bx), int(by));
+            leader.line[2] = QPoint(int(ex), int(ey));
+            frame.steps.append(leader);
+            PieStep dot;
+            dot.kind = PieStep::Dot;
+            dot.color = item.color;
+            dot.line[0] = leader.line[2];
+            frame.steps.append(dot);
+        }
+    }
+    return frame;
+}
+
+// Draws the steps of layer, or with only set those that may reach a pixel
+// of it.
+void ZVHistogramPieWidget::drawSteps(QPainter& p, const PieFrame& frame, const QRect& only, StepLayer layer) const
+{
+    const QRectF visible = QRectF(rect()).adjusted(-8, -8, 8, 8);
+    const QPointF centre = QRectF(frame.pie).center();
+    const double R = frame.pie.width() / 2.0;
+    const bool all = only.isNull();
+    const SliceWindow window(only, centre, R + 1);
+    for (const PieStep& s : frame.steps) {
+        if ((s.kind == PieStep::Slice ? layer == LabelSteps : layer == SliceSteps))
+            continue;
+        switch (s.kind) {
+        case PieStep::Slice:
+            if (all || window.mayTouch(s.start, s.span)) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(s.color);
+                p.drawPie(frame.pie, s.start, s.span);
             }
-            p.setPen(QPen(item.color, 2));
-            const QPoint line[] = {QPoint(int(x0), int(y0)), QPoint(int(bx), int(by)), QPoint(int(ex), int(ey))};
-            drawLeader(p, line, visible);
-            if (visible.contains(line[2])) {
-                p.setPen(QPen(QBrush(item.color), 5, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-                p.drawPoint(line[2]);
+            break;
+        case PieStep::Label:
+            if (s.rect.intersects(rect()) && (all || stepBox(s.rect, 4).intersects(only))) {
+                p.setPen(QPen(s.color, 1));
+                p.drawText(s.rect, Qt::AlignCenter, s.text);
             }
+            break;
+        case PieStep::Leader:
+            if (all || leaderMayTouch(only, s.line)) {
+                p.setPen(QPen(s.color, 2));
+                drawLeader(p, s.line, visible);
+            }
+            break;
+        case PieStep::Dot:
+            if (visible.contains(s.line[0]) && (all || stepBox(QRect(s.line[0], s.line[0]), 4).intersects(only))) {
+                // The square a 5 pixel pen with square ends puts on the
+                // point, filled as a path: a point drawn with a wide pen is
+                // a line to the raster engine, whose pixels change where
+                // the device or the clip cuts it.
+                const QPointF at(s.line[0]);
+                QPainterPath square;
+                square.moveTo(at + QPointF(-2.5, -2.5));
+                square.lineTo(at + QPointF(2.5, -2.5));
+                square.lineTo(at + QPointF(2.5, 2.5));
+                square.lineTo(at + QPointF(-2.5, 2.5));
+                square.closeSubpath();
+                p.setPen(Qt::NoPen);
+                p.setBrush(s.color);
+                p.drawPath(square);
+            }
+            break;
         }
     }
 }

@@ -7,8 +7,10 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QMap>
 #include <QPair>
+#include <QRegion>
 #include <QVector>
 #include <QWidget>
 
@@ -44,12 +46,45 @@ public:
     static const QList<QColor>& palette48();
     static QVector<PieSlice> pieSlices(const QVector<HistogramItem>& items);
 
+    // How pie paints onto a readable target were done (see PieCache):
+    // copied unchanged, drawn again only where the pie changed, or drawn.
+    struct PieCacheStats {
+        int kept = 0;
+        int patched = 0;
+        int drawn = 0;
+    };
+    PieCacheStats pieCacheStats() const { return pieCache.stats; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void paintBars(QPainter& p);
+    // One drawing step of the pie, in drawing order: a slice (start and
+    // span in sixteenths of a degree), a label, a leader, a leader's dot.
+    struct PieStep {
+        enum Kind : quint8 { Slice, Label, Leader, Dot };
+        Kind kind = Slice;
+        QColor color;
+        int start = 0;
+        int span = 0;
+        QRect rect;
+        QString text;
+        QPoint line[3];
+        bool operator==(const PieStep& o) const;
+        bool operator!=(const PieStep& o) const { return !(*this == o); }
+    };
+    struct PieFrame {
+        QRect pie; // the square the slices fill
+        QVector<PieStep> steps;
+    };
+
     void paintPie(QPainter& p);
+    PieFrame pieFrame(const QFontMetrics& fm);
+    // The slices are drawn before all else; the rest over them.
+    enum StepLayer { AllSteps, SliceSteps, LabelSteps };
+    void drawSteps(QPainter& p, const PieFrame& frame, const QRect& only, StepLayer layer) const;
+    bool patchPie(const PieFrame& frame);
     int textWidth(const QFontMetrics& fm, const QString& text);
 
     QVector<HistogramItem> chartItems;
@@ -60,6 +95,27 @@ private:
     QHash<QString, int> widthCache;
     QHash<QString, int> widthCacheNext;
     QFont widthCacheFont;
+
+    // The pie as last painted, with the pixels that were under it, kept in
+    // images of the widget's size: drawing there is cheaper than on a whole
+    // window (the cost of an antialiased slice grows with the device's size,
+    // not with the pixels it covers). A repaint over the same pixels under
+    // it starts from these: an unchanged pie is copied back, and one that
+    // changed (a push moves a few slice edges, one label and some leaders)
+    // is drawn again only around what changed, in the widget rows there.
+    // Drawing a step depends on the pixels under it and on the steps before
+    // it alone, so the result is exactly what drawing the whole pie gives.
+    // A target that cannot be read back is drawn on directly.
+    struct PieCache {
+        PieFrame frame;  // what the kept pixels show
+        QSize size;
+        QFont font;
+        QRegion valid;   // widget coordinates painted into the images below
+        QImage under;    // the target's pixels before the pie was drawn
+        QImage slices;   // the same pixels with the slices drawn
+        QImage painted;  // and with the rest drawn
+        PieCacheStats stats;
+    } pieCache;
 };
 
 } // namespace zvplan

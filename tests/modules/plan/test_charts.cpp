@@ -1,7 +1,11 @@
 // The gauge and the rate charts, checked through their plain geometry.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QTest>
 
 #include "zvhistogrampiewidget.h"
 #include "zvplanrategauge.h"
@@ -107,4 +111,191 @@ TEST(PlanHistogram, ItemsColoursAndSlices)
         for (int x = 0; x < empty.width(); ++x)
             other += empty.pixel(x, y) != empty.pixel(0, 0);
     EXPECT_EQ(other, 0);
+}
+
+namespace {
+
+// A busy chart: 200 machines of long names, the first n pieces further on.
+QMap<QString, QPair<int, int>> machineRates(int extra)
+{
+    QMap<QString, QPair<int, int>> data;
+    for (int i = 0; i < 200; ++i) {
+        const int planned = 400 + (i * 37) % 300;
+        data.insert(QStringLiteral("缝纫机-%1").arg(i, 3, 10, QLatin1Char('0')),
+                    {(i * 53) % planned + (i == 0 ? extra : 0), planned});
+    }
+    return data;
+}
+
+// Opaque pixels of no pattern, as a window's backing store may hold.
+QImage noise(const QSize& size, quint32 seed)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = random.generate() | 0xff000000u;
+    }
+    return image;
+}
+
+// The pie as a chart that never painted before draws it over under.
+QImage drawnPie(const QMap<QString, QPair<int, int>>& data, const QImage& under, const QRegion& region)
+{
+    ZVHistogramPieWidget chart;
+    chart.resize(under.size());
+    chart.setItems(data);
+    QImage out = under;
+    chart.render(&out, region.boundingRect().topLeft(), region, QWidget::DrawChildren);
+    EXPECT_EQ(chart.pieCacheStats().kept + chart.pieCacheStats().patched, 0);
+    return out;
+}
+
+} // namespace
+
+// A repaint of an unchanged pie over unchanged pixels copies the kept
+// pixels; whatever it does, the picture is the one drawing gives.
+TEST(PlanHistogram, KeptPieIsExactlyTheDrawnPie)
+{
+    const QSize size(520, 340);
+    const auto before = machineRates(0);
+    const auto pushed = machineRates(1);
+    const QImage under1 = noise(size, 1);
+    const QImage under2 = noise(size, 2);
+    const QRegion all;
+    const QRegion left(QRect(0, 0, 260, 340));
+    const QRegion right(QRect(260, 0, 260, 340));
+    const struct {
+        const char* step;
+        const QMap<QString, QPair<int, int>>* data;
+        const QImage* under;
+        QRegion region;
+        int hits; // kept paints so far
+    } steps[] = {
+        {"first paint", &before, &under1, all, 0},
+        {"unchanged", &before, &under1, all, 1},
+        {"a part of it", &before, &under1, left, 2},
+        {"other pixels under it", &before, &under2, all, 2},
+        {"unchanged over those", &before, &under2, all, 3},
+        {"a push, left half", &pushed, &under2, left, 3},
+        {"the right half was never painted", &pushed, &under2, all, 3},
+        {"the right half alone", &pushed, &under2, right, 4},
+        {"back to the first entries", &before, &under2, all, 4},
+    };
+    ZVHistogramPieWidget chart;
+    chart.resize(size);
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        // Set anew each time: equal entries are the same pie.
+        chart.clearItems();
+        chart.setItems(*s.data);
+        QImage out = *s.under;
+        chart.render(&out, s.region.boundingRect().topLeft(), s.region, QWidget::DrawChildren);
+        EXPECT_EQ(chart.pieCacheStats().kept, s.hits);
+        EXPECT_TRUE(out == drawnPie(*s.data, *s.under, s.region));
+    }
+}
+
+// The same through a window's own backing store, as the event loop paints.
+TEST(PlanHistogram, KeptPieOnScreenIsTheDrawnPie)
+{
+    ZVHistogramPieWidget chart;
+    chart.resize(480, 320);
+    chart.setItems(machineRates(0));
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    chart.repaint();
+    const int hits = chart.pieCacheStats().kept;
+    const QImage drawn = chart.screen()->grabWindow(chart.winId()).toImage();
+    chart.repaint();
+    EXPECT_EQ(chart.pieCacheStats().kept, hits + 1);
+    EXPECT_TRUE(chart.screen()->grabWindow(chart.winId()).toImage() == drawn);
+    // Bars in between: the window's background is filled again under the
+    // pie, so the kept pixels serve once more.
+    chart.pieStyle = false;
+    chart.repaint();
+    EXPECT_FALSE(chart.screen()->grabWindow(chart.winId()).toImage() == drawn);
+    chart.pieStyle = true;
+    chart.repaint();
+    EXPECT_EQ(chart.pieCacheStats().kept, hits + 2);
+    EXPECT_TRUE(chart.screen()->grabWindow(chart.winId()).toImage() == drawn);
+}
+
+// 200 machines of long names with plans of thousands of pieces, as on a
+// busy day: a push of a few pieces moves a few slice edges.
+QMap<QString, QPair<int, int>> busyDay()
+{
+    QMap<QString, QPair<int, int>> data;
+    for (int i = 0; i < 200; ++i) {
+        const int planned = 4000 + (i * 37) % 3000;
+        data.insert(QStringLiteral("缝纫机-%1").arg(i, 3, 10, QLatin1Char('0')), {(i * 371) % planned, planned});
+    }
+    return data;
+}
+
+// Pushes as production brings them: each adds pieces to one machine, which
+// moves a few slice edges, that machine's label and some leaders; now and
+// then one machine gets far ahead, which moves most of the pie. Whatever
+// the chart draws again or copies, each picture is the one a chart that
+// never painted before draws, also when only a part is repainted or the
+// pixels under it differ.
+TEST(PlanHistogram, PushedPieIsExactlyTheDrawnPie)
+{
+    const QSize size(520, 340);
+    const QImage under1 = noise(size, 3);
+    const QImage under2 = noise(size, 4);
+    const QRegion all;
+    const QRegion top(QRect(0, 0, size.width(), 150));
+    QMap<QString, QPair<int, int>> data = busyDay();
+    ZVHistogramPieWidget chart;
+    chart.resize(size);
+    QRandomGenerator random(7);
+    for (int push = 0; push < 60; ++push) {
+        SCOPED_TRACE(push);
+        auto it = data.begin() + int(random.bounded(data.size()));
+        it->first += push % 13 == 12 ? 40000 : 1 + int(random.bounded(3));
+        const QImage& under = push % 10 == 9 ? under2 : under1;
+        const QRegion& region = push % 7 == 6 ? top : all;
+        chart.clearItems();
+        chart.setItems(data);
+        QImage out = under;
+        chart.render(&out, region.boundingRect().topLeft(), region, QWidget::DrawChildren);
+        ASSERT_TRUE(out == drawnPie(data, under, region));
+    }
+    // Most pushes were drawn again where they changed alone; the far
+    // pushes, the other pixels under it and the first paint were drawn.
+    const auto stats = chart.pieCacheStats();
+    EXPECT_GE(stats.patched, 30);
+    EXPECT_GE(stats.drawn, 4);
+}
+
+// The same through a window's own backing store, repainted by the event
+// loop after each push as the plan window's are.
+TEST(PlanHistogram, PushedPieOnScreenIsTheDrawnPie)
+{
+    ZVHistogramPieWidget chart;
+    chart.resize(480, 320);
+    QMap<QString, QPair<int, int>> data = busyDay();
+    chart.setItems(data);
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    ZVHistogramPieWidget fresh;
+    fresh.resize(chart.size());
+    fresh.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    for (int push = 0; push < 12; ++push) {
+        SCOPED_TRACE(push);
+        data[data.keys().at((push * 61) % data.size())].first += 1;
+        chart.clearItems();
+        chart.setItems(data);
+        fresh.clearItems();
+        fresh.setItems(data);
+        QCoreApplication::processEvents();
+        chart.repaint(); // whatever the event loop left, it is painted now
+        fresh.repaint();
+        EXPECT_TRUE(chart.screen()->grabWindow(chart.winId()).toImage()
+                    == fresh.screen()->grabWindow(fresh.winId()).toImage());
+    }
+    EXPECT_GE(chart.pieCacheStats().patched, 8);
 }
