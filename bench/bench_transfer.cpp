@@ -366,9 +366,24 @@ void runTransfer(benchmark::State& state, bool send, int bytes)
         const bool peakReset = resetPeak();
         const long hwmBefore = statusKiB("VmHWM");
         const std::map<int, ThreadUse> useBefore = threadUse();
+        // The GUI thread's longest handler: how late a 5 ms timer of its
+        // comes at worst while the transfer runs, and the longest turn of
+        // the record work that pushes and task updates bring it.
+        dealer->recordWork()->resetLongestRun();
+        double guiLateMs = 0;
+        QTimer guiTick;
+        Clock::time_point lastTick = Clock::now();
+        QObject::connect(&guiTick, &QTimer::timeout, [&] {
+            const auto now = Clock::now();
+            guiLateMs = std::max(guiLateMs, seconds(now - lastTick) * 1000.0 - 5.0);
+            lastTick = now;
+        });
+        guiTick.setTimerType(Qt::PreciseTimer);
+        guiTick.start(5);
         const auto asked = Clock::now();
         dealer->startTsfList();
         const bool ended = waitUntil([&] { return tl.locked([&] { return tl.ended; }); }, kTransferWaitMs);
+        guiTick.stop();
         const long hwmAfter = statusKiB("VmHWM");
         const std::map<std::string, ThreadUse> used = usedBetween(useBefore, threadUse());
         peer->setStateInterval(0);
@@ -385,14 +400,17 @@ void runTransfer(benchmark::State& state, bool send, int bytes)
         waitUntil([&] { return tl.locked([&] { return tl.delivered.size() >= tl.pushed.size(); }); }, 2000);
 
         long pushedDuring = 0, deliveredDuring = 0, deliveredAfter = 0, onTime = 0;
-        double longestSilence = 0, longestPushGap = 0;
+        double longestSilence = 0, longestPushGap = 0, longestPushGapAt = 0;
         std::vector<double> latencies; // of the pushes made during the transfer
+        double worstPushAt = 0;        // when the slowest of them was made
         tl.locked([&] {
             Clock::time_point lastPush = tl.start;
             for (const auto& p : tl.pushed) {
                 if (p.at < tl.start || p.at > tl.end)
                     continue;
                 ++pushedDuring;
+                if (seconds(p.at - lastPush) > longestPushGap)
+                    longestPushGapAt = seconds(lastPush - tl.start);
                 longestPushGap = std::max(longestPushGap, seconds(p.at - lastPush));
                 lastPush = p.at;
             }
@@ -428,6 +446,8 @@ void runTransfer(benchmark::State& state, bool send, int bytes)
                     continue;
                 }
                 const double ms = seconds(tl.delivered[i].at - p.at) * 1000.0;
+                if (latencies.empty() || ms > *std::max_element(latencies.begin(), latencies.end()))
+                    worstPushAt = seconds(p.at - tl.start);
                 latencies.push_back(ms);
                 onTime += ms <= 100.0 && tl.delivered[i].at <= tl.end;
             }
@@ -446,14 +466,18 @@ void runTransfer(benchmark::State& state, bool send, int bytes)
         state.counters["pushes_delivered"] = double(deliveredDuring);
         state.counters["delivered_after_end"] = double(deliveredAfter);
         state.counters["longest_silence_ms"] = longestSilence * 1000.0;
+        state.counters["gui_timer_late_max_ms"] = guiLateMs;
+        state.counters["gui_record_turn_max_ms"] = double(dealer->recordWork()->longestRunMs());
         // The same on the peer's side: a long gap here is the peer not
         // pushing (its thread busy), not the client holding pushes back.
         state.counters["longest_push_gap_ms"] = longestPushGap * 1000.0;
+        state.counters["longest_push_gap_from_s"] = longestPushGapAt;
         // Delivered during the transfer and within 100 ms of being pushed.
         state.counters["pushes_on_time"] = double(onTime);
         if (!latencies.empty()) {
             state.counters["push_latency_p50_ms"] = latencies[latencies.size() / 2];
             state.counters["push_latency_max_ms"] = latencies.back();
+            state.counters["push_latency_max_at_s"] = worstPushAt;
         }
         // From the start request to the end, with the dispatcher's 2 s wait
         // (an idle wait, nearly no CPU). Threads that ended meanwhile (the
