@@ -125,7 +125,11 @@ void onAddTask(LanPeerSession& s, bool taskType, const QString& uuid, const QStr
 // large file) does not hold the peer's thread, its pushes among it, while
 // that thread copies the first chunks in. Populating only maps pages:
 // should the room go first (a failed or paused upload), the helper maps
-// nothing of use, or fails, and changes no byte either way.
+// nothing of use, or fails, and changes no byte either way. It goes a few
+// MiB at a time: populating holds the process's memory map for reading,
+// and a thread that maps or unmaps memory meanwhile (any large allocation,
+// in the peer or in a client in the same process) waits for the whole
+// call; in pieces it waits for one piece.
 void prepareStore(char* data, int size)
 {
 #if defined(MADV_HUGEPAGE) && defined(__linux__)
@@ -139,7 +143,14 @@ void prepareStore(char* data, int size)
 #ifndef MADV_POPULATE_WRITE
     constexpr int MADV_POPULATE_WRITE = 23; // Linux 5.14; older kernels refuse it, harmlessly
 #endif
-    std::thread([from, length = end - begin] { madvise(from, length, MADV_POPULATE_WRITE); }).detach();
+    std::thread([from, length = end - begin] {
+        constexpr uintptr_t kPiece = uintptr_t(4) << 20;
+        auto* at = static_cast<char*>(from);
+        for (uintptr_t done = 0; done < length; done += kPiece) {
+            if (madvise(at + done, std::min(kPiece, length - done), MADV_POPULATE_WRITE) != 0)
+                break;
+        }
+    }).detach();
 #else
     Q_UNUSED(data);
     Q_UNUSED(size);
