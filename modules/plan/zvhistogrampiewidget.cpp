@@ -3,6 +3,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStaticText>
 
 #include <algorithm>
 #include <cmath>
@@ -223,14 +224,44 @@ void ZVHistogramPieWidget::paintEvent(QPaintEvent*)
     painter.setFont(f);
     if (!(painter.font() == widthCacheFont)) {
         widthCache.clear();
+        labelTexts.clear();
         widthCacheFont = painter.font();
     }
     widthCacheNext.clear();
+    labelTextsNext.clear();
     if (pieStyle)
         paintPie(painter);
     else
         paintBars(painter);
     widthCache.swap(widthCacheNext);
+    labelTexts.swap(labelTextsNext);
+}
+
+// The text centred in rect and cut to it when it is wider or taller, as
+// drawText(rect, Qt::AlignCenter, text) draws it, from a layout kept per
+// text: laying a label out again was most of drawing it.
+void ZVHistogramPieWidget::drawLabel(QPainter& p, const QRect& rect, const QString& text) const
+{
+    auto it = labelTexts.constFind(text);
+    QStaticText laid;
+    if (it != labelTexts.constEnd()) {
+        laid = it.value();
+    } else {
+        laid.setText(text);
+        laid.setTextFormat(Qt::PlainText);
+        laid.prepare(QTransform(), p.font());
+    }
+    labelTextsNext.insert(text, laid);
+    const QSizeF size = laid.size();
+    const QPointF at(rect.x() + (rect.width() - size.width()) / 2, rect.y() + (rect.height() - size.height()) / 2);
+    if (size.width() <= rect.width() && size.height() <= rect.height()) {
+        p.drawStaticText(at, laid);
+        return;
+    }
+    p.save();
+    p.setClipRect(rect, Qt::IntersectClip);
+    p.drawStaticText(at, laid);
+    p.restore();
 }
 
 int ZVHistogramPieWidget::textWidth(const QFontMetrics& fm, const QString& text)
@@ -750,7 +781,7 @@ void ZVHistogramPieWidget::drawSteps(QPainter& p, const PieFrame& frame, const Q
         case PieStep::Label:
             if (s.rect.intersects(rect()) && (all || stepBox(s.rect, 4).intersects(only))) {
                 p.setPen(QPen(s.color, 1));
-                p.drawText(s.rect, Qt::AlignCenter, s.text);
+                drawLabel(p, s.rect, s.text);
             }
             break;
         case PieStep::Leader:

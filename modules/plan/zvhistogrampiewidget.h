@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QPair>
 #include <QRegion>
+#include <QStaticText>
 #include <QVector>
 #include <QWidget>
 
@@ -95,6 +96,10 @@ private:
     QHash<QString, int> widthCache;
     QHash<QString, int> widthCacheNext;
     QFont widthCacheFont;
+    // The pie's label layouts by text, kept and dropped the same way.
+    void drawLabel(QPainter& p, const QRect& rect, const QString& text) const;
+    mutable QHash<QString, QStaticText> labelTexts;
+    mutable QHash<QString, QStaticText> labelTextsNext;
 
     // The pie as last painted, with the pixels that were under it, kept in
     // images of the widget's size: drawing there is cheaper than on a whole
