@@ -35,15 +35,31 @@ constexpr size_t kReadBufferSize = 64 * 1024;
 // sender back through TCP instead of letting the client's memory grow.
 constexpr qint64 kResumeReadingAt = ZVUVClient::kMaxAwaitingDispatcher / 2;
 
+// Frames queued for the loop thread are gathered into blocks of this size:
+// one write per block rather than per frame (a file goes out as thousands
+// of small frames), each frame's own buffer is freed at once by the thread
+// that made it, and written blocks are used again. On some virtual machines
+// the first touch of a fresh page costs tens of microseconds, more than a
+// frame's whole journey, and frames freed on another thread let the
+// allocator hand such pages out over and over.
+constexpr int kOutBlockSize = 64 * 1024;
+// Written blocks kept for the next frames: a send keeps up to 4 MiB of
+// frames queued (see QDealCenter), refilled when half has gone.
+constexpr size_t kSpareBlocks = 64;
+
 // One allocation per packet: the write request and its only descriptor.
 struct WriteBlock {
     uv_write_t req;
     uv_buf_t buf;
+    bool reusable;
 };
 
+// A frame on its own (capacity 0), or a block of kOutBlockSize bytes
+// gathering frames (capacity is its size).
 struct Packet {
     char* data;
     int length;
+    int capacity;
 };
 
 // The client whose login request the current thread is building: its frames
@@ -85,6 +101,8 @@ public:
     void resumeReading();
 
     static void onWake(uv_async_t* handle);
+    // Writes what the queue holds; true when the close has been asked for.
+    bool writeQueued();
     static void onConnect(uv_connect_t* req, int status);
     static void onAlloc(uv_handle_t* handle, size_t suggested, uv_buf_t* buf);
     static void onRead(uv_stream_t* stream, ssize_t nread, const uv_buf_t* buf);
@@ -116,6 +134,7 @@ public:
     // first answer: a login answer counts only while it is set.
     bool loginPending = false;
     std::vector<char> readBuffer;
+    int writesPending = 0; // written packets whose callback has not come
 
     std::atomic<ZVProtocolResolver*> resolver{nullptr};
     std::atomic<bool> connected{false};
@@ -162,7 +181,54 @@ public:
     bool wakeOpen = false;       // the wake handle is open: the loop thread can be woken
     bool closeRequested = false; // close() was asked for: the end is no failure
     std::vector<Packet> outbox;
+    std::vector<char*> spareBlocks; // written blocks for the next frames
+
+    // Under the lock: the frame joins the queue's last block when it fits
+    // (its buffer is freed), else it starts a new block.
+    void queueFrame(char* data, int length);
+    // A written packet's buffer: a block is kept for reuse, a frame freed.
+    void recycle(char* data, bool reusable);
 };
+
+void ZVUVClientPrivate::queueFrame(char* data, int length)
+{
+    if (length <= kOutBlockSize) {
+        Packet* tail = outbox.empty() ? nullptr : &outbox.back();
+        if (!tail || tail->capacity - tail->length < length) {
+            char* block = nullptr;
+            if (!spareBlocks.empty()) {
+                block = spareBlocks.back();
+                spareBlocks.pop_back();
+            } else {
+                block = static_cast<char*>(std::malloc(kOutBlockSize));
+            }
+            tail = nullptr;
+            if (block) {
+                outbox.push_back(Packet{block, 0, kOutBlockSize});
+                tail = &outbox.back();
+            }
+        }
+        if (tail) {
+            std::memcpy(tail->data + tail->length, data, size_t(length));
+            tail->length += length;
+            std::free(data);
+            return;
+        }
+    }
+    outbox.push_back(Packet{data, length, 0});
+}
+
+void ZVUVClientPrivate::recycle(char* data, bool reusable)
+{
+    if (reusable) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (spareBlocks.size() < kSpareBlocks) {
+            spareBlocks.push_back(data);
+            return;
+        }
+    }
+    std::free(data);
+}
 
 ZVUVClientPrivate::ReadHold::~ReadHold()
 {
@@ -332,7 +398,10 @@ void ZVUVClientPrivate::writePacket(const Packet& p)
     }
     block->buf = uv_buf_init(p.data, unsigned(p.length));
     block->req.data = p.data;
+    block->reusable = p.capacity == kOutBlockSize;
+    ++writesPending;
     if (uv_write(&block->req, reinterpret_cast<uv_stream_t*>(&tcp), &block->buf, 1, &ZVUVClientPrivate::onWrite) != 0) {
+        --writesPending;
         // No write callback will come for this one.
         std::free(p.data);
         std::free(block);
@@ -374,32 +443,48 @@ void ZVUVClientPrivate::onWake(uv_async_t* handle)
 {
     auto* d = static_cast<ZVUVClientPrivate*>(handle->data);
     d->resumeReading();
-    std::vector<Packet> packets;
-    bool stop;
-    {
-        std::lock_guard<std::mutex> lock(d->mutex);
-        stop = d->closeRequested;
-        // While the connect is pending the packets wait: they go out after
-        // the login request.
-        if (stop || d->connected.load() || !d->tcpOpen)
-            packets.swap(d->outbox);
-    }
-    for (const Packet& p : packets) {
-        // Packets that meet no open connection (it has ended, or it never
-        // stood) are dropped: nothing is written after the close.
-        if (d->connected.load() && !uv_is_closing(reinterpret_cast<uv_handle_t*>(&d->tcp))) {
-            d->writePacket(p);
-        } else {
-            std::free(p.data);
-            d->release(p.length);
-        }
-    }
-    if (stop) {
+    if (d->writeQueued()) {
         if (d->tcpOpen)
             d->closeTcp(); // cancels a pending connect too; onTcpClose finishes
         else
             d->finish();
     }
+}
+
+bool ZVUVClientPrivate::writeQueued()
+{
+    std::vector<Packet> packets;
+    bool stop;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stop = closeRequested;
+        // While the connect is pending the packets wait: they go out after
+        // the login request.
+        if (stop || connected.load() || !tcpOpen) {
+            // While earlier writes are still going out, the block being
+            // filled could not leave sooner: it stays to take more frames
+            // and goes when they are done (onWrite). Full blocks mean fewer
+            // writes and fewer blocks in use.
+            const bool holdTail = !stop && writesPending > 0 && !outbox.empty() && outbox.back().capacity > 0;
+            if (holdTail) {
+                packets.assign(outbox.begin(), outbox.end() - 1);
+                outbox.erase(outbox.begin(), outbox.end() - 1);
+            } else {
+                packets.swap(outbox);
+            }
+        }
+    }
+    for (const Packet& p : packets) {
+        // Packets that meet no open connection (it has ended, or it never
+        // stood) are dropped: nothing is written after the close.
+        if (connected.load() && !uv_is_closing(reinterpret_cast<uv_handle_t*>(&tcp))) {
+            writePacket(p);
+        } else {
+            std::free(p.data);
+            release(p.length);
+        }
+    }
+    return stop;
 }
 
 void ZVUVClientPrivate::onConnect(uv_connect_t* req, int status)
@@ -479,9 +564,12 @@ void ZVUVClientPrivate::onWrite(uv_write_t* req, int)
     auto* block = reinterpret_cast<WriteBlock*>(req);
     auto* d = static_cast<ZVUVClientPrivate*>(req->handle->data);
     const qint64 length = qint64(block->buf.len);
-    std::free(req->data);
+    d->recycle(static_cast<char*>(req->data), block->reusable);
     std::free(block);
     d->release(length);
+    // The last write has gone: a block held back to gather frames goes now.
+    if (--d->writesPending == 0)
+        d->writeQueued();
 }
 
 void ZVUVClientPrivate::onTcpClose(uv_handle_t* handle)
@@ -532,6 +620,9 @@ ZVUVClient::~ZVUVClient()
     {
         std::lock_guard<std::mutex> lock(d->mutex);
         left.swap(d->outbox);
+        for (char* block : d->spareBlocks)
+            std::free(block);
+        d->spareBlocks.clear();
     }
     freePackets(left);
     if (ZVProtocolResolver* resolver = d->resolver.exchange(nullptr)) {
@@ -624,9 +715,9 @@ void ZVUVClient::sendData(char* data, int length)
     }
     d->inFlight.fetch_add(length);
     if (t_loginOf == d.get())
-        d->outbox.insert(d->outbox.begin() + std::ptrdiff_t(d->loginFrames++), Packet{data, length});
+        d->outbox.insert(d->outbox.begin() + std::ptrdiff_t(d->loginFrames++), Packet{data, length, 0});
     else
-        d->outbox.push_back(Packet{data, length});
+        d->queueFrame(data, length);
     // Woken once for any number of packets; the loop takes the whole queue.
     if (d->wakeOpen)
         uv_async_send(&d->wake);
