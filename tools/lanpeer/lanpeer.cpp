@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr qint64 kSocketReadBuffer = 64 * 1024;
+constexpr qint64 kSocketReadBuffer = 16 * 1024;
 
 // Whether a fetch of the session streams: its pace comes from the socket's
 // bytesWritten, which only writes through the socket's buffer report.

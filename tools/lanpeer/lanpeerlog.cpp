@@ -10,7 +10,11 @@
 
 namespace {
 
-constexpr qint64 kMaxKeptBytes = 8 * 1024 * 1024;
+// Large arguments (file chunks above all) are kept up to this many bytes in
+// all. Past it a request that carried one keeps no arguments at all: an
+// upload of some hundred MiB is tens of thousands of requests, and memory
+// that only grows costs a page fault per page on some virtual machines.
+constexpr qint64 kMaxKeptBytes = 2 * 1024 * 1024;
 // Digests and other short values are always kept.
 constexpr int kAlwaysKept = 64;
 
@@ -24,17 +28,17 @@ LanPeerRequest LanPeerLog::append(int connection, quint16 method, quint8 flag, c
     entry.connection = connection;
     entry.method = method;
     entry.flag = flag;
-    entry.args = args;
-    for (QVariant& arg : entry.args) {
+    qint64 large = 0;
+    for (const QVariant& arg : args) {
         if (arg.userType() != QMetaType::QByteArray)
             continue;
         const int size = arg.toByteArray().size();
-        if (size <= kAlwaysKept)
-            continue;
-        if (m_keptBytes + size > kMaxKeptBytes)
-            arg = QByteArray();
-        else
-            m_keptBytes += size;
+        if (size > kAlwaysKept)
+            large += size;
+    }
+    if (m_keptBytes + large <= kMaxKeptBytes) {
+        entry.args = args;
+        m_keptBytes += large;
     }
     m_entries.append(entry);
     m_added.wakeAll();

@@ -1,8 +1,9 @@
 // What a LanPeer has received: one entry per decoded request, in arrival
 // order over all connections. Safe to read and wait on from any thread.
 // Byte-array arguments longer than 64 bytes (file chunks) are kept until
-// the log holds 8 MiB of them; later ones are recorded empty, so that a long upload does not keep
-// the whole file twice.
+// the log holds 2 MiB of them; a later request carrying one is recorded
+// without its arguments, so that a long upload does not keep the whole file
+// twice, nor a growing list of arguments per chunk.
 #ifndef LANPEERLOG_H
 #define LANPEERLOG_H
 
