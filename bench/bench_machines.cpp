@@ -7,10 +7,11 @@
 //   paint; "max_handler_ms" is the longest single answer's handling on the
 //   GUI thread (budget: 50 ms), "max_handler_cpu_ms" the longest in
 //   processor time of that thread, and the "*_ms" counters the longest
-//   of each step;
+//   of each step (for the steps that take several turns of the GUI
+//   thread, slices of a long day and the view behind: the longest turn);
 //   day load from the test peer: the same day asked for over loopback
 //   from a peer serving 1000 machines, timed from refresh() until the page
-//   shows the day's total; "longest_tick_gap_ms" is the longest wait of a
+//   has taken the whole day in both views; "longest_tick_gap_ms" is the longest wait of a
 //   5 ms timer on the GUI thread meanwhile, every handler included.
 // Both day loads start on a page that was shown and left idle a moment
 // before, as the program's page is; the "first_*" counters are the first
@@ -194,20 +195,32 @@ void BM_DayLoad10000(benchmark::State& state)
     double stepLongest[steps] = {};
     double firstStep[steps] = {};
     int step = 0;
-    auto timed = [&](const std::function<void()>& fn) {
+    // Times fn, or with until given, runs the GUI thread's turns until it
+    // holds and times the longest turn.
+    auto timed = [&](const std::function<void()>& fn, const std::function<bool()>& until = nullptr) {
         QElapsedTimer t;
-        const double cpu0 = threadCpuMs();
-        t.start();
-        fn();
-        const double ms = t.nsecsElapsed() / 1e6;
+        double ms = 0;
+        double cpu = 0;
+        double all = 0;
+        do {
+            const double cpu0 = threadCpuMs();
+            t.start();
+            fn();
+            const double turn = t.nsecsElapsed() / 1e6;
+            all += turn;
+            if (turn > ms) {
+                ms = turn;
+                cpu = threadCpuMs() - cpu0;
+            }
+        } while (until && !until());
         if (rounds == 0) {
             coldLongest = qMax(coldLongest, ms);
             firstStep[step] = ms;
         } else {
-            longestCpu = qMax(longestCpu, threadCpuMs() - cpu0);
+            longestCpu = qMax(longestCpu, cpu);
             longest = qMax(longest, ms);
             stepLongest[step] = qMax(stepLongest[step], ms);
-            total += ms;
+            total += all;
         }
         step = (step + 1) % steps;
     };
@@ -217,10 +230,10 @@ void BM_DayLoad10000(benchmark::State& state)
         timed([&] { emit dealer->sGetMacPageRuntimeByDateResult(day.uuid, day.date, day.runtime); });
         timed([&] { emit dealer->sGetMacPageAlarmByDateResult(day.uuid, day.date, day.alarms); });
         timed([&] { emit dealer->sGetMacPageAbnByDateResult(day.uuid, day.date, day.abnormal); });
-        timed([&] { QApplication::processEvents(); });
-        // The other view, behind this one, draws the day in a later turn
-        // (an upper bound: the time until it has, every turn included).
-        timed([&] { waitFor([&] { return !statistics->hasPendingFiles(); }, 60000); });
+        // A long day is taken a slice per turn, and the other view, behind
+        // this one, draws it in a later turn: the longest of those turns.
+        timed([&] { QApplication::processEvents(); }, [&] { return !page.isTakingRecords(); });
+        timed([&] { QApplication::processEvents(); }, [&] { return !statistics->hasPendingFiles(); });
         timed([&] { page.render(&image); });
         ++rounds;
     }
@@ -309,7 +322,8 @@ void BM_DayLoadFromPeer10000(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         page.refresh();
-        if (!waitFor([&] { return total->text() == expected && !statistics->hasPendingFiles(); }, 60000)) {
+        if (!waitFor([&] { return total->text() == expected && !page.isTakingRecords() && !statistics->hasPendingFiles(); },
+                     60000)) {
             state.SkipWithError("the day never arrived");
             break;
         }

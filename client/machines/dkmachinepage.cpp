@@ -100,7 +100,7 @@ DKMachinePage::DKMachinePage(QWidget* parent)
     m_pendingTimer = new QTimer(this);
     m_pendingTimer->setSingleShot(true);
     m_pendingTimer->setInterval(0);
-    connect(m_pendingTimer, &QTimer::timeout, this, [this] { flushPending(); });
+    connect(m_pendingTimer, &QTimer::timeout, this, &DKMachinePage::flushNextChart);
 }
 
 DKMachinePage::~DKMachinePage()
@@ -130,7 +130,8 @@ DKChartViewItem* DKMachinePage::barChart() const
 
 void DKMachinePage::clearFiles()
 {
-    m_pending.clear();
+    for (QVector<const FileStatistic*>& pending : m_pending)
+        pending.clear();
     qDeleteAll(pageData->fileMap);
     pageData->fileMap.clear();
 }
@@ -165,7 +166,7 @@ void DKMachinePage::addWorkLogs(const QString& uuid, const QString& date, const 
         f->count = clampToInt(qint64(f->count) + w.count);
         f->seconds = clampToInt(qint64(f->seconds) + w.seconds);
     }
-    if (list.size() == 1 && isVisible() && m_pending.isEmpty()) {
+    if (list.size() == 1 && isVisible() && !hasPendingFiles()) {
         updateFiles({touched.first()}); // a single pushed record animates
         return;
     }
@@ -184,7 +185,7 @@ void DKMachinePage::setFileStatistic(const QString& date, const QString& uuid, c
     }
     f->count = count;
     f->seconds = seconds;
-    if (isVisible() && m_pending.isEmpty()) {
+    if (isVisible() && !hasPendingFiles()) {
         updateFiles({f});
         return;
     }
@@ -193,32 +194,58 @@ void DKMachinePage::setFileStatistic(const QString& date, const QString& uuid, c
 
 void DKMachinePage::queueFiles(const QVector<FileStatistic*>& files)
 {
-    for (const FileStatistic* f : files)
-        if (!m_pending.contains(f))
-            m_pending.append(f);
+    for (QVector<const FileStatistic*>& pending : m_pending)
+        for (const FileStatistic* f : files)
+            if (!pending.contains(f))
+                pending.append(f);
     // In the day page this view is usually behind the other one: its
     // charts (legend texts, axis labels, a layout of each) would add their
-    // cost to the turn that builds and paints the shown view. Shown, it is
-    // brought up to date at once.
+    // cost to the turn that builds and paints the shown view, so they
+    // catch up one chart per idle turn. Shown, it is brought up to date at
+    // once.
     if (isVisible())
         flushPending();
     else
         m_pendingTimer->start();
 }
 
+bool DKMachinePage::hasPendingFiles() const
+{
+    for (const QVector<const FileStatistic*>& pending : m_pending)
+        if (!pending.isEmpty())
+            return true;
+    return false;
+}
+
+void DKMachinePage::flushChart(int chart) const
+{
+    const QVector<const FileStatistic*> files = m_pending[chart];
+    m_pending[chart].clear();
+    if (files.isEmpty())
+        return;
+    auto* self = const_cast<DKMachinePage*>(this);
+    DKChartViewItem* const items[kCharts] = {ui->chart_processCount, ui->chart_processTime, ui->chart_process};
+    // A day's answer is drawn at once, without animating every slice.
+    const zvmac::AnimationPause pause(items[chart]->chart());
+    self->updateFiles(files, chart);
+}
+
 void DKMachinePage::flushPending() const
 {
-    if (m_pending.isEmpty())
-        return;
-    const QVector<const FileStatistic*> files = m_pending;
-    m_pending.clear();
     m_pendingTimer->stop();
-    auto* self = const_cast<DKMachinePage*>(this);
-    // A day's answer is drawn at once, without animating every slice.
-    const zvmac::AnimationPause countPause(ui->chart_processCount->chart());
-    const zvmac::AnimationPause timePause(ui->chart_processTime->chart());
-    const zvmac::AnimationPause barPause(ui->chart_process->chart());
-    self->updateFiles(files);
+    for (int chart = 0; chart < kCharts; ++chart)
+        flushChart(chart);
+}
+
+void DKMachinePage::flushNextChart()
+{
+    for (int chart = 0; chart < kCharts; ++chart)
+        if (!m_pending[chart].isEmpty()) {
+            flushChart(chart);
+            break;
+        }
+    if (hasPendingFiles())
+        m_pendingTimer->start();
 }
 
 void DKMachinePage::showEvent(QShowEvent* event)
@@ -227,10 +254,11 @@ void DKMachinePage::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-void DKMachinePage::updateFiles(const QVector<const FileStatistic*>& files)
+void DKMachinePage::updateFiles(const QVector<const FileStatistic*>& files, int only)
 {
     if (files.isEmpty())
         return;
+    const bool all = only < 0;
     qint64 totalCount = 0;
     qint64 totalSeconds = 0;
     for (const FileStatistic* s : qAsConst(pageData->fileMap)) {
@@ -243,8 +271,12 @@ void DKMachinePage::updateFiles(const QVector<const FileStatistic*>& files)
         counts.append({f->fileName, f->count, tr("%1 (%2件)").arg(shownName).arg(f->count)});
         times.append({f->fileName, f->seconds, tr("%1 (%2)").arg(shownName, timeOfDay(f->seconds))});
     }
-    updatePieChart(ui->chart_processCount, clampToInt(totalCount), counts);
-    updatePieChart(ui->chart_processTime, clampToInt(totalSeconds), times);
+    if (all || only == 0)
+        updatePieChart(ui->chart_processCount, clampToInt(totalCount), counts);
+    if (all || only == 1)
+        updatePieChart(ui->chart_processTime, clampToInt(totalSeconds), times);
+    if (!all && only != 2)
+        return;
 
     // One bar per file: a new file takes the empty placeholder bar first,
     // then grows the set; the set is resized and relabelled at most once.
@@ -304,7 +336,8 @@ void DKMachinePage::updatePieChart(DKChartViewItem* item, int total, const QVect
 
 void DKMachinePage::resetCharts()
 {
-    m_pending.clear(); // what they would have shown goes with them
+    for (QVector<const FileStatistic*>& pending : m_pending)
+        pending.clear(); // what they would have shown goes with them
     ui->chart_processTime->resetChart();
     ui->chart_processCount->resetChart();
     ui->chart_process->resetChart();

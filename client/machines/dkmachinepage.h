@@ -53,7 +53,7 @@ public:
     DKChartViewItem* timeChart() const;
     DKChartViewItem* barChart() const;
     // Whether files wait for the charts (the page was hidden when they came).
-    bool hasPendingFiles() const { return !m_pending.isEmpty(); }
+    bool hasPendingFiles() const;
 
     static QColor sliceColour(int index);
 
@@ -66,19 +66,23 @@ private:
     // idle turn, or at once when it is shown.
     void queueFiles(const QVector<FileStatistic*>& files);
     void flushPending() const;
+    void flushChart(int chart) const; // 0 pieces, 1 time, 2 bars
+    void flushNextChart();
     struct PieEntry {
         QString name;  // the file, as the slice is looked up
         int value = 0;
         QString label; // shown in the legend
     };
-    // Brings the charts up to date for the files given, in their order.
-    void updateFiles(const QVector<const FileStatistic*>& files);
+    // Brings the charts (or only chart 0, 1 or 2) up to date for the files
+    // given, in their order.
+    void updateFiles(const QVector<const FileStatistic*>& files, int only = -1);
     void updatePieChart(DKChartViewItem* item, int total, const QVector<PieEntry>& entries);
 
     Ui::DKMachinePage* ui;
     MachinePageData* pageData;
     QList<QColor> colorList;
-    mutable QVector<const FileStatistic*> m_pending; // in the order the files came
+    static const int kCharts = 3;
+    mutable QVector<const FileStatistic*> m_pending[kCharts]; // per chart, in the order the files came
     QTimer* m_pendingTimer = nullptr;
 };
 

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <memory>
+
 #include "qdealcenter.h"
 #include "ui_zvmacpage.h"
 #include "zvmacchartsupport.h"
@@ -17,6 +19,9 @@
 namespace {
 
 const char kDateFormat[] = "yyyy-MM-dd";
+// Records taken per idle turn from a long day: a day of ten thousand would
+// keep the GUI thread for one long stretch.
+const int kRecordSlice = 2500;
 const char kPlanCount[] = "count";
 const char kRunPeriods[] = "runtime";
 
@@ -74,6 +79,10 @@ ZVMacPage::ZVMacPage(QWidget* parent)
     connect(dealer, &QDealCenter::sUpdateAxisSpeed, this, &ZVMacPage::onUpdateAxisSpeed);
     connect(dealer, &QDealCenter::sUpdateBaseLineInfo, this, &ZVMacPage::onUpdateBaseLineInfo);
     connect(dealer, &QDealCenter::sDeleteMacResult, this, &ZVMacPage::onDeleteMacResult);
+
+    m_backlogTimer = new QTimer(this);
+    m_backlogTimer->setInterval(0);
+    connect(m_backlogTimer, &QTimer::timeout, this, &ZVMacPage::runBacklog);
 }
 
 ZVMacPage::~ZVMacPage()
@@ -113,6 +122,8 @@ void ZVMacPage::refresh()
 
 void ZVMacPage::resetData()
 {
+    m_backlog.clear();
+    m_backlogTimer->stop();
     ui->cv_process->clearChart();
     ui->cv_runtime->clearChart();
     ui->cv_processAbn->clearChart();
@@ -128,42 +139,85 @@ void ZVMacPage::resetData()
     ui->page_style2->resetCharts();
 }
 
+struct ZVMacPage::RecordBatch {
+    WorkLogList list;
+    bool live = false;
+    int next = 0;
+    // Pieces and time per file, in the order the files came: the area
+    // chart takes one value per file and column, one redraw per column.
+    QHash<QString, int> fileIndex;
+    QVector<QPair<QString, int>> pieces, times;
+};
+
 void ZVMacPage::addRecords(const WorkLogList& list, bool live)
+{
+    RecordBatch batch;
+    batch.list = list;
+    batch.live = live;
+    takeRecords(batch, list.size());
+}
+
+bool ZVMacPage::takeRecords(RecordBatch& batch, int max)
 {
     int count = labelNumber(ui->label_totalProcess);
     qint64 seconds = labelSeconds(ui->label_processTime);
-    // The batch is summed per file first and reaches the area chart as one
-    // value per file and column: one redraw per column, not one per record.
-    QHash<QString, int> fileIndex;
-    QVector<QPair<QString, int>> pieces, times;
-    for (const work_log& w : list) {
+    if (batch.next == 0)
+        ui->cv_process->reserveRecords(batch.list.size());
+    const int end = batch.list.size() - batch.next > max ? batch.next + max : batch.list.size();
+    for (; batch.next < end; ++batch.next) {
+        const work_log& w = batch.list.at(batch.next);
         seconds += w.seconds;
         count = zvmac::saturatingAdd(count, w.count);
         ui->cv_process->addProcess(w.fileName, w.startTime, w.count, w.seconds);
-        auto known = fileIndex.constFind(w.fileName);
-        if (known == fileIndex.constEnd()) {
-            known = fileIndex.insert(w.fileName, pieces.size());
-            pieces.append(qMakePair(w.fileName, 0));
-            times.append(qMakePair(w.fileName, 0));
+        auto known = batch.fileIndex.constFind(w.fileName);
+        if (known == batch.fileIndex.constEnd()) {
+            known = batch.fileIndex.insert(w.fileName, batch.pieces.size());
+            batch.pieces.append(qMakePair(w.fileName, 0));
+            batch.times.append(qMakePair(w.fileName, 0));
         }
-        int& p = pieces[*known].second;
+        int& p = batch.pieces[*known].second;
         p = zvmac::saturatingAdd(p, w.count);
-        int& t = times[*known].second;
+        int& t = batch.times[*known].second;
         t = zvmac::saturatingAdd(t, w.seconds);
     }
-    ui->cv_processAbn->addSeriesValues(0, pieces);
-    ui->cv_processAbn->addSeriesValues(1, times);
-    ui->cv_process->showLatest();
-    if (live)
-        countPlanRate(count, ui->label_planRate->property(kPlanCount).toInt());
     ui->label_totalProcess->setText(QString::number(count));
     ui->label_processTime->setText(zvmac::timeOfDay(seconds));
+    if (batch.next < batch.list.size())
+        return false;
+    ui->cv_processAbn->addSeriesValues(0, batch.pieces);
+    ui->cv_processAbn->addSeriesValues(1, batch.times);
+    ui->cv_process->showLatest();
+    if (batch.live)
+        countPlanRate(count, ui->label_planRate->property(kPlanCount).toInt());
+    return true;
+}
+
+void ZVMacPage::takeLater(const WorkLogList& list, bool live)
+{
+    auto batch = std::make_shared<RecordBatch>();
+    batch->list = list;
+    batch->live = live;
+    m_backlog.append([this, batch] { return takeRecords(*batch, kRecordSlice); });
+    m_backlogTimer->start();
+}
+
+void ZVMacPage::runBacklog()
+{
+    // One step per turn: a slice of records, or a push that waited.
+    if (!m_backlog.isEmpty() && m_backlog.first()())
+        m_backlog.removeFirst();
+    if (m_backlog.isEmpty())
+        m_backlogTimer->stop();
 }
 
 void ZVMacPage::getMacPageProcessByDateResult(QString id, QString date, WorkLogList ltWorkLog)
 {
-    if (isShownDay(id, date))
-        addRecords(ltWorkLog, false);
+    if (isShownDay(id, date)) {
+        if (ltWorkLog.size() > kRecordSlice || !m_backlog.isEmpty())
+            takeLater(ltWorkLog, false);
+        else
+            addRecords(ltWorkLog, false);
+    }
     ui->page_style2->addWorkLogs(id, date, ltWorkLog);
 }
 
@@ -171,15 +225,28 @@ void ZVMacPage::updateProcess(QString id, QString, QString date, WorkLogList wor
 {
     if (id.isEmpty())
         return;
-    if (isShownDay(id, date))
-        addRecords(workLogList, true);
+    if (isShownDay(id, date)) {
+        if (workLogList.size() > kRecordSlice || !m_backlog.isEmpty())
+            takeLater(workLogList, true);
+        else
+            addRecords(workLogList, true);
+    }
     ui->page_style2->addWorkLogs(id, date, workLogList);
 }
 
 void ZVMacPage::updateMacPlan(QString id, QString date, int count)
 {
-    if (isShownDay(id, date))
-        countPlanRate(labelNumber(ui->label_totalProcess), count);
+    if (!isShownDay(id, date))
+        return;
+    // Over the whole day's pieces: after the records still to be taken.
+    if (!m_backlog.isEmpty()) {
+        m_backlog.append([this, count] {
+            countPlanRate(labelNumber(ui->label_totalProcess), count);
+            return true;
+        });
+        return;
+    }
+    countPlanRate(labelNumber(ui->label_totalProcess), count);
 }
 
 void ZVMacPage::countPlanRate(int processCount, int planCount)

@@ -12,6 +12,8 @@
 #include <QMap>
 #include <QWidget>
 
+#include <functional>
+
 #include "dealtypes.h"
 
 class QTimer;
@@ -36,6 +38,9 @@ public:
     QString currentMacName() const { return macName; }
     // The shown day as "yyyy-MM-dd".
     QString shownDate() const;
+    // Whether a long day of records (or what came after it) is still being
+    // taken in, a slice per idle turn.
+    bool isTakingRecords() const { return !m_backlog.isEmpty(); }
 
     // The name of an abnormal stop reason from its kind and sub-number;
     // reasons outside the tables get a name made of both numbers.
@@ -72,11 +77,20 @@ private:
     bool isShownDay(const QString& uuid, const QString& date) const;
     // Adds processing records to the counters and charts.
     void addRecords(const WorkLogList& list, bool live);
+    struct RecordBatch;
+    // Takes up to max records of the batch; true when it is done.
+    bool takeRecords(RecordBatch& batch, int max);
+    // A long day is taken a slice per idle turn, and pushes that come
+    // meanwhile (records, the plan) wait behind it, in order.
+    void takeLater(const WorkLogList& list, bool live);
+    void runBacklog();
 
     Ui::ZVMacPage* ui;
     QString uuid;
     QString macName;
     QDate m_rolloverDate; // the day the rollover last saw
+    QList<std::function<bool()>> m_backlog; // each true when done
+    QTimer* m_backlogTimer = nullptr;
 };
 
 #endif

@@ -146,15 +146,20 @@ void ZVMacProcess::addProcess(const QString& fileName, const QString& beginTime,
     processList.append(r);
 }
 
+void ZVMacProcess::reserveRecords(int more)
+{
+    processList.reserve(processList.size() + more);
+}
+
 ProcessRecord* ZVMacProcess::takeRecord()
 {
     const int kBlock = 1024;
     const size_t block = size_t(recordsUsed / kBlock);
     if (block == recordBlocks.size())
         recordBlocks.emplace_back(new ProcessRecord[kBlock]);
+    // New blocks come default-made, and clearChart resets what it frees.
     ProcessRecord* r = &recordBlocks[block][recordsUsed % kBlock];
     ++recordsUsed;
-    *r = ProcessRecord();
     return r;
 }
 
@@ -166,8 +171,10 @@ void ZVMacProcess::showLatest()
         updateView();
         return;
     }
-    std::stable_sort(processList.begin(), processList.end(),
-                     [](const ProcessRecord* a, const ProcessRecord* b) { return a->beginTime < b->beginTime; });
+    const auto earlier = [](const ProcessRecord* a, const ProcessRecord* b) { return a->beginTime < b->beginTime; };
+    // A day's records usually come in time order already.
+    if (!std::is_sorted(processList.begin(), processList.end(), earlier))
+        std::stable_sort(processList.begin(), processList.end(), earlier);
     for (int i = 0; i < processList.size(); ++i)
         processList[i]->index = i;
     const int last = processList.last()->index;

@@ -54,6 +54,8 @@ public:
     void clearChart();
     void addProcess(const QString& fileName, const QString& beginTime, int count, int seconds);
     void showLatest();
+    // Room for that many more records, ahead of a batch.
+    void reserveRecords(int more);
 
     // What the chart shows, for its owner and tests.
     QtCharts::QValueAxis* countAxis() const { return axisY; }

@@ -118,7 +118,9 @@ ZVMacProcessAbnAreaChart::ZVMacProcessAbnAreaChart(QWidget* parent)
     m_spareTimer->start();
     m_animationTimer = new QTimer(this);
     m_animationTimer->setSingleShot(true);
-    m_animationTimer->setInterval(0);
+    // Turning them on again costs a few milliseconds per dozen series: a
+    // moment after the load's turns, not among them.
+    m_animationTimer->setInterval(300);
     connect(m_animationTimer, &QTimer::timeout, this, &ZVMacProcessAbnAreaChart::releaseAnimations);
 }
 

@@ -90,8 +90,8 @@ private:
     void makeSpareSegments();
     // Day loads and clears draw without animating. Turning animations off
     // and on again rebuilds them for every series (the spare ones too), so
-    // they stay off for the rest of the turn and come back in the next idle
-    // one, or at once for a single pushed value.
+    // they stay off for the rest of the load and come back a moment later,
+    // or at once for a single pushed value.
     void holdAnimations();
     void releaseAnimations();
     void redrawSeries(int c);

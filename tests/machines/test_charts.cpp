@@ -630,7 +630,7 @@ TEST(AreaChart, FirstDayTakesSegmentsMadeAhead)
 
 // A batch sums per key and draws once: the same columns as adding the
 // values one by one. It draws without animating, and the chart's
-// animations are back in the next idle turn, or at once for a value pushed
+// animations are back a moment later, or at once for a value pushed
 // on its own.
 TEST(AreaChart, BatchEqualsValueByValue)
 {

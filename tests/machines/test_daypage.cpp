@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "dkchartviewitem.h"
@@ -100,6 +101,43 @@ TEST_F(DayPage, PlanRateTruncatesAndCountsLivePushesOverThePlan)
     // Another day's plan changes nothing.
     emit dealer->sUpdateMacPlan(kUuid, "2000-01-01", 100);
     EXPECT_EQ(text("label_planRate"), "75%(6/8)");
+}
+
+// A long day is taken a slice per idle turn; the plan and a live record
+// pushed meanwhile wait behind it, so the rate counts the whole day and the
+// live record comes last. A reset drops what was still to be taken.
+TEST_F(DayPage, LongDayIsTakenInSlicesWithLaterPushesBehindIt)
+{
+    page.resetData();
+    WorkLogList day;
+    const QDateTime midnight(QDate::fromString(today, "yyyy-MM-dd"), QTime(0, 0));
+    for (int i = 0; i < 6000; ++i)
+        day.append(record(QStringLiteral("F%1").arg(i % 3), midnight.addSecs(i * 10).toString("yyyy-MM-dd HH:mm:ss"),
+                          1, 2));
+    emit dealer->sGetMacPageProcessByDateResult(kUuid, today, day);
+    EXPECT_TRUE(page.isTakingRecords());
+    EXPECT_NE(text("label_totalProcess"), "6000");
+    emit dealer->sUpdateMacPlan(kUuid, today, 12000);
+    emit dealer->sUpdateProcess(kUuid, "A-01", today, {record("L", at(23), 5, 1)});
+    EXPECT_EQ(text("label_planRate"), "0%(0/0)");
+    QTRY_VERIFY(!page.isTakingRecords());
+
+    EXPECT_EQ(text("label_totalProcess"), "6005");
+    EXPECT_EQ(text("label_planRate"), "50%(6005/12000)");
+    EXPECT_EQ(text("label_processTime"), "03:20:01");
+    const auto* process = child<ZVMacProcess>("cv_process");
+    ASSERT_EQ(process->records().size(), 6001);
+    EXPECT_EQ(process->records().last()->fileName, "L");
+    EXPECT_EQ(process->records().at(5999)->count, 2000); // F2's running total
+    EXPECT_EQ(column(0).total, 6005);
+    EXPECT_EQ(column(0).bucketMap.keys(), (QStringList{"F0", "F1", "F2", "L"}));
+
+    emit dealer->sGetMacPageProcessByDateResult(kUuid, today, day);
+    page.resetData();
+    EXPECT_FALSE(page.isTakingRecords());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text("label_totalProcess"), "0");
+    EXPECT_TRUE(process->records().isEmpty());
 }
 
 TEST_F(DayPage, RunTimeSumsPeriodsAndReplacesRepeatedOnes)
