@@ -429,12 +429,15 @@ void runTransfer(benchmark::State& state, bool send, int bytes)
             }
             longestSilence = std::max(longestSilence, seconds(tl.end - last));
             // Each push with the first delivery of the same machine and
-            // state that follows it and is not taken yet.
+            // state that follows it and is not taken yet. The peer notes a
+            // push once it has written it, and a quick client may have
+            // delivered it a moment before: a little slack.
+            const auto slack = std::chrono::milliseconds(20);
             std::vector<bool> taken(tl.delivered.size(), false);
             for (const auto& p : tl.pushed) {
                 size_t i = 0;
                 while (i < tl.delivered.size()
-                    && (taken[i] || tl.delivered[i].at < p.at || tl.delivered[i].uuid != p.uuid
+                    && (taken[i] || tl.delivered[i].at + slack < p.at || tl.delivered[i].uuid != p.uuid
                         || tl.delivered[i].state != p.state))
                     ++i;
                 if (i < tl.delivered.size())
@@ -445,7 +448,7 @@ void runTransfer(benchmark::State& state, bool send, int bytes)
                     latencies.push_back(1e9); // never delivered
                     continue;
                 }
-                const double ms = seconds(tl.delivered[i].at - p.at) * 1000.0;
+                const double ms = std::max(0.0, seconds(tl.delivered[i].at - p.at) * 1000.0);
                 if (latencies.empty() || ms > *std::max_element(latencies.begin(), latencies.end()))
                     worstPushAt = seconds(p.at - tl.start);
                 latencies.push_back(ms);
