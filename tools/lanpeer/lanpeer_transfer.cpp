@@ -33,7 +33,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <thread>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -118,39 +117,24 @@ void onAddTask(LanPeerSession& s, bool taskType, const QString& uuid, const QStr
         fileNameOf(taskType ? locPath : dstPath), echoed, dstPath);
 }
 
-// The room of an upload is filled once, front to back. Made resident in
-// large pages, it costs a few page faults instead of one per 4 KiB page,
-// which on some virtual machines cost more than the copy itself; made
-// resident by a helper thread, that cost (some hundred milliseconds for a
-// large file) does not hold the peer's thread, its pushes among it, while
-// that thread copies the first chunks in. Populating only maps pages:
-// should the room go first (a failed or paused upload), the helper maps
-// nothing of use, or fails, and changes no byte either way. It goes a few
-// MiB at a time: populating holds the process's memory map for reading,
-// and a thread that maps or unmaps memory meanwhile (any large allocation,
-// in the peer or in a client in the same process) waits for the whole
-// call; in pieces it waits for one piece.
+// The room of an upload is filled once, front to back. In large pages it
+// costs a few dozen page faults, taken as the chunks are copied in, instead
+// of one per 4 KiB page, which on some virtual machines cost more than the
+// copy itself. The room is not made resident ahead by a helper thread:
+// populating a hundred MiB holds the process's memory map for hundreds of
+// milliseconds (compacting memory for the large pages under load), and
+// every thread of the process that faults or maps memory meanwhile, a
+// client's in the same process among them, waits; measured, it held state
+// pushes at an upload's start back by up to a second and moved the upload
+// no faster.
 void prepareStore(char* data, int size)
 {
 #if defined(MADV_HUGEPAGE) && defined(__linux__)
     const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
     const uintptr_t begin = (uintptr_t(data) + page - 1) & ~(page - 1);
     const uintptr_t end = (uintptr_t(data) + uintptr_t(size)) & ~(page - 1);
-    if (end <= begin)
-        return;
-    void* from = reinterpret_cast<void*>(begin);
-    madvise(from, end - begin, MADV_HUGEPAGE);
-#ifndef MADV_POPULATE_WRITE
-    constexpr int MADV_POPULATE_WRITE = 23; // Linux 5.14; older kernels refuse it, harmlessly
-#endif
-    std::thread([from, length = end - begin] {
-        constexpr uintptr_t kPiece = uintptr_t(4) << 20;
-        auto* at = static_cast<char*>(from);
-        for (uintptr_t done = 0; done < length; done += kPiece) {
-            if (madvise(at + done, std::min(kPiece, length - done), MADV_POPULATE_WRITE) != 0)
-                break;
-        }
-    }).detach();
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 #else
     Q_UNUSED(data);
     Q_UNUSED(size);
