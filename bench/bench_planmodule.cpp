@@ -80,6 +80,27 @@ void reportMax(benchmark::State& state, double maxMs)
     state.counters["max_ms"] = maxMs;
 }
 
+// A push's times: the median, the slowest and how many took over 16 ms.
+void reportPushes(benchmark::State& state, QVector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms.isEmpty() ? 0 : ms.at(ms.size() / 2);
+    state.counters["max_ms"] = ms.isEmpty() ? 0 : ms.last();
+    state.counters["over_16ms"] = int(std::count_if(ms.cbegin(), ms.cend(), [](double v) { return v > 16; }));
+}
+
+// How often the two charts painted (their pies kept, patched or drawn), to
+// show that what was timed included their repaint.
+int chartPaints(zvplan::ZVPlanPage& page)
+{
+    int n = 0;
+    for (zvplan::ZVHistogramPieWidget* chart : {page.machineChart(), page.fileChart()}) {
+        const auto s = chart->pieCacheStats();
+        n += s.kept + s.patched + s.drawn;
+    }
+    return n;
+}
+
 // Baseline: a fill of the window's area.
 void BM_BaselineFill(benchmark::State& state)
 {
@@ -126,12 +147,15 @@ void BM_DaySwitchAndPaint(benchmark::State& state)
 BENCHMARK(BM_DaySwitchAndPaint)->Unit(benchmark::kMillisecond);
 
 // One production push and the repaint of the whole window; 100 per run.
+// Each case reports the median push, the slowest and how many took over
+// 16 ms.
 void BM_PushAndRepaint(benchmark::State& state)
 {
     Window w;
     w.page.loadPlanInit(QString(), day().dates, day().rows);
     w.page.render(&w.image);
-    double maxMs = 0;
+    const int paintsBefore = chartPaints(w.page);
+    QVector<double> ms;
     QElapsedTimer t;
     int i = 0;
     for (auto _ : state) {
@@ -140,9 +164,10 @@ void BM_PushAndRepaint(benchmark::State& state)
         t.start();
         w.page.updateMacProcess(day().date, row.at(0).toString(), {{row.at(2).toString(), 1}});
         w.page.render(&w.image);
-        maxMs = std::max(maxMs, t.nsecsElapsed() / 1e6);
+        ms << t.nsecsElapsed() / 1e6;
     }
-    reportMax(state, maxMs);
+    reportPushes(state, ms);
+    state.counters["chart_paints"] = chartPaints(w.page) - paintsBefore;
 }
 BENCHMARK(BM_PushAndRepaint)->Unit(benchmark::kMillisecond)->Iterations(100);
 
@@ -154,7 +179,8 @@ void BM_PushAndUpdate(benchmark::State& state)
     Window w;
     w.page.loadPlanInit(QString(), day().dates, day().rows);
     QApplication::processEvents();
-    double maxMs = 0;
+    const int paintsBefore = chartPaints(w.page);
+    QVector<double> ms;
     QElapsedTimer t;
     int i = 0;
     for (auto _ : state) {
@@ -163,9 +189,11 @@ void BM_PushAndUpdate(benchmark::State& state)
         t.start();
         w.page.updateMacProcess(day().date, row.at(0).toString(), {{row.at(2).toString(), 1}});
         QApplication::processEvents();
-        maxMs = std::max(maxMs, t.nsecsElapsed() / 1e6);
+        ms << t.nsecsElapsed() / 1e6;
     }
-    reportMax(state, maxMs);
+    reportPushes(state, ms);
+    // Both charts repaint on each push (200 here), inside the timed part.
+    state.counters["chart_paints"] = chartPaints(w.page) - paintsBefore;
 }
 BENCHMARK(BM_PushAndUpdate)->Unit(benchmark::kMillisecond)->Iterations(100);
 
