@@ -192,8 +192,11 @@ void BM_PushAndUpdate(benchmark::State& state)
         ms << t.nsecsElapsed() / 1e6;
     }
     reportPushes(state, ms);
-    // Both charts repaint on each push (200 here), inside the timed part.
+    // Both charts repaint on each push (200 here), inside the timed part;
+    // the machine pie drawn again where the push changed it, or whole.
     state.counters["chart_paints"] = chartPaints(w.page) - paintsBefore;
+    state.counters["machine_pie_patched"] = w.page.machineChart()->pieCacheStats().patched;
+    state.counters["machine_pie_drawn"] = w.page.machineChart()->pieCacheStats().drawn;
 }
 BENCHMARK(BM_PushAndUpdate)->Unit(benchmark::kMillisecond)->Iterations(100);
 

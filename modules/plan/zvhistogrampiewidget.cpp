@@ -475,8 +475,10 @@ void addSegment(QVector<QRect>* out, const QPointF& from, const QPointF& to, dou
     QPointF b;
     if (!clipSegment(from, to, within, &a, &b))
         return;
-    const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
-    const int n = std::max(1, int(std::ceil(length / kPiece)));
+    // A slanted segment is cut into pieces, so that its boxes hold little
+    // else; a level or upright one is thin as it is.
+    const double slant = std::min(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+    const int n = std::max(1, int(std::ceil(slant / kPiece)));
     for (int i = 0; i < n; ++i) {
         const QPointF p0 = a + (b - a) * (double(i) / n);
         const QPointF p1 = a + (b - a) * (double(i + 1) / n);
@@ -491,7 +493,7 @@ class SliceWindow
 public:
     SliceWindow(const QRect& box, const QPointF& c, double R)
     {
-        const QRectF b = QRectF(box).adjusted(-2, -2, 2, 2);
+        const QRectF b = QRectF(box).adjusted(-1, -1, 1, 1);
         if (b.contains(c)) {
             every = true;
             return;
@@ -604,7 +606,7 @@ bool ZVHistogramPieWidget::patchPie(const PieFrame& frame)
             return false;
         if (a == b)
             continue;
-        if (sliceBoxes.size() + labelBoxes.size() > 256)
+        if (sliceBoxes.size() + labelBoxes.size() > 512)
             return false; // most of the pie moved
         switch (b.kind) {
         case PieStep::Slice: {
@@ -624,10 +626,10 @@ bool ZVHistogramPieWidget::patchPie(const PieFrame& frame)
             // where it was.
             if (a.start != b.start)
                 addSector(&sliceBoxes, centre, R + 1, std::min(a.start, b.start) / 16.0,
-                          std::max(a.start, b.start) / 16.0, 2);
+                          std::max(a.start, b.start) / 16.0, 1);
             if (a.start + a.span != b.start + b.span)
                 addSector(&sliceBoxes, centre, R + 1, std::min(a.start + a.span, b.start + b.span) / 16.0,
-                          std::max(a.start + a.span, b.start + b.span) / 16.0, 2);
+                          std::max(a.start + a.span, b.start + b.span) / 16.0, 1);
             break;
         }
         case PieStep::Label:
