@@ -14,8 +14,11 @@
 #include <QThread>
 #include <QTimer>
 
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 #include <type_traits>
 
@@ -24,6 +27,40 @@
 #include "zvprotocolresolver.h"
 
 class LanPeerPrivate;
+
+// The bytes of one upload as they arrive, in room reserved for the whole
+// file. A large upload is hashed on a thread of its own while the peer's
+// thread copies the next chunks in (hashing costs about as much as all the
+// rest the peer does with a chunk); a small one is hashed as it comes.
+class LanPeerUpload
+{
+public:
+    explicit LanPeerUpload(int fileSize);
+    ~LanPeerUpload();
+    LanPeerUpload(const LanPeerUpload&) = delete;
+    LanPeerUpload& operator=(const LanPeerUpload&) = delete;
+
+    int size() const { return m_bytes.size(); }
+    void append(const char* data, int length);
+    // The digest of every byte appended; waits for the hashing thread. The
+    // bytes are then free to be shared (bytes()) and nothing more may be
+    // appended.
+    QByteArray digest();
+    const QByteArray& bytes() const { return m_bytes; }
+
+private:
+    void hashLoop();
+
+    QByteArray m_bytes;
+    QCryptographicHash m_hash{QCryptographicHash::Md5};
+    std::unique_ptr<std::thread> m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;   // the hashing thread: more bytes, or stop
+    std::condition_variable m_caught; // digest(): the hashing thread caught up
+    int m_published = 0;              // bytes the hashing thread may read
+    int m_hashed = 0;
+    bool m_stop = false;
+};
 
 // One file transfer task of a connection. A send task takes the client's
 // chunks into `received`; a fetch task streams the machine's file once it
@@ -43,8 +80,7 @@ struct LanPeerTask {
     int asks = 0;                 // times the client was asked for the content
     bool gotChunk = false;        // a chunk came since the last start request
     int fileSize = 0;
-    QByteArray received;
-    std::shared_ptr<QCryptographicHash> receivedHash; // over received, as it grows
+    std::shared_ptr<LanPeerUpload> upload; // a send's bytes so far, hashed as they come
     // A streaming fetch: the file as it stood at the start (shared with the
     // machine's copy), the digest it carries (taken over the chunks as they
     // go, ready by the last one), the next position and chunk to send, the

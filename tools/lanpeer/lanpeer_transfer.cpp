@@ -78,7 +78,7 @@ void dropEnded(LanPeerSession& s)
 void finish(LanPeerSession& s, LanPeerTask& t, bool result)
 {
     t.state = LanPeerTask::Done;
-    t.received.clear();
+    t.upload.reset();
     s.resolver().lanMacTsfFileEnd(t.handle, t.uuid, result);
 }
 
@@ -140,6 +140,92 @@ void prepareStore(char* data, int size)
     Q_UNUSED(size);
 #endif
 }
+
+// Uploads of at least this size are hashed on a thread of their own, woken
+// each time this many more bytes are in.
+constexpr int kHashAside = 1024 * 1024;
+constexpr int kHashStep = 256 * 1024;
+
+} // namespace
+
+LanPeerUpload::LanPeerUpload(int fileSize)
+{
+    m_bytes.reserve(fileSize);
+    prepareStore(m_bytes.data(), fileSize);
+    // Appends stay within the reserved room, so the hashing thread may read
+    // what it has been told of while the next bytes go in behind it.
+    if (fileSize >= kHashAside)
+        m_thread = std::make_unique<std::thread>([this] { hashLoop(); });
+}
+
+LanPeerUpload::~LanPeerUpload()
+{
+    if (!m_thread)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_one();
+    m_thread->join();
+}
+
+void LanPeerUpload::append(const char* data, int length)
+{
+    m_bytes.append(data, length);
+    if (!m_thread) {
+        m_hash.addData(data, length);
+        return;
+    }
+    const int size = m_bytes.size();
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (size - m_published >= kHashStep) {
+            m_published = size;
+            wake = true;
+        }
+    }
+    if (wake)
+        m_wake.notify_one();
+}
+
+QByteArray LanPeerUpload::digest()
+{
+    if (m_thread) {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_published = m_bytes.size();
+            m_wake.notify_one();
+            m_caught.wait(lock, [this] { return m_hashed == m_published; });
+            m_stop = true;
+        }
+        m_wake.notify_one();
+        m_thread->join();
+        m_thread.reset();
+    }
+    return m_hash.result();
+}
+
+void LanPeerUpload::hashLoop()
+{
+    const char* base = m_bytes.constData();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_stop || m_hashed < m_published; });
+        if (m_stop)
+            return;
+        const int from = m_hashed, to = m_published;
+        lock.unlock();
+        m_hash.addData(base + from, to - from);
+        lock.lock();
+        m_hashed = to;
+        if (m_hashed == m_published)
+            m_caught.notify_one();
+    }
+}
+
+namespace {
 
 void settleDigest(LanPeerTask& t);
 
@@ -311,7 +397,8 @@ void onContent(LanPeerSession& s, int taskHandle, int fileSize, int pos, int con
         return;
     const bool first = t->state == LanPeerTask::Waiting;
     const bool fits = fileSize > 0 && fileSize <= kMaxFileSize && contentSize > 0 && contentSize <= kChunkSize
-        && contentSize == content.size() && pos == t->received.size() && qint64(pos) + contentSize <= fileSize
+        && contentSize == content.size() && pos == (t->upload ? t->upload->size() : 0)
+        && qint64(pos) + contentSize <= fileSize
         && (first || fileSize == t->fileSize);
     if (!fits) {
         finish(s, *t, false);
@@ -322,25 +409,22 @@ void onContent(LanPeerSession& s, int taskHandle, int fileSize, int pos, int con
     if (first) {
         t->state = LanPeerTask::Receiving;
         t->fileSize = fileSize;
-        t->received.reserve(fileSize);
-        prepareStore(t->received.data(), fileSize);
         // Hashed as it comes, so the last chunk does not wait for a pass
         // over the whole file.
-        t->receivedHash = std::make_shared<QCryptographicHash>(QCryptographicHash::Md5);
+        t->upload = std::make_shared<LanPeerUpload>(fileSize);
         r.lanMacTsfFileBeginResponse(taskHandle, 0, fileSize);
     }
-    t->received.append(content.constData(), contentSize);
-    t->receivedHash->addData(content.constData(), contentSize);
+    t->upload->append(content.constData(), contentSize);
     t->gotChunk = true;
-    const int done = t->received.size();
+    const int done = t->upload->size();
     if (progressDue((done - 1) / kChunkSize, done == fileSize)) {
         r.lanMacTsfFileContentResponse(taskHandle, done);
         r.lanMacTsfFilePercent(taskHandle, done, fileSize);
     }
     if (done < fileSize)
         return;
-    const bool good = t->receivedHash->result() == md5
-        && lanpeer::storeMachineFile(s.peer->data, t->uuid, t->dstPath, t->received);
+    const bool good = t->upload->digest() == md5
+        && lanpeer::storeMachineFile(s.peer->data, t->uuid, t->dstPath, t->upload->bytes());
     r.lanMacTsfFileSpeed(taskHandle, fileSize, 0);
     finish(s, *t, good);
     dropEnded(s);
@@ -350,7 +434,7 @@ void onPause(LanPeerSession& s, const QString& uuid, int taskHandle)
 {
     if (LanPeerTask* t = findTask(s, taskHandle, &uuid)) {
         t->state = LanPeerTask::Paused;
-        t->received.clear();
+        t->upload.reset();
         t->outgoing.clear();
         // A paced transfer stops where it is and says so; resume starts it
         // over.
