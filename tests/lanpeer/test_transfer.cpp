@@ -251,6 +251,45 @@ TEST_F(TransferTest, PauseResumeAndCancel)
     EXPECT_TRUE(start().isEmpty());
 }
 
+// A large upload is hashed apart from the peer's thread: its digest still
+// decides whether it is stored, and a pause halfway (hashing under way)
+// drops it so that the resumed upload starts over.
+TEST_F(TransferTest, LargeUploadIsCheckedAgainstItsDigest)
+{
+    const QString uuid = uuidOf(seed, "A-02");
+    const QByteArray data = pattern(1024 * 1024 + 1000); // just above what is hashed apart
+    QByteArray wrong = md5(data);
+    wrong[3] = char(~wrong.at(3));
+    struct Case {
+        const char* what;
+        QByteArray digest;
+        bool stored;
+    };
+    const Case cases[] = {{"matching digest", md5(data), true}, {"other digest", wrong, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString dst = QStringLiteral("/Work/big%1.xsd").arg(&c - cases);
+        const int h = addTask(true, uuid, QStringLiteral("/tmp/big.slw"), dst);
+        start();
+        EXPECT_EQ(sendChunks(h, data, c.digest).last(), clientCall("setLanMacTsfFileEndCB", h, uuid, c.stored));
+        EXPECT_EQ(machineFile(uuid, dst), c.stored ? data : QByteArray());
+    }
+
+    const QString dst = QStringLiteral("/Work/big-paused.xsd");
+    const int h = addTask(true, uuid, QStringLiteral("/tmp/big.slw"), dst);
+    start();
+    const int half = 128 * kChunk;
+    repliesTo(*client, [&](ZVProtocolResolver& r) {
+        for (int pos = 0; pos < half; pos += kChunk)
+            r.lanMacTsfFileContent(h, data.size(), pos, kChunk, QByteArray(), data.mid(pos, kChunk));
+        r.lanMacTsfFilePause(uuid, h);
+        r.lanMacTsfFileResume(uuid, h);
+    });
+    EXPECT_EQ(start().first(), clientCall("setLanMacTsfFileTaskBeginCB", h, noDigest()));
+    EXPECT_EQ(sendChunks(h, data, md5(data)).last(), clientCall("setLanMacTsfFileEndCB", h, uuid, true));
+    EXPECT_EQ(machineFile(uuid, dst), data);
+}
+
 // Tasks on a machine that is offline or unknown, or with a machine path
 // that is not clean, are taken but fail when they start.
 TEST_F(TransferTest, RefusedTasksFailAtStart)
