@@ -3,7 +3,13 @@
 // the member tables that hold them.
 #include "bridge_fixture.h"
 
+#include <QSizePolicy>
+#include <QWidget>
+
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "zvs_enum.h"
 #include "zvs_method.h"
@@ -365,8 +371,8 @@ TEST_F(BridgeTest, RememberedMemberNamesStayTiedToClassAndText)
                   "end\n"
                   "return wrong"),
               0);
-    // Members that another State's start replaces (the native QObject
-    // ones) are looked up afresh, not through the remembered block.
+    // Another State's start leaves the shared native QObject members as
+    // they are; the remembered ones still call.
     EXPECT_EQ(num("return #calc:children()"), 0);
     {
         zvs::State other;
@@ -374,6 +380,104 @@ TEST_F(BridgeTest, RememberedMemberNamesStayTiedToClassAndText)
     }
     EXPECT_EQ(num("local n = 0 calc:connect('fired()', function() n = n + 1 end) calc:emit('fired()') return n"), 1);
     EXPECT_EQ(num("return #calc:children()"), 0);
+}
+
+namespace {
+
+// A class of its own, so that replacing its native members touches no
+// other test.
+class Swappable : public QObject {
+    Q_OBJECT
+public:
+    // Named like an enum of QSizePolicy, so an import of those clashes.
+    enum Policy { Left = 4, Right = 5 };
+    Q_ENUM(Policy)
+};
+
+ValueBase::List answer_one(zvs::State* st, const ValueBase::List&)
+{
+    return ValueBase::List(Value(st, 1));
+}
+
+ValueBase::List answer_two(zvs::State* st, const ValueBase::List&)
+{
+    return ValueBase::List(Value(st, 2));
+}
+
+// A table's names with the member behind each: a name added, renamed or
+// given a new member shows as a difference.
+std::map<std::string, const zvs::Member*> members_of(const QMetaObject* mo)
+{
+    std::map<std::string, const zvs::Member*> out;
+    const zvs::member_cache_t& t = zvs::MetaCache::get_meta(mo).get_member_table();
+    for (auto it = t.constBegin(); it != t.constEnd(); ++it)
+        out[it.key().constData()] = it.value().ptr();
+    return out;
+}
+
+} // namespace
+
+TEST_F(BridgeTest, FurtherStatesShareTheNativeMembersWithoutCopies)
+{
+    const QMetaObject* const classes[] = {qt_getQtMetaObject(), &QObject::staticMetaObject,
+                                          &QWidget::staticMetaObject};
+    std::vector<std::map<std::string, const zvs::Member*>> before;
+    for (const QMetaObject* mo : classes)
+        before.push_back(members_of(mo));
+    EXPECT_EQ(before[0].count("Policy"), 1u);
+    EXPECT_EQ(before[1].count("connect"), 1u);
+    EXPECT_EQ(before[2].count("waitShowed"), 1u);
+
+    // States opened one after another and side by side: each reaches the
+    // imported enum under its own name and the QObject members, and none
+    // adds to or renames the shared tables.
+    std::unique_ptr<zvs::State> kept;
+    for (int round = 0; round < 4; round++) {
+        std::unique_ptr<zvs::State> other(new zvs::State);
+        other->open_libs(zvs::AllLibs);
+        other->set_global("calc", Value(other.get(), static_cast<QObject*>(calc)));
+        const ValueBase::List r = other->exec_statements(
+            "local n = 0 calc:connect('fired()', function() n = n + 1 end) calc:emit('fired()') "
+            "calc:disconnect('fired()') "
+            "return zv.meta.ZV.Policy.Expanding, zv.meta.ZV.Policy_e, n, calc.parent == nil");
+        EXPECT_EQ(r.value(0).to_number(), 7) << round;
+        EXPECT_TRUE(r.value(1).is_nil()) << round;
+        EXPECT_EQ(r.value(2).to_number(), 1) << round;
+        EXPECT_FALSE(r.value(3).to_boolean()) << round;
+        for (int i = 0; i < 3; i++)
+            EXPECT_EQ(members_of(classes[i]), before[i]) << classes[i]->className() << " after State " << round;
+        if (round == 1)
+            kept = std::move(other);
+    }
+    EXPECT_EQ(num("return zv.meta.ZV.Policy.Expanding"), 7);
+    EXPECT_EQ(kept->exec_statements("return zv.meta.ZV.Policy.Fixed").value(0).to_number(), 0);
+}
+
+TEST_F(BridgeTest, NativeMembersReplaceOnlyWhenTheyChange)
+{
+    zvs::MetaCache& mc = zvs::MetaCache::get_meta(&Swappable::staticMetaObject);
+    Swappable obj;
+    st->set_global("obj", Value(st.get(), static_cast<QObject*>(&obj)));
+    mc.insert_method("answer", answer_one);
+    EXPECT_EQ(num("return obj:answer()"), 1);
+    const zvs::Member* first = mc.get_member("answer").ptr();
+    mc.insert_method("answer", answer_one);
+    EXPECT_EQ(mc.get_member("answer").ptr(), first);
+    // A new callback under a remembered name must be the one called.
+    mc.insert_method("answer", answer_two);
+    EXPECT_EQ(num("return obj:answer()"), 2);
+
+    // Importing the same enums twice keeps one copy under the first name;
+    // the import that clashes with the class's own enum gets "_e" once.
+    mc.insert_enum(&QSizePolicy::staticMetaObject);
+    const auto once = members_of(&Swappable::staticMetaObject);
+    mc.insert_enum(&QSizePolicy::staticMetaObject);
+    mc.insert_enum(&Swappable::staticMetaObject);
+    EXPECT_EQ(members_of(&Swappable::staticMetaObject), once);
+    EXPECT_EQ(once.count("Policy_e"), 1u);
+    EXPECT_EQ(once.count("Policy_e_e"), 0u);
+    EXPECT_EQ(num("return obj.Policy.Right"), 5);
+    EXPECT_EQ(num("return obj.Policy_e.Expanding"), 7);
 }
 
 namespace {

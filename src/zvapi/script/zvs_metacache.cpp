@@ -284,29 +284,47 @@ Member* MetaCache::find_member(State* st, lua_State* L, const QMetaObject* mo, i
 
 void MetaCache::insert_method(const String& name, method_callback call)
 {
+    const auto it = _member_cache.constFind(name);
+    if (it != _member_cache.constEnd() && it.value()->is_native_of(call))
+        return;
     member_generation++;
     _member_cache.insert(name, new_member<Method>(_mo, call));
 }
 
 void MetaCache::insert_property(const String& name, object_property_callback call)
 {
+    const auto it = _member_cache.constFind(name);
+    if (it != _member_cache.constEnd() && it.value()->is_native_of(call, nullptr))
+        return;
     member_generation++;
     _member_cache.insert(name, new_member<Property>(_mo, call, (gadget_property_callback) nullptr));
 }
 
 void MetaCache::insert_property(const String& name, gadget_property_callback call)
 {
+    const auto it = _member_cache.constFind(name);
+    if (it != _member_cache.constEnd() && it.value()->is_native_of(nullptr, call))
+        return;
     member_generation++;
     _member_cache.insert(name, new_member<Property>(_mo, (object_property_callback) nullptr, call));
 }
 
 void MetaCache::insert_enum(const QMetaObject* mo)
 {
-    member_generation++;
+    // Enums this table already took from mo keep their names.
+    QSet<int> present;
+    for (auto it = _member_cache.constBegin(); it != _member_cache.constEnd(); ++it) {
+        const Member* m = it.value().ptr();
+        if (!m->is_native() && m->get_meta_object() == mo && dynamic_cast<const Enum*>(m))
+            present.insert(m->get_index());
+    }
     for (int i = mo->enumeratorOffset(); i < mo->enumeratorCount(); i++) {
+        if (present.contains(i))
+            continue;
         String name(mo->enumerator(i).name());
         while (_member_cache.contains(name))
             name += "_e";
+        member_generation++;
         _member_cache.insert(name, new_member<Enum>(mo, i));
     }
 }

@@ -39,6 +39,13 @@ public:
     Member(const QMetaObject* mo, object_property_callback obj_call, gadget_property_callback gad_call);
 
     bool is_native() const { return _native; }
+    /* True when this member is the native method (property) of that
+     * callback (callbacks). */
+    bool is_native_of(method_callback call) const { return _native && _method_call == call; }
+    bool is_native_of(object_property_callback obj_call, gadget_property_callback gad_call) const
+    {
+        return _native && !_method_call && _object_call == obj_call && _gadget_call == gad_call;
+    }
     int get_index() const { return _index; }
     const QMetaObject* get_meta_object() const { return _mo; }
     /* True when mo or one of its bases has _mo's class name. */
@@ -86,6 +93,10 @@ public:
     const member_cache_t& get_member_table() const { return _member_cache; }
     const QMetaObject* get_meta_object() const { return _mo; }
 
+    /* Native members replace a member of the same name; inserting the
+     * same callback again, or enums already taken from mo, changes
+     * nothing, so names found before stay valid and no enum is copied
+     * under a second name. */
     void insert_method(const String& name, method_callback call);
     void insert_property(const String& name, object_property_callback call);
     void insert_property(const String& name, gadget_property_callback call);
@@ -95,7 +106,7 @@ public:
      * mo, or null. Names found once are remembered per State, so that a
      * repeated lookup costs no native string; block then gives the
      * member's shared block, anchored (null when the name was not kept).
-     * Inserting members anywhere makes every State forget its names. */
+     * Changing a member anywhere makes every State forget its names. */
     static Member* find_member(State* st, lua_State* L, const QMetaObject* mo, int key, const Value** block);
 
     static meta_cache_t _meta_cache;

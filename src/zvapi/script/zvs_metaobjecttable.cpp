@@ -52,9 +52,14 @@ int slot_index(QObject* obj, const String& slot)
 
 // ---------------------------------------------------------------- table
 
-MetaObjectTable::MetaObjectTable(State* ls) : QHashProxyRo<metaobject_table_t>(_mo_table), QObject(nullptr), _ls(ls)
+namespace {
+
+// The member tables are shared by every State of the process, so these go
+// in once, with the first State: a later State adding them again would
+// copy the size-policy enums under new names and make every State forget
+// the member names it has found.
+void add_shared_members()
 {
-    register_meta("ZV", qt_getQtMetaObject(), nullptr);
     MetaCache::get_meta(qt_getQtMetaObject()).insert_enum(&QSizePolicy::staticMetaObject);
     MetaCache& qobject = MetaCache::get_meta(&QObject::staticMetaObject);
     qobject.insert_property("parent", zvs_object_parent);
@@ -65,6 +70,15 @@ MetaObjectTable::MetaObjectTable(State* ls) : QHashProxyRo<metaobject_table_t>(_
     qobject.insert_method("findChild", zvs_object_find_child);
     qobject.insert_method("tr", zvs_object_tr);
     MetaCache::get_meta(&QWidget::staticMetaObject).insert_method("waitShowed", zvs_widget_waitShowed);
+}
+
+} // namespace
+
+MetaObjectTable::MetaObjectTable(State* ls) : QHashProxyRo<metaobject_table_t>(_mo_table), QObject(nullptr), _ls(ls)
+{
+    register_meta("ZV", qt_getQtMetaObject(), nullptr);
+    static const bool added = (add_shared_members(), true);
+    (void)added;
 }
 
 MetaObjectTable::~MetaObjectTable()
