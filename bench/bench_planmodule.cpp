@@ -281,8 +281,9 @@ void BM_ChartStyles(benchmark::State& state)
 BENCHMARK(BM_ChartStyles)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The machine chart's pie after each of 100 pushes, in ms: drawn again
-// where the push changed it (over the pixels under it last time), and drawn
-// whole (over other pixels each time); medians and the slowest.
+// where the push changed it (over the same pixels under it as last time),
+// then for 100 more pushes drawn whole (over other pixels each time);
+// medians and the slowest.
 void BM_PieAfterPush(benchmark::State& state)
 {
     Window w;
@@ -291,25 +292,31 @@ void BM_PieAfterPush(benchmark::State& state)
     QImage img(chart->size(), QImage::Format_ARGB32_Premultiplied);
     img.fill(QColor(240, 240, 240));
     const QImage under = img;
-    QImage other[2] = {img, img};
-    other[1].fill(QColor(250, 250, 250));
     chart->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    int i = 0;
+    auto push = [&] {
+        const QVariantList row = day().rows.at((i++ * 37) % day().rows.size()).toList();
+        w.page.updateMacProcess(day().date, row.at(0).toString(), {{row.at(2).toString(), 1}});
+    };
     QVector<double> changed;
     QVector<double> whole;
-    int i = 0;
+    QElapsedTimer t;
     for (auto _ : state) {
-        const QVariantList row = day().rows.at((i * 37) % day().rows.size()).toList();
-        w.page.updateMacProcess(day().date, row.at(0).toString(), {{row.at(2).toString(), 1}});
-        QElapsedTimer t;
-        t.start();
+        push();
         img = under;
+        img.detach();
+        t.start();
         chart->render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
         changed << t.nsecsElapsed() / 1e6;
+    }
+    QImage other[2] = {under, under};
+    other[1].fill(QColor(250, 250, 250));
+    for (int k = 0; k < 100; ++k) {
+        push();
+        other[k % 2].fill(k % 2 ? QColor(250, 250, 250) : QColor(240, 240, 240));
         t.start();
-        other[i % 2].fill(i % 2 ? QColor(250, 250, 250) : QColor(240, 240, 240));
-        chart->render(&other[i % 2], QPoint(), QRegion(), QWidget::DrawChildren);
+        chart->render(&other[k % 2], QPoint(), QRegion(), QWidget::DrawChildren);
         whole << t.nsecsElapsed() / 1e6;
-        ++i;
     }
     std::sort(changed.begin(), changed.end());
     std::sort(whole.begin(), whole.end());
@@ -317,6 +324,7 @@ void BM_PieAfterPush(benchmark::State& state)
     state.counters["changed_max"] = changed.last();
     state.counters["whole_median"] = whole.at(whole.size() / 2);
     state.counters["whole_max"] = whole.last();
+    state.counters["patched"] = chart->pieCacheStats().patched;
 }
 BENCHMARK(BM_PieAfterPush)->Unit(benchmark::kMillisecond)->Iterations(100);
 
