@@ -653,7 +653,10 @@ bool ZVHistogramPieWidget::patchPie(const PieFrame& frame)
     qint64 area = 0;
     for (const QRect& r : qAsConst(labelBoxes))
         area += qint64(r.width()) * r.height();
-    if (area * 3 > qint64(width()) * height())
+    // Each place costs about as much as a few dozen steps drawn (the slices
+    // and leaders that cross it): past three dozen places, or a third of
+    // the widget, drawing the pie whole costs no more.
+    if (labelBoxes.size() > 36 || area * 3 > qint64(width()) * height())
         return false;
     // The slices first, over the pixels under them, then the labels,
     // leaders and dots over the slices. Each box is drawn into the rows it
