@@ -4,10 +4,12 @@
 // so what it shows of a name is escaped, while lookups use the bare name.
 #include "dkmachinepage.h"
 
+#include <QFontMetricsF>
 #include <QSet>
 #include <QTime>
 #include <QTimer>
 #include <QtCharts/QChart>
+#include <QtCharts/QLegend>
 #include <QtCharts/QPieSeries>
 
 #include <climits>
@@ -29,6 +31,11 @@ QString emptyCategory()
 {
     return QString(QLatin1String(""));
 }
+
+// Room in a legend entry besides its text (marker, spacing, margins), and
+// the most a pie's legend takes of its chart's width.
+const double kLegendMarkerRoom = 40;
+const double kLegendMostWidth = 280;
 
 // Slices each pie holds ready, and how many are made per idle turn.
 const int kSpareSlices = 20;
@@ -332,12 +339,23 @@ void DKMachinePage::updatePieChart(DKChartViewItem* item, int total, const QVect
     item->setPieLabelsVisible(false);
     item->setLegendVisible(true);
     item->setLegendAlignment(Qt::AlignLeft);
+    // The legend is as wide as its longest entry (up to a limit, past which
+    // names are shortened), not the width the chart would give it, which
+    // cuts the entries of a narrow window.
+    QtCharts::QLegend* legend = item->chart()->legend();
+    const QFontMetricsF metrics(legend->font());
+    double widest = 0;
+    for (int i = 0; i < item->pieSliceCount(); ++i)
+        widest = qMax(widest, metrics.horizontalAdvance(item->pieSliceLabel(i)));
+    legend->setMinimumWidth(qMin(widest + kLegendMarkerRoom, kLegendMostWidth));
 }
 
 void DKMachinePage::resetCharts()
 {
     for (QVector<const FileStatistic*>& pending : m_pending)
         pending.clear(); // what they would have shown goes with them
+    ui->chart_processTime->chart()->legend()->setMinimumWidth(0);
+    ui->chart_processCount->chart()->legend()->setMinimumWidth(0);
     ui->chart_processTime->resetChart();
     ui->chart_processCount->resetChart();
     ui->chart_process->resetChart();

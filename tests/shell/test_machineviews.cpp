@@ -8,8 +8,11 @@
 #include <QTest>
 #include <QGraphicsLayout>
 #include <QtCharts/QAreaSeries>
+#include <QtCharts/QLegend>
 #include <QtCharts/QLineSeries>
 
+#include "dkchartviewitem.h"
+#include "dkmachinepage.h"
 #include "mainwindow.h"
 #include "shell_testing.h"
 #include "zvlotshowmodule.h"
@@ -207,6 +210,19 @@ TEST(MachineViews, DayPageOfThePickedMachineAndTheStatisticsWindow)
                                            << clashes.join(QLatin1Char('\n')).toStdString();
             saveScreenshot(&window, name);
             day->findChild<QPushButton*>("btn_style2")->click();
+            // The statistics pies' legends hold their entries whole.
+            auto* statistics = day->findChild<DKMachinePage*>();
+            ASSERT_TRUE(statistics);
+            for (DKChartViewItem* pie : {statistics->countChart(), statistics->timeChart()}) {
+                QtCharts::QLegend* legend = pie->chart()->legend();
+                const QFontMetricsF metrics(legend->font());
+                ASSERT_TRUE(waitUntil([&] {
+                    double widest = 0;
+                    for (int i = 0; i < pie->pieSliceCount(); ++i)
+                        widest = qMax(widest, metrics.horizontalAdvance(pie->pieSliceLabel(i)));
+                    return legend->isVisible() && legend->size().width() >= widest + 20;
+                })) << name.toStdString() << " legend " << legend->size().width();
+            }
             saveScreenshot(&window, name + QStringLiteral("-view2"));
             day->findChild<QPushButton*>("btn_style1")->click();
         }
