@@ -275,7 +275,7 @@ void DKMachinePage::updateFiles(const QVector<const FileStatistic*>& files, int 
     QVector<PieEntry> counts, times;
     for (const FileStatistic* f : files) {
         const QString shownName = f->fileName.toHtmlEscaped();
-        counts.append({f->fileName, f->count, tr("%1 (%2件)").arg(shownName).arg(f->count)});
+        counts.append({f->fileName, f->count, countLabel(*f)});
         times.append({f->fileName, f->seconds, tr("%1 (%2)").arg(shownName, timeOfDay(f->seconds))});
     }
     if (all || only == 0)
@@ -371,4 +371,18 @@ void DKMachinePage::retranslate()
     ui->chart_processTime->setTitle(tr("加工时间分布"));
     ui->chart_process->setTitle(tr("文件加工统计"));
     ui->chart_process->setBarSetLabel(0, tr("加工件数"));
+    // The pieces legend carries a translated unit: the files on show are
+    // labelled again, or they would keep the old language until their next
+    // record.
+    DKChartViewItem* pieces = ui->chart_processCount;
+    for (const FileStatistic* f : qAsConst(pageData->fileMap)) {
+        const int i = pieces->categoryIndex(f->fileName);
+        if (i >= 0)
+            pieces->setCategory(i, countLabel(*f));
+    }
+}
+
+QString DKMachinePage::countLabel(const FileStatistic& f) const
+{
+    return tr("%1 (%2件)").arg(f.fileName.toHtmlEscaped()).arg(f.count);
 }

@@ -76,6 +76,7 @@ private:
     // Brings the charts (or only chart 0, 1 or 2) up to date for the files
     // given, in their order.
     void updateFiles(const QVector<const FileStatistic*>& files, int only = -1);
+    QString countLabel(const FileStatistic& f) const;
     void updatePieChart(DKChartViewItem* item, int total, const QVector<PieEntry>& entries);
 
     Ui::DKMachinePage* ui;

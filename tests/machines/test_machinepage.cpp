@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTranslator>
 
 #include "dkchartviewitem.h"
 #include "dkmachinepage.h"
@@ -165,4 +166,45 @@ TEST(MachinePage, HiddenPageDrawsInALaterTurnOrWhenShown)
     page.resetCharts();
     EXPECT_FALSE(page.hasPendingFiles());
     EXPECT_EQ(bars->categories(), QStringList{""});
+}
+
+namespace {
+
+// Stands in for the English catalogue: only the pieces legend's unit.
+class PiecesInEnglish : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override
+    {
+        if (qstrcmp(context, "DKMachinePage") == 0 && QString::fromUtf8(source) == QString::fromUtf8("%1 (%2件)"))
+            return QStringLiteral("%1 (%2 pcs)");
+        return {};
+    }
+};
+
+} // namespace
+
+// A language switch relabels the files on show at once; a file kept over
+// a chart reset but not on show stays off the pie.
+TEST(MachinePage, LanguageSwitchRelabelsTheFilesOnShow)
+{
+    DKMachinePage page;
+    page.show();
+    page.setMacDate("u", "2024-05-06");
+    page.addWorkLogs("u", "2024-05-06", {record("A", 3, 30), record("B", 2, 20)});
+    page.resetCharts();
+    page.addWorkLogs("u", "2024-05-06", {record("B", 1, 10)});
+    DKChartViewItem* pieces = page.countChart();
+    ASSERT_EQ(pieces->pieSliceCount(), 1);
+    EXPECT_EQ(pieces->pieSliceLabel(0), "B (3件)");
+
+    PiecesInEnglish english;
+    QCoreApplication::installTranslator(&english);
+    page.retranslate();
+    QCoreApplication::removeTranslator(&english);
+    ASSERT_EQ(pieces->pieSliceCount(), 1);
+    EXPECT_EQ(pieces->pieSliceLabel(0), "B (3 pcs)");
+    EXPECT_EQ(pieces->categoryIndex("A"), -1);
+    EXPECT_EQ(page.timeChart()->pieSliceLabel(0), "B (00:00:30)");
 }
