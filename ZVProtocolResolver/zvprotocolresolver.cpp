@@ -25,6 +25,8 @@ namespace {
 // Below this a frame cannot carry its head, an address length and a command
 // header with room to make progress, and fragmenting would never end.
 constexpr int kMinBufferSize = 64;
+// Room for received commands kept from one parseReceive to the next.
+constexpr size_t kKeptReceiveBytes = 1024 * 1024;
 
 // All message rows of every family, and the row index of each method id.
 struct DispatchTable {
@@ -222,10 +224,11 @@ zv_bool_t ZVProtocolResolverPrivate::parseReadEvent(zv_event* e)
         return ZV_FALSE;
     }
     if (e->type == ZV_ET_PROTOCOL_PARSE) {
-        Received record{e->type, ev->order, QString::fromLocal8Bit(ev->addr ? ev->addr : ""),
-            QByteArray(reinterpret_cast<const char*>(ev->data), qMax(0, int(ev->data_len)))};
+        const int length = qMax(0, int(ev->data_len));
+        const char* bytes = reinterpret_cast<const char*>(ev->data);
         QMutexLocker lock(&d->receiveMutex);
-        d->receiveQueue.append(record);
+        d->receiveQueue.push_back(Received{d->receiveBytes.size(), length});
+        d->receiveBytes.insert(d->receiveBytes.end(), bytes, bytes + length);
         return ZV_FALSE;
     }
     // Fragments (MERGE) and the pieces of our own sends (PACK) are the
@@ -240,21 +243,24 @@ void ZVProtocolResolverPrivate::receive(char* data, int length)
     zv_protoiot_engine.parse(protocolOf(engine), reinterpret_cast<zv_u8_t*>(data), zv_u32_t(length));
 
     QMutexLocker lock(&receiveMutex);
-    while (!receiveQueue.isEmpty()) {
-        Received record = receiveQueue.takeFirst();
-        if (record.type == ZV_ET_PROTOCOL_PARSE)
-            handleCommand(record.data);
-    }
+    for (size_t i = 0; i < receiveQueue.size(); ++i)
+        handleCommand(receiveBytes.data() + receiveQueue[i].offset, receiveQueue[i].length);
+    receiveQueue.clear();
+    // A long message (a list of thousands of records) is not kept for good.
+    if (receiveBytes.capacity() > kKeptReceiveBytes)
+        std::vector<char>().swap(receiveBytes);
+    else
+        receiveBytes.clear();
 }
 
-void ZVProtocolResolverPrivate::handleCommand(QByteArray& command)
+void ZVProtocolResolverPrivate::handleCommand(char* command, int size)
 {
     // flag, type, two method bytes and the terminator at the least; anything
     // shorter is not a command and is never unscrambled.
-    if (command.size() < 5)
+    if (size < 5)
         return;
-    zv_u8_t* bytes = reinterpret_cast<zv_u8_t*>(command.data());
-    if (!zv_coding_decrypt_fast(bytes + 1, bytes + 1, zv_u32_t(command.size() - 1)))
+    zv_u8_t* bytes = reinterpret_cast<zv_u8_t*>(command);
+    if (!zv_coding_decrypt_fast(bytes + 1, bytes + 1, zv_u32_t(size - 1)))
         return;
     if (bytes[1] != kMessageType)
         return;
@@ -274,7 +280,7 @@ void ZVProtocolResolverPrivate::handleCommand(QByteArray& command)
     if (!route || !route->handler)
         return;
 
-    const Incoming in{context, command.constData() + 4, command.size() - 4, flag};
+    const Incoming in{context, command + 4, size - 4, flag};
     route->handler(in, callbacks[size_t(index) * 2 + size_t(route->slot)]);
 }
 

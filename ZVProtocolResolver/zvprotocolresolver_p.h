@@ -49,20 +49,23 @@ public slots:
     void packSend(QByteArray attr, uchar flag, uchar type, ushort method, QByteArray data, uint datalen);
 
 public:
-    // One command (or engine notice) waiting between the parser and the
-    // drain of parseReceive.
+    // One command waiting between the parser and the drain of
+    // parseReceive: its bytes in receiveBytes.
     struct Received {
-        int type;
-        int order;
-        QString addr;
-        QByteArray data;
+        size_t offset;
+        int length;
     };
 
     ZVProtocolResolver* q;
     std::shared_ptr<void> engine; // the zv__protoiot frame engine
-    QMutex receiveMutex;          // guards receiveQueue
+    QMutex receiveMutex;          // guards receiveQueue and receiveBytes
     QMutex sendMutex;             // one command's frames leave together, in order
-    QList<Received> receiveQueue;
+    std::vector<Received> receiveQueue;
+    // The commands of one parseReceive, one after the other. Used again by
+    // the next call rather than one allocation per command: a file moves as
+    // thousands of commands, and memory freed and taken again at that rate
+    // keeps handing out pages the system must map afresh.
+    std::vector<char> receiveBytes;
     QString account;
     int bufferSize = kDefaultBufferSize;
     quint32 sequence = 0;
@@ -74,7 +77,7 @@ public:
 private:
     static zv_bool_t parseReadEvent(zv_event* event);
     void storeCallback(ushort method, zvres::Slot slot, zvres::Callback cb);
-    void handleCommand(QByteArray& command);
+    void handleCommand(char* command, int size);
     void deliverFrame(char* frame, int length);
     void drainSplitPackets();
     quint32 nextOrder();
