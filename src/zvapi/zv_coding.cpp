@@ -245,14 +245,87 @@ static void coding_key_hard(zv_u32_t size, zv_u8_t key[32])
         return ok;                                                                                                    \
     }
 
-CODING_KEYED_SCRAMBLE(zv_coding_encrypt_fast, 2, coding_key_fast, __zv_coding_encrypt)
-CODING_KEYED_SCRAMBLE(zv_coding_decrypt_fast, 2, coding_key_fast, __zv_coding_decrypt)
 CODING_KEYED_SCRAMBLE(zv_coding_encrypt, 16, coding_key_normal, __zv_coding_encrypt)
 CODING_KEYED_SCRAMBLE(zv_coding_decrypt, 16, coding_key_normal, __zv_coding_decrypt)
 CODING_KEYED_SCRAMBLE(zv_coding_encrypt_hard, 32, coding_key_hard, __zv_coding_encrypt)
 CODING_KEYED_SCRAMBLE(zv_coding_decrypt_hard, 32, coding_key_hard, __zv_coding_decrypt)
 
 #undef CODING_KEYED_SCRAMBLE
+
+/* The fast strength keys each message by its length alone, and a file moves
+ * as thousands of messages of one length (with the other side's answers,
+ * of another, in between). Each thread keeps, per direction, the key's two
+ * tables folded into one for the last few lengths it scrambled, instead of
+ * building them (two allocations, several passes over the byte values) for
+ * every message. The folded table is what the keyed scramble applies byte
+ * by byte, so the result is the same. */
+#define CODING_FAST_FOLDS 4
+
+typedef struct coding_fast_folds {
+    zv_u32_t size[CODING_FAST_FOLDS]; /* 0: the slot is empty (no message is empty) */
+    zv_u8_t table[CODING_FAST_FOLDS][CODING_TABLE_SIZE];
+    unsigned next; /* the slot the next new length takes */
+} coding_fast_folds;
+
+static thread_local coding_fast_folds coding_fast_encrypt_folds;
+static thread_local coding_fast_folds coding_fast_decrypt_folds;
+
+static const zv_u8_t* coding_fast_table(coding_fast_folds* folds, zv_u32_t size, zv_bool_t encrypt)
+{
+    zv_u8_t key[2], sub[2][CODING_TABLE_SIZE], inv[2][CODING_TABLE_SIZE];
+    zv_u8_t* table;
+    unsigned x, slot;
+
+    for (slot = 0; slot < CODING_FAST_FOLDS; slot++)
+        if (folds->size[slot] == size)
+            return folds->table[slot];
+    slot = folds->next;
+    folds->next = (slot + 1) % CODING_FAST_FOLDS;
+    table = folds->table[slot];
+    coding_key_fast(size, key);
+    coding_substitution(key[0], sub[0]);
+    coding_substitution(key[1], sub[1]);
+    if (encrypt) {
+        /* The inverse tables, the last key byte's first. */
+        for (x = 0; x < CODING_TABLE_SIZE; x++) {
+            inv[0][sub[0][x]] = (zv_u8_t)x;
+            inv[1][sub[1][x]] = (zv_u8_t)x;
+        }
+        for (x = 0; x < CODING_TABLE_SIZE; x++)
+            table[x] = inv[0][inv[1][x]];
+    } else {
+        for (x = 0; x < CODING_TABLE_SIZE; x++)
+            table[x] = sub[1][sub[0][x]];
+    }
+    folds->size[slot] = size;
+    return table;
+}
+
+static void coding_fast_apply(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size, const zv_u8_t* table)
+{
+    zv_u32_t i;
+
+    for (i = 0; i < size; i++)
+        dst[i] = table[src[i]];
+}
+
+zv_bool_t zv_coding_encrypt_fast(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size)
+{
+    ZV_ENTER();
+    ZV_ASSERT(dst && src && size);
+    coding_fast_apply(dst, src, size, coding_fast_table(&coding_fast_encrypt_folds, size, ZV_TRUE));
+    ZV_LEAVE();
+    return ZV_TRUE;
+}
+
+zv_bool_t zv_coding_decrypt_fast(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size)
+{
+    ZV_ENTER();
+    ZV_ASSERT(dst && src && size);
+    coding_fast_apply(dst, src, size, coding_fast_table(&coding_fast_decrypt_folds, size, ZV_FALSE));
+    ZV_LEAVE();
+    return ZV_TRUE;
+}
 
 /* ---- LZ4 block with a size header --------------------------------------- */
 

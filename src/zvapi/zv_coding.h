@@ -1,6 +1,7 @@
 /* Byte codings of the runtime: the length-keyed scramble (three strengths)
- * and LZ4 block compression with a size header. Nothing keeps state: every
- * function may run on any thread. */
+ * and LZ4 block compression with a size header. Every function may run on
+ * any thread; the only state kept is each thread's own cache of the fast
+ * strength's tables for the last few lengths (2 KiB per direction). */
 #ifndef ZV_CODING_H
 #define ZV_CODING_H
 
@@ -13,7 +14,8 @@ ZV_BEGIN_DECLS
  * little-endian bytes; normal: their MD5; hard: SHA3-256 of the 4 bytes of
  * size * ~size), so decrypting with the same size undoes encrypting. `dst`
  * may equal `src`. A zero size or a NULL pointer is a fatal assertion. All
- * return false only when the tables cannot be allocated. */
+ * return false only when the tables cannot be allocated (the fast ones
+ * allocate nothing and always succeed). */
 ZVAPI_EXPORT zv_bool_t zv_coding_encrypt_fast(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size);
 ZVAPI_EXPORT zv_bool_t zv_coding_decrypt_fast(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size);
 ZVAPI_EXPORT zv_bool_t zv_coding_encrypt(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size);

@@ -104,7 +104,8 @@ TEST(CodingTest, KeysDeriveFromTheLittleEndianLength)
     le32(le, 5);
     EXPECT_EQ(zv_crc16(le, 4), 0xE800);
 
-    const zv_u32_t lengths[] = {1, 5, 256, 65536};
+    // Lengths seen before come back after others: each still gets its own key.
+    const zv_u32_t lengths[] = {1, 5, 256, 65536, 5, 4110, 1, 4110};
     for (zv_u32_t len : lengths) {
         SCOPED_TRACE(len);
         const std::vector<zv_u8_t> plain = pattern(len);
@@ -115,6 +116,9 @@ TEST(CodingTest, KeysDeriveFromTheLittleEndianLength)
         const zv_u8_t fast[2] = {(zv_u8_t)crc, (zv_u8_t)(crc >> 8)};
         ASSERT_TRUE(zv_coding_encrypt_fast(got.data(), plain.data(), len));
         ASSERT_TRUE(__zv_coding_encrypt(want.data(), plain.data(), len, fast, 2));
+        EXPECT_EQ(got, want);
+        ASSERT_TRUE(zv_coding_decrypt_fast(got.data(), plain.data(), len));
+        ASSERT_TRUE(__zv_coding_decrypt(want.data(), plain.data(), len, fast, 2));
         EXPECT_EQ(got, want);
 
         zv_u8_t normal[16];
