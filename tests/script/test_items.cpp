@@ -3,6 +3,8 @@
 // crossing into Lua, calls and coroutines driven from native code.
 #include "script_fixture.h"
 
+#include <cmath>
+
 #include <new>
 
 using zvs::Value;
@@ -86,7 +88,22 @@ protected:
     }
 };
 
+// Keeps the arguments of its last call as they came, for a test to use
+// after the call has returned.
+class KeepFunction : public zvs::Function {
+public:
+    ValueBase::List kept;
+
+protected:
+    ValueBase::List meta_call(zvs::State*, const ValueBase::List& args) override
+    {
+        kept = args;
+        return args;
+    }
+};
+
 EchoFunction echo;
+KeepFunction keeper;
 YieldFunction yielder;
 ThrowFunction thrower;
 BounceFunction bounce;
@@ -197,6 +214,66 @@ TEST_F(ScriptTest, CallsPassAtMostTenArguments)
     EXPECT_EQ(run("return select('#', echo())")[0].to_integer(), 0);
     // Values handed back pass through unchanged.
     EXPECT_TRUE(run("return math.type(echo(1))")[0] == "integer");
+}
+
+TEST_F(ScriptTest, FunctionArgumentsStayRightBeyondTheCall)
+{
+    // Numbers and booleans reach a function object without an anchor of
+    // their own: handed back, copied, reassigned, used as a key or kept
+    // past the State, they must behave like any other Value.
+    keeper.register_(st.get(), "keep");
+    ValueBase::List r = run("local t = {7} return keep(3, 2.5, true, false, nil, 's', t, -0.0, math.mininteger)");
+    ASSERT_EQ(r.size(), 9);
+    ValueBase::List& k = keeper.kept;
+    ASSERT_EQ(k.size(), 9);
+    st->set_global("back", r[0]);
+    st->set_global("kept0", k[0]);
+    st->set_global("kept1", k[1]);
+    EXPECT_EQ(str(run("return math.type(back) .. ' ' .. math.type(kept0) .. ' ' .. math.type(kept1)").value(0)),
+              "integer integer float");
+    EXPECT_EQ(k[0].to_string_p(false), "3");
+    EXPECT_EQ(k[1].to_number(), 2.5);
+    EXPECT_EQ(k[2].type(), ValueBase::TBool);
+    EXPECT_TRUE(k[2].to_boolean());
+    EXPECT_FALSE(k[3].to_boolean());
+    EXPECT_EQ(k[3].type(), ValueBase::TBool);
+    EXPECT_TRUE(k[4].is_nil());
+    EXPECT_TRUE(k[5] == "s");
+    EXPECT_TRUE(k[6][1] == 7);
+    EXPECT_TRUE(std::signbit(k[7].to_number()));
+    st->set_global("kept8", k[8]);
+    EXPECT_TRUE(run("return kept8 == math.mininteger and math.type(kept8) == 'integer'").value(0).to_boolean());
+    EXPECT_TRUE(k[0] == k[0]);
+    EXPECT_TRUE(k[0] == Value(st.get(), 3));
+    EXPECT_EQ(qHash(k[0]), qHash(Value(st.get(), 3)));
+
+    // A key handed over to a table reference, a copy, a self-assignment
+    // and an overwrite by another type.
+    const Value t = Value::new_table(st.get());
+    st->set_global("t", t);
+    {
+        zvs::ValueRef slot{Value(t), Value(k[0])};
+        slot = Value(st.get(), "three");
+        zvs::ValueRef slot2{Value(t), std::move(k[1])};
+        slot2 = Value(st.get(), "half");
+    }
+    EXPECT_EQ(str(run("return t[3] .. ',' .. t[2.5]").value(0)), "three,half");
+    Value copy(k[2]);
+    k[2] = static_cast<const ValueBase&>(k[2]);
+    EXPECT_TRUE(k[2].to_boolean());
+    k[3] = Value(st.get(), "now a string");
+    EXPECT_TRUE(k[3] == "now a string");
+    EXPECT_TRUE(copy.to_boolean());
+    Value moved(std::move(k[0]));
+    EXPECT_TRUE(k[0].is_nil());
+    EXPECT_EQ(moved.to_integer(), 3);
+    EXPECT_EQ(stack_top(), 0);
+
+    // The State goes first: kept values read nil like anchored ones.
+    st.reset();
+    EXPECT_TRUE(moved.is_nil());
+    EXPECT_TRUE(keeper.kept[2].is_nil());
+    keeper.kept.clear();
 }
 
 TEST_F(ScriptTest, CheckArgs)

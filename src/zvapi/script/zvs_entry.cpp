@@ -1,5 +1,5 @@
-// The base of native function objects: a call copies its argument views
-// into anchored Values and hands them to the subclass's body.
+// The base of native function objects: a call turns its arguments into
+// Values and hands them to the subclass's body.
 #include "zvs_entry.h"
 
 namespace zvs {
@@ -13,6 +13,26 @@ ValueBase::List Function::meta_call(State* st, ValueBase** args, int n)
     for (int i = 0; i < n; i++)
         list.append(Value(st, *args[i]));
     return meta_call(st, list);
+}
+
+// A call from Lua: the arguments come straight off the stack, numbers and
+// booleans without anchors, and the results go straight back onto it.
+int Function::meta_call_stack(State* st, lua_State* L, int n)
+{
+    ValueBase::List results;
+    {
+        ValueBase::List list;
+        list.reserve(n);
+        for (int i = 0; i < n; i++)
+            list.append(Value::argument(st, L, i + 2));
+        results = meta_call(st, list);
+    }
+    const int top = lua_gettop(L);
+    if (!lua_checkstack(L, results.size() + 1))
+        throw String("State: Unable to extend the lua stack to handle % return values").arg(results.size());
+    for (const Value& v : results)
+        v.push_value(L);
+    return lua_gettop(L) - top;
 }
 
 String Function::get_type_name() const

@@ -53,6 +53,7 @@ public:
     ~Function() override;
 
     ValueBase::List meta_call(State* st, ValueBase** args, int n) override;
+    int meta_call_stack(State* st, lua_State* L, int n) override;
     String get_type_name() const override;
     String get_value_str(State* st) const override;
     bool support(ValueBase::Operation op) const override;

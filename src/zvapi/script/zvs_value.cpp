@@ -18,14 +18,15 @@ Value::Value(const State* st) : ValueBase(st), _id(0) {}
 Value::Value(const Value& o) : ValueBase(o), _id(0)
 {
     // A nil Value that never anchored anything copies for free.
-    if (o._id)
+    if (o._id || o._kept)
         assign([&o](lua_State* L) { o.push_value(L); });
 }
 
-Value::Value(Value&& o) noexcept : ValueBase(std::move(o)), _id(o._id)
+Value::Value(Value&& o) noexcept : ValueBase(std::move(o)), _id(o._id), _kept(o._kept), _k(o._k)
 {
     o._st = nullptr;
     o._id = 0;
+    o._kept = KeptNone;
 }
 
 Value::Value(const State* st, const ValueBase& o) : ValueBase(st), _id(0)
@@ -41,6 +42,48 @@ Value::Value(int index, const State* st) : ValueBase(st), _id(0)
     lua_State* L = _st->get_lua_state();
     const int idx = lua_absindex(L, index);
     assign([idx](lua_State* L) { lua_pushvalue(L, idx); });
+}
+
+Value Value::argument(const State* st, lua_State* L, int index)
+{
+    Value v(st);
+    switch (lua_type(L, index)) {
+    case LUA_TNUMBER:
+        if (lua_isinteger(L, index)) {
+            v._kept = KeptInteger;
+            v._k.i = lua_tointeger(L, index);
+        } else {
+            v._kept = KeptFloat;
+            v._k.f = lua_tonumber(L, index);
+        }
+        return v;
+    case LUA_TBOOLEAN:
+        v._kept = KeptBool;
+        v._k.b = lua_toboolean(L, index);
+        return v;
+    case LUA_TNIL:
+    case LUA_TNONE:
+        return v;
+    default:
+        return Value(index, st);
+    }
+}
+
+void Value::push_kept(lua_State* L) const
+{
+    switch (_kept) {
+    case KeptFloat:
+        lua_pushnumber(L, _k.f);
+        break;
+    case KeptInteger:
+        lua_pushinteger(L, _k.i);
+        break;
+    case KeptBool:
+        lua_pushboolean(L, _k.b);
+        break;
+    default:
+        lua_pushnil(L);
+    }
 }
 
 Value::Value(const State* st, lua_CFunction f) : ValueBase(st), _id(0)
@@ -100,6 +143,7 @@ Value::~Value()
 
 void Value::release()
 {
+    _kept = KeptNone;
     if (!_id || !alive())
         return;
     lua_State* L = _st->get_lua_state();
@@ -130,10 +174,13 @@ void Value::assign(Push push)
         throw;
     }
     lua_rawseti(L, LUA_REGISTRYINDEX, (lua_Integer)_id);
+    // Pushed before it is dropped: the value may be this handle's own.
+    _kept = KeptNone;
 }
 
 void Value::anchor_top(lua_State* L)
 {
+    _kept = KeptNone;
     if (!_id)
         _id = _st->take_anchor();
     lua_rawseti(L, LUA_REGISTRYINDEX, (lua_Integer)_id);
@@ -148,6 +195,8 @@ Value& Value::operator=(const Value& o)
 
 Value& Value::operator=(const ValueBase& o)
 {
+    if (this == &o)
+        return *this;
     if (_st != o._st) {
         release();
         _id = 0;
@@ -163,8 +212,11 @@ Value& Value::operator=(Value&& o) noexcept
         release();
         _st = std::move(o._st);
         _id = o._id;
+        _kept = o._kept;
+        _k = o._k;
         o._st = nullptr;
         o._id = 0;
+        o._kept = KeptNone;
     }
     return *this;
 }
@@ -225,6 +277,8 @@ void Value::push_value(lua_State* L) const
 {
     if (_id && alive())
         lua_rawgeti(L, LUA_REGISTRYINDEX, (lua_Integer)_id);
+    else if (_kept && alive())
+        push_kept(L);
     else
         lua_pushnil(L);
 }
@@ -305,6 +359,18 @@ double adopt(Value& v)
 double Value::adopt_slot(Value& v)
 {
     State* st = v.get_state();
+    if (v._kept && v.alive()) {
+        // A kept value gets the anchor it never had.
+        const double id = st->take_anchor();
+        lua_State* L = st->get_lua_state();
+        slot::need(L, 1);
+        v.push_kept(L);
+        lua_rawseti(L, LUA_REGISTRYINDEX, (lua_Integer)id);
+        v._kept = KeptNone;
+        v._st = nullptr;
+        return id;
+    }
+    v._kept = KeptNone;
     v._st = nullptr;
     if (v._id)
         return v._id;

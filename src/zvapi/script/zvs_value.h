@@ -83,6 +83,11 @@ public:
     Value value() const override;
     /* Captures the value at index of the State's current thread. */
     Value(int index, const State* st);
+    /* The same for the arguments of a native call: a number or a boolean
+     * is kept in the handle itself, without an anchor, since such a
+     * handle rarely outlives the call; copies of it are anchored as
+     * usual. */
+    static Value argument(const State* st, lua_State* L, int index);
 
 private:
     /* Anchors the value on top of the current thread (pops it). */
@@ -91,7 +96,18 @@ private:
     void assign(Push push);
     void release();
 
+    /* Pushes the value kept in the handle (see argument()). */
+    void push_kept(lua_State* L) const;
+
     double _id;
+    // A number or boolean kept without an anchor (_id is then 0).
+    enum Kept : unsigned char { KeptNone, KeptFloat, KeptInteger, KeptBool };
+    Kept _kept = KeptNone;
+    union {
+        lua_Number f;
+        lua_Integer i;
+        int b;
+    } _k = {};
 
     friend class ValueBase;
     friend class ValueRef;
