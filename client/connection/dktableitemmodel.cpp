@@ -1,5 +1,7 @@
 #include "dktableitemmodel.h"
 
+#include <algorithm>
+
 DKTableItemModel::DKTableItemModel(QObject* parent)
     : QAbstractTableModel(parent)
 {
@@ -149,6 +151,7 @@ void DKTableItemModel::removeTile(const QString& uuid)
     if (!tile)
         return;
     beginResetModel();
+    ++m_generation;
     macRecords.remove(uuid);
     macList.removeAll(tile);
     endResetModel();
@@ -160,25 +163,53 @@ void DKTableItemModel::tileChanged(const QString& uuid)
     tileChanged(macRecords.value(uuid, nullptr));
 }
 
-void DKTableItemModel::tileChanged(MacTileRecord* tile)
+int DKTableItemModel::cellOf(MacTileRecord* tile)
 {
-    const int columns = columnCount();
-    if (!tile || columns <= 0)
-        return;
     int cell = tile->cellHint;
     if (cell < 0 || cell >= macList.size() || macList.at(cell) != tile) {
         cell = macList.indexOf(tile);
         tile->cellHint = cell;
     }
+    return cell;
+}
+
+void DKTableItemModel::tileChanged(MacTileRecord* tile)
+{
+    const int columns = columnCount();
+    if (!tile || columns <= 0)
+        return;
+    const int cell = cellOf(tile);
     if (cell < 0 || cell / columns >= rowCount())
         return;
     const QModelIndex at = index(cell / columns, cell % columns);
     emit dataChanged(at, at);
 }
 
+void DKTableItemModel::tilesChanged(const std::vector<MacTileRecord*>& tiles)
+{
+    const int columns = columnCount();
+    const int rows = rowCount();
+    if (columns <= 0 || rows <= 0)
+        return;
+    int top = rows, left = columns, bottom = -1, right = -1;
+    for (MacTileRecord* tile : tiles) {
+        const int cell = tile ? cellOf(tile) : -1;
+        if (cell < 0 || cell / columns >= rows)
+            continue;
+        top = std::min(top, cell / columns);
+        bottom = std::max(bottom, cell / columns);
+        left = std::min(left, cell % columns);
+        right = std::max(right, cell % columns);
+    }
+    if (bottom < 0)
+        return;
+    emit dataChanged(index(top, left), index(bottom, right));
+}
+
 void DKTableItemModel::clearTiles()
 {
     beginResetModel();
+    ++m_generation;
     const QList<MacTileRecord*> old = macList;
     macList.clear();
     macRecords.clear();

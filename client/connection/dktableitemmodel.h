@@ -13,6 +13,8 @@
 #include <QMap>
 #include <QString>
 
+#include <vector>
+
 struct MacTileRecord {
     QString uuid;
     QString macName;
@@ -63,6 +65,11 @@ public:
     // Announces that the uuid's tile changed.
     void tileChanged(const QString& uuid);
     void tileChanged(MacTileRecord* tile);
+    // Announces that these tiles changed, as one dataChanged over the cells
+    // between them. Tiles freed since they were taken must not be passed:
+    // tileGeneration() tells whether any was.
+    void tilesChanged(const std::vector<MacTileRecord*>& tiles);
+    quint64 tileGeneration() const { return m_generation; }
     // Frees every tile.
     void clearTiles();
 
@@ -73,6 +80,8 @@ public:
 private:
     static const int CellWidth = 200;
     bool m_batch = false; // inside a reset that beginTileBatch opened
+    quint64 m_generation = 0; // grows when tiles are freed
+    int cellOf(MacTileRecord* tile);
 };
 
 #endif

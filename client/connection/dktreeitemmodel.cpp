@@ -92,6 +92,7 @@ void DKTreeItemModel::detachNode(DKTreeItem* child)
     const int row = child->row();
     if (row < 0)
         return;
+    ++m_generation;
     if (m_resetting) {
         parent->removeChild(child);
         return;
@@ -116,6 +117,7 @@ void DKTreeItemModel::moveNode(DKTreeItem* child, DKTreeItem* newParent)
     const int dest = newParent->childCount();
     if (oldParent == newParent && row == dest - 1)
         return; // already last
+    ++m_generation;
     if (m_resetting) {
         oldParent->removeChild(child);
         newParent->appendChild(child);
@@ -144,8 +146,19 @@ void DKTreeItemModel::nodeChanged(DKTreeItem* item)
         emit dataChanged(at, at);
 }
 
+void DKTreeItemModel::nodesChanged(DKTreeItem* parent, int first, int last)
+{
+    if (m_resetting || !parent || first < 0 || last < first || last >= parent->childCount())
+        return;
+    const QModelIndex up = indexOf(parent);
+    if (parent != m_root && !up.isValid())
+        return;
+    emit dataChanged(createIndex(first, 0, parent->childAt(first)), createIndex(last, 0, parent->childAt(last)));
+}
+
 void DKTreeItemModel::rebuild(const std::function<void()>& change)
 {
+    ++m_generation;
     if (m_resetting) {
         change();
         return;

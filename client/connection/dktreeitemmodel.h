@@ -50,6 +50,12 @@ public:
     void moveNode(DKTreeItem* child, DKTreeItem* newParent);
     // Tells views that the node's fields (name, counts, state) changed.
     void nodeChanged(DKTreeItem* item);
+    // The same for the children first..last of parent, in one notice.
+    void nodesChanged(DKTreeItem* parent, int first, int last);
+    // Grows whenever nodes may have been freed or moved (detach, move,
+    // rebuild): a node pointer kept from before is only safe while it
+    // stays the same.
+    quint64 structureGeneration() const { return m_generation; }
     // Runs change (which may edit the tree freely through the node
     // operations) inside one model reset.
     void rebuild(const std::function<void()>& change);
@@ -61,6 +67,7 @@ public:
 private:
     DKTreeItem* m_root;
     bool m_resetting = false;
+    quint64 m_generation = 0;
 };
 
 #endif

@@ -232,6 +232,7 @@ void QDealCenter::contentClear()
     adminAccounts.clear();
     qDeleteAll(macMap);
     macMap.clear();
+    ++macRemovals;
     operatorUsers.clear();
     qDeleteAll(operatorMap);
     operatorMap.clear();

@@ -29,6 +29,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "dealtypes.h"
@@ -501,6 +502,14 @@ public:
     // Plain members, not slots: a model passed by reference cannot cross
     // threads, so these are only ever called directly on the GUI thread.
     void updateMacStateForModel(const mac_record& mac, DKTreeItemModel& model);
+    // State pushes applied between these two calls (GUI thread) change the
+    // records, trees and tiles at once but tell the trees' and tiles' views
+    // at the end, once per group of rows, and count each touched group's
+    // online machines once instead of once per push. The signals of each
+    // push are emitted as they come. Calls nest; the outermost end tells.
+    void beginMacStateBatch();
+    void endMacStateBatch();
+    struct MacStateBatch;
     void treeItemModelClear(DKTreeItemModel& model);
     // The level-2 record, or null. Borrowed.
     lv2_group* lv2Record(const QString& lv1Name, const QString& lv2Name) const;
@@ -512,6 +521,11 @@ private:
     void addOperator(const QString& user, const QString& name, const QString& password, const QString& lv1Name,
                      const QString& lv2Name, bool isLogin, bool isLimitLogin);
     void rebuildLv2Nodes(const QString& lv1Name);
+    void applyMacState(const QString& uuid, const QString& macName, int workState, const QString& ip,
+                       bool announceNow);
+    std::shared_ptr<MacStateBatch> stateBatch; // made on first use
+    int stateBatchDepth = 0;
+    quint64 macRemovals = 0; // grows whenever a machine record is freed
     void showFailure(const QString& message);
     // Gives the models to the GUI thread (constructor).
     void placeStateModels();

@@ -22,6 +22,7 @@
 #include <QReadLocker>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -571,10 +572,187 @@ void QDealCenter::addOperatorUserResult(bool result, const QString& lv1Name, con
 
 // ---- machine state and day totals
 
+// What a run of pushes has changed and not yet told. Per tree: the entries
+// touched, as a row range per level-2 group, and the last group looked up
+// (the pushes of a run mostly come group by group). The node pointers are
+// kept only while the tree's structure stays as it was; if anything freed
+// or moved nodes meanwhile, the end of the run counts and tells the whole
+// tree instead.
+struct QDealCenter::MacStateBatch {
+    struct Rows {
+        DKTreeItem* parent;
+        int first;
+        int last;
+    };
+    struct Tree {
+        DKTreeItemModel* model = nullptr;
+        quint64 generation = 0;
+        std::vector<Rows> groups;
+        QHash<DKTreeItem*, int> groupAt; // level-2 node -> index in groups
+        int lastGroup = -1;
+        DKTreeItem* lastLv2 = nullptr;
+    };
+    Tree trees[4];
+    std::vector<MacTileRecord*> tiles;
+    quint64 tileGeneration = 0;
+};
+
+namespace {
+
+using StateTree = QDealCenter::MacStateBatch::Tree;
+
+void widen(std::vector<QDealCenter::MacStateBatch::Rows>& rows, QHash<DKTreeItem*, int>& at, DKTreeItem* parent,
+           int row)
+{
+    auto it = at.constFind(parent);
+    if (it == at.constEnd()) {
+        at.insert(parent, int(rows.size()));
+        rows.push_back({parent, row, row});
+        return;
+    }
+    auto& r = rows[size_t(*it)];
+    r.first = std::min(r.first, row);
+    r.last = std::max(r.last, row);
+}
+
+int countOnline(const DKTreeItem* lv2)
+{
+    int online = 0;
+    for (const DKTreeItem* item : lv2->children)
+        online += item->workState != 0;
+    return online;
+}
+
+int sumOnline(const DKTreeItem* lv1)
+{
+    int online = 0;
+    for (const DKTreeItem* group : lv1->children)
+        online += group->onlineCount;
+    return online;
+}
+
+// Counts every group of the tree again and tells all of its rows.
+void recountWholeTree(DKTreeItemModel& model)
+{
+    DKTreeItem* root = model.rootItem();
+    for (DKTreeItem* lv1 : root->children) {
+        if (lv1->type != DKTreeItem::Level1)
+            continue;
+        for (DKTreeItem* lv2 : lv1->children) {
+            if (lv2->type != DKTreeItem::Level2)
+                continue;
+            lv2->onlineCount = countOnline(lv2);
+            model.nodesChanged(lv2, 0, lv2->childCount() - 1);
+        }
+        lv1->onlineCount = sumOnline(lv1);
+        model.nodesChanged(lv1, 0, lv1->childCount() - 1);
+    }
+    model.nodesChanged(root, 0, root->childCount() - 1);
+}
+
+// Counts the touched groups once and tells each touched row range once.
+void tellTree(StateTree& tree)
+{
+    DKTreeItemModel& model = *tree.model;
+    if (tree.generation != model.structureGeneration()) {
+        if (!tree.groups.empty())
+            recountWholeTree(model);
+    } else if (!tree.groups.empty()) {
+        std::vector<QDealCenter::MacStateBatch::Rows> lv2Rows;
+        std::vector<QDealCenter::MacStateBatch::Rows> lv1Rows;
+        QHash<DKTreeItem*, int> lv2At;
+        QHash<DKTreeItem*, int> lv1At;
+        for (const auto& g : tree.groups) {
+            DKTreeItem* lv2 = g.parent;
+            lv2->onlineCount = countOnline(lv2);
+            model.nodesChanged(lv2, g.first, g.last);
+            DKTreeItem* lv1 = lv2->parent;
+            widen(lv2Rows, lv2At, lv1, lv2->row());
+            widen(lv1Rows, lv1At, lv1->parent, lv1->row());
+        }
+        for (const auto& r : lv2Rows) {
+            r.parent->onlineCount = sumOnline(r.parent);
+            model.nodesChanged(r.parent, r.first, r.last);
+        }
+        for (const auto& r : lv1Rows)
+            model.nodesChanged(r.parent, r.first, r.last);
+    }
+    tree.groups.clear();
+    tree.groupAt.clear();
+    tree.lastGroup = -1;
+    tree.lastLv2 = nullptr;
+    tree.generation = model.structureGeneration();
+}
+
+// The machine's entry in the tree, found through the last group looked up
+// when it is the machine's group.
+DKTreeItem* batchEntry(StateTree& tree, const mac_record& mac)
+{
+    DKTreeItem* lv2 = tree.lastLv2;
+    if (!lv2 || lv2->name != mac.lv2Name || lv2->parent->name != mac.lv1Name) {
+        lv2 = lv2Node(*tree.model, mac.lv1Name, mac.lv2Name);
+        tree.lastLv2 = lv2;
+        tree.lastGroup = -1;
+    }
+    DKTreeItem* node = lv2 ? lv2->child(mac.uuid) : nullptr;
+    return node && node->type == DKTreeItem::Entry ? node : nullptr;
+}
+
+} // namespace
+
+void QDealCenter::beginMacStateBatch()
+{
+    if (stateBatchDepth++ > 0)
+        return;
+    if (!stateBatch) {
+        stateBatch = std::make_shared<MacStateBatch>();
+        DKTreeItemModel* models[4] = {&treeModel, &permissionTreeModel, &selMacModel, &macModel};
+        for (int i = 0; i < 4; ++i)
+            stateBatch->trees[i].model = models[i];
+    }
+    for (StateTree& tree : stateBatch->trees) {
+        tree.generation = tree.model->structureGeneration();
+        tree.lastLv2 = nullptr;
+        tree.lastGroup = -1;
+    }
+    stateBatch->tileGeneration = macTableModel.tileGeneration();
+}
+
+void QDealCenter::endMacStateBatch()
+{
+    if (stateBatchDepth == 0 || --stateBatchDepth > 0)
+        return;
+    for (StateTree& tree : stateBatch->trees)
+        tellTree(tree);
+    std::vector<MacTileRecord*> tiles;
+    tiles.swap(stateBatch->tiles);
+    if (tiles.empty())
+        return;
+    if (stateBatch->tileGeneration == macTableModel.tileGeneration()) {
+        macTableModel.tilesChanged(tiles);
+    } else {
+        // Tiles were freed meanwhile: the kept pointers may be gone.
+        const int rows = macTableModel.rowCount();
+        const int columns = macTableModel.columnCount();
+        if (rows > 0 && columns > 0)
+            emit macTableModel.dataChanged(macTableModel.index(0, 0), macTableModel.index(rows - 1, columns - 1));
+    }
+}
+
 void QDealCenter::macStateResult(const QString& uuid, const QString& macName, int workState, const QString& ip)
 {
     if (QThread::currentThread() != guiContext->thread())
         return runWithRecords([=] { macStateResult(uuid, macName, workState, ip); });
+    if (stateBatchDepth > 0)
+        return applyMacState(uuid, macName, workState, ip, false);
+    beginMacStateBatch();
+    applyMacState(uuid, macName, workState, ip, true);
+    endMacStateBatch();
+}
+
+void QDealCenter::applyMacState(const QString& uuid, const QString& macName, int workState, const QString& ip,
+                                bool announceNow)
+{
     mac_record* mac = macMap.value(uuid);
     if (!mac)
         return;
@@ -592,11 +770,45 @@ void QDealCenter::macStateResult(const QString& uuid, const QString& macName, in
         changed = true;
     }
     if (changed) {
+        const quint64 removals = macRemovals;
         emit sUpdateMacState(uuid, workState, macName, mac->ip);
-        // Looked up again: a receiver of the signal may have removed it.
-        if (const mac_record* still = macMap.value(uuid)) {
-            for (DKTreeItemModel* model : {&treeModel, &permissionTreeModel, &selMacModel, &macModel})
-                updateMacStateForModel(*still, *model);
+        // A receiver of the signal may have removed it.
+        if (const mac_record* still = removals == macRemovals ? mac : macMap.value(uuid)) {
+            for (StateTree& tree : stateBatch->trees) {
+                DKTreeItemModel& model = *tree.model;
+                const bool dropOffline =
+                    &model == &selMacModel && model.selectKind == DKTreeItemModel::SelectOnlineOnly && still->workState == 0;
+                if (dropOffline || tree.generation != model.structureGeneration()) {
+                    // Rows go away, or the kept nodes may have: this tree
+                    // takes the push on its own.
+                    tellTree(tree);
+                    updateMacStateForModel(*still, model);
+                    tree.generation = model.structureGeneration();
+                    continue;
+                }
+                DKTreeItem* entry = batchEntry(tree, *still);
+                if (!entry)
+                    continue;
+                entry->setName(still->name);
+                entry->ipAddr = still->ip;
+                entry->workState = still->workState;
+                if (&model == &macModel && model.selectKind == DKTreeItemModel::SelectOnlineOnly && still->workState == 0)
+                    entry->checkMark = 0;
+                DKTreeItem* lv2 = entry->parent;
+                const int row = entry->row();
+                if (tree.lastGroup >= 0 && tree.groups[size_t(tree.lastGroup)].parent == lv2) {
+                    auto& r = tree.groups[size_t(tree.lastGroup)];
+                    r.first = std::min(r.first, row);
+                    r.last = std::max(r.last, row);
+                } else {
+                    widen(tree.groups, tree.groupAt, lv2, row);
+                    tree.lastGroup = tree.groupAt.value(lv2);
+                }
+            }
+            if (announceNow) {
+                for (StateTree& tree : stateBatch->trees)
+                    tellTree(tree);
+            }
         }
         emit sUpdateView();
     }
@@ -604,7 +816,10 @@ void QDealCenter::macStateResult(const QString& uuid, const QString& macName, in
         tile->workState = workState;
         if (tile->macName != macName)
             tile->macName = macName;
-        macTableModel.tileChanged(tile);
+        if (announceNow)
+            macTableModel.tileChanged(tile);
+        else
+            stateBatch->tiles.push_back(tile);
     }
 }
 
@@ -784,6 +999,7 @@ void QDealCenter::deleteMac(const QString& lv1Name, const QString& lv2Name, cons
     macTableModel.removeTile(uuid);
     lv2->macUuids.removeAll(uuid);
     delete macMap.take(uuid);
+    ++macRemovals;
 }
 
 void QDealCenter::deleteUser(const QString& lv1Name, const QString& lv2Name, const QString& account)

@@ -169,8 +169,9 @@ using MacStatePushes = std::vector<MacStatePush>;
 constexpr char kMacStatePushes = 0; // its address names the group kind
 
 // The dispatcher's thread: one record job for the run. The records take the
-// pushes one by one as a single push would reach them; their queue keeps
-// them in order with the record work handed over before.
+// pushes one by one as a single push would reach them, except that the
+// trees and tiles tell their views once per slice; their queue keeps them
+// in order with the record work handed over before.
 void applyMacStates(QDealCenter* dealer, MacStatePushes pushes)
 {
     struct Progress {
@@ -181,10 +182,14 @@ void applyMacStates(QDealCenter* dealer, MacStatePushes pushes)
     p->pushes = std::move(pushes);
     DKWorkQueue* records = dealer->recordWork();
     records->run([dealer, p, sliceMs = records->sliceMs()] {
-        return DKWorkQueue::runSlice(sliceMs, int(p->pushes.size()), p->next, [&](int i) {
+        // The views hear of a slice's changes once, at its end.
+        dealer->beginMacStateBatch();
+        const bool done = DKWorkQueue::runSlice(sliceMs, int(p->pushes.size()), p->next, [&](int i) {
             const MacStatePush& push = p->pushes[size_t(i)];
             dealer->macStateResult(push.uuid, push.macName, push.workState, push.ip);
         });
+        dealer->endMacStateBatch();
+        return done;
     });
 }
 
@@ -202,6 +207,9 @@ void macStateWidened(void* context, const QString& uuid, const QString& macName,
         return;
     }
     auto run = std::make_shared<MacStatePushes>();
+    // A read holds up to a few hundred pushes: room for them at once keeps
+    // the network thread from moving the run while it grows.
+    run->reserve(256);
     run->push_back({uuid, macName, int(state), ip});
     MacStatePushes* group = run.get();
     batch->addGroup(&kMacStatePushes, group, [dealer, run] { applyMacStates(dealer, std::move(*run)); });
