@@ -277,6 +277,115 @@ TEST_F(TreeTest, OfflineMachineLeavesThePickedTreeOnlyInOnlineOnlyMode)
     EXPECT_EQ(shown(c.selMacModel, "WS-A/A1"), "A1 (1/1)");
 }
 
+// The rows a tree's dataChanged notices covered, as "parent:first-last".
+struct NoticeLog {
+    QStringList notices;
+    QMetaObject::Connection link;
+    NoticeLog(DKTreeItemModel& model)
+    {
+        link = QObject::connect(&model, &QAbstractItemModel::dataChanged, [this, &model](const QModelIndex& a,
+                                                                                        const QModelIndex& b) {
+            const DKTreeItem* parent = model.itemFromIndex(a.parent());
+            notices.append(QStringLiteral("%1:%2-%3").arg(parent->type == DKTreeItem::Root ? "root" : parent->key())
+                               .arg(a.row()).arg(b.row()));
+        });
+    }
+    ~NoticeLog() { QObject::disconnect(link); }
+};
+
+// A run of pushes ends with the records, trees and tiles that the same
+// pushes one by one leave; the trees tell each touched group's rows once and
+// the tiles once, at the end; the signals of each push come as it is taken.
+TEST_F(TreeTest, ARunOfPushesTellsEachTouchedRowRangeOnceAtItsEnd)
+{
+    QDealCenter& c = center();
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+    for (DKTreeItemModel* model : {&c.treeModel, &c.permissionTreeModel, &c.macModel, &c.selMacModel})
+        testers.emplace_back(new QAbstractItemModelTester(model, QAbstractItemModelTester::FailureReportingMode::Fatal));
+    QSignalSpy states(&c, &QDealCenter::sUpdateMacState);
+    QSignalSpy views(&c, &QDealCenter::sUpdateView);
+    QSignalSpy tiles(&c.macTableModel, &QAbstractItemModel::dataChanged);
+    NoticeLog tree(c.treeModel);
+    NoticeLog perm(c.permissionTreeModel);
+
+    c.beginMacStateBatch();
+    c.macStateResult("mac-1", "Cutter 1", 3, "");   // A1 row 0, stays online
+    c.macStateResult("mac-2", "Name of mac-2", 2, ""); // A1 row 1, comes online
+    c.macStateResult("mac-4", "Name of mac-4", 0, ""); // A2 row 0, goes offline
+    c.macStateResult("mac-6", "Name of mac-6", 0, ""); // B1 row 0, goes offline
+    c.macStateResult("mac-1", "Cutter 1", 3, "");   // a repeat: no change
+    c.macStateResult("nobody", "X", 1, "");         // unknown: nothing
+    EXPECT_EQ(states.size(), 4);
+    EXPECT_EQ(views.size(), 4);
+    EXPECT_TRUE(tree.notices.isEmpty());
+    EXPECT_TRUE(tiles.isEmpty());
+    EXPECT_EQ(c.macTableModel.tile("mac-4")->workState, 0);
+    c.endMacStateBatch();
+
+    const QStringList expected{"A1:0-1", "A2:0-0", "B1:0-0", "WS-A:0-1", "WS-B:0-0", "root:0-1"};
+    EXPECT_EQ(tree.notices, expected);
+    EXPECT_EQ(perm.notices, expected);
+    ASSERT_EQ(tiles.size(), 1); // one box over the changed cells: 0..5 in a row of six
+    EXPECT_EQ(tiles.at(0).at(0).toModelIndex(), c.macTableModel.index(0, 0));
+    EXPECT_EQ(tiles.at(0).at(1).toModelIndex(), c.macTableModel.index(0, 5));
+    EXPECT_EQ(states.at(0).mid(0, 3), (QVariantList{"mac-1", 3, "Cutter 1"}));
+    for (DKTreeItemModel* model : {&c.treeModel, &c.permissionTreeModel, &c.macModel}) {
+        expectShown(*model, {{"WS-A", "WS-A (3/5)"}, {"WS-A/A1", "A1 (3/3)"}, {"WS-A/A2", "A2 (0/2)"},
+                             {"WS-B", "WS-B (0/1)"}, {"WS-B/B1", "B1 (0/1)"}});
+        EXPECT_EQ(node(*model, "WS-A/A1/mac-1")->name, "Cutter 1");
+        EXPECT_EQ(node(*model, "WS-A/A1/mac-2")->workState, 2);
+    }
+    EXPECT_EQ(c.macMap.value("mac-1")->name, "Cutter 1");
+    EXPECT_EQ(c.macTableModel.tile("mac-1")->macName, "Cutter 1");
+
+    // Outside a run a push still tells its rows at once, one each.
+    tree.notices.clear();
+    c.macStateResult("mac-5", "Name of mac-5", 1, "");
+    EXPECT_EQ(tree.notices, (QStringList{"A2:1-1", "WS-A:1-1", "root:0-0"}));
+    EXPECT_EQ(shown(c.treeModel, "WS-A"), "WS-A (4/5)");
+}
+
+// What receivers or the online-only pick do inside a run: rows and records
+// freed meanwhile are not touched afterwards, and the counts still end right.
+TEST_F(TreeTest, ARunOfPushesSurvivesRowsAndRecordsGoingMidway)
+{
+    QDealCenter& c = center();
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+    for (DKTreeItemModel* model : {&c.treeModel, &c.permissionTreeModel, &c.macModel, &c.selMacModel})
+        testers.emplace_back(new QAbstractItemModelTester(model, QAbstractItemModelTester::FailureReportingMode::Fatal));
+    for (const char* uuid : {"mac-1", "mac-6"})
+        c.dlgSelectItem(0, uuid);
+    c.selMacModel.selectKind = DKTreeItemModel::SelectOnlineOnly;
+
+    // A receiver deletes mac-3 when mac-2's push arrives, after mac-3 and
+    // mac-1 were taken.
+    QObject receiver;
+    QObject::connect(&c, &QDealCenter::sUpdateMacState, &receiver, [&](const QString& uuid) {
+        if (uuid == "mac-2")
+            c.deleteMac("WS-A", "A1", "mac-3");
+    });
+    NoticeLog tree(c.treeModel);
+    c.beginMacStateBatch();
+    c.macStateResult("mac-3", "Name of mac-3", 3, "");
+    c.macStateResult("mac-1", "Name of mac-1", 0, "");
+    c.macStateResult("mac-6", "Name of mac-6", 0, ""); // leaves the picked tree
+    c.macStateResult("mac-2", "Name of mac-2", 1, "");
+    c.macStateResult("mac-3", "Name of mac-3", 1, ""); // gone by now
+    c.macStateResult("mac-4", "Name of mac-4", 0, "");
+    c.endMacStateBatch();
+
+    EXPECT_EQ(c.macMap.value("mac-3"), nullptr);
+    EXPECT_EQ(c.macTableModel.tile("mac-3"), nullptr);
+    EXPECT_EQ(c.getSelectedItems(0), (QStringList{}));
+    EXPECT_EQ(childKeys(c.selMacModel, ""), (QStringList{}));
+    for (DKTreeItemModel* model : {&c.treeModel, &c.permissionTreeModel, &c.macModel}) {
+        EXPECT_EQ(childKeys(*model, "WS-A/A1"), (QStringList{"mac-1", "mac-2"}));
+        expectShown(*model, {{"WS-A", "WS-A (1/4)"}, {"WS-A/A1", "A1 (1/2)"}, {"WS-A/A2", "A2 (0/2)"},
+                             {"WS-B", "WS-B (0/1)"}});
+    }
+    EXPECT_FALSE(tree.notices.isEmpty());
+}
+
 TEST_F(TreeTest, MovingAnOnlineMachineCarriesItsCounts)
 {
     QDealCenter& c = center();
