@@ -714,12 +714,16 @@ void ZVUVClient::sendData(char* data, int length)
         }
     }
     d->inFlight.fetch_add(length);
+    const bool wasEmpty = d->outbox.empty();
     if (t_loginOf == d.get())
         d->outbox.insert(d->outbox.begin() + std::ptrdiff_t(d->loginFrames++), Packet{data, length, 0});
     else
         d->queueFrame(data, length);
     // Woken once for any number of packets; the loop takes the whole queue.
-    if (d->wakeOpen)
+    // A queue that already held packets has its wake-up coming, or is kept
+    // back while writes are under way and taken when the last one is done:
+    // a frame joining it needs no wake-up (a system call each) of its own.
+    if (d->wakeOpen && wasEmpty)
         uv_async_send(&d->wake);
 }
 
