@@ -116,13 +116,14 @@ int DKTableItemModel::outputTotal() const
 
 bool DKTableItemModel::addTile(const QString& uuid, const QString& name, int workState, int processCount)
 {
-    if (macRecords.contains(uuid))
+    if (m_byUuid.contains(uuid))
         return false;
     auto* tile = new MacTileRecord{uuid, name, workState, processCount};
     // The number of rows may change with every tile: views re-read the grid.
     if (!m_batch)
         beginResetModel();
     macRecords.insert(uuid, tile);
+    m_byUuid.insert(uuid, tile);
     macList.append(tile);
     if (!m_batch)
         endResetModel();
@@ -147,12 +148,13 @@ void DKTableItemModel::endTileBatch()
 
 void DKTableItemModel::removeTile(const QString& uuid)
 {
-    MacTileRecord* tile = macRecords.value(uuid, nullptr);
+    MacTileRecord* tile = m_byUuid.value(uuid, nullptr);
     if (!tile)
         return;
     beginResetModel();
     ++m_generation;
     macRecords.remove(uuid);
+    m_byUuid.remove(uuid);
     macList.removeAll(tile);
     endResetModel();
     delete tile;
@@ -160,7 +162,7 @@ void DKTableItemModel::removeTile(const QString& uuid)
 
 void DKTableItemModel::tileChanged(const QString& uuid)
 {
-    tileChanged(macRecords.value(uuid, nullptr));
+    tileChanged(m_byUuid.value(uuid, nullptr));
 }
 
 int DKTableItemModel::cellOf(MacTileRecord* tile)
@@ -213,6 +215,7 @@ void DKTableItemModel::clearTiles()
     const QList<MacTileRecord*> old = macList;
     macList.clear();
     macRecords.clear();
+    m_byUuid.clear();
     endResetModel();
     qDeleteAll(old);
 }

@@ -9,6 +9,7 @@
 #define DKTABLEITEMMODEL_H
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -61,7 +62,7 @@ public:
     // Frees the uuid's tile.
     void removeTile(const QString& uuid);
     // The uuid's tile, or null. Borrowed.
-    MacTileRecord* tile(const QString& uuid) const { return macRecords.value(uuid, nullptr); }
+    MacTileRecord* tile(const QString& uuid) const { return m_byUuid.value(uuid, nullptr); }
     // Announces that the uuid's tile changed.
     void tileChanged(const QString& uuid);
     void tileChanged(MacTileRecord* tile);
@@ -74,13 +75,16 @@ public:
     void clearTiles();
 
     QList<MacTileRecord*> macList;              // display order (order added)
-    QMap<QString, MacTileRecord*> macRecords;   // owns the tiles
+    QMap<QString, MacTileRecord*> macRecords;   // owns the tiles; changed only through the helpers
     int panelWidth = 0;
 
 private:
     static const int CellWidth = 200;
     bool m_batch = false; // inside a reset that beginTileBatch opened
     quint64 m_generation = 0; // grows when tiles are freed
+    // The tiles again, hashed: a state push finds its tile without walking
+    // the ordered map.
+    QHash<QString, MacTileRecord*> m_byUuid;
     int cellOf(MacTileRecord* tile);
 };
 

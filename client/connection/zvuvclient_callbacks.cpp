@@ -18,6 +18,8 @@
 #include <QMetaMethod>
 #include <QMetaObject>
 #include <QMetaType>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include <memory>
 #include <tuple>
@@ -168,6 +170,47 @@ struct MacStatePush {
 using MacStatePushes = std::vector<MacStatePush>;
 constexpr char kMacStatePushes = 0; // its address names the group kind
 
+// Runs taken by the records go back here emptied and serve a later read
+// with the room they grew to, so the network thread does not allocate and
+// grow a run for every read.
+class PushRunPool
+{
+public:
+    MacStatePushes take()
+    {
+        {
+            QMutexLocker lock(&m_mutex);
+            if (!m_free.empty()) {
+                MacStatePushes run = std::move(m_free.back());
+                m_free.pop_back();
+                return run;
+            }
+        }
+        MacStatePushes run;
+        run.reserve(256);
+        return run;
+    }
+    void give(MacStatePushes&& run)
+    {
+        run.clear();
+        if (run.capacity() > 4096)
+            return; // a rare huge read keeps no memory afterwards
+        QMutexLocker lock(&m_mutex);
+        if (m_free.size() < 8)
+            m_free.push_back(std::move(run));
+    }
+
+private:
+    QMutex m_mutex;
+    std::vector<MacStatePushes> m_free;
+};
+
+PushRunPool& pushRuns()
+{
+    static PushRunPool pool;
+    return pool;
+}
+
 // The dispatcher's thread: one record job for the run. The records take the
 // pushes one by one as a single push would reach them, except that the
 // trees and tiles tell their views once per slice; their queue keeps them
@@ -189,6 +232,8 @@ void applyMacStates(QDealCenter* dealer, MacStatePushes pushes)
             dealer->macStateResult(push.uuid, push.macName, push.workState, push.ip);
         });
         dealer->endMacStateBatch();
+        if (done)
+            pushRuns().give(std::move(p->pushes));
         return done;
     });
 }
@@ -206,10 +251,7 @@ void macStateWidened(void* context, const QString& uuid, const QString& macName,
         run->push_back({uuid, macName, int(state), ip});
         return;
     }
-    auto run = std::make_shared<MacStatePushes>();
-    // A read holds up to a few hundred pushes: room for them at once keeps
-    // the network thread from moving the run while it grows.
-    run->reserve(256);
+    auto run = std::make_shared<MacStatePushes>(pushRuns().take());
     run->push_back({uuid, macName, int(state), ip});
     MacStatePushes* group = run.get();
     batch->addGroup(&kMacStatePushes, group, [dealer, run] { applyMacStates(dealer, std::move(*run)); });
