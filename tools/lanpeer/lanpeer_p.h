@@ -49,7 +49,7 @@ public:
     const QByteArray& bytes() const { return m_bytes; }
 
 private:
-    void hashLoop();
+    void hashLoop(const char* base); // base: the reserved room, taken before the thread starts
 
     QByteArray m_bytes;
     QCryptographicHash m_hash{QCryptographicHash::Md5};

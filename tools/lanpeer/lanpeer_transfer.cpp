@@ -155,7 +155,7 @@ LanPeerUpload::LanPeerUpload(int fileSize)
     // Appends stay within the reserved room, so the hashing thread may read
     // what it has been told of while the next bytes go in behind it.
     if (fileSize >= kHashAside)
-        m_thread = std::make_unique<std::thread>([this] { hashLoop(); });
+        m_thread = std::make_unique<std::thread>([this, base = m_bytes.constData()] { hashLoop(base); });
 }
 
 LanPeerUpload::~LanPeerUpload()
@@ -207,9 +207,8 @@ QByteArray LanPeerUpload::digest()
     return m_hash.result();
 }
 
-void LanPeerUpload::hashLoop()
+void LanPeerUpload::hashLoop(const char* base)
 {
-    const char* base = m_bytes.constData();
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_stop || m_hashed < m_published; });
