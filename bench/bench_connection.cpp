@@ -88,6 +88,28 @@ void reportPercentiles(benchmark::State& state, std::vector<double> us)
 
 // ------------------------------------------------------------- round trip
 
+// Times kRoundTrips permission queries per iteration, each waited for, and
+// reports their percentiles; a lost reply ends the run with an error.
+void timeRoundTrips(benchmark::State& state, ZVUVClient& client, const QStringList& uuids, Arrivals& replies)
+{
+    std::vector<double> us;
+    us.reserve(kRoundTrips);
+    for (auto _ : state) {
+        for (int i = 0; i < kRoundTrips; ++i) {
+            const long before = replies.current();
+            const auto t0 = Clock::now();
+            client.queryPermissions(uuids);
+            if (!replies.waitFor(before + 1)) {
+                state.SkipWithError("reply lost");
+                return;
+            }
+            us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        }
+    }
+    state.SetItemsProcessed(int64_t(us.size()));
+    reportPercentiles(state, us);
+}
+
 void BM_RequestReplyThroughLanPeer(benchmark::State& state)
 {
     LanPeerSeed seed;
@@ -120,22 +142,7 @@ void BM_RequestReplyThroughLanPeer(benchmark::State& state)
     }
     const QStringList uuids{seed.machines.value(0).uuid};
 
-    std::vector<double> us;
-    us.reserve(kRoundTrips);
-    for (auto _ : state) {
-        for (int i = 0; i < kRoundTrips; ++i) {
-            const long before = replies.current();
-            const auto t0 = Clock::now();
-            client.queryPermissions(uuids);
-            if (!replies.waitFor(before + 1)) {
-                state.SkipWithError("reply lost");
-                return;
-            }
-            us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-        }
-    }
-    state.SetItemsProcessed(int64_t(us.size()));
-    reportPercentiles(state, us);
+    timeRoundTrips(state, client, uuids, replies);
     client.close();
     qunsetenv("ZV_LAN_PORT");
 }
@@ -213,23 +220,7 @@ void BM_RequestReplyThroughRawServer(benchmark::State& state)
         const QDeadlineTimer deadline(10000);
         while (!client.isConnected() && !deadline.hasExpired())
             QThread::msleep(1);
-        std::vector<double> us;
-        us.reserve(kRoundTrips);
-        for (auto _ : state) {
-            for (int i = 0; i < kRoundTrips; ++i) {
-                const long before = replies.current();
-                const auto t0 = Clock::now();
-                client.queryPermissions(uuids);
-                if (!replies.waitFor(before + 1)) {
-                    state.SkipWithError("reply lost");
-                    break;
-                }
-                us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-            }
-        }
-        state.SetItemsProcessed(int64_t(us.size()));
-        if (!us.empty())
-            reportPercentiles(state, us);
+        timeRoundTrips(state, client, uuids, replies);
         client.close();
     }
     server.join();
@@ -352,22 +343,6 @@ QByteArray pushStream(unsigned char state)
     });
 }
 
-// Runs the calling (GUI) thread's event loop until done() or the timeout.
-// The loop sleeps between events, as a program's does; the timer wakes it
-// to look at the deadline.
-bool processUntil(const std::function<bool()>& done, int timeoutMs = 10000)
-{
-    const QDeadlineTimer deadline(timeoutMs);
-    QTimer tick;
-    tick.start(5);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
 // A server that takes one connection, reads and drops whatever the client
 // sends, and writes the push stream each time it is asked to.
 class PushServer
@@ -448,7 +423,7 @@ void BM_StatePushesAppliedWithGuiLoop(benchmark::State& state)
     client.setLoginInfo(QStringLiteral("127.0.0.1"), QStringLiteral("admin"), QStringLiteral("x"));
     client.connectServer();
     if (!server.accept() || !server.send(machineLists())
-        || !processUntil([&] { return dealer->macMap.size() == kMachines; })) {
+        || !zvBenchProcessUntil([&] { return dealer->macMap.size() == kMachines; }, 10000)) {
         state.SkipWithError("no connection, or the machine list did not arrive");
         client.close();
         qunsetenv("ZV_LAN_PORT");
@@ -469,7 +444,7 @@ void BM_StatePushesAppliedWithGuiLoop(benchmark::State& state)
                 sent = server.send(streams[r % 3]);
         });
         rounds += bursts;
-        const bool done = processUntil([&] { return applied >= rounds * kMachines; });
+        const bool done = zvBenchProcessUntil([&] { return applied >= rounds * kMachines; }, 10000);
         writer.join();
         if (!sent || !done) {
             state.SkipWithError("pushes lost");

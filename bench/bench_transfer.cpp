@@ -84,21 +84,6 @@ int sizeFromEnv(const char* name, int fallback)
     return n > 0 && n <= (1LL << 30) ? int(n) : fallback;
 }
 
-// Waits on the main thread's events, which carry the dispatcher's record
-// updates and their state signal; the timer wakes the loop to look again.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    QTimer tick;
-    tick.start(5);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
-
 QByteArray pattern(int size, int seed)
 {
     QByteArray bytes(size, '\0');
@@ -336,7 +321,7 @@ void runTransfer(benchmark::State& state, bool send, int bytes)
         Q_ARG(QString, user.account), Q_ARG(QString, user.password));
     // The machine records are made on this thread from the lists the peer
     // pushes after the login.
-    const bool ready = waitUntil(
+    const bool ready = zvBenchProcessUntil(
         [&] { return peer->loggedInConnections().size() == 1 && dealer->macMap.contains(machine); }, 10000);
 
     for (auto _ : state) {
@@ -350,7 +335,7 @@ void runTransfer(benchmark::State& state, bool send, int bytes)
         });
         const int before = tl.locked([&] { return tl.added.size(); });
         dealer->addTsfFileTask(QByteArray(), send, machine, localPath, kMachinePath);
-        if (!waitUntil([&] { return tl.locked([&] { return tl.added.size() > before; }); }, 10000)) {
+        if (!zvBenchProcessUntil([&] { return tl.locked([&] { return tl.added.size() > before; }); }, 10000)) {
             state.SkipWithError("task not added");
             break;
         }
@@ -382,7 +367,7 @@ void runTransfer(benchmark::State& state, bool send, int bytes)
         guiTick.start(5);
         const auto asked = Clock::now();
         dealer->startTsfList();
-        const bool ended = waitUntil([&] { return tl.locked([&] { return tl.ended; }); }, kTransferWaitMs);
+        const bool ended = zvBenchProcessUntil([&] { return tl.locked([&] { return tl.ended; }); }, kTransferWaitMs);
         guiTick.stop();
         const long hwmAfter = statusKiB("VmHWM");
         const std::map<std::string, ThreadUse> used = usedBetween(useBefore, threadUse());
@@ -397,7 +382,7 @@ void runTransfer(benchmark::State& state, bool send, int bytes)
         }
         // Pushes made during the transfer that reach the client after its
         // end; 2 s is far beyond a push's normal delivery.
-        waitUntil([&] { return tl.locked([&] { return tl.delivered.size() >= tl.pushed.size(); }); }, 2000);
+        zvBenchProcessUntil([&] { return tl.locked([&] { return tl.delivered.size() >= tl.pushed.size(); }); }, 2000);
 
         long pushedDuring = 0, deliveredDuring = 0, deliveredAfter = 0, onTime = 0;
         double longestSilence = 0, longestPushGap = 0, longestPushGapAt = 0;
@@ -510,9 +495,9 @@ void runTransfer(benchmark::State& state, bool send, int bytes)
     // by the dispatcher 2 s later: let that answer reach this peer rather
     // than the next run's.
     const QDeadlineTimer settle(kSettleMs);
-    waitUntil([&] { return settle.hasExpired(); }, kSettleMs + 1000);
+    zvBenchProcessUntil([&] { return settle.hasExpired(); }, kSettleMs + 1000);
     QMetaObject::invokeMethod(dealer, "cancelLogin");
-    waitUntil([&] { return peer->connections().isEmpty(); }, 5000);
+    zvBenchProcessUntil([&] { return peer->connections().isEmpty(); }, 5000);
     qunsetenv("ZV_LAN_PORT");
     QMetaObject::invokeMethod(ZVDBSqlite::instance(), [] {}, Qt::BlockingQueuedConnection);
     dealer->contentClear();

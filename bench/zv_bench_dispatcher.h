@@ -5,11 +5,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QMetaObject>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdlib>
+#include <functional>
 
 #include "qdealcenter.h"
 #include "zv_bench_main.h"
@@ -37,4 +41,20 @@ int zvBenchRunWithDispatcher(int argc, char** argv)
     // Let a queued settings save finish before the home folder goes.
     QMetaObject::invokeMethod(ZVDBSqlite::instance(), [] {}, Qt::BlockingQueuedConnection);
     return rc;
+}
+
+// Runs the calling (GUI) thread's event loop until done() or the timeout.
+// The loop sleeps between events, as a program's does; the timer wakes it
+// to look at the deadline.
+inline bool zvBenchProcessUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    QTimer tick;
+    tick.start(5);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
 }

@@ -397,6 +397,33 @@ QRect grownBox(double x0, double y0, double x1, double y1, double grow)
     return QRect(QPoint(l, t), QPoint(r, b));
 }
 
+// The box, grown by grow, of the piece of ring between radii r0 <= r1 and
+// angles t0 <= t1 (degrees) of the circle at c: its four corners and
+// wherever its outer arc crosses an axis.
+QRect ringPieceBox(const QPointF& c, double r0, double r1, double t0, double t1, double grow)
+{
+    const double a0 = t0 * M_PI / 180.0;
+    const double a1 = t1 * M_PI / 180.0;
+    double x0 = c.x() + r0 * std::cos(a0);
+    double y0 = c.y() - r0 * std::sin(a0);
+    double x1 = x0;
+    double y1 = y0;
+    auto add = [&](double r, double a) {
+        const double x = c.x() + r * std::cos(a);
+        const double y = c.y() - r * std::sin(a);
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    };
+    add(r1, a0);
+    add(r0, a1);
+    add(r1, a1);
+    for (double k = std::ceil(t0 / 90.0); k * 90.0 <= t1; k += 1.0)
+        add(r1, k * 90.0 * M_PI / 180.0);
+    return grownBox(x0, y0, x1, y1, grow);
+}
+
 // Boxes covering the ring sector between angles t0 <= t1 (degrees,
 // counter-clockwise from 3 o'clock) of the circle at c with radius R: one
 // box per piece of radius, so a thin sector needs little area. The pieces
@@ -407,31 +434,12 @@ void addSector(QVector<QRect>* out, const QPointF& c, double R, double t0, doubl
         out->append(grownBox(c.x() - R, c.y() - R, c.x() + R, c.y() + R, grow));
         return;
     }
-    const double a0 = t0 * M_PI / 180.0;
-    const double a1 = t1 * M_PI / 180.0;
     const QRect centre = grownBox(c.x() - kCentre, c.y() - kCentre, c.x() + kCentre, c.y() + kCentre, grow);
     if (!out->contains(centre))
         out->append(centre);
     for (double r0 = kCentre, r1 = 0.0; r0 < R; r0 = r1) {
         r1 = std::min(r0 + std::clamp(r0 / 2, kCentre, kPiece), R);
-        double x0 = c.x() + r0 * std::cos(a0);
-        double y0 = c.y() - r0 * std::sin(a0);
-        double x1 = x0;
-        double y1 = y0;
-        auto add = [&](double r, double a) {
-            const double x = c.x() + r * std::cos(a);
-            const double y = c.y() - r * std::sin(a);
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-            y0 = std::min(y0, y);
-            y1 = std::max(y1, y);
-        };
-        add(r1, a0);
-        add(r0, a1);
-        add(r1, a1);
-        for (double k = std::ceil(t0 / 90.0); k * 90.0 <= t1; k += 1.0)
-            add(r1, k * 90.0 * M_PI / 180.0);
-        out->append(grownBox(x0, y0, x1, y1, grow));
+        out->append(ringPieceBox(c, r0, r1, t0, t1, grow));
     }
 }
 
@@ -444,24 +452,7 @@ void addRim(QVector<QRect>* out, const QPointF& c, double R, double t0, double t
     const double r1 = R + 3.0;
     for (double a = t0; a < t1 || a == t0; a += step) {
         const double b = std::min(a + step, t1);
-        double x0 = c.x() + r0 * std::cos(a * M_PI / 180.0);
-        double y0 = c.y() - r0 * std::sin(a * M_PI / 180.0);
-        double x1 = x0;
-        double y1 = y0;
-        auto add = [&](double r, double deg) {
-            const double x = c.x() + r * std::cos(deg * M_PI / 180.0);
-            const double y = c.y() - r * std::sin(deg * M_PI / 180.0);
-            x0 = std::min(x0, x);
-            x1 = std::max(x1, x);
-            y0 = std::min(y0, y);
-            y1 = std::max(y1, y);
-        };
-        add(r1, a);
-        add(r0, b);
-        add(r1, b);
-        for (double k = std::ceil(a / 90.0); k * 90.0 <= b; k += 1.0)
-            add(r1, k * 90.0);
-        out->append(grownBox(x0, y0, x1, y1, grow));
+        out->append(ringPieceBox(c, r0, r1, a, b, grow));
         if (b >= t1)
             break;
     }

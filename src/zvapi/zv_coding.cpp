@@ -229,8 +229,8 @@ static void coding_key_hard(zv_u32_t size, zv_u8_t key[32])
     coding_digest(&zv_crypto_alg_sha3256, size * ~size, key);
 }
 
-/* The six public scrambles: each derives its strength's key from the size
- * and runs the keyed scramble one way. A macro keeps their one body in one
+/* The public scrambles of the normal and hard strengths: each derives its
+ * strength's key from the size and runs the keyed scramble one way. A macro keeps their one body in one
  * place; every name is spelled out in full so that it can be searched for. */
 #define CODING_KEYED_SCRAMBLE(name, key_size, derive_key, scramble)                                                   \
     zv_bool_t name(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size)                                                  \
@@ -309,23 +309,21 @@ static void coding_fast_apply(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size, c
         dst[i] = table[src[i]];
 }
 
-zv_bool_t zv_coding_encrypt_fast(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size)
-{
-    ZV_ENTER();
-    ZV_ASSERT(dst && src && size);
-    coding_fast_apply(dst, src, size, coding_fast_table(&coding_fast_encrypt_folds, size, ZV_TRUE));
-    ZV_LEAVE();
-    return ZV_TRUE;
-}
+/* The two fast scrambles, one per direction, in one body as above. */
+#define CODING_FAST_SCRAMBLE(name, folds, encrypt)                                  \
+    zv_bool_t name(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size)                 \
+    {                                                                                \
+        ZV_ENTER();                                                                  \
+        ZV_ASSERT(dst && src && size);                                               \
+        coding_fast_apply(dst, src, size, coding_fast_table(&(folds), size, encrypt)); \
+        ZV_LEAVE();                                                                  \
+        return ZV_TRUE;                                                              \
+    }
 
-zv_bool_t zv_coding_decrypt_fast(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size)
-{
-    ZV_ENTER();
-    ZV_ASSERT(dst && src && size);
-    coding_fast_apply(dst, src, size, coding_fast_table(&coding_fast_decrypt_folds, size, ZV_FALSE));
-    ZV_LEAVE();
-    return ZV_TRUE;
-}
+CODING_FAST_SCRAMBLE(zv_coding_encrypt_fast, coding_fast_encrypt_folds, ZV_TRUE)
+CODING_FAST_SCRAMBLE(zv_coding_decrypt_fast, coding_fast_decrypt_folds, ZV_FALSE)
+
+#undef CODING_FAST_SCRAMBLE
 
 /* ---- LZ4 block with a size header --------------------------------------- */
 

@@ -16,13 +16,7 @@ void Enum::meta_index(State*, const ValueBase& key, ValueStack& ret)
 
 int Enum::access_push(ObjectWrapper&, State*, lua_State* L, const Value* block)
 {
-    if (block) {
-        slot::need(L, 1);
-        block->push_value(L);
-    } else {
-        push_ud_shared(L);
-    }
-    return 1;
+    return push_self(L, block);
 }
 
 Ref<Iterator> Enum::new_iterator(State* st)

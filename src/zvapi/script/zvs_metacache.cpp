@@ -106,6 +106,17 @@ int Member::access_push(ObjectWrapper&, State*, lua_State*, const Value*)
     return -1;
 }
 
+int Member::push_self(lua_State* L, const Value* block)
+{
+    if (block) {
+        slot::need(L, 1);
+        block->push_value(L);
+    } else {
+        push_ud_shared(L);
+    }
+    return 1;
+}
+
 Value Member::access(ObjectWrapper& w)
 {
     return Value(w.get_state(), this);

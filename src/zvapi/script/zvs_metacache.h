@@ -63,6 +63,10 @@ public:
     virtual int access_push(ObjectWrapper& w, State* st, lua_State* L, const Value* block);
 
 protected:
+    /* Pushes the member itself: its anchored shared block when known, else
+     * the shared block found or made for it; returns 1. */
+    int push_self(lua_State* L, const Value* block);
+
     const QMetaObject* _mo;
     int _index;
     bool _native;

@@ -180,13 +180,7 @@ int Method::meta_call_stack(State* st, lua_State* L, int n)
 
 int Method::access_push(ObjectWrapper&, State*, lua_State* L, const Value* block)
 {
-    if (block) {
-        slot::need(L, 1);
-        block->push_value(L);
-    } else {
-        push_ud_shared(L);
-    }
-    return 1;
+    return push_self(L, block);
 }
 
 MetaValue* Method::invoke(ValueBase** args, int n, CallStorage& storage)
