@@ -678,11 +678,59 @@ ZVHistogramPieWidget::PieFrame ZVHistogramPieWidget::pieFrame(const QFontMetrics
     const int h = height();
     const int side = std::min(w, h);
     const int r = side / 2;
-    const int R = r - 20;
+    const int fullR = r - 20;
     const int cx = w / 2;
-    const int cy = h / 2;
-    frame.pie = QRect(cx - R, cy - R, 2 * R, 2 * R);
+    int cy = h / 2;
     const QVector<PieSlice> slices = pieSlices(chartItems);
+    const int fh = fm.height();
+    // Offsets per quadrant: 0 and 2 grow downwards, 1 and 3 upwards.
+    QList<int> members[4];
+    for (int i = 0; i < slices.size(); ++i)
+        if (slices.at(i).quadrant >= 0)
+            members[slices.at(i).quadrant].append(i);
+    const double margin = side * 0.1;
+    QVector<QString> texts(slices.size());
+    QVector<int> widths(slices.size());
+    int widest[2] = {0, 0}; // left and right stacks
+    for (int q = 0; q < 4; ++q)
+        for (int i : qAsConst(members[q])) {
+            const HistogramItem& item = chartItems.at(i);
+            texts[i] = QStringLiteral("%1(%2%)").arg(item.text).arg(item.percent, 0, 'f', 2);
+            widths[i] = textWidth(fm, texts.at(i));
+            widest[q < 2 ? 0 : 1] = std::max(widest[q < 2 ? 0 : 1], widths.at(i));
+        }
+
+    // The labels sit at the edges, the pie between them. When the widest
+    // label of a side (with its leader's end and dot) reaches into the pie,
+    // the pie gets smaller until both sides fit beside it. When even a
+    // small pie leaves no room beside it, the labels of the upper corners
+    // take rows of their own (the left ones above the right ones), the
+    // lower corners likewise, and the pie fills the space between the two
+    // blocks. A wide chart keeps its full pie and corner rows.
+    constexpr int kGap = 4; // between a leader's dot and the pie
+    const int leftReach = widest[0] ? int(margin) + widest[0] + 10 + kGap : 0;
+    const int rightReach = widest[1] ? w - int(w - margin - widest[1] - 10) + 5 + kGap : 0;
+    const int besideR = std::min({fullR, cx - leftReach, (w - rightReach) - cx});
+    const int minR = std::min(fullR, std::max(16, fullR / 3));
+    bool staggered = false;
+    int R = fullR;
+    if (besideR < fullR) {
+        if (besideR >= minR) {
+            R = besideR;
+        } else {
+            staggered = true;
+            const int upper = (members[0].size() + members[3].size() + 1) * fh;
+            const int lower = h - (members[1].size() + members[2].size()) * fh;
+            const int betweenR = std::min(fullR, (lower - upper) / 2 - kGap);
+            if (betweenR >= minR) {
+                R = betweenR;
+                cy = (upper + lower) / 2;
+            } else {
+                R = minR; // too many labels for any layout to keep apart
+            }
+        }
+    }
+    frame.pie = QRect(cx - R, cy - R, 2 * R, 2 * R);
     frame.steps.reserve(slices.size() * 4);
     for (int i = 0; i < slices.size(); ++i) {
         PieStep s;
@@ -692,21 +740,17 @@ ZVHistogramPieWidget::PieFrame ZVHistogramPieWidget::pieFrame(const QFontMetrics
         s.span = int(slices.at(i).span * 16);
         frame.steps.append(s);
     }
-    const int fh = fm.height();
-    // Offsets per quadrant: 0 and 2 grow downwards, 1 and 3 upwards.
-    QList<int> members[4];
-    for (int i = 0; i < slices.size(); ++i)
-        if (slices.at(i).quadrant >= 0)
-            members[slices.at(i).quadrant].append(i);
-    const double margin = side * 0.1;
     for (int q = 0; q < 4; ++q) {
         const int k = members[q].size();
+        // Staggered, the right upper and the left lower stack move towards
+        // the pie, past the rows of the opposite corner.
+        const int shift = !staggered ? 0 : q == 3 ? members[0].size() * fh : q == 1 ? members[2].size() * fh : 0;
         for (int j = 0; j < k; ++j) {
             const int i = members[q].at(j);
             const HistogramItem& item = chartItems.at(i);
-            const int yOff = (q == 0 || q == 2) ? (j + 1) * fh : (k - j) * fh;
-            const QString text = QStringLiteral("%1(%2%)").arg(item.text).arg(item.percent, 0, 'f', 2);
-            const int tw = textWidth(fm, text);
+            const int yOff = ((q == 0 || q == 2) ? (j + 1) * fh : (k - j) * fh) + shift;
+            const QString& text = texts.at(i);
+            const int tw = widths.at(i);
             const double mid = (slices.at(i).start + slices.at(i).span / 2) * M_PI / 180.0;
             const double x0 = cx + R * std::cos(mid);
             const double y0 = cy - R * std::sin(mid);
@@ -717,14 +761,16 @@ ZVHistogramPieWidget::PieFrame ZVHistogramPieWidget::pieFrame(const QFontMetrics
             double bx;
             double by;
             if (q == 0 || q == 1) {
-                textX = int(margin);
+                // A label wider than the space from the margin on keeps
+                // its end in the widget.
+                textX = std::max(0, std::min(int(margin), w - tw - 10));
                 top = q == 0 ? yOff : h - yOff;
                 ex = textX + tw + 10;
                 ey = top + fh / 2;
                 bx = q == 0 ? std::max(ex, x0 - (y0 - ey)) : std::max(ex, x0 + (y0 - ey));
                 by = q == 0 ? std::min(ey, y0) : std::max(y0, ey);
             } else {
-                textX = int(w - margin - tw - 10);
+                textX = std::max(5, int(w - margin - tw - 10));
                 top = q == 3 ? yOff : h - yOff;
                 ex = textX - 5;
                 ey = top + fh / 2;
@@ -752,6 +798,20 @@ ZVHistogramPieWidget::PieFrame ZVHistogramPieWidget::pieFrame(const QFontMetrics
         }
     }
     return frame;
+}
+
+QRect ZVHistogramPieWidget::pieGeometry(QVector<QRect>* labels)
+{
+    QFont f;
+    f.setPointSize(12);
+    const PieFrame frame = pieFrame(QFontMetrics(f));
+    if (labels) {
+        labels->clear();
+        for (const PieStep& s : frame.steps)
+            if (s.kind == PieStep::Label)
+                labels->append(s.rect);
+    }
+    return frame.pie;
 }
 
 // Draws the steps of layer, or with only set those that may reach a pixel

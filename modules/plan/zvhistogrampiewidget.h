@@ -46,6 +46,9 @@ public:
 
     static const QList<QColor>& palette48();
     static QVector<PieSlice> pieSlices(const QVector<HistogramItem>& items);
+    // The square the pie's slices fill at the widget's size, and the
+    // rectangles of its labels in drawing order, as a paint lays them out.
+    QRect pieGeometry(QVector<QRect>* labels = nullptr);
 
     // How pie paints onto a readable target were done (see PieCache):
     // copied unchanged, drawn again only where the pie changed, or drawn.

@@ -299,3 +299,72 @@ TEST(PlanHistogram, PushedPieOnScreenIsTheDrawnPie)
     }
     EXPECT_GE(chart.pieCacheStats().patched, 8);
 }
+
+// Long labels in a narrow chart: the pie gives way so that no label covers
+// another or the pie, and none is cut. A wide chart keeps the full pie and
+// the corner rows from the margin.
+TEST(PlanHistogram, PieLabelsKeepClearOfEachOtherAndThePie)
+{
+    QMap<QString, QPair<int, int>> machines;
+    machines.insert("A-01", {60, 100});
+    machines.insert("A-02", {75, 100});
+    machines.insert("B-01", {20, 80});
+    machines.insert("C-01", {10, 50});
+    machines.insert("D-01", {0, 40});
+    QMap<QString, QPair<int, int>> files;
+    files.insert("T1001.dst", {85, 150});
+    files.insert("T1002.dst", {60, 100});
+    files.insert("T2001.dst", {20, 120});
+    QMap<QString, QPair<int, int>> longNames;
+    for (int i = 0; i < 6; ++i)
+        longNames.insert(QStringLiteral("缝纫机-long-name-%1").arg(i), {10 + 17 * i, 100});
+    const struct {
+        const char* what;
+        QSize size;
+        const QMap<QString, QPair<int, int>>* data;
+    } cases[] = {
+        {"machines, dock at 1920", {448, 336}, &machines},
+        {"files, dock at 1920", {448, 336}, &files},
+        {"machines, dock at 1366", {320, 240}, &machines},
+        {"files, dock at 1366", {320, 240}, &files},
+        {"long names, narrow", {360, 420}, &longNames},
+        {"files, a little narrow", {640, 340}, &files},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZVHistogramPieWidget chart;
+        chart.resize(c.size);
+        chart.setItems(*c.data);
+        QVector<QRect> labels;
+        const QRect pie = chart.pieGeometry(&labels);
+        ASSERT_EQ(labels.size(), c.data->size());
+        EXPECT_GE(pie.width(), 40);
+        EXPECT_TRUE(chart.rect().contains(pie));
+        for (int i = 0; i < labels.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(chart.rect().contains(labels.at(i))) << "cut";
+            EXPECT_FALSE(labels.at(i).intersects(pie));
+            for (int j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(labels.at(i).intersects(labels.at(j))) << j;
+        }
+    }
+
+    // Room enough: the pie fills the smaller side less 20 on each side,
+    // the first upper left label starts one line down at a tenth of it.
+    ZVHistogramPieWidget wide;
+    wide.resize(1200, 400);
+    wide.setItems(machines);
+    QVector<HistogramItem> items = wide.items();
+    QVector<QRect> labels;
+    EXPECT_EQ(wide.pieGeometry(&labels), QRect(600 - 180, 200 - 180, 360, 360));
+    QFont f;
+    f.setPointSize(12);
+    const QFontMetrics fm(f);
+    const QString first = QStringLiteral("%1(%2%)").arg(items.at(0).text).arg(items.at(0).percent, 0, 'f', 2);
+    ASSERT_EQ(ZVHistogramPieWidget::pieSlices(items).at(0).quadrant, 0);
+    EXPECT_EQ(labels.at(0), QRect(40, fm.height(), fm.horizontalAdvance(first), fm.height()));
+    // The upper right stack's bottom label shares the first row.
+    const QRect& upperRight = labels.at(labels.size() - 1);
+    EXPECT_EQ(upperRight.top(), fm.height());
+    EXPECT_EQ(upperRight.right(), 1200 - 40 - 10 - 1);
+}
