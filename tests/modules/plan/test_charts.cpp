@@ -322,14 +322,18 @@ TEST(PlanHistogram, PieLabelsKeepClearOfEachOtherAndThePie)
         const char* what;
         QSize size;
         const QMap<QString, QPair<int, int>>* data;
+        bool cornerRows; // a smaller pie leaves room beside it
     } cases[] = {
-        {"machines, dock at 1920", {448, 336}, &machines},
-        {"files, dock at 1920", {448, 336}, &files},
-        {"machines, dock at 1366", {320, 240}, &machines},
-        {"files, dock at 1366", {320, 240}, &files},
-        {"long names, narrow", {360, 420}, &longNames},
-        {"files, a little narrow", {640, 340}, &files},
+        {"machines, dock at 1920", {448, 336}, &machines, false},
+        {"files, dock at 1920", {448, 336}, &files, false},
+        {"machines, dock at 1366", {320, 240}, &machines, false},
+        {"files, dock at 1366", {320, 240}, &files, false},
+        {"long names, narrow", {360, 420}, &longNames, false},
+        {"files, a little narrow", {760, 340}, &files, true},
     };
+    QFont f;
+    f.setPointSize(12);
+    const QFontMetrics fm(f);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ZVHistogramPieWidget chart;
@@ -338,8 +342,13 @@ TEST(PlanHistogram, PieLabelsKeepClearOfEachOtherAndThePie)
         QVector<QRect> labels;
         const QRect pie = chart.pieGeometry(&labels);
         ASSERT_EQ(labels.size(), c.data->size());
-        EXPECT_GE(pie.width(), 40);
+        EXPECT_GE(pie.width(), 80);
+        EXPECT_LT(pie.width(), std::min(c.size.width(), c.size.height()) - 40);
         EXPECT_TRUE(chart.rect().contains(pie));
+        // The upper left stack's first label and the upper right stack's
+        // last one (drawn last here) share the first row, or not.
+        EXPECT_EQ(labels.first().top(), fm.height());
+        EXPECT_EQ(labels.last().top() == fm.height(), c.cornerRows);
         for (int i = 0; i < labels.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_TRUE(chart.rect().contains(labels.at(i))) << "cut";
@@ -357,9 +366,6 @@ TEST(PlanHistogram, PieLabelsKeepClearOfEachOtherAndThePie)
     QVector<HistogramItem> items = wide.items();
     QVector<QRect> labels;
     EXPECT_EQ(wide.pieGeometry(&labels), QRect(600 - 180, 200 - 180, 360, 360));
-    QFont f;
-    f.setPointSize(12);
-    const QFontMetrics fm(f);
     const QString first = QStringLiteral("%1(%2%)").arg(items.at(0).text).arg(items.at(0).percent, 0, 'f', 2);
     ASSERT_EQ(ZVHistogramPieWidget::pieSlices(items).at(0).quadrant, 0);
     EXPECT_EQ(labels.at(0), QRect(40, fm.height(), fm.horizontalAdvance(first), fm.height()));
