@@ -758,6 +758,11 @@ ZVHistogramPieWidget::PieFrame ZVHistogramPieWidget::pieFrame(const QFontMetrics
             int top;
             double ex;
             double ey;
+            // Staggered, a leader reaches a label from the pie's side of its
+            // row, at the end's corner there, so it does not cross the text.
+            const auto endY = [&](int top) {
+                return !staggered ? top + fh / 2 : (q == 0 || q == 3) ? top + fh : top;
+            };
             double bx;
             double by;
             if (q == 0 || q == 1) {
@@ -766,14 +771,14 @@ ZVHistogramPieWidget::PieFrame ZVHistogramPieWidget::pieFrame(const QFontMetrics
                 textX = std::max(0, std::min(int(margin), w - tw - 10));
                 top = q == 0 ? yOff : h - yOff;
                 ex = textX + tw + 10;
-                ey = top + fh / 2;
+                ey = endY(top);
                 bx = q == 0 ? std::max(ex, x0 - (y0 - ey)) : std::max(ex, x0 + (y0 - ey));
                 by = q == 0 ? std::min(ey, y0) : std::max(y0, ey);
             } else {
                 textX = std::max(5, int(w - margin - tw - 10));
                 top = q == 3 ? yOff : h - yOff;
                 ex = textX - 5;
-                ey = top + fh / 2;
+                ey = endY(top);
                 bx = q == 2 ? std::min(ex, x0 - (y0 - ey)) : std::min(ex, x0 + (y0 - ey));
                 by = q == 2 ? std::max(y0, ey) : std::min(ey, y0);
             }
@@ -796,6 +801,12 @@ ZVHistogramPieWidget::PieFrame ZVHistogramPieWidget::pieFrame(const QFontMetrics
             dot.line[0] = leader.line[2];
             frame.steps.append(dot);
         }
+    }
+    if (staggered) {
+        // Leaders to the upper rows now pass the rows nearer the pie: the
+        // labels go over all leaders, so their text stays readable.
+        std::stable_partition(frame.steps.begin() + slices.size(), frame.steps.end(),
+                              [](const PieStep& s) { return s.kind != PieStep::Label; });
     }
     return frame;
 }
