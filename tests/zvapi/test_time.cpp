@@ -51,11 +51,21 @@ TEST(TimeTest, MonotonicElapse)
 
 TEST(TimeTest, RealtimeIsUnixMilliseconds)
 {
-    time_t before = time(nullptr);
-    zv_u64_t now = zv_time_realtime();
-    time_t after = time(nullptr);
-    EXPECT_GE(now / 1000, (zv_u64_t)before);
-    EXPECT_LE(now / 1000, (zv_u64_t)after);
+    // Bounds read from the same clock: time() reads a coarse copy of it
+    // that can lag a few milliseconds, which put `now` in the next second
+    // whenever the call fell on a second's boundary.
+    auto wallMs = [] {
+        struct timespec ts;
+        clock_gettime(CLOCK_REALTIME, &ts);
+        return zv_u64_t(ts.tv_sec) * 1000 + zv_u64_t(ts.tv_nsec) / 1000000;
+    };
+    const zv_u64_t before = wallMs();
+    const zv_u64_t now = zv_time_realtime();
+    const zv_u64_t after = wallMs();
+    EXPECT_GE(now, before);
+    EXPECT_LE(now, after);
+    // Unix milliseconds, not seconds or microseconds.
+    EXPECT_NEAR(double(now / 1000), double(time(nullptr)), 2.0);
 }
 
 TEST(TimeTest, RealtimeShiftIsNormalised)
