@@ -5,6 +5,7 @@
 #include "planhost.h"
 
 #include <QDate>
+#include <QPointer>
 #include <QTextStream>
 
 #include <cstdio>
@@ -16,7 +17,8 @@ namespace {
 
 struct HostState {
     PlanHost* host = nullptr;
-    ZVPlanModule* module = nullptr;
+    // Guarded: whoever made the module may delete it before the host goes.
+    QPointer<ZVPlanModule> module;
     QString programPath;
     bool programPathSet = false;
 };
@@ -94,15 +96,21 @@ PlanHost::PlanHost(ZVPlanModule* module, QObject* parent)
     });
     connect(d, &QDealCenter::sLoadPlanInit, this,
         [this](const QString& path, const QStringList& dates, const QVariantList& values) {
+            if (!g_state.module)
+                return;
             g_state.module->loadPlanInit(g_state.programPathSet ? g_state.programPath : path, dates, values);
             emit initLoaded();
         });
     connect(d, &QDealCenter::sLoadDatePlan, this, [this](const QString& date, const QVariantList& values) {
+        if (!g_state.module)
+            return;
         g_state.module->loadDatePlan(date, values);
         emit dayLoaded(date);
     });
     connect(d, &QDealCenter::sUpdateProcess, this,
         [this](const QString& uuid, const QString&, const QString& date, const WorkLogList& logs) {
+            if (!g_state.module)
+                return;
             g_state.module->updateMacProcess(date, uuid, piecesPerFile(logs));
             emit processUpdated(uuid);
         });

@@ -82,6 +82,19 @@ bool waitForDay(QSignalSpy& days, const QString& date)
 
 } // namespace
 
+// The module may go before its host (the test below deletes it first): the
+// host then lets go of it instead of writing into freed memory.
+TEST(PlanModuleWithPeer, HostOutlivesItsModule)
+{
+    auto* module = new ZVPlanModule;
+    {
+        PlanHost host(module);
+        EXPECT_EQ(host.module(), module);
+        delete module;
+        EXPECT_EQ(host.module(), nullptr);
+    }
+}
+
 TEST(PlanModuleWithPeer, DaysPlansAndPushes)
 {
     LanPeerSeed seed;
