@@ -631,6 +631,20 @@ int sumOnline(const DKTreeItem* lv1)
     return online;
 }
 
+// Writes a machine's record into its tree entry. An offline machine loses
+// its check mark where only online machines may be picked; returns whether
+// it did.
+bool writeEntryState(DKTreeItem* entry, const mac_record& mac, bool onlineOnlyChecks)
+{
+    entry->setName(mac.name);
+    entry->ipAddr = mac.ip;
+    entry->workState = mac.workState;
+    if (!onlineOnlyChecks || mac.workState != 0)
+        return false;
+    entry->checkMark = 0;
+    return true;
+}
+
 // Counts every group of the tree again and tells all of its rows.
 void recountWholeTree(DKTreeItemModel& model)
 {
@@ -789,11 +803,8 @@ void QDealCenter::applyMacState(const QString& uuid, const QString& macName, int
                 DKTreeItem* entry = batchEntry(tree, *still);
                 if (!entry)
                     continue;
-                entry->setName(still->name);
-                entry->ipAddr = still->ip;
-                entry->workState = still->workState;
-                if (&model == &macModel && model.selectKind == DKTreeItemModel::SelectOnlineOnly && still->workState == 0)
-                    entry->checkMark = 0;
+                writeEntryState(entry, *still,
+                                &model == &macModel && model.selectKind == DKTreeItemModel::SelectOnlineOnly);
                 DKTreeItem* lv2 = entry->parent;
                 const int row = entry->row();
                 if (tree.lastGroup >= 0 && tree.groups[size_t(tree.lastGroup)].parent == lv2) {
@@ -831,28 +842,18 @@ void QDealCenter::updateMacStateForModel(const mac_record& record, DKTreeItemMod
         return;
     DKTreeItem* lv2 = entry->parent;
     DKTreeItem* lv1 = lv2->parent;
-    entry->setName(mac->name);
-    entry->ipAddr = mac->ip;
-    entry->workState = mac->workState;
+    const bool onlineOnly = model.selectKind == DKTreeItemModel::SelectOnlineOnly;
+    const bool unchecked = writeEntryState(entry, *mac, onlineOnly && &model == &macModel);
     model.nodeChanged(entry);
 
-    int online = 0;
-    for (const DKTreeItem* item : lv2->children)
-        online += item->workState != 0;
-    lv2->onlineCount = online;
-    int lv1Online = 0;
-    for (const DKTreeItem* group : lv1->children)
-        lv1Online += group->onlineCount;
-    lv1->onlineCount = lv1Online;
+    lv2->onlineCount = countOnline(lv2);
+    lv1->onlineCount = sumOnline(lv1);
     model.nodeChanged(lv2);
     model.nodeChanged(lv1);
 
-    const bool dropOffline = model.selectKind == DKTreeItemModel::SelectOnlineOnly && mac->workState == 0;
-    if (&model == &macModel && dropOffline) {
-        entry->checkMark = 0;
+    if (unchecked)
         model.nodeChanged(entry);
-    }
-    if (&model == &selMacModel && dropOffline)
+    if (&model == &selMacModel && onlineOnly && mac->workState == 0)
         removeEntryPruned(model, entry);
 }
 
