@@ -273,11 +273,16 @@ void ZVCustomTreeView::clearTreeSelection()
     m_treeView->clearSelection();
 }
 
-void ZVCustomTreeView::retranslate()
+void ZVCustomTreeView::retranslateStateTexts()
 {
     QStringList& states = treeStateTexts();
     for (int i = 0; i < 4; ++i)
         states[i] = tr(kStateTexts[i]);
+}
+
+void ZVCustomTreeView::retranslate()
+{
+    retranslateStateTexts();
     setWindowTitle(tr("Form"));
     m_treeView->viewport()->update();
 }

@@ -72,6 +72,9 @@ public:
     void findHiddenGroup(QString& lv1Name, QString& lv2Name) const;
     void clearTreeSelection();
     void retranslate();
+    // Rewrites the state texts every tree shares in the installed language;
+    // the main window's tree does it when the program changes language.
+    static void retranslateStateTexts();
 
     // Makes clicks exclusive (the permission page's tree).
     bool singleSelect = false;

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "qdealcenter.h"
+#include "zvcustomtreeview.h"
 
 namespace grouptest {
 
@@ -126,12 +127,16 @@ EnglishScope::EnglishScope()
 #endif
     if (m_loaded)
         QCoreApplication::installTranslator(m_translator.get());
+    // The program rewrites the trees' shared state texts on a language
+    // switch; a page built alone needs the same.
+    ZVCustomTreeView::retranslateStateTexts();
 }
 
 EnglishScope::~EnglishScope()
 {
     if (m_loaded)
         QCoreApplication::removeTranslator(m_translator.get());
+    ZVCustomTreeView::retranslateStateTexts();
 }
 
 const QStringList& screenshotLanguages()
