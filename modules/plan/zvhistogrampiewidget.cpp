@@ -43,35 +43,45 @@ bool clipSegment(const QPointF& a, const QPointF& b, const QRectF& r, QPointF* c
     return true;
 }
 
+using LeaderLine = QPoint[ZVHistogramPieWidget::kLeaderPoints];
+
 // Draws the leader polyline, cut to the widget (grown by a margin wider
 // than the pen, so cut ends, caps and joins stay out of sight). With many
 // entries most labels stack far outside the widget, and stroking their
 // whole leaders cost more than the rest of the chart together.
-void drawLeader(QPainter& p, const QPoint (&line)[3], const QRectF& visible)
+void drawLeader(QPainter& p, const LeaderLine& line, const QRectF& visible)
 {
-    if (visible.contains(line[0]) && visible.contains(line[1]) && visible.contains(line[2])) {
-        p.drawPolyline(line, 3);
+    constexpr int n = ZVHistogramPieWidget::kLeaderPoints;
+    if (std::all_of(line, line + n, [&](const QPoint& at) { return visible.contains(at); })) {
+        p.drawPolyline(line, n);
         return;
     }
-    QPointF a1, b1, a2, b2;
-    const bool first = clipSegment(line[0], line[1], visible, &a1, &b1);
-    const bool second = clipSegment(line[1], line[2], visible, &a2, &b2);
-    if (first && second && visible.contains(line[1])) {
-        const QPointF cut[] = {a1, line[1], b2};
-        p.drawPolyline(cut, 3);
-        return;
+    // Pieces that meet at a corner in sight stay one polyline, with their
+    // join; each other piece is a polyline of its own: a line takes another
+    // way through the raster engine, whose pixels depend on the device's
+    // size, and the pie is also drawn piecewise into small images.
+    QPointF run[n];
+    int length = 0;
+    auto flush = [&] {
+        if (length >= 2)
+            p.drawPolyline(run, length);
+        length = 0;
+    };
+    for (int k = 0; k + 1 < n; ++k) {
+        QPointF a;
+        QPointF b;
+        if (!clipSegment(line[k], line[k + 1], visible, &a, &b)) {
+            flush();
+            continue;
+        }
+        const bool joined = length > 0 && visible.contains(line[k]) && run[length - 1] == QPointF(line[k]);
+        if (!joined) {
+            flush();
+            run[length++] = a;
+        }
+        run[length++] = b;
     }
-    // Each piece as a polyline of its own: a line takes another way through
-    // the raster engine, whose pixels depend on the device's size, and the
-    // pie is also drawn piecewise into small images.
-    if (first) {
-        const QPointF piece[] = {a1, b1};
-        p.drawPolyline(piece, 2);
-    }
-    if (second) {
-        const QPointF piece[] = {a2, b2};
-        p.drawPolyline(piece, 2);
-    }
+    flush();
 }
 
 // The image a painter draws into and where the painted widget's origin lies
@@ -306,7 +316,7 @@ void ZVHistogramPieWidget::paintBars(QPainter& p)
 bool ZVHistogramPieWidget::PieStep::operator==(const PieStep& o) const
 {
     return kind == o.kind && color == o.color && start == o.start && span == o.span && rect == o.rect
-           && line[0] == o.line[0] && line[1] == o.line[1] && line[2] == o.line[2] && text == o.text;
+           && std::equal(line, line + kLeaderPoints, o.line) && text == o.text;
 }
 
 void ZVHistogramPieWidget::paintPie(QPainter& p)
@@ -536,12 +546,15 @@ private:
 
 // Whether the leader, 2 pixels wide with square ends, may cover a pixel
 // of box.
-bool leaderMayTouch(const QRect& box, const QPoint (&line)[3])
+bool leaderMayTouch(const QRect& box, const LeaderLine& line)
 {
     const QRectF b = QRectF(box).adjusted(-3, -3, 3, 3);
     QPointF a;
     QPointF c;
-    return clipSegment(line[0], line[1], b, &a, &c) || clipSegment(line[1], line[2], b, &a, &c);
+    for (int k = 0; k + 1 < ZVHistogramPieWidget::kLeaderPoints; ++k)
+        if (clipSegment(line[k], line[k + 1], b, &a, &c))
+            return true;
+    return false;
 }
 
 QRect stepBox(const QRect& r, int grow)
@@ -572,6 +585,61 @@ QVector<QRect> mergedBoxes(const QVector<QRect>& boxes, const QRect& bounds)
         work.append(r);
     }
     return work;
+}
+
+// One leader of a stack as its lanes see it: the heights of its level
+// pieces, at the rim and in the label's row, and the rank its lane takes
+// when nothing else decides.
+struct LeaderRun {
+    int rimY = 0;
+    int rowY = 0;
+    int rank = 0;
+};
+
+// The rank of each leader's lane in a stack, 0 nearest the pie. A leader's
+// piece at the rim runs from its lane towards the pie; the one in its
+// label's row runs towards the pie too when the lanes lie outside the
+// labels (rowsInward), else away from it. With a's lane nearer the pie
+// than b's, a level piece crosses an upright one when a piece of b running
+// towards the pie lies within the heights a's upright piece spans, or a's
+// row piece running away from the pie within b's. Where only one order of
+// a pair is free of crossings, it binds; the rest keep their ranks.
+QVector<int> laneRanks(const QVector<LeaderRun>& runs, bool rowsInward)
+{
+    const int n = runs.size();
+    const auto within = [](int y, const LeaderRun& r) {
+        return y >= std::min(r.rimY, r.rowY) && y <= std::max(r.rimY, r.rowY);
+    };
+    const auto innerFree = [&](const LeaderRun& a, const LeaderRun& b) {
+        if (within(b.rimY, a))
+            return false;
+        return rowsInward ? !within(b.rowY, a) : !within(a.rowY, b);
+    };
+    // before[b]: how many leaders must still take a lane nearer the pie.
+    QVector<int> before(n, 0);
+    QVector<QVector<int>> after(n);
+    for (int a = 0; a < n; ++a)
+        for (int b = a + 1; b < n; ++b) {
+            const bool ab = innerFree(runs.at(a), runs.at(b));
+            if (ab != innerFree(runs.at(b), runs.at(a))) {
+                after[ab ? a : b].append(ab ? b : a);
+                ++before[ab ? b : a];
+            }
+        }
+    // Lane by lane from the pie: of the leaders nothing holds back, the
+    // lowest rank; a cycle of bindings (none seen) falls back to the ranks.
+    QVector<int> ranks(n, -1);
+    const auto key = [&](int c) { return std::make_pair(before.at(c) > 0, runs.at(c).rank); };
+    for (int next = 0; next < n; ++next) {
+        int pick = -1;
+        for (int c = 0; c < n; ++c)
+            if (ranks.at(c) < 0 && (pick < 0 || key(c) < key(pick)))
+                pick = c;
+        ranks[pick] = next;
+        for (int b : qAsConst(after.at(pick)))
+            --before[b];
+    }
+    return ranks;
 }
 
 } // namespace
@@ -627,13 +695,15 @@ bool ZVHistogramPieWidget::patchPie(const PieFrame& frame)
             labelBoxes << stepBox(a.rect, 4) << stepBox(b.rect, 4);
             break;
         case PieStep::Leader:
-            for (const PieStep* s : {&a, &b}) {
-                addSegment(&labelBoxes, s->line[0], s->line[1], 3, inside);
-                addSegment(&labelBoxes, s->line[1], s->line[2], 3, inside);
-            }
+            for (const PieStep* s : {&a, &b})
+                if (s->rect.intersects(rect()))
+                    for (int k = 0; k + 1 < kLeaderPoints; ++k)
+                        addSegment(&labelBoxes, s->line[k], s->line[k + 1], 3, inside);
             break;
         case PieStep::Dot:
-            labelBoxes << stepBox(QRect(a.line[0], a.line[0]), 4) << stepBox(QRect(b.line[0], b.line[0]), 4);
+            for (const PieStep* s : {&a, &b})
+                if (s->rect.intersects(rect()))
+                    labelBoxes << stepBox(QRect(s->line[0], s->line[0]), 4);
             break;
         }
     }
@@ -677,17 +747,17 @@ ZVHistogramPieWidget::PieFrame ZVHistogramPieWidget::pieFrame(const QFontMetrics
     const int w = width();
     const int h = height();
     const int side = std::min(w, h);
-    const int r = side / 2;
-    const int fullR = r - 20;
+    const int fullR = side / 2 - 20;
     const int cx = w / 2;
     int cy = h / 2;
     const QVector<PieSlice> slices = pieSlices(chartItems);
     const int fh = fm.height();
-    // Offsets per quadrant: 0 and 2 grow downwards, 1 and 3 upwards.
     QList<int> members[4];
     for (int i = 0; i < slices.size(); ++i)
         if (slices.at(i).quadrant >= 0)
             members[slices.at(i).quadrant].append(i);
+    const int count[4] = {int(members[0].size()), int(members[1].size()), int(members[2].size()),
+                          int(members[3].size())};
     const double margin = side * 0.1;
     QVector<QString> texts(slices.size());
     QVector<int> widths(slices.size());
@@ -700,35 +770,48 @@ ZVHistogramPieWidget::PieFrame ZVHistogramPieWidget::pieFrame(const QFontMetrics
             widest[q < 2 ? 0 : 1] = std::max(widest[q < 2 ? 0 : 1], widths.at(i));
         }
 
-    // The labels sit at the edges, the pie between them. When the widest
-    // label of a side (with its leader's end and dot) reaches into the pie,
-    // the pie gets smaller until both sides fit beside it. When even a
-    // small pie leaves no room beside it, the labels of the upper corners
-    // take rows of their own (the left ones above the right ones), the
-    // lower corners likewise, and the pie fills the space between the two
-    // blocks. A wide chart keeps its full pie and corner rows.
-    constexpr int kGap = 4; // between a leader's dot and the pie
-    const int leftReach = widest[0] ? int(margin) + widest[0] + 10 + kGap : 0;
-    const int rightReach = widest[1] ? w - int(w - margin - widest[1] - 10) + 5 + kGap : 0;
+    // Each leader runs level from the rim to its stack's column, along the
+    // column to its label's row and into the label's end, so it passes no
+    // label but its own. Neighbouring leaders keep lanes a few pixels
+    // apart; a side's upper and lower stacks share lanes, as one stays
+    // above the pie's centre and the other below it.
+    constexpr int kGap = 4;  // between the pie and a label or a lane
+    constexpr int kLane = 4; // between lanes
+    constexpr int kMaxLanes = 6;
+    const int lanes[2] = {std::max(count[0], count[1]), std::max(count[2], count[3])};
+    const auto bandWidth = [](int n) { return kLane * std::min(n, int(kMaxLanes)); };
+
+    // The labels sit at the edges, the pie between them, with the lanes
+    // between the labels and the pie. When the widest label of a side
+    // (with its leader's end, dot and lanes) reaches into the pie, the pie
+    // gets smaller until both sides fit beside it. When even a small pie
+    // leaves no room beside it, the upper stacks take rows of their own
+    // from the top edge (the left ones above the right ones), the lower
+    // stacks likewise up from the bottom, the pie fills the space between
+    // the two blocks, and the lanes run along the outer edges. A wide chart
+    // keeps its full pie and corner rows.
+    const int leftReach = widest[0] ? int(margin) + widest[0] + 10 + bandWidth(lanes[0]) + kGap : 0;
+    const int rightReach = widest[1] ? w - int(w - margin - widest[1] - 10) + 5 + bandWidth(lanes[1]) + kGap : 0;
     const int besideR = std::min({fullR, cx - leftReach, (w - rightReach) - cx});
     const int minR = std::min(fullR, std::max(16, fullR / 3));
-    bool staggered = false;
+    // Stacked, labels keep this far from the sides, leaving the lanes room,
+    // unless the widest label needs some of it to pass no lane.
+    const int edge = std::max(0, std::min(std::max(int(margin), 12), (w - std::max(widest[0], widest[1])) / 2));
+    const bool stacked = besideR < minR;
     int R = fullR;
-    if (besideR < fullR) {
-        if (besideR >= minR) {
-            R = besideR;
+    if (stacked) {
+        const int upper = (count[0] + count[3]) * fh;
+        const int lower = h - (count[1] + count[2]) * fh;
+        const int clearOfLanes = std::min(cx - (edge - 5), (w - edge + 5) - cx) - kGap;
+        const int betweenR = std::min({fullR, (lower - upper) / 2 - kGap, clearOfLanes});
+        if (betweenR >= minR) {
+            R = betweenR;
+            cy = (upper + lower) / 2;
         } else {
-            staggered = true;
-            const int upper = (members[0].size() + members[3].size() + 1) * fh;
-            const int lower = h - (members[1].size() + members[2].size()) * fh;
-            const int betweenR = std::min(fullR, (lower - upper) / 2 - kGap);
-            if (betweenR >= minR) {
-                R = betweenR;
-                cy = (upper + lower) / 2;
-            } else {
-                R = minR; // too many labels for any layout to keep apart
-            }
+            R = minR; // too many labels for any layout to keep apart
         }
+    } else {
+        R = besideR;
     }
     frame.pie = QRect(cx - R, cy - R, 2 * R, 2 * R);
     frame.steps.reserve(slices.size() * 4);
@@ -740,87 +823,127 @@ ZVHistogramPieWidget::PieFrame ZVHistogramPieWidget::pieFrame(const QFontMetrics
         s.span = int(slices.at(i).span * 16);
         frame.steps.append(s);
     }
+
+    // Where each label goes and where its leader ends (the dot).
+    QVector<QRect> boxes(slices.size());
+    QVector<int> ends(slices.size());
+    // Per side, the dot the lanes start from: beside, the one nearest the
+    // pie; stacked, the one nearest the edge.
+    int dots[2] = {stacked ? w : 0, stacked ? 0 : w};
     for (int q = 0; q < 4; ++q) {
-        const int k = members[q].size();
-        // Staggered, the right upper and the left lower stack move towards
-        // the pie, past the rows of the opposite corner.
-        const int shift = !staggered ? 0 : q == 3 ? members[0].size() * fh : q == 1 ? members[2].size() * fh : 0;
+        const int k = count[q];
+        const bool left = q < 2;
+        for (int j = 0; j < k; ++j) {
+            const int i = members[q].at(j);
+            const int tw = widths.at(i);
+            int top;
+            int textX;
+            if (!stacked) {
+                // Corner rows: the upper stacks down from the second row,
+                // the lower ones up from the bottom, in slice order.
+                const int yOff = (q == 0 || q == 2) ? (j + 1) * fh : (k - j) * fh;
+                top = q == 0 || q == 3 ? yOff : h - yOff;
+                // A label wider than the space from the margin on keeps
+                // its end in the widget.
+                textX = left ? std::max(0, std::min(int(margin), w - tw - 10)) : std::max(5, int(w - margin - tw - 10));
+                ends[i] = left ? textX + tw + 10 : textX - 5;
+            } else {
+                // Rows of their own: the slice nearest the pie's upright
+                // axis has its label nearest the pie, so that leaders with
+                // lanes along the outer edges pass each other without
+                // crossing.
+                const int row = q == 0 ? k - 1 - j : q == 3 ? count[0] + j : q == 1 ? k - 1 - j : count[1] + j;
+                top = q == 0 || q == 3 ? row * fh : h - (count[1] + count[2]) * fh + row * fh;
+                textX = left ? std::max(0, std::min(edge, w - tw)) : std::max(0, w - edge - tw);
+                ends[i] = left ? textX - 5 : textX + tw + 5;
+            }
+            boxes[i] = QRect(textX, top, tw, fh);
+            int& dot = dots[left ? 0 : 1];
+            dot = left == stacked ? std::min(dot, ends.at(i)) : std::max(dot, ends.at(i));
+        }
+    }
+    // Lane positions by rank, rank 0 nearest the pie.
+    double step[2];
+    double inner[2];
+    for (int s = 0; s < 2; ++s) {
+        const int n = std::max(lanes[s], 1);
+        const double toPie = s == 0 ? 1.0 : -1.0;
+        if (!stacked) {
+            step[s] = double(bandWidth(n)) / n;
+            inner[s] = dots[s] + toPie * bandWidth(n);
+        } else {
+            const int room = s == 0 ? dots[0] - 1 : w - 1 - dots[1];
+            step[s] = std::clamp(double(room) / n, 0.0, double(kLane));
+            inner[s] = dots[s] - toPie * step[s];
+        }
+    }
+
+    QVector<PieStep> labels;
+    labels.reserve(slices.size());
+    QVector<LeaderRun> runs;
+    for (int q = 0; q < 4; ++q) {
+        const int k = count[q];
+        const int s = q < 2 ? 0 : 1;
+        runs.resize(k);
+        QVector<QPoint> rims(k);
+        for (int j = 0; j < k; ++j) {
+            const int i = members[q].at(j);
+            const double mid = (slices.at(i).start + slices.at(i).span / 2) * M_PI / 180.0;
+            rims[j] = QPoint(int(cx + R * std::cos(mid)), int(cy - R * std::sin(mid)));
+            runs[j].rimY = rims.at(j).y();
+            runs[j].rowY = boxes.at(i).top() + fh / 2;
+            // Unless crossings decide, the lane nearest the pie goes to the
+            // label at the widget's edge (beside) or nearest the pie
+            // (stacked).
+            runs[j].rank = (q == 0 || q == 2) ? j : k - 1 - j;
+        }
+        const QVector<int> rank = laneRanks(runs, stacked);
         for (int j = 0; j < k; ++j) {
             const int i = members[q].at(j);
             const HistogramItem& item = chartItems.at(i);
-            const int yOff = ((q == 0 || q == 2) ? (j + 1) * fh : (k - j) * fh) + shift;
-            const QString& text = texts.at(i);
-            const int tw = widths.at(i);
-            const double mid = (slices.at(i).start + slices.at(i).span / 2) * M_PI / 180.0;
-            const double x0 = cx + R * std::cos(mid);
-            const double y0 = cy - R * std::sin(mid);
-            int textX;
-            int top;
-            double ex;
-            double ey;
-            // Staggered, a leader reaches a label from the pie's side of its
-            // row, at the end's corner there, so it does not cross the text.
-            const auto endY = [&](int top) {
-                return !staggered ? top + fh / 2 : (q == 0 || q == 3) ? top + fh : top;
-            };
-            double bx;
-            double by;
-            if (q == 0 || q == 1) {
-                // A label wider than the space from the margin on keeps
-                // its end in the widget.
-                textX = std::max(0, std::min(int(margin), w - tw - 10));
-                top = q == 0 ? yOff : h - yOff;
-                ex = textX + tw + 10;
-                ey = endY(top);
-                bx = q == 0 ? std::max(ex, x0 - (y0 - ey)) : std::max(ex, x0 + (y0 - ey));
-                by = q == 0 ? std::min(ey, y0) : std::max(y0, ey);
-            } else {
-                textX = std::max(5, int(w - margin - tw - 10));
-                top = q == 3 ? yOff : h - yOff;
-                ex = textX - 5;
-                ey = endY(top);
-                bx = q == 2 ? std::min(ex, x0 - (y0 - ey)) : std::min(ex, x0 + (y0 - ey));
-                by = q == 2 ? std::max(y0, ey) : std::min(ey, y0);
-            }
-            PieStep label;
-            label.kind = PieStep::Label;
-            label.color = item.color;
-            label.rect = QRect(textX, top, tw, fh);
-            label.text = text;
-            frame.steps.append(label);
+            const int laneX = int(std::lround(inner[s] - (s == 0 ? 1 : -1) * rank.at(j) * step[s]));
             PieStep leader;
             leader.kind = PieStep::Leader;
             leader.color = item.color;
-            leader.line[0] = QPoint(int(x0), int(y0));
-            leader.line[1] = QPoint(int(bx), int(by));
-            leader.line[2] = QPoint(int(ex), int(ey));
+            leader.line[0] = rims.at(j);
+            leader.line[1] = QPoint(laneX, runs.at(j).rimY);
+            leader.line[2] = QPoint(laneX, runs.at(j).rowY);
+            leader.line[3] = QPoint(ends.at(i), runs.at(j).rowY);
+            leader.rect = boxes.at(i); // the label it leads to
             frame.steps.append(leader);
             PieStep dot;
             dot.kind = PieStep::Dot;
             dot.color = item.color;
-            dot.line[0] = leader.line[2];
+            dot.rect = boxes.at(i);
+            dot.line[0] = leader.line[3];
             frame.steps.append(dot);
+            PieStep label;
+            label.kind = PieStep::Label;
+            label.color = item.color;
+            label.rect = boxes.at(i);
+            label.text = texts.at(i);
+            labels.append(label);
         }
     }
-    if (staggered) {
-        // Leaders to the upper rows now pass the rows nearer the pie: the
-        // labels go over all leaders, so their text stays readable.
-        std::stable_partition(frame.steps.begin() + slices.size(), frame.steps.end(),
-                              [](const PieStep& s) { return s.kind != PieStep::Label; });
-    }
+    // Labels over all leaders, so that no text is ever under a line.
+    frame.steps += labels;
     return frame;
 }
 
-QRect ZVHistogramPieWidget::pieGeometry(QVector<QRect>* labels)
+QRect ZVHistogramPieWidget::pieGeometry(QVector<QRect>* labels, QVector<QPolygon>* leaders)
 {
     QFont f;
     f.setPointSize(12);
     const PieFrame frame = pieFrame(QFontMetrics(f));
-    if (labels) {
+    if (labels)
         labels->clear();
-        for (const PieStep& s : frame.steps)
-            if (s.kind == PieStep::Label)
-                labels->append(s.rect);
+    if (leaders)
+        leaders->clear();
+    for (const PieStep& s : frame.steps) {
+        if (s.kind == PieStep::Label && labels)
+            labels->append(s.rect);
+        else if (s.kind == PieStep::Leader && leaders)
+            leaders->append(QPolygon(QVector<QPoint>(s.line, s.line + kLeaderPoints)));
     }
     return frame.pie;
 }
@@ -852,13 +975,17 @@ void ZVHistogramPieWidget::drawSteps(QPainter& p, const PieFrame& frame, const Q
             }
             break;
         case PieStep::Leader:
-            if (all || leaderMayTouch(only, s.line)) {
+            // A leader whose label lies outside the widget leads nowhere:
+            // with many entries most labels do, and their leaders would
+            // only crowd the lanes.
+            if (s.rect.intersects(rect()) && (all || leaderMayTouch(only, s.line))) {
                 p.setPen(QPen(s.color, 2));
                 drawLeader(p, s.line, visible);
             }
             break;
         case PieStep::Dot:
-            if (visible.contains(s.line[0]) && (all || stepBox(QRect(s.line[0], s.line[0]), 4).intersects(only))) {
+            if (s.rect.intersects(rect()) && visible.contains(s.line[0])
+                && (all || stepBox(QRect(s.line[0], s.line[0]), 4).intersects(only))) {
                 // The square a 5 pixel pen with square ends puts on the
                 // point, filled as a path: a point drawn with a wide pen is
                 // a line to the raster engine, whose pixels change where

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMap>
 #include <QPair>
+#include <QPolygon>
 #include <QRegion>
 #include <QStaticText>
 #include <QVector>
@@ -46,9 +47,13 @@ public:
 
     static const QList<QColor>& palette48();
     static QVector<PieSlice> pieSlices(const QVector<HistogramItem>& items);
-    // The square the pie's slices fill at the widget's size, and the
-    // rectangles of its labels in drawing order, as a paint lays them out.
-    QRect pieGeometry(QVector<QRect>* labels = nullptr);
+    // A leader's corners: on the pie's rim, out level to its stack's
+    // column, along the column to the label's row, into the label's end.
+    static constexpr int kLeaderPoints = 4;
+    // The square the pie's slices fill at the widget's size, the
+    // rectangles of its labels in drawing order and each label's leader
+    // (from the pie's rim to the label's end), as a paint lays them out.
+    QRect pieGeometry(QVector<QRect>* labels = nullptr, QVector<QPolygon>* leaders = nullptr);
 
     // How pie paints onto a readable target were done (see PieCache):
     // copied unchanged, drawn again only where the pie changed, or drawn.
@@ -65,7 +70,8 @@ protected:
 private:
     void paintBars(QPainter& p);
     // One drawing step of the pie, in drawing order: a slice (start and
-    // span in sixteenths of a degree), a label, a leader, a leader's dot.
+    // span in sixteenths of a degree), a leader, a leader's dot, a label;
+    // rect is a label's, also for its leader and dot.
     struct PieStep {
         enum Kind : quint8 { Slice, Label, Leader, Dot };
         Kind kind = Slice;
@@ -74,7 +80,7 @@ private:
         int span = 0;
         QRect rect;
         QString text;
-        QPoint line[3];
+        QPoint line[kLeaderPoints];
         bool operator==(const PieStep& o) const;
         bool operator!=(const PieStep& o) const { return !(*this == o); }
     };

@@ -7,6 +7,9 @@
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 #include "zvhistogrampiewidget.h"
 #include "zvplanrategauge.h"
 
@@ -300,55 +303,123 @@ TEST(PlanHistogram, PushedPieOnScreenIsTheDrawnPie)
     EXPECT_GE(chart.pieCacheStats().patched, 8);
 }
 
+namespace {
+
+// The demo day's charts: five machines (one upper left, three upper right
+// and one lower right label) and three files.
+QMap<QString, QPair<int, int>> dayMachines()
+{
+    return {{"A-01", {60, 100}}, {"A-02", {75, 100}}, {"B-01", {20, 80}}, {"C-01", {10, 50}}, {"D-01", {0, 40}}};
+}
+
+QMap<QString, QPair<int, int>> dayFiles()
+{
+    return {{"T1001.dst", {85, 150}}, {"T1002.dst", {60, 100}}, {"T2001.dst", {20, 120}}};
+}
+
+QMap<QString, QPair<int, int>> longMachineNames()
+{
+    QMap<QString, QPair<int, int>> data;
+    for (int i = 0; i < 6; ++i)
+        data.insert(QStringLiteral("缝纫机-long-name-%1").arg(i), {10 + 17 * i, 100});
+    return data;
+}
+
+// The charts at the plan docks' sizes (with 1920×1080 and 1366×768
+// screens) and at two other shapes; cornerRows: a smaller pie leaves room
+// beside it for the corner rows.
+struct ChartCase {
+    const char* what;
+    QSize size;
+    QMap<QString, QPair<int, int>> data;
+    bool cornerRows;
+};
+
+const ChartCase chartCases[] = {
+    {"machines, dock at 1920", {448, 339}, dayMachines(), false},
+    {"files, dock at 1920", {448, 339}, dayFiles(), false},
+    {"machines, dock at 1366", {318, 224}, dayMachines(), false},
+    {"files, dock at 1366", {318, 223}, dayFiles(), false},
+    {"long names, narrow", {360, 420}, longMachineNames(), false},
+    {"files, a little narrow", {760, 340}, dayFiles(), true},
+};
+
+// Whether the segment a-b passes through r: sampled every quarter pixel,
+// which is finer than any pen.
+bool segmentMeets(const QPoint& a, const QPoint& b, const QRectF& r)
+{
+    const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+    const int n = std::max(1, int(std::ceil(length * 4)));
+    for (int k = 0; k <= n; ++k) {
+        const QPointF at = QPointF(a) + (QPointF(b) - QPointF(a)) * (double(k) / n);
+        if (r.contains(at))
+            return true;
+    }
+    return false;
+}
+
+// Leaders are 2 pixels wide: a leader meets a label when it comes within a
+// pixel of its rectangle. The faults as "leader i crosses label j; ...",
+// then "leader i crosses leader j; ...".
+std::string leaderFaults(const QVector<QRect>& labels, const QVector<QPolygon>& leaders)
+{
+    QStringList faults;
+    for (int i = 0; i < leaders.size(); ++i) {
+        const QPolygon& line = leaders.at(i);
+        for (int j = 0; j < labels.size(); ++j) {
+            const QRectF grown = QRectF(labels.at(j)).adjusted(-1, -1, 1, 1);
+            for (int k = 0; k + 1 < line.size(); ++k)
+                if (segmentMeets(line.at(k), line.at(k + 1), grown)) {
+                    faults << QStringLiteral("leader %1 crosses label %2").arg(i).arg(j);
+                    break;
+                }
+        }
+    }
+    // The pieces are level or upright: one leader's level piece crosses
+    // another's upright one where each passes strictly inside the other.
+    const auto inside = [](int v, int a, int b) { return v > std::min(a, b) && v < std::max(a, b); };
+    for (int i = 0; i < leaders.size(); ++i)
+        for (int j = 0; j < leaders.size(); ++j) {
+            if (i == j)
+                continue;
+            const QPolygon& a = leaders.at(i);
+            const QPolygon& b = leaders.at(j);
+            bool crossed = false;
+            for (int k = 0; k + 1 < a.size() && !crossed; ++k)
+                for (int m = 0; m + 1 < b.size() && !crossed; ++m) {
+                    const QPoint a0 = a.at(k), a1 = a.at(k + 1), b0 = b.at(m), b1 = b.at(m + 1);
+                    crossed = a0.y() == a1.y() && b0.x() == b1.x() && inside(b0.x(), a0.x(), a1.x())
+                              && inside(a0.y(), b0.y(), b1.y());
+                }
+            if (crossed)
+                faults << QStringLiteral("leader %1 crosses leader %2").arg(i).arg(j);
+        }
+    return faults.join(QStringLiteral("; ")).toStdString();
+}
+
+} // namespace
+
 // Long labels in a narrow chart: the pie gives way so that no label covers
-// another or the pie, and none is cut. A wide chart keeps the full pie and
-// the corner rows from the margin.
+// another or the pie, and none is cut. Where the corners cannot hold the
+// labels beside the pie, they take rows of their own at the top and bottom
+// edges and the pie fills the height between them. A wide chart keeps the
+// full pie and the corner rows from the margin.
 TEST(PlanHistogram, PieLabelsKeepClearOfEachOtherAndThePie)
 {
-    QMap<QString, QPair<int, int>> machines;
-    machines.insert("A-01", {60, 100});
-    machines.insert("A-02", {75, 100});
-    machines.insert("B-01", {20, 80});
-    machines.insert("C-01", {10, 50});
-    machines.insert("D-01", {0, 40});
-    QMap<QString, QPair<int, int>> files;
-    files.insert("T1001.dst", {85, 150});
-    files.insert("T1002.dst", {60, 100});
-    files.insert("T2001.dst", {20, 120});
-    QMap<QString, QPair<int, int>> longNames;
-    for (int i = 0; i < 6; ++i)
-        longNames.insert(QStringLiteral("缝纫机-long-name-%1").arg(i), {10 + 17 * i, 100});
-    const struct {
-        const char* what;
-        QSize size;
-        const QMap<QString, QPair<int, int>>* data;
-        bool cornerRows; // a smaller pie leaves room beside it
-    } cases[] = {
-        {"machines, dock at 1920", {448, 336}, &machines, false},
-        {"files, dock at 1920", {448, 336}, &files, false},
-        {"machines, dock at 1366", {320, 240}, &machines, false},
-        {"files, dock at 1366", {320, 240}, &files, false},
-        {"long names, narrow", {360, 420}, &longNames, false},
-        {"files, a little narrow", {760, 340}, &files, true},
-    };
     QFont f;
     f.setPointSize(12);
-    const QFontMetrics fm(f);
-    for (const auto& c : cases) {
+    const int fh = QFontMetrics(f).height();
+    for (const ChartCase& c : chartCases) {
         SCOPED_TRACE(c.what);
         ZVHistogramPieWidget chart;
         chart.resize(c.size);
-        chart.setItems(*c.data);
+        chart.setItems(c.data);
         QVector<QRect> labels;
         const QRect pie = chart.pieGeometry(&labels);
-        ASSERT_EQ(labels.size(), c.data->size());
+        ASSERT_EQ(labels.size(), c.data.size());
         EXPECT_GE(pie.width(), 80);
         EXPECT_LT(pie.width(), std::min(c.size.width(), c.size.height()) - 40);
         EXPECT_TRUE(chart.rect().contains(pie));
-        // The upper left stack's first label and the upper right stack's
-        // last one (drawn last here) share the first row, or not.
-        EXPECT_EQ(labels.first().top(), fm.height());
-        EXPECT_EQ(labels.last().top() == fm.height(), c.cornerRows);
         for (int i = 0; i < labels.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_TRUE(chart.rect().contains(labels.at(i))) << "cut";
@@ -356,21 +427,109 @@ TEST(PlanHistogram, PieLabelsKeepClearOfEachOtherAndThePie)
             for (int j = i + 1; j < labels.size(); ++j)
                 EXPECT_FALSE(labels.at(i).intersects(labels.at(j))) << j;
         }
+        if (c.cornerRows) {
+            // The upper left stack's first label and the upper right
+            // stack's last one (the last label) share the second row.
+            EXPECT_EQ(labels.first().top(), fh);
+            EXPECT_EQ(labels.last().top(), fh);
+            continue;
+        }
+        // Rows of their own, down from the top edge and up from the
+        // bottom one, with the pie 4 or 5 pixels from each block.
+        QVector<int> above;
+        QVector<int> below;
+        for (const QRect& label : qAsConst(labels))
+            (label.top() < pie.top() ? above : below) << label.top();
+        std::sort(above.begin(), above.end());
+        std::sort(below.begin(), below.end());
+        for (int r = 0; r < above.size(); ++r)
+            EXPECT_EQ(above.at(r), r * fh);
+        for (int r = 0; r < below.size(); ++r)
+            EXPECT_EQ(below.at(r), c.size.height() - (below.size() - r) * fh);
+        const int upperGap = pie.top() - above.size() * fh;
+        const int lowerGap = c.size.height() - below.size() * fh - (pie.bottom() + 1);
+        EXPECT_TRUE(upperGap >= 4 && upperGap <= 5) << upperGap;
+        EXPECT_TRUE(lowerGap >= 4 && lowerGap <= 5) << lowerGap;
     }
 
     // Room enough: the pie fills the smaller side less 20 on each side,
     // the first upper left label starts one line down at a tenth of it.
     ZVHistogramPieWidget wide;
     wide.resize(1200, 400);
-    wide.setItems(machines);
+    wide.setItems(dayMachines());
     QVector<HistogramItem> items = wide.items();
     QVector<QRect> labels;
     EXPECT_EQ(wide.pieGeometry(&labels), QRect(600 - 180, 200 - 180, 360, 360));
     const QString first = QStringLiteral("%1(%2%)").arg(items.at(0).text).arg(items.at(0).percent, 0, 'f', 2);
     ASSERT_EQ(ZVHistogramPieWidget::pieSlices(items).at(0).quadrant, 0);
-    EXPECT_EQ(labels.at(0), QRect(40, fm.height(), fm.horizontalAdvance(first), fm.height()));
+    EXPECT_EQ(labels.at(0), QRect(40, fh, QFontMetrics(f).horizontalAdvance(first), fh));
     // The upper right stack's bottom label shares the first row.
     const QRect& upperRight = labels.at(labels.size() - 1);
-    EXPECT_EQ(upperRight.top(), fm.height());
+    EXPECT_EQ(upperRight.top(), fh);
     EXPECT_EQ(upperRight.right(), 1200 - 40 - 10 - 1);
+}
+
+// No leader runs through a label, its own included; each ends just beside
+// its own label, in the label's row, and keeps out of the pie. At the
+// docks' sizes and the other shapes, and then over a range of sizes
+// wherever the labels themselves keep clear of each other.
+TEST(PlanHistogram, LeadersCrossNoLabel)
+{
+    // Returns whether the labels kept clear of each other and the pie, so
+    // that the leaders were checked.
+    const auto check = [](const QSize& size, const QMap<QString, QPair<int, int>>& data) {
+        ZVHistogramPieWidget chart;
+        chart.resize(size);
+        chart.setItems(data);
+        QVector<QRect> labels;
+        QVector<QPolygon> leaders;
+        const QRect pie = chart.pieGeometry(&labels, &leaders);
+        EXPECT_EQ(leaders.size(), labels.size());
+        for (int i = 0; i < labels.size(); ++i) {
+            if (!chart.rect().contains(labels.at(i)) || labels.at(i).intersects(pie))
+                return false;
+            for (int j = i + 1; j < labels.size(); ++j)
+                if (labels.at(i).intersects(labels.at(j)))
+                    return false;
+        }
+        EXPECT_EQ(leaderFaults(labels, leaders), "");
+        const QPointF centre = QRectF(pie).center();
+        for (int i = 0; i < leaders.size(); ++i) {
+            SCOPED_TRACE(i);
+            const QPolygon& line = leaders.at(i);
+            const QRect& label = labels.at(i);
+            for (int k = 0; k + 1 < line.size(); ++k)
+                EXPECT_TRUE(line.at(k).x() == line.at(k + 1).x() || line.at(k).y() == line.at(k + 1).y())
+                    << "piece " << k << " is neither level nor upright";
+            const QPoint end = line.last();
+            EXPECT_TRUE(end.y() >= label.top() && end.y() <= label.bottom()) << "not in the label's row";
+            const int gap = end.x() < label.left() ? label.left() - end.x() : end.x() - label.right();
+            EXPECT_TRUE(gap >= 3 && gap <= 12) << "ends " << gap << " from its label";
+            // Past the rim point (a pixel or two inside the rim, as
+            // truncated), every piece keeps out of the pie.
+            for (int k = 1; k + 1 < line.size(); ++k)
+                for (double t = 0; t <= 1.0; t += 1.0 / 64) {
+                    const QPointF at = QPointF(line.at(k)) + (QPointF(line.at(k + 1)) - QPointF(line.at(k))) * t;
+                    EXPECT_GE(std::hypot(at.x() - centre.x(), at.y() - centre.y()), pie.width() / 2.0 - 2)
+                        << "piece " << k << " enters the pie";
+                }
+        }
+        return true;
+    };
+    for (const ChartCase& c : chartCases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(check(c.size, c.data));
+    }
+    {
+        SCOPED_TRACE("wide");
+        EXPECT_TRUE(check({1200, 400}, dayMachines()));
+    }
+    int checked = 0;
+    for (const auto& data : {dayMachines(), dayFiles(), longMachineNames()})
+        for (int w = 240; w <= 1240; w += 50)
+            for (int h = 180; h <= 580; h += 50) {
+                SCOPED_TRACE(QStringLiteral("%1 items at %2x%3").arg(data.size()).arg(w).arg(h).toStdString());
+                checked += check({w, h}, data);
+            }
+    EXPECT_GE(checked, 500);
 }
