@@ -45,6 +45,19 @@ protected:
     }
     std::string str(const zvs::ValueBase& v) { return v.to_string_p(false).constData(); }
     int stack_top() { return lua_gettop(st->get_lua_state()); }
+    // Registry entries under anchor numbers (Lua keeps 1 to 3 for itself).
+    int live_anchors()
+    {
+        lua_State* L = st->get_lua_state();
+        int n = 0;
+        lua_pushnil(L);
+        while (lua_next(L, LUA_REGISTRYINDEX)) {
+            if (lua_type(L, -2) == LUA_TNUMBER && lua_tointeger(L, -2) >= 4)
+                n++;
+            lua_pop(L, 1);
+        }
+        return n;
+    }
 
     std::unique_ptr<zvs::State> st;
     QStringList output;

@@ -102,7 +102,38 @@ protected:
     }
 };
 
+// Notes each call's arguments, calls the first one when it is a function
+// (running Lua that may call back in), and notes them again after it.
+class NoteFunction : public zvs::Function {
+public:
+    QStringList notes;
+
+protected:
+    ValueBase::List meta_call(zvs::State*, const ValueBase::List& args) override
+    {
+        notes << note(args);
+        if (!args.isEmpty() && args[0].type() == ValueBase::TFunction) {
+            args[0]();
+            notes << "after: " + note(args);
+        }
+        return ValueBase::List();
+    }
+
+private:
+    static QString note(const ValueBase::List& args)
+    {
+        QStringList parts;
+        for (const Value& v : args) {
+            const ValueBase::ValueType t = v.type();
+            parts << (t == ValueBase::TTable || t == ValueBase::TFunction ? v.type_name().to_qstring()
+                                                                            : v.to_string_p(true).to_qstring());
+        }
+        return parts.join(",");
+    }
+};
+
 EchoFunction echo;
+NoteFunction noter;
 KeepFunction keeper;
 YieldFunction yielder;
 ThrowFunction thrower;
@@ -273,7 +304,49 @@ TEST_F(ScriptTest, FunctionArgumentsStayRightBeyondTheCall)
     st.reset();
     EXPECT_TRUE(moved.is_nil());
     EXPECT_TRUE(keeper.kept[2].is_nil());
+    for (const Value* v : {&moved, &keeper.kept[2]}) {
+        EXPECT_THROW(v->to_number(), zvs::String);
+        EXPECT_THROW(v->to_boolean(), zvs::String);
+    }
     keeper.kept.clear();
+}
+
+TEST_F(ScriptTest, EachCallFromLuaSeesOnlyItsOwnArguments)
+{
+    // Calls of other lengths and types follow each other, and a body that
+    // runs Lua calls in again while its own arguments are in use.
+    noter.register_(st.get(), "note");
+    struct Case {
+        const char* script;
+        QStringList notes;
+    } cases[] = {
+        {"note(1, 's', {}) note(true)", {"1,\"s\",lua::table", "true"}},
+        {"note(1, 2, 3) note() note('a', nil, 2.5)", {"1,2,3", "", "\"a\",(nil),2.5"}},
+        {"note({}, 1) note(false, 'x')", {"lua::table,1", "false,\"x\""}},
+        {"note(function() note(7, 8, 9) end, 'outer')",
+         {"lua::function,\"outer\"", "7,8,9", "after: lua::function,\"outer\""}},
+        {"note(function() note(function() note('deep') end, 2) end, 1)",
+         {"lua::function,1", "lua::function,2", "\"deep\"", "after: lua::function,2", "after: lua::function,1"}},
+    };
+    for (const Case& c : cases) {
+        noter.notes.clear();
+        run(c.script);
+        EXPECT_EQ(noter.notes, c.notes) << c.script;
+    }
+
+    // Once a call is over its arguments are let go: a table passed in can
+    // be collected and no anchor is left behind.
+    const int before = live_anchors();
+    EXPECT_TRUE(run(R"(
+        local weak = setmetatable({}, {__mode = 'v'})
+        weak[1] = {}
+        note(weak[1], 'text', weak[1])
+        note(1)
+        collectgarbage() collectgarbage()
+        return weak[1] == nil)")[0]
+                    .to_boolean());
+    EXPECT_EQ(live_anchors(), before);
+    EXPECT_EQ(stack_top(), 0);
 }
 
 TEST_F(ScriptTest, CheckArgs)

@@ -30,17 +30,6 @@ TEST(ScriptAnchors, FirstAnchorsOfAProcessAre4And5)
 
 TEST_F(ScriptTest, ValuesOwnTheirAnchor)
 {
-    lua_State* L = st->get_lua_state();
-    auto live_anchors = [L] {
-        int n = 0;
-        lua_pushnil(L);
-        while (lua_next(L, LUA_REGISTRYINDEX)) {
-            if (lua_type(L, -2) == LUA_TNUMBER && lua_tointeger(L, -2) >= 4)
-                n++;
-            lua_pop(L, 1);
-        }
-        return n;
-    };
     const int before = live_anchors();
     {
         Value a(st.get(), "x");

@@ -15,17 +15,65 @@ ValueBase::List Function::meta_call(State* st, ValueBase** args, int n)
     return meta_call(st, list);
 }
 
+namespace {
+
+// The arguments of one call from Lua, held in a list of the State's spare
+// ones: once a call with as many arguments has run, a call allocates
+// nothing for them and its handles keep their link to the State. A running
+// call owns its list, so nested calls (a body that runs Lua that calls
+// again) each take their own.
+class StackArguments {
+public:
+    StackArguments(std::vector<ValueBase::List>& spare, const State* st, lua_State* L, int n) : _spare(spare)
+    {
+        if (!_spare.empty()) {
+            _list = std::move(_spare.back());
+            _spare.pop_back();
+        }
+        while (_list.size() > n)
+            _list.removeLast();
+        const int reused = _list.size();
+        for (int i = 0; i < reused; i++)
+            _list[i].set_argument(st, L, i + 2);
+        for (int i = reused; i < n; i++)
+            _list.append(Value::argument(st, L, i + 2));
+    }
+    ~StackArguments()
+    {
+        // A list the body copied (kept, or handed back as its results)
+        // stays with that copy.
+        if (!_list.isDetached() || _spare.size() >= max_spare)
+            return;
+        // Anchors of strings, tables and the like go now, as they would
+        // with the list.
+        for (Value& v : _list)
+            v.clear();
+        try {
+            _spare.push_back(std::move(_list));
+        } catch (...) {
+        }
+    }
+    StackArguments(const StackArguments&) = delete;
+    StackArguments& operator=(const StackArguments&) = delete;
+
+    const ValueBase::List& list() const { return _list; }
+
+private:
+    static constexpr size_t max_spare = 8;
+    std::vector<ValueBase::List>& _spare;
+    ValueBase::List _list;
+};
+
+} // namespace
+
 // A call from Lua: the arguments come straight off the stack, numbers and
 // booleans without anchors, and the results go straight back onto it.
 int Function::meta_call_stack(State* st, lua_State* L, int n)
 {
     ValueBase::List results;
     {
-        ValueBase::List list;
-        list.reserve(n);
-        for (int i = 0; i < n; i++)
-            list.append(Value::argument(st, L, i + 2));
-        results = meta_call(st, list);
+        const StackArguments args(st->_spare_args, st, L, n);
+        results = meta_call(st, args.list());
     }
     const int top = lua_gettop(L);
     if (!lua_checkstack(L, results.size() + 1))

@@ -23,6 +23,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <vector>
+
 #include "zvs_valuestack.h"
 
 class QIODevice;
@@ -178,6 +180,9 @@ private:
     bool _closed;
     /* Names already looked up (see MetaCache::find_member). */
     MemberNameCache* _member_names;
+    /* Argument lists of finished calls of function objects, emptied but
+     * keeping their nodes (see Function::meta_call_stack). */
+    std::vector<ValueBase::List> _spare_args;
 
     friend class UserData;
     friend class ValueBase;
@@ -187,6 +192,7 @@ private:
     friend class ObjectWrapper;
     friend class GadgetWrapper;
     friend class MetaCache;
+    friend class Function;
 };
 
 } // namespace zvs

@@ -37,36 +37,56 @@ Value::Value(const State* st, const ValueBase& o) : ValueBase(st), _id(0)
 
 Value::Value(int index, const State* st) : ValueBase(st), _id(0)
 {
+    capture(index);
+}
+
+void Value::capture(int index)
+{
     if (!alive())
         return;
-    lua_State* L = _st->get_lua_state();
-    const int idx = lua_absindex(L, index);
+    const int idx = lua_absindex(_st->get_lua_state(), index);
     assign([idx](lua_State* L) { lua_pushvalue(L, idx); });
 }
 
 Value Value::argument(const State* st, lua_State* L, int index)
 {
     Value v(st);
+    v.set_argument(st, L, index);
+    return v;
+}
+
+void Value::set_argument(const State* st, lua_State* L, int index)
+{
+    clear();
+    if (_st.data() != st)
+        _st = const_cast<State*>(st);
     switch (lua_type(L, index)) {
     case LUA_TNUMBER:
         if (lua_isinteger(L, index)) {
-            v._kept = KeptInteger;
-            v._k.i = lua_tointeger(L, index);
+            _kept = KeptInteger;
+            _k.i = lua_tointeger(L, index);
         } else {
-            v._kept = KeptFloat;
-            v._k.f = lua_tonumber(L, index);
+            _kept = KeptFloat;
+            _k.f = lua_tonumber(L, index);
         }
-        return v;
+        return;
     case LUA_TBOOLEAN:
-        v._kept = KeptBool;
-        v._k.b = lua_toboolean(L, index);
-        return v;
+        _kept = KeptBool;
+        _k.b = lua_toboolean(L, index);
+        return;
     case LUA_TNIL:
     case LUA_TNONE:
-        return v;
+        return;
     default:
-        return Value(index, st);
+        capture(index);
     }
+}
+
+void Value::clear()
+{
+    release();
+    // Without a live State the number is simply not used again.
+    _id = 0;
 }
 
 void Value::push_kept(lua_State* L) const
@@ -281,6 +301,27 @@ void Value::push_value(lua_State* L) const
         push_kept(L);
     else
         lua_pushnil(L);
+}
+
+double Value::to_number() const
+{
+    if (!_kept || !alive())
+        return ValueBase::to_number();
+    switch (_kept) {
+    case KeptFloat:
+        return _k.f;
+    case KeptInteger:
+        return (double)_k.i;
+    default:
+        return _k.b ? 1 : 0;
+    }
+}
+
+bool Value::to_boolean() const
+{
+    if (!_kept || !alive())
+        return ValueBase::to_boolean();
+    return _kept != KeptBool || _k.b;
 }
 
 Value Value::value() const

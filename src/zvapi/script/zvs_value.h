@@ -81,6 +81,9 @@ public:
 
     void push_value(lua_State* L) const override;
     Value value() const override;
+    /* A kept number or boolean (see argument()) is read from the handle. */
+    double to_number() const override;
+    bool to_boolean() const override;
     /* Captures the value at index of the State's current thread. */
     Value(int index, const State* st);
     /* The same for the arguments of a native call: a number or a boolean
@@ -88,8 +91,16 @@ public:
      * handle rarely outlives the call; copies of it are anchored as
      * usual. */
     static Value argument(const State* st, lua_State* L, int index);
+    /* argument() into this handle, which keeps its link to st when it
+     * already has one (a reused argument slot). */
+    void set_argument(const State* st, lua_State* L, int index);
+    /* Makes the handle nil, giving back its anchor; it stays with its
+     * State. */
+    void clear();
 
 private:
+    /* Anchors the value at index of the State's current thread. */
+    void capture(int index);
     /* Anchors the value on top of the current thread (pops it). */
     void anchor_top(lua_State* L);
     template <class Push>
