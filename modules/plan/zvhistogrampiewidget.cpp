@@ -282,34 +282,94 @@ int ZVHistogramPieWidget::textWidth(const QFontMetrics& fm, const QString& text)
     return w;
 }
 
-void ZVHistogramPieWidget::paintBars(QPainter& p)
+// The bars stand from x = 40, 10 pixels apart, on a base line 20 pixels
+// above the bottom, each name centred below its bar and each percentage
+// above it. Names are mostly wider than their bars: one that would run
+// into the name before it on the same line takes the next line down, and
+// the base line rises by the lines added (at most half the height; a name
+// with no room left is left out). A percentage that would run into one
+// already placed rises a line above its bar. Names and percentages keep
+// inside the widget. Many entries run past the right edge.
+QVector<ZVHistogramPieWidget::BarPlace> ZVHistogramPieWidget::barLayout(const QFontMetrics& fm)
 {
+    QVector<BarPlace> places(chartItems.size());
     if (chartItems.isEmpty())
-        return;
-    const QFontMetrics fm(p.font());
+        return places;
+    constexpr int kGap = 4; // between texts on one line
+    const int w = width();
+    const int h = height();
     const int fh = fm.height();
     const int n = chartItems.size();
-    const int barW = (width() - 100) / n;
-    const int chartH = height() - 20;
-    int x = 40;
-    for (const HistogramItem& item : qAsConst(chartItems)) {
-        // Many entries run past the right edge: what lies outside is not
-        // drawn.
-        const int barTop = chartH - clampedInt(chartH * item.percent / 100);
-        const QRect bar(x, barTop, barW, chartH - barTop);
-        if (bar.intersects(rect()))
-            p.fillRect(bar, item.color);
+    const int barW = (w - 100) / n;
+    const auto centredX = [w](int centre, int tw) { return std::max(0, std::min(centre - tw / 2, w - tw)); };
+    const int maxLines = std::max(1, (h - 20) / 2 / std::max(fh, 1));
+    QVector<int> lineEnds; // right edge of each line's last name
+    QVector<int> nameLine(n, -1);
+    for (int i = 0; i < n; ++i) {
+        const int x = 40 + i * (barW + 10);
+        if (x >= w)
+            break; // this bar and those after it lie past the right edge
+        const int tw = textWidth(fm, chartItems.at(i).text);
+        const int nameX = centredX(x + barW / 2, tw);
+        int line = 0;
+        while (line < lineEnds.size() && lineEnds.at(line) + kGap > nameX)
+            ++line;
+        if (line == maxLines)
+            continue;
+        if (line == lineEnds.size())
+            lineEnds.append(0);
+        lineEnds[line] = nameX + tw;
+        nameLine[i] = line;
+        places[i].name = QRect(nameX, 0, tw, fh); // top set below
+    }
+    const int chartH = h - 20 - (std::max(1, int(lineEnds.size())) - 1) * fh;
+    QVector<QRect> percents;
+    for (int i = 0; i < n; ++i) {
+        BarPlace& place = places[i];
+        const int x = 40 + i * (barW + 10);
+        const int barTop = chartH - clampedInt(chartH * chartItems.at(i).percent / 100);
+        place.bar = QRect(x, barTop, barW, chartH - barTop);
+        if (x >= w)
+            continue;
+        if (nameLine.at(i) >= 0)
+            place.name.moveTop(chartH + nameLine.at(i) * fh);
+        place.percentText = QStringLiteral("%1%").arg(chartItems.at(i).percent, 0, 'f', 2);
+        const int tw = textWidth(fm, place.percentText);
+        QRect above(centredX(x + barW / 2, tw), barTop - fh, tw, fh);
+        const auto clashes = [&] {
+            return std::any_of(percents.cbegin(), percents.cend(), [&](const QRect& r) {
+                return r.adjusted(-kGap / 2, 0, kGap / 2, 0).intersects(above);
+            });
+        };
+        for (int lift = 0; lift < 3 && clashes(); ++lift)
+            above.translate(0, -fh);
+        place.percent = above;
+        percents << above;
+    }
+    return places;
+}
+
+QVector<ZVHistogramPieWidget::BarPlace> ZVHistogramPieWidget::barGeometry()
+{
+    QFont f;
+    f.setPointSize(12);
+    return barLayout(QFontMetrics(f));
+}
+
+void ZVHistogramPieWidget::paintBars(QPainter& p)
+{
+    const QVector<BarPlace> places = barLayout(QFontMetrics(p.font()));
+    for (int i = 0; i < places.size(); ++i) {
+        // What lies outside is not drawn.
+        const BarPlace& place = places.at(i);
+        const HistogramItem& item = chartItems.at(i);
+        if (place.bar.intersects(rect()))
+            p.fillRect(place.bar, item.color);
         p.setPen(item.color);
-        const int tw = textWidth(fm, item.text);
-        const QRect label(x + barW / 2 - tw / 2, chartH, tw, fh);
-        if (label.intersects(rect()))
-            p.drawText(label, Qt::AlignCenter, item.text);
-        const QString pct = QStringLiteral("%1%").arg(item.percent, 0, 'f', 2);
-        const int tw2 = textWidth(fm, pct);
-        const QRect above(x + barW / 2 - tw2 / 2, barTop - fh, tw2, fh);
-        if (above.intersects(rect()))
-            p.drawText(above, Qt::AlignCenter, pct);
-        x += barW + 10;
+        if (place.name.intersects(rect()))
+            p.drawText(place.name, Qt::AlignCenter, item.text);
+        if (place.percent.intersects(rect()))
+            p.drawText(place.percent, Qt::AlignCenter, place.percentText);
     }
 }
 

@@ -55,6 +55,16 @@ public:
     // (from the pie's rim to the label's end), as a paint lays them out.
     QRect pieGeometry(QVector<QRect>* labels = nullptr, QVector<QPolygon>* leaders = nullptr);
 
+    // A bar, and its name below it and its percentage above it (empty
+    // when left out), at the widget's size as a paint lays them out.
+    struct BarPlace {
+        QRect bar;
+        QRect name;
+        QRect percent;
+        QString percentText;
+    };
+    QVector<BarPlace> barGeometry();
+
     // How pie paints onto a readable target were done (see PieCache):
     // copied unchanged, drawn again only where the pie changed, or drawn.
     struct PieCacheStats {
@@ -69,6 +79,7 @@ protected:
 
 private:
     void paintBars(QPainter& p);
+    QVector<BarPlace> barLayout(const QFontMetrics& fm);
     // One drawing step of the pie, in drawing order: a slice (start and
     // span in sixteenths of a degree), a leader, a leader's dot, a label;
     // rect is a label's, also for its leader and dot.

@@ -533,3 +533,50 @@ TEST(PlanHistogram, LeadersCrossNoLabel)
             }
     EXPECT_GE(checked, 500);
 }
+
+// Bars keep their places (from x = 40, 10 pixels apart); names too wide
+// for their bars take further lines below them, so that no name or
+// percentage covers another or runs past the sides, each name stays below
+// its bar and each percentage above it. With room for one line, the names
+// sit centred under their bars on the base line 20 pixels above the bottom.
+TEST(PlanHistogram, BarTextsKeepClearOfEachOther)
+{
+    const auto check = [](const QSize& size, const QMap<QString, QPair<int, int>>& data) {
+        ZVHistogramPieWidget chart;
+        chart.resize(size);
+        chart.setItems(data);
+        const QVector<ZVHistogramPieWidget::BarPlace> places = chart.barGeometry();
+        EXPECT_EQ(places.size(), data.size());
+        const int barW = (size.width() - 100) / data.size();
+        QVector<QRect> texts;
+        for (int i = 0; i < places.size(); ++i) {
+            SCOPED_TRACE(i);
+            const auto& place = places.at(i);
+            EXPECT_EQ(place.bar.left(), 40 + i * (barW + 10));
+            EXPECT_EQ(place.bar.width(), barW);
+            EXPECT_EQ(place.bar.bottom(), places.first().bar.bottom());
+            for (const QRect& text : {place.name, place.percent}) {
+                EXPECT_FALSE(text.isEmpty());
+                EXPECT_TRUE(text.left() >= 0 && text.right() < size.width()) << "cut";
+                texts << text;
+            }
+            EXPECT_GT(place.name.top(), place.bar.bottom());
+            EXPECT_LE(place.name.bottom(), size.height());
+            EXPECT_LT(place.percent.bottom(), place.bar.top());
+        }
+        for (int i = 0; i < texts.size(); ++i)
+            for (int j = i + 1; j < texts.size(); ++j)
+                EXPECT_FALSE(texts.at(i).intersects(texts.at(j))) << "texts " << i << " and " << j;
+        return places;
+    };
+    for (const ChartCase& c : chartCases) {
+        SCOPED_TRACE(c.what);
+        check(c.size, c.data);
+    }
+    const auto places = check({1200, 400}, dayMachines());
+    for (const auto& place : places) {
+        EXPECT_EQ(place.bar.bottom(), 400 - 21);
+        EXPECT_EQ(place.name.top(), 380);
+        EXPECT_LE(std::abs(place.name.center().x() - place.bar.center().x()), 1);
+    }
+}
