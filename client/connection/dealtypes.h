@@ -184,6 +184,57 @@ struct mac_record {
     MapUserPower userPower;  // account -> rights on this machine
 };
 
+// Records by key, iterated in key order, with a hashed index beside the
+// order so that a lookup takes constant time: every state push looks its
+// machine up, thousands of times a second in a large workshop, where the
+// ordered map alone spent most of the push in string compares. It reads
+// like the QMap it holds and converts to one; changes go through its own
+// members, which keep the index in step, so the index cannot go stale. It
+// does not own the records: whoever fills it deletes what it takes out.
+template <typename Record>
+class RecordMap
+{
+public:
+    using Map = QMap<QString, Record*>;
+    using const_iterator = typename Map::const_iterator;
+
+    operator const Map&() const { return m_map; }
+    const Map& map() const { return m_map; }
+
+    Record* value(const QString& key) const { return m_index.value(key, nullptr); }
+    bool contains(const QString& key) const { return m_index.contains(key); }
+    int size() const { return m_map.size(); }
+    int count() const { return m_map.size(); }
+    bool isEmpty() const { return m_map.isEmpty(); }
+    QStringList keys() const { return m_map.keys(); }
+    const_iterator begin() const { return m_map.cbegin(); }
+    const_iterator end() const { return m_map.cend(); }
+    const_iterator cbegin() const { return m_map.cbegin(); }
+    const_iterator cend() const { return m_map.cend(); }
+
+    // Replaces the record of a known key (the old one is not deleted).
+    void insert(const QString& key, Record* record)
+    {
+        m_map.insert(key, record);
+        m_index.insert(key, record);
+    }
+    // The key's record, now out of the map (caller deletes), or null.
+    Record* take(const QString& key)
+    {
+        m_index.remove(key);
+        return m_map.take(key);
+    }
+    void clear()
+    {
+        m_map.clear();
+        m_index.clear();
+    }
+
+private:
+    Map m_map;
+    QHash<QString, Record*> m_index;
+};
+
 struct user_record {
     bool isLogin = false;
     bool isAdmin = false;

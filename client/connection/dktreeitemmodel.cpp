@@ -74,6 +74,9 @@ void DKTreeItemModel::appendNode(DKTreeItem* parent, DKTreeItem* child)
 {
     if (!parent || !child)
         return;
+    // A key taken already comes to name the new node.
+    if (parent->child(child->key()))
+        ++m_generation;
     if (m_resetting) {
         parent->appendChild(child);
         return;

@@ -53,8 +53,9 @@ public:
     // The same for the children first..last of parent, in one notice.
     void nodesChanged(DKTreeItem* parent, int first, int last);
     // Grows whenever nodes may have been freed or moved (detach, move,
-    // rebuild): a node pointer kept from before is only safe while it
-    // stays the same.
+    // rebuild), or a key of a node's children comes to name another node:
+    // a node pointer kept from before is only safe, and only still the
+    // node its key finds, while this stays the same.
     quint64 structureGeneration() const { return m_generation; }
     // Runs change (which may edit the tree freely through the node
     // operations) inside one model reset.

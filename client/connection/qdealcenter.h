@@ -95,7 +95,7 @@ public:
     QMap<QString, user_record*> userMap;  // client users by account
     KeyList userAccounts;                 // arrival order
     QStringList adminAccounts;            // accounts with the admin flag
-    QMap<QString, mac_record*> macMap;    // machines by uuid
+    RecordMap<mac_record> macMap;         // machines by uuid
     KeyList operatorUsers;                // arrival order
     QMap<QString, operator_record*> operatorMap; // operators by user name
     QMap<QString, QString> operatorNameMap;      // display name -> user name

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -78,11 +79,11 @@ using RemoveEntry = void (QDealCenter::*)(const QString& lv1Name, const QString&
 
 // Removes every key that the map knows with center.*remove(lv1Name, lv2Name,
 // key). The group names are copied first: the removal frees the record.
-template <typename Record>
-void removeKnown(QDealCenter& center, const QMap<QString, Record*>& map, const QStringList& keys, RemoveEntry remove)
+template <typename Map>
+void removeKnown(QDealCenter& center, const Map& map, const QStringList& keys, RemoveEntry remove)
 {
     for (const QString& key : keys) {
-        if (const Record* record = map.value(key)) {
+        if (const auto* record = map.value(key)) {
             const QString lv1Name = record->lv1Name;
             const QString lv2Name = record->lv2Name;
             (center.*remove)(lv1Name, lv2Name, key);
@@ -595,6 +596,27 @@ struct QDealCenter::MacStateBatch {
     Tree trees[4];
     std::vector<MacTileRecord*> tiles;
     quint64 tileGeneration = 0;
+
+    // Where pushes last found a machine's entries (one per tree above) and
+    // its tile, so that the next push for it finds them without searching
+    // by uuid again; those searches were most of a push's cost. A kept
+    // pointer is only a hint: it is used while its model has freed and
+    // moved nothing since (the node is alive) and it still is that
+    // machine's node in the machine's group, else the search runs again.
+    // Keyed by record address and forgotten when records are freed; a
+    // reused address finds hints that fail those checks. An unordered map,
+    // so that a slot stays put while a signal's receiver adds others.
+    struct KeptNode {
+        DKTreeItem* node = nullptr;
+        quint64 generation = 0;
+    };
+    struct Kept {
+        KeptNode entries[4];
+        MacTileRecord* tile = nullptr;
+        quint64 tileGeneration = 0;
+    };
+    std::unordered_map<const mac_record*, Kept> kept;
+    quint64 keptRemovals = 0;
 };
 
 namespace {
@@ -636,8 +658,12 @@ int sumOnline(const DKTreeItem* lv1)
 // it did.
 bool writeEntryState(DKTreeItem* entry, const mac_record& mac, bool onlineOnlyChecks)
 {
-    entry->setName(mac.name);
-    entry->ipAddr = mac.ip;
+    // Entry and record mostly share their strings already; checking that is
+    // cheaper than comparing them or taking another reference.
+    if (!entry->name.isSharedWith(mac.name))
+        entry->setName(mac.name);
+    if (!entry->ipAddr.isSharedWith(mac.ip))
+        entry->ipAddr = mac.ip;
     entry->workState = mac.workState;
     if (!onlineOnlyChecks || mac.workState != 0)
         return false;
@@ -698,10 +724,30 @@ void tellTree(StateTree& tree)
     tree.generation = model.structureGeneration();
 }
 
-// The machine's entry in the tree, found through the last group looked up
-// when it is the machine's group.
-DKTreeItem* batchEntry(StateTree& tree, const mac_record& mac)
+// Record and nodes mostly share their strings; that check is the cheap one.
+bool sameText(const QString& a, const QString& b)
 {
+    return a.isSharedWith(b) || a == b;
+}
+
+// Whether a live node of the tree is the machine's entry in the machine's
+// group, as the search by names would find it.
+bool isEntryOf(const DKTreeItem* entry, const DKTreeItemModel& model, const mac_record& mac)
+{
+    const DKTreeItem* lv2 = entry->parent;
+    const DKTreeItem* lv1 = lv2 ? lv2->parent : nullptr;
+    return lv1 && lv1->parent == model.rootItem() && entry->type == DKTreeItem::Entry &&
+           lv2->type == DKTreeItem::Level2 && lv1->type == DKTreeItem::Level1 && sameText(entry->unique, mac.uuid) &&
+           sameText(lv2->name, mac.lv2Name) && sameText(lv1->name, mac.lv1Name);
+}
+
+// The machine's entry in the tree: the kept one when it still is, else
+// found through the last group looked up when it is the machine's group.
+DKTreeItem* batchEntry(StateTree& tree, const mac_record& mac, QDealCenter::MacStateBatch::KeptNode& kept)
+{
+    const quint64 generation = tree.model->structureGeneration();
+    if (kept.node && kept.generation == generation && isEntryOf(kept.node, *tree.model, mac))
+        return kept.node;
     DKTreeItem* lv2 = tree.lastLv2;
     if (!lv2 || lv2->name != mac.lv2Name || lv2->parent->name != mac.lv1Name) {
         lv2 = lv2Node(*tree.model, mac.lv1Name, mac.lv2Name);
@@ -709,7 +755,10 @@ DKTreeItem* batchEntry(StateTree& tree, const mac_record& mac)
         tree.lastGroup = -1;
     }
     DKTreeItem* node = lv2 ? lv2->child(mac.uuid) : nullptr;
-    return node && node->type == DKTreeItem::Entry ? node : nullptr;
+    if (!node || node->type != DKTreeItem::Entry)
+        node = nullptr;
+    kept = {node, generation};
+    return node;
 }
 
 } // namespace
@@ -730,6 +779,10 @@ void QDealCenter::beginMacStateBatch()
         tree.lastGroup = -1;
     }
     stateBatch->tileGeneration = macTableModel.tileGeneration();
+    if (stateBatch->keptRemovals != macRemovals) {
+        stateBatch->kept.clear();
+        stateBatch->keptRemovals = macRemovals;
+    }
 }
 
 void QDealCenter::endMacStateBatch()
@@ -783,12 +836,15 @@ void QDealCenter::applyMacState(const QString& uuid, const QString& macName, int
         mac->ip = ip;
         changed = true;
     }
+    MacStateBatch::Kept& kept = stateBatch->kept[mac];
     if (changed) {
         const quint64 removals = macRemovals;
         emit sUpdateMacState(uuid, workState, macName, mac->ip);
         // A receiver of the signal may have removed it.
         if (const mac_record* still = removals == macRemovals ? mac : macMap.value(uuid)) {
-            for (StateTree& tree : stateBatch->trees) {
+            MacStateBatch::Kept& stillKept = still == mac ? kept : stateBatch->kept[still];
+            for (int t = 0; t < 4; ++t) {
+                StateTree& tree = stateBatch->trees[t];
                 DKTreeItemModel& model = *tree.model;
                 const bool dropOffline =
                     &model == &selMacModel && model.selectKind == DKTreeItemModel::SelectOnlineOnly && still->workState == 0;
@@ -800,7 +856,7 @@ void QDealCenter::applyMacState(const QString& uuid, const QString& macName, int
                     tree.generation = model.structureGeneration();
                     continue;
                 }
-                DKTreeItem* entry = batchEntry(tree, *still);
+                DKTreeItem* entry = batchEntry(tree, *still, stillKept.entries[t]);
                 if (!entry)
                     continue;
                 writeEntryState(entry, *still,
@@ -823,7 +879,13 @@ void QDealCenter::applyMacState(const QString& uuid, const QString& macName, int
         }
         emit sUpdateView();
     }
-    if (MacTileRecord* tile = macTableModel.tile(uuid)) {
+    MacTileRecord* tile = kept.tile;
+    if (!tile || kept.tileGeneration != macTableModel.tileGeneration() || !sameText(tile->uuid, uuid)) {
+        tile = macTableModel.tile(uuid);
+        kept.tile = tile;
+        kept.tileGeneration = macTableModel.tileGeneration();
+    }
+    if (tile) {
         tile->workState = workState;
         if (tile->macName != macName)
             tile->macName = macName;
@@ -1134,13 +1196,13 @@ void QDealCenter::deleteOperatorUserResult(bool result, const QStringList& opera
 
 // ---- moves
 
-template <typename Record>
-static void moveRecords(QDealCenter& center, QMap<QString, Record*>& records, KeyList lv2_group::*list,
+template <typename Map>
+static void moveRecords(QDealCenter& center, const Map& records, KeyList lv2_group::*list,
                         const QStringList& keys, const QString& dstLv1Name, const QString& dstLv2Name)
 {
     lv2_group* dst = center.lv2Record(dstLv1Name, dstLv2Name);
     for (const QString& key : keys) {
-        Record* record = records.value(key);
+        auto* record = records.value(key);
         lv2_group* current = record ? center.lv2Record(record->lv1Name, record->lv2Name) : nullptr;
         if (!current)
             continue;
@@ -1153,15 +1215,15 @@ static void moveRecords(QDealCenter& center, QMap<QString, Record*>& records, Ke
     }
 }
 
-template <typename Record>
-static void moveEntries(DKTreeItemModel& model, const QMap<QString, Record*>& records, const QStringList& keys,
+template <typename Map>
+static void moveEntries(DKTreeItemModel& model, const Map& records, const QStringList& keys,
                         const QString& dstLv1Name, const QString& dstLv2Name)
 {
     DKTreeItem* dst = lv2Node(model, dstLv1Name, dstLv2Name);
     if (!dst)
         return;
     for (const QString& key : keys) {
-        const Record* record = records.value(key);
+        const auto* record = records.value(key);
         if (!record)
             continue;
         if (DKTreeItem* entry = entryNode(model, record->lv1Name, record->lv2Name, key))

@@ -33,7 +33,7 @@ int planSetting(const char* key)
 // [order, date, uuid, machine name, level-1 group, file, ordered, produced,
 // int, map]. Short rows from the server are padded with nulls rather than
 // read past their end.
-QVariantList startDataRows(const QVariantList& values, const QMap<QString, mac_record*>& macMap)
+QVariantList startDataRows(const QVariantList& values, const RecordMap<mac_record>& macMap)
 {
     QVariantList rows;
     for (const QVariant& value : values) {
@@ -54,7 +54,7 @@ QVariantList startDataRows(const QVariantList& values, const QMap<QString, mac_r
 
 // [uuid, order, file, ordered, produced] of date becomes
 // [order, date, uuid, machine name, level-1 group, file, ordered, produced].
-QVariantList datePlanRows(const QString& date, const QVariantList& values, const QMap<QString, mac_record*>& macMap)
+QVariantList datePlanRows(const QString& date, const QVariantList& values, const RecordMap<mac_record>& macMap)
 {
     QVariantList rows;
     for (const QVariant& value : values) {
@@ -71,7 +71,7 @@ QVariantList datePlanRows(const QString& date, const QVariantList& values, const
     return rows;
 }
 
-QVariantList macInfoRows(const QMap<QString, mac_record*>& macMap)
+QVariantList macInfoRows(const RecordMap<mac_record>& macMap)
 {
     QVariantList rows;
     for (auto it = macMap.cbegin(); it != macMap.cend(); ++it)

@@ -21,6 +21,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <cstring>
 #include <memory>
 #include <tuple>
 #include <type_traits>
@@ -167,42 +168,100 @@ struct MacStatePush {
     int workState;
     QString ip;
 };
-using MacStatePushes = std::vector<MacStatePush>;
+
+// Writes text into `to`, in the room `to` already has when nothing else
+// holds its characters; otherwise `to` gets room of its own. A null text
+// stays null.
+void copyText(QString& to, const QString& text)
+{
+    if (text.isNull()) {
+        to.clear();
+        return;
+    }
+    to.resize(text.size());
+    std::memcpy(to.data(), text.constData(), size_t(text.size()) * sizeof(QChar));
+}
+
+// The pushes of one run. A run is used again for a later read (see
+// PushRunPool), and its pushes' strings with it: the reading thread writes
+// the next pushes' text over them. So a push costs no allocation of its
+// own, and the strings the resolver decoded are freed at once on the
+// thread that allocated them, where the allocator hands their memory to
+// the next message. Handing those strings on instead would leave their
+// free to the GUI thread: a free into another thread's arena, under its
+// lock, which cost both threads more than the GUI thread's own work.
+class MacStateRun
+{
+public:
+    int size() const { return m_size; }
+    const MacStatePush& at(int i) const { return m_pushes[size_t(i)]; }
+    bool isLarge() const { return m_pushes.size() > 4096; }
+    void reserve(int pushes) { m_pushes.reserve(size_t(pushes)); }
+
+    // Reading thread.
+    void add(const QString& uuid, const QString& macName, int workState, const QString& ip)
+    {
+        if (size_t(m_size) == m_pushes.size()) {
+            m_pushes.push_back({uuid, macName, workState, ip});
+        } else {
+            MacStatePush& push = m_pushes[size_t(m_size)];
+            copyText(push.uuid, uuid);
+            copyText(push.macName, macName);
+            push.workState = workState;
+            copyText(push.ip, ip);
+        }
+        ++m_size;
+    }
+    // Reading thread: the strings stay for the next pushes.
+    void restart() { m_size = 0; }
+
+private:
+    std::vector<MacStatePush> m_pushes; // the first m_size are this run's
+    int m_size = 0;
+};
 constexpr char kMacStatePushes = 0; // its address names the group kind
 
-// Runs taken by the records go back here emptied and serve a later read
-// with the room they grew to, so the network thread does not allocate and
-// grow a run for every read.
+// Runs the records are done with come back here as they are and serve a
+// later read with the pushes they grew to. Nothing of a run is freed on the
+// GUI thread: the reading thread drops what it does not keep.
 class PushRunPool
 {
 public:
-    MacStatePushes take()
+    // Reading thread.
+    MacStateRun take()
     {
+        MacStateRun run;
+        std::vector<MacStateRun> surplus;
         {
             QMutexLocker lock(&m_mutex);
-            if (!m_free.empty()) {
-                MacStatePushes run = std::move(m_free.back());
-                m_free.pop_back();
-                return run;
+            if (!m_used.empty()) {
+                run = std::move(m_used.back());
+                m_used.pop_back();
+            }
+            // A backlog of runs given back at once keeps no memory afterwards.
+            while (m_used.size() > kKept) {
+                surplus.push_back(std::move(m_used.back()));
+                m_used.pop_back();
             }
         }
-        MacStatePushes run;
+        surplus.clear();
+        if (run.isLarge())
+            run = MacStateRun(); // a rare huge read keeps no memory afterwards
         run.reserve(256);
+        run.restart();
         return run;
     }
-    void give(MacStatePushes&& run)
+    // Any thread; frees nothing.
+    void give(MacStateRun&& run)
     {
-        run.clear();
-        if (run.capacity() > 4096)
-            return; // a rare huge read keeps no memory afterwards
         QMutexLocker lock(&m_mutex);
-        if (m_free.size() < 8)
-            m_free.push_back(std::move(run));
+        m_used.push_back(std::move(run));
     }
 
 private:
+    static constexpr size_t kKept = 8;
     QMutex m_mutex;
-    std::vector<MacStatePushes> m_free;
+    std::vector<MacStateRun> m_used;
 };
 
 PushRunPool& pushRuns()
@@ -215,10 +274,10 @@ PushRunPool& pushRuns()
 // pushes one by one as a single push would reach them, except that the
 // trees and tiles tell their views once per slice; their queue keeps them
 // in order with the record work handed over before.
-void applyMacStates(QDealCenter* dealer, MacStatePushes pushes)
+void applyMacStates(QDealCenter* dealer, MacStateRun pushes)
 {
     struct Progress {
-        MacStatePushes pushes;
+        MacStateRun pushes;
         int next = 0;
     };
     auto p = std::make_shared<Progress>();
@@ -227,8 +286,8 @@ void applyMacStates(QDealCenter* dealer, MacStatePushes pushes)
     records->run([dealer, p, sliceMs = records->sliceMs()] {
         // The views hear of a slice's changes once, at its end.
         dealer->beginMacStateBatch();
-        const bool done = DKWorkQueue::runSlice(sliceMs, int(p->pushes.size()), p->next, [&](int i) {
-            const MacStatePush& push = p->pushes[size_t(i)];
+        const bool done = DKWorkQueue::runSlice(sliceMs, p->pushes.size(), p->next, [&](int i) {
+            const MacStatePush& push = p->pushes.at(i);
             dealer->macStateResult(push.uuid, push.macName, push.workState, push.ip);
         });
         dealer->endMacStateBatch();
@@ -247,13 +306,13 @@ void macStateWidened(void* context, const QString& uuid, const QString& macName,
         invokes<method::macStateResult>(context, uuid, macName, int(state), ip);
         return;
     }
-    if (auto* run = static_cast<MacStatePushes*>(batch->lastGroup(&kMacStatePushes))) {
-        run->push_back({uuid, macName, int(state), ip});
+    if (auto* run = static_cast<MacStateRun*>(batch->lastGroup(&kMacStatePushes))) {
+        run->add(uuid, macName, int(state), ip);
         return;
     }
-    auto run = std::make_shared<MacStatePushes>(pushRuns().take());
-    run->push_back({uuid, macName, int(state), ip});
-    MacStatePushes* group = run.get();
+    auto run = std::make_shared<MacStateRun>(pushRuns().take());
+    run->add(uuid, macName, int(state), ip);
+    MacStateRun* group = run.get();
     batch->addGroup(&kMacStatePushes, group, [dealer, run] { applyMacStates(dealer, std::move(*run)); });
 }
 

@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <QVector>
 
+#include <functional>
+
 #include "dktableitemmodel.h"
 #include "dktreeitemmodel.h"
 
@@ -136,6 +138,33 @@ TEST(DKTreeItemModelTest, ChangesAnnounceThemselves)
     EXPECT_EQ(t.model.rowCount(t.model.index(0, 0)), 0);
     t.model.clear();
     EXPECT_EQ(t.model.rowCount(), 0);
+}
+
+// Kept node pointers are trusted while the generation stays: it must grow
+// with every change that can free or move a node, or make a key find
+// another node, and only then.
+TEST(DKTreeItemModelTest, GenerationGrowsWhenAKeptNodeMayNoLongerBeWhatItsKeyFinds)
+{
+    SmallTree t;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool grows;
+    };
+    const Case cases[] = {
+        {"entry under a new key", [&] { addEntry(t.model, t.g2a, "u-3", "Third"); }, false},
+        {"group under a new name", [&] { addGroup(t.model, t.model.rootItem(), DKTreeItem::Level1, "G3"); }, false},
+        {"renamed entry", [&] { t.e2->setName("Other"); }, false},
+        {"entry under a taken key", [&] { addEntry(t.model, t.g1a, "u-1", "Twin"); }, true},
+        {"moved entry", [&] { t.model.moveNode(t.e2, t.g2a); }, true},
+        {"deleted entry", [&] { t.model.deleteNode(t.e1); }, true},
+        {"rebuilt", [&] { t.model.rebuild([] {}); }, true},
+    };
+    for (const Case& k : cases) {
+        const quint64 before = t.model.structureGeneration();
+        k.change();
+        EXPECT_EQ(t.model.structureGeneration() != before, k.grows) << k.what;
+    }
 }
 
 TEST(DKTreeItemModelTest, ClearChildrenZeroesTheCounts)

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -384,6 +385,72 @@ TEST_F(TreeTest, ARunOfPushesSurvivesRowsAndRecordsGoingMidway)
                              {"WS-B", "WS-B (0/1)"}});
     }
     EXPECT_FALSE(tree.notices.isEmpty());
+}
+
+// A push remembers where it found a machine's entries and tile. Whatever
+// changes before the next push for the machine, that push lands where a
+// search by its uuid and its record's group would put it, and nowhere else.
+TEST_F(TreeTest, APushAfterTreesTilesOrRecordsChangedLandsWhereASearchWould)
+{
+    using Trees = std::initializer_list<DKTreeItemModel*>;
+    struct Case {
+        const char* what;
+        std::function<void(QDealCenter&)> change;
+        std::function<void(QDealCenter&)> check;
+    };
+    const Case cases[] = {
+        {"machine moved: the picked tree keeps its entry in the old group, untouched",
+         [](QDealCenter& c) { c.moveMacToGroupResult(true, {"mac-1"}, "WS-B", "B1"); },
+         [](QDealCenter& c) {
+             EXPECT_EQ(node(c.selMacModel, "WS-A/A1/mac-1")->workState, 3);
+             for (DKTreeItemModel* model : Trees{&c.treeModel, &c.permissionTreeModel, &c.macModel})
+                 EXPECT_EQ(node(*model, "WS-B/B1/mac-1")->workState, 2);
+         }},
+        {"record replaced under its uuid by one of another group: no entry is its entry",
+         [](QDealCenter& c) {
+             mac_record moved = *c.macMap.value("mac-1");
+             delete c.macMap.take("mac-1");
+             moved.lv1Name = "WS-B";
+             moved.lv2Name = "B1";
+             c.macMap.insert("mac-1", new mac_record(moved));
+         },
+         [](QDealCenter& c) {
+             EXPECT_EQ(c.macMap.value("mac-1")->lv2Name, "B1");
+             EXPECT_EQ(c.macMap.value("mac-1")->workState, 2);
+             for (DKTreeItemModel* model : Trees{&c.treeModel, &c.permissionTreeModel, &c.macModel, &c.selMacModel})
+                 EXPECT_EQ(node(*model, "WS-A/A1/mac-1")->workState, 3);
+             EXPECT_EQ(c.macTableModel.tile("mac-1")->workState, 2);
+         }},
+        {"tile freed and made again",
+         [](QDealCenter& c) {
+             c.macTableModel.removeTile("mac-1");
+             c.macTableModel.addTile("mac-1", "Cutter 1", 0, 0);
+         },
+         [](QDealCenter& c) { EXPECT_EQ(c.macTableModel.tile("mac-1")->workState, 2); }},
+        {"another entry took the uuid in its group",
+         [](QDealCenter& c) {
+             DKTreeItem* lv2 = node(c.treeModel, "WS-A/A1");
+             auto* twin = new DKTreeItem(lv2);
+             twin->type = DKTreeItem::Entry;
+             twin->unique = "mac-1";
+             c.treeModel.appendNode(lv2, twin);
+         },
+         [](QDealCenter& c) {
+             const QList<DKTreeItem*> group = node(c.treeModel, "WS-A/A1")->children;
+             EXPECT_EQ(group.at(0)->workState, 3);
+             EXPECT_EQ(group.last()->workState, 2);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        QDealCenter& c = center();
+        statetest::load(c);
+        c.dlgSelectItem(0, "mac-1");
+        c.macStateResult("mac-1", "Cutter 1", 3, "");
+        k.change(c);
+        c.macStateResult("mac-1", "Cutter 1", 2, "");
+        k.check(c);
+    }
 }
 
 TEST_F(TreeTest, MovingAnOnlineMachineCarriesItsCounts)

@@ -72,24 +72,46 @@ TEST(TreeLanPeerTest, LoginFillsTreesAndTilesAndLogoutEmptiesThem)
     EXPECT_EQ(c.macTableModel.macCount(), 0);
 }
 
+// Logged in to a peer serving the seed, with every machine's tile made;
+// logs out and empties the dispatcher afterwards.
+class PushLanPeerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(peertest::privateHome());
+        data = peertest::loadSeed();
+        ASSERT_FALSE(HasFailure());
+        ASSERT_GE(data.machines.size(), 2);
+        peerOnPort = std::make_unique<peertest::PeerOnFreePort>(data);
+        ASSERT_TRUE(peerOnPort->start());
+        c.contentClear();
+        peertest::login(&c, QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
+        ASSERT_TRUE(waitUntil([&] { return c.macTableModel.macCount() == data.machines.size(); }));
+    }
+    void TearDown() override
+    {
+        if (peerOnPort) {
+            EXPECT_TRUE(peertest::logout(&c, peer()));
+        }
+        QMetaObject::invokeMethod(&c, [] {}, Qt::BlockingQueuedConnection);
+        QCoreApplication::processEvents();
+        c.contentClear();
+    }
+    LanPeer* peer() const { return peerOnPort->peer(); }
+
+    LanPeerSeed data;
+    std::unique_ptr<peertest::PeerOnFreePort> peerOnPort;
+    QDealCenter& c = *QDealCenter::instance();
+};
+
 // State pushes that arrive together reach the records as one run, yet in
 // the order they were sent, also around another kind of message in between:
 // a machine pushed twice ends in its later state, and a machine announced
 // in the middle of the run takes the push that follows its announcement.
-TEST(TreeLanPeerTest, StatePushesOfOneReadKeepTheirOrder)
+TEST_F(PushLanPeerTest, StatePushesOfOneReadKeepTheirOrder)
 {
-    ASSERT_TRUE(peertest::privateHome());
-    const LanPeerSeed data = peertest::loadSeed();
-    ASSERT_FALSE(::testing::Test::HasFailure());
-    ASSERT_GE(data.machines.size(), 2);
-    peertest::PeerOnFreePort peerOnPort{data};
-    ASSERT_TRUE(peerOnPort.start());
-    QDealCenter& c = *QDealCenter::instance();
-    c.contentClear();
     QAbstractItemModelTester tester(&c.treeModel, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    peertest::login(&c, QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
-    ASSERT_TRUE(waitUntil([&] { return c.macTableModel.macCount() == data.machines.size(); }));
-
     const mac_info a = data.machines.at(0);
     const mac_info b = data.machines.at(1);
     mac_info added = a;
@@ -102,7 +124,7 @@ TEST(TreeLanPeerTest, StatePushesOfOneReadKeepTheirOrder)
         [&](const QString& uuid, int state, const QString&, const QString&) { seen.append({uuid, state}); });
 
     const auto other = [](const mac_info& m, int step) { return static_cast<unsigned char>((m.state + step) % 4); };
-    ASSERT_EQ(peerOnPort.peer()->runScript([&](ZVProtocolResolver& r) {
+    ASSERT_EQ(peer()->runScript([&](ZVProtocolResolver& r) {
         r.lanMacStateResponse(a.uuid, a.macName, other(a, 1), a.ip);
         r.lanMacStateResponse(b.uuid, b.macName, other(b, 1), b.ip);
         r.lanMacStateResponse(a.uuid, a.macName, other(a, 2), a.ip);
@@ -120,9 +142,51 @@ TEST(TreeLanPeerTest, StatePushesOfOneReadKeepTheirOrder)
     EXPECT_EQ(c.macMap.value(added.uuid)->workState, 2);
     ASSERT_NE(c.macTableModel.tile(added.uuid), nullptr);
     EXPECT_EQ(c.macTableModel.tile(added.uuid)->workState, 2);
+}
 
-    EXPECT_TRUE(peertest::logout(&c, peerOnPort.peer()));
-    QMetaObject::invokeMethod(&c, [] {}, Qt::BlockingQueuedConnection);
+// The client keeps the strings of pushes and writes later pushes' texts
+// into them. A name or address that the records, the tiles or a signal's
+// receiver took from a push stays as it was when later reads bring other
+// texts of the same length.
+TEST_F(PushLanPeerTest, TextsTakenFromAPushStayWhenLaterPushesBringOthers)
+{
+    QStringList names;
+    QStringList ips;
+    QObject context;
+    QObject::connect(&c, &QDealCenter::sUpdateMacState, &context,
+        [&](const QString&, int, const QString& name, const QString& ip) {
+            names.append(name);
+            ips.append(ip);
+        });
+    const mac_info a = data.machines.at(0);
+    ASSERT_EQ(peer()->runScript([&](ZVProtocolResolver& r) {
+        r.lanMacStateResponse(a.uuid, QStringLiteral("Renamed-A"), a.state, QStringLiteral("10.9.9.91"));
+    }),
+        1);
+    ASSERT_TRUE(waitUntil([&] { return names.size() == 1; }));
+
+    // Every other machine, renamed, in reads of their own.
+    const auto otherName = [](int i, int round) { return QStringLiteral("Other-%1").arg(i + round, 3, 10, QLatin1Char('0')); };
+    const int last = data.machines.size() - 1;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(peer()->runScript([&](ZVProtocolResolver& r) {
+            for (int i = 1; i <= last; ++i) {
+                const mac_info& m = data.machines.at(i);
+                r.lanMacStateResponse(m.uuid, otherName(i, round), m.state,
+                    QStringLiteral("10.8.8.%1").arg(i % 100, 2, 10, QLatin1Char('0')));
+            }
+        }),
+            1);
+        ASSERT_TRUE(waitUntil([&] { return c.macMap.value(data.machines.at(last).uuid)->name == otherName(last, round); }));
+    }
     QCoreApplication::processEvents();
-    c.contentClear();
+
+    EXPECT_EQ(names.first(), "Renamed-A");
+    EXPECT_EQ(ips.first(), "10.9.9.91");
+    const mac_record* mac = c.macMap.value(a.uuid);
+    ASSERT_NE(mac, nullptr);
+    EXPECT_EQ(mac->name, "Renamed-A");
+    EXPECT_EQ(mac->ip, "10.9.9.91");
+    EXPECT_EQ(c.macTableModel.tile(a.uuid)->macName, "Renamed-A");
+    EXPECT_EQ(c.macMap.value(data.machines.at(1).uuid)->name, "Other-002");
 }
