@@ -355,6 +355,10 @@ void runTransfer(benchmark::State& state, bool send, int bytes)
         // comes at worst while the transfer runs, and the longest turn of
         // the record work that pushes and task updates bring it.
         dealer->recordWork()->resetLongestRun();
+        // The same for the dispatcher's thread, where the results of every
+        // read (pushes among them) wait while a send hands chunks over.
+        QMetaObject::invokeMethod(dealer, [dealer] { dealer->resultQueue()->resetLongestRun(); },
+            Qt::BlockingQueuedConnection);
         double guiLateMs = 0;
         QTimer guiTick;
         Clock::time_point lastTick = Clock::now();
@@ -456,6 +460,10 @@ void runTransfer(benchmark::State& state, bool send, int bytes)
         state.counters["longest_silence_ms"] = longestSilence * 1000.0;
         state.counters["gui_timer_late_max_ms"] = guiLateMs;
         state.counters["gui_record_turn_max_ms"] = double(dealer->recordWork()->longestRunMs());
+        qint64 resultTurnMs = 0;
+        QMetaObject::invokeMethod(dealer, [&] { resultTurnMs = dealer->resultQueue()->longestRunMs(); },
+            Qt::BlockingQueuedConnection);
+        state.counters["dispatcher_result_turn_max_ms"] = double(resultTurnMs);
         // The same on the peer's side: a long gap here is the peer not
         // pushing (its thread busy), not the client holding pushes back.
         state.counters["longest_push_gap_ms"] = longestPushGap * 1000.0;

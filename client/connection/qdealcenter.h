@@ -575,15 +575,22 @@ private:
     // Empties the table and the transfers asked for (logout).
     void tsfClear();
     // Hands chunks of a send task to the client until its file is out (the
-    // task is done) or the client's write queue is full (it goes on at
-    // continueSends). tsfMutex held, dispatcher's thread.
-    void sendChunks(tsf_task* task);
-    // Goes on with the send tasks that stopped at a full write queue.
+    // task is done), the client's write queue is full (it goes on at
+    // continueSends), or this turn of the thread has sent its share; true
+    // in the last case, and the caller then asks for another turn
+    // (queueSendTurn) once tsfMutex is released. tsfMutex held.
+    bool sendChunks(tsf_task* task);
+    // Goes on with the send tasks that stopped at a full write queue or at
+    // the end of a turn.
     void continueSends();
+    // Posts one continueSends to the dispatcher's thread, behind the work
+    // already waiting there; at most one is pending at a time.
+    void queueSendTurn();
     mutable QMutex tsfMutex;
     QList<uint> tsfHandles;          // in the order the tasks were added
     QMap<uint, tsf_task*> tsfTasks;  // owns the records
     QList<tsf_request> tsfRequests;  // asked for, not yet echoed
+    bool sendTurnQueued = false;     // a continueSends is posted
 
 private:
     explicit QDealCenter(QObject* parent = nullptr);

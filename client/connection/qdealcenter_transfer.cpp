@@ -19,6 +19,7 @@
 #include "qdealcenter.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "zvuvclient.h"
@@ -143,6 +145,12 @@ constexpr qint64 kMaxFileSize = qint64(256) << 20;
 // when the queue has drained to half of it; enough to keep the socket busy
 // while the dispatcher's thread comes round again.
 constexpr qint64 kSendWindow = qint64(4) << 20;
+// What one turn of the dispatcher's thread sends at most, in bytes and in
+// time, before it lets the thread's other work in (the results of reads,
+// state pushes among them, wait for it). A whole window at once took tens
+// of milliseconds on a loaded machine.
+constexpr int kSendTurnChunks = (1 << 20) / kChunkSize;
+constexpr int kSendTurnMs = 8;
 // Bytes read back from a fetch's temporary file at a time, for the digest.
 constexpr int kReadBackBlock = 256 * 1024;
 
@@ -447,18 +455,26 @@ void QDealCenter::doSendFile(int handle, const QByteArray& md5)
         task->state = TsfDone;
         return;
     }
-    sendChunks(task);
+    if (!sendChunks(task))
+        return;
+    lock.unlock();
+    queueSendTurn();
 }
 
-void QDealCenter::sendChunks(tsf_task* task)
+bool QDealCenter::sendChunks(tsf_task* task)
 {
     // Every chunk goes to the client from this one thread, so they leave in
     // file order.
-    while (task->pos < task->fileSize) {
+    QElapsedTimer turn;
+    turn.start();
+    for (int chunks = 0; task->pos < task->fileSize; ++chunks) {
+        // The clock is read every 64 chunks.
+        if (chunks == kSendTurnChunks || ((chunks & 63) == 63 && turn.elapsed() >= kSendTurnMs))
+            return true;
         {
             QReadLocker lock(&clientLock);
             if (uvClient && !uvClient->claimWriteRoom(kSendWindow))
-                return;
+                return false;
         }
         const int len = std::min(task->fileSize - task->pos, kChunkSize);
         const char* chunk = task->source ? task->source->chunkAt(task->pos, len) : nullptr;
@@ -468,7 +484,7 @@ void QDealCenter::sendChunks(tsf_task* task)
             task->state = TsfCancelled;
             task->source.reset();
             forward(&ZVUVClient::lanMacTsfFileCancel, task->uuid, int(task->handle));
-            return;
+            return false;
         }
         const bool last = task->pos + len == task->fileSize;
         // The resolver copies the bytes into the frame.
@@ -477,6 +493,7 @@ void QDealCenter::sendChunks(tsf_task* task)
         task->pos += len;
     }
     task->state = TsfDone;
+    return false;
 }
 
 void QDealCenter::continueSends()
@@ -487,11 +504,32 @@ void QDealCenter::continueSends()
     for (uint handle : qAsConst(tsfHandles)) {
         tsf_task* task = tsfTasks.value(handle);
         if (task && task->isSend && task->state == TsfSending) {
-            sendChunks(task);
-            if (task->state == TsfSending)
-                return;
+            const bool turnSpent = sendChunks(task);
+            if (task->state != TsfSending)
+                continue;
+            if (turnSpent) {
+                lock.unlock();
+                queueSendTurn();
+            }
+            return;
         }
     }
+}
+
+void QDealCenter::queueSendTurn()
+{
+    {
+        QMutexLocker lock(&tsfMutex);
+        if (std::exchange(sendTurnQueued, true))
+            return;
+    }
+    QMetaObject::invokeMethod(this, [this] {
+        {
+            QMutexLocker lock(&tsfMutex);
+            sendTurnQueued = false;
+        }
+        continueSends();
+    }, Qt::QueuedConnection);
 }
 
 void QDealCenter::lanMacTsfFileBeginResult(int taskHandle, int curTsfLength, int fileSize)

@@ -43,6 +43,13 @@ constexpr qint64 kResumeReadingAt = ZVUVClient::kMaxAwaitingDispatcher / 2;
 // frame's whole journey, and frames freed on another thread let the
 // allocator hand such pages out over and over.
 constexpr int kOutBlockSize = 64 * 1024;
+// Frames up to this size (requests) may be written straight from the thread
+// that made them (see sendData). Larger ones (a file's chunks) always go
+// through the queue: gathered into blocks they cost the loop thread one
+// write per block rather than the sender one system call per frame, and
+// they count in the bytes in flight that hold a sender to its window,
+// which bytes the kernel took straight from the sender do not.
+constexpr int kDirectWriteMax = 1024;
 // Written blocks kept for the next frames: a send keeps up to 4 MiB of
 // frames queued (see QDealCenter), refilled when half has gone.
 constexpr size_t kSpareBlocks = 64;
@@ -697,11 +704,12 @@ void ZVUVClient::sendData(char* data, int length)
         std::free(data);
         return;
     }
-    // Nothing queued and nothing being written: the frame goes straight to
-    // the socket from this thread, without waking the loop thread (a
-    // request and its reply then cost one hand-over less). Whatever the
-    // socket does not take now is queued as usual.
-    if (d->directFd >= 0 && d->outbox.empty() && d->inFlight.load() == 0 && t_loginOf != d.get()) {
+    // A request, with nothing queued and nothing being written: the frame
+    // goes straight to the socket from this thread, without waking the loop
+    // thread (a request and its reply then cost one hand-over less).
+    // Whatever the socket does not take now is queued as usual.
+    if (length <= kDirectWriteMax && d->directFd >= 0 && d->outbox.empty() && d->inFlight.load() == 0
+        && t_loginOf != d.get()) {
         const ssize_t n = ::send(d->directFd, data, size_t(length), MSG_DONTWAIT | MSG_NOSIGNAL);
         if (n == ssize_t(length)) {
             lock.unlock();

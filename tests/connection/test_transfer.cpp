@@ -15,6 +15,7 @@
 
 #include <vector>
 
+#include "dealcenter_testing.h"
 #include "qdealcenter.h"
 
 namespace {
@@ -218,6 +219,30 @@ TEST_F(TransferTableTest, SendOfAFileCutShortMeanwhileIsCancelled)
     const tsf_task t = task(60);
     EXPECT_EQ(t.state, TsfCancelled);
     EXPECT_EQ(t.pos, 4096);
+}
+
+// A large send leaves the dispatcher's thread after each turn of at most a
+// megabyte, so that the results of reads waiting there (state pushes among
+// them) are not held behind the whole file; later turns finish it.
+TEST_F(TransferTableTest, SendGivesTheDispatchersThreadBackBetweenTurns)
+{
+    const QByteArray bytes = pattern(3 * 1024 * 1024 + 100);
+    ASSERT_TRUE(writeFile(path("big.dst"), bytes));
+    addTask(true, 61, path("big.dst"), QStringLiteral("/Data/big.dst"));
+    // Begun on the dispatcher's thread, where the next turn can only come
+    // after this call has returned.
+    tsf_task first;
+    bool found = false;
+    QMetaObject::invokeMethod(dealer, [&] {
+        dealer->doSendFile(61, QByteArray(16, '\0'));
+        found = dealer->tsfTask(61, first);
+    }, Qt::BlockingQueuedConnection);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(first.state, TsfSending);
+    EXPECT_GT(first.pos, 0);
+    EXPECT_LE(first.pos, 1 << 20);
+    EXPECT_TRUE(dealtest::waitUntil([&] { return task(61).state == TsfDone; }));
+    EXPECT_EQ(task(61).pos, bytes.size());
 }
 
 // A paused task survives its end message; resumed, it is idle again and a
