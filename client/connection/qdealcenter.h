@@ -10,8 +10,10 @@
 // the network-client pointer is guarded so that a direct call never meets a
 // client that is being deleted, and the client itself hands every write to
 // its loop thread in the order each thread issued them. Result callbacks
-// emit the signals below from the network loop thread; their receivers get
-// them queued, which is why every argument type is registered up front.
+// emit the signals below from the network loop thread, or from this
+// object's thread when results parsed before them still wait here (a reply
+// does not overtake earlier pushes); their receivers get them queued, which
+// is why every argument type is registered up front.
 #ifndef QDEALCENTER_H
 #define QDEALCENTER_H
 

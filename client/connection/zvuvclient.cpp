@@ -549,14 +549,18 @@ void ZVUVClientPrivate::onRead(uv_stream_t* stream, ssize_t nread, const uv_buf_
     if (nread > 0) {
         if (ZVProtocolResolver* resolver = d->resolver.load()) {
             // Every result of this read goes to the dispatcher in one piece,
-            // holding the read's bytes in the count until it has been run.
+            // holding the read's bytes in the count until it has been run. A
+            // read whose results were all emitted here (a reply on a quiet
+            // connection) leaves nothing waiting and costs no hold.
             {
                 ZVUVReadBatch batch;
                 resolver->parseReceive(buf->base, int(nread)); // the read buffer is ours until the next read
-                const qint64 now = d->flow->awaiting.fetch_add(nread) + nread;
-                if (now > d->flow->peak.load())
-                    d->flow->peak.store(now);
-                batch.setHold(std::shared_ptr<ReadHold>(new ReadHold{d->flow, qint64(nread)}));
+                if (!batch.isEmpty()) {
+                    const qint64 now = d->flow->awaiting.fetch_add(nread) + nread;
+                    if (now > d->flow->peak.load())
+                        d->flow->peak.store(now);
+                    batch.setHold(std::shared_ptr<ReadHold>(new ReadHold{d->flow, qint64(nread)}));
+                }
             }
             d->holdBackReading();
         }

@@ -3,8 +3,9 @@
 // one of two shapes, so they are instances of two templates and the
 // registration below is a table of (setter, shape, dispatcher member):
 //
-// - emits S: the dispatcher's signal S is emitted here; its receivers live
-//   in other threads and get it queued.
+// - emits S: the dispatcher's signal S is emitted here, or from the
+//   dispatcher's thread when earlier results still wait there (see
+//   emitInOrder); its receivers live in other threads and get it queued.
 // - invokes M: the dispatcher's result method M (a slot or invokable) is
 //   invoked through its meta-method with an automatic connection. The
 //   dispatcher is a QObject of another thread, so the call is queued there
@@ -39,13 +40,6 @@ namespace {
 QDealCenter* dispatcherFor(void* context)
 {
     return context ? QDealCenter::instance() : nullptr;
-}
-
-template <auto Signal, typename... Args>
-void emits(void* context, Args... args)
-{
-    if (QDealCenter* dealer = dispatcherFor(context))
-        (dealer->*Signal)(args...);
 }
 
 // An argument named by its meta-type. The dispatcher registers every alias
@@ -97,6 +91,36 @@ void toDispatcher(QDealCenter* dealer, Call call)
     dealer->resultQueue()->run([call = std::move(call)] {
         call();
         return true;
+    });
+}
+
+// Emits a result's signals here, on the loop thread, when nothing parsed
+// before it still waits for the dispatcher: the usual reply on a quiet
+// connection then reaches its receivers one hand-over sooner. Otherwise
+// they are emitted from the dispatcher's thread after what waits there, so
+// that a reply never reaches a page ahead of the pushes and results that
+// came before it on the wire.
+// The context is the client, whose count of bytes awaiting the dispatcher
+// covers the reads before this one; the open batch holds what came before
+// in this read.
+template <typename Emit>
+void emitInOrder(void* context, QDealCenter* dealer, Emit emitAll)
+{
+    const ZVUVReadBatch* batch = ZVUVReadBatch::open();
+    if ((!batch || batch->isEmpty()) && static_cast<ZVUVClient*>(context)->bytesAwaitingDispatcher() == 0)
+        emitAll();
+    else
+        toDispatcher(dealer, std::move(emitAll));
+}
+
+template <auto Signal, typename... Args>
+void emits(void* context, Args... args)
+{
+    QDealCenter* dealer = dispatcherFor(context);
+    if (!dealer)
+        return;
+    emitInOrder(context, dealer, [dealer, values = std::make_tuple(std::decay_t<Args>(args)...)] {
+        std::apply([&](const auto&... v) { (dealer->*Signal)(v...); }, values);
     });
 }
 
@@ -334,8 +358,10 @@ void macAbnormalResult(void* context, const QString& uuid, const QString& abnDat
     QDealCenter* dealer = dispatcherFor(context);
     if (!dealer)
         return;
-    emit dealer->sGetMacPageAbnByDateResult(uuid, abnDate, mapAbn);
-    emit dealer->sUpdateOeeMacPlanOutShut(uuid, abnDate, strType, ideal);
+    emitInOrder(context, dealer, [dealer, uuid, abnDate, mapAbn, strType, ideal] {
+        emit dealer->sGetMacPageAbnByDateResult(uuid, abnDate, mapAbn);
+        emit dealer->sUpdateOeeMacPlanOutShut(uuid, abnDate, strType, ideal);
+    });
 }
 
 // The message carries the used length first; the signal passes the total
@@ -343,7 +369,7 @@ void macAbnormalResult(void* context, const QString& uuid, const QString& abnDat
 void bobbinThreadResult(void* context, const QString& uuid, int usedLength, int totalLength)
 {
     if (QDealCenter* dealer = dispatcherFor(context))
-        emit dealer->sUpdateBaseLineInfo(uuid, totalLength, usedLength);
+        emitInOrder(context, dealer, [=] { emit dealer->sUpdateBaseLineInfo(uuid, totalLength, usedLength); });
 }
 
 } // namespace

@@ -40,6 +40,7 @@ public:
 
     // The batch open on the calling thread, or null.
     static ZVUVReadBatch* open();
+    bool isEmpty() const { return m_calls.empty(); }
     void add(Call call)
     {
         m_calls.push_back(std::move(call));

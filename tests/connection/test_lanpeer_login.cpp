@@ -17,6 +17,7 @@
 #include "peer_fixture.h"
 #include "qdealcenter.h"
 #include "zvdbsqlite.h"
+#include "zvprotocolresolver.h"
 #include "zvuvclient.h"
 
 namespace {
@@ -227,6 +228,44 @@ TEST_F(LanPeerLoginTest, NoListenerIsOneFailure)
     settle();
     EXPECT_EQ(log.named(QStringLiteral("failed")).size(), 1);
     EXPECT_TRUE(log.named(QStringLiteral("login")).isEmpty());
+}
+
+// A reply read together with the state pushes sent before it reaches a
+// page after them, as a page connects (queued from the network, direct from
+// the records): it does not overtake the pushes on their way to the records.
+TEST_F(LanPeerLoginTest, ReplyDoesNotOvertakeThePushesBeforeIt)
+{
+    login(QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
+    ASSERT_GE(data.machines.size(), 2);
+    ASSERT_TRUE(waitUntil([&] {
+        return peer()->loggedInConnections().size() == 1 && dealer->macTableModel.macCount() == data.machines.size();
+    }));
+    settle();
+
+    QStringList seen;
+    QObject page;
+    QObject::connect(dealer, &QDealCenter::sUpdateMacState, &page,
+        [&](const QString& uuid, int, const QString&, const QString&) { seen.append(QStringLiteral("push ") + uuid); });
+    QObject::connect(dealer, &QDealCenter::sQueryMacPermissionsResult, &page,
+        [&](const MacUserPowerList& rows) { seen.append(QStringLiteral("reply %1").arg(rows.size())); });
+    const mac_info a = data.machines.at(0);
+    const mac_info b = data.machines.at(1);
+    mac_user_power row;
+    row.uuid = a.uuid;
+    row.macName = a.macName;
+    row.user = QStringLiteral("admin");
+    ASSERT_EQ(peer()->runScript([&](ZVProtocolResolver& r) {
+        r.lanMacStateResponse(a.uuid, a.macName, static_cast<unsigned char>((a.state + 1) % 4), a.ip);
+        r.lanMacStateResponse(b.uuid, b.macName, static_cast<unsigned char>((b.state + 1) % 4), b.ip);
+        r.lanQueryPermissionResult({row});
+    }),
+        1);
+    ASSERT_TRUE(waitUntil([&] { return seen.size() >= 3; }));
+    settle();
+    EXPECT_EQ(seen.join(QStringLiteral(" | ")).toStdString(),
+        QStringList({QStringLiteral("push ") + a.uuid, QStringLiteral("push ") + b.uuid, QStringLiteral("reply 1")})
+            .join(QStringLiteral(" | "))
+            .toStdString());
 }
 
 // Requests issued from several threads at once reach the peer complete, and
