@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 
 #include "planrows.h"
 
@@ -282,37 +283,163 @@ int ZVHistogramPieWidget::textWidth(const QFontMetrics& fm, const QString& text)
     return w;
 }
 
+namespace {
+
+constexpr int kBarLeft = 40;  // the first bar's left edge
+constexpr int kBarGap = 10;   // between bars
+constexpr int kTextGap = 4;   // between a text and another text or a bar beside it
+constexpr int kSideMargin = 6; // keeps texts off the dock's rounded corners
+constexpr int kTickMin = 4;   // a percentage lifted this far gets a tick to its bar
+
+// The position closest to want within [lo, hi] outside every blocked span
+// (inclusive); false when there is none.
+bool nearestFree(int want, int lo, int hi, const QVector<QPair<int, int>>& blocked, int* at)
+{
+    const auto isFree = [&](int s) {
+        return s >= lo && s <= hi && std::none_of(blocked.cbegin(), blocked.cend(), [s](const QPair<int, int>& b) {
+                   return s >= b.first && s <= b.second;
+               });
+    };
+    bool found = false;
+    const auto consider = [&](int s) {
+        s = std::max(lo, std::min(s, hi));
+        if (isFree(s) && (!found || std::abs(s - want) < std::abs(*at - want))) {
+            *at = s;
+            found = true;
+        }
+    };
+    consider(want);
+    for (const auto& b : blocked) {
+        consider(b.first - 1);
+        consider(b.second + 1);
+    }
+    return found;
+}
+
+// Where a bar's percentage goes: the text's natural place (centred just
+// above the bar), the bar and how far the text may slide sideways.
+struct PercentSpot {
+    QRect natural;
+    QRect bar;
+    int slide = 0;
+};
+
+// The lowest place for a percentage, at its natural height or (lift) above
+// it, sliding sideways at most spot.slide, clear of the obstacles (each
+// already grown by the gap a text keeps beside it); when it rises off its
+// bar, its tick down to the bar must be clear too. Places reaching above
+// the widget are given, so that the caller sees how far up they reach, up
+// to a widget's height above it; an empty rectangle when none is free.
+QRect percentPlace(const PercentSpot& spot, const QSize& widget, int fh, bool lift, const QVector<QRect>& obstacles,
+                   QRect* tick)
+{
+    const QRect& nat = spot.natural;
+    const int tw = nat.width();
+    const int w = widget.width();
+    int lo = std::max(kSideMargin, nat.left() - spot.slide);
+    int hi = std::min(w - kSideMargin - tw, nat.left() + spot.slide);
+    if (hi < lo)
+        lo = hi = nat.left();
+    QVector<QRect> near;
+    for (const QRect& o : obstacles)
+        if (o.right() >= lo && o.left() <= hi + tw - 1 && o.top() <= nat.bottom())
+            near << o;
+    QVector<int> bottoms{nat.bottom()};
+    if (lift)
+        for (const QRect& o : qAsConst(near))
+            if (o.top() - 1 < nat.bottom())
+                bottoms << o.top() - 1;
+    std::sort(bottoms.begin(), bottoms.end(), std::greater<int>());
+    bottoms.erase(std::unique(bottoms.begin(), bottoms.end()), bottoms.end());
+    const int barTop = spot.bar.top();
+    const int barCentre = spot.bar.left() + spot.bar.width() / 2;
+    QVector<QPair<int, int>> blocked;
+    for (int bottom : qAsConst(bottoms)) {
+        const int top = bottom - fh + 1;
+        if (top < -widget.height())
+            break;
+        blocked.clear();
+        for (const QRect& o : qAsConst(near))
+            if (o.top() <= bottom && o.bottom() >= top)
+                blocked.append({o.left() - tw + 1, o.right()});
+        int left = 0;
+        if (!nearestFree(nat.left(), lo, hi, blocked, &left))
+            continue;
+        *tick = QRect();
+        if (barTop - 1 - bottom >= kTickMin) {
+            // Under the text and over the bar, as near the bar's middle as
+            // the texts beside it leave free.
+            blocked.clear();
+            for (const QRect& o : qAsConst(near))
+                if (o.top() <= barTop - 1 && o.bottom() > bottom)
+                    blocked.append({o.left(), o.right()});
+            const int from = std::max(left + 2, spot.bar.left());
+            const int to = std::min(left + tw - 3, spot.bar.right());
+            int x = 0;
+            if (from > to || !nearestFree(barCentre, from, to, blocked, &x))
+                continue;
+            *tick = QRect(x, bottom + 1, 1, barTop - 1 - bottom);
+        }
+        return QRect(left, top, tw, fh);
+    }
+    *tick = QRect();
+    return QRect();
+}
+
+} // namespace
+
 // The bars stand from x = 40, 10 pixels apart, on a base line 20 pixels
-// above the bottom, each name centred below its bar and each percentage
-// above it. Names are mostly wider than their bars: one that would run
-// into the name before it on the same line takes the next line down, and
-// the base line rises by the lines added (at most half the height; a name
-// with no room left is left out). A percentage that would run into one
-// already placed rises a line above its bar. Names and percentages keep
-// inside the widget. Many entries run past the right edge.
+// (or a line, when that is taller) above the bottom, each name centred
+// below its bar and each percentage above it. Names are mostly wider than
+// their bars: one that would run into the name before it on the same line
+// takes the next line down, and the base line rises by the lines added (at
+// most half the height; a name with no room left is left out). Names and
+// percentages keep a few pixels inside the sides, off the dock's rounded
+// corners; a name wider than that is shortened.
+//
+// A percentage stays just above its bar, sliding sideways a little to
+// clear a bar or text beside it. Where two would still run into each
+// other, the one on the shorter bar keeps its place and the other rises
+// just clear of it, with a tick down to its bar; along a row of bars of
+// about the same height that puts every other percentage on a second row.
+// The bars are scaled so that 100 % reaches the top, unless a percentage
+// would then reach past it: then all bars shrink alike until the texts fit
+// (the tallest giving up at most three lines, or half its height). A
+// percentage with no room left is left out. Many entries run past the
+// right edge.
 QVector<ZVHistogramPieWidget::BarPlace> ZVHistogramPieWidget::barLayout(const QFontMetrics& fm)
 {
     QVector<BarPlace> places(chartItems.size());
     if (chartItems.isEmpty())
         return places;
-    constexpr int kGap = 4; // between texts on one line
     const int w = width();
     const int h = height();
     const int fh = fm.height();
     const int n = chartItems.size();
     const int barW = (w - 100) / n;
-    const auto centredX = [w](int centre, int tw) { return std::max(0, std::min(centre - tw / 2, w - tw)); };
+    const auto barX = [barW](int i) { return kBarLeft + i * (barW + kBarGap); };
+    const auto centredX = [w](int centre, int tw) {
+        return std::max(kSideMargin, std::min(centre - tw / 2, w - kSideMargin - tw));
+    };
+    int visible = 0; // bars from x = 40 on that start inside the widget
+    while (visible < n && barX(visible) < w)
+        ++visible;
+
     const int maxLines = std::max(1, (h - 20) / 2 / std::max(fh, 1));
+    const int nameRoom = std::max(1, w - 2 * kSideMargin);
     QVector<int> lineEnds; // right edge of each line's last name
     QVector<int> nameLine(n, -1);
-    for (int i = 0; i < n; ++i) {
-        const int x = 40 + i * (barW + 10);
-        if (x >= w)
-            break; // this bar and those after it lie past the right edge
-        const int tw = textWidth(fm, chartItems.at(i).text);
-        const int nameX = centredX(x + barW / 2, tw);
+    for (int i = 0; i < visible; ++i) {
+        BarPlace& place = places[i];
+        place.nameText = chartItems.at(i).text;
+        int tw = textWidth(fm, place.nameText);
+        if (tw > nameRoom) {
+            place.nameText = fm.elidedText(place.nameText, Qt::ElideRight, nameRoom);
+            tw = textWidth(fm, place.nameText);
+        }
+        const int nameX = centredX(barX(i) + barW / 2, tw);
         int line = 0;
-        while (line < lineEnds.size() && lineEnds.at(line) + kGap > nameX)
+        while (line < lineEnds.size() && lineEnds.at(line) + kTextGap > nameX)
             ++line;
         if (line == maxLines)
             continue;
@@ -320,31 +447,86 @@ QVector<ZVHistogramPieWidget::BarPlace> ZVHistogramPieWidget::barLayout(const QF
             lineEnds.append(0);
         lineEnds[line] = nameX + tw;
         nameLine[i] = line;
-        places[i].name = QRect(nameX, 0, tw, fh); // top set below
+        place.name = QRect(nameX, 0, tw, fh); // top set below
     }
-    const int chartH = h - 20 - (std::max(1, int(lineEnds.size())) - 1) * fh;
-    QVector<QRect> percents;
+    const int chartH = h - std::max(20, fh) - (std::max(1, int(lineEnds.size())) - 1) * fh;
     for (int i = 0; i < n; ++i) {
-        BarPlace& place = places[i];
-        const int x = 40 + i * (barW + 10);
-        const int barTop = chartH - clampedInt(chartH * chartItems.at(i).percent / 100);
-        place.bar = QRect(x, barTop, barW, chartH - barTop);
-        if (x >= w)
-            continue;
         if (nameLine.at(i) >= 0)
-            place.name.moveTop(chartH + nameLine.at(i) * fh);
-        place.percentText = QStringLiteral("%1%").arg(chartItems.at(i).percent, 0, 'f', 2);
-        const int tw = textWidth(fm, place.percentText);
-        QRect above(centredX(x + barW / 2, tw), barTop - fh, tw, fh);
-        const auto clashes = [&] {
-            return std::any_of(percents.cbegin(), percents.cend(), [&](const QRect& r) {
-                return r.adjusted(-kGap / 2, 0, kGap / 2, 0).intersects(above);
-            });
-        };
-        for (int lift = 0; lift < 3 && clashes(); ++lift)
-            above.translate(0, -fh);
-        place.percent = above;
-        percents << above;
+            places[i].name.moveTop(chartH + nameLine.at(i) * fh);
+    }
+
+    double maxPercent = 0;
+    for (int i = 0; i < visible; ++i)
+        maxPercent = std::max(maxPercent, chartItems.at(i).percent);
+    // Pixels per percent; the full scale keeps the plain arithmetic of a
+    // chart whose 100 % is its height.
+    const double fullScale = chartH / 100.0;
+    double scale = fullScale;
+    const auto barHeight = [&](double percent) {
+        return scale == fullScale ? clampedInt(chartH * percent / 100) : clampedInt(scale * percent);
+    };
+    if (maxPercent > 0 && chartH - barHeight(maxPercent) < fh)
+        scale = std::max(0, chartH - fh) / maxPercent;
+    const double minScale = maxPercent > 0 ? std::max(chartH / 2, chartH - 3 * fh) / maxPercent : fullScale;
+
+    // Shortest bars first: their percentages sit lowest. Each percentage
+    // that fits at its bar is placed first, then the others as low as they
+    // fit.
+    QVector<PercentSpot> spots(visible);
+    QVector<int> order(visible);
+    QVector<QRect> texts(visible);
+    QVector<QRect> ticks(visible);
+    QVector<QRect> obstacles;
+    for (int attempt = 0;; ++attempt) {
+        for (int i = 0; i < n; ++i) {
+            const int barTop = chartH - barHeight(chartItems.at(i).percent);
+            places[i].bar = QRect(barX(i), barTop, barW, chartH - barTop);
+        }
+        obstacles.clear();
+        for (int i = 0; i < visible; ++i) {
+            BarPlace& place = places[i];
+            place.percentText = QStringLiteral("%1%").arg(chartItems.at(i).percent, 0, 'f', 2);
+            const int tw = textWidth(fm, place.percentText);
+            PercentSpot& spot = spots[i];
+            spot.bar = place.bar;
+            spot.natural = QRect(centredX(place.bar.left() + barW / 2, tw), place.bar.top() - fh, tw, fh);
+            spot.slide = std::min(std::max(2, std::abs(tw - barW) / 2), tw / 4);
+            texts[i] = ticks[i] = QRect();
+            if (!place.bar.isEmpty())
+                obstacles << place.bar.adjusted(-kTextGap, 0, kTextGap, 0);
+        }
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return spots.at(a).bar.top() > spots.at(b).bar.top(); });
+        for (bool lift : {false, true})
+            for (int i : qAsConst(order)) {
+                if (!texts.at(i).isNull())
+                    continue;
+                texts[i] = percentPlace(spots.at(i), size(), fh, lift, obstacles, &ticks[i]);
+                if (texts.at(i).isNull())
+                    continue;
+                obstacles << texts.at(i).adjusted(-kTextGap, 0, kTextGap, 0);
+                if (!ticks.at(i).isNull())
+                    obstacles << ticks.at(i).adjusted(-kTextGap, 0, kTextGap, 0);
+            }
+        // Percentages reaching above the top: the scale at which the bars
+        // leave them room, keeping how far each stands above its bar.
+        double fits = scale;
+        for (int i = 0; i < visible; ++i) {
+            const QRect& at = texts.at(i);
+            const double percent = chartItems.at(i).percent;
+            if (!at.isNull() && at.top() < 0 && percent > 0)
+                fits = std::min(fits, (chartH - (places.at(i).bar.top() - at.top())) / percent);
+        }
+        if (fits >= scale || scale <= minScale || attempt == 3)
+            break;
+        scale = std::max(fits, minScale);
+    }
+    for (int i = 0; i < visible; ++i) {
+        if (texts.at(i).top() >= 0) {
+            places[i].percent = texts.at(i);
+            places[i].tick = ticks.at(i);
+        }
     }
     return places;
 }
@@ -367,9 +549,11 @@ void ZVHistogramPieWidget::paintBars(QPainter& p)
             p.fillRect(place.bar, item.color);
         p.setPen(item.color);
         if (place.name.intersects(rect()))
-            p.drawText(place.name, Qt::AlignCenter, item.text);
+            p.drawText(place.name, Qt::AlignCenter, place.nameText);
         if (place.percent.intersects(rect()))
             p.drawText(place.percent, Qt::AlignCenter, place.percentText);
+        if (!place.tick.isNull())
+            p.fillRect(place.tick, item.color);
     }
 }
 

@@ -56,11 +56,14 @@ public:
     QRect pieGeometry(QVector<QRect>* labels = nullptr, QVector<QPolygon>* leaders = nullptr);
 
     // A bar, and its name below it and its percentage above it (empty
-    // when left out), at the widget's size as a paint lays them out.
+    // when left out), at the widget's size as a paint lays them out; tick:
+    // the line from a percentage lifted off its bar down to the bar.
     struct BarPlace {
         QRect bar;
         QRect name;
         QRect percent;
+        QRect tick;
+        QString nameText; // shortened when wider than the widget
         QString percentText;
     };
     QVector<BarPlace> barGeometry();

@@ -326,13 +326,14 @@ QMap<QString, QPair<int, int>> longMachineNames()
 }
 
 // The charts at the plan docks' sizes (with 1920×1080 and 1366×768
-// screens) and at two other shapes; cornerRows: a smaller pie leaves room
-// beside it for the corner rows.
+// screens) and at other shapes; roomy: there is room for the plain
+// picture (pie: a smaller pie leaves room beside it for the corner rows;
+// bars: every text at its bar as the bars stand at full scale).
 struct ChartCase {
     const char* what;
     QSize size;
     QMap<QString, QPair<int, int>> data;
-    bool cornerRows;
+    bool roomy;
 };
 
 const ChartCase chartCases[] = {
@@ -427,7 +428,7 @@ TEST(PlanHistogram, PieLabelsKeepClearOfEachOtherAndThePie)
             for (int j = i + 1; j < labels.size(); ++j)
                 EXPECT_FALSE(labels.at(i).intersects(labels.at(j))) << j;
         }
-        if (c.cornerRows) {
+        if (c.roomy) {
             // The upper left stack's first label and the upper right
             // stack's last one (the last label) share the second row.
             EXPECT_EQ(labels.first().top(), fh);
@@ -534,49 +535,185 @@ TEST(PlanHistogram, LeadersCrossNoLabel)
     EXPECT_GE(checked, 500);
 }
 
-// Bars keep their places (from x = 40, 10 pixels apart); names too wide
-// for their bars take further lines below them, so that no name or
-// percentage covers another or runs past the sides, each name stays below
-// its bar and each percentage above it. With room for one line, the names
-// sit centred under their bars on the base line 20 pixels above the bottom.
+namespace {
+
+// The demo day with one machine at rate percent of its plan.
+QMap<QString, QPair<int, int>> machinesWithRate(int percent)
+{
+    auto data = dayMachines();
+    data["A-02"] = {percent, 100};
+    return data;
+}
+
+// The demo's files with a last one of a long name.
+QMap<QString, QPair<int, int>> filesWithLongLastName(const QString& name)
+{
+    auto data = dayFiles();
+    data.insert(name, {30, 120});
+    return data;
+}
+
+// What is wrong with a bar chart's texts, as "name 2: cut; ...": a text
+// cut by the chart's sides, a name not below the bars, a percentage not
+// over its bar, or one lifted off its bar without a tick down to it, and
+// texts, ticks and bars that run into each other. Left-out texts (empty)
+// count as faults only when all must be there.
+std::string barFaults(const ZVHistogramPieWidget& chart, const QVector<ZVHistogramPieWidget::BarPlace>& places,
+                      bool all)
+{
+    QStringList faults;
+    QVector<QPair<QString, QRect>> texts;
+    for (int i = 0; i < places.size(); ++i) {
+        const auto& place = places.at(i);
+        const auto fault = [&](const char* what, const QString& text) { faults << text.arg(i) + ": " + what; };
+        if (place.bar.bottom() != places.first().bar.bottom())
+            fault("not on the base line", "bar %1");
+        for (const auto& [kind, text] : {qMakePair(QStringLiteral("name %1"), place.name),
+                                         qMakePair(QStringLiteral("percentage %1"), place.percent)}) {
+            if (text.isEmpty()) {
+                if (all)
+                    fault("left out", kind);
+                continue;
+            }
+            if (!chart.rect().contains(text))
+                fault("cut", kind);
+            texts.append({kind.arg(i), text});
+        }
+        if (!place.name.isEmpty() && place.name.top() <= place.bar.bottom())
+            fault("not below the bars", "name %1");
+        if (place.percent.isEmpty())
+            continue;
+        const int middle = place.bar.center().x();
+        if (place.percent.bottom() >= place.bar.top() || place.percent.left() > middle || place.percent.right() < middle)
+            fault("not over its bar", "percentage %1");
+        if (place.tick.isNull()) {
+            if (place.percent.bottom() < place.bar.top() - 4)
+                fault("lifted without a tick", "percentage %1");
+        } else if (place.tick.width() != 1 || place.tick.top() != place.percent.bottom() + 1
+                   || place.tick.bottom() != place.bar.top() - 1 || place.tick.left() <= place.percent.left()
+                   || place.tick.left() >= place.percent.right() || place.tick.left() < place.bar.left()
+                   || place.tick.left() > place.bar.right()) {
+            fault("tick not from it to its bar", "percentage %1");
+        }
+    }
+    for (int i = 0; i < texts.size(); ++i) {
+        for (int j = i + 1; j < texts.size(); ++j)
+            if (texts.at(i).second.intersects(texts.at(j).second))
+                faults << texts.at(i).first + " runs into " + texts.at(j).first;
+        for (int k = 0; k < places.size(); ++k) {
+            if (texts.at(i).second.intersects(places.at(k).bar))
+                faults << texts.at(i).first + QStringLiteral(" runs into bar %1").arg(k);
+            if (texts.at(i).second.intersects(places.at(k).tick))
+                faults << texts.at(i).first + QStringLiteral(" runs into tick %1").arg(k);
+        }
+    }
+    return faults.join(QStringLiteral("; ")).toStdString();
+}
+
+} // namespace
+
+// Bars keep their places (from x = 40, 10 pixels apart). Every name and
+// percentage is whole inside the chart, clear of every other text and of
+// every bar: names too wide for their bars take further lines below them,
+// a name too wide for the chart is shortened, and a percentage that would
+// run into another or into a bar beside it slides or rises clear, with a
+// tick down to its bar; one without a tick stands just above its bar. The
+// bars give up height to the texts above them where the chart is short.
+// With room, the picture is the plain one: bars scaled so that 100 %
+// reaches the top, percentages centred just above them.
 TEST(PlanHistogram, BarTextsKeepClearOfEachOther)
 {
-    const auto check = [](const QSize& size, const QMap<QString, QPair<int, int>>& data) {
+    QFont f;
+    f.setPointSize(12);
+    const int fh = QFontMetrics(f).height();
+    const QString longName = QStringLiteral("Z9001-embroidery-long.dst");
+    const ChartCase cases[] = {
+        {"machines, dock at 1920", {448, 339}, dayMachines(), true},
+        {"files, dock at 1920", {448, 339}, dayFiles(), true},
+        {"machines, dock at 1366", {318, 224}, dayMachines(), false},
+        {"files, dock at 1366", {318, 224}, dayFiles(), false},
+        {"files, dock at 1366 less a pixel", {318, 223}, dayFiles(), false},
+        {"machines, a short dock", {318, 160}, dayMachines(), false},
+        {"long names, narrow", {360, 420}, longMachineNames(), false},
+        {"files, a little narrow", {760, 340}, dayFiles(), true},
+        {"wide", {1200, 400}, dayMachines(), true},
+        {"a bar at 100 %, dock at 1366", {318, 224}, machinesWithRate(100), false},
+        {"a bar at 100 %, dock at 1920", {448, 339}, machinesWithRate(100), false},
+        {"a bar at 140 %, dock at 1366", {318, 224}, machinesWithRate(140), false},
+        {"a bar at 140 %, dock at 1920", {448, 339}, machinesWithRate(140), false},
+        {"a long last name, dock at 1366", {318, 224}, filesWithLongLastName(longName), false},
+        {"a long last name, dock at 1920", {448, 339}, filesWithLongLastName(longName), false},
+        {"a last name wider than the chart", {318, 224},
+         filesWithLongLastName(longName + QStringLiteral("-of-a-name-far-too-long-for-any-dock")), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         ZVHistogramPieWidget chart;
-        chart.resize(size);
-        chart.setItems(data);
+        chart.resize(c.size);
+        chart.setItems(c.data);
         const QVector<ZVHistogramPieWidget::BarPlace> places = chart.barGeometry();
-        EXPECT_EQ(places.size(), data.size());
-        const int barW = (size.width() - 100) / data.size();
-        QVector<QRect> texts;
+        ASSERT_EQ(places.size(), c.data.size());
+        EXPECT_EQ(barFaults(chart, places, true), "");
+        const int barW = (c.size.width() - 100) / c.data.size();
+        const int base = places.first().bar.bottom() + 1;
         for (int i = 0; i < places.size(); ++i) {
             SCOPED_TRACE(i);
             const auto& place = places.at(i);
             EXPECT_EQ(place.bar.left(), 40 + i * (barW + 10));
             EXPECT_EQ(place.bar.width(), barW);
-            EXPECT_EQ(place.bar.bottom(), places.first().bar.bottom());
-            for (const QRect& text : {place.name, place.percent}) {
-                EXPECT_FALSE(text.isEmpty());
-                EXPECT_TRUE(text.left() >= 0 && text.right() < size.width()) << "cut";
-                texts << text;
+            // A name is shortened only when it cannot fit at all.
+            const QString& full = chart.items().at(i).text;
+            if (place.nameText != full) {
+                EXPECT_TRUE(place.nameText.endsWith(QChar(0x2026)) && full.startsWith(place.nameText.chopped(1)));
             }
-            EXPECT_GT(place.name.top(), place.bar.bottom());
-            EXPECT_LE(place.name.bottom(), size.height());
-            EXPECT_LT(place.percent.bottom(), place.bar.top());
+            if (QFontMetrics(f).horizontalAdvance(full) > c.size.width()) {
+                EXPECT_NE(place.nameText, full);
+            }
+            if (c.roomy) {
+                EXPECT_EQ(place.bar.height(), int(base * chart.items().at(i).percent / 100));
+                EXPECT_EQ(place.percent.bottom(), place.bar.top() - 1);
+                EXPECT_LE(std::abs(place.percent.center().x() - place.bar.center().x()), 1);
+            }
         }
-        for (int i = 0; i < texts.size(); ++i)
-            for (int j = i + 1; j < texts.size(); ++j)
-                EXPECT_FALSE(texts.at(i).intersects(texts.at(j))) << "texts " << i << " and " << j;
-        return places;
-    };
-    for (const ChartCase& c : chartCases) {
-        SCOPED_TRACE(c.what);
-        check(c.size, c.data);
     }
-    const auto places = check({1200, 400}, dayMachines());
-    for (const auto& place : places) {
-        EXPECT_EQ(place.bar.bottom(), 400 - 21);
-        EXPECT_EQ(place.name.top(), 380);
+
+    // With room for one line, the names sit centred under their bars, the
+    // base line 20 pixels (or a line, when that is taller) above the bottom.
+    ZVHistogramPieWidget wide;
+    wide.resize(1200, 400);
+    wide.setItems(dayMachines());
+    for (const auto& place : wide.barGeometry()) {
+        EXPECT_EQ(place.bar.bottom(), 400 - std::max(20, fh) - 1);
+        EXPECT_EQ(place.name.top(), 400 - std::max(20, fh));
         EXPECT_LE(std::abs(place.name.center().x() - place.bar.center().x()), 1);
     }
+}
+
+// Over a range of sizes and a row of bars of about the same height, what
+// is placed is never cut and never runs into anything; down to docks a
+// little smaller than at 1366×768, nothing is left out.
+TEST(PlanHistogram, BarTextsKeepClearAtAnySize)
+{
+    QMap<QString, QPair<int, int>> even;
+    for (int i = 0; i < 7; ++i)
+        even.insert(QStringLiteral("M-%1").arg(i), {40 + 3 * i, 100});
+    int whole = 0;
+    int charts = 0;
+    for (const auto& data : {dayMachines(), dayFiles(), longMachineNames(), machinesWithRate(140), even})
+        for (int w = 240; w <= 1240; w += 50)
+            for (int h = 150; h <= 600; h += 50) {
+                SCOPED_TRACE(QStringLiteral("%1 items at %2x%3").arg(data.size()).arg(w).arg(h).toStdString());
+                ZVHistogramPieWidget chart;
+                chart.resize(w, h);
+                chart.setItems(data);
+                const auto places = chart.barGeometry();
+                EXPECT_EQ(barFaults(chart, places, false), "");
+                const bool all = barFaults(chart, places, true).empty();
+                whole += all;
+                ++charts;
+                if (w >= 290 && h >= 200 && data.size() <= 5) {
+                    EXPECT_TRUE(all) << barFaults(chart, places, true);
+                }
+            }
+    EXPECT_GE(whole, charts * 9 / 10);
 }
