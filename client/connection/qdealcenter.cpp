@@ -135,6 +135,7 @@ void QDealCenter::login(const QString& ip, const QString& user, const QString& p
     start();
     if (!uvClient)
         return;
+    ++sessionSerial;
     uvClient->setLoginInfo(ip, user, password);
     uvClient->connectServer();
     clientConnecting = true;
@@ -192,6 +193,7 @@ void QDealCenter::dropClient()
         client = uvClient;
         uvClient = nullptr;
         ++clientSerial;
+        ++sessionSerial;
         clientConnecting = false;
         sessionLoggedIn = false;
     }

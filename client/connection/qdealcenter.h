@@ -615,6 +615,9 @@ private:
     mutable QReadWriteLock clientLock{QReadWriteLock::Recursive};
     ZVUVClient* uvClient = nullptr;
     quint64 clientSerial = 0;      // which client a queued failure belongs to
+    // Counts logins and dropped clients: a delayed request of one session
+    // (the transfer start) is not sent in the next. Dispatcher's thread.
+    quint64 sessionSerial = 0;
     bool clientConnecting = false; // login has been started on this client
     // The current client's login succeeded. Set on the loop thread as the
     // answer arrives (before any view hears of it), cleared with the client.

@@ -349,7 +349,13 @@ void QDealCenter::startTsfList()
         QMetaObject::invokeMethod(this, [this] { startTsfList(); }, Qt::QueuedConnection);
         return;
     }
-    QTimer::singleShot(kStartDelayMs, this, [this] { forward(&ZVUVClient::lanMacTsfFileTaskStart); });
+    // The start belongs to the session that asked for it: after a logout or
+    // a new login it would reach a session whose tasks the client may not
+    // know yet, and the server would begin (and end) them unseen.
+    QTimer::singleShot(kStartDelayMs, this, [this, session = sessionSerial] {
+        if (session == sessionSerial)
+            forward(&ZVUVClient::lanMacTsfFileTaskStart);
+    });
 }
 
 void QDealCenter::taskPause(const QString&, const QString& uuid, int clientHandle)

@@ -21,6 +21,7 @@
 
 namespace {
 
+constexpr quint16 kTaskStart = 0x0508;
 constexpr quint16 kContent = 0x050b;
 constexpr int kTransferWaitMs = 15000;
 
@@ -252,6 +253,21 @@ TEST_F(TransferLanPeerTest, LargeSendGoesOutAsTheSocketTakesIt)
     EXPECT_TRUE(result);
     EXPECT_EQ(md5Of(peer()->data().machineFiles.value(s_machine).value(QStringLiteral("/Data/large.dst"))),
               md5Of(bytes));
+}
+
+// A start asked for just before its session ended is not sent in the next
+// one, whose tasks the server would otherwise begin (and end) before the
+// client knows them.
+TEST_F(TransferLanPeerTest, StartOfAnEndedSessionIsDropped)
+{
+    dealer->startTsfList();
+    QMetaObject::invokeMethod(dealer, [] {}, Qt::BlockingQueuedConnection); // its timer runs
+    ASSERT_TRUE(peertest::logout(dealer, peer()));
+    const user_info& user = data.users.first();
+    peertest::login(dealer, user.account, user.password);
+    ASSERT_TRUE(waitUntil([&] { return peer()->loggedInConnections().size() == 1; }));
+    // Well past the start's delay.
+    EXPECT_FALSE(waitUntil([&] { return !peer()->log().entries(kTaskStart).isEmpty(); }, 3000));
 }
 
 // The echo names a local path the client never gave: no task, and nothing
