@@ -839,7 +839,10 @@ void QDealCenter::applyMacState(const QString& uuid, const QString& macName, int
     MacStateBatch::Kept& kept = stateBatch->kept[mac];
     if (changed) {
         const quint64 removals = macRemovals;
-        emit sUpdateMacState(uuid, workState, macName, mac->ip);
+        // A receiver may free the record: the later receivers, and the
+        // copies made for queued ones, read a string of our own.
+        const QString ipAddr = mac->ip;
+        emit sUpdateMacState(uuid, workState, macName, ipAddr);
         // A receiver of the signal may have removed it.
         if (const mac_record* still = removals == macRemovals ? mac : macMap.value(uuid)) {
             MacStateBatch::Kept& stillKept = still == mac ? kept : stateBatch->kept[still];

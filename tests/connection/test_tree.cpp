@@ -387,6 +387,27 @@ TEST_F(TreeTest, ARunOfPushesSurvivesRowsAndRecordsGoingMidway)
     EXPECT_FALSE(tree.notices.isEmpty());
 }
 
+// A receiver of the state signal may delete the very machine it is told
+// about; the receivers after it still get the address the push announced,
+// not the text of a freed record.
+TEST_F(TreeTest, ReceiversAfterOneThatDeletesThePushedMachineStillGetItsAddress)
+{
+    QDealCenter& c = center();
+    QObject receiver;
+    QObject::connect(&c, &QDealCenter::sUpdateMacState, &receiver, [&](const QString& uuid) {
+        if (uuid == "mac-1")
+            c.deleteMac("WS-A", "A1", "mac-1");
+    });
+    QStringList ips;
+    QObject::connect(&c, &QDealCenter::sUpdateMacState, &receiver,
+                     [&](const QString&, int, const QString&, const QString& ip) { ips.append(ip); });
+
+    c.macStateResult("mac-1", "Cutter 1", 3, "");
+
+    EXPECT_EQ(c.macMap.value("mac-1"), nullptr);
+    EXPECT_EQ(ips, QStringList{"10.0.0.1"});
+}
+
 // A push remembers where it found a machine's entries and tile. Whatever
 // changes before the next push for the machine, that push lands where a
 // search by its uuid and its record's group would put it, and nowhere else.
