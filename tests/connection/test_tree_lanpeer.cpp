@@ -5,10 +5,16 @@
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
+#include <QHash>
 #include <QMetaObject>
 #include <QSet>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "dealcenter_testing.h"
@@ -189,4 +195,88 @@ TEST_F(PushLanPeerTest, TextsTakenFromAPushStayWhenLaterPushesBringOthers)
     EXPECT_EQ(mac->ip, "10.9.9.91");
     EXPECT_EQ(c.macTableModel.tile(a.uuid)->macName, "Renamed-A");
     EXPECT_EQ(c.macMap.value(data.machines.at(1).uuid)->name, "Other-002");
+}
+
+// The reading thread writes later pushes into the strings of runs the GUI
+// thread has given back. Here the next pushes arrive while the GUI thread is
+// still inside the run before, again and again: every push must reach the
+// receivers whole (uuid, name and address of the same push) and in the
+// order sent, so no run's strings are written while it is still in use.
+TEST_F(PushLanPeerTest, PushesReadWhileARunIsBeingAppliedReachReceiversWholeAndInOrder)
+{
+    constexpr int kRounds = 16;
+    constexpr int kPerRound = 1500;
+    const int machines = data.machines.size();
+    const auto nameOf = [](int machine, int serial) {
+        return QStringLiteral("M%1-S%2").arg(machine, 2, 10, QLatin1Char('0')).arg(serial, 5, 10, QLatin1Char('0'));
+    };
+    const auto ipOf = [](int serial) { return QStringLiteral("10.7.%1.%2").arg(serial / 256).arg(serial % 256); };
+    QHash<QString, int> indexOf;
+    for (int i = 0; i < machines; ++i)
+        indexOf.insert(data.machines.at(i).uuid, i);
+
+    std::mutex mutex;
+    std::condition_variable applied;
+    int seen = 0;
+    int lastSerial = -1;
+    QStringList faults;
+    QObject context;
+    QObject::connect(&c, &QDealCenter::sUpdateMacState, &context,
+        [&](const QString& uuid, int, const QString& name, const QString& ip) {
+            const int serial = name.mid(5).toInt();
+            if (name != nameOf(indexOf.value(uuid, -1), serial) || ip != ipOf(serial) || serial <= lastSerial)
+                faults.append(QStringLiteral("%1 %2 %3 after %4").arg(uuid, name, ip).arg(lastSerial));
+            lastSerial = serial;
+            std::lock_guard<std::mutex> lock(mutex);
+            ++seen;
+            applied.notify_one();
+        });
+
+    // Each round goes out once the GUI thread has taken a tenth of the one
+    // before, so it is read while most of that run is still to be applied.
+    std::atomic<bool> sendFailed{false};
+    bool stop = false; // under mutex
+    std::thread sender([&] {
+        for (int round = 0; round < kRounds; ++round) {
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                const int before = round * kPerRound - kPerRound * 9 / 10;
+                if (!applied.wait_for(lock, std::chrono::seconds(30), [&] { return stop || seen >= before; })) {
+                    sendFailed = true;
+                    return;
+                }
+                if (stop)
+                    return;
+            }
+            const int sent = peer()->runScript([&](ZVProtocolResolver& r) {
+                for (int p = 0; p < kPerRound; ++p) {
+                    const int serial = round * kPerRound + p;
+                    const int m = serial % machines;
+                    const mac_info& info = data.machines.at(m);
+                    r.lanMacStateResponse(info.uuid, nameOf(m, serial), info.state, ipOf(serial));
+                }
+            });
+            if (sent != 1) {
+                sendFailed = true;
+                return;
+            }
+        }
+    });
+    const bool all = waitUntil(
+        [&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            return seen == kRounds * kPerRound || sendFailed || !faults.isEmpty();
+        },
+        120000);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stop = true;
+        applied.notify_one();
+    }
+    sender.join();
+
+    ASSERT_FALSE(sendFailed);
+    EXPECT_TRUE(all);
+    EXPECT_EQ(faults.mid(0, 5).join(QStringLiteral("; ")).toStdString(), "");
+    EXPECT_EQ(lastSerial, kRounds * kPerRound - 1);
 }
