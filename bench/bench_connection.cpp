@@ -56,14 +56,22 @@ struct Arrivals {
     std::mutex mutex;
     std::condition_variable changed;
     long count = 0;
+    Clock::time_point last; // when the newest reply was delivered
 
     void arrive()
     {
+        const Clock::time_point now = Clock::now();
         {
             std::lock_guard<std::mutex> lock(mutex);
             ++count;
+            last = now;
         }
         changed.notify_all();
+    }
+    Clock::time_point lastArrival()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return last;
     }
     long current()
     {
@@ -77,23 +85,28 @@ struct Arrivals {
     }
 };
 
-void reportPercentiles(benchmark::State& state, std::vector<double> us)
+void reportPercentiles(benchmark::State& state, std::vector<double> us, const std::string& prefix = std::string())
 {
     std::sort(us.begin(), us.end());
     auto at = [&](double q) { return us[std::min(us.size() - 1, size_t(q * double(us.size())))]; };
-    state.counters["p50_us"] = at(0.50);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["max_us"] = us.back();
+    state.counters[prefix + "p50_us"] = at(0.50);
+    state.counters[prefix + "p99_us"] = at(0.99);
+    state.counters[prefix + "max_us"] = us.back();
 }
 
 // ------------------------------------------------------------- round trip
 
 // Times kRoundTrips permission queries per iteration, each waited for, and
-// reports their percentiles; a lost reply ends the run with an error.
+// reports their percentiles; a lost reply ends the run with an error. The
+// "delivered_" figures end where the client hands the reply to its
+// receiver, before the waiting thread wakes: the client's own share of the
+// chain, without the hand-over to the thread that asked.
 void timeRoundTrips(benchmark::State& state, ZVUVClient& client, const QStringList& uuids, Arrivals& replies)
 {
-    std::vector<double> us;
+    std::vector<double> us, delivered;
     us.reserve(kRoundTrips);
+    delivered.reserve(kRoundTrips);
+    auto micros = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
     for (auto _ : state) {
         for (int i = 0; i < kRoundTrips; ++i) {
             const long before = replies.current();
@@ -103,11 +116,13 @@ void timeRoundTrips(benchmark::State& state, ZVUVClient& client, const QStringLi
                 state.SkipWithError("reply lost");
                 return;
             }
-            us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+            us.push_back(micros(Clock::now() - t0));
+            delivered.push_back(micros(replies.lastArrival() - t0));
         }
     }
     state.SetItemsProcessed(int64_t(us.size()));
     reportPercentiles(state, us);
+    reportPercentiles(state, delivered, "delivered_");
 }
 
 void BM_RequestReplyThroughLanPeer(benchmark::State& state)
