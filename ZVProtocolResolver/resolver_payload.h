@@ -32,6 +32,10 @@ struct ListRule {
 class ZVRESOLVER_EXPORT PayloadWriter
 {
 public:
+    // Room for a typical request or reply, and for the command header and
+    // terminator the sender adds, from the start: no regrowth on the way.
+    PayloadWriter() { m_data.reserve(kStartRoom); }
+
     void str(const QString& text);
     void boolean(bool value); // on the wire 0 is true, 1 is false
     void i32(qint32 value);
@@ -51,6 +55,7 @@ public:
     static QString dblText(double value);
 
 private:
+    static constexpr int kStartRoom = 256;
     QByteArray m_data;
 };
 

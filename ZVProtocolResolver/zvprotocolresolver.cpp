@@ -133,18 +133,14 @@ void ZVProtocolResolverPrivate::packSend(QByteArray attr, uchar flag, uchar type
 
     // flag, type, method (little-endian), payload, one terminating NUL. An
     // empty payload is the terminator alone.
-    QByteArray command;
-    command.reserve(4 + data.size() + 1);
-    command.append(char(flag));
-    command.append(char(type));
-    command.append(char(method & 0xff));
-    command.append(char(method >> 8));
-    if (!data.isEmpty()) {
-        command.append(data);
+    // Built in the payload's own array when it has the room (the payload
+    // writer leaves some), so a small command costs no allocation here.
+    const bool hasPayload = !data.isEmpty();
+    QByteArray command = std::move(data);
+    const char head[4] = {char(flag), char(type), char(method & 0xff), char(method >> 8)};
+    command.prepend(head, 4);
+    if (hasPayload || datalen > 0)
         command.append('\0');
-    } else if (datalen > 0) {
-        command.append('\0');
-    }
 
     // Byte 0 stays plain so that the frame engine can read the fragment bit.
     zv_u8_t* bytes = reinterpret_cast<zv_u8_t*>(command.data());

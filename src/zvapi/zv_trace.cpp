@@ -45,10 +45,19 @@ static const char* const trace_color_head[ZV_TRACE_LEVEL_MAX] = {
 static const char* const trace_symbol[ZV_TRACE_LEVEL_MAX] = {"!!!!!", "!!!!", "!!!", "!!", "!", ".", "", ""};
 
 /* Names of the functions a thread has entered, each NUL-terminated, oldest
- * first; 2048 bytes in all. */
+ * first, in 2046 bytes. Beside them, per entered function, where its name
+ * starts in buf and the name pointer it was entered with: leaving is then
+ * a pop and (nearly always) one pointer compare, not a scan back over the
+ * name and a string compare. A name of one character or more takes two
+ * bytes of buf, so half its size is room enough for real stacks. */
+#define TRACE_NAMES_SIZE 2046
+#define TRACE_DEPTH_MAX (TRACE_NAMES_SIZE / 2)
 typedef struct _thread_pos {
     zv_u16_t pos;
-    zv_ch_t buf[2046];
+    zv_u16_t depth;
+    zv_ch_t buf[TRACE_NAMES_SIZE];
+    zv_u16_t starts[TRACE_DEPTH_MAX];
+    const char* names[TRACE_DEPTH_MAX];
 } _thread_pos;
 
 static zv_trace _default_record;
@@ -563,9 +572,12 @@ void zv_trace_enter(zv_trace* tra, zv_const_str_t func)
     }
     len = strlen(func) + 1;
     /* Checked before copying so a full stack is reported, not overrun. */
-    if (calls->pos + len > sizeof(calls->buf))
+    if (calls->pos + len > sizeof(calls->buf) || calls->depth >= TRACE_DEPTH_MAX)
         zv_assert_bomb("calls->pos <= sizeof(calls->buf)", __FILE__, __LINE__);
     memcpy(calls->buf + calls->pos, func, len);
+    calls->starts[calls->depth] = calls->pos;
+    calls->names[calls->depth] = func;
+    calls->depth++;
     calls->pos = (zv_u16_t)(calls->pos + len);
     trace_sink_write(0x55, func);
 }
@@ -584,14 +596,13 @@ void zv_trace_leave(zv_trace* tra, zv_const_str_t func)
         zv_trace_output(tra, func);
         zv_assert_bomb("calls && calls->pos", __FILE__, __LINE__);
     }
-    start = (zv_u16_t)(calls->pos - 1);
-    while (start > 0 && calls->buf[start - 1] != '\0')
-        start--;
-    if (strcmp(&calls->buf[start], func) != 0) {
+    start = calls->starts[calls->depth - 1];
+    if (calls->names[calls->depth - 1] != func && strcmp(&calls->buf[start], func) != 0) {
         zv_trace_output(tra, func);
         zv_assert_bomb("!zv_strcmp(&calls->buf[pos], func)", __FILE__, __LINE__);
     }
     calls->pos = start;
+    calls->depth--;
     trace_sink_write(0x56, func);
 }
 

@@ -97,6 +97,32 @@ TEST(ResolverPayloadTest, ScalarsAreLittleEndianAndBoolIsInverted)
     EXPECT_FALSE(r.failed());
 }
 
+// Texts go out as UTF-8 with a NUL whichever way the writer takes (ASCII
+// copied straight, anything else through the UTF-8 codec), one after the
+// other in the same payload, also past the room the writer starts with.
+TEST(ResolverPayloadTest, TextsAreUtf8WithANulWhateverTheirCharacters)
+{
+    const QString cases[] = {
+        QString(),
+        QStringLiteral(""),
+        QStringLiteral("3f6c2a10-7d41-4e0b-9a52-000000000001"),
+        QString(QChar(0x7f)),
+        QString(QChar(0xe9)),
+        QStringLiteral("A-01 ") + QString::fromUtf8("机器"),
+        QString::fromUtf8("机器") + QStringLiteral(" tail"),
+        QString(QChar(0xd800)) + QStringLiteral("x"),
+        QString::fromUtf8("\xf0\x9f\x99\x82"),
+        QString(300, QLatin1Char('a')),
+    };
+    PayloadWriter w;
+    QByteArray expected;
+    for (const QString& text : cases) {
+        w.str(text);
+        expected += text.toUtf8() + '\0';
+        ASSERT_EQ(w.data(), expected) << text.toStdString();
+    }
+}
+
 TEST(ResolverPayloadTest, BoolBytesReadAsEachDecoderSays)
 {
     const QByteArray bytes = QByteArray::fromHex("000102");

@@ -370,6 +370,27 @@ TEST(TraceStackTest, StacksArePerThread)
     zv_trace_leave(tra, "outer");
 }
 
+// A leave names its function by text: the same name from another address
+// matches. A stack as deep as the name room allows unwinds in order.
+TEST(TraceStackTest, LeaveMatchesByNameAndDeepStacksUnwind)
+{
+    zv_trace* tra = zv_trace_default();
+    std::thread([tra] {
+        char copy[] = "outer";
+        zv_trace_enter(tra, "outer");
+        zv_trace_leave(tra, copy);
+
+        static const char* const names[] = {"a", "b", "c"};
+        const int depth = 2046 / 2;
+        for (int i = 0; i < depth; i++)
+            zv_trace_enter(tra, names[i % 3]);
+        for (int i = depth - 1; i >= 0; i--) {
+            char name[2] = {names[i % 3][0], '\0'};
+            zv_trace_leave(tra, i % 2 ? name : names[i % 3]);
+        }
+    }).join();
+}
+
 // Death tests send the trace's standard output to standard error so that the
 // printed text can be matched.
 #define TO_STDERR() dup2(2, 1)
@@ -403,6 +424,17 @@ TEST(TraceDeathTest, FullStack)
         {
             for (int i = 0; i < 300; i++)
                 zv_trace_enter(zv_trace_default(), "123456789");
+        },
+        "\\(calls->pos <= sizeof\\(calls->buf\\)\\) assertion failed");
+}
+
+// Empty names take one byte each: the number of entries is bounded too.
+TEST(TraceDeathTest, FullStackOfEmptyNames)
+{
+    EXPECT_DEATH(
+        {
+            for (int i = 0; i < 2100; i++)
+                zv_trace_enter(zv_trace_default(), "");
         },
         "\\(calls->pos <= sizeof\\(calls->buf\\)\\) assertion failed");
 }

@@ -4,6 +4,7 @@
 #include "lanpeer_p.h"
 
 #include <QDateTime>
+#include <QtCore/private/qeventdispatcher_unix_p.h>
 
 #include <sys/socket.h>
 
@@ -774,6 +775,10 @@ LanPeerThread::LanPeerThread(const LanPeerSeed& seed)
     , m_peer(new LanPeer(seed))
 {
     m_thread->setObjectName(QStringLiteral("lanpeer"));
+    // The peer's thread has only sockets and timers to watch: the plain
+    // poll loop does that with less work per turn than the GLib one (its
+    // context lock and source bookkeeping), and a round trip pays one turn.
+    m_thread->setEventDispatcher(new QEventDispatcherUNIX);
     m_peer->moveToThread(m_thread.get());
     m_thread->start();
 }

@@ -53,11 +53,11 @@ void onQueryPermission(LanPeerSession& s, const QStringList& uuids)
         const mac_info* m = s.refusing ? nullptr : data.machine(uuid);
         if (!m)
             continue;
-        for (mac_user_power right : data.permissions) {
+        for (const mac_user_power& right : data.permissions) {
             if (right.uuid != uuid)
                 continue;
-            right.macName = m->macName;
             rows.append(right);
+            rows.last().macName = m->macName;
         }
     }
     s.resolver().lanQueryPermissionResult(rows);
