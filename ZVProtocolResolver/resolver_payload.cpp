@@ -11,22 +11,23 @@ static const char kDateFormat[] = "yyyy-MM-dd";
 void PayloadWriter::str(const QString& text)
 {
     // Most texts on the wire are ASCII (ids, accounts, numbers, paths): their
-    // UTF-8 is one byte per character, written straight into the payload
-    // without a temporary array for each.
+    // UTF-8 is one byte per character, copied into the payload in one pass
+    // without a temporary array. A text with any other character is taken
+    // back and goes through the codec.
     const int n = text.size();
     const QChar* in = text.constData();
-    int ascii = 0;
-    while (ascii < n && in[ascii].unicode() < 0x80)
-        ++ascii;
-    if (ascii == n) {
-        const int at = m_data.size();
-        m_data.resize(at + n + 1);
-        char* out = m_data.data() + at;
-        for (int i = 0; i < n; ++i)
-            out[i] = char(in[i].unicode());
-        out[n] = '\0';
-        return;
+    const int at = m_data.size();
+    m_data.resize(at + n + 1);
+    char* out = m_data.data() + at;
+    ushort seen = 0;
+    for (int i = 0; i < n; ++i) {
+        seen |= in[i].unicode();
+        out[i] = char(in[i].unicode());
     }
+    out[n] = '\0';
+    if (seen < 0x80)
+        return;
+    m_data.resize(at);
     const QByteArray utf8 = text.toUtf8();
     m_data.append(utf8.constData(), utf8.size());
     m_data.append('\0');
