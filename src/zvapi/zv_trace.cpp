@@ -136,6 +136,12 @@ const zv_type zv__trace = {
 
 zv_trace* zv_trace_default(void)
 {
+    /* Every traced function asks twice. The module's own record, while its
+     * header still names the trace type, is a gadget (the trace type's
+     * ancestry does not change): only anything else takes the walk up the
+     * types. */
+    if (_default == &_default_record && _default_record.super.header.type == &zv__trace)
+        return _default;
     if (!ZV_IS_GADGET(_default))
         zv_assert_bomb("ZV_IS_GADGET(_default)", __FILE__, __LINE__);
     return _default;
