@@ -339,6 +339,11 @@ void DKMachinePage::updatePieChart(DKChartViewItem* item, int total, const QVect
     item->setPieLabelsVisible(false);
     item->setLegendVisible(true);
     item->setLegendAlignment(Qt::AlignLeft);
+    fitLegend(item);
+}
+
+void DKMachinePage::fitLegend(DKChartViewItem* item)
+{
     // The legend is as wide as its longest entry (up to a limit, past which
     // names are shortened), not the width the chart would give it, which
     // cuts the entries of a narrow window.
@@ -380,6 +385,8 @@ void DKMachinePage::retranslate()
         if (i >= 0)
             pieces->setCategory(i, countLabel(*f));
     }
+    // The new language's entries can be longer than the old ones.
+    fitLegend(pieces);
 }
 
 QString DKMachinePage::countLabel(const FileStatistic& f) const

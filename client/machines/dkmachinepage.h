@@ -78,6 +78,8 @@ private:
     void updateFiles(const QVector<const FileStatistic*>& files, int only = -1);
     QString countLabel(const FileStatistic& f) const;
     void updatePieChart(DKChartViewItem* item, int total, const QVector<PieEntry>& entries);
+    // Sizes a pie's legend to its longest entry.
+    static void fitLegend(DKChartViewItem* item);
 
     Ui::DKMachinePage* ui;
     MachinePageData* pageData;

@@ -148,7 +148,11 @@ void ZVMacProcess::addProcess(const QString& fileName, const QString& beginTime,
 
 void ZVMacProcess::reserveRecords(int more)
 {
-    processList.reserve(processList.size() + more);
+    // Only for a day's worth at once: reserving a live push's one or two
+    // records would move the whole list on every push (reserve takes
+    // exactly the size asked for), where appending grows it in steps.
+    if (more > 64)
+        processList.reserve(processList.size() + more);
 }
 
 ProcessRecord* ZVMacProcess::takeRecord()
