@@ -215,24 +215,34 @@ public:
     // Replaces the record of a known key (the old one is not deleted).
     void insert(const QString& key, Record* record)
     {
+        Record*& slot = m_index[key];
+        if (slot && slot != record)
+            ++m_removals;
+        slot = record;
         m_map.insert(key, record);
-        m_index.insert(key, record);
     }
     // The key's record, now out of the map (caller deletes), or null.
     Record* take(const QString& key)
     {
-        m_index.remove(key);
+        if (!m_index.remove(key))
+            return nullptr;
+        ++m_removals;
         return m_map.take(key);
     }
     void clear()
     {
         m_map.clear();
         m_index.clear();
+        ++m_removals;
     }
+    // Grows whenever a record leaves the map (taken, replaced or cleared),
+    // so that whoever kept a record's address can tell it may be gone.
+    quint64 removals() const { return m_removals; }
 
 private:
     Map m_map;
     QHash<QString, Record*> m_index;
+    quint64 m_removals = 0;
 };
 
 struct user_record {

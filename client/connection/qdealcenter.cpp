@@ -234,7 +234,6 @@ void QDealCenter::contentClear()
     adminAccounts.clear();
     qDeleteAll(macMap);
     macMap.clear();
-    ++macRemovals;
     operatorUsers.clear();
     qDeleteAll(operatorMap);
     operatorMap.clear();

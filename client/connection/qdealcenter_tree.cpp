@@ -779,9 +779,9 @@ void QDealCenter::beginMacStateBatch()
         tree.lastGroup = -1;
     }
     stateBatch->tileGeneration = macTableModel.tileGeneration();
-    if (stateBatch->keptRemovals != macRemovals) {
+    if (stateBatch->keptRemovals != macMap.removals()) {
         stateBatch->kept.clear();
-        stateBatch->keptRemovals = macRemovals;
+        stateBatch->keptRemovals = macMap.removals();
     }
 }
 
@@ -838,13 +838,13 @@ void QDealCenter::applyMacState(const QString& uuid, const QString& macName, int
     }
     MacStateBatch::Kept& kept = stateBatch->kept[mac];
     if (changed) {
-        const quint64 removals = macRemovals;
+        const quint64 removals = macMap.removals();
         // A receiver may free the record: the later receivers, and the
         // copies made for queued ones, read a string of our own.
         const QString ipAddr = mac->ip;
         emit sUpdateMacState(uuid, workState, macName, ipAddr);
         // A receiver of the signal may have removed it.
-        if (const mac_record* still = removals == macRemovals ? mac : macMap.value(uuid)) {
+        if (const mac_record* still = removals == macMap.removals() ? mac : macMap.value(uuid)) {
             MacStateBatch::Kept& stillKept = still == mac ? kept : stateBatch->kept[still];
             for (int t = 0; t < 4; ++t) {
                 StateTree& tree = stateBatch->trees[t];
@@ -1065,7 +1065,6 @@ void QDealCenter::deleteMac(const QString& lv1Name, const QString& lv2Name, cons
     macTableModel.removeTile(uuid);
     lv2->macUuids.removeAll(uuid);
     delete macMap.take(uuid);
-    ++macRemovals;
 }
 
 void QDealCenter::deleteUser(const QString& lv1Name, const QString& lv2Name, const QString& account)
