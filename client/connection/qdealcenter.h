@@ -19,6 +19,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
@@ -527,7 +528,6 @@ private:
                        bool announceNow);
     std::shared_ptr<MacStateBatch> stateBatch; // made on first use
     int stateBatchDepth = 0;
-    quint64 macRemovals = 0; // grows whenever a machine record is freed
     void showFailure(const QString& message);
     // Gives the models to the GUI thread (constructor).
     void placeStateModels();
@@ -580,8 +580,14 @@ private:
     // task is done), the client's write queue is full (it goes on at
     // continueSends), or this turn of the thread has sent its share; true
     // in the last case, and the caller then asks for another turn
-    // (queueSendTurn) once tsfMutex is released. tsfMutex held.
-    bool sendChunks(tsf_task* task);
+    // (queueSendTurn) once tsfMutex is released. tsfMutex held. The share
+    // is the turn's, whatever number of tasks it goes to.
+    struct SendTurn {
+        QElapsedTimer clock;
+        int chunks = 0;
+        SendTurn() { clock.start(); }
+    };
+    bool sendChunks(tsf_task* task, SendTurn& turn);
     // Goes on with the send tasks that stopped at a full write queue or at
     // the end of a turn.
     void continueSends();

@@ -461,21 +461,20 @@ void QDealCenter::doSendFile(int handle, const QByteArray& md5)
         task->state = TsfDone;
         return;
     }
-    if (!sendChunks(task))
+    SendTurn turn;
+    if (!sendChunks(task, turn))
         return;
     lock.unlock();
     queueSendTurn();
 }
 
-bool QDealCenter::sendChunks(tsf_task* task)
+bool QDealCenter::sendChunks(tsf_task* task, SendTurn& turn)
 {
     // Every chunk goes to the client from this one thread, so they leave in
     // file order.
-    QElapsedTimer turn;
-    turn.start();
-    for (int chunks = 0; task->pos < task->fileSize; ++chunks) {
+    for (; task->pos < task->fileSize; ++turn.chunks) {
         // The clock is read every 64 chunks.
-        if (chunks == kSendTurnChunks || ((chunks & 63) == 63 && turn.elapsed() >= kSendTurnMs))
+        if (turn.chunks >= kSendTurnChunks || ((turn.chunks & 63) == 63 && turn.clock.elapsed() >= kSendTurnMs))
             return true;
         {
             QReadLocker lock(&clientLock);
@@ -505,12 +504,13 @@ bool QDealCenter::sendChunks(tsf_task* task)
 void QDealCenter::continueSends()
 {
     QMutexLocker lock(&tsfMutex);
+    SendTurn turn;
     // In the order the tasks were added; a paused or cancelled one stays
     // where it is.
     for (uint handle : qAsConst(tsfHandles)) {
         tsf_task* task = tsfTasks.value(handle);
         if (task && task->isSend && task->state == TsfSending) {
-            const bool turnSpent = sendChunks(task);
+            const bool turnSpent = sendChunks(task, turn);
             if (task->state != TsfSending)
                 continue;
             if (turnSpent) {
