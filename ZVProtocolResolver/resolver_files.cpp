@@ -132,7 +132,7 @@ void ZVProtocolResolver::lanMacFilesResponse(const QString& uuid, int fileType, 
     w.u16(quint16(fileType));
     for (const QString& name : files)
         w.str(name);
-    d->packSend(QByteArray(), 1, ZVProtocolResolverPrivate::kMessageType, kMacFiles, w.data(), 1);
+    d->packSend(QByteArray(), 1, ZVProtocolResolverPrivate::kMessageType, kMacFiles, w.take(), 1);
 }
 
 void ZVProtocolResolver::setLanMacFilesResultCB(MacFilesResultFn cb)

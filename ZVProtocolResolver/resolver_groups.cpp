@@ -87,7 +87,7 @@ void ZVProtocolResolver::lanAddGroup(const QStringList& lv1Names, const QMap<QSt
         w.str(name);
         w.strList(mapGroups.value(name));
     }
-    d->packSend(QByteArray(), 0, ZVProtocolResolverPrivate::kMessageType, kAddGroup, w.data(), 1);
+    d->packSend(QByteArray(), 0, ZVProtocolResolverPrivate::kMessageType, kAddGroup, w.take(), 1);
 }
 
 void ZVProtocolResolver::setLanAddGroupCB(AddGroupFn cb)

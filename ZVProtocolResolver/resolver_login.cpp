@@ -145,7 +145,7 @@ void ZVProtocolResolver::lanLogin(const QString& account, const QString& passwor
     w.u8(0);
     w.u16(quint16(cipher.size()));
     w.raw(cipher);
-    d->packSend(QByteArray(), 0, ZVProtocolResolverPrivate::kMessageType, kLogin, w.data(), 1);
+    d->packSend(QByteArray(), 0, ZVProtocolResolverPrivate::kMessageType, kLogin, w.take(), 1);
 }
 
 void ZVProtocolResolver::setLanLoginCB(void (*cb)(void*, const QString&, const QString&))

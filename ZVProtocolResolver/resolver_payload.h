@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 #include "zvresolver_global.h"
 
 namespace zvres {
@@ -50,6 +52,9 @@ public:
     void raw(const QByteArray& bytes);  // the bytes alone
 
     const QByteArray& data() const { return m_data; }
+    // The payload itself, leaving the writer empty: the message is then
+    // built in its array without a copy.
+    QByteArray take() { return std::move(m_data); }
 
     // The text of a double on the wire: 6 significant digits, %g style.
     static QString dblText(double value);

@@ -268,7 +268,7 @@ void ZVProtocolResolver::lanQueryMacStatisticResult(const QString& beginDate, co
 
     Codec<CountMap>::write(w, mapProcessCount);
     Codec<CountMap>::write(w, mapAlarmCount);
-    d->packSend(QByteArray(), 1, ZVProtocolResolverPrivate::kMessageType, kQueryMacStatistic, w.data(), 1);
+    d->packSend(QByteArray(), 1, ZVProtocolResolverPrivate::kMessageType, kQueryMacStatistic, w.take(), 1);
 }
 
 void ZVProtocolResolver::setLanQueryMacStatisticResultCB(MacStatisticFn cb)

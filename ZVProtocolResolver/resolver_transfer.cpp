@@ -148,7 +148,7 @@ void ZVProtocolResolver::lanMacTsfFileContent(int taskHandle, int fileSize, int 
     w.i32(contentSize);
     Codec<Digest>::write(w, md5);
     w.raw(content);
-    d->packSend(QByteArray(), 0, ZVProtocolResolverPrivate::kMessageType, kFileContent, w.data(), 1);
+    d->packSend(QByteArray(), 0, ZVProtocolResolverPrivate::kMessageType, kFileContent, w.take(), 1);
 }
 
 void ZVProtocolResolver::setLanMacTsfFileContentCB(ContentFn cb)

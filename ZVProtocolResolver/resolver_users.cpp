@@ -436,7 +436,7 @@ void ZVProtocolResolver::lanOperatorUserInfo(const QStringList& users, const QMa
         w.boolean(op.isLogin);
         w.boolean(op.isLimitLogin);
     }
-    d->packSend(QByteArray(), 0, ZVProtocolResolverPrivate::kMessageType, kOperatorUserInfo, w.data(), 1);
+    d->packSend(QByteArray(), 0, ZVProtocolResolverPrivate::kMessageType, kOperatorUserInfo, w.take(), 1);
 }
 
 void ZVProtocolResolver::setLanOperatorUserInfoCB(OperatorListFn cb)
