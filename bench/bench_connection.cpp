@@ -5,6 +5,11 @@
 // exchange, a plain loopback TCP echo of the same sizes. Between the two, the
 // same request against a server thread that answers with reply bytes made
 // beforehand: the client stack's own share, without the peer's.
+// The peer and the echo run in two placements (the benchmark's argument):
+// 0, every thread wherever the process may run (pin it to one core to see
+// the CPU each chain costs); 1, the serving thread on the second core the
+// process may use and every other thread on the first, as when the server
+// is another machine: each side then wakes the other across cores.
 //
 // State pushes: a stream of machine-state pushes for 1000 machines that the
 // client knows (their records, tiles and tree entries made from a group and
@@ -20,6 +25,8 @@
 #include <QTimer>
 
 #include <arpa/inet.h>
+#include <pthread.h>
+#include <sched.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -96,6 +103,55 @@ void reportPercentiles(benchmark::State& state, std::vector<double> us, const st
 
 // ------------------------------------------------------------- round trip
 
+// Places threads for the split runs: the serving thread on `server`, the
+// rest on `client`, both taken from the cores the process may use. Threads
+// started while the calling thread is on a core inherit it. The caller's
+// own cores come back at the end.
+class CorePlacement
+{
+public:
+    explicit CorePlacement(bool split)
+    {
+        if (!split || sched_getaffinity(0, sizeof m_saved, &m_saved) != 0)
+            return;
+        for (int cpu = 0; cpu < CPU_SETSIZE && server < 0; ++cpu) {
+            if (!CPU_ISSET(cpu, &m_saved))
+                continue;
+            (client < 0 ? client : server) = cpu;
+        }
+        m_active = server >= 0;
+    }
+    ~CorePlacement()
+    {
+        if (m_active)
+            pthread_setaffinity_np(pthread_self(), sizeof m_saved, &m_saved);
+    }
+    CorePlacement(const CorePlacement&) = delete;
+    CorePlacement& operator=(const CorePlacement&) = delete;
+
+    // Whether a split was asked for and cannot be made (one core only).
+    bool missing(bool split) const { return split && !m_active; }
+    void toServer() const { pinTo(server); }
+    void toClient() const { pinTo(client); }
+
+    int client = -1;
+    int server = -1;
+
+private:
+    void pinTo(int cpu) const
+    {
+        if (!m_active)
+            return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+    }
+
+    cpu_set_t m_saved{};
+    bool m_active = false;
+};
+
 // Times kRoundTrips permission queries per iteration, each waited for, and
 // reports their percentiles; a lost reply ends the run with an error. The
 // "delivered_" figures end where the client hands the reply to its
@@ -133,7 +189,15 @@ void BM_RequestReplyThroughLanPeer(benchmark::State& state)
         state.SkipWithError("no seed");
         return;
     }
+    const bool split = state.range(0) != 0;
+    const CorePlacement cores(split);
+    if (cores.missing(split)) {
+        state.SkipWithError("needs two cores");
+        return;
+    }
+    cores.toServer();
     LanPeerThread peer(seed);
+    cores.toClient();
     if (!peer.peer()->listen(0)) {
         state.SkipWithError("peer cannot listen");
         return;
@@ -161,7 +225,7 @@ void BM_RequestReplyThroughLanPeer(benchmark::State& state)
     client.close();
     qunsetenv("ZV_LAN_PORT");
 }
-BENCHMARK(BM_RequestReplyThroughLanPeer)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RequestReplyThroughLanPeer)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The frames a resolver builds with `build`, as they go on the wire.
 QByteArray wireBytes(const std::function<void(ZVProtocolResolver&)>& build)
@@ -256,6 +320,14 @@ void BM_LoopbackEchoFloor(benchmark::State& state)
     }
     // Sizes of a permission query and of its reply on the wire, roughly.
     constexpr size_t kRequest = 80, kReply = 160;
+    const bool split = state.range(0) != 0;
+    const CorePlacement cores(split);
+    if (cores.missing(split)) {
+        close(listener);
+        state.SkipWithError("needs two cores");
+        return;
+    }
+    cores.toServer();
     std::thread echo([&] {
         const int s = accept(listener, nullptr, nullptr);
         const int one = 1;
@@ -276,6 +348,7 @@ void BM_LoopbackEchoFloor(benchmark::State& state)
         }
         close(s);
     });
+    cores.toClient();
     const int c = socket(AF_INET, SOCK_STREAM, 0);
     const int one = 1;
     setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -310,7 +383,7 @@ void BM_LoopbackEchoFloor(benchmark::State& state)
     if (!us.empty())
         reportPercentiles(state, us);
 }
-BENCHMARK(BM_LoopbackEchoFloor)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoopbackEchoFloor)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ------------------------------------------------------------ state pushes
 
