@@ -308,6 +308,84 @@ void BM_RequestReplyThroughRawServer(benchmark::State& state)
 }
 BENCHMARK(BM_RequestReplyThroughRawServer)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The peer's own share: the same query from a plain blocking socket with no
+// client stack, the reply's bytes read back; against the echo floor below.
+void BM_RequestReplyRawClientToLanPeer(benchmark::State& state)
+{
+    LanPeerSeed seed;
+    QString error;
+    if (!LanPeerSeed::load(LanPeerSeed::defaultPath(), &seed, &error)) {
+        state.SkipWithError("no seed");
+        return;
+    }
+    LanPeerThread peer(seed);
+    if (!peer.peer()->listen(0)) {
+        state.SkipWithError("peer cannot listen");
+        return;
+    }
+    const QStringList uuids{seed.machines.value(0).uuid};
+    const QByteArray login = wireBytes(
+        [](ZVProtocolResolver& r) { r.lanLogin(QStringLiteral("admin"), QStringLiteral("Adm1n-peer")); });
+    const QByteArray request = wireBytes([&](ZVProtocolResolver& r) { r.lanQueryPermission(uuids); });
+    const int c = socket(AF_INET, SOCK_STREAM, 0);
+    const int one = 1;
+    setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(peer.peer()->port());
+    if (connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        state.SkipWithError("no connection");
+        close(c);
+        return;
+    }
+    // The login's pushes and two replies go through a resolver; the second
+    // reply alone is read in that exchange, so its size is the reply's.
+    int replies = 0;
+    ZVProtocolResolver reader(10240);
+    reader.setReceiveData(&replies);
+    reader.setLanQueryPermissionResultCB([](void* n, const QList<mac_user_power>&) { ++*static_cast<int*>(n); });
+    std::vector<char> buf(64 * 1024);
+    size_t replySize = 0;
+    bool ok = write(c, login.constData(), size_t(login.size())) == ssize_t(login.size());
+    for (int want = 1; ok && want <= 2; ++want) {
+        ok = write(c, request.constData(), size_t(request.size())) == ssize_t(request.size());
+        replySize = 0;
+        while (ok && replies < want) {
+            const ssize_t n = read(c, buf.data(), buf.size());
+            ok = n > 0;
+            if (ok) {
+                replySize += size_t(n);
+                reader.parseReceive(buf.data(), int(n));
+            }
+        }
+    }
+    if (!ok || replySize > buf.size()) {
+        state.SkipWithError("no reply");
+        close(c);
+        return;
+    }
+    std::vector<double> us;
+    us.reserve(kRoundTrips);
+    for (auto _ : state) {
+        for (int i = 0; i < kRoundTrips; ++i) {
+            const auto t0 = Clock::now();
+            if (write(c, request.constData(), size_t(request.size())) != ssize_t(request.size())
+                || !readExactly(c, buf.data(), replySize)) {
+                state.SkipWithError("reply lost");
+                break;
+            }
+            us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        }
+    }
+    close(c);
+    state.SetItemsProcessed(int64_t(us.size()));
+    state.counters["reply_bytes"] = double(replySize);
+    if (!us.empty())
+        reportPercentiles(state, us);
+}
+BENCHMARK(BM_RequestReplyRawClientToLanPeer)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // A loopback socket pair of the same kind, and an echo thread: the floor of
 // any request and reply over TCP on this machine.
 void BM_LoopbackEchoFloor(benchmark::State& state)

@@ -6,18 +6,14 @@
 #include <QDateTime>
 #include <QtCore/private/qeventdispatcher_unix_p.h>
 
-#include <sys/socket.h>
-
 #include <algorithm>
 #include <utility>
 #include <cstdlib>
 
 namespace {
 
-constexpr qint64 kSocketReadBuffer = 16 * 1024;
-
 // Whether a fetch of the session streams: its pace comes from the socket's
-// bytesWritten, which only writes through the socket's buffer report.
+// bytesWritten, which only writes through the socket's queue report.
 bool streamsFetch(const LanPeerSession& session)
 {
     return std::any_of(session.tasks.cbegin(), session.tasks.cend(),
@@ -25,24 +21,14 @@ bool streamsFetch(const LanPeerSession& session)
 }
 
 // The resolver hands over every frame in a calloc'd buffer, released here.
-// A frame that meets an empty socket buffer goes straight to the kernel:
-// through the buffer, a reply would first switch the write notifier on and
-// off again (a wake-up of the event loop each) before it left. What the
-// kernel does not take, and every frame behind it, goes through the buffer,
-// so the order stays.
+// A frame goes straight to the kernel when nothing waits before it: through
+// the queue, a reply would first switch the write notifier on and off again
+// (a wake-up of the event loop each) before it left.
 void writeFrame(void* context, char* frame, int length)
 {
     auto* session = static_cast<LanPeerSession*>(context);
-    if (session && session->socket && length > 0 && session->socket->state() == QAbstractSocket::ConnectedState) {
-        qint64 sent = 0;
-        const qintptr fd = session->socket->socketDescriptor();
-        if (fd >= 0 && !session->holdWrites && session->socket->bytesToWrite() == 0 && !streamsFetch(*session)) {
-            const ssize_t n = ::send(int(fd), frame, size_t(length), MSG_DONTWAIT | MSG_NOSIGNAL);
-            sent = n > 0 ? qint64(n) : 0;
-        }
-        if (sent < length)
-            session->socket->write(frame + sent, length - sent);
-    }
+    if (session && session->socket && length > 0)
+        session->socket->write(frame, length, !session->holdWrites && !streamsFetch(*session));
     std::free(frame);
 }
 
@@ -72,7 +58,7 @@ constexpr int kRouteTableCount = 13;
 
 // ------------------------------------------------------------------ session
 
-LanPeerSession::LanPeerSession(LanPeerPrivate* owner, int connectionId, QTcpSocket* tcp)
+LanPeerSession::LanPeerSession(LanPeerPrivate* owner, int connectionId, LanPeerConnection* tcp)
     : peer(owner)
     , id(connectionId)
     , socket(tcp)
@@ -92,9 +78,9 @@ LanPeerSession::~LanPeerSession()
     // The resolver goes first: nothing may write to a socket being dropped.
     m_resolver.reset();
     QObject::disconnect(socket, nullptr, peer->q, nullptr);
-    // What was written still goes out, then the client sees an orderly end.
+    // What the kernel takes of what was written still goes out, then the
+    // client sees the end.
     socket->flush();
-    socket->disconnectFromHost();
     socket->abort();
     socket->deleteLater();
 }
@@ -125,7 +111,7 @@ QRecursiveMutex& lanpeer::dataMutex(LanPeerSession& session)
 
 LanPeerPrivate::LanPeerPrivate(LanPeer* owner, const LanPeerSeed& seed)
     : q(owner)
-    , server(new QTcpServer(owner))
+    , server(new LanPeerServer(owner))
     , stateTimer(new QTimer(owner))
     , data(seed)
 {
@@ -165,23 +151,17 @@ bool LanPeerPrivate::listen(quint16 port)
 
 void LanPeerPrivate::accept()
 {
-    while (QTcpSocket* socket = server->nextPendingConnection()) {
+    while (LanPeerConnection* socket = server->nextConnection(q)) {
         const int id = nextId++;
         {
             QMutexLocker lock(&dataMutex);
             sessions.emplace(id, std::make_unique<LanPeerSession>(this, id, socket));
         }
-        // The socket reads no more than this per notification. Unbounded,
-        // it takes all the kernel holds into a new block each time (several
-        // MiB during an upload), and on some virtual machines touching those
-        // fresh pages costs more than the whole parse; a block this size
-        // is taken from memory the thread has used before.
-        socket->setReadBufferSize(kSocketReadBuffer);
-        QObject::connect(socket, &QTcpSocket::readyRead, q, [this, id] { readFrom(id); });
-        QObject::connect(socket, &QTcpSocket::bytesWritten, q, [this, id] { writtenTo(id); });
+        QObject::connect(socket, &LanPeerConnection::readyRead, q, [this, id] { readFrom(id); });
+        QObject::connect(socket, &LanPeerConnection::bytesWritten, q, [this, id] { writtenTo(id); });
         // Dropped later, never inside a signal of the socket or a resolver
         // callback further up the stack.
-        QObject::connect(socket, &QTcpSocket::disconnected, q, [this, id] {
+        QObject::connect(socket, &LanPeerConnection::disconnected, q, [this, id] {
             QMetaObject::invokeMethod(q, [this, id] { dropSession(id); }, Qt::QueuedConnection);
         });
         emit q->connectionOpened(id);
@@ -202,31 +182,25 @@ void LanPeerPrivate::readFrom(int id)
         session.readBuffer.resize(kReadBlock);
     // At most this much per turn of the event loop: an upload that keeps
     // the socket full must not hold back the peer's timers (its state
-    // pushes among them) until it ends. What is left is read next turn.
+    // pushes among them) until it ends. What is left is read next turn, as
+    // the socket still has bytes to read.
     constexpr qint64 kReadTurn = 1024 * 1024;
-    for (qint64 taken = 0;;) {
-        if (taken >= kReadTurn) {
-            if (!std::exchange(session.readAgain, true)) {
-                QTimer::singleShot(0, q, [this, id] {
-                    const auto again = sessions.find(id);
-                    if (again == sessions.end())
-                        return;
-                    again->second->readAgain = false;
-                    readFrom(id);
-                });
-            }
-            break;
-        }
-        const qint64 n = session.socket->read(session.readBuffer.data(), qint64(session.readBuffer.size()));
+    for (qint64 taken = 0; taken < kReadTurn;) {
+        const qint64 size = qint64(session.readBuffer.size());
+        const qint64 n = session.socket->read(session.readBuffer.data(), size);
         if (n <= 0)
             break;
         taken += n;
         session.resolver().parseReceive(session.readBuffer.data(), int(n));
+        // A short read took all there was: asking again would only cost a
+        // call that finds nothing (more arriving meanwhile wakes us again).
+        if (n < size)
+            break;
     }
-    // The answers go out now rather than on the next round of the event
-    // loop: a client waiting on a reply waits that much less. Not while a
-    // fetch streams: its window is what lets state pushes in between.
-    if (!streamsFetch(session) && session.socket->state() == QAbstractSocket::ConnectedState)
+    // What had to wait goes out now rather than on the next round of the
+    // event loop. Not while a fetch streams: its window is what lets state
+    // pushes in between.
+    if (!streamsFetch(session))
         session.socket->flush();
 }
 
@@ -275,7 +249,7 @@ void LanPeerPrivate::closeEverything()
 bool LanPeerPrivate::closeConnection(int id)
 {
     const auto it = sessions.find(id);
-    if (it == sessions.end() || it->second->socket->state() != QAbstractSocket::ConnectedState)
+    if (it == sessions.end() || !it->second->socket->isConnected())
         return false;
     it->second->socket->disconnectFromHost();
     return true;
@@ -588,8 +562,7 @@ int LanPeer::runScript(const std::function<void(ZVProtocolResolver&)>& script)
             s.holdWrites = true;
             script(s.resolver());
             s.holdWrites = false;
-            if (s.socket->state() == QAbstractSocket::ConnectedState)
-                s.socket->flush();
+            s.socket->flush();
             ++count;
         });
     });

@@ -9,8 +9,6 @@
 #include <QMutexLocker>
 #include <QPointer>
 #include <QRecursiveMutex>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
 
@@ -23,6 +21,7 @@
 #include <type_traits>
 
 #include "lanpeer.h"
+#include "lanpeerconnection.h"
 #include "lanpeervalue.h"
 #include "zvprotocolresolver.h"
 
@@ -104,7 +103,7 @@ struct LanPeerTask {
 struct LanPeerSession {
     static constexpr int kBufferSize = 10240; // the client's frame size
 
-    LanPeerSession(LanPeerPrivate* owner, int connectionId, QTcpSocket* tcp);
+    LanPeerSession(LanPeerPrivate* owner, int connectionId, LanPeerConnection* tcp);
     ~LanPeerSession();
     LanPeerSession(const LanPeerSession&) = delete;
     LanPeerSession& operator=(const LanPeerSession&) = delete;
@@ -113,7 +112,7 @@ struct LanPeerSession {
 
     LanPeerPrivate* peer;
     int id;
-    QTcpSocket* socket;
+    LanPeerConnection* socket;
     bool loggedIn = false;
     bool isAdmin = false;
     // Set while a handler answers a request that a test asked the peer to
@@ -126,8 +125,7 @@ struct LanPeerSession {
     // Received bytes are read into this and parsed in place: one buffer for
     // the session's life instead of a new one per read.
     std::vector<char> readBuffer;
-    bool readAgain = false; // a read of what is left is due next turn
-    // Frames are gathered in the socket's buffer rather than written one by
+    // Frames are gathered in the socket's queue rather than written one by
     // one, so that they leave together.
     bool holdWrites = false;
 
@@ -304,7 +302,7 @@ public:
     operator_user* findOperator(const QString& user);
 
     LanPeer* q;
-    QTcpServer* server;
+    LanPeerServer* server;
     QTimer* stateTimer;
     LanPeerLog log;
     mutable QRecursiveMutex dataMutex; // guards data and the session list

@@ -1,0 +1,194 @@
+#include "lanpeerconnection.h"
+
+#include <QSocketNotifier>
+
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Once the sent part of the queue is this large and at least half of it,
+// the rest moves to the front: a queue that never empties (a streaming
+// fetch keeps it topped up) does not grow without end.
+constexpr size_t kCompactAt = 64 * 1024;
+
+} // namespace
+
+LanPeerConnection::LanPeerConnection(qintptr descriptor, QObject* parent)
+    : QObject(parent)
+    , m_fd(int(descriptor))
+{
+    const int flags = ::fcntl(m_fd, F_GETFL);
+    ::fcntl(m_fd, F_SETFL, flags | O_NONBLOCK);
+    m_readNotifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+    m_writeNotifier = new QSocketNotifier(m_fd, QSocketNotifier::Write, this);
+    m_writeNotifier->setEnabled(false);
+    connect(m_readNotifier, &QSocketNotifier::activated, this, &LanPeerConnection::readable);
+    connect(m_writeNotifier, &QSocketNotifier::activated, this, &LanPeerConnection::writable);
+}
+
+LanPeerConnection::~LanPeerConnection()
+{
+    const QSignalBlocker quiet(this);
+    abort();
+}
+
+qint64 LanPeerConnection::read(char* data, qint64 size)
+{
+    if (!isConnected() || m_ended || size <= 0)
+        return 0;
+    for (;;) {
+        const ssize_t n = ::read(m_fd, data, size_t(size));
+        if (n > 0)
+            return qint64(n);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return 0;
+        // The client closed its side, or the connection broke.
+        m_ended = true;
+        return 0;
+    }
+}
+
+void LanPeerConnection::write(const char* data, qint64 size, bool direct)
+{
+    if (!isConnected() || size <= 0)
+        return;
+    if (direct && bytesToWrite() == 0) {
+        for (;;) {
+            const ssize_t n = ::send(m_fd, data, size_t(size), MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n >= 0) {
+                data += n;
+                size -= n;
+                break;
+            }
+            if (errno == EINTR)
+                continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                break;
+            closeNow();
+            return;
+        }
+        if (size == 0)
+            return;
+    }
+    m_out.insert(m_out.end(), data, data + size);
+    m_writeNotifier->setEnabled(true);
+}
+
+void LanPeerConnection::flush()
+{
+    if (m_fd >= 0 && bytesToWrite() > 0)
+        sendQueued();
+}
+
+void LanPeerConnection::disconnectFromHost()
+{
+    if (!isConnected())
+        return;
+    m_closing = true;
+    m_readNotifier->setEnabled(false);
+    if (bytesToWrite() == 0)
+        closeNow();
+}
+
+void LanPeerConnection::abort()
+{
+    m_out.clear();
+    m_outHead = 0;
+    closeNow();
+}
+
+void LanPeerConnection::readable()
+{
+    emit readyRead();
+    if (m_ended)
+        disconnectFromHost();
+}
+
+void LanPeerConnection::writable()
+{
+    sendQueued();
+}
+
+bool LanPeerConnection::sendQueued()
+{
+    qint64 sent = 0;
+    while (m_outHead < m_out.size()) {
+        const ssize_t n = ::send(m_fd, m_out.data() + m_outHead, m_out.size() - m_outHead, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n > 0) {
+            m_outHead += size_t(n);
+            sent += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        closeNow();
+        return false;
+    }
+    if (m_outHead == m_out.size()) {
+        m_out.clear();
+        m_outHead = 0;
+        m_writeNotifier->setEnabled(false);
+    } else if (m_outHead >= kCompactAt && m_outHead * 2 >= m_out.size()) {
+        m_out.erase(m_out.begin(), m_out.begin() + std::ptrdiff_t(m_outHead));
+        m_outHead = 0;
+    }
+    if (m_closing && bytesToWrite() == 0) {
+        closeNow();
+        return true;
+    }
+    if (sent > 0)
+        emit bytesWritten(sent);
+    return true;
+}
+
+void LanPeerConnection::closeNow()
+{
+    if (m_fd < 0)
+        return;
+    // The notifiers stop watching before the descriptor goes: one left on a
+    // closed (and perhaps reused) descriptor would watch someone else's.
+    // They are deleted later, as this may run inside one of their signals.
+    for (QSocketNotifier* notifier : {m_readNotifier, m_writeNotifier}) {
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+    }
+    m_readNotifier = nullptr;
+    m_writeNotifier = nullptr;
+    ::close(m_fd);
+    m_fd = -1;
+    m_closing = false;
+    m_out.clear();
+    m_outHead = 0;
+    emit disconnected();
+}
+
+// ------------------------------------------------------------------ server
+
+LanPeerServer::~LanPeerServer()
+{
+    for (qintptr descriptor : m_accepted)
+        ::close(int(descriptor));
+}
+
+LanPeerConnection* LanPeerServer::nextConnection(QObject* parent)
+{
+    if (m_accepted.empty())
+        return nullptr;
+    const qintptr descriptor = m_accepted.front();
+    m_accepted.erase(m_accepted.begin());
+    return new LanPeerConnection(descriptor, parent);
+}
+
+void LanPeerServer::incomingConnection(qintptr descriptor)
+{
+    m_accepted.push_back(descriptor);
+}
