@@ -87,7 +87,7 @@ LanPeerSession::~LanPeerSession()
 
 void lanpeer::recordRequest(LanPeerSession& session, quint16 method, quint8 flag, QVariantList args)
 {
-    const LanPeerRequest entry = session.peer->log.append(session.id, method, flag, args);
+    const LanPeerRequest entry = session.peer->log.append(session.id, method, flag, std::move(args));
     emit session.peer->q->requestReceived(entry);
 }
 
@@ -157,7 +157,7 @@ void LanPeerPrivate::accept()
             QMutexLocker lock(&dataMutex);
             sessions.emplace(id, std::make_unique<LanPeerSession>(this, id, socket));
         }
-        QObject::connect(socket, &LanPeerConnection::readyRead, q, [this, id] { readFrom(id); });
+        socket->setReader([this, id] { readFrom(id); });
         QObject::connect(socket, &LanPeerConnection::bytesWritten, q, [this, id] { writtenTo(id); });
         // Dropped later, never inside a signal of the socket or a resolver
         // callback further up the stack.

@@ -1,5 +1,6 @@
 #include "lanpeerconnection.h"
 
+#include <QEvent>
 #include <QSocketNotifier>
 
 #include <sys/socket.h>
@@ -16,6 +17,32 @@ namespace {
 // fetch keeps it topped up) does not grow without end.
 constexpr size_t kCompactAt = 64 * 1024;
 
+// Calls its handler straight on activity: a QSocketNotifier would emit two
+// signals per activation on the way, and a request pays one activation.
+class DirectNotifier : public QSocketNotifier
+{
+public:
+    DirectNotifier(int fd, Type type, LanPeerConnection* owner, void (LanPeerConnection::*handler)())
+        : QSocketNotifier(fd, type, owner)
+        , m_owner(owner)
+        , m_handler(handler)
+    {
+    }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != QEvent::SockAct && e->type() != QEvent::SockClose)
+            return QSocketNotifier::event(e);
+        (m_owner->*m_handler)();
+        return true;
+    }
+
+private:
+    LanPeerConnection* m_owner;
+    void (LanPeerConnection::*m_handler)();
+};
+
 } // namespace
 
 LanPeerConnection::LanPeerConnection(qintptr descriptor, QObject* parent)
@@ -24,11 +51,9 @@ LanPeerConnection::LanPeerConnection(qintptr descriptor, QObject* parent)
 {
     const int flags = ::fcntl(m_fd, F_GETFL);
     ::fcntl(m_fd, F_SETFL, flags | O_NONBLOCK);
-    m_readNotifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
-    m_writeNotifier = new QSocketNotifier(m_fd, QSocketNotifier::Write, this);
+    m_readNotifier = new DirectNotifier(m_fd, QSocketNotifier::Read, this, &LanPeerConnection::readable);
+    m_writeNotifier = new DirectNotifier(m_fd, QSocketNotifier::Write, this, &LanPeerConnection::writable);
     m_writeNotifier->setEnabled(false);
-    connect(m_readNotifier, &QSocketNotifier::activated, this, &LanPeerConnection::readable);
-    connect(m_writeNotifier, &QSocketNotifier::activated, this, &LanPeerConnection::writable);
 }
 
 LanPeerConnection::~LanPeerConnection()
@@ -106,7 +131,8 @@ void LanPeerConnection::abort()
 
 void LanPeerConnection::readable()
 {
-    emit readyRead();
+    if (m_reader)
+        m_reader();
     if (m_ended)
         disconnectFromHost();
 }

@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QTcpServer>
 
+#include <functional>
 #include <vector>
 
 class QSocketNotifier;
@@ -34,9 +35,12 @@ public:
     bool isConnected() const { return m_fd >= 0 && !m_closing; }
     qintptr descriptor() const { return m_fd; }
 
+    // Called whenever bytes (or the end of the connection) arrived: a plain
+    // call rather than a signal, as every request pays it.
+    void setReader(std::function<void()> reader) { m_reader = std::move(reader); }
     // Reads at most size bytes of what has arrived; 0 when nothing waits
-    // (or the connection is no longer open). Call from readyRead: when the
-    // client has gone, the connection closes after readyRead returns.
+    // (or the connection is no longer open). Call from the reader: when the
+    // client has gone, the connection closes after the reader returns.
     qint64 read(char* data, qint64 size);
     // Sends bytes, in order after those still waiting. With direct, bytes
     // that meet an empty queue go to the kernel now; the rest (all of them
@@ -54,13 +58,13 @@ public:
     void abort();
 
 signals:
-    void readyRead();
     // Bytes that left the queue.
     void bytesWritten(qint64 bytes);
     // The connection ended, by either side or by an error.
     void disconnected();
 
 private:
+    // The descriptor turned readable or writable.
     void readable();
     void writable();
     // Sends what waits; false when the connection failed (and was closed).
@@ -72,6 +76,7 @@ private:
     bool m_ended = false; // the client went away or reading failed
     QSocketNotifier* m_readNotifier = nullptr;
     QSocketNotifier* m_writeNotifier = nullptr;
+    std::function<void()> m_reader;
     std::vector<char> m_out; // bytes waiting to be sent, from m_outHead on
     size_t m_outHead = 0;
 };

@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr int kAlwaysKept = 64;
 
 } // namespace
 
-LanPeerRequest LanPeerLog::append(int connection, quint16 method, quint8 flag, const QVariantList& args)
+LanPeerRequest LanPeerLog::append(int connection, quint16 method, quint8 flag, QVariantList args)
 {
     QMutexLocker lock(&m_mutex);
     LanPeerRequest entry;
@@ -37,11 +38,14 @@ LanPeerRequest LanPeerLog::append(int connection, quint16 method, quint8 flag, c
             large += size;
     }
     if (m_keptBytes + large <= kMaxKeptBytes) {
-        entry.args = args;
+        entry.args = std::move(args);
         m_keptBytes += large;
     }
     m_entries.append(entry);
-    m_added.wakeAll();
+    // Every request of the peer comes by here: no wake-up call while nobody
+    // waits.
+    if (m_waiters > 0)
+        m_added.wakeAll();
     return entry;
 }
 
@@ -94,7 +98,9 @@ bool LanPeerLog::waitFor(const Predicate& predicate, int timeoutMs) const
             qint64 slice = remaining;
             if (serveEvents)
                 slice = remaining < 0 ? kSliceMs : std::min(kSliceMs, remaining);
+            ++m_waiters;
             m_added.wait(&m_mutex, QDeadlineTimer(slice));
+            --m_waiters;
             if (predicate(m_entries))
                 return true;
         }

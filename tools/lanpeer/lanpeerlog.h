@@ -30,7 +30,7 @@ public:
     using Predicate = std::function<bool(const QList<LanPeerRequest>&)>;
 
     // Returns the entry as stored (with its order number).
-    LanPeerRequest append(int connection, quint16 method, quint8 flag, const QVariantList& args);
+    LanPeerRequest append(int connection, quint16 method, quint8 flag, QVariantList args);
 
     QList<LanPeerRequest> entries() const;
     QList<LanPeerRequest> entries(quint16 method) const;
@@ -50,6 +50,7 @@ public:
 private:
     mutable QMutex m_mutex;
     mutable QWaitCondition m_added;
+    mutable int m_waiters = 0; // threads in waitFor; guarded by m_mutex
     QList<LanPeerRequest> m_entries;
     int m_next = 0;
     qint64 m_keptBytes = 0;
