@@ -4,7 +4,9 @@
 // dispatcher signal, 10 000 times; p50 and p99 against the floor of the same
 // exchange, a plain loopback TCP echo of the same sizes. Between the two, the
 // same request against a server thread that answers with reply bytes made
-// beforehand: the client stack's own share, without the peer's.
+// beforehand: the client stack's own share, without the peer's. And the
+// peer answering a plain blocking socket: the peer's own share, without the
+// client stack's.
 // The peer and the echo run in two placements (the benchmark's argument):
 // 0, every thread wherever the process may run (pin it to one core to see
 // the CPU each chain costs); 1, the serving thread on the second core the
@@ -38,6 +40,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -181,27 +184,43 @@ void timeRoundTrips(benchmark::State& state, ZVUVClient& client, const QStringLi
     reportPercentiles(state, delivered, "delivered_");
 }
 
+// A run's placement (split or not, after the benchmark's argument) and the
+// test peer started in it, its thread on the serving core, serving its seed
+// on a free port; peer stays null, with the run skipped, when that fails.
+struct PeerRun {
+    explicit PeerRun(benchmark::State& state)
+        : split(state.range(0) != 0)
+        , cores(split)
+    {
+        QString error;
+        if (cores.missing(split)) {
+            state.SkipWithError("needs two cores");
+        } else if (!LanPeerSeed::load(LanPeerSeed::defaultPath(), &seed, &error)) {
+            state.SkipWithError("no seed");
+        } else {
+            cores.toServer();
+            peer = std::make_unique<LanPeerThread>(seed);
+            cores.toClient();
+            if (!peer->peer()->listen(0)) {
+                state.SkipWithError("peer cannot listen");
+                peer.reset();
+            }
+        }
+    }
+
+    const bool split;
+    const CorePlacement cores;
+    LanPeerSeed seed;
+    std::unique_ptr<LanPeerThread> peer;
+};
+
 void BM_RequestReplyThroughLanPeer(benchmark::State& state)
 {
-    LanPeerSeed seed;
-    QString error;
-    if (!LanPeerSeed::load(LanPeerSeed::defaultPath(), &seed, &error)) {
-        state.SkipWithError("no seed");
+    const PeerRun run(state);
+    if (!run.peer)
         return;
-    }
-    const bool split = state.range(0) != 0;
-    const CorePlacement cores(split);
-    if (cores.missing(split)) {
-        state.SkipWithError("needs two cores");
-        return;
-    }
-    cores.toServer();
-    LanPeerThread peer(seed);
-    cores.toClient();
-    if (!peer.peer()->listen(0)) {
-        state.SkipWithError("peer cannot listen");
-        return;
-    }
+    const LanPeerSeed& seed = run.seed;
+    LanPeerThread& peer = *run.peer;
     qputenv("ZV_LAN_PORT", QByteArray::number(peer.peer()->port()));
 
     Arrivals replies;
@@ -239,6 +258,24 @@ QByteArray wireBytes(const std::function<void(ZVProtocolResolver&)>& build)
     });
     build(resolver);
     return bytes;
+}
+
+// A plain client socket connected to a loopback port, Nagle off; -1 when
+// the connection failed.
+int connectLoopback(uint16_t port)
+{
+    const int c = socket(AF_INET, SOCK_STREAM, 0);
+    const int one = 1;
+    setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(port);
+    if (connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        close(c);
+        return -1;
+    }
+    return c;
 }
 
 bool readExactly(int fd, char* buf, size_t n)
@@ -312,31 +349,18 @@ BENCHMARK(BM_RequestReplyThroughRawServer)->Iterations(1)->Unit(benchmark::kMill
 // client stack, the reply's bytes read back; against the echo floor below.
 void BM_RequestReplyRawClientToLanPeer(benchmark::State& state)
 {
-    LanPeerSeed seed;
-    QString error;
-    if (!LanPeerSeed::load(LanPeerSeed::defaultPath(), &seed, &error)) {
-        state.SkipWithError("no seed");
+    const PeerRun run(state);
+    if (!run.peer)
         return;
-    }
-    LanPeerThread peer(seed);
-    if (!peer.peer()->listen(0)) {
-        state.SkipWithError("peer cannot listen");
-        return;
-    }
+    const LanPeerSeed& seed = run.seed;
+    LanPeerThread& peer = *run.peer;
     const QStringList uuids{seed.machines.value(0).uuid};
     const QByteArray login = wireBytes(
         [](ZVProtocolResolver& r) { r.lanLogin(QStringLiteral("admin"), QStringLiteral("Adm1n-peer")); });
     const QByteArray request = wireBytes([&](ZVProtocolResolver& r) { r.lanQueryPermission(uuids); });
-    const int c = socket(AF_INET, SOCK_STREAM, 0);
-    const int one = 1;
-    setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(peer.peer()->port());
-    if (connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    const int c = connectLoopback(peer.peer()->port());
+    if (c < 0) {
         state.SkipWithError("no connection");
-        close(c);
         return;
     }
     // The login's pushes and two replies go through a resolver; the second
@@ -384,7 +408,7 @@ void BM_RequestReplyRawClientToLanPeer(benchmark::State& state)
     if (!us.empty())
         reportPercentiles(state, us);
 }
-BENCHMARK(BM_RequestReplyRawClientToLanPeer)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RequestReplyRawClientToLanPeer)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A loopback socket pair of the same kind, and an echo thread: the floor of
 // any request and reply over TCP on this machine.
@@ -427,14 +451,8 @@ void BM_LoopbackEchoFloor(benchmark::State& state)
         close(s);
     });
     cores.toClient();
-    const int c = socket(AF_INET, SOCK_STREAM, 0);
-    const int one = 1;
-    setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(port);
-    if (connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+    const int c = connectLoopback(port);
+    if (c < 0)
         state.SkipWithError("no connection");
     char buf[kReply] = {};
     std::vector<double> us;
