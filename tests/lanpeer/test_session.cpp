@@ -1,7 +1,9 @@
 // Login, the lists pushed after it, the received log, state pushes and
-// closing from the peer's side, over real TCP connections.
+// closing from either side, over real TCP connections.
 #include <QSignalSpy>
 #include <QTest>
+
+#include <sys/socket.h>
 
 #include "lanpeer_fixture.h"
 
@@ -267,6 +269,84 @@ TEST_F(PeerTest, PeerSideCloseIsSeenByClient)
     ASSERT_TRUE(bystanderGone.wait(TestClient::kWaitMs));
     EXPECT_FALSE(peer->isListening());
     EXPECT_TRUE(peer->connections().isEmpty());
+}
+
+// A close from the peer's side while the client takes nothing in: what
+// the kernel cannot hold waits in the peer, and still arrives whole and in
+// order before the connection ends. Until then the peer keeps the
+// connection, and closing it again does nothing.
+TEST_F(PeerTest, PeerSideCloseSendsWhatWaitsFirst)
+{
+    auto client = loggedInClient(adminAccount());
+    const int id = client->connectionId;
+    const int before = client->calls.size();
+    // Far more than the socket buffers of a client that does not read.
+    constexpr int kPictures = 48;
+    auto picture = [](int i) { return QByteArray(256 * 1024, char('a' + i % 26)); };
+    const QString uuid = seed.machines.at(0).uuid;
+
+    QObject::disconnect(&client->socket, &QTcpSocket::readyRead, nullptr, nullptr);
+    client->socket.setReadBufferSize(4096);
+    ASSERT_EQ(peer->runScript([&](ZVProtocolResolver& r) {
+        for (int i = 0; i < kPictures; ++i)
+            r.lanRemoteUpdateScreenResponse(uuid, picture(i));
+    }),
+        1);
+    QSignalSpy closed(peer.get(), &LanPeer::connectionClosed);
+    ASSERT_TRUE(peer->closeConnection(id));
+    EXPECT_FALSE(peer->closeConnection(id));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(peer->connections().contains(id));
+    EXPECT_TRUE(closed.isEmpty());
+
+    QSignalSpy disconnected(&client->socket, &QTcpSocket::disconnected);
+    QObject::connect(&client->socket, &QTcpSocket::readyRead,
+        [&] { client->resolver.parseReceive(client->socket.readAll()); });
+    client->resolver.parseReceive(client->socket.readAll());
+    client->socket.setReadBufferSize(0);
+    ASSERT_TRUE(disconnected.wait(TestClient::kWaitMs));
+    ASSERT_EQ(client->calls.size(), before + kPictures);
+    for (int i = 0; i < kPictures; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(client->calls.at(before + i), clientCall("setLanRemoteUpdateScreenResultCB", uuid, picture(i)));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.size() == 1; }, TestClient::kWaitMs));
+    EXPECT_FALSE(peer->connections().contains(id));
+}
+
+// A client that goes away, with an orderly end or a reset, is seen: the
+// peer drops its connection and says so, and serves the others as before.
+TEST_F(PeerTest, ClientSideCloseIsSeenByPeer)
+{
+    const struct {
+        const char* what;
+        bool reset;
+    } cases[] = {{"orderly end", false}, {"reset", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto leaving = loggedInClient(adminAccount());
+        auto staying = loggedInClient(QStringLiteral("lina"));
+        const int id = leaving->connectionId;
+        QSignalSpy closed(peer.get(), &LanPeer::connectionClosed);
+        if (c.reset) {
+            // A close with a zero linger time resets the connection.
+            const linger now{1, 0};
+            ::setsockopt(int(leaving->socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+            leaving->socket.abort();
+        } else {
+            leaving->socket.disconnectFromHost();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return closed.size() == 1; }, TestClient::kWaitMs));
+        EXPECT_EQ(closed.at(0), QVariantList{id});
+        EXPECT_FALSE(peer->connections().contains(id));
+        EXPECT_EQ(peer->loggedInConnections(), QList<int>{staying->connectionId});
+
+        const mac_info& m = seed.machines.at(2);
+        const int from = staying->calls.size();
+        ASSERT_TRUE(peer->pushMachineState(m.uuid, 1));
+        EXPECT_EQ(staying->waitForCall("setLanMacStateResultCB", from),
+            clientCall("setLanMacStateResultCB", m.uuid, m.macName, (unsigned char)1, m.ip));
+    }
 }
 
 // The same peer served from a thread of its own: the test thread drives it
