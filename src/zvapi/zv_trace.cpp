@@ -67,6 +67,12 @@ static zv_u64_t _start_time;
 static pthread_once_t _key_once = PTHREAD_ONCE_INIT;
 static pthread_key_t _key;
 static std::atomic<bool> _key_created{false};
+/* The calling thread's stack, or NULL before its first enter. Every traced
+ * function reads it twice, so it is found without a library call: an
+ * initial-exec pointer is one load, where a key costs a call into the C
+ * library and a dynamic one a lookup. The key stays, to free the stack when
+ * the thread ends. */
+static __thread _thread_pos* t_calls __attribute__((tls_model("initial-exec")));
 
 /* Output and ring are shared by every printing thread. */
 static pthread_mutex_t _output_mtx = PTHREAD_MUTEX_INITIALIZER;
@@ -555,27 +561,42 @@ out:
 
 /* ---- call stack -------------------------------------------------------------- */
 
+/* Runs on the thread that ends: a traced call made later on its way out
+ * (another thread-exit destructor) finds no stack and starts a new one. */
+static void trace_calls_free(void* calls)
+{
+    t_calls = NULL;
+    free(calls);
+}
+
 static void trace_key_create(void)
 {
-    if (pthread_key_create(&_key, free) != 0)
-        zv_assert_bomb("pthread_key_create(&_key, free) == 0", __FILE__, __LINE__);
+    if (pthread_key_create(&_key, trace_calls_free) != 0)
+        zv_assert_bomb("pthread_key_create(&_key, trace_calls_free) == 0", __FILE__, __LINE__);
     _key_created.store(true);
+}
+
+static _thread_pos* trace_calls_create(void)
+{
+    _thread_pos* calls;
+
+    pthread_once(&_key_once, trace_key_create);
+    calls = (_thread_pos*)calloc(1, sizeof(*calls));
+    if (!calls)
+        zv_assert_bomb("calls", __FILE__, __LINE__);
+    pthread_setspecific(_key, calls);
+    t_calls = calls;
+    return calls;
 }
 
 void zv_trace_enter(zv_trace* tra, zv_const_str_t func)
 {
-    _thread_pos* calls;
+    _thread_pos* calls = t_calls;
     size_t len;
 
     (void)tra;
-    pthread_once(&_key_once, trace_key_create);
-    calls = (_thread_pos*)pthread_getspecific(_key);
-    if (!calls) {
-        calls = (_thread_pos*)calloc(1, sizeof(*calls));
-        if (!calls)
-            zv_assert_bomb("calls", __FILE__, __LINE__);
-        pthread_setspecific(_key, calls);
-    }
+    if (!calls)
+        calls = trace_calls_create();
     len = strlen(func) + 1;
     /* Checked before copying so a full stack is reported, not overrun. */
     if (calls->pos + len > sizeof(calls->buf) || calls->depth >= TRACE_DEPTH_MAX)
@@ -590,21 +611,21 @@ void zv_trace_enter(zv_trace* tra, zv_const_str_t func)
 
 void zv_trace_leave(zv_trace* tra, zv_const_str_t func)
 {
-    _thread_pos* calls;
+    _thread_pos* calls = t_calls;
     zv_u16_t start;
 
-    if (!_key_created.load())
-        return;
-    if (!tra)
-        tra = _default;
-    calls = (_thread_pos*)pthread_getspecific(_key);
     if (!calls || !calls->pos) {
+        /* No thread has entered anything yet: nothing to check against. */
+        if (!_key_created.load())
+            return;
+        if (!tra)
+            tra = _default;
         zv_trace_output(tra, func);
         zv_assert_bomb("calls && calls->pos", __FILE__, __LINE__);
     }
     start = calls->starts[calls->depth - 1];
     if (calls->names[calls->depth - 1] != func && strcmp(&calls->buf[start], func) != 0) {
-        zv_trace_output(tra, func);
+        zv_trace_output(tra ? tra : _default, func);
         zv_assert_bomb("!zv_strcmp(&calls->buf[pos], func)", __FILE__, __LINE__);
     }
     calls->pos = start;
@@ -615,7 +636,7 @@ void zv_trace_leave(zv_trace* tra, zv_const_str_t func)
 static void trace_output_stack(zv_trace* tra)
 {
     char line[ZV_TRACE_LINE_MAX];
-    _thread_pos* calls = _key_created.load() ? (_thread_pos*)pthread_getspecific(_key) : NULL;
+    _thread_pos* calls = t_calls;
 
     snprintf(line, sizeof(line), "----------------thread(0x%llX)----------------\r\n",
              (unsigned long long)pthread_self());

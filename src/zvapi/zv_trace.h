@@ -118,8 +118,10 @@ ZVAPI_EXPORT void zv_assert_set_hook(zv_assert_hook_t hook);
 
 /* Convenience forms used throughout the runtime. */
 #define ZV_ASSERT(ex) ((ex) ? (void)0 : zv_assert_bomb(#ex, __FILE__, __LINE__))
-#define ZV_ENTER() zv_trace_enter(zv_trace_default(), __func__)
-#define ZV_LEAVE() zv_trace_leave(zv_trace_default(), __func__)
+/* Enter and leave take a null trace as the default one, which they need
+ * only to report a broken stack: the hot path asks nothing of it. */
+#define ZV_ENTER() zv_trace_enter(NULL, __func__)
+#define ZV_LEAVE() zv_trace_leave(NULL, __func__)
 #define ZV_TRACE(level, ...) zv_trace_print3(zv_trace_default(), (level), __func__, __VA_ARGS__)
 #define ZV_ERROR(...) ZV_TRACE(ZV_TRACE_LEVEL_ERR, __VA_ARGS__)
 #define ZV_ERRNO(e) ZV_TRACE(ZV_TRACE_LEVEL_ERR, "%s", zv_trace_err_tbl[(e)])
