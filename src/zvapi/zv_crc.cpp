@@ -191,14 +191,29 @@ static inline zv_u32_t crc16r_block(const zv_u16_t (*t)[256], const zv_u8_t* b, 
            t[1][b[14]] ^ t[0][b[15]];
 }
 
+/* The same step for the last 2 to 15 bytes: each byte's table is again its
+ * distance from the end. The lookups do not wait on each other, where the
+ * byte form's do, and short messages (a request, a frame head) are mostly
+ * such a rest. */
+static inline zv_u32_t crc16r_rest(const zv_u16_t (*t)[256], const zv_u8_t* b, zv_u32_t n, zv_u32_t v)
+{
+    v ^= (zv_u32_t)b[0] | ((zv_u32_t)b[1] << 8);
+    v = (zv_u32_t)t[n - 1][v & 0xFFu] ^ t[n - 2][v >> 8];
+    for (zv_u32_t i = 2; i < n; i++)
+        v ^= t[n - 1 - i][b[i]];
+    return v;
+}
+
 static zv_u32_t crc16r_sliced(const zv_crc* crc, const zv_u8_t* buf, zv_u32_t len, zv_u32_t v)
 {
     const zv_u16_t(*t)[256] = (const zv_u16_t(*)[256])crc_entries(crc->tbl);
 
     for (; len >= 16; len -= 16, buf += 16)
         v = crc16r_block(t, buf, v);
-    for (zv_u32_t i = 0; i < len; i++)
-        v = t[0][(buf[i] ^ v) & 0xFFu] ^ (v >> 8);
+    if (len >= 2)
+        return crc16r_rest(t, buf, len, v);
+    if (len)
+        v = t[0][(buf[0] ^ v) & 0xFFu] ^ (v >> 8);
     return v;
 }
 

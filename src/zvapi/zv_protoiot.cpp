@@ -345,6 +345,10 @@ static void parser_feed(zv_protoiot* self, const zv_u8_t* buf, zv_u32_t len, zv_
         zv_u32_t pos = proto->rcv_pos;
         zv_u32_t req = proto->rcv_req;
 
+        /* A frame that starts where the input does, magic and all: its head
+         * is taken in one step rather than a byte at a time. */
+        if (pos == 0 && len >= HEAD_SIZE && memcmp(buf, magic, sizeof(magic)) == 0)
+            req = HEAD_SIZE;
         if (pos + req > proto->mtu) {
             PARSE_WARN("pos(%d) + req(%d) > MTU(%d) is err", (int)pos, (int)req, (int)proto->mtu);
             parser_restart(proto);
