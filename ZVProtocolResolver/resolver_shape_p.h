@@ -201,7 +201,10 @@ struct Codec<QList<T>> {
             auto value = Codec<T>::read(r, rule);
             if (!r.entryWhole())
                 break;
-            list.append(value);
+            // QList copies what it appends; an empty element takes the
+            // value's parts instead, without touching their counts.
+            list.append(typename Codec<T>::type());
+            list.last() = std::move(value);
         }
         return list;
     }

@@ -74,14 +74,13 @@ zv_protocol* protocolOf(const std::shared_ptr<void>& engine)
 
 // A buffer for the next frame of a message: the frame's own length, at most
 // `mtu` bytes (the rest of a longer message goes out in later frames). Null
-// when the message cannot be packed or memory runs out; *size is what the
-// buffer holds.
-char* newFrame(zv_protocol* proto, zv_str_t addr, zv_u8_t* data, zv_u32_t length, int mtu, zv_u32_t* size)
+// when memory runs out; *size is what the buffer holds. A message the
+// engine refuses is refused by the pack into this buffer, which then frees
+// it.
+char* newFrame(zv_const_str_t addr, zv_u32_t length, int mtu, zv_u32_t* size)
 {
-    const zv_s32_t whole = zv_protocol_pack(proto, nullptr, 0, 0, addr, data, length);
-    if (whole <= 0)
-        return nullptr;
-    *size = qMin<zv_u32_t>(zv_u32_t(whole), zv_u32_t(mtu));
+    const zv_u64_t whole = zv_protoiot_message_size(addr ? zv_u32_t(std::strlen(addr)) : 0, length);
+    *size = zv_u32_t(qMin<zv_u64_t>(whole, zv_u64_t(mtu)));
     return static_cast<char*>(std::malloc(*size));
 }
 
@@ -151,12 +150,15 @@ void ZVProtocolResolverPrivate::packSend(QByteArray attr, uchar flag, uchar type
     // Sized to the frame, not to the MTU, and not zeroed: a file moves as
     // thousands of frames, and untouched room is memory the system must
     // still hand out and clear.
+    // The engine only reads the address; data() would give a null array
+    // an allocation of its own.
+    const zv_str_t addr = const_cast<zv_str_t>(attr.constData());
     zv_u32_t size = 0;
-    char* frame = newFrame(protocolOf(engine), attr.data(), bytes, zv_u32_t(command.size()), bufferSize, &size);
+    char* frame = newFrame(addr, zv_u32_t(command.size()), bufferSize, &size);
     if (!frame)
         return;
     const int length = zv_protocol_pack(protocolOf(engine), reinterpret_cast<zv_u8_t*>(frame), size,
-        nextOrder(), attr.data(), bytes, zv_u32_t(command.size()));
+        nextOrder(), addr, bytes, zv_u32_t(command.size()));
     deliverFrame(frame, length);
 
     // Whatever did not fit the first frame waits in the engine's split-packet
@@ -182,7 +184,7 @@ void ZVProtocolResolverPrivate::drainSplitPackets()
             zv_u32_t size = qMin<zv_u32_t>(messageLen, zv_u32_t(bufferSize));
             char* frame = (packet->flag & ZV_CPF_PACKED)
                 ? static_cast<char*>(std::malloc(qMax<zv_u32_t>(size, 1)))
-                : newFrame(proto, const_cast<zv_str_t>(addr), message, messageLen, bufferSize, &size);
+                : newFrame(addr, messageLen, bufferSize, &size);
             if (frame) {
                 int length;
                 if (packet->flag & ZV_CPF_PACKED) {
@@ -220,9 +222,9 @@ zv_bool_t ZVProtocolResolverPrivate::parseReadEvent(zv_event* e)
         return ZV_FALSE;
     }
     if (e->type == ZV_ET_PROTOCOL_PARSE) {
+        // The parse runs under receiveMutex (see receive).
         const int length = qMax(0, int(ev->data_len));
         const char* bytes = reinterpret_cast<const char*>(ev->data);
-        QMutexLocker lock(&d->receiveMutex);
         d->receiveQueue.push_back(Received{d->receiveBytes.size(), length});
         d->receiveBytes.insert(d->receiveBytes.end(), bytes, bytes + length);
         return ZV_FALSE;
@@ -236,9 +238,10 @@ void ZVProtocolResolverPrivate::receive(char* data, int length)
 {
     if (!engine || !data || length <= 0)
         return;
-    zv_protoiot_engine.parse(protocolOf(engine), reinterpret_cast<zv_u8_t*>(data), zv_u32_t(length));
-
+    // One lock for the whole read: the parse queues its commands, then they
+    // are handled, rather than a lock per command and one more to drain.
     QMutexLocker lock(&receiveMutex);
+    zv_protoiot_engine.parse(protocolOf(engine), reinterpret_cast<zv_u8_t*>(data), zv_u32_t(length));
     for (size_t i = 0; i < receiveQueue.size(); ++i)
         handleCommand(receiveBytes.data() + receiveQueue[i].offset, receiveQueue[i].length);
     receiveQueue.clear();

@@ -119,6 +119,14 @@ ZVAPI_EXPORT void zv_protoiot_reset_order(zv_protoiot* self);
 
 /* ---- Inline forms ------------------------------------------------------- */
 
+/* What zv_protoiot_pack reports for a NULL buffer when it accepts the
+ * message: the bytes of the whole message in one frame, head and address
+ * included. Lets a sender size its frame buffer without packing twice. */
+static inline zv_u64_t zv_protoiot_message_size(zv_u32_t addr_len, zv_u32_t data_len)
+{
+    return (zv_u64_t)ZV_PROTOIOT_HEAD_SIZE + 2 + addr_len + data_len;
+}
+
 /* Caller owns the result and ends it with zv_type_delete. mtu 0 = 2048. */
 static inline zv_protoiot* zv_protoiot_new(zv_u16_t mtu)
 {
