@@ -4,8 +4,9 @@
 // dispatcher signal, 10 000 times; p50 and p99 against the floor of the same
 // exchange, a plain loopback TCP echo of the same sizes. Between the two, the
 // same request against a server thread that answers with reply bytes made
-// beforehand: the client stack's own share, without the peer's. And the
-// peer answering a plain blocking socket: the peer's own share, without the
+// beforehand: the client stack's own share, without the peer's; and that
+// share's CPU work alone, in one thread with no socket. And the peer
+// answering a plain blocking socket: the peer's own share, without the
 // client stack's.
 // The peer and the echo run in two placements (the benchmark's argument):
 // 0, every thread wherever the process may run (pin it to one core to see
@@ -39,6 +40,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -278,6 +280,21 @@ int connectLoopback(uint16_t port)
     return c;
 }
 
+// The machine the raw round trips ask about, and the reply they get: two
+// rights on it.
+const QString kBenchMachine = QStringLiteral("3f6c2a10-7d41-4e0b-9a52-000000000001");
+
+QByteArray permissionReply()
+{
+    return wireBytes([](ZVProtocolResolver& r) {
+        mac_user_power row;
+        row.uuid = kBenchMachine;
+        row.macName = QStringLiteral("A-01");
+        row.user = QStringLiteral("admin");
+        r.lanQueryPermissionResult({row, row});
+    });
+}
+
 bool readExactly(int fd, char* buf, size_t n)
 {
     for (size_t got = 0; got < n;) {
@@ -291,17 +308,11 @@ bool readExactly(int fd, char* buf, size_t n)
 
 void BM_RequestReplyThroughRawServer(benchmark::State& state)
 {
-    const QStringList uuids{QStringLiteral("3f6c2a10-7d41-4e0b-9a52-000000000001")};
+    const QStringList uuids{kBenchMachine};
     const QByteArray login
         = wireBytes([](ZVProtocolResolver& r) { r.lanLogin(QStringLiteral("admin"), QStringLiteral("x")); });
     const QByteArray request = wireBytes([&](ZVProtocolResolver& r) { r.lanQueryPermission(uuids); });
-    const QByteArray reply = wireBytes([&](ZVProtocolResolver& r) {
-        mac_user_power row;
-        row.uuid = uuids.first();
-        row.macName = QStringLiteral("A-01");
-        row.user = QStringLiteral("admin");
-        r.lanQueryPermissionResult({row, row});
-    });
+    const QByteArray reply = permissionReply();
     uint16_t port = 0;
     const int listener = zvListenLoopback(&port);
     if (listener < 0) {
@@ -409,6 +420,41 @@ void BM_RequestReplyRawClientToLanPeer(benchmark::State& state)
         reportPercentiles(state, us);
 }
 BENCHMARK(BM_RequestReplyRawClientToLanPeer)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void dropFrame(void*, char* frame, int)
+{
+    std::free(frame);
+}
+
+// The client's own work in one round trip, with no socket and no thread:
+// the request built and packed as the client does it, and the reply's bytes
+// parsed with the client's result callbacks, up to the dispatcher signal.
+// What the round trips above spend beyond the echo and this is hand-over:
+// system calls, wake-ups and caches gone cold on the way.
+void BM_RequestReplyClientWork(benchmark::State& state)
+{
+    const QStringList uuids{kBenchMachine};
+    const QByteArray reply = permissionReply();
+    ZVUVClient client; // the callbacks' context; never connected
+    ZVProtocolResolver resolver(10240);
+    resolver.setReceiveData(&client);
+    resolver.setParsePackResult(&dropFrame);
+    ZVUVClient::registerResultCallbacks(&resolver);
+    long replies = 0;
+    QObject context;
+    QObject::connect(QDealCenter::instance(), &QDealCenter::sQueryMacPermissionsResult, &context,
+        [&](const MacUserPowerList&) { ++replies; }, Qt::DirectConnection);
+    std::vector<char> readBuffer(size_t(reply.size()));
+    for (auto _ : state) {
+        resolver.lanQueryPermission(uuids);
+        std::memcpy(readBuffer.data(), reply.constData(), readBuffer.size());
+        resolver.parseReceive(readBuffer.data(), int(readBuffer.size()));
+    }
+    if (replies != long(state.iterations()))
+        state.SkipWithError("replies lost");
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_RequestReplyClientWork);
 
 // A loopback socket pair of the same kind, and an echo thread: the floor of
 // any request and reply over TCP on this machine.
