@@ -241,6 +241,15 @@ void BM_RequestReplyThroughLanPeer(benchmark::State& state)
         return;
     }
     const QStringList uuids{seed.machines.value(0).uuid};
+    // The lists the peer sends at login go to the records on this thread,
+    // and a reply waits until the records show what came before it: one
+    // round trip with this thread's events served lets them in, so that the
+    // timed ones find a quiet connection.
+    client.queryPermissions(uuids);
+    if (!zvBenchProcessUntil([&] { return replies.current() > 0 && client.bytesAwaitingDispatcher() == 0; }, 10000)) {
+        state.SkipWithError("the login lists did not arrive");
+        return;
+    }
 
     timeRoundTrips(state, client, uuids, replies);
     client.close();

@@ -37,6 +37,7 @@ void DKWorkQueue::run(Job job)
         {
             QMutexLocker lock(&m_mutex);
             m_inbox.push_back(std::move(job));
+            m_handedOver.fetch_add(1, std::memory_order_relaxed);
             if (m_scheduled)
                 return; // the round under way takes it
             m_scheduled = true;

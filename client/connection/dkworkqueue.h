@@ -23,6 +23,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 
@@ -45,6 +46,15 @@ public:
     void clear();
     // The queue's thread: whether no job waits.
     bool isIdle() const;
+    // Any thread, without a lock: whether jobs handed over from other
+    // threads may still wait or run. Once a thread has handed a job over,
+    // this stays true for that thread until the job is done (or cleared);
+    // it may stay true a little longer.
+    bool hasWork() const { return m_scheduled.load(); }
+    // Any thread: how many jobs other threads have handed over so far.
+    // Compared before and after some work, it tells whether that work
+    // handed the queue anything.
+    quint64 handedOver() const { return m_handedOver.load(std::memory_order_relaxed); }
     int sliceMs() const { return m_sliceMs; }
     // The longest the queue held its thread in one go (one round, or a job
     // started at once), since construction or the last reset: in wall time,
@@ -72,7 +82,10 @@ private:
     const int m_sliceMs;
     mutable QMutex m_mutex;
     std::deque<Job> m_inbox; // from other threads, guarded by m_mutex
-    bool m_scheduled = false; // a drain is posted or timed; guarded by m_mutex
+    // A drain is posted or timed. Written under m_mutex; read by hasWork
+    // without it.
+    std::atomic<bool> m_scheduled{false};
+    std::atomic<quint64> m_handedOver{0};
     // The queue's thread only.
     std::deque<Job> m_jobs;
     bool m_running = false;

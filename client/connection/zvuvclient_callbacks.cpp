@@ -88,21 +88,42 @@ void toDispatcher(QDealCenter* dealer, Call call)
         batch->add(std::move(call));
         return;
     }
-    dealer->resultQueue()->run([call = std::move(call)] {
+    dealer->resultQueue()->run([call = std::move(call)]() mutable {
         call();
         return true;
     });
 }
 
+// The dispatcher's thread: emits a result's signals now, or, while record
+// work handed over before is still to be applied (pushes of earlier reads,
+// or of this one), once it has been. From the record queue they go out in a
+// posted call of the GUI thread, as a queued signal reaches a page there:
+// a receiver that opens a dialog then does not hold up the record job. The
+// read stays counted until they have gone out, so that a later reply
+// emitted on the loop thread cannot pass them.
+template <typename Emit>
+void emitAfterRecords(QDealCenter* dealer, Emit& emitAll)
+{
+    DKWorkQueue* records = dealer->recordWork();
+    if (!records || !records->hasWork()) {
+        emitAll();
+        return;
+    }
+    records->run([records, emitAll = std::move(emitAll), hold = ZVUVReadBatch::shareHold()] {
+        QMetaObject::invokeMethod(records, [emitAll, hold] { emitAll(); }, Qt::QueuedConnection);
+        return true;
+    });
+}
+
 // Emits a result's signals here, on the loop thread, when nothing parsed
-// before it still waits for the dispatcher: the usual reply on a quiet
-// connection then reaches its receivers one hand-over sooner. Otherwise
-// they are emitted from the dispatcher's thread after what waits there, so
-// that a reply never reaches a page ahead of the pushes and results that
-// came before it on the wire.
+// before it still waits for the dispatcher or the records: the usual reply
+// on a quiet connection then reaches its receivers one hand-over sooner.
+// Otherwise they are emitted after what waits, so that a reply never
+// reaches a page ahead of the pushes and results that came before it on the
+// wire, nor before the records show them.
 // The context is the client, whose count of bytes awaiting the dispatcher
-// covers the reads before this one; the open batch holds what came before
-// in this read.
+// covers the reads before this one until the records have applied what
+// they handed on; the open batch holds what came before in this read.
 template <typename Emit>
 void emitInOrder(void* context, QDealCenter* dealer, Emit emitAll)
 {
@@ -110,7 +131,7 @@ void emitInOrder(void* context, QDealCenter* dealer, Emit emitAll)
     if ((!batch || batch->isEmpty()) && static_cast<ZVUVClient*>(context)->bytesAwaitingDispatcher() == 0)
         emitAll();
     else
-        toDispatcher(dealer, std::move(emitAll));
+        toDispatcher(dealer, [dealer, emitAll = std::move(emitAll)]() mutable { emitAfterRecords(dealer, emitAll); });
 }
 
 template <auto Signal, typename... Args>
@@ -303,9 +324,11 @@ void applyMacStates(QDealCenter* dealer, MacStateRun pushes)
     struct Progress {
         MacStateRun pushes;
         int next = 0;
+        std::shared_ptr<void> readHold; // the read counts as waiting until applied
     };
     auto p = std::make_shared<Progress>();
     p->pushes = std::move(pushes);
+    p->readHold = ZVUVReadBatch::shareHold();
     DKWorkQueue* records = dealer->recordWork();
     records->run([dealer, p, sliceMs = records->sliceMs()] {
         // The views hear of a slice's changes once, at its end.
@@ -315,8 +338,10 @@ void applyMacStates(QDealCenter* dealer, MacStateRun pushes)
             dealer->macStateResult(push.uuid, push.macName, push.workState, push.ip);
         });
         dealer->endMacStateBatch();
-        if (done)
+        if (done) {
             pushRuns().give(std::move(p->pushes));
+            p->readHold.reset();
+        }
         return done;
     });
 }

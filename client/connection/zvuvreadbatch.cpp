@@ -15,7 +15,29 @@ struct Pending {
     std::vector<ZVUVReadBatch::Call> calls;
     std::shared_ptr<void> hold;
     int next = 0;
+    quint64 recordJobsBefore = 0; // the record queue's count when the calls began
+    quint64 recordJobsSharing = 0; // record jobs of the calls that took a share
 };
+
+// The hand-over whose calls run on this thread now.
+thread_local Pending* t_running = nullptr;
+
+// After the calls: what they handed on to the records (state pushes, lists)
+// is part of the read too, so the hold waits for it. Record jobs that took
+// a share keep it themselves; behind any other, still to be applied, the
+// hold waits in a job of its own. A reply read later is then emitted
+// straight away only once the records show everything read before it.
+void release(DKWorkQueue* records, Pending& pending)
+{
+    if (records && pending.hold && records->handedOver() - pending.recordJobsBefore != pending.recordJobsSharing
+        && records->hasWork()) {
+        records->run([hold = std::move(pending.hold)]() mutable {
+            hold.reset();
+            return true;
+        });
+    }
+    pending.hold.reset();
+}
 
 } // namespace
 
@@ -39,6 +61,14 @@ ZVUVReadBatch* ZVUVReadBatch::open()
     return t_open;
 }
 
+std::shared_ptr<void> ZVUVReadBatch::shareHold()
+{
+    if (!t_running || !t_running->hold)
+        return nullptr;
+    ++t_running->recordJobsSharing;
+    return t_running->hold;
+}
+
 void ZVUVReadBatch::handOver()
 {
     if (m_calls.empty()) {
@@ -51,13 +81,18 @@ void ZVUVReadBatch::handOver()
     pending->calls.swap(m_calls);
     pending->hold = std::move(m_hold);
     DKWorkQueue* queue = dealer->resultQueue();
-    queue->run([pending, sliceMs = queue->sliceMs()] {
+    DKWorkQueue* records = dealer->recordWork();
+    queue->run([pending, records, sliceMs = queue->sliceMs()] {
         const int count = int(pending->calls.size());
+        if (pending->next == 0 && records)
+            pending->recordJobsBefore = records->handedOver();
+        Pending* const outer = std::exchange(t_running, pending.get());
         // Each call's captures go as soon as it has run.
         const bool done = DKWorkQueue::runSlice(sliceMs, count, pending->next,
             [&](int i) { std::exchange(pending->calls[size_t(i)], nullptr)(); });
+        t_running = outer;
         if (done)
-            pending->hold.reset();
+            release(records, *pending);
         return done;
     });
 }

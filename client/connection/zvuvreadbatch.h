@@ -10,8 +10,9 @@
 // the order they were parsed, a slice at a time.
 //
 // `hold` goes with the calls and is released once every call has run or
-// has been dropped (a cleared result queue): the reader counts what waits
-// for the dispatcher through it.
+// has been dropped (a cleared result queue), and the record work that the
+// calls handed on has been applied or dropped: the reader counts what
+// waits for the dispatcher and the records through it.
 #ifndef ZVUVREADBATCH_H
 #define ZVUVREADBATCH_H
 
@@ -40,6 +41,11 @@ public:
 
     // The batch open on the calling thread, or null.
     static ZVUVReadBatch* open();
+    // For a call of a handed-over batch, on the dispatcher's thread, about
+    // to hand one job to the record queue: a share of the batch's hold for
+    // that job to keep until it is done (null outside such a call). The
+    // batch's own hold then need not wait behind that job.
+    static std::shared_ptr<void> shareHold();
     bool isEmpty() const { return m_calls.empty(); }
     void add(Call call)
     {

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHash>
 #include <QMetaMethod>
 #include <QMetaObject>
 #include <QVariant>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -81,6 +85,22 @@ protected:
     void login(const QString& user, const QString& password, const QString& ip = QStringLiteral("127.0.0.1"))
     {
         peertest::login(dealer, user, password, ip);
+    }
+
+    // Logged in as the administrator, with the seeded machines (two at
+    // least) in the records.
+    ::testing::AssertionResult loginWithMachines()
+    {
+        if (data.machines.size() < 2)
+            return ::testing::AssertionFailure() << "the seed has fewer than two machines";
+        login(QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
+        if (!waitUntil([&] {
+                return peer()->loggedInConnections().size() == 1
+                    && dealer->macTableModel.macCount() == data.machines.size();
+            }))
+            return ::testing::AssertionFailure() << "no login, or the machines did not arrive";
+        settle();
+        return ::testing::AssertionSuccess();
     }
 
     // Everything queued to the dispatcher's thread so far has run, the
@@ -235,12 +255,7 @@ TEST_F(LanPeerLoginTest, NoListenerIsOneFailure)
 // the records): it does not overtake the pushes on their way to the records.
 TEST_F(LanPeerLoginTest, ReplyDoesNotOvertakeThePushesBeforeIt)
 {
-    login(QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
-    ASSERT_GE(data.machines.size(), 2);
-    ASSERT_TRUE(waitUntil([&] {
-        return peer()->loggedInConnections().size() == 1 && dealer->macTableModel.macCount() == data.machines.size();
-    }));
-    settle();
+    ASSERT_TRUE(loginWithMachines());
 
     QStringList seen;
     QObject page;
@@ -266,6 +281,83 @@ TEST_F(LanPeerLoginTest, ReplyDoesNotOvertakeThePushesBeforeIt)
         QStringList({QStringLiteral("push ") + a.uuid, QStringLiteral("push ") + b.uuid, QStringLiteral("reply 1")})
             .join(QStringLiteral(" | "))
             .toStdString());
+}
+
+// A page that reads the records when a reply reaches it finds every push
+// sent before the reply applied, however long the records take. The pushes
+// are many, so that the records take them in several turns of this thread,
+// and this thread does not run its events until the reply has been emitted
+// (or a while has passed): a reply let go before the records are done
+// reaches the page between those turns. The reply comes in the pushes' last
+// read, or on its own in a later read, once the pushes have left the
+// dispatcher for the records.
+TEST_F(LanPeerLoginTest, ReplyFindsEveryPushBeforeItInTheRecords)
+{
+    ASSERT_TRUE(loginWithMachines());
+
+    // Each round moves every machine on to its next state: every push is a
+    // change that the records announce.
+    constexpr int kRounds = 5001;
+    const int pushCount = kRounds * data.machines.size();
+    mac_user_power row;
+    row.uuid = data.machines.at(0).uuid;
+    row.user = QStringLiteral("admin");
+    for (const bool replyOnItsOwn : {false, true}) {
+        SCOPED_TRACE(replyOnItsOwn ? "reply in a later read" : "reply in the pushes' last read");
+        ASSERT_TRUE(waitUntil([&] { return dealer->recordWork()->isIdle(); }));
+        QHash<QString, int> start;
+        for (const mac_info& m : data.machines)
+            start.insert(m.uuid, dealer->macMap.value(m.uuid)->workState);
+        const auto pushAll = [&](ZVProtocolResolver& r) {
+            for (int round = 1; round <= kRounds; ++round)
+                for (const mac_info& m : data.machines)
+                    r.lanMacStateResponse(
+                        m.uuid, m.macName, static_cast<unsigned char>((start.value(m.uuid) + round) % 4), m.ip);
+        };
+
+        int pushesSeen = 0;
+        int pushesAtReply = -1;
+        QStringList stale; // machines whose record missed a push at the reply
+        QObject page;
+        QObject::connect(dealer, &QDealCenter::sUpdateMacState, &page,
+            [&](const QString&, int, const QString&, const QString&) { ++pushesSeen; });
+        QObject::connect(dealer, &QDealCenter::sQueryMacPermissionsResult, &page, [&](const MacUserPowerList&) {
+            pushesAtReply = pushesSeen;
+            for (auto it = start.cbegin(); it != start.cend(); ++it) {
+                const int shown = dealer->macMap.value(it.key())->workState;
+                const int sent = (it.value() + kRounds) % 4;
+                if (shown != sent)
+                    stale.append(QStringLiteral("%1 shows %2, not %3").arg(it.key()).arg(shown).arg(sent));
+            }
+        });
+        std::atomic<bool> emitted{false};
+        QObject watcher;
+        QObject::connect(dealer, &QDealCenter::sQueryMacPermissionsResult, &watcher,
+            [&](const MacUserPowerList&) { emitted = true; }, Qt::DirectConnection);
+        const auto holdThisThread = [&](int ms) {
+            QElapsedTimer clock;
+            clock.start();
+            while (!emitted && clock.elapsed() < ms)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        };
+
+        if (replyOnItsOwn) {
+            ASSERT_EQ(peer()->runScript(pushAll), 1);
+            holdThisThread(300);
+            ASSERT_EQ(peer()->runScript([&](ZVProtocolResolver& r) { r.lanQueryPermissionResult({row}); }), 1);
+        } else {
+            ASSERT_EQ(peer()->runScript([&](ZVProtocolResolver& r) {
+                pushAll(r);
+                r.lanQueryPermissionResult({row});
+            }),
+                1);
+        }
+        holdThisThread(300);
+        ASSERT_TRUE(waitUntil([&] { return pushesAtReply >= 0; }));
+        EXPECT_EQ(pushesAtReply, pushCount);
+        EXPECT_TRUE(stale.isEmpty()) << stale.mid(0, 5).join(QStringLiteral("; ")).toStdString();
+        settle();
+    }
 }
 
 // Requests issued from several threads at once reach the peer complete, and

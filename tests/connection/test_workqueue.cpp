@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -116,6 +117,43 @@ TEST(DKWorkQueueTest, ClearDropsWaitingJobsAndInnerJobsRunWhole)
         return true;
     });
     EXPECT_EQ(order, (std::vector<int>{1, 2, 2, 2, 3}));
+}
+
+// Another thread that handed jobs over sees work until the last of them is
+// done, a job several slices long included, or dropped; and it can tell
+// whether anything was handed over between two looks.
+TEST(DKWorkQueueTest, HandedOverWorkIsSeenFromOtherThreadsUntilDone)
+{
+    DKWorkQueue queue(1);
+    EXPECT_FALSE(queue.hasWork());
+    auto steps = std::make_shared<int>(0);
+    std::atomic<bool> seenBeforeDone{true};
+    std::thread producer([&] {
+        const quint64 before = queue.handedOver();
+        queue.run([steps] {
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 2) {
+            }
+            return ++*steps == 5;
+        });
+        queue.run([] { return true; });
+        EXPECT_EQ(queue.handedOver() - before, 2u);
+        seenBeforeDone = queue.hasWork();
+    });
+    producer.join();
+    EXPECT_TRUE(seenBeforeDone);
+    EXPECT_TRUE(queue.hasWork());
+    QCoreApplication::processEvents(); // one slice: the long job goes on later
+    EXPECT_LT(*steps, 5);
+    EXPECT_TRUE(queue.hasWork());
+    ASSERT_TRUE(spinUntil([&] { return !queue.hasWork(); }));
+    EXPECT_EQ(*steps, 5);
+
+    std::thread([&] { queue.run([] { return false; }); }).join();
+    EXPECT_TRUE(queue.hasWork());
+    queue.clear();
+    ASSERT_TRUE(spinUntil([&] { return !queue.hasWork(); }));
 }
 
 TEST(DKTreeItemTest, RowFollowsInsertionsAndRemovalsInFront)
