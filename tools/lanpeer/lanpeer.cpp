@@ -2,9 +2,9 @@
 // connection, the received log, state pushes and shutdown.
 #include "lanpeer.h"
 #include "lanpeer_p.h"
+#include "lanpeerdispatcher.h"
 
 #include <QDateTime>
-#include <QtCore/private/qeventdispatcher_unix_p.h>
 
 #include <algorithm>
 #include <utility>
@@ -748,10 +748,10 @@ LanPeerThread::LanPeerThread(const LanPeerSeed& seed)
     , m_peer(new LanPeer(seed))
 {
     m_thread->setObjectName(QStringLiteral("lanpeer"));
-    // The peer's thread has only sockets and timers to watch: the plain
-    // poll loop does that with less work per turn than the GLib one (its
-    // context lock and source bookkeeping), and a round trip pays one turn.
-    m_thread->setEventDispatcher(new QEventDispatcherUNIX);
+    // The peer's thread has only sockets and timers to watch, and a round
+    // trip pays one turn of its loop: an epoll loop does that turn with less
+    // work than Qt's own (see lanpeerdispatcher.h).
+    m_thread->setEventDispatcher(new LanPeerDispatcher);
     m_peer->moveToThread(m_thread.get());
     m_thread->start();
 }
