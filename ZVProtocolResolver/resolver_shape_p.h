@@ -242,7 +242,7 @@ struct Shape<Rule, Wire<T...>, Order<I...>> {
     {
         PayloadWriter w;
         (Codec<T>::write(w, values), ...);
-        return w.data();
+        return w.take();
     }
 
     static void handle(const Incoming& in, Callback cb)
