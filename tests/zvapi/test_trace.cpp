@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -368,6 +369,35 @@ TEST(TraceStackTest, StacksArePerThread)
     zv_trace_enter(tra, "");
     zv_trace_leave(tra, "");
     zv_trace_leave(tra, "outer");
+}
+
+// A traced call made while a thread ends, after the trace has freed the
+// thread's stack (in a later round of the thread's key destructors), starts
+// a stack of its own rather than writing into the freed one.
+TEST(TraceStackTest, TracedCallWhileTheThreadEnds)
+{
+    static pthread_key_t key;
+    static std::atomic<int> tracedAtExit{0};
+    ASSERT_EQ(pthread_key_create(&key,
+                  [](void* value) {
+                      // First round: come back in the next, once every key
+                      // (the trace's too) has had its destructor run.
+                      if (value == reinterpret_cast<void*>(1)) {
+                          pthread_setspecific(key, reinterpret_cast<void*>(2));
+                          return;
+                      }
+                      zv_trace_enter(nullptr, "at_exit");
+                      zv_trace_leave(nullptr, "at_exit");
+                      ++tracedAtExit;
+                  }),
+        0);
+    std::thread([] {
+        zv_trace_enter(nullptr, "worker");
+        zv_trace_leave(nullptr, "worker");
+        pthread_setspecific(key, reinterpret_cast<void*>(1));
+    }).join();
+    pthread_key_delete(key);
+    EXPECT_EQ(tracedAtExit.load(), 1);
 }
 
 // A leave names its function by text: the same name from another address
