@@ -153,6 +153,16 @@ zv_trace* zv_trace_default(void)
     return _default;
 }
 
+/* What every enter and leave asks of zv_trace_default, the usual case
+ * without the call: the module's own record, built. Anything else goes
+ * through zv_trace_default, whose assertion makes a traced function called
+ * before zv_trace_module_init fatal. */
+static inline void trace_default_required(void)
+{
+    if (_default != &_default_record || _default_record.super.header.type != &zv__trace)
+        (void)zv_trace_default();
+}
+
 void zv_trace_set_level(zv_trace* tra, zv_trace_level level)
 {
     ZV_ASSERT(tra);
@@ -595,6 +605,7 @@ void zv_trace_enter(zv_trace* tra, zv_const_str_t func)
     size_t len;
 
     (void)tra;
+    trace_default_required();
     if (!calls)
         calls = trace_calls_create();
     len = strlen(func) + 1;
@@ -614,6 +625,7 @@ void zv_trace_leave(zv_trace* tra, zv_const_str_t func)
     _thread_pos* calls = t_calls;
     zv_u16_t start;
 
+    trace_default_required();
     if (!calls || !calls->pos) {
         /* No thread has entered anything yet: nothing to check against. */
         if (!_key_created.load())

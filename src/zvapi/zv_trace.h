@@ -118,8 +118,8 @@ ZVAPI_EXPORT void zv_assert_set_hook(zv_assert_hook_t hook);
 
 /* Convenience forms used throughout the runtime. */
 #define ZV_ASSERT(ex) ((ex) ? (void)0 : zv_assert_bomb(#ex, __FILE__, __LINE__))
-/* Enter and leave take a null trace as the default one, which they need
- * only to report a broken stack: the hot path asks nothing of it. */
+/* Enter and leave take a null trace as the default one: they check that it
+ * exists themselves, without the call. */
 #define ZV_ENTER() zv_trace_enter(NULL, __func__)
 #define ZV_LEAVE() zv_trace_leave(NULL, __func__)
 #define ZV_TRACE(level, ...) zv_trace_print3(zv_trace_default(), (level), __func__, __VA_ARGS__)
