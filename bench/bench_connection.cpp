@@ -276,6 +276,8 @@ QByteArray wireBytes(const std::function<void(ZVProtocolResolver&)>& build)
 int connectLoopback(uint16_t port)
 {
     const int c = socket(AF_INET, SOCK_STREAM, 0);
+    if (c < 0)
+        return -1;
     const int one = 1;
     setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     sockaddr_in addr{};
@@ -414,6 +416,8 @@ void BM_RequestReplyRawClientToLanPeer(benchmark::State& state)
     for (auto _ : state) {
         for (int i = 0; i < kRoundTrips; ++i) {
             const auto t0 = Clock::now();
+            // The peer's timers are off, so no push comes between a request
+            // and its reply: one reply's size is all there is to read.
             if (write(c, request.constData(), size_t(request.size())) != ssize_t(request.size())
                 || !readExactly(c, buf.data(), replySize)) {
                 state.SkipWithError("reply lost");

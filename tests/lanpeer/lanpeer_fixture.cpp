@@ -1,6 +1,5 @@
 #include "lanpeer_fixture.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
 void PeerTest::SetUp()
@@ -11,9 +10,26 @@ void PeerTest::SetUp()
     ASSERT_NE(peer->port(), 0);
 }
 
+void PrintTo(PeerHome home, std::ostream* os)
+{
+    *os << (home == PeerHome::OwnThread ? "OwnThread" : "TestThread");
+}
+
 ::testing::AssertionResult PeerTest::restartPeer()
 {
-    peer = std::make_unique<LanPeer>(seed);
+    m_peerThread.reset();
+    m_ownPeer.reset();
+    openedIds.clear();
+    closedIds.clear();
+    if (home() == PeerHome::OwnThread) {
+        m_peerThread = std::make_unique<LanPeerThread>(seed);
+        peer = m_peerThread->peer();
+    } else {
+        m_ownPeer = std::make_unique<LanPeer>(seed);
+        peer = m_ownPeer.get();
+    }
+    QObject::connect(peer, &LanPeer::connectionOpened, &m_inbox, [this](int id) { openedIds.append(id); });
+    QObject::connect(peer, &LanPeer::connectionClosed, &m_inbox, [this](int id) { closedIds.append(id); });
     if (!peer->listen(0))
         return ::testing::AssertionFailure() << peer->errorString().toStdString();
     return ::testing::AssertionSuccess();
@@ -22,11 +38,11 @@ void PeerTest::SetUp()
 std::unique_ptr<TestClient> PeerTest::connectClient()
 {
     auto client = std::make_unique<TestClient>();
-    QSignalSpy opened(peer.get(), &LanPeer::connectionOpened);
+    const int known = openedIds.size();
     EXPECT_TRUE(client->connectTo(peer->port()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, TestClient::kWaitMs));
-    if (!opened.isEmpty())
-        client->connectionId = opened.first().first().toInt();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return openedIds.size() > known; }, TestClient::kWaitMs));
+    if (openedIds.size() > known)
+        client->connectionId = openedIds.at(known);
     return client;
 }
 

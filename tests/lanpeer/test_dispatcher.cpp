@@ -3,7 +3,9 @@
 // thread that runs nothing else.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -14,6 +16,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "lanpeerdispatcher.h"
@@ -21,6 +24,24 @@
 namespace {
 
 constexpr int kWaitMs = 5000;
+
+struct Sockets {
+    Sockets() { EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, fds), 0); }
+    ~Sockets()
+    {
+        ::close(fds[0]);
+        ::close(fds[1]);
+    }
+    int fds[2] = {-1, -1};
+};
+
+// Reads whatever waits on a non-blocking descriptor.
+void drain(int fd)
+{
+    char buf[16];
+    while (::read(fd, buf, sizeof buf) > 0) {
+    }
+}
 
 // A thread running the dispatcher's loop, with an object living in it to
 // run code there.
@@ -52,16 +73,6 @@ public:
 
     QThread thread;
     QObject* context = new QObject;
-};
-
-struct Sockets {
-    Sockets() { EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0, fds), 0); }
-    ~Sockets()
-    {
-        ::close(fds[0]);
-        ::close(fds[1]);
-    }
-    int fds[2] = {-1, -1};
 };
 
 } // namespace
@@ -111,40 +122,22 @@ TEST(PeerDispatcherTest, TimersFireWhenDueAndStop)
     EXPECT_EQ(ticks, stoppedAt);
 }
 
-// A notifier reports activity until it is served or switched off; one
-// that another deletes while both are due is not called.
+// A notifier reports activity until it is served or switched off.
 TEST(PeerDispatcherTest, SocketNotifiersFollowTheirDescriptors)
 {
-    LoopThread loop;
     Sockets sockets;
-    std::atomic<int> reads{0}, writes{0};
+    LoopThread loop;
+    std::atomic<int> reads{0};
     QSocketNotifier* reader = nullptr;
-    QSocketNotifier* writer = nullptr;
     loop.run([&] {
         reader = new QSocketNotifier(sockets.fds[0], QSocketNotifier::Read, loop.context);
         QObject::connect(reader, &QSocketNotifier::activated, [&] {
-            char buf[16];
-            while (::read(sockets.fds[0], buf, sizeof buf) > 0) {
-            }
+            drain(sockets.fds[0]);
             ++reads;
-            // The writer is due in the same turn (the socket is writable):
-            // it goes before it is called.
-            delete writer;
-            writer = nullptr;
         });
     });
     ASSERT_EQ(::write(sockets.fds[1], "x", 1), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return reads == 1; }, kWaitMs));
-
-    loop.run([&] {
-        writer = new QSocketNotifier(sockets.fds[0], QSocketNotifier::Write, loop.context);
-        QObject::connect(writer, &QSocketNotifier::activated, [&] { ++writes; });
-        // Both are due on the next turn; the reader runs first and
-        // deletes the writer.
-        ::write(sockets.fds[1], "y", 1);
-    });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reads == 2; }, kWaitMs));
-    EXPECT_EQ(writes, 0);
 
     // Switched off, the reader misses data; switched on, it gets it.
     loop.run([&] { reader->setEnabled(false); });
@@ -154,9 +147,145 @@ TEST(PeerDispatcherTest, SocketNotifiersFollowTheirDescriptors)
     std::atomic<bool> waited{false};
     loop.run([&] { QTimer::singleShot(1, loop.context, [&] { waited = true; }); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return waited.load(); }, kWaitMs));
-    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(reads, 1);
     loop.run([&] { reader->setEnabled(true); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reads == 3; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reads == 2; }, kWaitMs));
+}
+
+// Of two notifiers due in the same turn, the one the other deletes or
+// switches off while it runs is not called.
+TEST(PeerDispatcherTest, NotifierStoppedInItsTurnIsNotCalled)
+{
+    const struct {
+        const char* what;
+        bool deleted;
+    } cases[] = {{"switched off", false}, {"deleted", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sockets sockets;
+        LoopThread loop;
+        std::atomic<int> reads{0}, writes{0};
+        loop.run([&] {
+            auto* writer = new QSocketNotifier(sockets.fds[0], QSocketNotifier::Write, loop.context);
+            QObject::connect(writer, &QSocketNotifier::activated, [&] { ++writes; });
+            auto* reader = new QSocketNotifier(sockets.fds[0], QSocketNotifier::Read, loop.context);
+            QObject::connect(reader, &QSocketNotifier::activated, [&, writer] {
+                drain(sockets.fds[0]);
+                ++reads;
+                if (c.deleted)
+                    delete writer;
+                else
+                    writer->setEnabled(false);
+            });
+            // Readable and writable on the next turn: the reader, watching
+            // the same descriptor, runs first.
+            ::write(sockets.fds[1], "y", 1);
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reads == 1; }, kWaitMs));
+        loop.run([] {}); // that turn has ended
+        EXPECT_EQ(writes, 0);
+    }
+}
+
+// A loop nested in a handler that leaves out socket notifiers does not run
+// the others due in the same turn: they run after the handler.
+TEST(PeerDispatcherTest, NestedLoopWithoutNotifiersLeavesThemDue)
+{
+    Sockets sockets;
+    LoopThread loop;
+    std::mutex mutex;
+    std::vector<std::string> order;
+    auto note = [&](const char* what) {
+        std::lock_guard<std::mutex> lock(mutex);
+        order.push_back(what);
+    };
+    loop.run([&] {
+        auto* writer = new QSocketNotifier(sockets.fds[0], QSocketNotifier::Write, loop.context);
+        QObject::connect(writer, &QSocketNotifier::activated, [&, writer] {
+            note("writer");
+            writer->setEnabled(false);
+        });
+        auto* reader = new QSocketNotifier(sockets.fds[0], QSocketNotifier::Read, loop.context);
+        QObject::connect(reader, &QSocketNotifier::activated, [&, reader] {
+            reader->setEnabled(false);
+            note("reader in");
+            QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+            note("reader out");
+        });
+        ::write(sockets.fds[1], "x", 1);
+    });
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            return order.size() == 3;
+        },
+        kWaitMs));
+    EXPECT_EQ(order, (std::vector<std::string>{"reader in", "reader out", "writer"}));
+}
+
+// A descriptor closed under its notifiers, its number then taken by another
+// socket: the notifiers left from before stay silent, whether a new
+// notifier registers on the number or an old one leaves first, and the new
+// one is served.
+TEST(PeerDispatcherTest, ReusedDescriptorNumberServesOnlyNewNotifiers)
+{
+    const struct {
+        const char* what;
+        bool oldOneLeaves;
+    } cases[] = {{"new one registers", false}, {"old one leaves first", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sockets gone, fresh;
+        LoopThread loop;
+        const int number = gone.fds[0];
+        std::atomic<int> staleReads{0}, writes{0};
+        QSocketNotifier* staleException = nullptr;
+        loop.run([&] {
+            auto* staleReader = new QSocketNotifier(number, QSocketNotifier::Read, loop.context);
+            QObject::connect(staleReader, &QSocketNotifier::activated, [&] { ++staleReads; });
+            staleException = new QSocketNotifier(number, QSocketNotifier::Exception, loop.context);
+        });
+        // The number now names the fresh socket, which has input waiting.
+        ASSERT_EQ(::dup2(fresh.fds[0], number), number);
+        ASSERT_EQ(::write(fresh.fds[1], "x", 1), 1);
+        loop.run([&] {
+            if (c.oldOneLeaves)
+                delete staleException;
+            auto* writer = new QSocketNotifier(number, QSocketNotifier::Write, loop.context);
+            QObject::connect(writer, &QSocketNotifier::activated, [&, writer] {
+                ++writes;
+                writer->setEnabled(false);
+            });
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return writes == 1; }, kWaitMs));
+        loop.run([] {});
+        EXPECT_EQ(staleReads, 0);
+    }
+}
+
+// A descriptor epoll cannot watch is reported, not passed over in silence.
+TEST(PeerDispatcherTest, DescriptorThatCannotBeWatchedIsReported)
+{
+    static std::mutex mutex;
+    static std::vector<std::string> warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (type == QtWarningMsg)
+            warnings.push_back(text.toStdString());
+    });
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    {
+        LoopThread loop;
+        // A plain file has no readiness to wait for.
+        loop.run([&] { new QSocketNotifier(int(file.handle()), QSocketNotifier::Read, loop.context); });
+    }
+    qInstallMessageHandler(previous);
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings.front().rfind("LanPeerDispatcher: cannot watch descriptor " + std::to_string(file.handle()), 0), 0u)
+        << warnings.front();
 }
 
 // quit() ends the loop even while it waits with nothing to do.

@@ -1,15 +1,57 @@
 // Login, the lists pushed after it, the received log, state pushes and
 // closing from either side, over real TCP connections.
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <sys/socket.h>
+
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <unistd.h>
 
 #include "lanpeer_fixture.h"
 
 namespace {
 
 constexpr quint16 kLogin = 0x0000;
+
+// Takes the client's connection from its QTcpSocket: the test reads and
+// writes the descriptor itself, and sees how the connection ends.
+int takeDescriptor(TestClient& client)
+{
+    const int fd = ::dup(int(client.socket.socketDescriptor()));
+    client.socket.abort();
+    return fd;
+}
+
+// Reads the connection up to its end, handing the bytes to the resolver;
+// with keepsSending, sends a little more after every read. Returns 0 for an
+// orderly end, else the error of a read or send (ETIMEDOUT when no end came).
+int readToEnd(int fd, ZVProtocolResolver& resolver, bool keepsSending)
+{
+    const QByteArray chatter(512, 'r');
+    QByteArray buffer(256 * 1024, Qt::Uninitialized);
+    const QDeadlineTimer deadline(TestClient::kWaitMs);
+    while (!deadline.hasExpired()) {
+        // A peer in the test's thread runs here.
+        QCoreApplication::processEvents();
+        if (keepsSending && ::send(fd, chatter.constData(), size_t(chatter.size()), MSG_DONTWAIT | MSG_NOSIGNAL) < 0
+            && errno != EAGAIN)
+            return errno;
+        pollfd readable{fd, POLLIN, 0};
+        ::poll(&readable, 1, 10);
+        const ssize_t n = ::recv(fd, buffer.data(), size_t(buffer.size()), MSG_DONTWAIT);
+        if (n == 0)
+            return 0;
+        if (n > 0)
+            resolver.parseReceive(buffer.left(int(n)));
+        else if (errno != EAGAIN)
+            return errno;
+    }
+    return ETIMEDOUT;
+}
 
 QStringList loginAndLists()
 {
@@ -203,7 +245,7 @@ TEST_F(PeerTest, PushedStateChangeReachesLoggedInClients)
     auto watcher = loggedInClient(adminAccount());
     auto other = loggedInClient(QStringLiteral("zhangwei"));
     auto stranger = connectClient();
-    QSignalSpy pushed(peer.get(), &LanPeer::machineStatePushed);
+    QSignalSpy pushed(peer, &LanPeer::machineStatePushed);
 
     ASSERT_TRUE(peer->pushMachineState(m.uuid, newState));
     const ClientCall expected = clientCall("setLanMacStateResultCB", m.uuid, m.macName, (unsigned char)newState, m.ip);
@@ -250,7 +292,7 @@ TEST_F(PeerTest, PeerSideCloseIsSeenByClient)
     auto bystander = loggedInClient(QStringLiteral("lina"));
     const int id = client->connectionId;
     QSignalSpy disconnected(&client->socket, &QTcpSocket::disconnected);
-    QSignalSpy closed(peer.get(), &LanPeer::connectionClosed);
+    QSignalSpy closed(peer, &LanPeer::connectionClosed);
 
     const mac_info& m = seed.machines.at(0);
     ASSERT_TRUE(peer->pushMachineState(m.uuid, 3));
@@ -273,50 +315,55 @@ TEST_F(PeerTest, PeerSideCloseIsSeenByClient)
 
 // A close from the peer's side while the client takes nothing in: what
 // the kernel cannot hold waits in the peer, and still arrives whole and in
-// order before the connection ends. Until then the peer keeps the
-// connection, and closing it again does nothing.
-TEST_F(PeerTest, PeerSideCloseSendsWhatWaitsFirst)
+// order before an orderly end, even when the client keeps sending all the
+// while. Until then the peer keeps the connection, and closing it again
+// does nothing.
+TEST_P(PeerHomeTest, PeerSideCloseSendsWhatWaitsFirst)
 {
-    auto client = loggedInClient(adminAccount());
-    const int id = client->connectionId;
-    const int before = client->calls.size();
     // Far more than the socket buffers of a client that does not read.
     constexpr int kPictures = 48;
     auto picture = [](int i) { return QByteArray(256 * 1024, char('a' + i % 26)); };
     const QString uuid = seed.machines.at(0).uuid;
+    const struct {
+        const char* what;
+        bool keepsSending;
+    } cases[] = {{"quiet client", false}, {"client that keeps sending", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto client = loggedInClient(adminAccount());
+        const int id = client->connectionId;
+        const int before = client->calls.size();
+        const int fd = takeDescriptor(*client);
+        ASSERT_GE(fd, 0);
+        closedIds.clear();
 
-    QObject::disconnect(&client->socket, &QTcpSocket::readyRead, nullptr, nullptr);
-    client->socket.setReadBufferSize(4096);
-    ASSERT_EQ(peer->runScript([&](ZVProtocolResolver& r) {
-        for (int i = 0; i < kPictures; ++i)
-            r.lanRemoteUpdateScreenResponse(uuid, picture(i));
-    }),
-        1);
-    QSignalSpy closed(peer.get(), &LanPeer::connectionClosed);
-    ASSERT_TRUE(peer->closeConnection(id));
-    EXPECT_FALSE(peer->closeConnection(id));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(peer->connections().contains(id));
-    EXPECT_TRUE(closed.isEmpty());
+        ASSERT_EQ(peer->runScript([&](ZVProtocolResolver& r) {
+            for (int i = 0; i < kPictures; ++i)
+                r.lanRemoteUpdateScreenResponse(uuid, picture(i));
+        }),
+            1);
+        ASSERT_TRUE(peer->closeConnection(id));
+        EXPECT_FALSE(peer->closeConnection(id));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(peer->connections().contains(id));
+        EXPECT_TRUE(closedIds.isEmpty());
 
-    QSignalSpy disconnected(&client->socket, &QTcpSocket::disconnected);
-    QObject::connect(&client->socket, &QTcpSocket::readyRead,
-        [&] { client->resolver.parseReceive(client->socket.readAll()); });
-    client->resolver.parseReceive(client->socket.readAll());
-    client->socket.setReadBufferSize(0);
-    ASSERT_TRUE(disconnected.wait(TestClient::kWaitMs));
-    ASSERT_EQ(client->calls.size(), before + kPictures);
-    for (int i = 0; i < kPictures; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(client->calls.at(before + i), clientCall("setLanRemoteUpdateScreenResultCB", uuid, picture(i)));
+        const int failure = readToEnd(fd, client->resolver, c.keepsSending);
+        EXPECT_EQ(failure, 0) << strerror(failure);
+        ::close(fd);
+        ASSERT_EQ(client->calls.size(), before + kPictures);
+        for (int i = 0; i < kPictures; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(client->calls.at(before + i), clientCall("setLanRemoteUpdateScreenResultCB", uuid, picture(i)));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return closedIds == QList<int>{id}; }, TestClient::kWaitMs));
+        EXPECT_FALSE(peer->connections().contains(id));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.size() == 1; }, TestClient::kWaitMs));
-    EXPECT_FALSE(peer->connections().contains(id));
 }
 
 // A client that goes away, with an orderly end or a reset, is seen: the
 // peer drops its connection and says so, and serves the others as before.
-TEST_F(PeerTest, ClientSideCloseIsSeenByPeer)
+TEST_P(PeerHomeTest, ClientSideCloseIsSeenByPeer)
 {
     const struct {
         const char* what;
@@ -327,7 +374,7 @@ TEST_F(PeerTest, ClientSideCloseIsSeenByPeer)
         auto leaving = loggedInClient(adminAccount());
         auto staying = loggedInClient(QStringLiteral("lina"));
         const int id = leaving->connectionId;
-        QSignalSpy closed(peer.get(), &LanPeer::connectionClosed);
+        closedIds.clear();
         if (c.reset) {
             // A close with a zero linger time resets the connection.
             const linger now{1, 0};
@@ -336,8 +383,8 @@ TEST_F(PeerTest, ClientSideCloseIsSeenByPeer)
         } else {
             leaving->socket.disconnectFromHost();
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return closed.size() == 1; }, TestClient::kWaitMs));
-        EXPECT_EQ(closed.at(0), QVariantList{id});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !closedIds.isEmpty(); }, TestClient::kWaitMs));
+        EXPECT_EQ(closedIds, QList<int>{id});
         EXPECT_FALSE(peer->connections().contains(id));
         EXPECT_EQ(peer->loggedInConnections(), QList<int>{staying->connectionId});
 
@@ -348,6 +395,9 @@ TEST_F(PeerTest, ClientSideCloseIsSeenByPeer)
             clientCall("setLanMacStateResultCB", m.uuid, m.macName, (unsigned char)1, m.ip));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Homes, PeerHomeTest, ::testing::Values(PeerHome::TestThread, PeerHome::OwnThread),
+    ::testing::PrintToStringParamName());
 
 // The same peer served from a thread of its own: the test thread drives it
 // through the public functions and waits on its log.

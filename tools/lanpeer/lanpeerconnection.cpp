@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <sys/socket.h>
 
@@ -16,6 +17,13 @@ namespace {
 // the rest moves to the front: a queue that never empties (a streaming
 // fetch keeps it topped up) does not grow without end.
 constexpr size_t kCompactAt = 64 * 1024;
+// A drained queue keeps at most this much room: one burst (a streaming
+// fetch, a pile of pictures) should not pin its peak for the connection's
+// life.
+constexpr size_t kKeepCapacity = 1024 * 1024;
+// How long a closing connection waits for the client to end its side once
+// everything has been sent.
+constexpr int kLingerMs = 2000;
 
 // Calls its handler straight on activity: a QSocketNotifier would emit two
 // signals per activation on the way, and a request pays one activation.
@@ -66,6 +74,11 @@ qint64 LanPeerConnection::read(char* data, qint64 size)
 {
     if (!isConnected() || m_ended || size <= 0)
         return 0;
+    return receive(data, size);
+}
+
+qint64 LanPeerConnection::receive(char* data, qint64 size)
+{
     for (;;) {
         const ssize_t n = ::read(m_fd, data, size_t(size));
         if (n > 0)
@@ -85,20 +98,13 @@ void LanPeerConnection::write(const char* data, qint64 size, bool direct)
     if (!isConnected() || size <= 0)
         return;
     if (direct && bytesToWrite() == 0) {
-        for (;;) {
-            const ssize_t n = ::send(m_fd, data, size_t(size), MSG_DONTWAIT | MSG_NOSIGNAL);
-            if (n >= 0) {
-                data += n;
-                size -= n;
-                break;
-            }
-            if (errno == EINTR)
-                continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK)
-                break;
+        const qint64 n = send(data, size_t(size));
+        if (n < 0) {
             closeNow();
             return;
         }
+        data += n;
+        size -= n;
         if (size == 0)
             return;
     }
@@ -117,20 +123,22 @@ void LanPeerConnection::disconnectFromHost()
     if (!isConnected())
         return;
     m_closing = true;
-    m_readNotifier->setEnabled(false);
     if (bytesToWrite() == 0)
-        closeNow();
+        endSending();
 }
 
 void LanPeerConnection::abort()
 {
-    m_out.clear();
-    m_outHead = 0;
+    dropQueue();
     closeNow();
 }
 
 void LanPeerConnection::readable()
 {
+    if (m_closing) {
+        discardInput();
+        return;
+    }
     if (m_reader)
         m_reader();
     if (m_ended)
@@ -142,38 +150,86 @@ void LanPeerConnection::writable()
     sendQueued();
 }
 
-bool LanPeerConnection::sendQueued()
+qint64 LanPeerConnection::send(const char* data, size_t size)
+{
+    for (;;) {
+        const ssize_t n = ::send(m_fd, data, size, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n >= 0)
+            return qint64(n);
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return 0;
+        return -1;
+    }
+}
+
+void LanPeerConnection::sendQueued()
 {
     qint64 sent = 0;
     while (m_outHead < m_out.size()) {
-        const ssize_t n = ::send(m_fd, m_out.data() + m_outHead, m_out.size() - m_outHead, MSG_DONTWAIT | MSG_NOSIGNAL);
-        if (n > 0) {
-            m_outHead += size_t(n);
-            sent += n;
-            continue;
+        const qint64 n = send(m_out.data() + m_outHead, m_out.size() - m_outHead);
+        if (n < 0) {
+            closeNow();
+            return;
         }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        if (n == 0)
             break;
-        closeNow();
-        return false;
+        m_outHead += size_t(n);
+        sent += n;
     }
     if (m_outHead == m_out.size()) {
-        m_out.clear();
-        m_outHead = 0;
+        dropQueue();
         m_writeNotifier->setEnabled(false);
     } else if (m_outHead >= kCompactAt && m_outHead * 2 >= m_out.size()) {
         m_out.erase(m_out.begin(), m_out.begin() + std::ptrdiff_t(m_outHead));
         m_outHead = 0;
     }
     if (m_closing && bytesToWrite() == 0) {
-        closeNow();
-        return true;
+        endSending();
+        return;
     }
     if (sent > 0)
         emit bytesWritten(sent);
-    return true;
+}
+
+void LanPeerConnection::dropQueue()
+{
+    if (m_out.capacity() > kKeepCapacity)
+        std::vector<char>().swap(m_out);
+    else
+        m_out.clear();
+    m_outHead = 0;
+}
+
+void LanPeerConnection::endSending()
+{
+    // A client already gone needs no end of ours.
+    if (m_ended) {
+        closeNow();
+        return;
+    }
+    // The end goes out after the last byte; closing instead while input
+    // waits unread would reset the connection and drop what the kernel has
+    // not delivered yet. The descriptor closes once the client has ended
+    // its side too, or after a while whatever it does.
+    ::shutdown(m_fd, SHUT_WR);
+    QTimer::singleShot(kLingerMs, this, &LanPeerConnection::closeNow);
+    discardInput();
+}
+
+void LanPeerConnection::discardInput()
+{
+    // One read a turn: the notifier comes back while more waits, and a
+    // client that sends without pause cannot hold the loop.
+    char scratch[16 * 1024];
+    if (!m_ended)
+        receive(scratch, sizeof scratch);
+    if (!m_ended)
+        return;
+    m_readNotifier->setEnabled(false);
+    if (bytesToWrite() == 0)
+        closeNow();
 }
 
 void LanPeerConnection::closeNow()
@@ -192,8 +248,7 @@ void LanPeerConnection::closeNow()
     ::close(m_fd);
     m_fd = -1;
     m_closing = false;
-    m_out.clear();
-    m_outHead = 0;
+    dropQueue();
     emit disconnected();
 }
 

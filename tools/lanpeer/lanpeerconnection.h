@@ -50,8 +50,14 @@ public:
     qint64 bytesToWrite() const { return qint64(m_out.size() - m_outHead); }
     // Sends what waits, as much as the kernel takes now, without waiting.
     void flush();
-    // Closes gracefully: reading stops, what waits still goes out, then the
-    // descriptor is closed and disconnected() follows.
+    // Closes gracefully: the reader is called no more, what waits goes out,
+    // and the client then gets an orderly end after the last byte. What the
+    // client sends meanwhile is read and dropped: input left unread would
+    // turn the close into a reset that loses bytes not yet delivered. The
+    // descriptor closes, and disconnected() follows, once the client has
+    // ended its side too, or two seconds after the peer's end at the
+    // latest. A client that keeps reading gets every byte and the end,
+    // whatever it sends.
     void disconnectFromHost();
     // Closes at once, dropping what waits; disconnected() follows when the
     // connection was open.
@@ -67,8 +73,21 @@ private:
     // The descriptor turned readable or writable.
     void readable();
     void writable();
-    // Sends what waits; false when the connection failed (and was closed).
-    bool sendQueued();
+    // Hands the kernel what it takes of the bytes now: how many it took,
+    // or -1 when the connection failed.
+    qint64 send(const char* data, size_t size);
+    // Reads what has arrived; 0 when nothing waits, and at the end of the
+    // input or on an error, which m_ended then tells.
+    qint64 receive(char* data, qint64 size);
+    // Sends what waits; closes the connection when that fails.
+    void sendQueued();
+    // Empties the queue, giving back the room of a large burst.
+    void dropQueue();
+    // A closing connection has sent everything: ends its side.
+    void endSending();
+    // Reads and drops input of a closing connection; closes it at the end
+    // of the input once nothing waits to be sent.
+    void discardInput();
     void closeNow();
 
     int m_fd = -1;

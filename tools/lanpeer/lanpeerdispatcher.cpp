@@ -73,9 +73,10 @@ bool LanPeerDispatcher::processEvents(QEventLoop::ProcessEventsFlags flags)
 
     int handled = wait(timeoutMs, notifiers);
     // Notifiers go one by one off the list: one may unregister another
-    // (then it leaves the list) or itself while it runs.
+    // (then it leaves the list) or itself while it runs. A nested loop that
+    // excludes them leaves those still due to the loop it runs in.
     QEvent activity(QEvent::SockAct);
-    while (!m_ready.isEmpty()) {
+    while (notifiers && !m_ready.isEmpty()) {
         QSocketNotifier* notifier = m_ready.takeFirst();
         QCoreApplication::sendEvent(notifier, &activity);
         ++handled;
@@ -139,11 +140,12 @@ bool LanPeerDispatcher::hasPendingEvents()
 void LanPeerDispatcher::registerSocketNotifier(QSocketNotifier* notifier)
 {
     const int fd = int(notifier->socket());
-    const auto it = m_watches.find(fd);
+    auto it = m_watches.find(fd);
     const bool known = it != m_watches.end();
-    Watch& watch = known ? *it : m_watches[fd];
-    watch.notifiers[notifier->type()] = notifier;
-    rearm(fd, watch, known);
+    if (!known)
+        it = m_watches.insert(fd, Watch());
+    it->notifiers[notifier->type()] = notifier;
+    rearm(it, known ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, notifier);
 }
 
 void LanPeerDispatcher::unregisterSocketNotifier(QSocketNotifier* notifier)
@@ -161,10 +163,36 @@ void LanPeerDispatcher::unregisterSocketNotifier(QSocketNotifier* notifier)
         m_watches.erase(it);
         return;
     }
-    rearm(fd, watch, true);
+    rearm(it, EPOLL_CTL_MOD, nullptr);
 }
 
-void LanPeerDispatcher::rearm(int fd, const Watch& watch, bool known)
+void LanPeerDispatcher::rearm(QHash<int, Watch>::iterator it, int op, QSocketNotifier* added)
+{
+    const int fd = it.key();
+    if (control(op, fd, *it))
+        return;
+    if (errno == ENOENT) {
+        // The number was closed and opened again, which took it out of the
+        // set: the notifiers still listed for it watched the descriptor
+        // that is gone. Only one registered just now watches this one.
+        for (QSocketNotifier* stale : it->notifiers)
+            if (stale && stale != added)
+                m_ready.removeAll(stale);
+        if (!added) {
+            m_watches.erase(it);
+            return;
+        }
+        *it = Watch();
+        it->notifiers[added->type()] = added;
+        if (control(EPOLL_CTL_ADD, fd, *it))
+            return;
+    } else if (errno == EEXIST && control(EPOLL_CTL_MOD, fd, *it)) {
+        return;
+    }
+    qWarning("LanPeerDispatcher: cannot watch descriptor %d (%s)", fd, strerror(errno));
+}
+
+bool LanPeerDispatcher::control(int op, int fd, const Watch& watch)
 {
     epoll_event ev{};
     ev.data.fd = fd;
@@ -174,14 +202,7 @@ void LanPeerDispatcher::rearm(int fd, const Watch& watch, bool known)
         ev.events |= EPOLLOUT;
     if (watch.notifiers[QSocketNotifier::Exception])
         ev.events |= EPOLLPRI;
-    // A descriptor closed and opened again under the same number is not in
-    // the set any more, though still known here: add it back.
-    if (::epoll_ctl(m_epoll, known ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, fd, &ev) == 0)
-        return;
-    if (errno == ENOENT)
-        ::epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &ev);
-    else if (errno == EEXIST)
-        ::epoll_ctl(m_epoll, EPOLL_CTL_MOD, fd, &ev);
+    return ::epoll_ctl(m_epoll, op, fd, &ev) == 0;
 }
 
 void LanPeerDispatcher::registerTimer(int timerId, int interval, Qt::TimerType timerType, QObject* object)

@@ -47,8 +47,11 @@ private:
         QSocketNotifier* notifiers[3] = {};
     };
 
-    // Tells epoll what the descriptor's notifiers want now.
-    void rearm(int fd, const Watch& watch, bool known);
+    // Tells epoll (op: add or modify) what the descriptor's notifiers want
+    // now; added is the notifier just registered, if any.
+    void rearm(QHash<int, Watch>::iterator it, int op, QSocketNotifier* added);
+    // One epoll_ctl call for the watch; false with errno set on failure.
+    bool control(int op, int fd, const Watch& watch);
     // Waits at most timeoutMs (-1: no limit) and queues the notifiers of
     // the descriptors that turned ready; returns how many wake-ups came.
     int wait(int timeoutMs, bool notifiers);
