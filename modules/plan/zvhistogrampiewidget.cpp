@@ -16,6 +16,15 @@ namespace zvplan {
 
 namespace {
 
+// The one font the chart lays out and paints with; geometry queries made
+// outside a paint event must measure with the same one.
+QFont chartFont()
+{
+    QFont f;
+    f.setPointSize(12);
+    return f;
+}
+
 // The part of segment a-b inside r (Liang-Barsky); false when none is.
 bool clipSegment(const QPointF& a, const QPointF& b, const QRectF& r, QPointF* ca, QPointF* cb)
 {
@@ -230,9 +239,7 @@ void ZVHistogramPieWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QFont f;
-    f.setPointSize(12);
-    painter.setFont(f);
+    painter.setFont(chartFont());
     if (!(painter.font() == widthCacheFont)) {
         widthCache.clear();
         labelTexts.clear();
@@ -533,9 +540,7 @@ QVector<ZVHistogramPieWidget::BarPlace> ZVHistogramPieWidget::barLayout(const QF
 
 QVector<ZVHistogramPieWidget::BarPlace> ZVHistogramPieWidget::barGeometry()
 {
-    QFont f;
-    f.setPointSize(12);
-    return barLayout(QFontMetrics(f));
+    return barLayout(QFontMetrics(chartFont()));
 }
 
 void ZVHistogramPieWidget::paintBars(QPainter& p)
@@ -1176,9 +1181,7 @@ ZVHistogramPieWidget::PieFrame ZVHistogramPieWidget::pieFrame(const QFontMetrics
 
 QRect ZVHistogramPieWidget::pieGeometry(QVector<QRect>* labels, QVector<QPolygon>* leaders)
 {
-    QFont f;
-    f.setPointSize(12);
-    const PieFrame frame = pieFrame(QFontMetrics(f));
+    const PieFrame frame = pieFrame(QFontMetrics(chartFont()));
     if (labels)
         labels->clear();
     if (leaders)
