@@ -151,6 +151,11 @@ struct ZVMacPage::RecordBatch {
 
 void ZVMacPage::addRecords(const WorkLogList& list, bool live)
 {
+    // Records taken now would overtake those still waiting in the backlog.
+    if (list.size() > kRecordSlice || !m_backlog.isEmpty()) {
+        takeLater(list, live);
+        return;
+    }
     RecordBatch batch;
     batch.list = list;
     batch.live = live;
@@ -212,12 +217,8 @@ void ZVMacPage::runBacklog()
 
 void ZVMacPage::getMacPageProcessByDateResult(QString id, QString date, WorkLogList ltWorkLog)
 {
-    if (isShownDay(id, date)) {
-        if (ltWorkLog.size() > kRecordSlice || !m_backlog.isEmpty())
-            takeLater(ltWorkLog, false);
-        else
-            addRecords(ltWorkLog, false);
-    }
+    if (isShownDay(id, date))
+        addRecords(ltWorkLog, false);
     ui->page_style2->addWorkLogs(id, date, ltWorkLog);
 }
 
@@ -225,12 +226,8 @@ void ZVMacPage::updateProcess(QString id, QString, QString date, WorkLogList wor
 {
     if (id.isEmpty())
         return;
-    if (isShownDay(id, date)) {
-        if (workLogList.size() > kRecordSlice || !m_backlog.isEmpty())
-            takeLater(workLogList, true);
-        else
-            addRecords(workLogList, true);
-    }
+    if (isShownDay(id, date))
+        addRecords(workLogList, true);
     ui->page_style2->addWorkLogs(id, date, workLogList);
 }
 

@@ -75,7 +75,8 @@ protected:
 
 private:
     bool isShownDay(const QString& uuid, const QString& date) const;
-    // Adds processing records to the counters and charts.
+    // Adds processing records to the counters and charts: now, or behind
+    // the backlog when the day is long or something already waits.
     void addRecords(const WorkLogList& list, bool live);
     struct RecordBatch;
     // Takes up to max records of the batch; true when it is done.
