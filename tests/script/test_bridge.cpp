@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -404,6 +405,22 @@ ValueBase::List answer_two(zvs::State* st, const ValueBase::List&)
     return ValueBase::List(Value(st, 2));
 }
 
+void level_one(zvs::ObjectWrapper&, QMetaObject::Call call, Value& v)
+{
+    if (call == QMetaObject::ReadProperty)
+        v = Value(v.get_state(), 1);
+}
+
+void level_two(zvs::ObjectWrapper&, QMetaObject::Call call, Value& v)
+{
+    if (call == QMetaObject::ReadProperty)
+        v = Value(v.get_state(), 2);
+}
+
+void shade_one(zvs::GadgetWrapper&, QMetaObject::Call, Value&) {}
+
+void shade_two(zvs::GadgetWrapper&, QMetaObject::Call, Value&) {}
+
 // A table's names with the member behind each: a name added, renamed or
 // given a new member shows as a difference.
 std::map<std::string, const zvs::Member*> members_of(const QMetaObject* mo)
@@ -466,6 +483,26 @@ TEST_F(BridgeTest, NativeMembersReplaceOnlyWhenTheyChange)
     // A new callback under a remembered name must be the one called.
     mc.insert_method("answer", answer_two);
     EXPECT_EQ(num("return obj:answer()"), 2);
+
+    // Properties likewise, with QObject and with gadget callbacks.
+    mc.insert_property("level", level_one);
+    EXPECT_EQ(num("return obj.level"), 1);
+    const struct {
+        const char* name;
+        std::function<void(bool)> insert; // the second callback when true
+    } properties[] = {
+        {"level", [&](bool second) { mc.insert_property("level", second ? level_two : level_one); }},
+        {"shade", [&](bool second) { mc.insert_property("shade", second ? shade_two : shade_one); }},
+    };
+    for (const auto& p : properties) {
+        p.insert(false);
+        const auto kept = mc.get_member(p.name); // held, so no new member can take its address
+        p.insert(false);
+        EXPECT_EQ(mc.get_member(p.name).ptr(), kept.ptr()) << p.name;
+        p.insert(true);
+        EXPECT_NE(mc.get_member(p.name).ptr(), kept.ptr()) << p.name;
+    }
+    EXPECT_EQ(num("return obj.level"), 2);
 
     // Importing the same enums twice keeps one copy under the first name;
     // the import that clashes with the class's own enum gets "_e" once.

@@ -147,6 +147,18 @@ Ref<Member> new_member(A... a)
     return Ref<Member>(Ref<M>::allocated(new M(a...)));
 }
 
+// Puts a native member of kind M under name, unless one with the same
+// callbacks already stands there: names found before then stay valid.
+template <class M, class... Calls>
+void insert_native(member_cache_t& cache, const QMetaObject* mo, const String& name, Calls... calls)
+{
+    const auto it = cache.constFind(name);
+    if (it != cache.constEnd() && it.value()->is_native_of(calls...))
+        return;
+    member_generation++;
+    cache.insert(name, new_member<M>(mo, calls...));
+}
+
 // A name that clashes with an inherited or earlier name gets the suffix
 // once more for each clash.
 String unique_name(String name, const QSet<String>& inherited, const member_cache_t& own, const char* suffix)
@@ -295,29 +307,17 @@ Member* MetaCache::find_member(State* st, lua_State* L, const QMetaObject* mo, i
 
 void MetaCache::insert_method(const String& name, method_callback call)
 {
-    const auto it = _member_cache.constFind(name);
-    if (it != _member_cache.constEnd() && it.value()->is_native_of(call))
-        return;
-    member_generation++;
-    _member_cache.insert(name, new_member<Method>(_mo, call));
+    insert_native<Method>(_member_cache, _mo, name, call);
 }
 
 void MetaCache::insert_property(const String& name, object_property_callback call)
 {
-    const auto it = _member_cache.constFind(name);
-    if (it != _member_cache.constEnd() && it.value()->is_native_of(call, nullptr))
-        return;
-    member_generation++;
-    _member_cache.insert(name, new_member<Property>(_mo, call, (gadget_property_callback) nullptr));
+    insert_native<Property>(_member_cache, _mo, name, call, (gadget_property_callback) nullptr);
 }
 
 void MetaCache::insert_property(const String& name, gadget_property_callback call)
 {
-    const auto it = _member_cache.constFind(name);
-    if (it != _member_cache.constEnd() && it.value()->is_native_of(nullptr, call))
-        return;
-    member_generation++;
-    _member_cache.insert(name, new_member<Property>(_mo, (object_property_callback) nullptr, call));
+    insert_native<Property>(_member_cache, _mo, name, (object_property_callback) nullptr, call);
 }
 
 void MetaCache::insert_enum(const QMetaObject* mo)
