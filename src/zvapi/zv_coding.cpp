@@ -51,6 +51,20 @@ static zv_u8_t** coding_tables_alloc(zv_u32_t cnt)
     return tbls;
 }
 
+/* Writes the inverse of tables[i] into inverses[i], for i below cnt: entry
+ * v = the first position holding v. Entries for values a table never yields
+ * are left as they are. The tables are walked side by side, so that their
+ * scattered stores overlap. */
+static inline void coding_invert(const zv_u8_t* const* tables, zv_u8_t* const* inverses, zv_u32_t cnt)
+{
+    zv_u32_t i, x;
+
+    /* Downwards, so that the first position holding a value wins. */
+    for (x = CODING_TABLE_SIZE; x-- > 0;)
+        for (i = 0; i < cnt; i++)
+            inverses[i][tables[i][x]] = (zv_u8_t)x;
+}
+
 zv_ptr_t zv_coding_create_unmap(const zv_u8_t* key, zv_u32_t len)
 {
     zv_u8_t** tbls;
@@ -74,7 +88,7 @@ zv_ptr_t zv_coding_create_map(zv_ptr_t tbls, zv_u32_t cnt)
 {
     zv_u8_t** src = (zv_u8_t**)tbls;
     zv_u8_t** inv;
-    zv_u32_t i, x;
+    zv_u32_t i;
 
     ZV_ENTER();
     ZV_ASSERT(tbls);
@@ -84,16 +98,10 @@ zv_ptr_t zv_coding_create_map(zv_ptr_t tbls, zv_u32_t cnt)
         ZV_LEAVE();
         return NULL;
     }
-    for (i = 0; i < cnt; i++) {
-        const zv_u8_t* table = src[i];
-        zv_u8_t* inverse = inv[i];
-
-        /* Values a table never yields map to 0 rather than to garbage. */
-        memset(inverse, 0, CODING_TABLE_SIZE);
-        /* Downwards, so that the first position holding a value wins. */
-        for (x = CODING_TABLE_SIZE; x-- > 0;)
-            inverse[table[x]] = (zv_u8_t)x;
-    }
+    /* Values a table never yields map to 0 rather than to garbage. */
+    for (i = 0; i < cnt; i++)
+        memset(inv[i], 0, CODING_TABLE_SIZE);
+    coding_invert(src, inv, cnt);
     ZV_LEAVE();
     return inv;
 }
@@ -286,11 +294,12 @@ static const zv_u8_t* coding_fast_table(coding_fast_folds* folds, zv_u32_t size,
     coding_substitution(key[0], sub[0]);
     coding_substitution(key[1], sub[1]);
     if (encrypt) {
-        /* The inverse tables, the last key byte's first. */
-        for (x = 0; x < CODING_TABLE_SIZE; x++) {
-            inv[0][sub[0][x]] = (zv_u8_t)x;
-            inv[1][sub[1][x]] = (zv_u8_t)x;
-        }
+        /* The inverse tables, the last key byte's first. Every S_k yields
+         * every value, so each entry is written. */
+        const zv_u8_t* const subs[2] = {sub[0], sub[1]};
+        zv_u8_t* const invs[2] = {inv[0], inv[1]};
+
+        coding_invert(subs, invs, 2);
         for (x = 0; x < CODING_TABLE_SIZE; x++)
             table[x] = inv[0][inv[1][x]];
     } else {
