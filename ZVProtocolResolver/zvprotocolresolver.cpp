@@ -157,8 +157,12 @@ void ZVProtocolResolverPrivate::packSend(QByteArray attr, uchar flag, uchar type
     char* frame = newFrame(addr, zv_u32_t(command.size()), bufferSize, &size);
     if (!frame)
         return;
+    // Only a message the engine accepts takes an order: one it refuses (an
+    // address too long for the frame size) leaves no gap in the sequence.
     const int length = zv_protocol_pack(protocolOf(engine), reinterpret_cast<zv_u8_t*>(frame), size,
-        nextOrder(), addr, bytes, zv_u32_t(command.size()));
+        sequence, addr, bytes, zv_u32_t(command.size()));
+    if (length >= 0)
+        nextOrder();
     deliverFrame(frame, length);
 
     // Whatever did not fit the first frame waits in the engine's split-packet

@@ -85,6 +85,12 @@ bool QDealCenter::hasClient() const
     return uvClient != nullptr;
 }
 
+qint64 QDealCenter::bytesAwaitingDispatcher() const
+{
+    QReadLocker lock(&clientLock);
+    return uvClient ? uvClient->bytesAwaitingDispatcher() : 0;
+}
+
 bool QDealCenter::isLoggedIn() const
 {
     return sessionLoggedIn.load();

@@ -11,9 +11,10 @@
 // client that is being deleted, and the client itself hands every write to
 // its loop thread in the order each thread issued them. Result callbacks
 // emit the signals below from the network loop thread, or from this
-// object's thread when results parsed before them still wait here (a reply
-// does not overtake earlier pushes); their receivers get them queued, which
-// is why every argument type is registered up front.
+// object's thread when results parsed before them still wait here, or from
+// the GUI thread once the records have applied the pushes read before them
+// (a reply does not overtake earlier pushes); receivers in other threads
+// get them queued, which is why every argument type is registered up front.
 #ifndef QDEALCENTER_H
 #define QDEALCENTER_H
 
@@ -659,13 +660,37 @@ public:
     DKWorkQueue* resultQueue() const { return results; }
     // The GUI thread's record work (see runRecordJob).
     DKWorkQueue* recordWork() const { return recordQueue; }
+    // Emits a result's signals (emitAll does) behind the record work still
+    // queued, so that a page hearing a reply finds the pushes read before it
+    // in the records. With nothing queued they go out at once, on the
+    // calling thread; otherwise see emitBehindRecords. Called on the
+    // dispatcher's thread, where results run in wire order.
+    template <typename Emit>
+    void emitAfterRecords(Emit&& emitAll);
+    // The current client's count of read bytes still on their way to the
+    // dispatcher and the records; 0 without a client. Any thread.
+    qint64 bytesAwaitingDispatcher() const;
 
 private:
+    // Queues emitAll behind the record work, holding the running read's
+    // share (the read counts as waiting until emitAll has run).
+    void emitBehindRecords(std::function<void()> emitAll);
+
     DKWorkQueue* results = nullptr;
     mutable QMutex oeeMutex;         // guards oeeShutItems and oeeInitUiData
     OeeShutItemList oeeShutItems;    // the server's OEE settings list
     QVariantList oeeInitUiData;      // the 19 OEE display settings
 };
+
+template <typename Emit>
+void QDealCenter::emitAfterRecords(Emit&& emitAll)
+{
+    if (!recordQueue->hasWork()) {
+        emitAll();
+        return;
+    }
+    emitBehindRecords(std::function<void()>(std::forward<Emit>(emitAll)));
+}
 
 // Needs the network client's class: instantiated only in files that include
 // zvuvclient.h.

@@ -4,13 +4,14 @@
 // registration below is a table of (setter, shape, dispatcher member):
 //
 // - emits S: the dispatcher's signal S is emitted here, or from the
-//   dispatcher's thread when earlier results still wait there (see
-//   emitInOrder); its receivers live in other threads and get it queued.
+//   dispatcher's thread when earlier results still wait there, or from the
+//   GUI thread behind the record work they handed on (see emitInOrder).
 // - invokes M: the dispatcher's result method M (a slot or invokable) is
 //   invoked through its meta-method with an automatic connection. The
 //   dispatcher is a QObject of another thread, so the call is queued there
 //   with copies of the arguments; nothing on this thread touches the
-//   dispatcher's records.
+//   dispatcher's records. The methods that only pass a result on as a
+//   signal emit it behind the record work, as emits does.
 //
 // Every callback does nothing when its context is null.
 #include "zvuvclient.h"
@@ -94,27 +95,6 @@ void toDispatcher(QDealCenter* dealer, Call call)
     });
 }
 
-// The dispatcher's thread: emits a result's signals now, or, while record
-// work handed over before is still to be applied (pushes of earlier reads,
-// or of this one), once it has been. From the record queue they go out in a
-// posted call of the GUI thread, as a queued signal reaches a page there:
-// a receiver that opens a dialog then does not hold up the record job. The
-// read stays counted until they have gone out, so that a later reply
-// emitted on the loop thread cannot pass them.
-template <typename Emit>
-void emitAfterRecords(QDealCenter* dealer, Emit& emitAll)
-{
-    DKWorkQueue* records = dealer->recordWork();
-    if (!records || !records->hasWork()) {
-        emitAll();
-        return;
-    }
-    records->run([records, emitAll = std::move(emitAll), hold = ZVUVReadBatch::shareHold()] {
-        QMetaObject::invokeMethod(records, [emitAll, hold] { emitAll(); }, Qt::QueuedConnection);
-        return true;
-    });
-}
-
 // Emits a result's signals here, on the loop thread, when nothing parsed
 // before it still waits for the dispatcher or the records: the usual reply
 // on a quiet connection then reaches its receivers one hand-over sooner.
@@ -131,7 +111,8 @@ void emitInOrder(void* context, QDealCenter* dealer, Emit emitAll)
     if ((!batch || batch->isEmpty()) && static_cast<ZVUVClient*>(context)->bytesAwaitingDispatcher() == 0)
         emitAll();
     else
-        toDispatcher(dealer, [dealer, emitAll = std::move(emitAll)]() mutable { emitAfterRecords(dealer, emitAll); });
+        toDispatcher(dealer,
+            [dealer, emitAll = std::move(emitAll)]() mutable { dealer->emitAfterRecords(std::move(emitAll)); });
 }
 
 template <auto Signal, typename... Args>

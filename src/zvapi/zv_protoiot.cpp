@@ -118,13 +118,14 @@ zv_s32_t zv_protoiot_pack(zv_protoiot* self, zv_u8_t* buffer, zv_u32_t size, zv_
         ZV_ERRNO(ZV_TRACE_EPARAM);
         goto out;
     }
-    overhead = (zv_u32_t)(HEAD_SIZE + 2 + addr_len);
+    /* Sizes come from the one formula that senders size their buffers by. */
+    overhead = (zv_u32_t)zv_protoiot_message_size((zv_u32_t)addr_len, 0);
     if (data_len > (zv_u32_t)INT32_MAX - overhead) {
         ZV_ERRNO(ZV_TRACE_EPARAM);
         goto out;
     }
     if (!buffer || !size) {
-        ret = (zv_s32_t)(data_len + overhead);
+        ret = (zv_s32_t)zv_protoiot_message_size((zv_u32_t)addr_len, data_len);
         goto out;
     }
     if (size < overhead + 4) {

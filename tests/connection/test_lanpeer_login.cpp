@@ -284,13 +284,17 @@ TEST_F(LanPeerLoginTest, ReplyDoesNotOvertakeThePushesBeforeIt)
 }
 
 // A page that reads the records when a reply reaches it finds every push
-// sent before the reply applied, however long the records take. The pushes
-// are many, so that the records take them in several turns of this thread,
-// and this thread does not run its events until the reply has been emitted
-// (or a while has passed): a reply let go before the records are done
-// reaches the page between those turns. The reply comes in the pushes' last
-// read, or on its own in a later read, once the pushes have left the
-// dispatcher for the records.
+// sent before the reply applied, however long the records take, and the
+// replies arrive in the order they were sent. The pushes are many, so that
+// the records take them in several turns of this thread, and this thread
+// does not run its events until the first reply has been emitted (or a
+// while has passed): a reply let go before the records are done reaches the
+// page between those turns. The replies come in the pushes' last read, or
+// on their own in a later read, once the pushes have left the dispatcher
+// for the records. They are the machine page's pair: the run times, which
+// the dispatcher emits as they are, then the alarms, which it passes on
+// through a method of its own. Once the records are done nothing counts as
+// waiting any more: a count left over would keep reading stopped.
 TEST_F(LanPeerLoginTest, ReplyFindsEveryPushBeforeItInTheRecords)
 {
     ASSERT_TRUE(loginWithMachines());
@@ -299,11 +303,15 @@ TEST_F(LanPeerLoginTest, ReplyFindsEveryPushBeforeItInTheRecords)
     // change that the records announce.
     constexpr int kRounds = 5001;
     const int pushCount = kRounds * data.machines.size();
-    mac_user_power row;
-    row.uuid = data.machines.at(0).uuid;
-    row.user = QStringLiteral("admin");
-    for (const bool replyOnItsOwn : {false, true}) {
-        SCOPED_TRACE(replyOnItsOwn ? "reply in a later read" : "reply in the pushes' last read");
+    const QString uuid = data.machines.at(0).uuid;
+    const QString day = QStringLiteral("2024-05-06");
+    const QMap<QString, int> counts{{QStringLiteral("E01"), 2}};
+    const auto replies = [&](ZVProtocolResolver& r) {
+        r.lanMacRunTimeResponse(uuid, day, counts);
+        r.lanMacAlarmLogResponse(uuid, day, counts);
+    };
+    for (const bool repliesOnTheirOwn : {false, true}) {
+        SCOPED_TRACE(repliesOnTheirOwn ? "replies in a later read" : "replies in the pushes' last read");
         ASSERT_TRUE(waitUntil([&] { return dealer->recordWork()->isIdle(); }));
         QHash<QString, int> start;
         for (const mac_info& m : data.machines)
@@ -316,24 +324,28 @@ TEST_F(LanPeerLoginTest, ReplyFindsEveryPushBeforeItInTheRecords)
         };
 
         int pushesSeen = 0;
-        int pushesAtReply = -1;
-        QStringList stale; // machines whose record missed a push at the reply
-        QObject page;
-        QObject::connect(dealer, &QDealCenter::sUpdateMacState, &page,
-            [&](const QString&, int, const QString&, const QString&) { ++pushesSeen; });
-        QObject::connect(dealer, &QDealCenter::sQueryMacPermissionsResult, &page, [&](const MacUserPowerList&) {
-            pushesAtReply = pushesSeen;
+        QStringList arrivals; // each reply, with the pushes seen before it
+        QStringList stale;    // machines whose record missed a push at a reply
+        const auto arrived = [&](const QString& reply) {
+            arrivals.append(QStringLiteral("%1 after %2 pushes").arg(reply).arg(pushesSeen));
             for (auto it = start.cbegin(); it != start.cend(); ++it) {
                 const int shown = dealer->macMap.value(it.key())->workState;
                 const int sent = (it.value() + kRounds) % 4;
                 if (shown != sent)
-                    stale.append(QStringLiteral("%1 shows %2, not %3").arg(it.key()).arg(shown).arg(sent));
+                    stale.append(QStringLiteral("%1: %2 shows %3, not %4").arg(reply, it.key()).arg(shown).arg(sent));
             }
-        });
+        };
+        QObject page;
+        QObject::connect(dealer, &QDealCenter::sUpdateMacState, &page,
+            [&](const QString&, int, const QString&, const QString&) { ++pushesSeen; });
+        QObject::connect(dealer, &QDealCenter::sGetMacPageRuntimeByDateResult, &page,
+            [&](const QString&, const QString&, const QMap<QString, int>&) { arrived(QStringLiteral("run times")); });
+        QObject::connect(dealer, &QDealCenter::sGetMacPageAlarmByDateResult, &page,
+            [&](const QString&, const QString&, const QMap<QString, int>&) { arrived(QStringLiteral("alarms")); });
         std::atomic<bool> emitted{false};
         QObject watcher;
-        QObject::connect(dealer, &QDealCenter::sQueryMacPermissionsResult, &watcher,
-            [&](const MacUserPowerList&) { emitted = true; }, Qt::DirectConnection);
+        QObject::connect(dealer, &QDealCenter::sGetMacPageRuntimeByDateResult, &watcher,
+            [&](const QString&, const QString&, const QMap<QString, int>&) { emitted = true; }, Qt::DirectConnection);
         const auto holdThisThread = [&](int ms) {
             QElapsedTimer clock;
             clock.start();
@@ -341,23 +353,58 @@ TEST_F(LanPeerLoginTest, ReplyFindsEveryPushBeforeItInTheRecords)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
         };
 
-        if (replyOnItsOwn) {
+        if (repliesOnTheirOwn) {
             ASSERT_EQ(peer()->runScript(pushAll), 1);
             holdThisThread(300);
-            ASSERT_EQ(peer()->runScript([&](ZVProtocolResolver& r) { r.lanQueryPermissionResult({row}); }), 1);
+            ASSERT_EQ(peer()->runScript(replies), 1);
         } else {
             ASSERT_EQ(peer()->runScript([&](ZVProtocolResolver& r) {
                 pushAll(r);
-                r.lanQueryPermissionResult({row});
+                replies(r);
             }),
                 1);
         }
         holdThisThread(300);
-        ASSERT_TRUE(waitUntil([&] { return pushesAtReply >= 0; }));
-        EXPECT_EQ(pushesAtReply, pushCount);
+        ASSERT_TRUE(waitUntil([&] { return arrivals.size() == 2; }));
+        const QString after = QStringLiteral(" after %1 pushes").arg(pushCount);
+        EXPECT_EQ(arrivals.join(QStringLiteral("; ")).toStdString(),
+            (QStringLiteral("run times") + after + QStringLiteral("; alarms") + after).toStdString());
         EXPECT_TRUE(stale.isEmpty()) << stale.mid(0, 5).join(QStringLiteral("; ")).toStdString();
+        EXPECT_TRUE(waitUntil([&] { return dealer->bytesAwaitingDispatcher() == 0; }))
+            << dealer->bytesAwaitingDispatcher() << " bytes still count as waiting";
         settle();
     }
+
+    // The records are emptied (a logout) while the pushes and the replies
+    // behind them still wait there: what they held of their reads goes with
+    // them. A reply sent afterwards finds every earlier read let go.
+    SCOPED_TRACE("records cleared while they wait");
+    ASSERT_TRUE(waitUntil([&] { return dealer->recordWork()->isIdle(); }));
+    ASSERT_EQ(peer()->runScript([&](ZVProtocolResolver& r) {
+        for (int round = 1; round <= kRounds; ++round)
+            for (const mac_info& m : data.machines)
+                r.lanMacStateResponse(m.uuid, m.macName, static_cast<unsigned char>(round % 4), m.ip);
+        replies(r);
+    }),
+        1);
+    // Without running this thread's events, until pushes wait in the
+    // records holding their read.
+    QElapsedTimer clock;
+    clock.start();
+    while (!(dealer->recordWork()->hasWork() && dealer->bytesAwaitingDispatcher() > 0) && clock.elapsed() < 5000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(dealer->recordWork()->hasWork());
+    ASSERT_GT(dealer->bytesAwaitingDispatcher(), 0);
+    dealer->contentClear();
+    int markers = 0;
+    QObject page;
+    const QString marker = QStringLiteral("marker");
+    QObject::connect(dealer, &QDealCenter::sGetMacPageAlarmByDateResult, &page,
+        [&](const QString&, const QString& date, const QMap<QString, int>&) { markers += date == marker; });
+    ASSERT_EQ(peer()->runScript([&](ZVProtocolResolver& r) { r.lanMacAlarmLogResponse(uuid, marker, counts); }), 1);
+    ASSERT_TRUE(waitUntil([&] { return markers == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return dealer->bytesAwaitingDispatcher() == 0; }))
+        << dealer->bytesAwaitingDispatcher() << " bytes still count as waiting";
 }
 
 // Requests issued from several threads at once reach the peer complete, and

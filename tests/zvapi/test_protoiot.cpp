@@ -287,6 +287,9 @@ TEST(ProtoiotTest, PackCases)
                                         (zv_str_t)c.addr, msg.data(), c.len);
         ASSERT_EQ(ret, c.ret);
         size_t alen = c.addr ? strlen(c.addr) : 0;
+        if (!c.size) {
+            EXPECT_EQ(zv_protoiot_message_size((zv_u32_t)alen, c.len), (zv_u64_t)ret) << "senders size frames by it";
+        }
         if (c.more < 0) {
             EXPECT_EQ(buf, Bytes(buf.size(), 0xEE)) << "nothing may be written";
         } else {
