@@ -467,7 +467,10 @@ TEST_F(ZVDBSqliteTest, PasswordsNeverReachTheLog)
     QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
         captured += m + QLatin1Char('\n');
     });
-    // Without the table every statement fails and is reported.
+    // Without the table every statement fails and is reported. The store's
+    // own thread makes the table once it has started; dropped before that,
+    // the table would be back by the time the store writes.
+    QMetaObject::invokeMethod(store.get(), [] {}, Qt::BlockingQueuedConnection);
     exec(QStringLiteral("DROP TABLE ZVClientCfg;"));
     store->saveConnectCfg(true, true, QStringLiteral("10.0.0.1"), QStringLiteral("bob"),
                           QStringLiteral("pw-not-in-logs"));
