@@ -7,7 +7,9 @@
 // beforehand: the client stack's own share, without the peer's; and that
 // share's CPU work alone, in one thread with no socket. And the peer
 // answering a plain blocking socket: the peer's own share, without the
-// client stack's.
+// client stack's. And the echo in the client's shape, a thread of its own
+// reading the reply and waking the caller: what that hand-over costs before
+// any protocol work.
 // The peer and the echo run in two placements (the benchmark's argument):
 // 0, every thread wherever the process may run (pin it to one core to see
 // the CPU each chain costs); 1, the serving thread on the second core the
@@ -32,10 +34,12 @@
 #include <sched.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -469,6 +473,26 @@ void BM_RequestReplyClientWork(benchmark::State& state)
 }
 BENCHMARK(BM_RequestReplyClientWork);
 
+// Sizes of a permission query and of its reply on the wire, roughly.
+constexpr size_t kEchoRequest = 80, kEchoReply = 160;
+
+// Takes one connection on `listener` and answers each request-sized read
+// with a reply-sized write, until the client goes.
+void serveEcho(int listener)
+{
+    const int s = accept(listener, nullptr, nullptr);
+    if (s < 0)
+        return;
+    const int one = 1;
+    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    char buf[kEchoReply] = {};
+    while (readExactly(s, buf, kEchoRequest)) {
+        if (write(s, buf, kEchoReply) != ssize_t(kEchoReply))
+            break;
+    }
+    close(s);
+}
+
 // A loopback socket pair of the same kind, and an echo thread: the floor of
 // any request and reply over TCP on this machine.
 void BM_LoopbackEchoFloor(benchmark::State& state)
@@ -479,8 +503,6 @@ void BM_LoopbackEchoFloor(benchmark::State& state)
         state.SkipWithError("no listener");
         return;
     }
-    // Sizes of a permission query and of its reply on the wire, roughly.
-    constexpr size_t kRequest = 80, kReply = 160;
     const bool split = state.range(0) != 0;
     const CorePlacement cores(split);
     if (cores.missing(split)) {
@@ -489,49 +511,24 @@ void BM_LoopbackEchoFloor(benchmark::State& state)
         return;
     }
     cores.toServer();
-    std::thread echo([&] {
-        const int s = accept(listener, nullptr, nullptr);
-        const int one = 1;
-        setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        char buf[kReply] = {};
-        for (;;) {
-            size_t got = 0;
-            while (got < kRequest) {
-                const ssize_t n = read(s, buf + got, kRequest - got);
-                if (n <= 0) {
-                    close(s);
-                    return;
-                }
-                got += size_t(n);
-            }
-            if (write(s, buf, kReply) != ssize_t(kReply))
-                break;
-        }
-        close(s);
-    });
+    std::thread echo(serveEcho, listener);
     cores.toClient();
     const int c = connectLoopback(port);
     if (c < 0)
         state.SkipWithError("no connection");
-    char buf[kReply] = {};
+    char buf[kEchoReply] = {};
     std::vector<double> us;
     us.reserve(kRoundTrips);
     for (auto _ : state) {
-        for (int i = 0; i < kRoundTrips; ++i) {
+        for (int i = 0; i < kRoundTrips && c >= 0; ++i) {
             const auto t0 = Clock::now();
-            if (write(c, buf, kRequest) != ssize_t(kRequest))
+            if (write(c, buf, kEchoRequest) != ssize_t(kEchoRequest) || !readExactly(c, buf, kEchoReply))
                 break;
-            size_t got = 0;
-            while (got < kReply) {
-                const ssize_t n = read(c, buf + got, kReply - got);
-                if (n <= 0)
-                    break;
-                got += size_t(n);
-            }
             us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         }
     }
-    close(c);
+    if (c >= 0)
+        close(c);
     echo.join();
     close(listener);
     state.SetItemsProcessed(int64_t(us.size()));
@@ -539,6 +536,81 @@ void BM_LoopbackEchoFloor(benchmark::State& state)
         reportPercentiles(state, us);
 }
 BENCHMARK(BM_LoopbackEchoFloor)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same echo in the shape of the client: the caller writes and waits,
+// and a thread of the client's own, woken by epoll, reads the reply and
+// wakes the caller. No protocol work at all: what one more thread hand-over
+// costs on this machine, the floor of any client whose socket only its own
+// thread reads.
+void BM_HandOverEchoFloor(benchmark::State& state)
+{
+    uint16_t port = 0;
+    const int listener = zvListenLoopback(&port);
+    if (listener < 0) {
+        state.SkipWithError("no listener");
+        return;
+    }
+    const bool split = state.range(0) != 0;
+    const CorePlacement cores(split);
+    if (cores.missing(split)) {
+        close(listener);
+        state.SkipWithError("needs two cores");
+        return;
+    }
+    cores.toServer();
+    std::thread echo(serveEcho, listener);
+    cores.toClient();
+    const int c = connectLoopback(port);
+    Arrivals replies;
+    std::thread reader([&] {
+        const int poller = epoll_create1(EPOLL_CLOEXEC);
+        epoll_event watch{};
+        watch.events = EPOLLIN;
+        if (c < 0 || poller < 0 || epoll_ctl(poller, EPOLL_CTL_ADD, c, &watch) != 0) {
+            if (poller >= 0)
+                close(poller);
+            return;
+        }
+        std::vector<char> in(64 * 1024);
+        for (size_t pending = 0;;) {
+            epoll_event ready;
+            if (epoll_wait(poller, &ready, 1, -1) < 0 && errno != EINTR)
+                break;
+            const ssize_t n = read(c, in.data(), in.size());
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
+                break;
+            for (pending += size_t(std::max<ssize_t>(n, 0)); pending >= kEchoReply; pending -= kEchoReply)
+                replies.arrive();
+        }
+        close(poller);
+    });
+    char buf[kEchoRequest] = {};
+    std::vector<double> us;
+    us.reserve(kRoundTrips);
+    for (auto _ : state) {
+        for (int i = 0; i < kRoundTrips && c >= 0; ++i) {
+            const long before = replies.current();
+            const auto t0 = Clock::now();
+            if (send(c, buf, kEchoRequest, MSG_DONTWAIT | MSG_NOSIGNAL) != ssize_t(kEchoRequest)
+                || !replies.waitFor(before + 1)) {
+                state.SkipWithError("reply lost");
+                break;
+            }
+            us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        }
+    }
+    if (c >= 0)
+        shutdown(c, SHUT_RDWR);
+    reader.join();
+    if (c >= 0)
+        close(c);
+    echo.join();
+    close(listener);
+    state.SetItemsProcessed(int64_t(us.size()));
+    if (!us.empty())
+        reportPercentiles(state, us);
+}
+BENCHMARK(BM_HandOverEchoFloor)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ------------------------------------------------------------ state pushes
 
