@@ -493,29 +493,68 @@ void serveEcho(int listener)
     close(s);
 }
 
+// The echo's parts for one run: a listener, the echo thread (on the
+// server's core in the split placement) and a client socket connected from
+// the client's core. Closing the socket ends the echo thread.
+class EchoRig
+{
+public:
+    explicit EchoRig(benchmark::State& state)
+        : m_cores(state.range(0) != 0)
+    {
+        m_listener = zvListenLoopback(&m_port);
+        if (m_listener < 0) {
+            state.SkipWithError("no listener");
+            return;
+        }
+        if (m_cores.missing(state.range(0) != 0)) {
+            state.SkipWithError("needs two cores");
+            return;
+        }
+        m_cores.toServer();
+        m_echo = std::thread(serveEcho, m_listener);
+        m_cores.toClient();
+        m_client = connectLoopback(m_port);
+        if (m_client < 0)
+            state.SkipWithError("no connection");
+    }
+    ~EchoRig()
+    {
+        if (m_client >= 0)
+            close(m_client);
+        else if (m_echo.joinable())
+            shutdown(m_listener, SHUT_RDWR); // no connection came: accept gives up
+        if (m_echo.joinable())
+            m_echo.join();
+        if (m_listener >= 0)
+            close(m_listener);
+    }
+    EchoRig(const EchoRig&) = delete;
+    EchoRig& operator=(const EchoRig&) = delete;
+
+    // The connected client socket, or -1.
+    int client() const { return m_client; }
+    // Ends both directions, so that a thread reading the socket sees the end.
+    void endClient() const
+    {
+        if (m_client >= 0)
+            shutdown(m_client, SHUT_RDWR);
+    }
+
+private:
+    CorePlacement m_cores;
+    uint16_t m_port = 0;
+    int m_listener = -1;
+    int m_client = -1;
+    std::thread m_echo;
+};
+
 // A loopback socket pair of the same kind, and an echo thread: the floor of
 // any request and reply over TCP on this machine.
 void BM_LoopbackEchoFloor(benchmark::State& state)
 {
-    uint16_t port = 0;
-    const int listener = zvListenLoopback(&port);
-    if (listener < 0) {
-        state.SkipWithError("no listener");
-        return;
-    }
-    const bool split = state.range(0) != 0;
-    const CorePlacement cores(split);
-    if (cores.missing(split)) {
-        close(listener);
-        state.SkipWithError("needs two cores");
-        return;
-    }
-    cores.toServer();
-    std::thread echo(serveEcho, listener);
-    cores.toClient();
-    const int c = connectLoopback(port);
-    if (c < 0)
-        state.SkipWithError("no connection");
+    const EchoRig rig(state);
+    const int c = rig.client();
     char buf[kEchoReply] = {};
     std::vector<double> us;
     us.reserve(kRoundTrips);
@@ -527,10 +566,6 @@ void BM_LoopbackEchoFloor(benchmark::State& state)
             us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         }
     }
-    if (c >= 0)
-        close(c);
-    echo.join();
-    close(listener);
     state.SetItemsProcessed(int64_t(us.size()));
     if (!us.empty())
         reportPercentiles(state, us);
@@ -544,23 +579,8 @@ BENCHMARK(BM_LoopbackEchoFloor)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::
 // thread reads.
 void BM_HandOverEchoFloor(benchmark::State& state)
 {
-    uint16_t port = 0;
-    const int listener = zvListenLoopback(&port);
-    if (listener < 0) {
-        state.SkipWithError("no listener");
-        return;
-    }
-    const bool split = state.range(0) != 0;
-    const CorePlacement cores(split);
-    if (cores.missing(split)) {
-        close(listener);
-        state.SkipWithError("needs two cores");
-        return;
-    }
-    cores.toServer();
-    std::thread echo(serveEcho, listener);
-    cores.toClient();
-    const int c = connectLoopback(port);
+    const EchoRig rig(state);
+    const int c = rig.client();
     Arrivals replies;
     std::thread reader([&] {
         const int poller = epoll_create1(EPOLL_CLOEXEC);
@@ -599,13 +619,8 @@ void BM_HandOverEchoFloor(benchmark::State& state)
             us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         }
     }
-    if (c >= 0)
-        shutdown(c, SHUT_RDWR);
+    rig.endClient();
     reader.join();
-    if (c >= 0)
-        close(c);
-    echo.join();
-    close(listener);
     state.SetItemsProcessed(int64_t(us.size()));
     if (!us.empty())
         reportPercentiles(state, us);
