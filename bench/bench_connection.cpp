@@ -13,8 +13,9 @@
 // The peer and the echo run in two placements (the benchmark's argument):
 // 0, every thread wherever the process may run (pin it to one core to see
 // the CPU each chain costs); 1, the serving thread on the second core the
-// process may use and every other thread on the first, as when the server
-// is another machine: each side then wakes the other across cores.
+// process may use and the threads the run starts on the first, as when the
+// server is another machine: each side then wakes the other across cores.
+// The dispatcher's thread, made once for the process, is not placed.
 //
 // State pushes: a stream of machine-state pushes for 1000 machines that the
 // client knows (their records, tiles and tree entries made from a group and
@@ -36,6 +37,7 @@
 #include <netinet/tcp.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -199,6 +201,7 @@ struct PeerRun {
         , cores(split)
     {
         QString error;
+        QDealCenter::instance(); // the process's, made before anything is placed
         if (cores.missing(split)) {
             state.SkipWithError("needs two cores");
         } else if (!LanPeerSeed::load(LanPeerSeed::defaultPath(), &seed, &error)) {
@@ -284,6 +287,9 @@ int connectLoopback(uint16_t port)
         return -1;
     const int one = 1;
     setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    // A reply that never comes ends a blocking read as a failure, not a hang.
+    const timeval patience{10, 0};
+    setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -561,8 +567,10 @@ void BM_LoopbackEchoFloor(benchmark::State& state)
     for (auto _ : state) {
         for (int i = 0; i < kRoundTrips && c >= 0; ++i) {
             const auto t0 = Clock::now();
-            if (write(c, buf, kEchoRequest) != ssize_t(kEchoRequest) || !readExactly(c, buf, kEchoReply))
+            if (write(c, buf, kEchoRequest) != ssize_t(kEchoRequest) || !readExactly(c, buf, kEchoReply)) {
+                state.SkipWithError("reply lost");
                 break;
+            }
             us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         }
     }
@@ -611,8 +619,11 @@ void BM_HandOverEchoFloor(benchmark::State& state)
         for (int i = 0; i < kRoundTrips && c >= 0; ++i) {
             const long before = replies.current();
             const auto t0 = Clock::now();
-            if (send(c, buf, kEchoRequest, MSG_DONTWAIT | MSG_NOSIGNAL) != ssize_t(kEchoRequest)
-                || !replies.waitFor(before + 1)) {
+            if (send(c, buf, kEchoRequest, MSG_DONTWAIT | MSG_NOSIGNAL) != ssize_t(kEchoRequest)) {
+                state.SkipWithError("request not sent");
+                break;
+            }
+            if (!replies.waitFor(before + 1)) {
                 state.SkipWithError("reply lost");
                 break;
             }

@@ -1,5 +1,6 @@
-// Relays: a result handed to the dispatcher leaves as its signal, unchanged
-// and on the caller's thread.
+// Relays: a result handed to the dispatcher leaves as its signal, unchanged,
+// and on the caller's thread when no record work waits (behind record work
+// it waits its turn; the ordering tests cover that).
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -56,12 +57,13 @@ TEST(DealCenterRelayTest, EachRelayEmitsItsSignalUnchanged)
          SIGNAL(sLoadDatePlan(QString, QVariantList)), {"2024-05-06", QVariantList{"row"}}},
     };
 
+    ASSERT_FALSE(center->recordWork() && center->recordWork()->hasWork());
     for (const RelayCase& relay : cases) {
         SCOPED_TRACE(relay.name);
         QSignalSpy spy(center, relay.signal);
         ASSERT_TRUE(spy.isValid());
         relay.call(center);
-        ASSERT_EQ(spy.size(), 1); // emitted synchronously on this thread
+        ASSERT_EQ(spy.size(), 1); // nothing waits, so emitted at once on this thread
         const QList<QVariant> args = spy.takeFirst();
         ASSERT_EQ(args.size(), relay.expected.size());
         for (int i = 0; i < args.size(); ++i) {

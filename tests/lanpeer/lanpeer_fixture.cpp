@@ -1,5 +1,6 @@
 #include "lanpeer_fixture.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 void PeerTest::SetUp()
@@ -19,6 +20,9 @@ void PrintTo(PeerHome home, std::ostream* os)
 {
     m_peerThread.reset();
     m_ownPeer.reset();
+    // Announcements of the peer just stopped may still wait in the queue;
+    // they are not the new peer's.
+    QCoreApplication::removePostedEvents(&m_inbox);
     openedIds.clear();
     closedIds.clear();
     if (home() == PeerHome::OwnThread) {

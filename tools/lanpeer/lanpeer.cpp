@@ -78,8 +78,9 @@ LanPeerSession::~LanPeerSession()
     // The resolver goes first: nothing may write to a socket being dropped.
     m_resolver.reset();
     QObject::disconnect(socket, nullptr, peer->q, nullptr);
-    // What the kernel takes of what was written still goes out, then the
-    // client sees the end.
+    // What the kernel takes of what was written still goes out. A stop does
+    // not wait for the client: input it sent that is still unread turns the
+    // end into a reset, and the kernel drops what it had not sent yet.
     socket->flush();
     socket->abort();
     socket->deleteLater();

@@ -57,7 +57,8 @@ public:
     // descriptor closes, and disconnected() follows, once the client has
     // ended its side too, or two seconds after the peer's end at the
     // latest. A client that keeps reading gets every byte and the end,
-    // whatever it sends.
+    // whatever it sends, when the kernel has sent the last of it within
+    // those two seconds.
     void disconnectFromHost();
     // Closes at once, dropping what waits; disconnected() follows when the
     // connection was open.

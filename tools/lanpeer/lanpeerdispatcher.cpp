@@ -171,7 +171,9 @@ void LanPeerDispatcher::rearm(QHash<int, Watch>::iterator it, int op, QSocketNot
     const int fd = it.key();
     if (control(op, fd, *it))
         return;
+    bool outOfSet = op == EPOLL_CTL_ADD;
     if (errno == ENOENT) {
+        outOfSet = true;
         // The number was closed and opened again, which took it out of the
         // set: the notifiers still listed for it watched the descriptor
         // that is gone. Only one registered just now watches this one.
@@ -186,10 +188,20 @@ void LanPeerDispatcher::rearm(QHash<int, Watch>::iterator it, int op, QSocketNot
         it->notifiers[added->type()] = added;
         if (control(EPOLL_CTL_ADD, fd, *it))
             return;
-    } else if (errno == EEXIST && control(EPOLL_CTL_MOD, fd, *it)) {
-        return;
+    } else if (errno == EEXIST) {
+        outOfSet = false;
+        if (control(EPOLL_CTL_MOD, fd, *it))
+            return;
     }
     qWarning("LanPeerDispatcher: cannot watch descriptor %d (%s)", fd, strerror(errno));
+    // A descriptor the set never took keeps no entry: a later notifier on
+    // the number would take it for a number closed and opened again.
+    if (outOfSet) {
+        for (QSocketNotifier* left : it->notifiers)
+            if (left)
+                m_ready.removeAll(left);
+        m_watches.erase(it);
+    }
 }
 
 bool LanPeerDispatcher::control(int op, int fd, const Watch& watch)
