@@ -112,6 +112,11 @@ void reportPercentiles(benchmark::State& state, std::vector<double> us, const st
     state.counters[prefix + "max_us"] = us.back();
 }
 
+double micros(Clock::duration d)
+{
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
 // ------------------------------------------------------------- round trip
 
 // Places threads for the split runs: the serving thread on `server`, the
@@ -123,6 +128,7 @@ class CorePlacement
 public:
     explicit CorePlacement(bool split)
     {
+        m_wanted = split;
         if (!split || sched_getaffinity(0, sizeof m_saved, &m_saved) != 0)
             return;
         for (int cpu = 0; cpu < CPU_SETSIZE && server < 0; ++cpu) {
@@ -141,7 +147,7 @@ public:
     CorePlacement& operator=(const CorePlacement&) = delete;
 
     // Whether a split was asked for and cannot be made (one core only).
-    bool missing(bool split) const { return split && !m_active; }
+    bool missing() const { return m_wanted && !m_active; }
     void toServer() const { pinTo(server); }
     void toClient() const { pinTo(client); }
 
@@ -160,6 +166,7 @@ private:
     }
 
     cpu_set_t m_saved{};
+    bool m_wanted = false;
     bool m_active = false;
 };
 
@@ -173,7 +180,6 @@ void timeRoundTrips(benchmark::State& state, ZVUVClient& client, const QStringLi
     std::vector<double> us, delivered;
     us.reserve(kRoundTrips);
     delivered.reserve(kRoundTrips);
-    auto micros = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
     for (auto _ : state) {
         for (int i = 0; i < kRoundTrips; ++i) {
             const long before = replies.current();
@@ -197,12 +203,11 @@ void timeRoundTrips(benchmark::State& state, ZVUVClient& client, const QStringLi
 // on a free port; peer stays null, with the run skipped, when that fails.
 struct PeerRun {
     explicit PeerRun(benchmark::State& state)
-        : split(state.range(0) != 0)
-        , cores(split)
+        : cores(state.range(0) != 0)
     {
         QString error;
         QDealCenter::instance(); // the process's, made before anything is placed
-        if (cores.missing(split)) {
+        if (cores.missing()) {
             state.SkipWithError("needs two cores");
         } else if (!LanPeerSeed::load(LanPeerSeed::defaultPath(), &seed, &error)) {
             state.SkipWithError("no seed");
@@ -217,7 +222,6 @@ struct PeerRun {
         }
     }
 
-    const bool split;
     const CorePlacement cores;
     LanPeerSeed seed;
     std::unique_ptr<LanPeerThread> peer;
@@ -327,6 +331,40 @@ bool readExactly(int fd, char* buf, size_t n)
     return true;
 }
 
+// Accepts one connection on `listener`, with replies sent without delay.
+int acceptNoDelay(int listener)
+{
+    const int s = accept(listener, nullptr, nullptr);
+    if (s >= 0) {
+        const int one = 1;
+        setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    }
+    return s;
+}
+
+// Times kRoundTrips blocking exchanges on `fd` (no run when it is -1): the
+// request written, the reply read whole; a short write or read ends the run
+// as a lost reply. Reports the items and percentiles.
+void timeBlockingRoundTrips(benchmark::State& state, int fd, const char* request, size_t requestSize, char* reply,
+    size_t replySize)
+{
+    std::vector<double> us;
+    us.reserve(kRoundTrips);
+    for (auto _ : state) {
+        for (int i = 0; i < kRoundTrips && fd >= 0; ++i) {
+            const auto t0 = Clock::now();
+            if (write(fd, request, requestSize) != ssize_t(requestSize) || !readExactly(fd, reply, replySize)) {
+                state.SkipWithError("reply lost");
+                break;
+            }
+            us.push_back(micros(Clock::now() - t0));
+        }
+    }
+    state.SetItemsProcessed(int64_t(us.size()));
+    if (!us.empty())
+        reportPercentiles(state, us);
+}
+
 void BM_RequestReplyThroughRawServer(benchmark::State& state)
 {
     const QStringList uuids{kBenchMachine};
@@ -341,11 +379,9 @@ void BM_RequestReplyThroughRawServer(benchmark::State& state)
         return;
     }
     std::thread server([&] {
-        const int s = accept(listener, nullptr, nullptr);
+        const int s = acceptNoDelay(listener);
         if (s < 0)
             return;
-        const int one = 1;
-        setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         std::vector<char> buf(size_t(std::max(login.size(), request.size())));
         if (readExactly(s, buf.data(), size_t(login.size()))) {
             while (readExactly(s, buf.data(), size_t(request.size()))) {
@@ -421,26 +457,11 @@ void BM_RequestReplyRawClientToLanPeer(benchmark::State& state)
         close(c);
         return;
     }
-    std::vector<double> us;
-    us.reserve(kRoundTrips);
-    for (auto _ : state) {
-        for (int i = 0; i < kRoundTrips; ++i) {
-            const auto t0 = Clock::now();
-            // The peer's timers are off, so no push comes between a request
-            // and its reply: one reply's size is all there is to read.
-            if (write(c, request.constData(), size_t(request.size())) != ssize_t(request.size())
-                || !readExactly(c, buf.data(), replySize)) {
-                state.SkipWithError("reply lost");
-                break;
-            }
-            us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-        }
-    }
+    // The peer's timers are off, so no push comes between a request and its
+    // reply: one reply's size is all there is to read.
+    timeBlockingRoundTrips(state, c, request.constData(), size_t(request.size()), buf.data(), replySize);
     close(c);
-    state.SetItemsProcessed(int64_t(us.size()));
     state.counters["reply_bytes"] = double(replySize);
-    if (!us.empty())
-        reportPercentiles(state, us);
 }
 BENCHMARK(BM_RequestReplyRawClientToLanPeer)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -486,11 +507,9 @@ constexpr size_t kEchoRequest = 80, kEchoReply = 160;
 // with a reply-sized write, until the client goes.
 void serveEcho(int listener)
 {
-    const int s = accept(listener, nullptr, nullptr);
+    const int s = acceptNoDelay(listener);
     if (s < 0)
         return;
-    const int one = 1;
-    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     char buf[kEchoReply] = {};
     while (readExactly(s, buf, kEchoRequest)) {
         if (write(s, buf, kEchoReply) != ssize_t(kEchoReply))
@@ -513,7 +532,7 @@ public:
             state.SkipWithError("no listener");
             return;
         }
-        if (m_cores.missing(state.range(0) != 0)) {
+        if (m_cores.missing()) {
             state.SkipWithError("needs two cores");
             return;
         }
@@ -560,23 +579,8 @@ private:
 void BM_LoopbackEchoFloor(benchmark::State& state)
 {
     const EchoRig rig(state);
-    const int c = rig.client();
     char buf[kEchoReply] = {};
-    std::vector<double> us;
-    us.reserve(kRoundTrips);
-    for (auto _ : state) {
-        for (int i = 0; i < kRoundTrips && c >= 0; ++i) {
-            const auto t0 = Clock::now();
-            if (write(c, buf, kEchoRequest) != ssize_t(kEchoRequest) || !readExactly(c, buf, kEchoReply)) {
-                state.SkipWithError("reply lost");
-                break;
-            }
-            us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
-        }
-    }
-    state.SetItemsProcessed(int64_t(us.size()));
-    if (!us.empty())
-        reportPercentiles(state, us);
+    timeBlockingRoundTrips(state, rig.client(), buf, kEchoRequest, buf, kEchoReply);
 }
 BENCHMARK(BM_LoopbackEchoFloor)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -627,7 +631,7 @@ void BM_HandOverEchoFloor(benchmark::State& state)
                 state.SkipWithError("reply lost");
                 break;
             }
-            us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+            us.push_back(micros(Clock::now() - t0));
         }
     }
     rig.endClient();
