@@ -33,7 +33,6 @@ public:
 
     // Open, and neither closing nor closed.
     bool isConnected() const { return m_fd >= 0 && !m_closing; }
-    qintptr descriptor() const { return m_fd; }
 
     // Called whenever bytes (or the end of the connection) arrived: a plain
     // call rather than a signal, as every request pays it.
