@@ -484,6 +484,15 @@ QVector<ZVHistogramPieWidget::BarPlace> ZVHistogramPieWidget::barLayout(const QF
     QVector<QRect> texts(visible);
     QVector<QRect> ticks(visible);
     QVector<QRect> obstacles;
+    // What does not depend on the scale: the texts, their widths and how far
+    // they may slide; only their heights follow the bars below.
+    for (int i = 0; i < visible; ++i) {
+        BarPlace& place = places[i];
+        place.percentText = QStringLiteral("%1%").arg(chartItems.at(i).percent, 0, 'f', 2);
+        const int tw = textWidth(fm, place.percentText);
+        spots[i].natural = QRect(centredX(barX(i) + barW / 2, tw), 0, tw, fh);
+        spots[i].slide = std::min(std::max(2, std::abs(tw - barW) / 2), tw / 4);
+    }
     for (int attempt = 0;; ++attempt) {
         for (int i = 0; i < n; ++i) {
             const int barTop = chartH - barHeight(chartItems.at(i).percent);
@@ -491,13 +500,10 @@ QVector<ZVHistogramPieWidget::BarPlace> ZVHistogramPieWidget::barLayout(const QF
         }
         obstacles.clear();
         for (int i = 0; i < visible; ++i) {
-            BarPlace& place = places[i];
-            place.percentText = QStringLiteral("%1%").arg(chartItems.at(i).percent, 0, 'f', 2);
-            const int tw = textWidth(fm, place.percentText);
+            const BarPlace& place = places.at(i);
             PercentSpot& spot = spots[i];
             spot.bar = place.bar;
-            spot.natural = QRect(centredX(place.bar.left() + barW / 2, tw), place.bar.top() - fh, tw, fh);
-            spot.slide = std::min(std::max(2, std::abs(tw - barW) / 2), tw / 4);
+            spot.natural.moveTop(place.bar.top() - fh);
             texts[i] = ticks[i] = QRect();
             if (!place.bar.isEmpty())
                 obstacles << place.bar.adjusted(-kTextGap, 0, kTextGap, 0);
