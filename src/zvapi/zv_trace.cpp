@@ -140,13 +140,17 @@ const zv_type zv__trace = {
 
 /* ---- default trace and levels ------------------------------------------- */
 
+/* The module's own record, while its header still names the trace type, is
+ * a gadget (the trace type's ancestry does not change): only anything else
+ * takes the walk up the types. */
+static inline bool trace_default_is_own(void)
+{
+    return _default == &_default_record && _default_record.super.header.type == &zv__trace;
+}
+
 zv_trace* zv_trace_default(void)
 {
-    /* Every traced function asks twice. The module's own record, while its
-     * header still names the trace type, is a gadget (the trace type's
-     * ancestry does not change): only anything else takes the walk up the
-     * types. */
-    if (_default == &_default_record && _default_record.super.header.type == &zv__trace)
+    if (trace_default_is_own())
         return _default;
     if (!ZV_IS_GADGET(_default))
         zv_assert_bomb("ZV_IS_GADGET(_default)", __FILE__, __LINE__);
@@ -159,7 +163,7 @@ zv_trace* zv_trace_default(void)
  * before zv_trace_module_init fatal. */
 static inline void trace_default_required(void)
 {
-    if (_default != &_default_record || _default_record.super.header.type != &zv__trace)
+    if (!trace_default_is_own())
         (void)zv_trace_default();
 }
 
