@@ -162,7 +162,7 @@ void ZVProtocolResolverPrivate::packSend(QByteArray attr, uchar flag, uchar type
     const int length = zv_protocol_pack(protocolOf(engine), reinterpret_cast<zv_u8_t*>(frame), size,
         sequence, addr, bytes, zv_u32_t(command.size()));
     if (length >= 0)
-        nextOrder();
+        ++sequence;
     deliverFrame(frame, length);
 
     // Whatever did not fit the first frame waits in the engine's split-packet
