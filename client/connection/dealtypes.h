@@ -199,7 +199,6 @@ public:
     using const_iterator = typename Map::const_iterator;
 
     operator const Map&() const { return m_map; }
-    const Map& map() const { return m_map; }
 
     Record* value(const QString& key) const { return m_index.value(key, nullptr); }
     bool contains(const QString& key) const { return m_index.contains(key); }

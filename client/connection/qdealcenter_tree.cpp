@@ -749,7 +749,7 @@ DKTreeItem* batchEntry(StateTree& tree, const mac_record& mac, QDealCenter::MacS
     if (kept.node && kept.generation == generation && isEntryOf(kept.node, *tree.model, mac))
         return kept.node;
     DKTreeItem* lv2 = tree.lastLv2;
-    if (!lv2 || lv2->name != mac.lv2Name || lv2->parent->name != mac.lv1Name) {
+    if (!lv2 || !sameText(lv2->name, mac.lv2Name) || !sameText(lv2->parent->name, mac.lv1Name)) {
         lv2 = lv2Node(*tree.model, mac.lv1Name, mac.lv2Name);
         tree.lastLv2 = lv2;
         tree.lastGroup = -1;
