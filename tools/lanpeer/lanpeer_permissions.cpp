@@ -49,16 +49,15 @@ void onQueryPermission(LanPeerSession& s, const QStringList& uuids)
 {
     const LanPeerSeed& data = s.peer->data;
     QList<mac_user_power> rows;
+    // Room for every right at once rather than growing the list row by row.
+    rows.reserve(data.permissions.size());
     for (const QString& uuid : uuids) {
         const mac_info* m = s.refusing ? nullptr : data.machine(uuid);
         if (!m)
             continue;
-        for (const mac_user_power& right : data.permissions) {
-            if (right.uuid != uuid)
-                continue;
-            rows.append(right);
-            rows.last().macName = m->macName;
-        }
+        for (const mac_user_power& right : data.permissions)
+            if (sameText(right.uuid, uuid))
+                rows.append(mac_user_power{right.uuid, m->macName, right.user, right.power});
     }
     s.resolver().lanQueryPermissionResult(rows);
 }

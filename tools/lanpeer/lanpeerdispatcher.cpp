@@ -68,17 +68,22 @@ bool LanPeerDispatcher::processEvents(QEventLoop::ProcessEventsFlags flags)
 
     int timeoutMs = canWait ? -1 : 0;
     timespec untilTimer{0, 0};
-    if (canWait && timers && m_timers->timerWait(untilTimer))
+    // The timer list reads the clock whenever it is asked, timers or not;
+    // most turns of a peer serving requests have none.
+    if (canWait && timers && !m_timers->isEmpty() && m_timers->timerWait(untilTimer))
         timeoutMs = waitMs(untilTimer);
 
     int handled = wait(timeoutMs, notifiers);
     // Notifiers go one by one off the list: one may unregister another
     // (then it leaves the list) or itself while it runs. A nested loop that
-    // excludes them leaves those still due to the loop it runs in.
+    // excludes them leaves those still due to the loop it runs in. Each is
+    // handed its event itself: no event filter watches a socket notifier of
+    // this thread, and the application's notify() would only add its own
+    // checks to every request (many more of them in a QApplication).
     QEvent activity(QEvent::SockAct);
     while (notifiers && !m_ready.isEmpty()) {
-        QSocketNotifier* notifier = m_ready.takeFirst();
-        QCoreApplication::sendEvent(notifier, &activity);
+        QObject* notifier = m_ready.takeFirst(); // event() is public there
+        notifier->event(&activity);
         ++handled;
     }
     if (timers)
