@@ -5,6 +5,7 @@
 #include "lanpeerdispatcher.h"
 
 #include <QDateTime>
+#include <QMetaMethod>
 
 #include <algorithm>
 #include <utility>
@@ -86,10 +87,9 @@ LanPeerSession::~LanPeerSession()
     socket->deleteLater();
 }
 
-void lanpeer::recordRequest(LanPeerSession& session, quint16 method, quint8 flag, QVariantList args)
+void lanpeer::recordRequest(LanPeerSession& session, quint16 method, quint8 flag, std::unique_ptr<LanPeerArgs> args)
 {
-    const LanPeerRequest entry = session.peer->log.append(session.id, method, flag, std::move(args));
-    emit session.peer->q->requestReceived(entry);
+    session.peer->record(session.id, method, flag, std::move(args));
 }
 
 bool lanpeer::takeRefusal(LanPeerSession& session, quint16 method)
@@ -203,6 +203,18 @@ void LanPeerPrivate::readFrom(int id)
     // pushes in between.
     if (!streamsFetch(session))
         session.socket->flush();
+}
+
+void LanPeerPrivate::record(int connection, quint16 method, quint8 flag, std::unique_ptr<LanPeerArgs> args)
+{
+    // The arguments are turned at once only for someone who listens.
+    static const QMetaMethod announce = QMetaMethod::fromSignal(&LanPeer::requestReceived);
+    if (!q->isSignalConnected(announce)) {
+        log.append(connection, method, flag, std::move(args));
+        return;
+    }
+    const LanPeerRequest entry = log.append(connection, method, flag, args ? args->values() : QVariantList());
+    emit q->requestReceived(entry);
 }
 
 void LanPeerPrivate::writtenTo(int id)

@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <tuple>
 #include <vector>
 #include <type_traits>
 
@@ -198,7 +199,31 @@ void periodFigures(const LanPeerSeed& data, const LanPeerPower& period, int* pro
 bool storeMachineFile(LanPeerSeed& data, const QString& uuid, const QString& path, const QByteArray& content);
 void listSharedFolder(const LanPeerSeed& data, int type, const QString& path, QStringList* dirs, QStringList* files);
 
-void recordRequest(LanPeerSession& session, quint16 method, quint8 flag, QVariantList args);
+// A request's arguments as the resolver delivered them, copied (texts and
+// lists share their data with the resolver's), for the log to turn into
+// QVariants when it is read.
+template <typename... T>
+class ReceivedArgs final : public LanPeerArgs
+{
+public:
+    explicit ReceivedArgs(const T&... args)
+        : m_args(args...)
+    {
+    }
+    QVariantList values() const override
+    {
+        return std::apply([](const T&... a) { return QVariantList{lanPeerValue(a)...}; }, m_args);
+    }
+    qint64 bytesAbove(int size) const override
+    {
+        return std::apply([size](const T&... a) { return (qint64(0) + ... + sizeAbove(a, size)); }, m_args);
+    }
+
+private:
+    std::tuple<T...> m_args;
+};
+
+void recordRequest(LanPeerSession& session, quint16 method, quint8 flag, std::unique_ptr<LanPeerArgs> args);
 // Takes one pending refusal of the method; true when there was one. Call
 // with the data lock held.
 bool takeRefusal(LanPeerSession& session, quint16 method);
@@ -219,7 +244,7 @@ template <quint16 Method, quint8 Flag, auto Handler, typename... A>
 void receive(void* context, A... args)
 {
     auto* session = static_cast<LanPeerSession*>(context);
-    recordRequest(*session, Method, Flag, QVariantList{lanPeerValue(args)...});
+    recordRequest(*session, Method, Flag, std::make_unique<ReceivedArgs<std::decay_t<A>...>>(args...));
     if constexpr (!std::is_same_v<decltype(Handler), std::nullptr_t>) {
         if (Method != kLoginMethod && !session->loggedIn)
             return;
@@ -270,6 +295,8 @@ public:
     bool listen(quint16 port);
     void accept();
     void readFrom(int id);
+    // Adds a request to the log and announces it.
+    void record(int connection, quint16 method, quint8 flag, std::unique_ptr<LanPeerArgs> args);
     void writtenTo(int id);
     void dropSession(int id);
     void closeEverything();

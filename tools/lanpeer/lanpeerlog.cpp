@@ -24,40 +24,64 @@ constexpr int kAlwaysKept = 64;
 LanPeerRequest LanPeerLog::append(int connection, quint16 method, quint8 flag, QVariantList args)
 {
     QMutexLocker lock(&m_mutex);
+    // Settled first: the arguments not yet turned stay those of the last
+    // entries.
+    settle();
+    qint64 large = 0;
+    for (const QVariant& arg : args)
+        large += LanPeerArgs::sizeAbove(arg, kAlwaysKept);
+    if (add(connection, method, flag, large))
+        m_entries.last().args = std::move(args);
+    return m_entries.last();
+}
+
+void LanPeerLog::append(int connection, quint16 method, quint8 flag, std::unique_ptr<LanPeerArgs> args)
+{
+    QMutexLocker lock(&m_mutex);
+    const qint64 large = args ? args->bytesAbove(kAlwaysKept) : 0;
+    if (!add(connection, method, flag, large))
+        args.reset();
+    m_unsettled.push_back(std::move(args));
+}
+
+bool LanPeerLog::add(int connection, quint16 method, quint8 flag, qint64 largeBytes)
+{
     LanPeerRequest entry;
     entry.order = m_next++;
     entry.connection = connection;
     entry.method = method;
     entry.flag = flag;
-    qint64 large = 0;
-    for (const QVariant& arg : args) {
-        if (arg.userType() != QMetaType::QByteArray)
-            continue;
-        const int size = arg.toByteArray().size();
-        if (size > kAlwaysKept)
-            large += size;
-    }
-    if (m_keptBytes + large <= kMaxKeptBytes) {
-        entry.args = std::move(args);
-        m_keptBytes += large;
-    }
     m_entries.append(entry);
     // Every request of the peer comes by here: no wake-up call while nobody
     // waits.
     if (m_waiters > 0)
         m_added.wakeAll();
-    return entry;
+    if (m_keptBytes + largeBytes > kMaxKeptBytes)
+        return false;
+    m_keptBytes += largeBytes;
+    return true;
+}
+
+void LanPeerLog::settle() const
+{
+    const int first = m_entries.size() - int(m_unsettled.size());
+    for (size_t i = 0; i < m_unsettled.size(); ++i)
+        if (m_unsettled[i])
+            m_entries[first + int(i)].args = m_unsettled[i]->values();
+    m_unsettled.clear();
 }
 
 QList<LanPeerRequest> LanPeerLog::entries() const
 {
     QMutexLocker lock(&m_mutex);
+    settle();
     return m_entries;
 }
 
 QList<LanPeerRequest> LanPeerLog::entries(quint16 method) const
 {
     QMutexLocker lock(&m_mutex);
+    settle();
     QList<LanPeerRequest> out;
     for (const LanPeerRequest& e : m_entries)
         if (e.method == method)
@@ -75,6 +99,7 @@ void LanPeerLog::clear()
 {
     QMutexLocker lock(&m_mutex);
     m_entries.clear();
+    m_unsettled.clear();
     m_next = 0;
     m_keptBytes = 0;
 }
@@ -90,6 +115,7 @@ bool LanPeerLog::waitFor(const Predicate& predicate, int timeoutMs) const
     for (;;) {
         {
             QMutexLocker lock(&m_mutex);
+            settle();
             if (predicate(m_entries))
                 return true;
             if (deadline.hasExpired())
@@ -101,6 +127,7 @@ bool LanPeerLog::waitFor(const Predicate& predicate, int timeoutMs) const
             ++m_waiters;
             m_added.wait(&m_mutex, QDeadlineTimer(slice));
             --m_waiters;
+            settle();
             if (predicate(m_entries))
                 return true;
         }
