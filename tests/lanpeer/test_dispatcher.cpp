@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTemporaryFile>
 #include <QTest>
@@ -185,6 +186,40 @@ TEST(PeerDispatcherTest, NotifierStoppedInItsTurnIsNotCalled)
         loop.run([] {}); // that turn has ended
         EXPECT_EQ(writes, 0);
     }
+}
+
+// A notifier that asks in its own handler to be deleted later (as a closing
+// connection does) is still there when the handler returns and is gone by
+// the next turn, its descriptor no longer served.
+TEST(PeerDispatcherTest, NotifierDeletedLaterInItsHandlerGoesAfterItsTurn)
+{
+    Sockets sockets;
+    LoopThread loop;
+    std::atomic<int> reads{0};
+    std::atomic<bool> aliveAfterHandler{false};
+    QPointer<QSocketNotifier> reader;
+    loop.run([&] {
+        reader = new QSocketNotifier(sockets.fds[0], QSocketNotifier::Read, loop.context);
+        QObject::connect(reader, &QSocketNotifier::activated, [&] {
+            drain(sockets.fds[0]);
+            ++reads;
+            reader->setEnabled(false);
+            reader->deleteLater();
+            QCoreApplication::sendPostedEvents(); // not yet: the handler runs
+            aliveAfterHandler = !reader.isNull();
+        });
+    });
+    ASSERT_EQ(::write(sockets.fds[1], "x", 1), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reads == 1; }, kWaitMs));
+    EXPECT_TRUE(aliveAfterHandler);
+    bool gone = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        loop.run([&] { gone = reader.isNull(); });
+        return gone;
+    }, kWaitMs));
+    ASSERT_EQ(::write(sockets.fds[1], "y", 1), 1);
+    loop.run([] {});
+    EXPECT_EQ(reads, 1);
 }
 
 // A loop nested in a handler that leaves out socket notifiers does not run

@@ -76,14 +76,14 @@ bool LanPeerDispatcher::processEvents(QEventLoop::ProcessEventsFlags flags)
     int handled = wait(timeoutMs, notifiers);
     // Notifiers go one by one off the list: one may unregister another
     // (then it leaves the list) or itself while it runs. A nested loop that
-    // excludes them leaves those still due to the loop it runs in. Each is
-    // handed its event itself: no event filter watches a socket notifier of
-    // this thread, and the application's notify() would only add its own
-    // checks to every request (many more of them in a QApplication).
+    // excludes them leaves those still due to the loop it runs in. The
+    // event goes through the application, which marks the handler's scope:
+    // a deleteLater() in it waits until the handler has returned, even when
+    // the handler itself processes posted events.
     QEvent activity(QEvent::SockAct);
     while (notifiers && !m_ready.isEmpty()) {
-        QObject* notifier = m_ready.takeFirst(); // event() is public there
-        notifier->event(&activity);
+        QSocketNotifier* notifier = m_ready.takeFirst();
+        QCoreApplication::sendEvent(notifier, &activity);
         ++handled;
     }
     if (timers)
