@@ -23,6 +23,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -356,13 +357,21 @@ bool QDealCenter::addMachine(const mac_info& info)
     mac->name = info.macName;
     mac->workState = info.state;
     mac->ip = info.ip;
-    mac->lv1Name = info.lv1Name;
-    mac->lv2Name = info.lv2Name;
     mac->dayTotal = info.dateTotal;
     macMap.insert(mac->uuid, mac);
-    if (lv2_group* lv2 = lv2Record(mac->lv1Name, mac->lv2Name)) {
+    const lv1_group* lv1 = groupMap.value(info.lv1Name);
+    lv2_group* lv2 = lv1 ? lv1->lv2Groups.value(info.lv2Name) : nullptr;
+    if (lv2) {
+        // The group's own texts, which its tree nodes share: every state
+        // push checks the record's group names against the nodes', and
+        // shared strings answer that without comparing characters.
+        mac->lv1Name = lv1->name;
+        mac->lv2Name = lv2->name;
         if (!lv2->macUuids.contains(mac->uuid))
             lv2->macUuids.append(mac->uuid);
+    } else {
+        mac->lv1Name = info.lv1Name;
+        mac->lv2Name = info.lv2Name;
     }
     for (TreeMember tree : kMachineTrees)
         placeEntry(this->*tree, mac->lv1Name, mac->lv2Name, macFields(*mac));
@@ -724,10 +733,18 @@ void tellTree(StateTree& tree)
     tree.generation = model.structureGeneration();
 }
 
-// Record and nodes mostly share their strings; that check is the cheap one.
-bool sameText(const QString& a, const QString& b)
+// Equal characters, compared in place. The texts a push compares are
+// short; the library's general compare costs more than their characters.
+inline bool equalText(const QString& a, const QString& b)
 {
-    return a.isSharedWith(b) || a == b;
+    return a.size() == b.size() &&
+           std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0;
+}
+
+// Record and nodes mostly share their strings; that check is the cheap one.
+inline bool sameText(const QString& a, const QString& b)
+{
+    return a.isSharedWith(b) || equalText(a, b);
 }
 
 // Whether a live node of the tree is the machine's entry in the machine's
@@ -828,15 +845,16 @@ void QDealCenter::applyMacState(const QString& uuid, const QString& macName, int
         mac->workState = workState;
         changed = true;
     }
-    if (mac->name != macName) {
+    if (!equalText(mac->name, macName)) {
         mac->name = macName;
         changed = true;
     }
-    if (!ip.isEmpty() && mac->ip != ip) {
+    if (!ip.isEmpty() && !equalText(mac->ip, ip)) {
         mac->ip = ip;
         changed = true;
     }
     MacStateBatch::Kept& kept = stateBatch->kept[mac];
+    const mac_record* live = mac; // null once a receiver has removed it
     if (changed) {
         const quint64 removals = macMap.removals();
         // A receiver may free the record: the later receivers, and the
@@ -844,7 +862,8 @@ void QDealCenter::applyMacState(const QString& uuid, const QString& macName, int
         const QString ipAddr = mac->ip;
         emit sUpdateMacState(uuid, workState, macName, ipAddr);
         // A receiver of the signal may have removed it.
-        if (const mac_record* still = removals == macMap.removals() ? mac : macMap.value(uuid)) {
+        live = removals == macMap.removals() ? mac : macMap.value(uuid);
+        if (const mac_record* still = live) {
             MacStateBatch::Kept& stillKept = still == mac ? kept : stateBatch->kept[still];
             for (int t = 0; t < 4; ++t) {
                 StateTree& tree = stateBatch->trees[t];
@@ -882,15 +901,17 @@ void QDealCenter::applyMacState(const QString& uuid, const QString& macName, int
         }
         emit sUpdateView();
     }
+    // The record's uuid is the tile's own string; the pushed one is a copy.
+    const QString& key = live ? live->uuid : uuid;
     MacTileRecord* tile = kept.tile;
-    if (!tile || kept.tileGeneration != macTableModel.tileGeneration() || !sameText(tile->uuid, uuid)) {
-        tile = macTableModel.tile(uuid);
+    if (!tile || kept.tileGeneration != macTableModel.tileGeneration() || !sameText(tile->uuid, key)) {
+        tile = macTableModel.tile(key);
         kept.tile = tile;
         kept.tileGeneration = macTableModel.tileGeneration();
     }
     if (tile) {
         tile->workState = workState;
-        if (tile->macName != macName)
+        if (!sameText(tile->macName, macName))
             tile->macName = macName;
         if (announceNow)
             macTableModel.tileChanged(tile);
