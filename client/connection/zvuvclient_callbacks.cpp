@@ -188,62 +188,84 @@ ZV_RESULT_METHODS(ZV_METHOD_NAME)
 // from there to the records as one job on the GUI thread (in slices when
 // long), instead of two queued calls each; the order with the other
 // results of the read stays.
-struct MacStatePush {
-    QString uuid;
-    QString macName;
-    int workState;
-    QString ip;
-};
-
-// Writes text into `to`, in the room `to` already has when nothing else
-// holds its characters; otherwise `to` gets room of its own. A null text
-// stays null.
-void copyText(QString& to, const QString& text)
-{
-    if (text.isNull()) {
-        to.clear();
-        return;
-    }
-    to.resize(text.size());
-    std::memcpy(to.data(), text.constData(), size_t(text.size()) * sizeof(QChar));
-}
-
-// The pushes of one run. A run is used again for a later read (see
-// PushRunPool), and its pushes' strings with it: the reading thread writes
-// the next pushes' text over them. So a push costs no allocation of its
-// own, and the strings the resolver decoded are freed at once on the
-// thread that allocated them, where the allocator hands their memory to
-// the next message. Handing those strings on instead would leave their
-// free to the GUI thread: a free into another thread's arena, under its
-// lock, which cost both threads more than the GUI thread's own work.
+//
+// The pushes of one run, their texts packed one after another in a single
+// buffer. A run is used again for a later read (see PushRunPool) with the
+// room it grew to, so a push costs the reading thread no allocation and
+// no string of its own: it appends the characters the resolver decoded,
+// whose strings are then freed at once on the thread that allocated them,
+// where the allocator hands their memory to the next message. The GUI
+// thread copies each push's texts into strings of its own as it applies
+// them; packed, the characters it reads (and the reading thread later
+// writes over) lie in a few cache lines rather than in three strings a
+// push.
 class MacStateRun
 {
 public:
-    int size() const { return m_size; }
-    const MacStatePush& at(int i) const { return m_pushes[size_t(i)]; }
-    bool isLarge() const { return m_pushes.size() > 4096; }
-    void reserve(int pushes) { m_pushes.reserve(size_t(pushes)); }
+    int size() const { return int(m_pushes.size()); }
+    bool isLarge() const { return m_pushes.capacity() > 4096 || m_text.capacity() > 4096 * 64; }
+    void reserve(int pushes)
+    {
+        m_pushes.reserve(size_t(pushes));
+        m_text.reserve(size_t(pushes) * 64);
+    }
 
     // Reading thread.
     void add(const QString& uuid, const QString& macName, int workState, const QString& ip)
     {
-        if (size_t(m_size) == m_pushes.size()) {
-            m_pushes.push_back({uuid, macName, workState, ip});
-        } else {
-            MacStatePush& push = m_pushes[size_t(m_size)];
-            copyText(push.uuid, uuid);
-            copyText(push.macName, macName);
-            push.workState = workState;
-            copyText(push.ip, ip);
-        }
-        ++m_size;
+        m_pushes.push_back({append(uuid), append(macName), append(ip), workState});
     }
-    // Reading thread: the strings stay for the next pushes.
-    void restart() { m_size = 0; }
+    // Reading thread: the room stays for the next pushes.
+    void restart()
+    {
+        m_pushes.clear();
+        m_text.clear();
+    }
+
+    // Push i, written into the caller's strings.
+    void read(int i, QString& uuid, QString& macName, int& workState, QString& ip) const
+    {
+        const Push& push = m_pushes[size_t(i)];
+        readText(uuid, push.uuid);
+        readText(macName, push.macName);
+        workState = push.workState;
+        readText(ip, push.ip);
+    }
 
 private:
-    std::vector<MacStatePush> m_pushes; // the first m_size are this run's
-    int m_size = 0;
+    struct Text {
+        int at;
+        int size; // -1: a null text
+    };
+    struct Push {
+        Text uuid;
+        Text macName;
+        Text ip;
+        int workState;
+    };
+
+    Text append(const QString& text)
+    {
+        const Text placed{int(m_text.size()), text.isNull() ? -1 : text.size()};
+        m_text.insert(m_text.end(), text.constData(), text.constData() + text.size());
+        return placed;
+    }
+    // Into the room `to` already has when nothing else holds its
+    // characters; otherwise `to` gets room of its own. A null text stays
+    // null.
+    void readText(QString& to, Text text) const
+    {
+        if (text.size < 0) {
+            to.clear();
+            return;
+        }
+        to.resize(text.size);
+        if (text.size > 0)
+            std::memcpy(to.data(), m_text.data() + text.at, size_t(text.size) * sizeof(QChar));
+    }
+
+    std::vector<Push> m_pushes;
+    std::vector<QChar> m_text;
 };
 constexpr char kMacStatePushes = 0; // its address names the group kind
 
@@ -306,6 +328,7 @@ void applyMacStates(QDealCenter* dealer, MacStateRun pushes)
         MacStateRun pushes;
         int next = 0;
         std::shared_ptr<void> readHold; // the read counts as waiting until applied
+        QString uuid, macName, ip;      // the push being applied
     };
     auto p = std::make_shared<Progress>();
     p->pushes = std::move(pushes);
@@ -315,8 +338,9 @@ void applyMacStates(QDealCenter* dealer, MacStateRun pushes)
         // The views hear of a slice's changes once, at its end.
         dealer->beginMacStateBatch();
         const bool done = DKWorkQueue::runSlice(sliceMs, p->pushes.size(), p->next, [&](int i) {
-            const MacStatePush& push = p->pushes.at(i);
-            dealer->macStateResult(push.uuid, push.macName, push.workState, push.ip);
+            int workState = 0;
+            p->pushes.read(i, p->uuid, p->macName, workState, p->ip);
+            dealer->macStateResult(p->uuid, p->macName, workState, p->ip);
         });
         dealer->endMacStateBatch();
         if (done) {
