@@ -23,6 +23,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <tuple>
@@ -203,11 +204,12 @@ class MacStateRun
 {
 public:
     int size() const { return int(m_pushes.size()); }
-    bool isLarge() const { return m_pushes.capacity() > 4096 || m_text.capacity() > 4096 * 64; }
+    bool isLarge() const { return m_pushes.capacity() > 4096 || m_text.size() > 4096 * 64; }
     void reserve(int pushes)
     {
         m_pushes.reserve(size_t(pushes));
-        m_text.reserve(size_t(pushes) * 64);
+        if (m_text.size() < size_t(pushes) * 64)
+            m_text.resize(size_t(pushes) * 64);
     }
 
     // Reading thread.
@@ -219,7 +221,7 @@ public:
     void restart()
     {
         m_pushes.clear();
-        m_text.clear();
+        m_used = 0;
     }
 
     // Push i, written into the caller's strings.
@@ -246,8 +248,13 @@ private:
 
     Text append(const QString& text)
     {
-        const Text placed{int(m_text.size()), text.isNull() ? -1 : text.size()};
-        m_text.insert(m_text.end(), text.constData(), text.constData() + text.size());
+        const int size = text.size();
+        const Text placed{m_used, text.isNull() ? -1 : size};
+        if (m_text.size() - size_t(m_used) < size_t(size))
+            m_text.resize(std::max(m_text.size() * 2, size_t(m_used) + size_t(size)));
+        if (size > 0)
+            std::memcpy(m_text.data() + m_used, text.constData(), size_t(size) * sizeof(char16_t));
+        m_used += size;
         return placed;
     }
     // Into the room `to` already has when nothing else holds its
@@ -261,11 +268,12 @@ private:
         }
         to.resize(text.size);
         if (text.size > 0)
-            std::memcpy(to.data(), m_text.data() + text.at, size_t(text.size) * sizeof(QChar));
+            std::memcpy(static_cast<void*>(to.data()), m_text.data() + text.at, size_t(text.size) * sizeof(char16_t));
     }
 
     std::vector<Push> m_pushes;
-    std::vector<QChar> m_text;
+    std::vector<char16_t> m_text; // its whole size is room; the first m_used units are this run's
+    int m_used = 0;
 };
 constexpr char kMacStatePushes = 0; // its address names the group kind
 
