@@ -150,10 +150,56 @@ TEST_F(PushLanPeerTest, StatePushesOfOneReadKeepTheirOrder)
     EXPECT_EQ(c.macTableModel.tile(added.uuid)->workState, 2);
 }
 
-// The client keeps the strings of pushes and writes later pushes' texts
-// into them. A name or address that the records, the tiles or a signal's
-// receiver took from a push stays as it was when later reads bring other
-// texts of the same length.
+// The pushes of one read travel packed together: each push's texts reach
+// the receivers and the records as they were sent, however long, and an
+// empty address leaves the machine its own.
+TEST_F(PushLanPeerTest, PushTextsOfOneReadArriveAsSent)
+{
+    const mac_info a = data.machines.at(0);
+    const mac_info b = data.machines.at(1);
+    ASSERT_FALSE(b.ip.isEmpty());
+    const QString longName = QString(1500, QChar(0x673A)) + QStringLiteral("-end");
+    struct Seen {
+        QString uuid;
+        int state;
+        QString name;
+        QString ip;
+    };
+    std::vector<Seen> seen;
+    QObject context;
+    QObject::connect(&c, &QDealCenter::sUpdateMacState, &context,
+        [&](const QString& uuid, int state, const QString& name, const QString& ip) {
+            seen.push_back({uuid, state, name, ip});
+        });
+    const auto other = [](const mac_info& m, int step) { return static_cast<unsigned char>((m.state + step) % 4); };
+    ASSERT_EQ(peer()->runScript([&](ZVProtocolResolver& r) {
+        r.lanMacStateResponse(a.uuid, longName, other(a, 1), a.ip);
+        r.lanMacStateResponse(b.uuid, b.macName, other(b, 1), QString());
+        r.lanMacStateResponse(a.uuid, QStringLiteral("A"), other(a, 2), QStringLiteral("10.6.6.6"));
+    }),
+        1);
+    ASSERT_TRUE(waitUntil([&] { return seen.size() >= 3; }));
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(seen.size(), 3u);
+    const Seen expected[] = {{a.uuid, other(a, 1), longName, a.ip},
+                             {b.uuid, other(b, 1), b.macName, b.ip},
+                             {a.uuid, other(a, 2), QStringLiteral("A"), QStringLiteral("10.6.6.6")}};
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].uuid, expected[i].uuid) << i;
+        EXPECT_EQ(seen[i].state, expected[i].state) << i;
+        EXPECT_EQ(seen[i].name, expected[i].name) << i;
+        EXPECT_EQ(seen[i].ip, expected[i].ip) << i;
+    }
+    EXPECT_EQ(c.macMap.value(b.uuid)->ip, b.ip);
+    EXPECT_EQ(c.macMap.value(a.uuid)->name, QStringLiteral("A"));
+    EXPECT_EQ(c.macTableModel.tile(a.uuid)->macName, QStringLiteral("A"));
+}
+
+// The client keeps the strings it hands pushes' texts in and writes later
+// pushes' texts into them. A name or address that the records, the tiles
+// or a signal's receiver took from a push stays as it was when later reads
+// bring other texts of the same length.
 TEST_F(PushLanPeerTest, TextsTakenFromAPushStayWhenLaterPushesBringOthers)
 {
     QStringList names;
