@@ -172,6 +172,26 @@ struct lv1_group {
     ~lv1_group() { qDeleteAll(lv2Groups); }
 };
 
+class DKTreeItem;
+struct MacTileRecord;
+
+// Where state pushes last found a machine's entries in the machine trees
+// and its tile, so that the next push for it finds them without searching
+// by uuid and group names again; those searches were most of a push's
+// cost. Only hints, for the push path alone: a kept pointer is used while
+// its model has freed and moved nothing since (the node is alive) and it
+// still is this machine's node in this machine's group, else the search
+// runs again. Held by the record, they go when it goes.
+struct mac_state_hints {
+    struct Node {
+        DKTreeItem* node = nullptr;
+        quint64 generation = 0;
+    };
+    Node entries[4];
+    MacTileRecord* tile = nullptr;
+    quint64 tileGeneration = 0;
+};
+
 struct mac_record {
     QString uuid;
     QString name;
@@ -182,6 +202,7 @@ struct mac_record {
     int dayTotal = 0;  // pieces processed today
     MapStringInt planCounts; // "yyyy-MM-dd" -> planned count
     MapUserPower userPower;  // account -> rights on this machine
+    mac_state_hints stateHints;
 };
 
 // Records by key, iterated in key order, with a hashed index beside the

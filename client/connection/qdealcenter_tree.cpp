@@ -27,7 +27,6 @@
 #include <functional>
 #include <memory>
 #include <thread>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -605,27 +604,6 @@ struct QDealCenter::MacStateBatch {
     Tree trees[4];
     std::vector<MacTileRecord*> tiles;
     quint64 tileGeneration = 0;
-
-    // Where pushes last found a machine's entries (one per tree above) and
-    // its tile, so that the next push for it finds them without searching
-    // by uuid again; those searches were most of a push's cost. A kept
-    // pointer is only a hint: it is used while its model has freed and
-    // moved nothing since (the node is alive) and it still is that
-    // machine's node in the machine's group, else the search runs again.
-    // Keyed by record address and forgotten when records are freed; a
-    // reused address finds hints that fail those checks. An unordered map,
-    // so that a slot stays put while a signal's receiver adds others.
-    struct KeptNode {
-        DKTreeItem* node = nullptr;
-        quint64 generation = 0;
-    };
-    struct Kept {
-        KeptNode entries[4];
-        MacTileRecord* tile = nullptr;
-        quint64 tileGeneration = 0;
-    };
-    std::unordered_map<const mac_record*, Kept> kept;
-    quint64 keptRemovals = 0;
 };
 
 namespace {
@@ -760,7 +738,7 @@ bool isEntryOf(const DKTreeItem* entry, const DKTreeItemModel& model, const mac_
 
 // The machine's entry in the tree: the kept one when it still is, else
 // found through the last group looked up when it is the machine's group.
-DKTreeItem* batchEntry(StateTree& tree, const mac_record& mac, QDealCenter::MacStateBatch::KeptNode& kept)
+DKTreeItem* batchEntry(StateTree& tree, const mac_record& mac, mac_state_hints::Node& kept)
 {
     const quint64 generation = tree.model->structureGeneration();
     if (kept.node && kept.generation == generation && isEntryOf(kept.node, *tree.model, mac))
@@ -796,10 +774,6 @@ void QDealCenter::beginMacStateBatch()
         tree.lastGroup = -1;
     }
     stateBatch->tileGeneration = macTableModel.tileGeneration();
-    if (stateBatch->keptRemovals != macMap.removals()) {
-        stateBatch->kept.clear();
-        stateBatch->keptRemovals = macMap.removals();
-    }
 }
 
 void QDealCenter::endMacStateBatch()
@@ -853,18 +827,18 @@ void QDealCenter::applyMacState(const QString& uuid, const QString& macName, int
         mac->ip = ip;
         changed = true;
     }
-    MacStateBatch::Kept& kept = stateBatch->kept[mac];
-    const mac_record* live = mac; // null once a receiver has removed it
+    // Receivers of the signals below may remove the record (and add
+    // another for the uuid): past them, the record is looked up again if
+    // any record has gone.
+    const quint64 removals = macMap.removals();
+    const auto liveRecord = [&] { return removals == macMap.removals() ? mac : macMap.value(uuid); };
     if (changed) {
-        const quint64 removals = macMap.removals();
         // A receiver may free the record: the later receivers, and the
         // copies made for queued ones, read a string of our own.
         const QString ipAddr = mac->ip;
         emit sUpdateMacState(uuid, workState, macName, ipAddr);
-        // A receiver of the signal may have removed it.
-        live = removals == macMap.removals() ? mac : macMap.value(uuid);
-        if (const mac_record* still = live) {
-            MacStateBatch::Kept& stillKept = still == mac ? kept : stateBatch->kept[still];
+        if (mac_record* still = liveRecord()) {
+            mac_state_hints& stillKept = still->stateHints;
             for (int t = 0; t < 4; ++t) {
                 StateTree& tree = stateBatch->trees[t];
                 DKTreeItemModel& model = *tree.model;
@@ -902,12 +876,15 @@ void QDealCenter::applyMacState(const QString& uuid, const QString& macName, int
         emit sUpdateView();
     }
     // The record's uuid is the tile's own string; the pushed one is a copy.
+    mac_record* live = liveRecord();
     const QString& key = live ? live->uuid : uuid;
-    MacTileRecord* tile = kept.tile;
-    if (!tile || kept.tileGeneration != macTableModel.tileGeneration() || !sameText(tile->uuid, key)) {
+    MacTileRecord* tile = live ? live->stateHints.tile : nullptr;
+    if (!tile || live->stateHints.tileGeneration != macTableModel.tileGeneration() || !sameText(tile->uuid, key)) {
         tile = macTableModel.tile(key);
-        kept.tile = tile;
-        kept.tileGeneration = macTableModel.tileGeneration();
+        if (live) {
+            live->stateHints.tile = tile;
+            live->stateHints.tileGeneration = macTableModel.tileGeneration();
+        }
     }
     if (tile) {
         tile->workState = workState;
