@@ -9,6 +9,7 @@
 #include <QVector>
 #include <QtEndian>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -132,43 +133,51 @@ void ZVProtocolResolverPrivate::packSend(QByteArray attr, uchar flag, uchar type
 
     // flag, type, method (little-endian), payload, one terminating NUL. An
     // empty payload is the terminator alone.
-    // Built in the payload's own array when it has the room (the payload
-    // writer leaves some), so a small command costs no allocation here.
-    const bool hasPayload = !data.isEmpty();
-    QByteArray command = std::move(data);
-    const char head[4] = {char(flag), char(type), char(method & 0xff), char(method >> 8)};
-    command.prepend(head, 4);
-    if (hasPayload || datalen > 0)
-        command.append('\0');
+    // The command is written where the engine puts it in the first frame,
+    // scrambled there and framed in place: one buffer and one copy of the
+    // payload, whatever its length. A message longer than a frame leaves its
+    // rest with the engine, and this buffer carries the first frame.
+    const zv_u32_t addrLen = zv_u32_t(attr.size());
+    const zv_u32_t commandLen = 4 + zv_u32_t(data.size()) + (!data.isEmpty() || datalen > 0 ? 1 : 0);
+    const zv_u64_t whole = zv_protoiot_message_size(addrLen, commandLen);
+    if (whole > zv_u64_t(INT32_MAX))
+        return;
+    zv_u8_t* frame = static_cast<zv_u8_t*>(std::malloc(size_t(whole)));
+    if (!frame)
+        return;
+    zv_u8_t* command = frame + (whole - commandLen);
+    command[0] = flag;
+    command[1] = type;
+    command[2] = zv_u8_t(method & 0xff);
+    command[3] = zv_u8_t(method >> 8);
+    if (!data.isEmpty())
+        std::memcpy(command + 4, data.constData(), size_t(data.size()));
+    if (commandLen > 4 + zv_u32_t(data.size()))
+        command[commandLen - 1] = 0;
 
     // Byte 0 stays plain so that the frame engine can read the fragment bit.
-    zv_u8_t* bytes = reinterpret_cast<zv_u8_t*>(command.data());
-    if (!zv_coding_encrypt_fast(bytes + 1, bytes + 1, zv_u32_t(command.size() - 1)))
+    if (!zv_coding_encrypt_fast(command + 1, command + 1, commandLen - 1)) {
+        std::free(frame);
         return;
+    }
 
     QMutexLocker lock(&sendMutex);
-    // Sized to the frame, not to the MTU, and not zeroed: a file moves as
-    // thousands of frames, and untouched room is memory the system must
-    // still hand out and clear.
     // The engine only reads the address; data() would give a null array
     // an allocation of its own.
     const zv_str_t addr = const_cast<zv_str_t>(attr.constData());
-    zv_u32_t size = 0;
-    char* frame = newFrame(addr, zv_u32_t(command.size()), bufferSize, &size);
-    if (!frame)
-        return;
+    const zv_u32_t size = zv_u32_t(qMin<zv_u64_t>(whole, zv_u64_t(bufferSize)));
     // Only a message the engine accepts takes an order: one it refuses (an
     // address too long for the frame size) leaves no gap in the sequence.
-    const int length = zv_protocol_pack(protocolOf(engine), reinterpret_cast<zv_u8_t*>(frame), size,
-        sequence, addr, bytes, zv_u32_t(command.size()));
+    const int length = zv_protocol_pack(protocolOf(engine), frame, size, sequence, addr, command, commandLen);
     if (length >= 0)
         ++sequence;
-    deliverFrame(frame, length);
+    deliverFrame(reinterpret_cast<char*>(frame), length);
 
     // Whatever did not fit the first frame waits in the engine's split-packet
     // list; send all of it now, whatever the command's length, so that no
     // fragment is left behind until some later send.
-    drainSplitPackets();
+    if (zv_u64_t(length) != whole)
+        drainSplitPackets();
 }
 
 void ZVProtocolResolverPrivate::drainSplitPackets()

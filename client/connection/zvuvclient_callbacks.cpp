@@ -96,33 +96,51 @@ void toDispatcher(QDealCenter* dealer, Call call)
     });
 }
 
-// Emits a result's signals here, on the loop thread, when nothing parsed
-// before it still waits for the dispatcher or the records: the usual reply
-// on a quiet connection then reaches its receivers one hand-over sooner.
-// Otherwise they are emitted after what waits, so that a reply never
-// reaches a page ahead of the pushes and results that came before it on the
-// wire, nor before the records show them.
+// Whether a result's signals may be emitted here, on the loop thread: when
+// nothing parsed before it still waits for the dispatcher or the records,
+// the usual reply on a quiet connection then reaches its receivers one
+// hand-over sooner. Otherwise they are emitted after what waits, so that a
+// reply never reaches a page ahead of the pushes and results that came
+// before it on the wire, nor before the records show them.
 // The context is the client, whose count of bytes awaiting the dispatcher
 // covers the reads before this one until the records have applied what
 // they handed on; the open batch holds what came before in this read.
+bool emitsNow(void* context)
+{
+    const ZVUVReadBatch* batch = ZVUVReadBatch::open();
+    return (!batch || batch->isEmpty()) && static_cast<ZVUVClient*>(context)->bytesAwaitingDispatcher() == 0;
+}
+
+// Emits behind what waits: on the dispatcher's thread, after the record
+// work handed on before.
+template <typename Emit>
+void emitAfterWaiting(QDealCenter* dealer, Emit emitAll)
+{
+    toDispatcher(dealer, [dealer, emitAll = std::move(emitAll)]() mutable { dealer->emitAfterRecords(std::move(emitAll)); });
+}
+
 template <typename Emit>
 void emitInOrder(void* context, QDealCenter* dealer, Emit emitAll)
 {
-    const ZVUVReadBatch* batch = ZVUVReadBatch::open();
-    if ((!batch || batch->isEmpty()) && static_cast<ZVUVClient*>(context)->bytesAwaitingDispatcher() == 0)
+    if (emitsNow(context))
         emitAll();
     else
-        toDispatcher(dealer,
-            [dealer, emitAll = std::move(emitAll)]() mutable { dealer->emitAfterRecords(std::move(emitAll)); });
+        emitAfterWaiting(dealer, std::move(emitAll));
 }
 
+// Emitted here, the signal takes the decoded values as they are; only a
+// signal that waits keeps copies of them.
 template <auto Signal, typename... Args>
 void emits(void* context, Args... args)
 {
     QDealCenter* dealer = dispatcherFor(context);
     if (!dealer)
         return;
-    emitInOrder(context, dealer, [dealer, values = std::make_tuple(std::decay_t<Args>(args)...)] {
+    if (emitsNow(context)) {
+        (dealer->*Signal)(args...);
+        return;
+    }
+    emitAfterWaiting(dealer, [dealer, values = std::make_tuple(std::decay_t<Args>(args)...)] {
         std::apply([&](const auto&... v) { (dealer->*Signal)(v...); }, values);
     });
 }

@@ -152,7 +152,8 @@ zv_s32_t zv_protoiot_pack(zv_protoiot* self, zv_u8_t* buffer, zv_u32_t size, zv_
     if (addr_len)
         memcpy(buffer + HEAD_SIZE + 2, addr, addr_len);
     cmd = buffer + overhead;
-    memcpy(cmd, data, n);
+    if (cmd != data)
+        memcpy(cmd, data, n);
     if (rest)
         cmd[0] |= ZV_PROTOIOT_FLAG_MORE;
     else

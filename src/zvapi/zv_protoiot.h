@@ -96,7 +96,10 @@ ZVAPI_EXPORT extern const zv_protocol_engine zv_protoiot_engine;
  * for a frame of this mtu to carry a command, a rest of the message that
  * could not be made or handed over). A message longer than the frame is split: the frame carries
  * bit 0x04 and the rest goes to the handler as a PACK event, to be packed
- * later. Bytes are borrowed. */
+ * later. Bytes are borrowed. `data` may already lie where the frame's
+ * command goes (buffer + zv_protoiot_message_size(address length, 0)), in a
+ * buffer that holds the whole message: it is then framed where it is, not
+ * copied. Any other overlap of data and buffer is not allowed. */
 ZVAPI_EXPORT zv_s32_t zv_protoiot_pack(zv_protoiot* self, zv_u8_t* buffer, zv_u32_t size, zv_u32_t order,
                                        zv_str_t addr, zv_u8_t* data, zv_u32_t data_len);
 /* Consumes `len` bytes of the received stream, in pieces of any size; every

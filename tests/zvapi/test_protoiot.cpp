@@ -252,6 +252,36 @@ TEST(ProtoiotTest, WorkedExampleSplitAndMerge)
     EXPECT_TRUE(zv_list_is_empty(&rx.self->protocol.received_packets));
 }
 
+// A command already written where the frame carries it is framed there: the
+// frame and the rest handed on come out as from a separate copy, for an
+// address or none, whole or split.
+TEST(ProtoiotTest, PackInPlaceMatchesPackFromACopy)
+{
+    struct Case {
+        const char* addr;
+        zv_u32_t payload;
+        zv_u32_t size; // frame room
+    };
+    const Case cases[] = {{nullptr, 40, 2048}, {"dev-7", 40, 2048}, {nullptr, 2996, 2048}, {"dev-7", 2996, 2048}};
+    for (const Case& c : cases) {
+        Bytes msg = command(0x00, 0x0230, c.payload);
+        const zv_u32_t overhead = (zv_u32_t)zv_protoiot_message_size(c.addr ? (zv_u32_t)strlen(c.addr) : 0, 0);
+        Endpoint copied, inPlace;
+        Bytes expected(c.size);
+        const zv_s32_t n = zv_protocol_pack(&copied.self->protocol, expected.data(), c.size, 3, (zv_str_t)c.addr,
+                                            msg.data(), (zv_u32_t)msg.size());
+        ASSERT_GT(n, 0) << c.payload;
+        Bytes whole(overhead + msg.size());
+        std::copy(msg.begin(), msg.end(), whole.begin() + overhead);
+        EXPECT_EQ(zv_protocol_pack(&inPlace.self->protocol, whole.data(), c.size, 3, (zv_str_t)c.addr,
+                                   whole.data() + overhead, (zv_u32_t)msg.size()),
+                  n);
+        EXPECT_EQ(hex(whole.data(), (size_t)n), hex(expected.data(), (size_t)n)) << c.payload;
+        EXPECT_EQ(inPlace.events, copied.events) << c.payload;
+        EXPECT_EQ(zv_list_count(inPlace.self->protocol.spl), zv_list_count(copied.self->protocol.spl));
+    }
+}
+
 TEST(ProtoiotTest, PackCases)
 {
     struct Case {
