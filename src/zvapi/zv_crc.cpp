@@ -4,6 +4,11 @@
 #include <stdlib.h>
 #include <string.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define CRC_CARRYLESS 1
+#endif
+
 zv_crc* zv_crc12_dect;
 zv_crc* zv_crc16_modbus;
 zv_crc* zv_crc16_ibm;
@@ -86,6 +91,79 @@ static int crc_table_slice(const zv_crc* crc, zv_crc_table* tbl, unsigned slices
     return 1;
 }
 
+/* ---- carry-less form ------------------------------------------------------------ */
+
+/* A reflected 16-bit register also runs through multiplications without
+ * carries: 16 bytes are folded at a time and the remainder taken by Barrett
+ * reduction, with five constants of the polynomial instead of a table entry
+ * per byte. Short messages, a request or a frame head, then touch a few
+ * constants rather than a cache line per byte, and long ones go several
+ * times faster.
+ *
+ * The register and the message bytes are polynomials with their bit order
+ * reversed (bit 0 is the highest power), which is how a reflected CRC reads
+ * them; a carry-less product of two such values of n and m bits is the
+ * reversed product of n + m - 1 bits, so the folding constants are taken
+ * one power lower (x^(k-1) mod P stands for x^k mod P). */
+
+/* x^e mod P for the 17-bit polynomial p, in normal bit order. */
+static zv_u32_t crc_xpow_mod(unsigned e, zv_u32_t p)
+{
+    zv_u32_t r = 1;
+
+    while (e--) {
+        r <<= 1;
+        if (r & 0x10000u)
+            r ^= p;
+    }
+    return r;
+}
+
+static zv_u64_t crc_reflect64(zv_u64_t value)
+{
+    zv_u64_t out = 0;
+
+    for (unsigned i = 0; i < 64; i++) {
+        if (value & ((zv_u64_t)1 << i))
+            out |= (zv_u64_t)1 << (63 - i);
+    }
+    return out;
+}
+
+/* folds[0]: the low 64 bits of floor(x^80 / P), reversed (Barrett's
+ * quotient); folds[1], folds[2], folds[3]: x^191, x^127 and x^63 mod P,
+ * reversed into the top 16 bits of 64; folds[4]: P reversed in 17 bits. */
+static void crc_table_carryless(const zv_crc* crc, zv_crc_table* tbl)
+{
+#ifdef CRC_CARRYLESS
+    const zv_u32_t p = 0x10000u | (crc->poly & 0xFFFFu);
+    zv_u64_t quotient = 0;
+    zv_u32_t rem = 0;
+
+    if (crc->bits != 16 || !__builtin_cpu_supports("pclmul"))
+        return;
+    /* Long division of x^80 by P, one dividend bit at a time from the top;
+     * the quotient's top bit (x^64) is implied. */
+    for (int i = 80; i >= 0; i--) {
+        rem = (rem << 1) | (i == 80 ? 1u : 0u);
+        if (rem & 0x10000u) {
+            rem ^= p;
+            if (i < 64)
+                quotient |= (zv_u64_t)1 << i;
+        }
+    }
+    tbl->folds[0] = crc_reflect64(quotient);
+    tbl->folds[1] = (zv_u64_t)crc_reflect(crc_xpow_mod(191, p), 16) << 48;
+    tbl->folds[2] = (zv_u64_t)crc_reflect(crc_xpow_mod(127, p), 16) << 48;
+    tbl->folds[3] = (zv_u64_t)crc_reflect(crc_xpow_mod(63, p), 16) << 48;
+    tbl->folds[4] = ((zv_u64_t)crc_reflect(crc->poly, 16) << 1) | 1u;
+    tbl->carryless = 1;
+#else
+    (void)crc;
+    (void)tbl;
+#endif
+}
+
 zv_bool_t zv_crc_table_update(zv_crc* crc)
 {
     zv_u32_t size, slices;
@@ -104,8 +182,10 @@ zv_bool_t zv_crc_table_update(zv_crc* crc)
     tbl->size = size;
     tbl->slices = 1;
     crc_table_fill(crc, tbl);
-    if (slices > 1 && crc_table_slice(crc, tbl, slices))
+    if (slices > 1 && crc_table_slice(crc, tbl, slices)) {
         tbl->slices = slices;
+        crc_table_carryless(crc, tbl);
+    }
     free(crc->tbl);
     crc->tbl = tbl;
     ZV_LEAVE();
@@ -217,13 +297,66 @@ static zv_u32_t crc16r_sliced(const zv_crc* crc, const zv_u8_t* buf, zv_u32_t le
     return v;
 }
 
+#ifdef CRC_CARRYLESS
+/* Eight bytes, the register already added to them (a), through the register:
+ * a * x^16 mod P by Barrett reduction, of which only the quotient's low 16
+ * bits matter. */
+__attribute__((target("pclmul"))) static inline zv_u32_t crc16r_clmul8(const zv_crc_table* tbl, zv_u64_t a)
+{
+    const __m128i quotient = _mm_cvtsi64_si128((long long)tbl->folds[0]);
+    const __m128i poly = _mm_cvtsi64_si128((long long)tbl->folds[4]);
+    zv_u64_t low = (zv_u64_t)_mm_cvtsi128_si64(_mm_clmulepi64_si128(_mm_cvtsi64_si128((long long)a), quotient, 0x00));
+    zv_u64_t q = ((a >> 48) ^ (low >> 47)) & 0xFFFFu;
+
+    return (zv_u32_t)((zv_u64_t)_mm_cvtsi128_si64(_mm_clmulepi64_si128(_mm_cvtsi64_si128((long long)q), poly, 0x00)) >>
+                      16) &
+           0xFFFFu;
+}
+
+__attribute__((target("pclmul"))) static zv_u32_t crc16r_carryless(const zv_crc_table* tbl, const zv_u8_t* buf,
+                                                                   zv_u32_t len, zv_u32_t v)
+{
+    const zv_u16_t* t = (const zv_u16_t*)crc_entries((zv_crc_table*)tbl);
+    zv_u64_t w;
+
+    if (len >= 32) {
+        /* A 128-bit remainder of everything so far: each step moves it 16
+         * bytes on (its halves times x^192 and x^128) and adds the next 16
+         * bytes; then it is brought down to 64 bits, twice times x^64. */
+        const __m128i fold = _mm_set_epi64x((long long)tbl->folds[2], (long long)tbl->folds[1]);
+        const __m128i down = _mm_cvtsi64_si128((long long)tbl->folds[3]);
+        const __m128i high = _mm_set_epi64x(-1, 0);
+        __m128i x = _mm_xor_si128(_mm_loadu_si128((const __m128i*)buf), _mm_cvtsi32_si128((int)v));
+
+        for (buf += 16, len -= 16; len >= 16; buf += 16, len -= 16)
+            x = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, fold, 0x00), _mm_clmulepi64_si128(x, fold, 0x11)),
+                              _mm_loadu_si128((const __m128i*)buf));
+        x = _mm_xor_si128(_mm_clmulepi64_si128(x, down, 0x00), _mm_and_si128(x, high));
+        x = _mm_xor_si128(_mm_clmulepi64_si128(x, down, 0x00), _mm_and_si128(x, high));
+        v = crc16r_clmul8(tbl, (zv_u64_t)_mm_cvtsi128_si64(_mm_unpackhi_epi64(x, x)));
+    }
+    for (; len >= 8; buf += 8, len -= 8) {
+        memcpy(&w, buf, 8);
+        v = crc16r_clmul8(tbl, w ^ v);
+    }
+    for (; len; buf++, len--)
+        v = t[(buf[0] ^ v) & 0xFFu] ^ (v >> 8);
+    return v;
+}
+#endif
+
 zv_ptr_t zv_crc_update(zv_crc* crc, const zv_u8_t* buf, zv_u32_t len, zv_ptr_t val)
 {
     ZV_ASSERT(crc && crc->tbl);
     if (len)
         ZV_ASSERT(buf);
-    if (crc_sliced(crc, val))
+    if (crc_sliced(crc, val)) {
+#ifdef CRC_CARRYLESS
+        if (crc->tbl->carryless)
+            return ZV_P(crc16r_carryless(crc->tbl, buf, len, ZV_PV(zv_u32_t, val)));
+#endif
         return ZV_P(crc16r_sliced(crc, buf, len, ZV_PV(zv_u32_t, val)));
+    }
     return zv_crc_update_bytewise(crc, buf, len, val);
 }
 

@@ -168,10 +168,10 @@ TEST(CrcTest, FiniFreesPresetsAndInitRestoresThem)
     EXPECT_EQ(zv_crc16_modbus, modbus);
 }
 
-// The sliced form and the fused copy give the byte table's register for every
-// length 0..4096, from random start registers, over random bytes at every
-// alignment; the 16-bit reflected models use the sliced tables, the others
-// keep the byte table alone.
+// The sliced form (carry-less where the processor has it) and the fused copy
+// give the byte table's register for every length 0..4096, from random start
+// registers, over random bytes at every alignment; the 16-bit reflected
+// models use them, the others keep the byte table alone.
 TEST(CrcTest, FastFormsMatchTheByteTable)
 {
     std::mt19937 rng(20261214);
@@ -196,6 +196,9 @@ TEST(CrcTest, FastFormsMatchTheByteTable)
         SCOPED_TRACE(m.name);
         ASSERT_NE(m.crc, nullptr);
         EXPECT_EQ(m.crc->tbl->slices, m.slices);
+#if defined(__x86_64__)
+        EXPECT_EQ(m.crc->tbl->carryless, m.slices > 1 && __builtin_cpu_supports("pclmul") ? 1u : 0u);
+#endif
         const zv_u32_t mask = m.crc->bits == 32 ? 0xFFFFFFFFu : (1u << (8 * m.crc->bytes)) - 1;
         for (zv_u32_t len = 0; len <= 4096; len++) {
             const zv_u8_t* in = data.data() + len % 16;
