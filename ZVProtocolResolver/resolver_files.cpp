@@ -126,13 +126,13 @@ void ZVProtocolResolver::setLanMacFilesCB(MacFiles::Fn cb)
 
 void ZVProtocolResolver::lanMacFilesResponse(const QString& uuid, int fileType, const QStringList& files)
 {
-    PayloadWriter w;
+    PayloadWriter w(ZVProtocolResolverPrivate::kCommandFront);
     w.str(uuid);
     w.count(files.size());
     w.u16(quint16(fileType));
     for (const QString& name : files)
         w.str(name);
-    d->packSend(QByteArray(), 1, ZVProtocolResolverPrivate::kMessageType, kMacFiles, w.take(), 1);
+    d->sendCommand(1, kMacFiles, w);
 }
 
 void ZVProtocolResolver::setLanMacFilesResultCB(MacFilesResultFn cb)

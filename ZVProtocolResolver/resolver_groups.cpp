@@ -81,13 +81,13 @@ MessageTable zvres::groupMessages()
 // empty list, and map entries not named in the list are not sent.
 void ZVProtocolResolver::lanAddGroup(const QStringList& lv1Names, const QMap<QString, QStringList>& mapGroups)
 {
-    PayloadWriter w;
+    PayloadWriter w(ZVProtocolResolverPrivate::kCommandFront);
     w.count(lv1Names.size());
     for (const QString& name : lv1Names) {
         w.str(name);
         w.strList(mapGroups.value(name));
     }
-    d->packSend(QByteArray(), 0, ZVProtocolResolverPrivate::kMessageType, kAddGroup, w.take(), 1);
+    d->sendCommand(0, kAddGroup, w);
 }
 
 void ZVProtocolResolver::setLanAddGroupCB(AddGroupFn cb)

@@ -139,13 +139,13 @@ void ZVProtocolResolver::lanLogin(const QString& account, const QString& passwor
 {
     const QByteArray name = account.toUtf8();
     const QByteArray cipher = encipherPassword(password);
-    PayloadWriter w;
+    PayloadWriter w(ZVProtocolResolverPrivate::kCommandFront);
     w.u16(quint16(name.size() + 1));
     w.raw(name);
     w.u8(0);
     w.u16(quint16(cipher.size()));
     w.raw(cipher);
-    d->packSend(QByteArray(), 0, ZVProtocolResolverPrivate::kMessageType, kLogin, w.take(), 1);
+    d->sendCommand(0, kLogin, w);
 }
 
 void ZVProtocolResolver::setLanLoginCB(void (*cb)(void*, const QString&, const QString&))

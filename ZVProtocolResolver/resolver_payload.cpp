@@ -2,11 +2,72 @@
 
 #include <QtEndian>
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace zvres {
 
 static const char kDateFormat[] = "yyyy-MM-dd";
+
+PayloadWriter::PayloadWriter(int front)
+    : m_front(qMax(0, front))
+    , m_size(m_front)
+{
+    m_capacity = m_front + kStartRoom;
+    m_buffer = static_cast<char*>(std::malloc(size_t(m_capacity)));
+    m_failed = !m_buffer;
+}
+
+PayloadWriter::~PayloadWriter()
+{
+    std::free(m_buffer);
+}
+
+char* PayloadWriter::extend(int n)
+{
+    if (m_failed)
+        return nullptr;
+    if (n > m_capacity - m_size) {
+        // Doubling, as far as an int reaches.
+        const qint64 wanted = qMax(qint64(m_size) + n, qint64(m_capacity) * 2);
+        char* grown = wanted <= INT_MAX ? static_cast<char*>(std::realloc(m_buffer, size_t(wanted))) : nullptr;
+        if (!grown) {
+            m_failed = true;
+            return nullptr;
+        }
+        m_buffer = grown;
+        m_capacity = int(wanted);
+    }
+    char* at = m_buffer + m_size;
+    m_size += n;
+    return at;
+}
+
+void PayloadWriter::append(const char* bytes, int n)
+{
+    if (n <= 0)
+        return;
+    if (char* out = extend(n))
+        std::memcpy(out, bytes, size_t(n));
+}
+
+QByteArray PayloadWriter::data() const
+{
+    return m_failed ? QByteArray() : QByteArray(m_buffer + m_front, size());
+}
+
+char* PayloadWriter::release()
+{
+    char* buffer = m_failed ? nullptr : m_buffer;
+    if (m_failed)
+        std::free(m_buffer);
+    m_buffer = nullptr;
+    m_size = m_front;
+    m_capacity = 0;
+    m_failed = true;
+    return buffer;
+}
 
 void PayloadWriter::str(const QString& text)
 {
@@ -16,9 +77,10 @@ void PayloadWriter::str(const QString& text)
     // back and goes through the codec.
     const int n = text.size();
     const QChar* in = text.constData();
-    const int at = m_data.size();
-    m_data.resize(at + n + 1);
-    char* out = m_data.data() + at;
+    const int at = m_size;
+    char* out = extend(n + 1);
+    if (!out)
+        return;
     ushort seen = 0;
     for (int i = 0; i < n; ++i) {
         seen |= in[i].unicode();
@@ -27,34 +89,33 @@ void PayloadWriter::str(const QString& text)
     out[n] = '\0';
     if (seen < 0x80)
         return;
-    m_data.resize(at);
+    m_size = at;
     const QByteArray utf8 = text.toUtf8();
-    m_data.append(utf8.constData(), utf8.size());
-    m_data.append('\0');
+    append(utf8.constData(), utf8.size());
+    u8(0);
 }
 
 void PayloadWriter::boolean(bool value)
 {
-    m_data.append(char(value ? 0 : 1));
+    u8(value ? 0 : 1);
 }
 
 void PayloadWriter::i32(qint32 value)
 {
-    char b[4];
-    qToLittleEndian(value, b);
-    m_data.append(b, 4);
+    if (char* out = extend(4))
+        qToLittleEndian(value, out);
 }
 
 void PayloadWriter::u16(quint16 value)
 {
-    char b[2];
-    qToLittleEndian(value, b);
-    m_data.append(b, 2);
+    if (char* out = extend(2))
+        qToLittleEndian(value, out);
 }
 
 void PayloadWriter::u8(quint8 value)
 {
-    m_data.append(char(value));
+    if (char* out = extend(1))
+        *out = char(value);
 }
 
 void PayloadWriter::count(int size)
@@ -92,12 +153,12 @@ void PayloadWriter::date(const QDate& date)
 void PayloadWriter::blob(const QByteArray& bytes)
 {
     i32(bytes.size());
-    m_data.append(bytes);
+    raw(bytes);
 }
 
 void PayloadWriter::raw(const QByteArray& bytes)
 {
-    m_data.append(bytes);
+    append(bytes.constData(), bytes.size());
 }
 
 PayloadReader::PayloadReader(const char* data, int size)

@@ -34,9 +34,13 @@ struct ListRule {
 class ZVRESOLVER_EXPORT PayloadWriter
 {
 public:
-    // Room for a typical request or reply, and for the command header and
-    // terminator the sender adds, from the start: no regrowth on the way.
-    PayloadWriter() { m_data.reserve(kStartRoom); }
+    // `front` bytes stay free ahead of the payload, for what a sender puts in
+    // front of it (a frame head and a command header): the message is then
+    // finished in this buffer, without another one and a copy.
+    explicit PayloadWriter(int front = 0);
+    ~PayloadWriter();
+    PayloadWriter(const PayloadWriter&) = delete;
+    PayloadWriter& operator=(const PayloadWriter&) = delete;
 
     void str(const QString& text);
     void boolean(bool value); // on the wire 0 is true, 1 is false
@@ -51,17 +55,31 @@ public:
     void blob(const QByteArray& bytes); // i32 byte count, then the bytes
     void raw(const QByteArray& bytes);  // the bytes alone
 
-    const QByteArray& data() const { return m_data; }
-    // The payload itself, leaving the writer empty: the message is then
-    // built in its array without a copy.
-    QByteArray take() { return std::move(m_data); }
+    // Payload bytes written so far.
+    int size() const { return m_size - m_front; }
+    // A copy of the payload.
+    QByteArray data() const;
+    // The buffer (malloc'ed, the caller frees it) with the front room and
+    // then the payload, leaving the writer empty; null when memory ran out on
+    // the way, and then nothing is to be sent.
+    char* release();
 
     // The text of a double on the wire: 6 significant digits, %g style.
     static QString dblText(double value);
 
 private:
+    // Room for a typical request or reply from the start: no regrowth on the
+    // way.
     static constexpr int kStartRoom = 256;
-    QByteArray m_data;
+    // n more bytes at the end, or null (the writer has failed).
+    char* extend(int n);
+    void append(const char* bytes, int n);
+
+    char* m_buffer = nullptr;
+    int m_front;
+    int m_size;
+    int m_capacity = 0;
+    bool m_failed = false;
 };
 
 // Reads fields in order from a payload whose size counts the command's final

@@ -238,11 +238,9 @@ struct Shape<Rule, Wire<T...>, Order<I...>> {
     using Values = std::tuple<typename Codec<T>::type...>;
     using Fn = void (*)(void*, ArgOf<std::tuple_element_t<I, Values>>...);
 
-    static QByteArray encode(ArgOf<typename Codec<T>::type>... values)
+    static void encode(PayloadWriter& w, ArgOf<typename Codec<T>::type>... values)
     {
-        PayloadWriter w;
         (Codec<T>::write(w, values), ...);
-        return w.take();
     }
 
     static void handle(const Incoming& in, Callback cb)

@@ -244,7 +244,7 @@ void ZVProtocolResolver::lanQueryMacStatisticResult(const QString& beginDate, co
     const CountMap& mapProcessDateCount, const CountMap& mapAlarmDateCount, const CountMap& mapProcessCount,
     const CountMap& mapAlarmCount)
 {
-    PayloadWriter w;
+    PayloadWriter w(ZVProtocolResolverPrivate::kCommandFront);
     w.str(beginDate);
     w.str(endDate);
     w.count(uuids.size());
@@ -268,7 +268,7 @@ void ZVProtocolResolver::lanQueryMacStatisticResult(const QString& beginDate, co
 
     Codec<CountMap>::write(w, mapProcessCount);
     Codec<CountMap>::write(w, mapAlarmCount);
-    d->packSend(QByteArray(), 1, ZVProtocolResolverPrivate::kMessageType, kQueryMacStatistic, w.take(), 1);
+    d->sendCommand(1, kQueryMacStatistic, w);
 }
 
 void ZVProtocolResolver::setLanQueryMacStatisticResultCB(MacStatisticFn cb)

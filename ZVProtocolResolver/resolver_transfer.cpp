@@ -141,14 +141,14 @@ void ZVProtocolResolver::setLanMacTsfFileBeginResultCB(ThreeInts::Fn cb)
 void ZVProtocolResolver::lanMacTsfFileContent(int taskHandle, int fileSize, int pos, int contentSize,
     const QByteArray& md5, const QByteArray& content)
 {
-    PayloadWriter w;
+    PayloadWriter w(ZVProtocolResolverPrivate::kCommandFront);
     w.i32(taskHandle);
     w.i32(fileSize);
     w.i32(pos);
     w.i32(contentSize);
     Codec<Digest>::write(w, md5);
     w.raw(content);
-    d->packSend(QByteArray(), 0, ZVProtocolResolverPrivate::kMessageType, kFileContent, w.take(), 1);
+    d->sendCommand(0, kFileContent, w);
 }
 
 void ZVProtocolResolver::setLanMacTsfFileContentCB(ContentFn cb)

@@ -424,7 +424,7 @@ void ZVProtocolResolver::setLanUserInfoCB(UserList::Fn cb)
 // texts and both flags false for an account the map lacks).
 void ZVProtocolResolver::lanOperatorUserInfo(const QStringList& users, const QMap<QString, operator_user>& mapOperatorUser)
 {
-    PayloadWriter w;
+    PayloadWriter w(ZVProtocolResolverPrivate::kCommandFront);
     w.count(users.size());
     for (const QString& account : users) {
         const operator_user op = mapOperatorUser.value(account);
@@ -436,7 +436,7 @@ void ZVProtocolResolver::lanOperatorUserInfo(const QStringList& users, const QMa
         w.boolean(op.isLogin);
         w.boolean(op.isLimitLogin);
     }
-    d->packSend(QByteArray(), 0, ZVProtocolResolverPrivate::kMessageType, kOperatorUserInfo, w.take(), 1);
+    d->sendCommand(0, kOperatorUserInfo, w);
 }
 
 void ZVProtocolResolver::setLanOperatorUserInfoCB(OperatorListFn cb)

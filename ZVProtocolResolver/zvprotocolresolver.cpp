@@ -9,7 +9,6 @@
 #include <QVector>
 #include <QtEndian>
 
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -126,34 +125,27 @@ void ZVProtocolResolverPrivate::deliverFrame(char* frame, int length)
         std::free(frame);
 }
 
-void ZVProtocolResolverPrivate::packSend(QByteArray attr, uchar flag, uchar type, ushort method, QByteArray data, uint datalen)
+void ZVProtocolResolverPrivate::sendCommand(uchar flag, ushort method, PayloadWriter& payload)
 {
     if (!engine)
         return;
 
-    // flag, type, method (little-endian), payload, one terminating NUL. An
-    // empty payload is the terminator alone.
-    // The command is written where the engine puts it in the first frame,
-    // scrambled there and framed in place: one buffer and one copy of the
-    // payload, whatever its length. A message longer than a frame leaves its
-    // rest with the engine, and this buffer carries the first frame.
-    const zv_u32_t addrLen = zv_u32_t(attr.size());
-    const zv_u32_t commandLen = 4 + zv_u32_t(data.size()) + (!data.isEmpty() || datalen > 0 ? 1 : 0);
-    const zv_u64_t whole = zv_protoiot_message_size(addrLen, commandLen);
-    if (whole > zv_u64_t(INT32_MAX))
-        return;
-    zv_u8_t* frame = static_cast<zv_u8_t*>(std::malloc(size_t(whole)));
+    // The command goes where the engine puts it in the first frame, behind
+    // the head and an empty address's length, so it is scrambled and framed
+    // where the payload was written: one buffer and no copy, whatever its
+    // length. A message longer than a frame leaves its rest with the engine,
+    // and this buffer carries the first frame.
+    payload.u8(0);
+    const zv_u32_t commandLen = 4 + zv_u32_t(payload.size());
+    const zv_u32_t whole = zv_u32_t(zv_protoiot_message_size(0, commandLen));
+    zv_u8_t* frame = reinterpret_cast<zv_u8_t*>(payload.release());
     if (!frame)
         return;
-    zv_u8_t* command = frame + (whole - commandLen);
+    zv_u8_t* command = frame + (kCommandFront - 4);
     command[0] = flag;
-    command[1] = type;
+    command[1] = kMessageType;
     command[2] = zv_u8_t(method & 0xff);
     command[3] = zv_u8_t(method >> 8);
-    if (!data.isEmpty())
-        std::memcpy(command + 4, data.constData(), size_t(data.size()));
-    if (commandLen > 4 + zv_u32_t(data.size()))
-        command[commandLen - 1] = 0;
 
     // Byte 0 stays plain so that the frame engine can read the fragment bit.
     if (!zv_coding_encrypt_fast(command + 1, command + 1, commandLen - 1)) {
@@ -162,13 +154,9 @@ void ZVProtocolResolverPrivate::packSend(QByteArray attr, uchar flag, uchar type
     }
 
     QMutexLocker lock(&sendMutex);
-    // The engine only reads the address; data() would give a null array
-    // an allocation of its own.
-    const zv_str_t addr = const_cast<zv_str_t>(attr.constData());
-    const zv_u32_t size = zv_u32_t(qMin<zv_u64_t>(whole, zv_u64_t(bufferSize)));
-    // Only a message the engine accepts takes an order: one it refuses (an
-    // address too long for the frame size) leaves no gap in the sequence.
-    const int length = zv_protocol_pack(protocolOf(engine), frame, size, sequence, addr, command, commandLen);
+    const zv_u32_t size = qMin(whole, zv_u32_t(bufferSize));
+    // Only a message the engine accepts takes an order.
+    const int length = zv_protocol_pack(protocolOf(engine), frame, size, sequence, nullptr, command, commandLen);
     if (length >= 0)
         ++sequence;
     deliverFrame(reinterpret_cast<char*>(frame), length);
@@ -176,7 +164,7 @@ void ZVProtocolResolverPrivate::packSend(QByteArray attr, uchar flag, uchar type
     // Whatever did not fit the first frame waits in the engine's split-packet
     // list; send all of it now, whatever the command's length, so that no
     // fragment is left behind until some later send.
-    if (zv_u64_t(length) != whole)
+    if (zv_u32_t(length) != whole)
         drainSplitPackets();
 }
 

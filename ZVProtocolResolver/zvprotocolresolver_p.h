@@ -14,6 +14,7 @@
 #include "resolver_shape_p.h"
 #include "zvprotocolresolver.h"
 
+#include "zv_protoiot.h"
 #include "zv_type.h"
 
 class ZVProtocolResolverPrivate : public QObject
@@ -28,11 +29,17 @@ public:
     ZVProtocolResolverPrivate(ZVProtocolResolver* owner, int bufferSize);
     ~ZVProtocolResolverPrivate() override;
 
+    // What a command's payload writer leaves free in front: the frame head,
+    // an empty address's length and the command header (flag, type, method).
+    static constexpr int kCommandFront = ZV_PROTOIOT_HEAD_SIZE + 2 + 4;
+
     // Encodes the fields with the shape S and sends them as one command.
     template <typename S, typename... A>
     void send(uchar flag, ushort method, const A&... fields)
     {
-        packSend(QByteArray(), flag, kMessageType, method, S::encode(fields...), 1);
+        zvres::PayloadWriter payload(kCommandFront);
+        S::encode(payload, fields...);
+        sendCommand(flag, method, payload);
     }
 
     template <typename Fn>
@@ -43,12 +50,11 @@ public:
 
     void receive(char* data, int length);
 
-public slots:
-    // Builds the command (flag, type, method, payload, NUL), scrambles it,
-    // packs it into frames and hands each frame to the send callback.
-    void packSend(QByteArray attr, uchar flag, uchar type, ushort method, QByteArray data, uint datalen);
+    // Finishes the command (flag, type, method, payload, NUL) in the
+    // payload's buffer, written with kCommandFront bytes in front, scrambles
+    // it, packs it into frames and hands each frame to the send callback.
+    void sendCommand(uchar flag, ushort method, zvres::PayloadWriter& payload);
 
-public:
     // One command waiting between the parser and the drain of
     // parseReceive: its bytes in receiveBytes.
     struct Received {

@@ -2,6 +2,8 @@
 // and bounds rules of the reader.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "resolver_payload.h"
 #include "resolver_shape_p.h"
 
@@ -36,8 +38,9 @@ TEST(ResolverPayloadTest, DoubleTextKeepsSixSignificantDigits)
     for (const auto& c : cases) {
         PayloadWriter w;
         w.dbl(c.value);
-        EXPECT_EQ(w.data(), QByteArray(c.text) + '\0') << c.text;
-        PayloadReader r = readerOf(w.data());
+        const QByteArray bytes = w.data();
+        EXPECT_EQ(bytes, QByteArray(c.text) + '\0') << c.text;
+        PayloadReader r = readerOf(bytes);
         EXPECT_DOUBLE_EQ(r.dbl(), QByteArray(c.text).toDouble()) << c.text;
     }
     PayloadWriter notANumber;
@@ -66,10 +69,36 @@ TEST(ResolverPayloadTest, NarrowedIntsComeBackSignExtended)
             Codec<Narrow16>::write(w, c.value);
         else
             Codec<Narrow8>::write(w, c.value);
-        EXPECT_EQ(w.data().toHex(), QByteArray(c.bytes)) << c.value;
-        PayloadReader r = readerOf(w.data());
+        const QByteArray bytes = w.data();
+        EXPECT_EQ(bytes.toHex(), QByteArray(c.bytes)) << c.value;
+        PayloadReader r = readerOf(bytes);
         const ListRule rule{CountSign::Signed, ListEnd::AnyLeft};
         EXPECT_EQ(c.wide ? Codec<Narrow16>::read(r, rule) : Codec<Narrow8>::read(r, rule), c.back) << c.value;
+    }
+}
+
+// The buffer a writer hands over holds its front room and then the payload,
+// however far it grew past its first room; the writer is empty afterwards.
+TEST(ResolverPayloadTest, ReleasedBufferHoldsFrontRoomThenPayload)
+{
+    for (const int front : {0, 18}) {
+        PayloadWriter w(front);
+        QByteArray expected;
+        for (int i = 0; i < 300; ++i) {
+            const QString text = QString::number(i);
+            w.str(text);
+            expected += text.toLatin1() + '\0';
+        }
+        ASSERT_GT(expected.size(), 256);
+        EXPECT_EQ(w.size(), expected.size());
+        EXPECT_EQ(w.data(), expected);
+        char* buffer = w.release();
+        ASSERT_NE(buffer, nullptr);
+        EXPECT_EQ(QByteArray(buffer + front, expected.size()), expected) << front;
+        std::free(buffer);
+        EXPECT_EQ(w.size(), 0);
+        EXPECT_TRUE(w.data().isEmpty());
+        EXPECT_EQ(w.release(), nullptr);
     }
 }
 
@@ -83,9 +112,10 @@ TEST(ResolverPayloadTest, ScalarsAreLittleEndianAndBoolIsInverted)
     w.boolean(false);
     w.itext(-17);
     w.str(QString::fromUtf8("机器"));
-    EXPECT_EQ(w.data().toHex(), QByteArray("feffffff" "3412" "ab" "00" "01" "2d313700" "e69cbae599a800"));
+    const QByteArray bytes = w.data();
+    EXPECT_EQ(bytes.toHex(), QByteArray("feffffff" "3412" "ab" "00" "01" "2d313700" "e69cbae599a800"));
 
-    PayloadReader r = readerOf(w.data());
+    PayloadReader r = readerOf(bytes);
     EXPECT_EQ(r.i32(), -2);
     EXPECT_EQ(r.u16(), 0x1234);
     EXPECT_EQ(r.u8(), 0xab);
@@ -223,8 +253,9 @@ TEST(ResolverPayloadTest, DatesAndUnknownTexts)
     w.date(QDate(2024, 2, 29));
     w.str(QStringLiteral("2024-13-01"));
     w.str(QStringLiteral("x"));
-    EXPECT_EQ(w.data(), QByteArray("2024-02-29\0" "2024-13-01\0x\0", 24));
-    PayloadReader r = readerOf(w.data());
+    const QByteArray bytes = w.data();
+    EXPECT_EQ(bytes, QByteArray("2024-02-29\0" "2024-13-01\0x\0", 24));
+    PayloadReader r = readerOf(bytes);
     EXPECT_EQ(r.date(), QDate(2024, 2, 29));
     EXPECT_FALSE(r.date().isValid());
     EXPECT_EQ(r.itext(), 0);
