@@ -2,6 +2,10 @@
 
 #include <QtEndian>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -81,10 +85,26 @@ void PayloadWriter::str(const QString& text)
     char* out = extend(n + 1);
     if (!out)
         return;
+    const ushort* chars = reinterpret_cast<const ushort*>(in);
     ushort seen = 0;
-    for (int i = 0; i < n; ++i) {
-        seen |= in[i].unicode();
-        out[i] = char(in[i].unicode());
+    int i = 0;
+#if defined(__SSE2__)
+    // Eight characters a step: narrowed to bytes together, their bits
+    // gathered for the ASCII test after the loop.
+    __m128i seenWide = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + i));
+        seenWide = _mm_or_si128(seenWide, eight);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(eight, eight));
+    }
+    seenWide = _mm_or_si128(seenWide, _mm_srli_si128(seenWide, 8));
+    seenWide = _mm_or_si128(seenWide, _mm_srli_si128(seenWide, 4));
+    seenWide = _mm_or_si128(seenWide, _mm_srli_si128(seenWide, 2));
+    seen = ushort(_mm_cvtsi128_si32(seenWide));
+#endif
+    for (; i < n; ++i) {
+        seen |= chars[i];
+        out[i] = char(chars[i]);
     }
     out[n] = '\0';
     if (seen < 0x80)

@@ -143,6 +143,11 @@ TEST(ResolverPayloadTest, TextsAreUtf8WithANulWhateverTheirCharacters)
         QString(QChar(0xd800)) + QStringLiteral("x"),
         QString::fromUtf8("\xf0\x9f\x99\x82"),
         QString(300, QLatin1Char('a')),
+        // Other characters at each place of an eight-character step and after the steps.
+        QStringLiteral("abcdefg") + QChar(0xe9) + QStringLiteral("hijk"),
+        QString(9, QLatin1Char('c')) + QChar(0x4e00) + QString(6, QLatin1Char('d')),
+        QString(16, QLatin1Char('b')) + QChar(0x100),
+        QChar(0x80) + QString(15, QLatin1Char('e')),
     };
     PayloadWriter w;
     QByteArray expected;
