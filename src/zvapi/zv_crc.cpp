@@ -316,7 +316,7 @@ __attribute__((target("pclmul"))) static inline zv_u32_t crc16r_clmul8(const zv_
 __attribute__((target("pclmul"))) static zv_u32_t crc16r_carryless(const zv_crc_table* tbl, const zv_u8_t* buf,
                                                                    zv_u32_t len, zv_u32_t v)
 {
-    const zv_u16_t* t = (const zv_u16_t*)crc_entries((zv_crc_table*)tbl);
+    const zv_u16_t(*t)[256] = (const zv_u16_t(*)[256])crc_entries((zv_crc_table*)tbl);
     zv_u64_t w;
 
     if (len >= 32) {
@@ -339,8 +339,13 @@ __attribute__((target("pclmul"))) static zv_u32_t crc16r_carryless(const zv_crc_
         memcpy(&w, buf, 8);
         v = crc16r_clmul8(tbl, w ^ v);
     }
-    for (; len; buf++, len--)
-        v = t[(buf[0] ^ v) & 0xFFu] ^ (v >> 8);
+    /* The last few bytes through the sliced tables' rest step: its lookups
+     * do not wait on each other, so tables gone cold cost one wait, not one
+     * per byte. */
+    if (len >= 2)
+        return crc16r_rest(t, buf, len, v);
+    if (len)
+        v = t[0][(buf[0] ^ v) & 0xFFu] ^ (v >> 8);
     return v;
 }
 #endif
