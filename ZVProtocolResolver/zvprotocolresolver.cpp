@@ -72,6 +72,13 @@ zv_protocol* protocolOf(const std::shared_ptr<void>& engine)
     return static_cast<zv_protocol*>(engine.get());
 }
 
+// The engine is the LAN frame engine itself: its pack is called directly,
+// not through the generic protocol's wrapper.
+zv_protoiot* framesOf(const std::shared_ptr<void>& engine)
+{
+    return static_cast<zv_protoiot*>(engine.get());
+}
+
 // A buffer for the next frame of a message: the frame's own length, at most
 // `mtu` bytes (the rest of a longer message goes out in later frames). Null
 // when memory runs out; *size is what the buffer holds. A message the
@@ -156,7 +163,7 @@ void ZVProtocolResolverPrivate::sendCommand(uchar flag, ushort method, PayloadWr
     QMutexLocker lock(&sendMutex);
     const zv_u32_t size = qMin(whole, zv_u32_t(bufferSize));
     // Only a message the engine accepts takes an order.
-    const int length = zv_protocol_pack(protocolOf(engine), frame, size, sequence, nullptr, command, commandLen);
+    const int length = zv_protoiot_pack(framesOf(engine), frame, size, sequence, nullptr, command, commandLen);
     if (length >= 0)
         ++sequence;
     deliverFrame(reinterpret_cast<char*>(frame), length);
@@ -193,7 +200,7 @@ void ZVProtocolResolverPrivate::drainSplitPackets()
                     std::memcpy(frame, message, size_t(length));
                 } else {
                     const zv_u32_t order = (packet->flag & ZV_CPF_RESPOND) ? packet->order : nextOrder();
-                    length = zv_protocol_pack(proto, reinterpret_cast<zv_u8_t*>(frame), size, order,
+                    length = zv_protoiot_pack(framesOf(engine), reinterpret_cast<zv_u8_t*>(frame), size, order,
                         const_cast<zv_str_t>(addr), message, messageLen);
                 }
                 deliverFrame(frame, length);
