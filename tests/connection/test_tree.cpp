@@ -408,6 +408,37 @@ TEST_F(TreeTest, ReceiversAfterOneThatDeletesThePushedMachineStillGetItsAddress)
     EXPECT_EQ(ips, QStringList{"10.0.0.1"});
 }
 
+// A receiver may delete the machine a push tells of, from the state signal
+// or from the view signal that follows it; the rest of the push then
+// leaves the freed record alone and finds no tile for the machine.
+TEST_F(TreeTest, APushOutlivesItsMachineDeletedByAReceiver)
+{
+    for (const bool fromView : {false, true}) {
+        SCOPED_TRACE(fromView ? "view signal" : "state signal");
+        QDealCenter& c = center();
+        statetest::load(c);
+        QObject receiver;
+        bool dropped = false;
+        const auto drop = [&] {
+            if (!dropped) {
+                dropped = true;
+                c.deleteMac("WS-A", "A1", "mac-1");
+            }
+        };
+        if (fromView)
+            QObject::connect(&c, &QDealCenter::sUpdateView, &receiver, drop);
+        else
+            QObject::connect(&c, &QDealCenter::sUpdateMacState, &receiver, drop);
+
+        c.macStateResult("mac-1", "Cutter 1", 3, "");
+
+        EXPECT_TRUE(dropped);
+        EXPECT_EQ(c.macMap.value("mac-1"), nullptr);
+        EXPECT_EQ(c.macTableModel.tile("mac-1"), nullptr);
+        EXPECT_EQ(node(c.treeModel, "WS-A/A1/mac-1"), nullptr);
+    }
+}
+
 // A push remembers where it found a machine's entries and tile. Whatever
 // changes before the next push for the machine, that push lands where a
 // search by its uuid and its record's group would put it, and nowhere else.
