@@ -140,7 +140,12 @@ static void crc_table_carryless(const zv_crc* crc, zv_crc_table* tbl)
     zv_u64_t quotient = 0;
     zv_u32_t rem = 0;
 
-    if (crc->bits != 16 || !__builtin_cpu_supports("pclmul"))
+    if (crc->bits != 16)
+        return;
+    /* The processor's features may be asked for before the constructors
+     * that fill them in have run (a table made by another constructor). */
+    __builtin_cpu_init();
+    if (!__builtin_cpu_supports("pclmul"))
         return;
     /* Long division of x^80 by P, one dividend bit at a time from the top;
      * the quotient's top bit (x^64) is implied. */
