@@ -200,15 +200,26 @@ TEST(CrcTest, FastFormsMatchTheByteTable)
         EXPECT_EQ(m.crc->tbl->carryless, m.slices > 1 && __builtin_cpu_supports("pclmul") ? 1u : 0u);
 #endif
         const zv_u32_t mask = m.crc->bits == 32 ? 0xFFFFFFFFu : (1u << (8 * m.crc->bytes)) - 1;
-        for (zv_u32_t len = 0; len <= 4096; len++) {
-            const zv_u8_t* in = data.data() + len % 16;
-            zv_ptr_t start = ZV_P(len ? (zv_u32_t)rng() & mask : m.crc->start_res);
-            zv_ptr_t want = zv_crc_update_bytewise(m.crc, in, len, start);
-            ASSERT_EQ(zv_crc_update(m.crc, in, len, start), want) << "length " << len;
-            zv_u8_t* out = copy.data() + (len * 7) % 16;
-            ASSERT_EQ(zv_crc_update_copy(m.crc, out, in, len, start), want) << "length " << len;
-            ASSERT_EQ(memcmp(out, in, len), 0) << "length " << len;
+        // Where the carry-less form is in use, the sliced tables are what a
+        // processor without it runs: they are checked here with it turned off.
+        const zv_u32_t carryless = m.crc->tbl->carryless;
+        std::vector<zv_u32_t> forms{carryless};
+        if (carryless)
+            forms.push_back(0);
+        for (const zv_u32_t form : forms) {
+            SCOPED_TRACE(form ? "carry-less" : "tables");
+            m.crc->tbl->carryless = form;
+            for (zv_u32_t len = 0; len <= 4096; len++) {
+                const zv_u8_t* in = data.data() + len % 16;
+                zv_ptr_t start = ZV_P(len ? (zv_u32_t)rng() & mask : m.crc->start_res);
+                zv_ptr_t want = zv_crc_update_bytewise(m.crc, in, len, start);
+                ASSERT_EQ(zv_crc_update(m.crc, in, len, start), want) << "length " << len;
+                zv_u8_t* out = copy.data() + (len * 7) % 16;
+                ASSERT_EQ(zv_crc_update_copy(m.crc, out, in, len, start), want) << "length " << len;
+                ASSERT_EQ(memcmp(out, in, len), 0) << "length " << len;
+            }
         }
+        m.crc->tbl->carryless = carryless;
     }
     for (zv_crc* c : {xmodem, kermit, dnp})
         zv_type_delete(c);

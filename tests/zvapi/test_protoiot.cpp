@@ -158,7 +158,10 @@ Bytes make_frame(zv_u16_t order, const Bytes& data, int data_length = -1, bool b
 
 Bytes with_addr(const std::string& addr, const Bytes& cmd)
 {
-    Bytes d = {(zv_u8_t)addr.size(), (zv_u8_t)(addr.size() >> 8)};
+    Bytes d;
+    d.reserve(2 + addr.size() + cmd.size());
+    d.push_back((zv_u8_t)addr.size());
+    d.push_back((zv_u8_t)(addr.size() >> 8));
     d.insert(d.end(), addr.begin(), addr.end());
     d.insert(d.end(), cmd.begin(), cmd.end());
     return d;
