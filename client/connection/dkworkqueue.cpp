@@ -90,6 +90,10 @@ bool DKWorkQueue::runJob(Job& job)
     m_running = true;
     const bool done = job();
     m_running = false;
+    if (m_roundDeferred) {
+        m_roundDeferred = false;
+        m_next.start();
+    }
     return done;
 }
 
@@ -114,6 +118,12 @@ void DKWorkQueue::noteRun(const QElapsedTimer& clock, qint64 cpuStartNs)
 
 void DKWorkQueue::drain()
 {
+    // A nested event loop inside a job must not run the jobs behind it (or
+    // the one at the front, which may be that same job) inside it.
+    if (m_running) {
+        m_roundDeferred = true;
+        return;
+    }
     QElapsedTimer clock;
     clock.start();
     struct Note {

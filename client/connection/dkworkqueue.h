@@ -89,6 +89,9 @@ private:
     // The queue's thread only.
     std::deque<Job> m_jobs;
     bool m_running = false;
+    // A round came while a job ran (a receiver's nested event loop): it is
+    // taken up once that job returns, never inside it.
+    bool m_roundDeferred = false;
     quint64 m_generation = 0; // counts clear() calls
     qint64 m_longestNs = 0;
     qint64 m_longestCpuNs = 0;

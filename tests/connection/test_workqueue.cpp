@@ -119,6 +119,38 @@ TEST(DKWorkQueueTest, ClearDropsWaitingJobsAndInnerJobsRunWhole)
     EXPECT_EQ(order, (std::vector<int>{1, 2, 2, 2, 3}));
 }
 
+// A job run at once on the queue's thread whose receiver runs a nested event
+// loop while another thread hands jobs over: none of them runs inside it,
+// and they all run afterwards, in order.
+TEST(DKWorkQueueTest, NestedEventLoopInAJobRunsNothingOfTheQueue)
+{
+    DKWorkQueue queue(4);
+    std::vector<int> order;
+    bool inside = false;
+    queue.run([&] {
+        inside = true;
+        std::thread producer([&] {
+            for (int i = 1; i <= 3; ++i)
+                queue.run([&order, &inside, i] {
+                    EXPECT_FALSE(inside);
+                    order.push_back(i);
+                    return true;
+                });
+        });
+        producer.join();
+        QElapsedTimer nested;
+        nested.start();
+        while (nested.elapsed() < 50)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        inside = false;
+        order.push_back(0);
+        return true;
+    });
+    ASSERT_TRUE(spinUntil([&] { return order.size() == 4; }));
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_TRUE(spinUntil([&] { return queue.isIdle(); }));
+}
+
 // Another thread that handed jobs over sees work until the last of them is
 // done, a job several slices long included, or dropped; and it can tell
 // whether anything was handed over between two looks.
