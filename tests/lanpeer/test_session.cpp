@@ -235,6 +235,28 @@ TEST_F(PeerTest, ReceivedLogKeepsArrivalOrder)
     EXPECT_TRUE(second->calls.isEmpty());
 }
 
+// A receiver of the request signal on the peer's thread that stops the peer
+// drops the connection whose bytes are still being parsed: the rest of that
+// read is neither recorded nor answered, and the connection ends.
+TEST_F(PeerTest, StopFromTheRequestSignalEndsTheParseOfItsConnection)
+{
+    const QString admin = adminAccount();
+    auto client = connectClient();
+    const int id = client->connectionId;
+    QObject::connect(peer, &LanPeer::requestReceived, peer, [this](const LanPeerRequest& request) {
+        if (request.method == kLogin)
+            peer->stop();
+    }, Qt::DirectConnection);
+    // Written together, so that the peer reads them in one piece.
+    client->resolver.lanLogin(admin, seedUser(admin).password);
+    client->resolver.lanLoadFilePrice();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closedIds.contains(id); }, TestClient::kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client->socket.state() == QAbstractSocket::UnconnectedState; },
+        TestClient::kWaitMs));
+    EXPECT_EQ(peer->log().count(), 1);
+    EXPECT_TRUE(client->calls.isEmpty());
+}
+
 // A state change reaches every logged-in client with the machine's name and
 // address; clients that have not logged in get nothing, and see the new
 // state in the machine list when they do.

@@ -28,7 +28,7 @@ bool streamsFetch(const LanPeerSession& session)
 void writeFrame(void* context, char* frame, int length)
 {
     auto* session = static_cast<LanPeerSession*>(context);
-    if (session && session->socket && length > 0)
+    if (session && session->socket && !session->dropped && length > 0)
         session->socket->write(frame, length, !session->holdWrites && !streamsFetch(*session));
     std::free(frame);
 }
@@ -192,7 +192,13 @@ void LanPeerPrivate::readFrom(int id)
         if (n <= 0)
             break;
         taken += n;
+        session.parsing = true;
         session.resolver().parseReceive(session.readBuffer.data(), int(n));
+        session.parsing = false;
+        if (session.dropped) {
+            delete &session; // dropSession left it to this read
+            return;
+        }
         // A short read took all there was: asking again would only cost a
         // call that finds nothing (more arriving meanwhile wakes us again).
         if (n < size)
@@ -236,6 +242,10 @@ void LanPeerPrivate::dropSession(int id)
             return;
         gone = std::move(it->second);
         sessions.erase(it);
+    }
+    if (gone->parsing) {
+        gone->dropped = true;
+        gone.release(); // the read parsing its bytes further up the stack deletes it
     }
     gone.reset();
     emit q->connectionClosed(id);

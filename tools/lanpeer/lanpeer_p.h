@@ -129,6 +129,12 @@ struct LanPeerSession {
     // Frames are gathered in the socket's queue rather than written one by
     // one, so that they leave together.
     bool holdWrites = false;
+    // While its received bytes are parsed, a session dropped by something
+    // the parse set off (a receiver of the request signal that stops the
+    // peer) stays alive, answering and recording nothing more, until the
+    // parse returns; the read that ran it then deletes it.
+    bool parsing = false;
+    bool dropped = false;
 
 private:
     std::unique_ptr<ZVProtocolResolver> m_resolver;
@@ -244,9 +250,11 @@ template <quint16 Method, quint8 Flag, auto Handler, typename... A>
 void receive(void* context, A... args)
 {
     auto* session = static_cast<LanPeerSession*>(context);
+    if (session->dropped)
+        return;
     recordRequest(*session, Method, Flag, std::make_unique<ReceivedArgs<std::decay_t<A>...>>(args...));
     if constexpr (!std::is_same_v<decltype(Handler), std::nullptr_t>) {
-        if (Method != kLoginMethod && !session->loggedIn)
+        if (session->dropped || (Method != kLoginMethod && !session->loggedIn))
             return;
         QMutexLocker lock(&dataMutex(*session));
         const bool refused = takeRefusal(*session, Method);
