@@ -383,6 +383,24 @@ TEST_P(PeerHomeTest, PeerSideCloseSendsWhatWaitsFirst)
     }
 }
 
+// A client that takes the peer's close to its end but never ends its own
+// side: the peer does not wait for it for ever, and lets the connection go
+// within a few seconds.
+TEST_F(PeerTest, PeerSideCloseLetsGoOfAClientThatNeverEnds)
+{
+    auto client = loggedInClient(adminAccount());
+    const int id = client->connectionId;
+    const int fd = takeDescriptor(*client);
+    ASSERT_GE(fd, 0);
+    closedIds.clear();
+    ASSERT_TRUE(peer->closeConnection(id));
+    const int failure = readToEnd(fd, client->resolver, false);
+    EXPECT_EQ(failure, 0) << strerror(failure);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closedIds == QList<int>{id}; }, TestClient::kWaitMs));
+    EXPECT_FALSE(peer->connections().contains(id));
+    ::close(fd);
+}
+
 // A client that goes away, with an orderly end or a reset, is seen: the
 // peer drops its connection and says so, and serves the others as before.
 TEST_P(PeerHomeTest, ClientSideCloseIsSeenByPeer)
