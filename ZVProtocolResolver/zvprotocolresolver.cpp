@@ -84,10 +84,15 @@ zv_protoiot* framesOf(const std::shared_ptr<void>& engine)
 // when memory runs out; *size is what the buffer holds. A message the
 // engine refuses is refused by the pack into this buffer, which then frees
 // it.
+// The first frame of a message of `whole` bytes on the wire.
+zv_u32_t firstFrameSize(zv_u64_t whole, int mtu)
+{
+    return zv_u32_t(qMin<zv_u64_t>(whole, zv_u64_t(mtu)));
+}
+
 char* newFrame(zv_const_str_t addr, zv_u32_t length, int mtu, zv_u32_t* size)
 {
-    const zv_u64_t whole = zv_protoiot_message_size(addr ? zv_u32_t(std::strlen(addr)) : 0, length);
-    *size = zv_u32_t(qMin<zv_u64_t>(whole, zv_u64_t(mtu)));
+    *size = firstFrameSize(zv_protoiot_message_size(addr ? zv_u32_t(std::strlen(addr)) : 0, length), mtu);
     return static_cast<char*>(std::malloc(*size));
 }
 
@@ -161,7 +166,7 @@ void ZVProtocolResolverPrivate::sendCommand(uchar flag, ushort method, PayloadWr
     }
 
     QMutexLocker lock(&sendMutex);
-    const zv_u32_t size = qMin(whole, zv_u32_t(bufferSize));
+    const zv_u32_t size = firstFrameSize(whole, bufferSize);
     // Only a message the engine accepts takes an order.
     const int length = zv_protoiot_pack(framesOf(engine), frame, size, sequence, nullptr, command, commandLen);
     if (length >= 0)

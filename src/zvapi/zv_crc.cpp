@@ -289,17 +289,25 @@ static inline zv_u32_t crc16r_rest(const zv_u16_t (*t)[256], const zv_u8_t* b, z
     return v;
 }
 
+/* Fewer than 16 bytes: two or more through the rest step, whose lookups do
+ * not wait on each other (tables gone cold cost one wait, not one per
+ * byte), a single one through the byte table. */
+static inline zv_u32_t crc16r_tail(const zv_u16_t (*t)[256], const zv_u8_t* b, zv_u32_t n, zv_u32_t v)
+{
+    if (n >= 2)
+        return crc16r_rest(t, b, n, v);
+    if (n)
+        v = t[0][(b[0] ^ v) & 0xFFu] ^ (v >> 8);
+    return v;
+}
+
 static zv_u32_t crc16r_sliced(const zv_crc* crc, const zv_u8_t* buf, zv_u32_t len, zv_u32_t v)
 {
     const zv_u16_t(*t)[256] = (const zv_u16_t(*)[256])crc_entries(crc->tbl);
 
     for (; len >= 16; len -= 16, buf += 16)
         v = crc16r_block(t, buf, v);
-    if (len >= 2)
-        return crc16r_rest(t, buf, len, v);
-    if (len)
-        v = t[0][(buf[0] ^ v) & 0xFFu] ^ (v >> 8);
-    return v;
+    return crc16r_tail(t, buf, len, v);
 }
 
 #ifdef CRC_CARRYLESS
@@ -344,14 +352,7 @@ __attribute__((target("pclmul"))) static zv_u32_t crc16r_carryless(const zv_crc_
         memcpy(&w, buf, 8);
         v = crc16r_clmul8(tbl, w ^ v);
     }
-    /* The last few bytes through the sliced tables' rest step: its lookups
-     * do not wait on each other, so tables gone cold cost one wait, not one
-     * per byte. */
-    if (len >= 2)
-        return crc16r_rest(t, buf, len, v);
-    if (len)
-        v = t[0][(buf[0] ^ v) & 0xFFu] ^ (v >> 8);
-    return v;
+    return crc16r_tail(t, buf, len, v);
 }
 #endif
 

@@ -155,7 +155,7 @@ TEST(OeeModuleWithPeer, LiveFiguresHistoryAndRefresh)
     EXPECT_TRUE(ui.dockWidgetContents_table->isPeriodShown());
 
     QMetaObject::invokeMethod(dealer, "cancelLogin");
-    QTest::qWaitFor([&] { return peer.peer()->connections().isEmpty(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return peer.peer()->connections().isEmpty(); }, 5000));
     qunsetenv("ZV_LAN_PORT");
     QMetaObject::invokeMethod(ZVDBSqlite::instance(), [] {}, Qt::BlockingQueuedConnection);
     setOeeClock(nullptr);
