@@ -21,13 +21,13 @@ static void* crc_entries(zv_crc_table* tbl)
     return tbl + 1;
 }
 
-static zv_u32_t crc_reflect(zv_u32_t value, unsigned bits)
+static zv_u64_t crc_reflect(zv_u64_t value, unsigned bits)
 {
-    zv_u32_t out = 0;
+    zv_u64_t out = 0;
 
     for (unsigned i = 0; i < bits; i++) {
-        if (value & (1u << i))
-            out |= 1u << (bits - 1 - i);
+        if (value & ((zv_u64_t)1 << i))
+            out |= (zv_u64_t)1 << (bits - 1 - i);
     }
     return out;
 }
@@ -50,7 +50,7 @@ static void crc_table_fill(const zv_crc* crc, zv_crc_table* tbl)
     if (bytes != 1 && bytes != 2 && bytes != 4)
         return; /* widths 17-24 (and anything wider than 32) are not supported */
     if (crc->reversed) {
-        zv_u32_t rpoly = crc_reflect(crc->poly, crc->bits);
+        zv_u32_t rpoly = (zv_u32_t)crc_reflect(crc->poly, crc->bits);
 
         for (unsigned i = 0; i < 256; i++) {
             zv_u32_t e = i;
@@ -119,17 +119,6 @@ static zv_u32_t crc_xpow_mod(unsigned e, zv_u32_t p)
     return r;
 }
 
-static zv_u64_t crc_reflect64(zv_u64_t value)
-{
-    zv_u64_t out = 0;
-
-    for (unsigned i = 0; i < 64; i++) {
-        if (value & ((zv_u64_t)1 << i))
-            out |= (zv_u64_t)1 << (63 - i);
-    }
-    return out;
-}
-
 /* folds[0]: the low 64 bits of floor(x^80 / P), reversed (Barrett's
  * quotient); folds[1], folds[2], folds[3]: x^191, x^127 and x^63 mod P,
  * reversed into the top 16 bits of 64; folds[4]: P reversed in 17 bits. */
@@ -157,7 +146,7 @@ static void crc_table_carryless(const zv_crc* crc, zv_crc_table* tbl)
                 quotient |= (zv_u64_t)1 << i;
         }
     }
-    tbl->folds[0] = crc_reflect64(quotient);
+    tbl->folds[0] = crc_reflect(quotient, 64);
     tbl->folds[1] = (zv_u64_t)crc_reflect(crc_xpow_mod(191, p), 16) << 48;
     tbl->folds[2] = (zv_u64_t)crc_reflect(crc_xpow_mod(127, p), 16) << 48;
     tbl->folds[3] = (zv_u64_t)crc_reflect(crc_xpow_mod(63, p), 16) << 48;
@@ -380,6 +369,15 @@ zv_ptr_t zv_crc_update_copy(zv_crc* crc, zv_u8_t* dst, const zv_u8_t* src, zv_u3
         const zv_u16_t(*t)[256] = (const zv_u16_t(*)[256])crc_entries(crc->tbl);
         zv_u32_t v = ZV_PV(zv_u32_t, val);
 
+#ifdef CRC_CARRYLESS
+        /* A copy runs at memory speed and the carry-less sum over the
+         * target, still in cache, outpaces the tables fused into it. */
+        if (crc->tbl->carryless) {
+            if (len)
+                memcpy(dst, src, len);
+            return ZV_P(crc16r_carryless(crc->tbl, dst, len, v));
+        }
+#endif
         /* Each block is read once: stored to the target and summed from the
          * local copy while it is in registers and cache. */
         for (; len >= 16; len -= 16, src += 16, dst += 16) {
