@@ -79,17 +79,17 @@ zv_protoiot* framesOf(const std::shared_ptr<void>& engine)
     return static_cast<zv_protoiot*>(engine.get());
 }
 
-// A buffer for the next frame of a message: the frame's own length, at most
-// `mtu` bytes (the rest of a longer message goes out in later frames). Null
-// when memory runs out; *size is what the buffer holds. A message the
-// engine refuses is refused by the pack into this buffer, which then frees
-// it.
 // The first frame of a message of `whole` bytes on the wire.
 zv_u32_t firstFrameSize(zv_u64_t whole, int mtu)
 {
     return zv_u32_t(qMin<zv_u64_t>(whole, zv_u64_t(mtu)));
 }
 
+// A buffer for the next frame of a message: the frame's own length, at most
+// `mtu` bytes (the rest of a longer message goes out in later frames). Null
+// when memory runs out; *size is what the buffer holds. A message the
+// engine refuses is refused by the pack into this buffer, which then frees
+// it.
 char* newFrame(zv_const_str_t addr, zv_u32_t length, int mtu, zv_u32_t* size)
 {
     *size = firstFrameSize(zv_protoiot_message_size(addr ? zv_u32_t(std::strlen(addr)) : 0, length), mtu);
