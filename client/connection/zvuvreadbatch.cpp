@@ -29,7 +29,7 @@ thread_local Pending* t_running = nullptr;
 // straight away only once the records show everything read before it.
 void release(DKWorkQueue* records, Pending& pending)
 {
-    if (records && pending.hold && records->handedOver() - pending.recordJobsBefore != pending.recordJobsSharing
+    if (pending.hold && records->handedOver() - pending.recordJobsBefore != pending.recordJobsSharing
         && records->hasWork()) {
         records->run([hold = std::move(pending.hold)]() mutable {
             hold.reset();
@@ -84,7 +84,7 @@ void ZVUVReadBatch::handOver()
     DKWorkQueue* records = dealer->recordWork();
     queue->run([pending, records, sliceMs = queue->sliceMs()] {
         const int count = int(pending->calls.size());
-        if (pending->next == 0 && records)
+        if (pending->next == 0)
             pending->recordJobsBefore = records->handedOver();
         Pending* const outer = std::exchange(t_running, pending.get());
         // Each call's captures go as soon as it has run.

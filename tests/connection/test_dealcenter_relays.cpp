@@ -57,7 +57,7 @@ TEST(DealCenterRelayTest, EachRelayEmitsItsSignalUnchanged)
          SIGNAL(sLoadDatePlan(QString, QVariantList)), {"2024-05-06", QVariantList{"row"}}},
     };
 
-    ASSERT_FALSE(center->recordWork() && center->recordWork()->hasWork());
+    ASSERT_FALSE(center->recordWork()->hasWork());
     for (const RelayCase& relay : cases) {
         SCOPED_TRACE(relay.name);
         QSignalSpy spy(center, relay.signal);
