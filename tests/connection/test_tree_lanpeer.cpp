@@ -151,14 +151,15 @@ TEST_F(PushLanPeerTest, StatePushesOfOneReadKeepTheirOrder)
 }
 
 // The pushes of one read travel packed together: each push's texts reach
-// the receivers and the records as they were sent, however long, and an
-// empty address leaves the machine its own.
+// the receivers and the records as they were sent, a name longer than the
+// run's first room (which the texts before it must survive) included, and
+// an empty address leaves the machine its own.
 TEST_F(PushLanPeerTest, PushTextsOfOneReadArriveAsSent)
 {
     const mac_info a = data.machines.at(0);
     const mac_info b = data.machines.at(1);
     ASSERT_FALSE(b.ip.isEmpty());
-    const QString longName = QString(1500, QChar(0x673A)) + QStringLiteral("-end");
+    const QString longName = QString(20000, QChar(0x673A)) + QStringLiteral("-end");
     struct Seen {
         QString uuid;
         int state;
@@ -173,8 +174,8 @@ TEST_F(PushLanPeerTest, PushTextsOfOneReadArriveAsSent)
         });
     const auto other = [](const mac_info& m, int step) { return static_cast<unsigned char>((m.state + step) % 4); };
     ASSERT_EQ(peer()->runScript([&](ZVProtocolResolver& r) {
-        r.lanMacStateResponse(a.uuid, longName, other(a, 1), a.ip);
         r.lanMacStateResponse(b.uuid, b.macName, other(b, 1), QString());
+        r.lanMacStateResponse(a.uuid, longName, other(a, 1), a.ip);
         r.lanMacStateResponse(a.uuid, QStringLiteral("A"), other(a, 2), QStringLiteral("10.6.6.6"));
     }),
         1);
@@ -182,8 +183,8 @@ TEST_F(PushLanPeerTest, PushTextsOfOneReadArriveAsSent)
     QCoreApplication::processEvents();
 
     ASSERT_EQ(seen.size(), 3u);
-    const Seen expected[] = {{a.uuid, other(a, 1), longName, a.ip},
-                             {b.uuid, other(b, 1), b.macName, b.ip},
+    const Seen expected[] = {{b.uuid, other(b, 1), b.macName, b.ip},
+                             {a.uuid, other(a, 1), longName, a.ip},
                              {a.uuid, other(a, 2), QStringLiteral("A"), QStringLiteral("10.6.6.6")}};
     for (size_t i = 0; i < seen.size(); ++i) {
         EXPECT_EQ(seen[i].uuid, expected[i].uuid) << i;
