@@ -336,6 +336,10 @@ void LanPeerPrivate::sendMachineState(LanPeerSession& session, const mac_info& m
     session.resolver().lanMacStateResponse(m.uuid, m.macName, m.state, m.ip);
 }
 
+// These three are not the seed's const lookups with the const cast away:
+// walking the lists for writing makes the peer's copy of the seed its own
+// first, so a change through the result never reaches another copy sharing
+// the lists (the tests keep one to compare with).
 mac_info* LanPeerPrivate::machine(const QString& uuid)
 {
     for (mac_info& m : data.machines)
