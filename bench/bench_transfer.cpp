@@ -17,7 +17,7 @@
 // waits before it asks is left out of the rate and shown apart. Alongside:
 // the peak resident memory of the process (client and peer together, the
 // peak reset just before the start), and the machine-state pushes the peer
-// makes every 50 ms while the transfer runs, against those the client
+// makes every 5 ms while the transfer runs, against those the client
 // delivers in the same time (the dispatcher's state-change signal). Each
 // push is paired with its own delivery (same machine, same state, in order):
 // its latency runs from the peer's write to the dispatcher's signal, and a
@@ -69,7 +69,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kSendBytes = 100 << 20;  // below the peer's and the client's 256 MiB limits
 constexpr int kFetchBytes = 100 << 20; // below the client's 256 MiB limit
-constexpr int kStateIntervalMs = 50;
+// A fetch now lasts a quarter of a second: pushes every 5 ms keep about
+// fifty in it, so one push made in its last moment (which cannot arrive
+// before the end) does not decide the share on time.
+constexpr int kStateIntervalMs = 5;
 constexpr int kTransferWaitMs = 300000;
 constexpr quint16 kTaskStart = 0x0508;
 constexpr int kSettleMs = 2500;
