@@ -503,6 +503,11 @@ void ZVUVClientPrivate::onConnect(uv_connect_t* req, int status)
         d->closeTcp(); // already closing when the connect was cancelled
         return;
     }
+    // Every write is a whole frame: a request goes out now, not after the
+    // server acknowledges the one before, which a server that has just been
+    // answering does only after tens of milliseconds. Without the option
+    // the connection still works, only slower.
+    uv_tcp_nodelay(&d->tcp, 1);
     if (uv_read_start(reinterpret_cast<uv_stream_t*>(&d->tcp), &ZVUVClientPrivate::onAlloc, &ZVUVClientPrivate::onRead)
         != 0) {
         d->closeTcp();

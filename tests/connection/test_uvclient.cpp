@@ -16,7 +16,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +26,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "dealcenter_testing.h"
 #include "lanpeer.h"
@@ -594,6 +597,127 @@ TEST(UVClientWrapperTest, WrappersSendWhatTheirBuilderTakes)
         })) << c.name;
         EXPECT_EQ(g_request, c.expected) << c.name;
     }
+    client.close();
+}
+
+// A server that notes when each read arrives and answers a read only while
+// the test asks it to, with a reply it is given.
+class AnsweringSink
+{
+public:
+    explicit AnsweringSink(QByteArray reply)
+        : m_reply(std::move(reply))
+    {
+        uint16_t port = 0;
+        m_listener = zvListenLoopback(&port);
+        qputenv("ZV_LAN_PORT", QByteArray::number(port));
+        m_reader = std::thread([this] {
+            m_conn = ::accept(m_listener, nullptr, nullptr);
+            char buf[65536];
+            ssize_t n;
+            while (m_conn >= 0 && (n = read(m_conn, buf, sizeof buf)) > 0) {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_arrivals.push_back({Clock::now(), m_bytes += n});
+                if (m_answers > 0) {
+                    --m_answers;
+                    if (write(m_conn, m_reply.constData(), size_t(m_reply.size())) != m_reply.size())
+                        break;
+                }
+                m_arrived.notify_all();
+            }
+        });
+    }
+    ~AnsweringSink()
+    {
+        shutdown(m_listener, SHUT_RDWR);
+        if (m_conn >= 0)
+            shutdown(m_conn, SHUT_RDWR);
+        m_reader.join();
+        if (m_conn >= 0)
+            close(m_conn);
+        close(m_listener);
+        qunsetenv("ZV_LAN_PORT");
+    }
+    using Clock = std::chrono::steady_clock;
+    struct Arrival {
+        Clock::time_point at;
+        qint64 bytesSoFar;
+    };
+    void answerNext(int reads)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_answers = reads;
+    }
+    qint64 bytes()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_bytes;
+    }
+    // Waits until `total` bytes have come; the arrivals so far.
+    std::vector<Arrival> waitForBytes(qint64 total)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_arrived.wait_for(lock, std::chrono::seconds(5), [&] { return m_bytes >= total; });
+        return m_arrivals;
+    }
+
+private:
+    QByteArray m_reply;
+    int m_listener = -1;
+    std::atomic<int> m_conn{-1};
+    std::thread m_reader;
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    std::vector<Arrival> m_arrivals;
+    qint64 m_bytes = 0;
+    int m_answers = 0;
+};
+
+// A server that has just been answering holds its next acknowledgement
+// back (up to 40 ms here), hoping to send it with a reply. Two requests
+// made back to back must both reach it at once all the same: the second
+// may not wait in the client for the acknowledgement of the first.
+TEST(UVClientTest, RequestsBackToBackDoNotWaitForTheServersAcknowledgement)
+{
+    QByteArray reply;
+    {
+        ZVProtocolResolver server(10240);
+        server.setReceiveData(&reply);
+        server.setParsePackResult([](void* out, char* frame, int length) {
+            static_cast<QByteArray*>(out)->append(frame, length);
+            std::free(frame);
+        });
+        server.lanQueryPermissionResult({});
+    }
+    AnsweringSink sink(reply);
+    ZVUVClient client;
+    client.setLoginInfo(QStringLiteral("127.0.0.1"), QStringLiteral("zhangwei"), QStringLiteral("zw-2024"));
+    client.connectServer();
+    ASSERT_TRUE(waitUntil([&] { return client.isConnected() && sink.bytes() > 0; }));
+    const QStringList uuids{QStringLiteral("u1")};
+    qint64 request = 0; // the size of one permission query on the wire
+    qint64 quickestUs = -1;
+    for (int round = 0; round < 3; ++round) {
+        sink.answerNext(2);
+        for (int ask = 0; ask < 2; ++ask) {
+            const qint64 before = sink.bytes();
+            client.queryPermissions(uuids);
+            ASSERT_GT(sink.waitForBytes(before + 1).back().bytesSoFar, before);
+            request = sink.bytes() - before;
+        }
+        const qint64 before = sink.bytes();
+        client.queryPermissions(uuids);
+        client.queryPermissions(uuids);
+        const auto arrivals = sink.waitForBytes(before + 2 * request);
+        ASSERT_EQ(arrivals.back().bytesSoFar, before + 2 * request) << "round " << round;
+        auto first = arrivals.begin();
+        while (first->bytesSoFar <= before)
+            ++first;
+        const qint64 us = std::chrono::duration_cast<std::chrono::microseconds>(arrivals.back().at - first->at).count();
+        quickestUs = quickestUs < 0 ? us : std::min(quickestUs, us);
+    }
+    // The quickest of three rounds: a held request costs every round tens of ms.
+    EXPECT_LT(quickestUs, 15000);
     client.close();
 }
 

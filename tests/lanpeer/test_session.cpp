@@ -1,11 +1,13 @@
 // Login, the lists pushed after it, the received log, state pushes and
 // closing from either side, over real TCP connections.
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
@@ -304,6 +306,37 @@ TEST_F(PeerTest, StateTimerPushesNextStateRoundRobin)
     const mac_info& b = seed.machines.at(1);
     EXPECT_EQ(first, clientCall("setLanMacStateResultCB", a.uuid, a.macName, (unsigned char)((a.state + 1) % 4), a.ip));
     EXPECT_EQ(next, clientCall("setLanMacStateResultCB", b.uuid, b.macName, (unsigned char)((b.state + 1) % 4), b.ip));
+}
+
+// A client that has just been asking and answering holds its next
+// acknowledgement back (up to 40 ms here), hoping to send it with data. Two
+// pushes made back to back must both reach it at once all the same: the
+// second may not wait in the peer for the acknowledgement of the first, as
+// a small write does by default.
+TEST_F(PeerTest, PushesBackToBackDoNotWaitForTheClientsAcknowledgement)
+{
+    auto client = loggedInClient(adminAccount());
+    const mac_info& m = seed.machines.at(0);
+    qint64 quickestUs = -1;
+    for (int round = 0; round < 3; ++round) {
+        for (int ask = 0; ask < 2; ++ask) {
+            const int from = client->calls.size();
+            client->resolver.lanQueryPermission({m.uuid});
+            ASSERT_FALSE(client->waitForCall("setLanQueryPermissionResultCB", from).name.isEmpty());
+        }
+        const int from = client->calls.size();
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(peer->pushMachineState(m.uuid, 1));
+        ASSERT_TRUE(peer->pushMachineState(m.uuid, 2));
+        while (client->calls.size() < from + 2 && clock.elapsed() < TestClient::kWaitMs)
+            client->socket.waitForReadyRead(int(TestClient::kWaitMs - clock.elapsed()));
+        ASSERT_EQ(client->calls.size(), from + 2) << "round " << round;
+        const qint64 us = clock.nsecsElapsed() / 1000;
+        quickestUs = quickestUs < 0 ? us : std::min(quickestUs, us);
+    }
+    // The quickest of three rounds: a held push costs every round about 40 ms.
+    EXPECT_LT(quickestUs, 15000);
 }
 
 // Closing from the peer's side: the client sees the connection end, after

@@ -4,6 +4,8 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -58,6 +60,11 @@ LanPeerConnection::LanPeerConnection(qintptr descriptor, QObject* parent)
 {
     const int flags = ::fcntl(m_fd, F_GETFL);
     ::fcntl(m_fd, F_SETFL, flags | O_NONBLOCK);
+    // Every write is a whole frame: a small one (a push, a reply) goes out
+    // now, not after the client acknowledges the last, which a client that
+    // has nothing to send does only after tens of milliseconds.
+    const int one = 1;
+    ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     m_readNotifier = new DirectNotifier(m_fd, QSocketNotifier::Read, this, &LanPeerConnection::readable);
     m_writeNotifier = new DirectNotifier(m_fd, QSocketNotifier::Write, this, &LanPeerConnection::writable);
     m_writeNotifier->setEnabled(false);
