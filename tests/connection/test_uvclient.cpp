@@ -234,53 +234,74 @@ TEST(UVClientTest, ReconnectEndsTheOldConnectionAndLogsInAgain)
 
 // ------------------------------------------------------------ write room
 
+// One client's connection to a loopback listener, served on a thread of
+// its own by `serve` with the accepted descriptor; the client finds the
+// port in ZV_LAN_PORT. The end shuts both sockets, so that the serving
+// function's reads and writes fail and it returns. A server declares it
+// after everything `serve` uses, so that it ends first.
+class ServedConnection
+{
+public:
+    explicit ServedConnection(std::function<void(int)> serve)
+    {
+        uint16_t port = 0;
+        m_listener = zvListenLoopback(&port);
+        qputenv("ZV_LAN_PORT", QByteArray::number(port));
+        m_thread = std::thread([this, serve = std::move(serve)] {
+            m_conn = ::accept(m_listener, nullptr, nullptr);
+            if (m_conn >= 0)
+                serve(m_conn);
+        });
+    }
+    ~ServedConnection()
+    {
+        shutdown(m_listener, SHUT_RDWR);
+        if (m_conn >= 0)
+            shutdown(m_conn, SHUT_RDWR);
+        m_thread.join();
+        if (m_conn >= 0)
+            close(m_conn);
+        close(m_listener);
+        qunsetenv("ZV_LAN_PORT");
+    }
+    ServedConnection(const ServedConnection&) = delete;
+    ServedConnection& operator=(const ServedConnection&) = delete;
+
+    bool listening() const { return m_listener >= 0; }
+
+private:
+    int m_listener = -1;
+    std::atomic<int> m_conn{-1};
+    std::thread m_thread;
+};
+
 // A server that accepts one client and reads nothing until it is opened:
 // the client's frames pile up in its write queue meanwhile.
 class GatedSink
 {
 public:
-    GatedSink()
-    {
-        uint16_t port = 0;
-        listener = zvListenLoopback(&port);
-        qputenv("ZV_LAN_PORT", QByteArray::number(port));
-        reader = std::thread([this] {
-            conn = ::accept(listener, nullptr, nullptr);
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                opened.wait(lock, [this] { return open; });
-            }
-            char buf[65536];
-            while (conn >= 0 && read(conn, buf, sizeof buf) > 0) {
-            }
-        });
-    }
-    ~GatedSink()
-    {
-        openUp();
-        shutdown(listener, SHUT_RDWR);
-        if (conn >= 0)
-            shutdown(conn, SHUT_RDWR);
-        reader.join();
-        if (conn >= 0)
-            close(conn);
-        close(listener);
-        qunsetenv("ZV_LAN_PORT");
-    }
+    ~GatedSink() { openUp(); }
     void openUp()
     {
         std::lock_guard<std::mutex> lock(mutex);
         open = true;
         opened.notify_all();
     }
-    int listener = -1;
+    bool listening() const { return server.listening(); }
 
 private:
-    std::atomic<int> conn{-1};
-    std::thread reader;
     std::mutex mutex;
     std::condition_variable opened;
     bool open = false;
+    ServedConnection server{[this](int conn) {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            opened.wait(lock, [this] { return open; });
+        }
+        char buf[65536];
+        while (read(conn, buf, sizeof buf) > 0) {
+        }
+    }};
 };
 
 // A sender that keeps below a limit is turned away once the socket stops
@@ -288,7 +309,7 @@ private:
 TEST(UVClientTest, WriteRoomTurnsASenderAwayAndCallsItBack)
 {
     GatedSink sink;
-    ASSERT_GE(sink.listener, 0);
+    ASSERT_TRUE(sink.listening());
     ZVUVClient client;
     client.setLoginInfo(QStringLiteral("127.0.0.1"), QStringLiteral("zhangwei"), QStringLiteral("zw-2024"));
     client.connectServer();
@@ -338,38 +359,21 @@ public:
     explicit FloodSource(QByteArray wire)
         : bytes(std::move(wire))
     {
-        uint16_t port = 0;
-        listener = zvListenLoopback(&port);
-        qputenv("ZV_LAN_PORT", QByteArray::number(port));
-        writer = std::thread([this] {
-            conn = ::accept(listener, nullptr, nullptr);
-            for (int at = 0; conn >= 0 && at < bytes.size();) {
-                const ssize_t n = ::send(conn, bytes.constData() + at, size_t(bytes.size() - at), MSG_NOSIGNAL);
-                if (n <= 0)
-                    break;
-                at += int(n);
-                written.store(at);
-            }
-        });
     }
-    ~FloodSource()
-    {
-        shutdown(listener, SHUT_RDWR);
-        if (conn >= 0)
-            shutdown(conn, SHUT_RDWR);
-        writer.join();
-        if (conn >= 0)
-            close(conn);
-        close(listener);
-        qunsetenv("ZV_LAN_PORT");
-    }
-    int listener = -1;
+    bool listening() const { return server.listening(); }
     const QByteArray bytes;
     std::atomic<int> written{0};
 
 private:
-    std::atomic<int> conn{-1};
-    std::thread writer;
+    ServedConnection server{[this](int conn) {
+        for (int at = 0; at < bytes.size();) {
+            const ssize_t n = ::send(conn, bytes.constData() + at, size_t(bytes.size() - at), MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            at += int(n);
+            written.store(at);
+        }
+    }};
 };
 
 // Keeps the dispatcher's thread busy until released, as a long piece of
@@ -443,7 +447,7 @@ TEST(UVClientTest, ReadingWaitsWhileTheDispatcherIsBehind)
         Qt::DirectConnection);
 
     FloodSource source(wire);
-    ASSERT_GE(source.listener, 0);
+    ASSERT_TRUE(source.listening());
     auto gate = std::make_unique<DispatcherGate>(dealer);
     ASSERT_TRUE(waitUntil([&] { return gate->hasEntered(); }));
     ZVUVClient client;
@@ -476,33 +480,6 @@ TEST(UVClientTest, ReadingWaitsWhileTheDispatcherIsBehind)
 class WireSink
 {
 public:
-    WireSink()
-    {
-        uint16_t port = 0;
-        listener = zvListenLoopback(&port);
-        ok = listener >= 0;
-        qputenv("ZV_LAN_PORT", QByteArray::number(port));
-        reader = std::thread([this] {
-            conn = ::accept(listener, nullptr, nullptr);
-            char buf[4096];
-            ssize_t n;
-            while (conn >= 0 && (n = read(conn, buf, sizeof buf)) > 0) {
-                std::lock_guard<std::mutex> lock(mutex);
-                bytes.append(buf, int(n));
-            }
-        });
-    }
-    ~WireSink()
-    {
-        shutdown(listener, SHUT_RDWR);
-        if (conn >= 0)
-            shutdown(conn, SHUT_RDWR);
-        reader.join();
-        if (conn >= 0)
-            close(conn);
-        close(listener);
-        qunsetenv("ZV_LAN_PORT");
-    }
     QByteArray take()
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -510,15 +487,19 @@ public:
         out.swap(bytes);
         return out;
     }
-
-    bool ok = false;
+    bool listening() const { return server.listening(); }
 
 private:
-    int listener = -1;
-    std::atomic<int> conn{-1};
-    std::thread reader;
     std::mutex mutex;
     QByteArray bytes;
+    ServedConnection server{[this](int conn) {
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(conn, buf, sizeof buf)) > 0) {
+            std::lock_guard<std::mutex> lock(mutex);
+            bytes.append(buf, int(n));
+        }
+    }};
 };
 
 // What the server half decoded last.
@@ -537,7 +518,7 @@ QVariant variantMap(const QMap<QString, QStringList>& map)
 TEST(UVClientWrapperTest, WrappersSendWhatTheirBuilderTakes)
 {
     WireSink sink;
-    ASSERT_TRUE(sink.ok);
+    ASSERT_TRUE(sink.listening());
     ZVUVClient client;
     client.setLoginInfo(QStringLiteral("127.0.0.1"), QStringLiteral("zhangwei"), QStringLiteral("zw-2024"));
     client.connectServer();
@@ -600,49 +581,48 @@ TEST(UVClientWrapperTest, WrappersSendWhatTheirBuilderTakes)
     client.close();
 }
 
+// ------------------------------------------------------ result callbacks
+
+// The server half of a resolver builds replies; the client half, with the
+// client's callbacks, decodes them on this thread.
+struct ReplyWire {
+    ReplyWire()
+    {
+        server.setParsePackResult([](void* wire, char* frame, int length) {
+            static_cast<QByteArray*>(wire)->append(frame, length);
+            std::free(frame);
+        });
+        server.setReceiveData(&bytes);
+        ZVUVClient::registerResultCallbacks(&client);
+        client.setReceiveData(&context);
+    }
+    void deliver(const std::function<void(ZVProtocolResolver&)>& reply)
+    {
+        reply(server);
+        client.parseReceive(bytes);
+        bytes.clear();
+    }
+    QByteArray bytes;
+    ZVProtocolResolver server{10240};
+    ZVProtocolResolver client{10240};
+    ZVUVClient context; // the context the callbacks get, as on a real connection
+};
+
 // A server that notes when each read arrives and answers a read only while
 // the test asks it to, with a reply it is given.
 class AnsweringSink
 {
 public:
-    explicit AnsweringSink(QByteArray reply)
-        : m_reply(std::move(reply))
-    {
-        uint16_t port = 0;
-        m_listener = zvListenLoopback(&port);
-        qputenv("ZV_LAN_PORT", QByteArray::number(port));
-        m_reader = std::thread([this] {
-            m_conn = ::accept(m_listener, nullptr, nullptr);
-            char buf[65536];
-            ssize_t n;
-            while (m_conn >= 0 && (n = read(m_conn, buf, sizeof buf)) > 0) {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_arrivals.push_back({Clock::now(), m_bytes += n});
-                if (m_answers > 0) {
-                    --m_answers;
-                    if (write(m_conn, m_reply.constData(), size_t(m_reply.size())) != m_reply.size())
-                        break;
-                }
-                m_arrived.notify_all();
-            }
-        });
-    }
-    ~AnsweringSink()
-    {
-        shutdown(m_listener, SHUT_RDWR);
-        if (m_conn >= 0)
-            shutdown(m_conn, SHUT_RDWR);
-        m_reader.join();
-        if (m_conn >= 0)
-            close(m_conn);
-        close(m_listener);
-        qunsetenv("ZV_LAN_PORT");
-    }
     using Clock = std::chrono::steady_clock;
     struct Arrival {
         Clock::time_point at;
         qint64 bytesSoFar;
     };
+
+    explicit AnsweringSink(QByteArray reply)
+        : m_reply(std::move(reply))
+    {
+    }
     void answerNext(int reads)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -662,15 +642,26 @@ public:
     }
 
 private:
-    QByteArray m_reply;
-    int m_listener = -1;
-    std::atomic<int> m_conn{-1};
-    std::thread m_reader;
+    const QByteArray m_reply;
     std::mutex m_mutex;
     std::condition_variable m_arrived;
     std::vector<Arrival> m_arrivals;
     qint64 m_bytes = 0;
     int m_answers = 0;
+    ServedConnection m_server{[this](int conn) {
+        char buf[65536];
+        ssize_t n;
+        while ((n = read(conn, buf, sizeof buf)) > 0) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_arrivals.push_back({Clock::now(), m_bytes += n});
+            if (m_answers > 0) {
+                --m_answers;
+                if (write(conn, m_reply.constData(), size_t(m_reply.size())) != m_reply.size())
+                    break;
+            }
+            m_arrived.notify_all();
+        }
+    }};
 };
 
 // A server that has just been answering holds its next acknowledgement
@@ -679,17 +670,9 @@ private:
 // may not wait in the client for the acknowledgement of the first.
 TEST(UVClientTest, RequestsBackToBackDoNotWaitForTheServersAcknowledgement)
 {
-    QByteArray reply;
-    {
-        ZVProtocolResolver server(10240);
-        server.setReceiveData(&reply);
-        server.setParsePackResult([](void* out, char* frame, int length) {
-            static_cast<QByteArray*>(out)->append(frame, length);
-            std::free(frame);
-        });
-        server.lanQueryPermissionResult({});
-    }
-    AnsweringSink sink(reply);
+    ReplyWire wire;
+    wire.server.lanQueryPermissionResult({});
+    AnsweringSink sink(wire.bytes);
     ZVUVClient client;
     client.setLoginInfo(QStringLiteral("127.0.0.1"), QStringLiteral("zhangwei"), QStringLiteral("zw-2024"));
     client.connectServer();
@@ -720,33 +703,6 @@ TEST(UVClientTest, RequestsBackToBackDoNotWaitForTheServersAcknowledgement)
     EXPECT_LT(quickestUs, 15000);
     client.close();
 }
-
-// ------------------------------------------------------ result callbacks
-
-// The server half of a resolver builds replies; the client half, with the
-// client's callbacks, decodes them on this thread.
-struct ReplyWire {
-    ReplyWire()
-    {
-        server.setParsePackResult([](void* wire, char* frame, int length) {
-            static_cast<QByteArray*>(wire)->append(frame, length);
-            std::free(frame);
-        });
-        server.setReceiveData(&bytes);
-        ZVUVClient::registerResultCallbacks(&client);
-        client.setReceiveData(&context);
-    }
-    void deliver(const std::function<void(ZVProtocolResolver&)>& reply)
-    {
-        reply(server);
-        client.parseReceive(bytes);
-        bytes.clear();
-    }
-    QByteArray bytes;
-    ZVProtocolResolver server{10240};
-    ZVProtocolResolver client{10240};
-    ZVUVClient context; // the context the callbacks get, as on a real connection
-};
 
 class UVClientCallbackTest : public ::testing::Test
 {
