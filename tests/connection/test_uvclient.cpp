@@ -665,7 +665,7 @@ private:
 };
 
 // A server that has just been answering holds its next acknowledgement
-// back (up to 40 ms here), hoping to send it with a reply. Two requests
+// back (tens of ms), hoping to send it with a reply. Two requests
 // made back to back must both reach it at once all the same: the second
 // may not wait in the client for the acknowledgement of the first.
 TEST(UVClientTest, RequestsBackToBackDoNotWaitForTheServersAcknowledgement)

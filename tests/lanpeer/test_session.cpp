@@ -309,7 +309,7 @@ TEST_F(PeerTest, StateTimerPushesNextStateRoundRobin)
 }
 
 // A client that has just been asking and answering holds its next
-// acknowledgement back (up to 40 ms here), hoping to send it with data. Two
+// acknowledgement back (tens of ms), hoping to send it with data. Two
 // pushes made back to back must both reach it at once all the same: the
 // second may not wait in the peer for the acknowledgement of the first, as
 // a small write does by default.
@@ -335,7 +335,7 @@ TEST_F(PeerTest, PushesBackToBackDoNotWaitForTheClientsAcknowledgement)
         const qint64 us = clock.nsecsElapsed() / 1000;
         quickestUs = quickestUs < 0 ? us : std::min(quickestUs, us);
     }
-    // The quickest of three rounds: a held push costs every round about 40 ms.
+    // The quickest of three rounds: a held push costs every round tens of ms.
     EXPECT_LT(quickestUs, 15000);
 }
 

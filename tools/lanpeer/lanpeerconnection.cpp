@@ -62,7 +62,7 @@ LanPeerConnection::LanPeerConnection(qintptr descriptor, QObject* parent)
     ::fcntl(m_fd, F_SETFL, flags | O_NONBLOCK);
     // Every write is a whole frame: a small one (a push, a reply) goes out
     // now, not after the client acknowledges the last, which a client that
-    // has nothing to send does only after tens of milliseconds.
+    // has lately been sending may hold back for tens of milliseconds.
     const int one = 1;
     ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     m_readNotifier = new DirectNotifier(m_fd, QSocketNotifier::Read, this, &LanPeerConnection::readable);
