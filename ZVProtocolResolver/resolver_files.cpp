@@ -126,7 +126,7 @@ void ZVProtocolResolver::setLanMacFilesCB(MacFiles::Fn cb)
 
 void ZVProtocolResolver::lanMacFilesResponse(const QString& uuid, int fileType, const QStringList& files)
 {
-    PayloadWriter w(ZVProtocolResolverPrivate::kCommandFront);
+    ZVProtocolResolverPrivate::CommandWriter w;
     w.str(uuid);
     w.count(files.size());
     w.u16(quint16(fileType));

@@ -81,7 +81,7 @@ MessageTable zvres::groupMessages()
 // empty list, and map entries not named in the list are not sent.
 void ZVProtocolResolver::lanAddGroup(const QStringList& lv1Names, const QMap<QString, QStringList>& mapGroups)
 {
-    PayloadWriter w(ZVProtocolResolverPrivate::kCommandFront);
+    ZVProtocolResolverPrivate::CommandWriter w;
     w.count(lv1Names.size());
     for (const QString& name : lv1Names) {
         w.str(name);

@@ -139,7 +139,7 @@ void ZVProtocolResolver::lanLogin(const QString& account, const QString& passwor
 {
     const QByteArray name = account.toUtf8();
     const QByteArray cipher = encipherPassword(password);
-    PayloadWriter w(ZVProtocolResolverPrivate::kCommandFront);
+    ZVProtocolResolverPrivate::CommandWriter w;
     w.u16(quint16(name.size() + 1));
     w.raw(name);
     w.u8(0);

@@ -244,7 +244,7 @@ void ZVProtocolResolver::lanQueryMacStatisticResult(const QString& beginDate, co
     const CountMap& mapProcessDateCount, const CountMap& mapAlarmDateCount, const CountMap& mapProcessCount,
     const CountMap& mapAlarmCount)
 {
-    PayloadWriter w(ZVProtocolResolverPrivate::kCommandFront);
+    ZVProtocolResolverPrivate::CommandWriter w;
     w.str(beginDate);
     w.str(endDate);
     w.count(uuids.size());

@@ -141,7 +141,7 @@ void ZVProtocolResolver::setLanMacTsfFileBeginResultCB(ThreeInts::Fn cb)
 void ZVProtocolResolver::lanMacTsfFileContent(int taskHandle, int fileSize, int pos, int contentSize,
     const QByteArray& md5, const QByteArray& content)
 {
-    PayloadWriter w(ZVProtocolResolverPrivate::kCommandFront);
+    ZVProtocolResolverPrivate::CommandWriter w;
     w.i32(taskHandle);
     w.i32(fileSize);
     w.i32(pos);

@@ -424,7 +424,7 @@ void ZVProtocolResolver::setLanUserInfoCB(UserList::Fn cb)
 // texts and both flags false for an account the map lacks).
 void ZVProtocolResolver::lanOperatorUserInfo(const QStringList& users, const QMap<QString, operator_user>& mapOperatorUser)
 {
-    PayloadWriter w(ZVProtocolResolverPrivate::kCommandFront);
+    ZVProtocolResolverPrivate::CommandWriter w;
     w.count(users.size());
     for (const QString& account : users) {
         const operator_user op = mapOperatorUser.value(account);

@@ -137,7 +137,7 @@ void ZVProtocolResolverPrivate::deliverFrame(char* frame, int length)
         std::free(frame);
 }
 
-void ZVProtocolResolverPrivate::sendCommand(uchar flag, ushort method, PayloadWriter& payload)
+void ZVProtocolResolverPrivate::sendCommand(uchar flag, ushort method, CommandWriter& payload)
 {
     if (!engine)
         return;

@@ -33,11 +33,20 @@ public:
     // an empty address's length and the command header (flag, type, method).
     static constexpr int kCommandFront = ZV_PROTOIOT_HEAD_SIZE + 2 + 4;
 
+    // The only writer sendCommand takes: one made with that room in front,
+    // so no sender can hand it a buffer whose front it would overwrite.
+    struct CommandWriter : zvres::PayloadWriter {
+        CommandWriter()
+            : zvres::PayloadWriter(kCommandFront)
+        {
+        }
+    };
+
     // Encodes the fields with the shape S and sends them as one command.
     template <typename S, typename... A>
     void send(uchar flag, ushort method, const A&... fields)
     {
-        zvres::PayloadWriter payload(kCommandFront);
+        CommandWriter payload;
         S::encode(payload, fields...);
         sendCommand(flag, method, payload);
     }
@@ -51,9 +60,9 @@ public:
     void receive(char* data, int length);
 
     // Finishes the command (flag, type, method, payload, NUL) in the
-    // payload's buffer, written with kCommandFront bytes in front, scrambles
-    // it, packs it into frames and hands each frame to the send callback.
-    void sendCommand(uchar flag, ushort method, zvres::PayloadWriter& payload);
+    // payload's buffer, in the room left in front, scrambles it, packs it
+    // into frames and hands each frame to the send callback.
+    void sendCommand(uchar flag, ushort method, CommandWriter& payload);
 
     // One command waiting between the parser and the drain of
     // parseReceive: its bytes in receiveBytes.
