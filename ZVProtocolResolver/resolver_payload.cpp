@@ -33,8 +33,11 @@ char* PayloadWriter::extend(int n)
     if (m_failed)
         return nullptr;
     if (n > m_capacity - m_size) {
-        // Doubling, as far as an int reaches.
-        const qint64 wanted = qMax(qint64(m_size) + n, qint64(m_capacity) * 2);
+        // Doubling, as far as an int reaches. A field larger than that
+        // (a file chunk) gets one byte more than it needs: a command ends
+        // with a NUL after its last field, which would otherwise grow the
+        // buffer again and copy it.
+        const qint64 wanted = qMax(qint64(m_size) + n + 1, qint64(m_capacity) * 2);
         char* grown = wanted <= INT_MAX ? static_cast<char*>(std::realloc(m_buffer, size_t(wanted))) : nullptr;
         if (!grown) {
             m_failed = true;
