@@ -10,7 +10,18 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cstring>
+
 #include "zvresolver_global.h"
+
+// Whether two texts are equal, as one compare of their characters' memory.
+// QString's == orders the texts one character at a time on the way, which
+// costs several times as much on the short texts (uuids, names) that every
+// push and nearly every request compares.
+inline bool equalText(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0;
+}
 
 // One user of the client program.
 struct user_info {

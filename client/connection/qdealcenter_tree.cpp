@@ -23,7 +23,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -709,14 +708,6 @@ void tellTree(StateTree& tree)
     tree.lastGroup = -1;
     tree.lastLv2 = nullptr;
     tree.generation = model.structureGeneration();
-}
-
-// Equal characters, compared in place. The texts a push compares are
-// short; the library's general compare costs more than their characters.
-inline bool equalText(const QString& a, const QString& b)
-{
-    return a.size() == b.size() &&
-           std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0;
 }
 
 // Record and nodes mostly share their strings; that check is the cheap one.

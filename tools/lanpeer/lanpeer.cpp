@@ -343,7 +343,7 @@ void LanPeerPrivate::sendMachineState(LanPeerSession& session, const mac_info& m
 mac_info* LanPeerPrivate::machine(const QString& uuid)
 {
     for (mac_info& m : data.machines)
-        if (sameText(m.uuid, uuid))
+        if (equalText(m.uuid, uuid))
             return &m;
     return nullptr;
 }

@@ -56,7 +56,7 @@ void onQueryPermission(LanPeerSession& s, const QStringList& uuids)
         if (!m)
             continue;
         for (const mac_user_power& right : data.permissions)
-            if (sameText(right.uuid, uuid))
+            if (equalText(right.uuid, uuid))
                 rows.append(mac_user_power{right.uuid, m->macName, right.user, right.power});
     }
     s.resolver().lanQueryPermissionResult(rows);

@@ -885,7 +885,7 @@ const user_info* LanPeerSeed::user(const QString& account) const
 const mac_info* LanPeerSeed::machine(const QString& uuid) const
 {
     for (const mac_info& m : machines)
-        if (sameText(m.uuid, uuid))
+        if (equalText(m.uuid, uuid))
             return &m;
     return nullptr;
 }

@@ -12,18 +12,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <cstring>
-
 #include "zvresolvertypes.h"
-
-// Whether two texts are equal, as one compare of their characters' memory.
-// QString's == orders the texts one character at a time on the way, which
-// costs several times as much on the uuids that nearly every request looks
-// up, all of one length.
-inline bool sameText(const QString& a, const QString& b)
-{
-    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0;
-}
 
 // One finished run of a file on a machine; the price query reports these.
 struct LanPeerProduction {
