@@ -382,7 +382,7 @@ void macStateWidened(void* context, const QString& uuid, const QString& macName,
 {
     QDealCenter* dealer = dispatcherFor(context);
     ZVUVReadBatch* batch = ZVUVReadBatch::open();
-    if (!dealer || !batch || !dealer->recordWork()) {
+    if (!dealer || !batch) {
         invokes<method::macStateResult>(context, uuid, macName, int(state), ip);
         return;
     }

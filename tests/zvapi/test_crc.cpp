@@ -203,6 +203,13 @@ TEST(CrcTest, FastFormsMatchTheByteTable)
         // Where the carry-less form is in use, the sliced tables are what a
         // processor without it runs: they are checked here with it turned off.
         const zv_u32_t carryless = m.crc->tbl->carryless;
+        // Put back even when an assertion ends the case early: the presets
+        // are the process's, and later tests must run the form it chose.
+        struct Restore {
+            zv_u32_t& slot;
+            const zv_u32_t value;
+            ~Restore() { slot = value; }
+        } restore{m.crc->tbl->carryless, carryless};
         std::vector<zv_u32_t> forms{carryless};
         if (carryless)
             forms.push_back(0);
@@ -219,7 +226,6 @@ TEST(CrcTest, FastFormsMatchTheByteTable)
                 ASSERT_EQ(memcmp(out, in, len), 0) << "length " << len;
             }
         }
-        m.crc->tbl->carryless = carryless;
     }
     for (zv_crc* c : {xmodem, kermit, dnp})
         zv_type_delete(c);
