@@ -260,8 +260,9 @@ TEST_F(LogTest, LogSetOfThreeDaysOnSixMachines)
         EXPECT_GT(r.pitch, 0);
         EXPECT_GT(r.completed, 0);
         flagged += r.standbyFlagged;
-        if (r.standbyFlagged)
+        if (r.standbyFlagged) {
             EXPECT_NE(r.start.left(10), end) << "the last day has no flagged run";
+        }
     }
     for (const LanPeerPower& p : seed.power)
         if (inDays(p.boot, begin, end))

@@ -670,7 +670,7 @@ TEST_F(LogTable, LiveUpdatesAddInsideTheDatesOnly)
     DKLogTable page;
     load(page, 0, 0, 0, 0, 1, false, "2024-03-01", "2024-03-31");
     // Before the first query every push is ignored.
-    page.updateProcess("u", "A", "2024-03-10", {work_log{"x", "", 0, 5, "p"}});
+    page.updateProcess("u", "A", "2024-03-10", {work_log{"x", "", 0, 5, "p", 0, 0, QString()}});
     EXPECT_TRUE(page.trees().machineFirst.isEmpty());
     page.queryLogs({"u1"});
     page.queryProcessStatisticResult(page.queryTimestamp,
@@ -690,11 +690,11 @@ TEST_F(LogTable, LiveUpdatesAddInsideTheDatesOnly)
     };
     for (const auto& p : pushes) {
         page.updateProcess("u", QString::fromUtf8(p.machine), QString::fromUtf8(p.date),
-                           {work_log{"x", "", 0, p.count, "p"}});
+                           {work_log{"x", "", 0, p.count, "p", 0, 0, QString()}});
         EXPECT_EQ(rowsOf(*page.tableOf(0)).value(0), QString::fromUtf8(p.firstRow)) << p.machine << p.date;
     }
     // A new operator joins the machine's group.
-    page.updateProcess("u", "A", "2024-03-01", {work_log{"y", "", 0, 4, "q"}});
+    page.updateProcess("u", "A", "2024-03-01", {work_log{"y", "", 0, 4, "q", 0, 0, QString()}});
     EXPECT_EQ(rowsOf(*page.tableOf(0)), (QStringList{"1|A|1|p|1|x|6|6|10", "-|-|2|q|1|y|4|4|-"}));
     EXPECT_EQ(page.trees().fileFirst["y"].total, 4);
     EXPECT_EQ(page.trees().operatorFirst["q"].subItems["y"].counts["A"], 4);
