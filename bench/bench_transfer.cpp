@@ -69,9 +69,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kSendBytes = 100 << 20;  // below the peer's and the client's 256 MiB limits
 constexpr int kFetchBytes = 100 << 20; // below the client's 256 MiB limit
-// A fetch now lasts a quarter of a second: pushes every 5 ms keep about
-// fifty in it, so one push made in its last moment (which cannot arrive
-// before the end) does not decide the share on time.
+// A fetch now lasts a quarter to a third of a second: pushes every 5 ms
+// keep fifty to sixty in it, so one push made in its last moment (which
+// cannot arrive before the end) does not decide the share on time.
 constexpr int kStateIntervalMs = 5;
 constexpr int kTransferWaitMs = 300000;
 constexpr quint16 kTaskStart = 0x0508;
