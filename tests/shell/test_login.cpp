@@ -34,10 +34,50 @@ bool anyWindowVisible(MainWindow& window)
     return window.isVisible() || window.loginDialog()->isVisible() || window.workArea()->isVisible();
 }
 
+// The settings of a first run: no address, account or password, nothing
+// remembered.
+void forgetStoredLogin()
+{
+    storeLogin(QString(), QString(), false, false, QString());
+}
+
+// Forgets the stored login when it ends.
+struct StoredLoginForgotten {
+    StoredLoginForgotten() = default;
+    StoredLoginForgotten(const StoredLoginForgotten&) = delete;
+    StoredLoginForgotten& operator=(const StoredLoginForgotten&) = delete;
+    ~StoredLoginForgotten() { forgetStoredLogin(); }
+};
+
+// Whether a test selected for this run comes after the one running now.
+bool testsFollow()
+{
+    const ::testing::UnitTest* run = ::testing::UnitTest::GetInstance();
+    const ::testing::TestInfo* current = run->current_test_info();
+    bool passed = false;
+    for (int i = 0; i < run->total_test_suite_count(); ++i) {
+        const ::testing::TestSuite* suite = run->GetTestSuite(i);
+        for (int j = 0; j < suite->total_test_count(); ++j) {
+            const ::testing::TestInfo* test = suite->GetTestInfo(j);
+            if (passed && test->should_run())
+                return true;
+            passed = passed || test == current;
+        }
+    }
+    return false;
+}
+
 class ShellLogin : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(peer.start()); }
+    // Every test starts as a first run and leaves none of its stored login
+    // behind, also when tests share a process.
+    void SetUp() override
+    {
+        forgetStoredLogin();
+        ASSERT_TRUE(peer.start());
+    }
+    void TearDown() override { forgetStoredLogin(); }
 
     int loginRequests() const { return peer.peer()->log().entries(kLoginMethod).size(); }
 
@@ -106,7 +146,9 @@ TEST_F(ShellLogin, StoredAutomaticLoginStaysHiddenAndWaitsASecond)
 {
     storeLogin(kAdmin, kAdminPassword, true, true);
     QElapsedTimer sinceSettings;
-    QObject::connect(ZVDBSqlite::instance(), &ZVDBSqlite::sInitCfg, qApp, [&] { sinceSettings.start(); },
+    // The connection ends with the test: the timer it writes lives here.
+    QObject receiver;
+    QObject::connect(ZVDBSqlite::instance(), &ZVDBSqlite::sInitCfg, &receiver, [&] { sinceSettings.start(); },
                      Qt::DirectConnection);
     MainWindow window;
     ASSERT_TRUE(peer.peer()->log().waitForMethod(kLoginMethod, 5000));
@@ -219,6 +261,11 @@ TEST_F(ShellLogin, UserLogoutShowsTheDialogAgain)
 // stopped threads, the fixture's clean-up included.
 TEST(ShellEnd, ClosingStopsEveryThreadAndKeepsTheLoginSettings)
 {
+    // The end stops the process's settings store and dispatcher for good:
+    // it runs last or alone (as the suite runs each test), never ahead of
+    // tests that need them.
+    if (testsFollow())
+        GTEST_SKIP() << "ends the process's services; run it last or alone";
     RecordingSeam seam;
     LanPeerThread peer(peertest::loadSeed());
     ASSERT_TRUE(peer.peer()->listen(0));
@@ -267,6 +314,7 @@ TEST(ShellProgram, BuiltProgramLogsInToAPeerChildWithAStoredAutomaticLogin)
     ASSERT_GT(port.toInt(), 0) << first.toStdString();
 
     // The same home, so the program finds the stored login there.
+    const StoredLoginForgotten forgotten;
     storeLogin(QStringLiteral("admin"), QStringLiteral("Adm1n-peer"), true, true);
     QProcess app;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -268,6 +268,9 @@ TEST(WorkshopAdapter, HideBeforeShowAndWholeMinutes)
 
 TEST(WorkshopAdapter, OneDashboardAndItsDataAskedOncePerLogin)
 {
+    // Windows an earlier test of the same process left (a module's windows
+    // outlive it) are not this test's.
+    const QWidgetList leftBefore = QApplication::topLevelWidgets();
     RecordingSeam seam;
     peertest::PeerOnFreePort peer;
     ASSERT_TRUE(peer.start());
@@ -297,7 +300,8 @@ TEST(WorkshopAdapter, OneDashboardAndItsDataAskedOncePerLogin)
     // reaches the peer through the adapter's callback.
     QWidget* dashboard = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (QByteArray(top->metaObject()->className()) == "zvworkshop::ZVWorkshopManagePage")
+        if (QByteArray(top->metaObject()->className()) == "zvworkshop::ZVWorkshopManagePage"
+            && !leftBefore.contains(top))
             dashboard = top;
     }
     ASSERT_NE(dashboard, nullptr);
