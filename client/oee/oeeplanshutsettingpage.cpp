@@ -59,9 +59,19 @@ OEEPlanShutSettingPage* OEEPlanShutSettingPage::instance()
 void OEEPlanShutSettingPage::showInstance()
 {
     OEEPlanShutSettingPage* page = instance();
-    if (!page->isHidden())
+    if (!page->isHidden()) {
         page->activateWindow();
+    } else {
+        page->fillNodes();
+        page->dateChanged();
+    }
     page->showNormal();
+}
+
+void OEEPlanShutSettingPage::hideInstance()
+{
+    if (OEEPlanShutSettingPage* page = s_page.loadAcquire())
+        page->hide();
 }
 
 void OEEPlanShutSettingPage::showInstance(bool editable)
@@ -109,14 +119,19 @@ OEEPlanShutSettingPage::OEEPlanShutSettingPage(QWidget* parent)
     connect(dealer, &QDealCenter::sDelPlanShutItemResult, this, &OEEPlanShutSettingPage::delPlanShutItemResult);
     connect(dealer, &QDealCenter::sDelPlanShutByDateResult, this, &OEEPlanShutSettingPage::delPlanShutByDateResult);
 
-    QStringList dates;
-    dealer->getPlanStopDates(dates);
-    dates.sort();
-    comboBox->addItems(dates);
+    fillNodes();
 
     connect(comboBox, &QComboBox::currentTextChanged, this, &OEEPlanShutSettingPage::nodeChanged);
     connect(dealer, &QDealCenter::sGetDatePlanStopDatas, this, &OEEPlanShutSettingPage::getDatePlanDatas);
     connect(widget_planShutDate, &ZVDateTimeEdit::sDateTimeChanged, this, [this] { dateChanged(); });
+    // A login's OEE data reach a window already open (opened early, or left
+    // open from before): it shows them, not what it read before.
+    connect(dealer, &QDealCenter::sInitOEEUI, this, [this] {
+        if (isHidden())
+            return; // read when opened
+        fillNodes();
+        dateChanged();
+    });
     setEditable(s_editable);
     widget_planShutDate->setDate(QDate::currentDate());
 }
@@ -422,6 +437,16 @@ void OEEPlanShutSettingPage::delPlanShutByDateResult(bool result, bool showMessa
             comboBox->removeItem(at);
     }
     report(showMessage, tr("删除%1"), result);
+}
+
+void OEEPlanShutSettingPage::fillNodes()
+{
+    QStringList dates;
+    QDealCenter::instance()->getPlanStopDates(dates);
+    dates.sort();
+    const QSignalBlocker block(comboBox);
+    comboBox->clear();
+    comboBox->addItems(dates);
 }
 
 void OEEPlanShutSettingPage::addDateNode(const QString& date)

@@ -25,8 +25,12 @@ public:
     static OEEPlanShutSettingPage* instance();
     // Activates the window when it is already visible, then shows it
     // normal; the first form takes the OEE edit right as it was last given.
+    // A window being opened reads the session's dates and stops afresh: the
+    // single window outlives a logout, and the next login may bring others.
     static void showInstance();
     static void showInstance(bool editable);
+    // Hides the window if it has been made (the session ends).
+    static void hideInstance();
     // The OEE edit right for the single window, now or once it is made.
     static void setEditableRight(bool editable);
 
@@ -69,6 +73,8 @@ private:
     void dateChanged();
     void nodeChanged(const QString& text);
     void addDateNode(const QString& date);
+    // The dispatcher's planned-stop dates as the node list.
+    void fillNodes();
     int selectedRow() const;
     // Sends when connected; false (and nothing sent) without a server.
     bool send(const char* method, QGenericArgument a0, QGenericArgument a1 = QGenericArgument(),

@@ -70,9 +70,19 @@ OEEPlanWorkTimeSettingPage* OEEPlanWorkTimeSettingPage::instance()
 void OEEPlanWorkTimeSettingPage::showInstance()
 {
     OEEPlanWorkTimeSettingPage* page = instance();
-    if (!page->isHidden())
+    if (!page->isHidden()) {
         page->activateWindow();
+    } else {
+        page->fillDates();
+        page->planWorkDateChanged(QString());
+    }
     page->showNormal();
+}
+
+void OEEPlanWorkTimeSettingPage::hideInstance()
+{
+    if (OEEPlanWorkTimeSettingPage* page = s_page.loadAcquire())
+        page->hide();
 }
 
 void OEEPlanWorkTimeSettingPage::showInstance(bool editable)
@@ -105,16 +115,16 @@ OEEPlanWorkTimeSettingPage::OEEPlanWorkTimeSettingPage(QWidget* parent)
     tableView_planWorkDate->setModel(&dateModel);
 
     QDealCenter* dealer = QDealCenter::instance();
-    dealer->getPlanWorkTimeMap(dateWorkTimes);
     connect(dealer, &QDealCenter::sDelPlanWorkTimeResult, this, &OEEPlanWorkTimeSettingPage::delPlanWorkTimeResult);
     connect(dealer, &QDealCenter::sEditDatePlanWorkTimeResult, this,
             &OEEPlanWorkTimeSettingPage::editDatePlanWorkTimeResult);
-    QStringList keys = dateWorkTimes.keys();
-    keys.sort();
-    for (const QString& date : qAsConst(keys))
-        dateModel.appendRow(dateItem(date));
-    if (dateModel.rowCount() > 0)
-        tableView_planWorkDate->doItemsLayout();
+    fillDates();
+    connect(dealer, &QDealCenter::sInitOEEUI, this, [this] {
+        if (isHidden())
+            return; // read when opened
+        fillDates();
+        planWorkDateChanged(QString());
+    });
     setEditable(s_editable);
     widget_planWorkDate->setDate(QDate::currentDate());
 }
@@ -216,6 +226,19 @@ void OEEPlanWorkTimeSettingPage::setEditable(bool editable)
     m_editable = editable;
     btn_modify->setEnabled(editable);
     tableView_planWorkDate->setContextMenuPolicy(editable ? Qt::CustomContextMenu : Qt::NoContextMenu);
+}
+
+void OEEPlanWorkTimeSettingPage::fillDates()
+{
+    dateWorkTimes.clear();
+    QDealCenter::instance()->getPlanWorkTimeMap(dateWorkTimes);
+    QStringList keys = dateWorkTimes.keys();
+    keys.sort();
+    dateModel.removeRows(0, dateModel.rowCount());
+    for (const QString& date : qAsConst(keys))
+        dateModel.appendRow(dateItem(date));
+    if (dateModel.rowCount() > 0)
+        tableView_planWorkDate->doItemsLayout();
 }
 
 QStringList OEEPlanWorkTimeSettingPage::storedDates() const

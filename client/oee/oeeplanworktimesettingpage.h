@@ -24,8 +24,12 @@ class OEEPlanWorkTimeSettingPage : public QWidget
 
 public:
     static OEEPlanWorkTimeSettingPage* instance();
+    // As the planned-stop window: a window being opened reads the session's
+    // work times afresh.
     static void showInstance();
     static void showInstance(bool editable);
+    // Hides the window if it has been made (the session ends).
+    static void hideInstance();
     static void setEditableRight(bool editable);
 
     explicit OEEPlanWorkTimeSettingPage(QWidget* parent = nullptr);
@@ -64,6 +68,8 @@ private:
     void setupUi();
     void retranslateUi();
     QStringList storedDates() const;
+    // The dispatcher's work-time dates and weeks, as the date list.
+    void fillDates();
 
     QStandardItemModel dateModel;
     QMap<QString, MapIdxWorkTime> dateWorkTimes;

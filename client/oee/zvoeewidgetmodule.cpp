@@ -106,6 +106,8 @@ void ZVOEEWidgetModule::hide()
     settingWidget.hide();
     if (tableWidget)
         tableWidget->hide();
+    OEEPlanShutSettingPage::hideInstance();
+    OEEPlanWorkTimeSettingPage::hideInstance();
 }
 
 void ZVOEEWidgetModule::retranslate(int language)

@@ -238,6 +238,60 @@ TEST_F(OeeSettingPagesTest, WorkTimeResultsInsertReplaceAndDeleteDates)
     EXPECT_EQ(page.dateTable()->contextMenuPolicy(), Qt::NoContextMenu);
 }
 
+// The single windows outlive a logout: opened again, or open when a login's
+// OEE data arrive, they show the data of now, and the end of a session
+// hides them.
+TEST_F(OeeSettingPagesTest, SingleWindowsShowTheDataOfTheCurrentSession)
+{
+    QDealCenter* dealer = QDealCenter::instance();
+    dealer->storeOeeShutItems({planStop(1, "午休", {"2024-05-01"}), weekday(0, {{"2024-01-01", 480}})});
+    OEEPlanShutSettingPage::showInstance(false);
+    OEEPlanWorkTimeSettingPage::showInstance(false);
+    OEEPlanShutSettingPage* stops = OEEPlanShutSettingPage::instance();
+    OEEPlanWorkTimeSettingPage* work = OEEPlanWorkTimeSettingPage::instance();
+    const auto nodes = [&] {
+        QStringList out;
+        for (int i = 0; i < stops->nodeList()->count(); ++i)
+            out << stops->nodeList()->itemText(i);
+        return out;
+    };
+    const auto dates = [&] {
+        QStringList out;
+        for (int r = 0; r < work->dates()->rowCount(); ++r)
+            out << work->dates()->item(r)->text();
+        return out;
+    };
+    EXPECT_EQ(nodes(), QStringList{"2024-05-01"});
+    EXPECT_EQ(dates(), QStringList{"2024-01-01"});
+
+    // The next login's data, with both windows still open.
+    dealer->storeOeeShutItems({planStop(1, "午休", {"2024-05-01", "2024-07-01"}),
+                               weekday(0, {{"2024-01-01", 480}, {"2024-06-03", 300}})});
+    dealer->initOEEUI2();
+    EXPECT_EQ(nodes(), (QStringList{"2024-05-01", "2024-07-01"}));
+    EXPECT_EQ(dates(), (QStringList{"2024-01-01", "2024-06-03"}));
+    stops->dateField()->setDate(QDate(2024, 7, 2));
+    EXPECT_EQ(stops->nodeList()->currentText(), "2024-07-01");
+    work->dateField()->setDate(QDate(2024, 6, 3)); // a Monday
+    EXPECT_EQ(work->label("label_%1_interval", 0)->text(), "05:00(300)");
+
+    // The session ends; the next one has other data, seen when reopened.
+    OEEPlanShutSettingPage::hideInstance();
+    OEEPlanWorkTimeSettingPage::hideInstance();
+    EXPECT_FALSE(stops->isVisible());
+    EXPECT_FALSE(work->isVisible());
+    dealer->storeOeeShutItems({planStop(2, "保养", {"2024-08-01"})});
+    dealer->initOEEUI2(); // hidden windows read nothing until opened
+    EXPECT_EQ(nodes().size(), 2);
+    OEEPlanShutSettingPage::showInstance(false);
+    OEEPlanWorkTimeSettingPage::showInstance(false);
+    EXPECT_EQ(nodes(), QStringList{"2024-08-01"});
+    EXPECT_TRUE(dates().isEmpty());
+    EXPECT_EQ(work->label("label_%1_interval", 0)->text(), "00:00(0)");
+    delete stops;
+    delete work;
+}
+
 TEST_F(OeeSettingPagesTest, UnplannedStopNamesAndQualityRate)
 {
     OEESettingWidget page;
