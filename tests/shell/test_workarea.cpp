@@ -289,7 +289,7 @@ TEST(WorkshopAdapter, OneDashboardAndItsDataAskedOncePerLogin)
     EXPECT_EQ(peer.peer()->log().entries(kInitWorkshopData).size(), 1);
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (!top->isVisible() || !QByteArray(top->metaObject()->className()).startsWith("zvworkshop::")
-            || screenshotDir().isEmpty())
+            || leftBefore.contains(top) || screenshotDir().isEmpty())
             continue;
         // A bare X server has no window manager to maximise the dashboard.
         top->setGeometry(top->screen()->geometry());
