@@ -60,6 +60,8 @@ public:
     QString downloadFolder() const { return downloadPath; }
     QString exportFolder() const { return macFileExportPath; }
     DKSharedFileBrowser* sharedBrowser() const;
+    // At a session's end: hides the shared file browser, emptied.
+    void closeSharedBrowser();
     // The request the page waits for (0 none, 1 file list, 2 rename,
     // 3 execute, 4 delete).
     int pendingRequest() const { return int(m_pending); }

@@ -23,6 +23,16 @@ void DKFileDockPage::on_btn_transferSharedFile_clicked()
     sharedFileDlg->raise();
 }
 
+void DKFileDockPage::closeSharedBrowser()
+{
+    // The shared files listed are the ended session's: the window closes
+    // and the next session's opening starts at the top folder.
+    if (DKSharedFileBrowser* browser = sharedBrowser()) {
+        browser->hide();
+        browser->showListing(QString(), {}, {});
+    }
+}
+
 void DKFileDockPage::loadSharedFileResult(const QString& relativePath, const QStringList& dirs,
                                           const QStringList& files)
 {

@@ -665,4 +665,5 @@ void DKFileDockPage::resetPage()
     settle(PendingNone);
     oldFileName.clear();
     newFileName.clear();
+    closeSharedBrowser();
 }

@@ -526,6 +526,15 @@ void ZVloTShowModule::resetAfterLogout()
         m_permissionPage->setLoginRights(0, false);
     }
     m_tree->clearItems();
+    // Clearing the tree selects nothing, so the pages would keep the last
+    // session's machine: the next account's first look at a page would ask
+    // for that machine's data, files or logs.
+    m_macPage->setCurrentMac(QString(), QString());
+    m_macPage->refresh(); // no machine: the name goes, nothing is asked
+    m_logPage->setCurrentMac(QString());
+    m_filePage->setCurrentMac(QString(), 0);
+    m_remotePage->setCurrentMac(QString());
+    m_remotePage->refresh(); // no machine: its buttons go off
     for (int type : {1, 2, 0})
         ZVItemSelectDlg::instance(type)->clearTrees();
 }

@@ -9,6 +9,9 @@
 #include <QToolButton>
 
 #include "dkfiledockpage.h"
+#include "dkfiledockpageform.h"
+#include "dkremotepage.h"
+#include "dksharedfilebrowser.h"
 #include "dockrules.h"
 #include "mainwindow.h"
 #include "shell_testing.h"
@@ -314,6 +317,52 @@ TEST(WorkshopAdapter, OneDashboardAndItsDataAskedOncePerLogin)
     QTest::mouseClick(plan, Qt::LeftButton);
     EXPECT_EQ(adapter->module(), module);
     ASSERT_TRUE(peer.peer()->log().waitForMethod(kInitWorkshopData, 5000, nullptr, 3));
+}
+
+// The next account starts with no machine chosen and no shared files on
+// screen: nothing it does asks about the machine the last one picked.
+TEST(WorkArea, LogoutForgetsTheChosenMachineAndTheSharedFiles)
+{
+    RecordingSeam seam;
+    peertest::PeerOnFreePort peer;
+    ASSERT_TRUE(peer.start());
+    constexpr quint16 kMachineFiles = 0x0500;
+    QString a01;
+    for (const mac_info& m : peer.peer()->data().machines)
+        if (m.macName == QLatin1String("A-01"))
+            a01 = m.uuid;
+    ASSERT_FALSE(a01.isEmpty());
+    MainWindow window;
+    ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
+    Area* area = window.workArea();
+    QTest::mouseClick(area->button(QStringLiteral("toolBtn_fileManager")), Qt::LeftButton);
+    area->currentItemChanged(a01, QStringLiteral("A-01"), 2, QString(), QString());
+    DKFileDockPage* files = area->filePage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !files->listedFiles().isEmpty(); }, 5000));
+    QTest::mouseClick(files->form()->btn_transferSharedFile, Qt::LeftButton);
+    DKSharedFileBrowser* shared = files->sharedBrowser();
+    ASSERT_NE(shared, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shared->entryList()->count() > 0; }, 5000));
+    emit shared->entryList()->itemDoubleClicked(shared->entryList()->item(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shared->pathField()->text().isEmpty(); }, 5000));
+
+    QTest::mouseClick(area->button(QStringLiteral("toolBtnLogOut")), Qt::LeftButton);
+    EXPECT_TRUE(shared->isHidden());
+    EXPECT_TRUE(shared->pathField()->text().isEmpty());
+    EXPECT_EQ(shared->entryList()->count(), 0);
+    EXPECT_TRUE(files->currentUuid().isEmpty());
+    EXPECT_TRUE(area->macDataPage()->currentUuid().isEmpty());
+    EXPECT_TRUE(area->remotePage()->currentMac().isEmpty());
+
+    // The next login, and the file page entered again: no machine's files
+    // are asked for until one is picked.
+    const int asked = peer.peer()->log().entries(kMachineFiles).size();
+    ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
+    QTest::mouseClick(area->button(QStringLiteral("toolBtn_MacPage")), Qt::LeftButton);
+    QTest::mouseClick(area->button(QStringLiteral("toolBtn_fileManager")), Qt::LeftButton);
+    QTest::qWait(200);
+    EXPECT_EQ(peer.peer()->log().entries(kMachineFiles).size(), asked);
+    EXPECT_TRUE(files->listedFiles().isEmpty());
 }
 
 TEST(DetachedPage, TaskbarEntryNeedsADisplay)
