@@ -64,6 +64,10 @@ void ZVOEEWidgetModule::waitBusy(bool whiteText)
 void ZVOEEWidgetModule::show()
 {
     if (oeeModule) {
+        if (m_needsData) {
+            m_needsData = false;
+            requestSessionData();
+        }
         oeeModule->show();
         return;
     }
@@ -89,7 +93,14 @@ void ZVOEEWidgetModule::show()
                     ZVProgressBar::instance()->stop();
             });
 
+    requestSessionData();
+    oeeModule->show();
+}
+
+void ZVOEEWidgetModule::requestSessionData()
+{
     // The cache answers the names at once; the day's data need the server.
+    QDealCenter* dealer = QDealCenter::instance();
     QMetaObject::invokeMethod(dealer, "initOEEUI2");
     if (dealer->isLoggedIn()) {
         const QDate today = QDate::currentDate();
@@ -98,11 +109,16 @@ void ZVOEEWidgetModule::show()
         ZVProgressBar::instance()->setStaticLogo(false);
         waitBusy(false);
     }
-    oeeModule->show();
 }
 
 void ZVOEEWidgetModule::hide()
 {
+    // The dashboard keeps the ended session's figures and names; the next
+    // show asks for the new session's before it shows them.
+    if (oeeModule) {
+        oeeModule->hide();
+        m_needsData = true;
+    }
     settingWidget.hide();
     if (tableWidget)
         tableWidget->hide();
@@ -142,9 +158,12 @@ void ZVOEEWidgetModule::oeeTablePageShowCB(void* context)
     if (!self->tableWidget) {
         self->tableWidget = new OEETableWidget(nullptr);
         connect(self->tableWidget, &OEETableWidget::sQueryOeeTableData, self, &ZVOEEWidgetModule::queryOeeData);
-        self->tableWidget->refresh();
     }
-    if (!self->tableWidget->isHidden())
+    // Rows kept while closed may be another session's or out of date: an
+    // opening loads the shown day afresh, an open table is only raised.
+    if (self->tableWidget->isHidden())
+        self->tableWidget->refresh();
+    else
         self->tableWidget->activateWindow();
     self->tableWidget->showNormal();
 }

@@ -29,8 +29,10 @@ public:
     // The OEE edit right; also handed to the settings pages at each show.
     void setEditable(bool editable);
     bool isEditable() const { return m_editable; }
+    // Makes the module on first use; asks for the names, settings and
+    // today's figures then and at the first show after a hide().
     void show();
-    // Hides the windows of a session (logout); the module has no hide of its own.
+    // Hides the windows of a session (logout), the dashboard too.
     void hide();
     void retranslate(int language);
     void retranslateUi(int language) { retranslate(language); }
@@ -72,11 +74,15 @@ private:
     // Runs the busy indicator with text until stop() or the wait limit.
     void waitBusy(bool whiteText);
     void markStale();
+    // The unplanned-stop names, display settings and today's figures.
+    void requestSessionData();
 
     ZVOEEModule* oeeModule = nullptr;
     OEESettingWidget settingWidget;
     OEETableWidget* tableWidget = nullptr;
     bool m_editable = false;
+    // Set by hide(): the dashboard shows an ended session's data.
+    bool m_needsData = false;
     QTimer m_waitLimit;
 };
 

@@ -61,6 +61,12 @@ void ZVOEEModule::show()
     d->page->showMaximized();
 }
 
+void ZVOEEModule::hide()
+{
+    if (d->page)
+        d->page->hide();
+}
+
 void ZVOEEModule::initDataSave(const QList<QVariant>& values)
 {
     if (d->page)

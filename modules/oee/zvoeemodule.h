@@ -34,6 +34,8 @@ public:
     void setOEEDataSaveCB(void (*cb)(const QString&, const QString&));
 
     void show();
+    // Hides the dashboard (the host's session ended); show() brings it back.
+    void hide();
     void initDataSave(const QList<QVariant>& values);
     void updatePlanOutStopItems(const QStringList& names);
     void queryDateOEEDataResult(int type, const QList<QVariant>& rows, const QList<QVariant>& current,

@@ -2,7 +2,10 @@
 // every request of the window leaves through exactly one host callback.
 #include "zvworkshopmanage.h"
 
+#include "zvnotifymanager.h"
+#include "zvtableviewplanpage.h"
 #include "zvworkshopmanage_p.h"
+#include "zvworkshopmanagemainpage.h"
 #include "zvworkshopmanagepage.h"
 
 namespace zvworkshop {
@@ -134,10 +137,18 @@ void ZVWorkshopManage::show()
     d->page->showMaximized();
 }
 
+// The host hides the dashboard when its session ends. The plan-order
+// window and the progress notices stand on their own and would go on
+// showing that session's orders, and the window would send its changes
+// under the next login; they go with it.
 void ZVWorkshopManage::hide()
 {
-    if (d->page)
+    if (d->page) {
         d->page->hide();
+        if (zvworkshop::ZVTableViewPlanPage* plans = d->page->mainPage()->planPage())
+            plans->hide();
+    }
+    zvnotify::ZVNotifyManager::instance()->dismissAll();
 }
 
 void ZVWorkshopManage::retranslateUi(int)

@@ -53,6 +53,8 @@ public:
 
     // Shows the dashboard maximized (activated first when already visible).
     void show();
+    // Hides the dashboard with the plan-order window and closes the
+    // library's notices (the host's session ended).
     void hide();
     void retranslateUi(int language);
 

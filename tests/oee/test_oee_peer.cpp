@@ -3,10 +3,12 @@
 // and settings changes that reach the peer and come back into the table.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 
@@ -21,6 +23,7 @@
 #include "peer_fixture.h"
 #include "qdealcenter.h"
 #include "zvdatetimeedit.h"
+#include "zvoeemodule.h"
 #include "zvoeewidgetmodule.h"
 #include "zvtimeedit.h"
 
@@ -253,4 +256,71 @@ TEST_F(OeePeerTest, WithoutTheEditRightNoSettingChangeLeaves)
     for (const LanPeerRequest& r : peer.peer()->log().entries())
         EXPECT_FALSE(r.method >= 0x0411 && r.method <= 0x0417) << std::hex << r.method;
     EXPECT_EQ(adapter.settings()->nameEdit(0)->text(), "x");
+}
+
+// A logout hides every OEE window, the dashboard too. The next account's
+// first show asks again for the unplanned-stop names and today's figures,
+// and its table, opened again, loads the shown day afresh under those
+// names instead of keeping the last account's rows.
+TEST_F(OeePeerTest, TheNextSessionSeesItsOwnData)
+{
+    const auto dashboards = [] {
+        QSet<QWidget*> found;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (QLatin1String(w->metaObject()->className()) == QLatin1String("zvoee::ZVOEEPage"))
+                found.insert(w);
+        return found;
+    };
+    const QSet<QWidget*> before = dashboards();
+    ZVOEEWidgetModule adapter;
+    adapter.setEditable(true);
+    adapter.show();
+    const QSet<QWidget*> made = dashboards() - before;
+    ASSERT_EQ(made.size(), 1);
+    QWidget* dashboard = *made.begin();
+    EXPECT_TRUE(dashboard->isVisible());
+    OEETableWidget* table = mondayTable(adapter);
+    table->findChild<QCheckBox*>("checkBox_planoutshut")->click();
+    ASSERT_EQ(table->model()->headerData(5, Qt::Horizontal).toString(), "断线");
+    ZVOEEWidgetModule::oeeSettingPageShowCB(&adapter);
+
+    adapter.hide();
+    EXPECT_FALSE(dashboard->isVisible());
+    EXPECT_FALSE(table->isVisible());
+    EXPECT_FALSE(adapter.settings()->isVisible());
+
+    // Another account; as if on another server, its unplanned stops have
+    // other names.
+    ASSERT_TRUE(peertest::logout(dealer, peer.peer()));
+    dealer->contentClear();
+    peertest::login(dealer, QStringLiteral("lina"), QStringLiteral("ln-2024"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !dealer->oeeShutItemsSnapshot().isEmpty() && dealer->getAllMacUuids().size() == 20; }, 10000));
+    QList<oee_shut_item> items = dealer->oeeShutItemsSnapshot();
+    QStringList names;
+    for (oee_shut_item& item : items) {
+        if (item.type == 1) {
+            item.name = QStringLiteral("停机%1").arg(names.size() + 1);
+            names << item.name;
+        }
+    }
+    ASSERT_FALSE(names.isEmpty());
+    dealer->storeOeeShutItems(items);
+    peer.peer()->log().clear();
+
+    adapter.show();
+    EXPECT_TRUE(dashboard->isVisible());
+    LanPeerRequest today;
+    EXPECT_TRUE(peer.peer()->log().waitForMethod(0x041a, 5000, &today));
+    EXPECT_EQ(today.args.value(2).toInt(), 5);
+    EXPECT_EQ(adapter.settings()->planOutShutItems, names);
+
+    ZVOEEWidgetModule::oeeTablePageShowCB(&adapter);
+    EXPECT_TRUE(peer.peer()->log().waitForMethod(0x0418, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return table->model()->rowCount() == 20; }, 10000));
+    EXPECT_EQ(table->model()->headerData(5, Qt::Horizontal).toString(), names.first());
+
+    table->hide();
+    delete table;
+    delete adapter.module(); // the adapter leaves its module to the program's end
 }

@@ -230,6 +230,20 @@ TEST_F(FacadeTest, ShowMaximisesAndDataReachesTheViews)
     EXPECT_TRUE(window->mainPage()->isStale());
 }
 
+// The host hides the dashboard when its session ends and shows it again
+// for the next one.
+TEST_F(FacadeTest, HideAndShowAgain)
+{
+    module->hide(); // before any show: nothing to hide
+    EXPECT_TRUE(window->isHidden());
+    module->show();
+    module->hide();
+    EXPECT_FALSE(window->isVisible());
+    module->show();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isMaximized());
+}
+
 TEST_F(FacadeTest, DestroyingTheModuleTakesItsWindow)
 {
     QPointer<ZVOEEPage> watched(window);

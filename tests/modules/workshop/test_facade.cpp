@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QLabel>
 #include <QSet>
 #include <QWidget>
 
@@ -59,13 +60,20 @@ void onDay(void* ctx)
     g_calls.log.append("day");
 }
 
-QSet<QWidget*> dashboardWindows()
+// The library's top-level windows of one class (its classes are hidden,
+// so they are known by their meta-object names only).
+QSet<QWidget*> windowsOf(const char* className, bool visibleOnly = false)
 {
     QSet<QWidget*> found;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (QString::fromLatin1(w->metaObject()->className()) == QLatin1String("zvworkshop::ZVWorkshopManagePage"))
+        if (QLatin1String(w->metaObject()->className()) == QLatin1String(className) && (!visibleOnly || w->isVisible()))
             found.insert(w);
     return found;
+}
+
+QSet<QWidget*> dashboardWindows()
+{
+    return windowsOf("zvworkshop::ZVWorkshopManagePage");
 }
 
 // The dashboard window a facade made (windows outlive their facades).
@@ -73,6 +81,27 @@ QWidget* newDashboardWindow(const QSet<QWidget*>& before)
 {
     const QSet<QWidget*> now = dashboardWindows() - before;
     return now.size() == 1 ? *now.begin() : nullptr;
+}
+
+// The texts of the library's notices on screen.
+QStringList shownNotices()
+{
+    QStringList out;
+    for (QWidget* toast : windowsOf("zvnotify::ZVNotifyWidget", true))
+        out << toast->findChild<QLabel*>(QStringLiteral("label_content"))->text();
+    return out;
+}
+
+// A day's plan data with `orders` orders named prefix0, prefix1, ..., each
+// 90 of 100 made with its notice at 80 %, so each posts a notice.
+QVariantList ordersPastTheirMark(const QString& prefix, int orders)
+{
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QVariantList rows;
+    for (int i = 0; i < orders; ++i)
+        rows << QVariant(QVariantList{prefix + QString::number(i), today, "m1", "M-01", "一车间", "f.nc", 100, 90, 80,
+                                      QVariant::fromValue(CountMap())});
+    return {QVariant(rows), 0, 0, 0};
 }
 
 // Raises every request of the window once.
@@ -151,4 +180,39 @@ TEST(WorkshopFacadeTest, ShowHideAndDataCalls)
     EXPECT_TRUE(window->isMaximized());
     module.hide();
     EXPECT_FALSE(window->isVisible());
+}
+
+// The host hides the library when its session ends: the plan-order window
+// (a window of its own) and the progress notices must not stay with the
+// ended session's orders, nor a notice that waited surface in the next one.
+TEST(WorkshopFacadeTest, HideTakesThePlanWindowAndTheNoticesAlong)
+{
+    const QSet<QWidget*> dashboardsBefore = dashboardWindows();
+    const QSet<QWidget*> planWindowsBefore = windowsOf("zvworkshop::ZVTableViewPlanPage");
+    ZVWorkshopManage module;
+    QWidget* window = newDashboardWindow(dashboardsBefore);
+    ASSERT_NE(window, nullptr);
+    const QVariantList machines{QVariant(QVariantList{"m1", "M-01", 2})};
+    // Six notices: five stand, one waits for a free place.
+    module.initDatas(ordersPastTheirMark("A", 6), machines, {}, "08:00:00", "18:00:00", 600);
+    module.show();
+    const QSet<QWidget*> planWindows = windowsOf("zvworkshop::ZVTableViewPlanPage") - planWindowsBefore;
+    ASSERT_EQ(planWindows.size(), 1);
+    QWidget* plans = *planWindows.begin();
+    plans->show(); // as the dashboard's menu opens it
+    ASSERT_EQ(shownNotices().size(), 5);
+
+    module.hide();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(plans->isVisible());
+    EXPECT_TRUE(shownNotices().isEmpty());
+
+    // The next session's data: its one notice, none of the last session's.
+    module.initDatas(ordersPastTheirMark("B", 1), machines, {}, "08:00:00", "18:00:00", 600);
+    const QStringList next = shownNotices();
+    ASSERT_EQ(next.size(), 1);
+    EXPECT_TRUE(next.at(0).startsWith(QStringLiteral("计划订单：B0"))) << next.at(0).toStdString();
+
+    module.hide(); // again, with nothing open: nothing to do
+    EXPECT_TRUE(shownNotices().isEmpty());
 }
