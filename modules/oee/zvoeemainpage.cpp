@@ -157,6 +157,13 @@ void ZVOEEMainPage::queryDateOEEDataResult(int type, const QList<QVariant>& rows
     }
 }
 
+void ZVOEEMainPage::endPeriods()
+{
+    m_ui->dockWidgetContents_table->setPeriod(false, QString(), QString());
+    m_ui->dockWidgetContents_time->setPeriod(false, QString(), QString());
+    m_ui->dockWidgetContents_planOutStop->setPeriod(false, QString(), QString());
+}
+
 void ZVOEEMainPage::updatePlanOutStopItems(const QStringList& names)
 {
     m_ui->dockWidgetContents_planOutStop->setItems(names);

@@ -54,6 +54,9 @@ public:
         const QList<QVariant>& history);
     void updatePlanOutStopItems(const QStringList& names);
     void initDataSave(const QList<QVariant>& values);
+    // Takes the docks with a period mode back to the live figures, which
+    // the next today's query then fills.
+    void endPeriods();
 
     const Form& form() const { return *m_ui; }
     bool isFullScreenFlag() const { return m_fullScreen; }

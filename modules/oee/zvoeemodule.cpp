@@ -1,6 +1,7 @@
 // The exported facade: each method hands its call to the dashboard window.
 #include "zvoeemodule.h"
 
+#include "zvoeemainpage.h"
 #include "zvoeemoduleprivate.h"
 #include "zvoeepage.h"
 
@@ -63,8 +64,11 @@ void ZVOEEModule::show()
 
 void ZVOEEModule::hide()
 {
-    if (d->page)
-        d->page->hide();
+    if (!d->page)
+        return;
+    d->page->hide();
+    // A period shown is the ended session's: the next show starts live.
+    d->page->mainPage()->endPeriods();
 }
 
 void ZVOEEModule::initDataSave(const QList<QVariant>& values)

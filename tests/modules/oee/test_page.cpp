@@ -15,6 +15,9 @@
 #include "zvoeepage.h"
 #include "zvoeepiepage.h"
 #include "zvoeepievaluechart.h"
+#include "zvoeeplanoutstopbarchart.h"
+#include "zvoeetablepage.h"
+#include "zvoeetimebarchart.h"
 
 using namespace zvoee;
 using oeetest::BuiltMenu;
@@ -237,8 +240,16 @@ TEST_F(FacadeTest, HideAndShowAgain)
     module->hide(); // before any show: nothing to hide
     EXPECT_TRUE(window->isHidden());
     module->show();
+    // A period chosen on every dock with one: the next session starts live.
+    const ZVOEEMainPage::Form& docks = window->mainPage()->form();
+    docks.dockWidgetContents_table->setPeriod(true, "2024-05-01", "2024-05-07");
+    docks.dockWidgetContents_time->setPeriod(true, "2024-05-01", "2024-05-07");
+    docks.dockWidgetContents_planOutStop->setPeriod(true, "2024-05-01", "2024-05-07");
     module->hide();
     EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(docks.dockWidgetContents_table->isPeriodShown());
+    EXPECT_FALSE(docks.dockWidgetContents_time->isPeriodShown());
+    EXPECT_FALSE(docks.dockWidgetContents_planOutStop->isPeriodShown());
     module->show();
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isMaximized());
