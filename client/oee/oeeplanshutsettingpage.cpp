@@ -58,10 +58,11 @@ OEEPlanShutSettingPage* OEEPlanShutSettingPage::instance()
 
 void OEEPlanShutSettingPage::showInstance()
 {
+    const bool made = s_page.loadAcquire() != nullptr; // a new one has just read them
     OEEPlanShutSettingPage* page = instance();
     if (!page->isHidden()) {
         page->activateWindow();
-    } else {
+    } else if (made) {
         page->fillNodes();
         page->dateChanged();
     }
@@ -124,8 +125,8 @@ OEEPlanShutSettingPage::OEEPlanShutSettingPage(QWidget* parent)
     connect(comboBox, &QComboBox::currentTextChanged, this, &OEEPlanShutSettingPage::nodeChanged);
     connect(dealer, &QDealCenter::sGetDatePlanStopDatas, this, &OEEPlanShutSettingPage::getDatePlanDatas);
     connect(widget_planShutDate, &ZVDateTimeEdit::sDateTimeChanged, this, [this] { dateChanged(); });
-    // A login's OEE data reach a window already open (opened early, or left
-    // open from before): it shows them, not what it read before.
+    // Showing the OEE dashboard re-reads the OEE data: an open window (one
+    // opened before the login's data came) follows it.
     connect(dealer, &QDealCenter::sInitOEEUI, this, [this] {
         if (isHidden())
             return; // read when opened

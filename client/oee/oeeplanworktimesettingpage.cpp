@@ -69,10 +69,11 @@ OEEPlanWorkTimeSettingPage* OEEPlanWorkTimeSettingPage::instance()
 
 void OEEPlanWorkTimeSettingPage::showInstance()
 {
+    const bool made = s_page.loadAcquire() != nullptr; // a new one has just read them
     OEEPlanWorkTimeSettingPage* page = instance();
     if (!page->isHidden()) {
         page->activateWindow();
-    } else {
+    } else if (made) {
         page->fillDates();
         page->planWorkDateChanged(QString());
     }
