@@ -529,11 +529,8 @@ void ZVloTShowModule::resetAfterLogout()
     // Clearing the tree selects nothing, so the pages would keep the last
     // session's machine: the next account's first look at a page would ask
     // for that machine's data, files or logs.
-    m_macPage->setCurrentMac(QString(), QString());
+    setPagesMachine(QString(), QString(), 0);
     m_macPage->refresh(); // no machine: the name goes, nothing is asked
-    m_logPage->setCurrentMac(QString());
-    m_filePage->setCurrentMac(QString(), 0);
-    m_remotePage->setCurrentMac(QString());
     m_remotePage->refresh(); // no machine: its buttons go off
     for (int type : {1, 2, 0})
         ZVItemSelectDlg::instance(type)->clearTrees();
@@ -652,19 +649,31 @@ void ZVloTShowModule::on_toolBtn_upgrade_clicked() {}
 void ZVloTShowModule::currentItemChanged(const QString& uuid, const QString& macName, int state, const QString&,
                                          const QString&)
 {
-    const int page = m_stack->currentIndex();
-    m_macPage->setCurrentMac(uuid, macName);
-    if (page == PageMacData)
+    setPagesMachine(uuid, macName, state);
+    switch (m_stack->currentIndex()) {
+    case PageMacData:
         m_macPage->refresh();
-    m_logPage->setCurrentMac(uuid);
-    if (page == PageLogs)
+        break;
+    case PageLogs:
         m_logPage->queryLogs(QStringList{uuid});
-    m_filePage->setCurrentMac(uuid, state);
-    if (page == PageFiles)
+        break;
+    case PageFiles:
         m_filePage->refreshFiles();
-    m_remotePage->setCurrentMac(uuid);
-    if (page == PageRemote)
+        break;
+    case PageRemote:
         m_remotePage->refresh();
+        break;
+    default:
+        break;
+    }
+}
+
+void ZVloTShowModule::setPagesMachine(const QString& uuid, const QString& macName, int state)
+{
+    m_macPage->setCurrentMac(uuid, macName);
+    m_logPage->setCurrentMac(uuid);
+    m_filePage->setCurrentMac(uuid, state);
+    m_remotePage->setCurrentMac(uuid);
 }
 
 // ---- language

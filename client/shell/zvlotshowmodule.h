@@ -131,6 +131,8 @@ private:
     void installDockTitles();
     void showPage(int page, QToolButton* button);
     QToolButton* pageButton(int page) const;
+    // The machine the data, log, file and remote pages work on.
+    void setPagesMachine(const QString& uuid, const QString& macName, int state);
     // The language chosen in the menu, or -1 when it was dismissed.
     int runLanguageMenu();
 
