@@ -1,5 +1,6 @@
 #include "shell_testing.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -103,6 +104,14 @@ int treeMachineCount(MainWindow& window)
     if (view->model())
         collect(view, QModelIndex(), nullptr, &machines);
     return machines;
+}
+
+QWidget* topLevelOf(const char* className, const QList<QWidget*>& leftBefore)
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (QByteArray(top->metaObject()->className()) == className && !leftBefore.contains(top))
+            return top;
+    return nullptr;
 }
 
 QString screenshotDir()

@@ -86,6 +86,12 @@ void typeAndLogin(MainWindow& window, const QString& user, const QString& passwo
 QStringList treeTexts(MainWindow& window);
 int treeMachineCount(MainWindow& window);
 
+// The first top-level window of the class that is not among `leftBefore`.
+// A module's windows stay when the module goes (they are not its to
+// delete), so a test sharing its process with an earlier one passes the
+// windows that were there before it started.
+QWidget* topLevelOf(const char* className, const QList<QWidget*>& leftBefore);
+
 // Where screenshots go (ZV_SHELL_SCREENSHOTS), or empty for none.
 QString screenshotDir();
 void saveScreenshot(QWidget* widget, const QString& name);

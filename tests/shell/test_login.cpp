@@ -147,11 +147,13 @@ TEST_F(ShellLogin, StoredAutomaticLoginStaysHiddenAndWaitsASecond)
     storeLogin(kAdmin, kAdminPassword, true, true);
     QElapsedTimer sinceSettings;
     // The connection ends with the test: the timer it writes lives here.
+    // Started on this thread, a little after the settings were read, the
+    // wait it measures can only come out shorter.
     QObject receiver;
-    QObject::connect(ZVDBSqlite::instance(), &ZVDBSqlite::sInitCfg, &receiver, [&] { sinceSettings.start(); },
-                     Qt::DirectConnection);
+    QObject::connect(ZVDBSqlite::instance(), &ZVDBSqlite::sInitCfg, &receiver, [&] { sinceSettings.start(); });
     MainWindow window;
     ASSERT_TRUE(peer.peer()->log().waitForMethod(kLoginMethod, 5000));
+    ASSERT_TRUE(sinceSettings.isValid());
     const qint64 waited = sinceSettings.elapsed();
     EXPECT_GE(waited, 1000);
     EXPECT_FALSE(window.loginDialog()->isVisible());

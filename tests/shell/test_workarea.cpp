@@ -301,12 +301,7 @@ TEST(WorkshopAdapter, OneDashboardAndItsDataAskedOncePerLogin)
 
     // The dashboard's day rollover (its own tests drive it from the clock)
     // reaches the peer through the adapter's callback.
-    QWidget* dashboard = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (QByteArray(top->metaObject()->className()) == "zvworkshop::ZVWorkshopManagePage"
-            && !leftBefore.contains(top))
-            dashboard = top;
-    }
+    QWidget* dashboard = topLevelOf("zvworkshop::ZVWorkshopManagePage", leftBefore);
     ASSERT_NE(dashboard, nullptr);
     ASSERT_TRUE(QMetaObject::invokeMethod(dashboard, "sUpdateDateInit"));
     ASSERT_TRUE(peer.peer()->log().waitForMethod(kInitWorkshopData, 5000, nullptr, 2));
@@ -356,11 +351,14 @@ TEST(WorkArea, LogoutForgetsTheChosenMachineAndTheSharedFiles)
 
     // The next login, and the file page entered again: no machine's files
     // are asked for until one is picked.
+    // A list request shows its busy indicator and waits at once.
     const int asked = peer.peer()->log().entries(kMachineFiles).size();
     ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
+    const int busy = seam.progressRuns;
     QTest::mouseClick(area->button(QStringLiteral("toolBtn_MacPage")), Qt::LeftButton);
     QTest::mouseClick(area->button(QStringLiteral("toolBtn_fileManager")), Qt::LeftButton);
-    QTest::qWait(200);
+    EXPECT_EQ(files->pendingRequest(), 0);
+    EXPECT_EQ(seam.progressRuns, busy);
     EXPECT_EQ(peer.peer()->log().entries(kMachineFiles).size(), asked);
     EXPECT_TRUE(files->listedFiles().isEmpty());
 }

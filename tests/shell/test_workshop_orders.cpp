@@ -33,17 +33,6 @@ constexpr quint16 kAddPlan = 0x1027;
 constexpr quint16 kEditPlan = 0x1028;
 constexpr quint16 kDelPlan = 0x1029;
 
-// A module's windows stay when the module goes (they are not its to
-// delete), so a test sharing its process with an earlier one skips the
-// windows that were there before it started.
-QWidget* topLevel(const char* className, const QWidgetList& leftBefore)
-{
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (QByteArray(top->metaObject()->className()) == className && !leftBefore.contains(top))
-            return top;
-    return nullptr;
-}
-
 // Answers every modal box that comes up with the button of the given text
 // and keeps the texts it saw.
 class BoxAnswerer : public QObject
@@ -123,9 +112,10 @@ TEST(WorkshopOrders, PlanOrderPageAgainstThePeer)
     ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
     QTest::mouseClick(window.workArea()->button(QStringLiteral("toolBtn_plan")), Qt::LeftButton);
     ASSERT_TRUE(peer.peer()->log().waitForMethod(kInitWorkshopData, 5000));
-    QWidget* dashboard = topLevel("zvworkshop::ZVWorkshopManagePage", leftBefore);
+    QWidget* dashboard = topLevelOf("zvworkshop::ZVWorkshopManagePage", leftBefore);
     ASSERT_NE(dashboard, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return topLevel("zvworkshop::ZVTableViewPlanPage", leftBefore) != nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return topLevelOf("zvworkshop::ZVTableViewPlanPage", leftBefore) != nullptr; }, 5000));
 
     // 计划订单数据 from the dashboard menu.
     QWidget* dock = dashboard->findChild<QWidget*>(QStringLiteral("dockWidget_datePlanProgress"));
@@ -140,7 +130,7 @@ TEST(WorkshopOrders, PlanOrderPageAgainstThePeer)
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(50, 50), dock->mapToGlobal(QPoint(50, 50)));
     QCoreApplication::sendEvent(dock, &event);
-    QWidget* page = topLevel("zvworkshop::ZVTableViewPlanPage", leftBefore);
+    QWidget* page = topLevelOf("zvworkshop::ZVTableViewPlanPage", leftBefore);
     ASSERT_TRUE(QTest::qWaitFor([page] { return page->isVisible(); }, 5000));
     auto* view = page->findChild<QTableView*>(QStringLiteral("tableView"));
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
