@@ -58,11 +58,12 @@ OEEPlanShutSettingPage* OEEPlanShutSettingPage::instance()
 
 void OEEPlanShutSettingPage::showInstance()
 {
-    const bool made = s_page.loadAcquire() != nullptr; // a new one has just read them
+    // A window made here has just read them in its constructor.
+    const bool existed = s_page.loadAcquire() != nullptr;
     OEEPlanShutSettingPage* page = instance();
     if (!page->isHidden()) {
         page->activateWindow();
-    } else if (made) {
+    } else if (existed) {
         page->fillNodes();
         page->dateChanged();
     }

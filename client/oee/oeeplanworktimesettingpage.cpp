@@ -69,11 +69,12 @@ OEEPlanWorkTimeSettingPage* OEEPlanWorkTimeSettingPage::instance()
 
 void OEEPlanWorkTimeSettingPage::showInstance()
 {
-    const bool made = s_page.loadAcquire() != nullptr; // a new one has just read them
+    // A window made here has just read them in its constructor.
+    const bool existed = s_page.loadAcquire() != nullptr;
     OEEPlanWorkTimeSettingPage* page = instance();
     if (!page->isHidden()) {
         page->activateWindow();
-    } else if (made) {
+    } else if (existed) {
         page->fillDates();
         page->planWorkDateChanged(QString());
     }
