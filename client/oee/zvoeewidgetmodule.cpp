@@ -59,6 +59,7 @@ void ZVOEEWidgetModule::waitBusy(bool whiteText)
     m_waitLimit.stop();
     if (whiteText)
         bar->setBlackText();
+    bar->setStaticLogo(true); // the shared indicator's own default again
 }
 
 void ZVOEEWidgetModule::show()

@@ -37,6 +37,9 @@ int runBusy(const QString& text, QWidget* parent)
 {
     ZVProgressBar* busy = ZVProgressBar::instance();
     busy->setText(text);
+    // The indicator is shared, and a wait elsewhere may have made it one
+    // that cannot be closed; closing this one is how a login is cancelled.
+    busy->setStaticLogo(true);
     return busy->start(parent);
 }
 

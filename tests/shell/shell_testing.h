@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "dkmodalseam.h"
+#include "zvprogressbar.h"
 #include "peer_fixture.h"
 
 class MainWindow;
@@ -42,9 +43,11 @@ public:
         boxes.append(Box{title, text, buttons});
         return 0;
     }
-    int runBusy(QDialog*) override
+    int runBusy(QDialog* dialog) override
     {
         ++busyRuns;
+        auto* bar = qobject_cast<ZVProgressBar*>(dialog);
+        busyClosable = bar && bar->isClosable();
         return busyResult;
     }
     int runProgress(QDialog*) override
@@ -65,6 +68,8 @@ public:
     QList<Box> boxes;
     int busyRuns = 0;
     int busyResult = 1;
+    // Whether the last busy indicator could be closed by the user.
+    bool busyClosable = false;
     int progressRuns = 0;
     int fileChoosers = 0;
 };

@@ -181,8 +181,12 @@ TEST_F(ShellLogin, ClosedBusyIndicatorCancelsTheLogin)
 {
     MainWindow window;
     ASSERT_TRUE(waitUntil([&] { return window.loginDialog()->isVisible(); }));
+    // The indicator is shared: a wait of another window may have left it
+    // without its close icon. The login's own run still offers it.
+    ZVProgressBar::instance()->setStaticLogo(false);
     seam.busyResult = 0;
     typeAndLogin(window, kAdmin, kAdminPassword);
+    EXPECT_TRUE(seam.busyClosable);
     EXPECT_FALSE(window.loginDialog()->isLoginPending());
     EXPECT_TRUE(window.loginDialog()->isVisible());
     // Whatever the peer still answers, the session does not start.
