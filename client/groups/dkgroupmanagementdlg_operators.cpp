@@ -262,8 +262,11 @@ void DKGroupManagementDlg::on_btn_exportOperators_clicked()
                                 cellValue(tableWidget_operator, row, 2).toString()});
     }
     QString target = QDir::toNativeSeparators(path);
-    if (QFileInfo(target).suffix().isEmpty())
+    if (QFileInfo(target).suffix().isEmpty()) {
         target += QStringLiteral(".xlsx");
+        if (!Utils::instance()->confirmReplace(target))
+            return;
+    }
     const bool ok = runInBackground<bool>(tr("提示"), tr("正在导出……"), [target, header, rows] {
         return operatorlist::write(target, header, rows, nullptr);
     });

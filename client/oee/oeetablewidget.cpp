@@ -499,8 +499,11 @@ void OEETableWidget::on_btn_export_clicked()
                                                          QStringLiteral("EXCEL(*.xlsx *.xls)"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
+    if (QFileInfo(path).suffix().isEmpty()) {
         path += QStringLiteral(".xlsx");
+        if (!Utils::instance()->confirmReplace(path))
+            return;
+    }
     if (!oeetableexport::write(*tableModel, QDir::toNativeSeparators(path))) {
         Utils::instance()->messageBoxAndResult(tr("失败"), tr("文件无法导出"), tr("确定"));
         return;

@@ -4,6 +4,8 @@
 
 #include <QAtomicPointer>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QMutex>
 #include <QProcess>
 #include <QTcpSocket>
@@ -68,6 +70,14 @@ bool Utils::messageBoxAndResult(QString title, QString content, QString btn1, QS
     if (!btn2.isEmpty())
         buttons.append(btn2);
     return DKModalSeam::current()->messageBox(title, content, buttons) == 0;
+}
+
+bool Utils::confirmReplace(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    return messageBoxAndResult(tr("提示"), tr("以下文件已存在，是否覆盖?\n%1").arg(QDir::toNativeSeparators(path)),
+                               tr("确定"), tr("取消"));
 }
 
 void Utils::endProBar()

@@ -25,6 +25,10 @@ public:
     // A modal box with btn1 and, when btn2 is not empty, btn2 (through the
     // modal seam). True exactly when btn1 was clicked.
     Q_INVOKABLE bool messageBoxAndResult(QString title, QString content, QString btn1, QString btn2 = QString());
+    // For a name the save dialog confirmed and the program then gave a
+    // suffix: the dialog never saw that file, so asking is left to here.
+    // True when it does not exist or the user chose to replace it.
+    bool confirmReplace(const QString& path);
     // Stops the progress dialog and accepts it (a running startProBar
     // returns); harmless when none runs.
     Q_INVOKABLE void endProBar();

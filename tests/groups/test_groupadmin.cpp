@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -688,6 +690,17 @@ TEST_F(GroupAdminTest, CellWidgetsAreMadeForRowsInViewAndKeepWhatCameBefore)
 
 // ---- operators tab
 
+namespace {
+
+QByteArray readWhole(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+
 TEST_F(GroupAdminTest, OperatorListRoundTripThroughAnOwnerOnlyFile)
 {
     open();
@@ -703,6 +716,26 @@ TEST_F(GroupAdminTest, OperatorListRoundTripThroughAnOwnerOnlyFile)
     EXPECT_EQ(seam.texts, QStringList{QStringLiteral("文件已经导出，是否马上打开?")});
     EXPECT_EQ(seam.opened, QList<QUrl>{QUrl::fromLocalFile(file)});
     EXPECT_EQ(dlg->exportDirectory(), dir.path() + QLatin1Char('/'));
+
+    // The same name again: the dialog confirmed "ops", not "ops.xlsx", so
+    // the export asks, and a refusal leaves the file as it was.
+    const QByteArray exported = readWhole(file);
+    {
+        QFile mark(file);
+        ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+        mark.write("kept");
+    }
+    seam.texts.clear();
+    seam.answer = 1; // 取消
+    click("btn_exportOperators");
+    EXPECT_EQ(seam.texts, QStringList{QStringLiteral("以下文件已存在，是否覆盖?\n") + QDir::toNativeSeparators(file)});
+    EXPECT_EQ(readWhole(file), "kept");
+    seam.answer = 0;
+    {
+        QFile back(file);
+        ASSERT_TRUE(back.open(QIODevice::WriteOnly));
+        back.write(exported);
+    }
 
     // Gone from B线, back into 打样组 from the file.
     operators->selectAll();

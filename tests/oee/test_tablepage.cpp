@@ -399,6 +399,34 @@ TEST_F(OeeTablePageTest, ExportWritesEveryColumnAsTextIncludingHiddenOnes)
     EXPECT_TRUE(checkWorkbook(path, QString::fromUtf8(expect)));
 }
 
+// A name typed without a suffix gets one after the save dialog confirmed
+// it: a file of the full name is replaced only when the user says so.
+TEST_F(OeeTablePageTest, ExportAsksBeforeReplacingTheFileItsSuffixNames)
+{
+    QTemporaryDir dir;
+    QFile old(dir.filePath("oee.xlsx"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old content");
+    old.close();
+    seam.saveAnswer = dir.filePath("oee");
+    seam.boxAnswer = 1; // 取消
+    click("btn_export");
+    ASSERT_EQ(seam.boxes.size(), 1);
+    EXPECT_EQ(seam.boxes.at(0).text, "以下文件已存在，是否覆盖?\n" + QDir::toNativeSeparators(old.fileName()));
+    EXPECT_EQ(seam.boxes.at(0).buttons, (QStringList{"确定", "取消"}));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old content");
+    old.close();
+
+    seam.boxes.clear();
+    seam.boxAnswer = 0; // 确定, then the offer to open it
+    click("btn_export");
+    ASSERT_EQ(seam.boxes.size(), 2);
+    EXPECT_EQ(seam.boxes.at(1).title, "完成");
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_NE(old.readAll(), "old content");
+}
+
 TEST_F(OeeTablePageTest, ExportFailureKeepsTheOldFileAndCancelWritesNothing)
 {
     QTemporaryDir dir;
