@@ -145,8 +145,17 @@ void DKGroupManagementDlg::pruneGoneRows()
 
 void DKGroupManagementDlg::sortItemResult(bool result, const QString&, const QString&, const QStringList&)
 {
-    if (takeFlag(&isSortingItems) && result)
+    if (!takeFlag(&isSortingItems))
+        return;
+    if (result) {
         message(tr("提示"), tr("排序成功"));
+        return;
+    }
+    // The table still shows the order the server did not keep: show the
+    // stored one again.
+    if (!label_current_select->text().isEmpty() && treeWidget->currentItem())
+        on_treeWidget_itemClicked(treeWidget->currentItem(), 0);
+    message(tr("提示"), tr("更新失败"));
 }
 
 // ---- group buttons

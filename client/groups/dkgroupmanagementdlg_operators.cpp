@@ -135,22 +135,23 @@ void DKGroupManagementDlg::updateOperatorResult(bool result, const QString& user
                                                 const QString& newPassword, bool isLimitLogin,
                                                 bool newIsLimitLogin)
 {
-    takeFlag(&isUpdatingOperator);
-    if (tabWidget->currentIndex() != 2)
-        return;
-    const int row = findRow(tableWidget_operator, 0, user);
-    if (row < 0)
-        return;
-    const QString name = result ? newName : oldName;
-    const QString password = result ? newPassword : oldPassword;
-    const bool limit = result ? newIsLimitLogin : isLimitLogin;
-    const QSignalBlocker block(tableWidget_operator);
-    if (QTableWidgetItem* item = tableWidget_operator->item(row, 1); item && item->text() != name)
-        item->setText(name);
-    if (cellValue(tableWidget_operator, row, 2).toString() != password)
-        setCellValue(tableWidget_operator, row, 2, password);
-    if (cellValue(tableWidget_operator, row, 3).toBool() != limit)
-        setCellValue(tableWidget_operator, row, 3, limit);
+    const bool mine = takeFlag(&isUpdatingOperator);
+    const int row = tabWidget->currentIndex() == 2 ? findRow(tableWidget_operator, 0, user) : -1;
+    if (row >= 0) {
+        const QString name = result ? newName : oldName;
+        const QString password = result ? newPassword : oldPassword;
+        const bool limit = result ? newIsLimitLogin : isLimitLogin;
+        const QSignalBlocker block(tableWidget_operator);
+        if (QTableWidgetItem* item = tableWidget_operator->item(row, 1); item && item->text() != name)
+            item->setText(name);
+        if (cellValue(tableWidget_operator, row, 2).toString() != password)
+            setCellValue(tableWidget_operator, row, 2, password);
+        if (cellValue(tableWidget_operator, row, 3).toBool() != limit)
+            setCellValue(tableWidget_operator, row, 3, limit);
+    }
+    // A reverted row alone would look as if the edit never happened.
+    if (mine && !result)
+        message(tr("提示"), tr("更新%1").arg(tr("失败")));
 }
 
 void DKGroupManagementDlg::on_tableWidget_operator_cellClicked(int row, int column)

@@ -257,8 +257,12 @@ void DKGroupManagementDlg::updateUserGroupPermissionResult(bool result, const QS
 {
     const bool mine = isUpdatingGroupPermission;
     isUpdatingGroupPermission = false;
-    if (!result)
+    if (!result) {
+        // The choice the user made is gone; say so rather than let it vanish.
+        if (mine)
+            message(tr("提示"), tr("更新失败"));
         return;
+    }
     user_record* user = QDealCenter::instance()->userMap.value(account);
     if (!user)
         return;

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -19,6 +20,10 @@
 #include <QTreeWidget>
 #include <private/qzipreader_p.h>
 #include <private/qzipwriter_p.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "admin_testing.h"
 #include "dkgroupmanagementdlg.h"
@@ -848,6 +853,99 @@ TEST_F(GroupAdminTest, HostileOperatorFilesAreRefusedClearlyAndNothingIsSentOrLo
     ASSERT_TRUE(waitForMethod(peer(), 0x1010));
     EXPECT_TRUE(peer()->log().entries(0x001d).isEmpty());
     EXPECT_NE(peer()->data().findOperator(QStringLiteral("op08")), nullptr);
+}
+
+// ---- refused edits
+
+// The peer refuses each request twice: first one the window did not make
+// (the dispatcher's own call), which must pass without a word, then the
+// window's own, which is reported once and leaves the window as the server
+// has it.
+TEST_F(GroupAdminTest, RefusedEditsAreReportedOnlyByTheWindowThatAskedForThem)
+{
+    open();
+    const QString lv1 = QStringLiteral("一车间");
+    const QString lv2 = QStringLiteral("A线");
+    const MapStringStringList linaGroups{{QStringLiteral("二车间"), {QStringLiteral("C线"), QStringLiteral("D线")}}};
+    struct Case {
+        const char* name;
+        quint16 method;
+        std::function<std::unique_ptr<QSignalSpy>()> answers; // the dispatcher's result signal
+        std::function<void()> other;                          // the same request, not from the window
+        std::function<void()> own;                            // the window's request
+        QStringList texts;                                    // what the window says, in order
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"group permission", 0x0019,
+         [] { return std::make_unique<QSignalSpy>(&center(), &QDealCenter::sUpdateUserGroupPermissionResult); },
+         [&] { center().updateUserGroupPermission(QStringLiteral("lina"), linaGroups, true); },
+         [&] {
+             tabs->setCurrentIndex(0);
+             select(QStringLiteral("办公室"), QStringLiteral("班组长"));
+             seam.dialogHandler = [](QDialog* d) {
+                 for (QCheckBox* box : d->findChildren<QCheckBox*>())
+                     if (box->text() == QStringLiteral("D线"))
+                         box->click();
+                 return int(QDialog::Accepted);
+             };
+             dlg->on_tableWidget_user_cellClicked(rowOf(users, 1, QStringLiteral("lina")), 4);
+         },
+         {QStringLiteral("更新失败")},
+         {}},
+        {"operator", 0x001e, [] { return std::make_unique<QSignalSpy>(&center(), &QDealCenter::sUpdateOperatorResult); },
+         [] {
+             const operator_record* op = center().operatorMap.value(QStringLiteral("op03"));
+             center().updateOperator(QString(), QStringLiteral("op03"), op->name, QStringLiteral("别名"), op->password,
+                                     op->password, op->isLimitLogin, op->isLimitLogin);
+         },
+         [&] {
+             tabs->setCurrentIndex(2);
+             select(QStringLiteral("一车间"), QStringLiteral("B线"));
+             seam.dialogHandler = [](QDialog* d) {
+                 return fillAndOk(d, {{"lineEdit_OperatorName", QStringLiteral("新名")}});
+             };
+             dlg->on_tableWidget_operator_cellClicked(rowOf(operators, 0, QStringLiteral("op03")), 2);
+         },
+         {QStringLiteral("更新失败")},
+         [&] {
+             const int row = rowOf(operators, 0, QStringLiteral("op03"));
+             EXPECT_EQ(operators->item(row, 1)->text(), center().operatorMap.value(QStringLiteral("op03"))->name);
+         }},
+        {"machine order", 0x0016, [] { return std::make_unique<QSignalSpy>(&center(), &QDealCenter::sSortItemResult); },
+         [&] {
+             QStringList reversed = center().getGroupMacInfo(lv1, lv2).uuids;
+             std::reverse(reversed.begin(), reversed.end());
+             center().sortItem(QString(), lv1, lv2, reversed);
+         },
+         [&] {
+             tabs->setCurrentIndex(1);
+             select(lv1, lv2);
+             macs->setCurrentItem(macs->item(0, 2));
+             click("btn_down");
+             ASSERT_NE(column(macs, 1), center().getGroupMacInfo(lv1, lv2).uuids);
+             click("btn_ok");
+         },
+         {QStringLiteral("是否要保存并更新到数据?"), QStringLiteral("更新失败")},
+         [&] { EXPECT_EQ(column(macs, 1), center().getGroupMacInfo(lv1, lv2).uuids); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seam.texts.clear();
+        peer()->refuseNext(c.method);
+        peer()->refuseNext(c.method);
+        const std::unique_ptr<QSignalSpy> answers = c.answers();
+        c.other();
+        ASSERT_TRUE(waitUntil([&] { return answers->count() == 1; }));
+        EXPECT_TRUE(seam.texts.isEmpty()) << seam.texts.join(QLatin1Char('|')).toStdString();
+        c.own();
+        ASSERT_TRUE(waitUntil([&] { return answers->count() == 2; }));
+        EXPECT_FALSE(answers->at(1).at(0).toBool());
+        EXPECT_EQ(dlg->pendingCount(), 0);
+        EXPECT_EQ(seam.texts, c.texts);
+        if (c.check)
+            c.check();
+    }
 }
 
 // ---- as a user sees it
