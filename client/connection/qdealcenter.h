@@ -599,6 +599,7 @@ private:
     QList<uint> tsfHandles;          // in the order the tasks were added
     QMap<uint, tsf_task*> tsfTasks;  // owns the records
     QList<tsf_request> tsfRequests;  // asked for, not yet echoed
+    quint64 tsfRequestSerial = 0;    // the last request's serial
     bool sendTurnQueued = false;     // a continueSends is posted
 
 private:

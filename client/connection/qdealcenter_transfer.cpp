@@ -15,7 +15,8 @@
 // dispatcher's thread by the network client; the page calls the request
 // slots directly. No signal is emitted and no other lock is taken while
 // tsfMutex is held; the one lock taken under it is the dispatcher's
-// client lock (doSendFile), whose holders never wait for tsfMutex.
+// client lock (doSendFile), whose holders never wait for tsfMutex. A new
+// send task's file is opened and digested with tsfMutex released.
 #include "qdealcenter.h"
 
 #include <QCryptographicHash>
@@ -336,7 +337,7 @@ void QDealCenter::addTsfFileTask(const QByteArray&, bool tsfType, const QString&
         // Remembered before the request leaves, so that the echo cannot
         // overtake it.
         QMutexLocker lock(&tsfMutex);
-        tsfRequests.append(tsf_request{tsfType, uuid, locPath, dstPath});
+        tsfRequests.append(tsf_request{tsfType, uuid, locPath, dstPath, ++tsfRequestSerial});
     }
     forward(&ZVUVClient::lanAddTsfFileTask, tsfType, uuid, locPath, dstPath, isExchangeFile, exchangeduuids);
 }
@@ -397,23 +398,50 @@ void QDealCenter::addTsfTask(bool taskType, const QString& uuid, const QString& 
                              const QString& taskName, const QString& locPath, const QString& dstPath)
 {
     const uint handle = uint(taskHandle);
+    tsf_request request;
     {
         QMutexLocker lock(&tsfMutex);
         if (tsfTasks.contains(handle))
             return;
         // Only the echo of a transfer this client asked for becomes a task;
-        // the local path opened or written is the one the client gave.
-        int match = -1;
-        for (int i = 0; i < tsfRequests.size(); ++i) {
-            const tsf_request& r = tsfRequests.at(i);
-            if (r.isSend == taskType && r.uuid == uuid && r.locPath == locPath && r.dstPath == dstPath) {
-                match = i;
-                break;
-            }
-        }
-        if (match < 0)
+        // the local path opened or written is the one the client gave. The
+        // request stays pending until its task is in the table.
+        auto it = std::find_if(tsfRequests.cbegin(), tsfRequests.cend(), [&](const tsf_request& r) {
+            return r.isSend == taskType && r.uuid == uuid && r.locPath == locPath && r.dstPath == dstPath;
+        });
+        if (it == tsfRequests.cend())
             return;
-        const tsf_request request = tsfRequests.takeAt(match);
+        request = *it;
+    }
+
+    // The file is opened and digested without tsfMutex: the page takes it
+    // (pause, more files, logout) and must not wait while a large file is
+    // read. A file that does not open (or is too big to send) gives an
+    // empty task, which ends as soon as the server begins it. The digest is
+    // of the file as it is now; should it change before it has gone out,
+    // the machine refuses what arrives.
+    std::shared_ptr<TsfSendSource> source;
+    QByteArray md5;
+    qint64 size = 0;
+    if (request.isSend) {
+        auto opened = std::make_shared<TsfSendSource>(request.locPath);
+        if (opened->open() && opened->size() <= kMaxFileSize && opened->digest(&md5)) {
+            size = opened->size();
+            source = std::move(opened);
+        }
+    }
+
+    {
+        QMutexLocker lock(&tsfMutex);
+        // Meanwhile a logout may have dropped the request, or another echo
+        // of the handle may have made its task: then this one is not wanted.
+        if (tsfTasks.contains(handle))
+            return;
+        auto it = std::find_if(tsfRequests.begin(), tsfRequests.end(),
+                               [&](const tsf_request& r) { return r.serial == request.serial; });
+        if (it == tsfRequests.end())
+            return;
+        tsfRequests.erase(it);
 
         auto* task = new tsf_task;
         task->isSend = request.isSend;
@@ -422,18 +450,10 @@ void QDealCenter::addTsfTask(bool taskType, const QString& uuid, const QString& 
         task->uuid = request.uuid;
         task->locPath = request.locPath;
         task->dstPath = request.dstPath;
-        if (task->isSend) {
-            // A file that does not open (or is too big to send) gives an
-            // empty task, which ends as soon as the server begins it. The
-            // digest is of the file as it is now; should it change before
-            // it has gone out, the machine refuses what arrives.
-            auto source = std::make_shared<TsfSendSource>(task->locPath);
-            QByteArray md5;
-            if (source->open() && source->size() <= kMaxFileSize && source->digest(&md5)) {
-                task->fileSize = int(source->size());
-                task->md5 = md5;
-                task->source = std::move(source);
-            }
+        if (source) {
+            task->fileSize = int(size);
+            task->md5 = md5;
+            task->source = std::move(source);
         }
         tsfHandles.append(handle);
         tsfTasks.insert(handle, task);

@@ -84,6 +84,10 @@ struct tsf_request {
     QString uuid;
     QString locPath;
     QString dstPath;
+    // Tells this request from an identical one asked for later: the echo
+    // that matched it takes it only if it is still pending once the local
+    // file has been read (a logout meanwhile drops it).
+    quint64 serial = 0;
 };
 
 #endif

@@ -12,7 +12,11 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
 #include <vector>
 
 #include "dealcenter_testing.h"
@@ -536,6 +540,71 @@ TEST_F(TransferTableTest, LogoutEmptiesTheTable)
     dealer->contentClear();
     EXPECT_TRUE(dealer->tsfTaskHandles().isEmpty());
     EXPECT_EQ(dealer->pendingTsfRequestCount(), 0);
+}
+
+// While the dispatcher's thread digests a large file for a new send task,
+// the page's calls into the table (pause, more files, logout) do not wait
+// for it. A logout meanwhile leaves no task behind, and the same transfer
+// asked for again after it stays pending instead of being taken by the
+// earlier echo.
+TEST_F(TransferTableTest, DigestOfANewSendDoesNotHoldThePage)
+{
+    const QString big = path("big.dst");
+    const QString dst = QStringLiteral("/Data/big.dst");
+    {
+        // Sparse: quick to make, still read and digested byte by byte.
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(128) << 20));
+    }
+    dealer->addTsfFileTask(QByteArray(), true, kMac, big, dst);
+
+    struct Echo {
+        std::atomic<bool> started{false};
+        std::atomic<bool> done{false};
+        std::atomic<qint64> ms{0};
+    };
+    auto echo = std::make_shared<Echo>();
+    QDealCenter* d = dealer;
+    QMetaObject::invokeMethod(dealer, [echo, d, big, dst] {
+        QElapsedTimer clock;
+        clock.start();
+        echo->started = true;
+        d->addTsfTask(true, kMac, QStringLiteral("A-01"), 200, QStringLiteral("big.dst"), big, dst);
+        echo->ms = clock.elapsed();
+        echo->done = true;
+    }, Qt::QueuedConnection);
+
+    QElapsedTimer deadline;
+    deadline.start();
+    while (!echo->started && deadline.elapsed() < 10000)
+        QThread::yieldCurrentThread();
+    ASSERT_TRUE(echo->started);
+    // A moment for the echo to find its request and begin reading.
+    QElapsedTimer since;
+    since.start();
+    while (since.elapsed() < 5 && !echo->done)
+        QThread::yieldCurrentThread();
+
+    qint64 longestCall = 0;
+    const auto timed = [&](const std::function<void()>& call) {
+        QElapsedTimer clock;
+        clock.start();
+        call();
+        longestCall = std::max(longestCall, clock.elapsed());
+    };
+    timed([&] { dealer->taskPause(QString(), kMac, 200); });
+    timed([&] { dealer->addTsfFileTask(QByteArray(), false, kMac, path("more.dst"), "/Data/more.dst"); });
+    timed([&] { dealer->contentClear(); });
+    timed([&] { dealer->addTsfFileTask(QByteArray(), true, kMac, big, dst); });
+
+    ASSERT_TRUE(dealtest::waitUntil([&] { return echo->done.load(); }));
+    EXPECT_TRUE(dealer->tsfTaskHandles().isEmpty());
+    EXPECT_EQ(dealer->pendingTsfRequestCount(), 1);
+    // Too quick a digest (or one the logout overtook) cannot show a wait.
+    if (echo->ms < 100)
+        GTEST_SKIP() << "the digest took " << echo->ms << " ms";
+    EXPECT_LT(longestCall, echo->ms / 2) << "the digest took " << echo->ms << " ms";
 }
 
 // The 2 s wait is a timer: neither the caller nor the dispatcher's thread
