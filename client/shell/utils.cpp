@@ -76,8 +76,12 @@ bool Utils::confirmReplace(const QString& path)
 {
     if (!QFileInfo::exists(path))
         return true;
-    return messageBoxAndResult(tr("提示"), tr("以下文件已存在，是否覆盖?\n%1").arg(QDir::toNativeSeparators(path)),
-                               tr("确定"), tr("取消"));
+    // The file page asks the same question: one set of texts to translate.
+    static const char* const page = "DKFileDockPage";
+    return messageBoxAndResult(
+        QCoreApplication::translate(page, "提示"),
+        QCoreApplication::translate(page, "以下文件已存在，是否覆盖?\n%1").arg(QDir::toNativeSeparators(path)),
+        QCoreApplication::translate(page, "确定"), QCoreApplication::translate(page, "取消"));
 }
 
 void Utils::endProBar()

@@ -123,15 +123,6 @@
         <source>确定</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>以下文件已存在，是否覆盖?
-%1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>取消</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>ZVCustomTitle</name>

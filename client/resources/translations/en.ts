@@ -1020,16 +1020,6 @@ Command line %4</translation>
         <source>确定</source>
         <translation>OK</translation>
     </message>
-    <message>
-        <source>以下文件已存在，是否覆盖?
-%1</source>
-        <translation>These files exist already. Replace them?
-%1</translation>
-    </message>
-    <message>
-        <source>取消</source>
-        <translation>Cancel</translation>
-    </message>
 </context>
 <context>
     <name>ZVCustomTitle</name>
