@@ -48,10 +48,11 @@ void ZVOEEWidgetModule::setEditable(bool editable)
     OEEPlanWorkTimeSettingPage::setEditableRight(editable);
 }
 
-void ZVOEEWidgetModule::waitBusy(bool whiteText)
+void ZVOEEWidgetModule::waitBusy(bool whiteText, bool closable)
 {
     ZVProgressBar* bar = ZVProgressBar::instance();
     bar->setText(tr("加载数据"));
+    bar->setStaticLogo(closable);
     if (whiteText)
         bar->setWhiteText();
     m_waitLimit.start();
@@ -59,19 +60,21 @@ void ZVOEEWidgetModule::waitBusy(bool whiteText)
     m_waitLimit.stop();
     if (whiteText)
         bar->setBlackText();
-    bar->setStaticLogo(true); // the shared indicator's own default again
 }
 
 void ZVOEEWidgetModule::show()
 {
-    if (oeeModule) {
-        if (m_needsData) {
-            m_needsData = false;
-            requestSessionData();
-        }
-        oeeModule->show();
-        return;
+    if (!oeeModule)
+        makeModule();
+    if (m_needsData) {
+        m_needsData = false;
+        requestSessionData();
     }
+    oeeModule->show();
+}
+
+void ZVOEEWidgetModule::makeModule()
+{
     oeeModule = new ZVOEEModule(nullptr);
     oeeModule->setData(this);
     oeeModule->setOEEPlanShutSettingPageShowCB(&oeePlanShutSettingPageShowCB);
@@ -93,9 +96,6 @@ void ZVOEEWidgetModule::show()
                 if (type == 5)
                     ZVProgressBar::instance()->stop();
             });
-
-    requestSessionData();
-    oeeModule->show();
 }
 
 void ZVOEEWidgetModule::requestSessionData()
@@ -107,8 +107,7 @@ void ZVOEEWidgetModule::requestSessionData()
         const QDate today = QDate::currentDate();
         QMetaObject::invokeMethod(dealer, "queryDateOEEData", Q_ARG(QString, QString()), Q_ARG(QDate, today),
                                   Q_ARG(QDate, today), Q_ARG(int, 5));
-        ZVProgressBar::instance()->setStaticLogo(false);
-        waitBusy(false);
+        waitBusy(false, false);
     }
 }
 
@@ -195,7 +194,7 @@ void ZVOEEWidgetModule::queryOeeData(const QDate& begin, const QDate& end, int t
                               Q_ARG(QString, begin.toString(dateFormat)), Q_ARG(QString, end.toString(dateFormat)),
                               Q_ARG(int, type));
     ZVProgressBar::instance()->resize(400, 400);
-    waitBusy(true);
+    waitBusy(true, true);
 }
 
 void ZVOEEWidgetModule::loadOEEDataResult(const QStringList& uuids, const QString& beginDate, const QString& endDate,

@@ -71,8 +71,11 @@ public slots:
     void updateOeeMacProcess(const QString& uuid, const QString& date, const MapFileProcessData& mapFileProcessTime);
 
 private:
-    // Runs the busy indicator with text until stop() or the wait limit.
-    void waitBusy(bool whiteText);
+    // Runs the busy indicator with text until stop() or the wait limit;
+    // the indicator is shared, so each wait says whether it can be closed.
+    void waitBusy(bool whiteText, bool closable);
+    // The dashboard and its connections to the dispatcher.
+    void makeModule();
     void markStale();
     // The unplanned-stop names, display settings and today's figures.
     void requestSessionData();
@@ -81,8 +84,9 @@ private:
     OEESettingWidget settingWidget;
     OEETableWidget* tableWidget = nullptr;
     bool m_editable = false;
-    // Set by hide(): the dashboard shows an ended session's data.
-    bool m_needsData = false;
+    // Until the next show asks for them, the dashboard has no data of this
+    // session: none yet, or an ended session's after hide().
+    bool m_needsData = true;
     QTimer m_waitLimit;
 };
 
