@@ -64,8 +64,7 @@ void OEEPlanShutSettingPage::showInstance()
     if (!page->isHidden()) {
         page->activateWindow();
     } else if (existed) {
-        page->fillNodes();
-        page->dateChanged();
+        page->reload();
     }
     page->showNormal();
 }
@@ -131,8 +130,7 @@ OEEPlanShutSettingPage::OEEPlanShutSettingPage(QWidget* parent)
     connect(dealer, &QDealCenter::sInitOEEUI, this, [this] {
         if (isHidden())
             return; // read when opened
-        fillNodes();
-        dateChanged();
+        reload();
     });
     setEditable(s_editable);
     widget_planShutDate->setDate(QDate::currentDate());
@@ -439,6 +437,12 @@ void OEEPlanShutSettingPage::delPlanShutByDateResult(bool result, bool showMessa
             comboBox->removeItem(at);
     }
     report(showMessage, tr("删除%1"), result);
+}
+
+void OEEPlanShutSettingPage::reload()
+{
+    fillNodes();
+    dateChanged();
 }
 
 void OEEPlanShutSettingPage::fillNodes()

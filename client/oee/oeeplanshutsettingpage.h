@@ -75,6 +75,8 @@ private:
     void addDateNode(const QString& date);
     // The dispatcher's planned-stop dates as the node list.
     void fillNodes();
+    // The node list afresh, and the stops of the shown date.
+    void reload();
     int selectedRow() const;
     // Sends when connected; false (and nothing sent) without a server.
     bool send(const char* method, QGenericArgument a0, QGenericArgument a1 = QGenericArgument(),

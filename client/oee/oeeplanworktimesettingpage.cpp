@@ -75,8 +75,7 @@ void OEEPlanWorkTimeSettingPage::showInstance()
     if (!page->isHidden()) {
         page->activateWindow();
     } else if (existed) {
-        page->fillDates();
-        page->planWorkDateChanged(QString());
+        page->reload();
     }
     page->showNormal();
 }
@@ -124,8 +123,7 @@ OEEPlanWorkTimeSettingPage::OEEPlanWorkTimeSettingPage(QWidget* parent)
     connect(dealer, &QDealCenter::sInitOEEUI, this, [this] {
         if (isHidden())
             return; // read when opened
-        fillDates();
-        planWorkDateChanged(QString());
+        reload();
     });
     setEditable(s_editable);
     widget_planWorkDate->setDate(QDate::currentDate());
@@ -228,6 +226,12 @@ void OEEPlanWorkTimeSettingPage::setEditable(bool editable)
     m_editable = editable;
     btn_modify->setEnabled(editable);
     tableView_planWorkDate->setContextMenuPolicy(editable ? Qt::CustomContextMenu : Qt::NoContextMenu);
+}
+
+void OEEPlanWorkTimeSettingPage::reload()
+{
+    fillDates();
+    planWorkDateChanged(QString());
 }
 
 void OEEPlanWorkTimeSettingPage::fillDates()

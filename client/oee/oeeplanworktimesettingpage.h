@@ -70,6 +70,8 @@ private:
     QStringList storedDates() const;
     // The dispatcher's work-time dates and weeks, as the date list.
     void fillDates();
+    // The date list afresh, and the week in force on the shown date.
+    void reload();
 
     QStandardItemModel dateModel;
     QMap<QString, MapIdxWorkTime> dateWorkTimes;
