@@ -226,6 +226,9 @@ private:
     void resetPending();
     // Rows whose member the dispatcher no longer holds leave the tables.
     void pruneGoneRows();
+    // The chosen group's members again, as stored (after a move or a
+    // refused order).
+    void reloadShownGroup();
     void setUserRowSwitches(int row, int permissionValue);
     int findRow(QTableWidget* table, int column, const QString& key) const;
     QString textAt(QTableWidget* table, int row, int column) const;

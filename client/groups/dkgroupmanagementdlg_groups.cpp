@@ -143,6 +143,12 @@ void DKGroupManagementDlg::pruneGoneRows()
     }
 }
 
+void DKGroupManagementDlg::reloadShownGroup()
+{
+    if (!label_current_select->text().isEmpty() && treeWidget->currentItem())
+        on_treeWidget_itemClicked(treeWidget->currentItem(), 0);
+}
+
 void DKGroupManagementDlg::sortItemResult(bool result, const QString&, const QString&, const QStringList&)
 {
     if (!takeFlag(&isSortingItems))
@@ -153,8 +159,7 @@ void DKGroupManagementDlg::sortItemResult(bool result, const QString&, const QSt
     }
     // The table still shows the order the server did not keep: show the
     // stored one again.
-    if (!label_current_select->text().isEmpty() && treeWidget->currentItem())
-        on_treeWidget_itemClicked(treeWidget->currentItem(), 0);
+    reloadShownGroup();
     message(tr("提示"), tr("更新失败"));
 }
 
@@ -366,8 +371,7 @@ void DKGroupManagementDlg::on_btn_addOperatorToGroup_clicked()
 void DKGroupManagementDlg::moveItemToGroupResult(bool result, const QStringList&, const QString&, const QString&)
 {
     if (result) {
-        if (!label_current_select->text().isEmpty() && treeWidget->currentItem())
-            on_treeWidget_itemClicked(treeWidget->currentItem(), 0);
+        reloadShownGroup();
         if (takeFlag(&isMovingItems))
             message(tr("提示"), tr("更新成功"));
         return;
