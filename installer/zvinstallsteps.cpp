@@ -32,28 +32,63 @@ bool isProtected(const QString& path)
     return zvplatform::isProtectedFolder(clean(path).toStdString());
 }
 
+bool renameEntry(const QString& from, const QString& to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+bool isRealDir(const QFileInfo& fi)
+{
+    return fi.isDir() && !fi.isSymLink();
+}
+
+// rename(2) replaces a file, a symlink or an empty folder in one step, so the
+// old entry is either still there or already replaced. It cannot put a file
+// where a folder is or a folder where a file is: then the old entry is moved
+// aside first and moved back when the new one cannot go in, so a failure
+// never leaves the place empty.
+bool replaceEntry(const QString& from, const QString& dest, QString* error)
+{
+    const QFileInfo di(dest);
+    const bool destThere = di.exists() || di.isSymLink();
+    if (!destThere || isRealDir(QFileInfo(from)) == isRealDir(di)) {
+        if (renameEntry(from, dest))
+            return true;
+        *error = QStringLiteral("cannot move %1 into place").arg(QFileInfo(from).fileName());
+        return false;
+    }
+    QString aside;
+    for (int n = 0; aside.isEmpty() || QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = di.absolutePath() + QStringLiteral("/.%1.zvold-%2").arg(di.fileName()).arg(n);
+    if (!renameEntry(dest, aside)) {
+        *error = QStringLiteral("cannot replace %1").arg(dest);
+        return false;
+    }
+    if (!renameEntry(from, dest)) {
+        renameEntry(aside, dest);
+        *error = QStringLiteral("cannot move %1 into place").arg(QFileInfo(from).fileName());
+        return false;
+    }
+    if (isRealDir(QFileInfo(aside)))
+        QDir(aside).removeRecursively();
+    else
+        QFile::remove(aside);
+    return true;
+}
+
 bool moveEntries(const QString& from, const QString& to, QString* error)
 {
     const QDir src(from);
     for (const QFileInfo& fi : src.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
         const QString dest = to + QLatin1Char('/') + fi.fileName();
         const QFileInfo di(dest);
-        if (fi.isDir() && di.isDir() && !di.isSymLink()) {
+        if (fi.isDir() && isRealDir(di)) {
             if (!moveEntries(fi.filePath(), dest, error))
                 return false;
             continue;
         }
-        if (di.exists() || di.isSymLink()) {
-            const bool removed = di.isDir() && !di.isSymLink() ? QDir(dest).removeRecursively() : QFile::remove(dest);
-            if (!removed) {
-                *error = QStringLiteral("cannot replace %1").arg(dest);
-                return false;
-            }
-        }
-        if (std::rename(QFile::encodeName(fi.filePath()).constData(), QFile::encodeName(dest).constData()) != 0) {
-            *error = QStringLiteral("cannot move %1 into place").arg(fi.fileName());
+        if (!replaceEntry(fi.filePath(), dest, error))
             return false;
-        }
     }
     return true;
 }
@@ -187,10 +222,10 @@ QString moveIntoPlace(const QString& staging, const QString& target)
 {
     const QString t = clean(target);
     const QFileInfo fi(t);
-    if (fi.isDir() && QDir(t).isEmpty())
-        QDir().rmdir(t);
-    if (!QFileInfo::exists(t)) {
-        if (std::rename(QFile::encodeName(staging).constData(), QFile::encodeName(t).constData()) == 0)
+    // rename(2) puts a folder over an empty one in one step; removing the
+    // empty target first would lose it when the rename then fails.
+    if (!fi.exists() || (isRealDir(fi) && QDir(t).isEmpty())) {
+        if (renameEntry(staging, t))
             return QString();
         QDir().mkpath(t);
     }
@@ -211,9 +246,11 @@ FinishReport finishSteps(const FinishInput& in)
     const QString appName = applicationName(in.languageIndex, in.kind);
 
     if (source != program) {
-        if (QFileInfo::exists(program) && !QFile::remove(program))
+        // rename(2) replaces an older program in one step, so a failed rename
+        // leaves it in place; only a folder in the way is refused.
+        if (isRealDir(QFileInfo(program)))
             report.failures << QStringLiteral("cannot replace %1").arg(report.program);
-        else if (!QFile::rename(source, program))
+        else if (!renameEntry(source, program))
             report.failures << QStringLiteral("cannot rename %1 to %2").arg(QDir::toNativeSeparators(source), report.program);
     }
 

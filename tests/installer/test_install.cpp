@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include "installer_fixture.h"
 #include "zv_platform_process.h"
@@ -226,6 +229,77 @@ TEST_F(InstallTest, ProgramIsRenamedForEachLanguageAndKind)
         EXPECT_TRUE(QFileInfo::exists(zvinstall::menuFolder() + "/" + QString::fromUtf8(r.link) + ".desktop"));
         EXPECT_EQ(report.notes.size(), 1) << "the firewall step is reported as unsupported";
     }
+}
+
+// Putting the unpacked files over an earlier installation: every kind of
+// replacement ends with the new entry in place, and when the move cannot be
+// done (the staging folder on another file system, where rename(2) fails
+// even for root) the old entry is still there with its content.
+TEST_F(InstallTest, ReplacingEntriesKeepsTheOldOneWhenTheMoveFails)
+{
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> oldEntry;
+        std::function<void(const QString&)> newEntry;
+    } cases[] = {
+        {"file over file", [](const QString& p) { fixture::writeFile(p, "old"); },
+         [](const QString& p) { fixture::writeFile(p, "new"); }},
+        {"file over folder", [](const QString& p) { fixture::writeFile(p + "/inner", "old"); },
+         [](const QString& p) { fixture::writeFile(p, "new"); }},
+        {"folder over file", [](const QString& p) { fixture::writeFile(p, "old"); },
+         [](const QString& p) { fixture::writeFile(p + "/inner", "new"); }},
+        {"file over symlink", [](const QString& p) {
+             fixture::writeFile(p + ".real", "old");
+             QFile::link(p + ".real", p);
+         }, [](const QString& p) { fixture::writeFile(p, "new"); }},
+    };
+    // The content of "entry" whichever shape it has.
+    const auto contentAt = [](const QString& p) {
+        return QFileInfo(p).isDir() ? fixture::readAll(p + "/inner") : fixture::readAll(p);
+    };
+    const auto leftovers = [](const QString& dir) {
+        QStringList l;
+        for (const QString& n : QDir(dir).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+            if (n.contains(".zvold-"))
+                l << n;
+        return l;
+    };
+
+    QTemporaryDir otherFs(QStringLiteral("/dev/shm/zvinstall-test-XXXXXX"));
+    struct stat here {}, there {};
+    const bool crossDevice = otherFs.isValid() && ::stat(QFile::encodeName(root()).constData(), &here) == 0 &&
+                             ::stat(QFile::encodeName(otherFs.path()).constData(), &there) == 0 &&
+                             here.st_dev != there.st_dev;
+
+    int n = 0;
+    for (const auto& c : cases) {
+        for (const bool failing : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (failing ? ", move fails" : ", move succeeds"));
+            if (failing && !crossDevice)
+                continue;
+            const QString target = root() + "/target" + QString::number(++n);
+            const QString staging = (failing ? otherFs.path() : root()) + "/staging" + QString::number(n);
+            fixture::writeFile(target + "/keep.txt", "kept");
+            c.oldEntry(target + "/entry");
+            QDir().mkpath(staging);
+            c.newEntry(staging + "/entry");
+
+            const QString error = zvinstall::moveIntoPlace(staging, target);
+            if (failing) {
+                EXPECT_EQ(error, "cannot move entry into place");
+                EXPECT_EQ(contentAt(target + "/entry"), "old");
+            } else {
+                EXPECT_EQ(error, QString());
+                EXPECT_EQ(contentAt(target + "/entry"), "new");
+                EXPECT_FALSE(QFileInfo(target + "/entry").isSymLink());
+                EXPECT_FALSE(QFileInfo::exists(staging));
+            }
+            EXPECT_EQ(fixture::readAll(target + "/keep.txt"), "kept");
+            EXPECT_EQ(leftovers(target), QStringList());
+        }
+    }
+    if (!crossDevice)
+        GTEST_SKIP() << "no second file system at /dev/shm: only the successful replacements were checked";
 }
 
 TEST_F(InstallTest, FailuresLeaveTargetAndOldInstallationUntouched)
