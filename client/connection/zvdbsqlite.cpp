@@ -155,8 +155,23 @@ QString ZVDBSqlite::prepareSettingsFile(const QString& programDir, const QString
 
     // Older versions kept the file beside the program. A file already at the
     // new place wins; the old one is then left alone.
-    if (QFile::exists(legacyPath) && !QFile::exists(filePath))
-        QFile::rename(legacyPath, filePath);
+    if (QFile::exists(legacyPath) && !QFile::exists(filePath) && !QFile::rename(legacyPath, filePath)) {
+        // The program's folder is often not writable by the user. A copy
+        // carries the settings over and the old file stays behind, ignored
+        // from now on. Without even a copy nothing is made at the new place,
+        // where an empty file would hide the old one for good: this run
+        // keeps nothing and the next start tries again.
+        if (QFile::copy(legacyPath, filePath)) {
+            qCWarning(lcStore) << "settings file from the program folder could not be moved, copied instead:"
+                               << legacyPath << "->" << filePath;
+        } else {
+            QFile::remove(filePath);
+            qCWarning(lcStore) << "settings file from the program folder could be neither moved nor copied,"
+                                  " settings are not kept this time; it stays at"
+                               << legacyPath;
+            return QString();
+        }
+    }
 
     // Also tightens a file made or moved here by an older version.
     if (!makePrivateFile(filePath)) {

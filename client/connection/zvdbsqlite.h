@@ -48,7 +48,9 @@ public:
 
     // Finds or makes the settings file for a program living in programDir:
     // a file left beside the program by older versions is moved under
-    // documentsDir/appName unless one is already there; the folder is made
+    // documentsDir/appName unless one is already there (copied when it
+    // cannot be moved, left alone when it cannot be copied either, which
+    // gives an empty path as below); the folder is made
     // private (0700) and an empty file (0600) created when none exists.
     // Returns the file's path; an empty path when the folder or the file is
     // a symbolic link or of another kind, which is left untouched: the store

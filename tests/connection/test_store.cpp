@@ -651,6 +651,110 @@ TEST(ZVDBSqliteLocationTest, LegacyFileMovesUnlessOneIsAlreadyInPlace)
     }
 }
 
+// Root may remove from any folder; for the length of one call this acts as
+// an ordinary user, so that a read-only folder stops a move as it does for
+// the people who run the program.
+class AsOrdinaryUser
+{
+public:
+    static constexpr uid_t kNobody = 65534;
+    AsOrdinaryUser()
+        : m_wasRoot(::geteuid() == 0)
+    {
+        if (m_wasRoot)
+            m_ok = ::seteuid(kNobody) == 0;
+    }
+    ~AsOrdinaryUser()
+    {
+        if (m_wasRoot && m_ok && ::seteuid(0) != 0)
+            std::abort();
+    }
+    bool ok() const { return !m_wasRoot || m_ok; }
+
+private:
+    bool m_wasRoot;
+    bool m_ok = false;
+};
+
+// A settings file beside the program that cannot be moved (its folder is
+// read-only) is copied to the new place and stays where it was; one that
+// cannot be copied either stays, and no empty file is made at the new
+// place to hide it at the next start. Either way a warning says so.
+TEST(ZVDBSqliteLocationTest, LegacyFileThatCannotBeMovedIsKept)
+{
+    struct Case
+    {
+        const char* name;
+        int legacyMode;
+        bool copied;
+        const char* warns;
+    };
+    const Case cases[] = {
+        {"read-only program folder: copied", 0644, true, "could not be moved, copied instead"},
+        {"unreadable file as well: left alone", 0000, false, "could be neither moved nor copied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        const QString program = dir.filePath(QStringLiteral("program"));
+        const QString documents = dir.filePath(QStringLiteral("Documents"));
+        const QString legacy = program + QLatin1Char('/') + QLatin1String(kFile);
+        const QString target = documents + QStringLiteral("/DKManager/") + QLatin1String(kFile);
+        ASSERT_TRUE(QDir().mkpath(program));
+        ASSERT_TRUE(QDir().mkpath(documents));
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(QFile::encodeName(documents).constData(), AsOrdinaryUser::kNobody, gid_t(-1)), 0);
+        }
+        writeSettingsFile(legacy, QStringLiteral("legacy"));
+        QFile original(legacy);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        const QByteArray bytes = original.readAll();
+        original.close();
+        ::chmod(QFile::encodeName(legacy).constData(), mode_t(c.legacyMode));
+        ::chmod(QFile::encodeName(program).constData(), 0555);
+
+        static QStringList warnings;
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&,
+                                                                    const QString& text) {
+            if (type == QtWarningMsg)
+                warnings.append(text);
+        });
+        QString path;
+        {
+            AsOrdinaryUser user;
+            if (user.ok() && QFileInfo::exists(legacy))
+                path = ZVDBSqlite::prepareSettingsFile(program, documents, QStringLiteral("DKManager"));
+            else
+                warnings.append(QStringLiteral("cannot act as an ordinary user in %1").arg(dir.path()));
+        }
+        qInstallMessageHandler(previous);
+        ::chmod(QFile::encodeName(program).constData(), 0755);
+        ::chmod(QFile::encodeName(legacy).constData(), 0644);
+
+        ASSERT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(warnings.first().contains(QLatin1String(c.warns))) << warnings.first().toStdString();
+        QFile after(legacy);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), bytes);
+        EXPECT_EQ(QFileInfo::exists(target), c.copied);
+        EXPECT_EQ(path, c.copied ? target : QString());
+        if (!c.copied)
+            continue;
+        EXPECT_EQ(modeOf(target), 0600);
+        ZVDatabasePool pool;
+        {
+            ZVDBSqlite store(&pool);
+            store.start(false, path);
+            QVariantList values;
+            ASSERT_TRUE(store.readKeys(ZVDBSqlite::logPageKeys(), &values));
+            EXPECT_EQ(values.value(8).toString(), QStringLiteral("legacy"));
+        }
+    }
+}
+
 // A symbolic link where the settings folder or file belongs is refused: its
 // target (anywhere on the disk) keeps its mode and its bytes, a trace line
 // says why, and the store runs on defaults without writing through it.
