@@ -371,7 +371,10 @@ void ZVPlanPage::saveBackgroundColor()
     for (const QString& key : planColorKeys())
         if (QRoundedDockWidget* d = dock(dockOfKey(key)))
             colors.insert(key, d->backgroundColor());
-    writePlanColors(settingsPath(), colors);
+    // The docks keep the new colour for now; the user must know it will not
+    // be there at the next start.
+    if (!writePlanColors(settingsPath(), colors))
+        messageBoxAndResult(tr("提示"), tr("背景颜色保存失败。"), tr("确定"));
 }
 
 bool ZVPlanPage::eventFilter(QObject* watched, QEvent* event)

@@ -280,6 +280,10 @@
         <translation>是否要删除?</translation>
     </message>
     <message>
+        <source>背景颜色保存失败。</source>
+        <translation>背景颜色保存失败。</translation>
+    </message>
+    <message>
         <source>取消</source>
         <translation>取消</translation>
     </message>

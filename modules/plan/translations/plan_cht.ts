@@ -280,6 +280,10 @@
         <translation>是否要刪除?</translation>
     </message>
     <message>
+        <source>背景颜色保存失败。</source>
+        <translation>背景顏色保存失敗。</translation>
+    </message>
+    <message>
         <source>取消</source>
         <translation>取消</translation>
     </message>

@@ -280,6 +280,10 @@ File: %2 (%3/%4) %5%</translation>
         <translation>Delete this plan?</translation>
     </message>
     <message>
+        <source>背景颜色保存失败。</source>
+        <translation>The background colour could not be saved.</translation>
+    </message>
+    <message>
         <source>取消</source>
         <translation>Cancel</translation>
     </message>

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QSettings>
 #include <QSignalSpy>
@@ -269,6 +270,7 @@ TEST(PlanPage, SettingsFileRoundTrip)
         EXPECT_EQ(s2.allKeys().size(), 5);
         EXPECT_EQ(s2.value("mac").toString(), "#0a141e");
         EXPECT_EQ(s2.value("file").toString(), "#ffffff");
+        EXPECT_EQ(seams.messages, QStringList());
     }
     ZVPlanPage again;
     again.loadPlanInit(dir.path() + "/", {}, {});
@@ -276,6 +278,43 @@ TEST(PlanPage, SettingsFileRoundTrip)
     again.readSettings();
     EXPECT_EQ(again.dock("dockWidget_macPlan")->backgroundColor(), QColor(10, 20, 30));
     EXPECT_EQ(again.dockWidgetArea(again.dock("dockWidget_filePlan")), Qt::TopDockWidgetArea);
+}
+
+// A colour that cannot be saved (here the settings file's place is taken by
+// a folder) is said so in the window's language; the dock keeps the colour
+// for this session and nothing is written.
+TEST(PlanPage, ColourThatCannotBeSavedIsReported)
+{
+    const struct {
+        int language;
+        const char* says;
+    } rows[] = {
+        {0, "背景颜色保存失败。"},
+        {2, "The background colour could not be saved."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.language);
+        Seams seams;
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir().mkpath(dir.filePath("planpagebgcolor.ini")));
+        ZVPlanPage page;
+        page.retranslateUi(r.language);
+        page.loadPlanInit(dir.path(), {}, {});
+        page.readSettings();
+        seams.dialog = [](QDialog& d) {
+            static_cast<ZVColorSelectDlg&>(d).setColor(QColor(10, 20, 30));
+            return int(QDialog::Accepted);
+        };
+        std::unique_ptr<QMenu> menu(page.buildDockMenu(page.dock("dockWidget_macPlan")));
+        ASSERT_NE(find(menu.get(), page.tr("设置背景颜色")), nullptr);
+        find(menu.get(), page.tr("设置背景颜色"))->trigger();
+        EXPECT_EQ(seams.messages, QStringList{QString::fromUtf8(r.says)});
+        EXPECT_EQ(page.dock("dockWidget_macPlan")->backgroundColor().name(), "#0a141e");
+        EXPECT_TRUE(QFileInfo(dir.filePath("planpagebgcolor.ini")).isDir());
+        EXPECT_EQ(QDir(dir.filePath("planpagebgcolor.ini")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                  QStringList());
+        page.retranslateUi(0);
+    }
 }
 
 namespace {
