@@ -226,14 +226,19 @@ void OEEPlanShutSettingPage::setEditable(bool editable)
         b->setEnabled(editable);
 }
 
-bool OEEPlanShutSettingPage::send(const char* method, QGenericArgument a0, QGenericArgument a1, QGenericArgument a2,
-                                  QGenericArgument a3, QGenericArgument a4, QGenericArgument a5)
+void OEEPlanShutSettingPage::send(const QString& busyTitle, const QString& failure, const char* method,
+                                  QGenericArgument a0, QGenericArgument a1, QGenericArgument a2, QGenericArgument a3,
+                                  QGenericArgument a4, QGenericArgument a5)
 {
     QDealCenter* dealer = QDealCenter::instance();
-    if (!dealer->isLoggedIn())
-        return false; // no answer would end the busy dialog
+    if (!dealer->isLoggedIn()) {
+        // No answer would end the busy dialog, and the operator must not
+        // take the edit for saved.
+        report(true, failure, false);
+        return;
+    }
     QMetaObject::invokeMethod(dealer, method, a0, a1, a2, a3, a4, a5);
-    return true;
+    Utils::instance()->startProBar(busyTitle, QString());
 }
 
 void OEEPlanShutSettingPage::report(bool showMessage, const QString& text, bool result)
@@ -317,9 +322,9 @@ void OEEPlanShutSettingPage::on_btn_addPlanShut_clicked()
     MapIntVariantList weekdays;
     QStringList uuids;
     dlg.getDatas(name, weekdays, uuids);
-    if (send("addPlanShutItem", Q_ARG(QString, QString()), Q_ARG(QString, widget_planShutDate->dateText()),
-             Q_ARG(QString, name), Q_ARG(MapIntVariantList, weekdays), Q_ARG(QStringList, uuids)))
-        Utils::instance()->startProBar(tr("添加计划停机项"), QString());
+    send(tr("添加计划停机项"), tr("添加计划停机项%1"), "addPlanShutItem", Q_ARG(QString, QString()),
+         Q_ARG(QString, widget_planShutDate->dateText()), Q_ARG(QString, name), Q_ARG(MapIntVariantList, weekdays),
+         Q_ARG(QStringList, uuids));
 }
 
 void OEEPlanShutSettingPage::on_btn_editPlanShut_clicked()
@@ -345,10 +350,9 @@ void OEEPlanShutSettingPage::on_btn_editPlanShut_clicked()
     MapIntVariantList weekdays;
     QStringList uuids;
     dlg.getDatas(name, weekdays, uuids);
-    if (send("editPlanShutItem", Q_ARG(QString, QString()), Q_ARG(QString, oldName), Q_ARG(QString, name),
-             Q_ARG(QString, widget_planShutDate->dateText()), Q_ARG(MapIntVariantList, weekdays),
-             Q_ARG(QStringList, uuids)))
-        Utils::instance()->startProBar(tr("编辑计划停机项"), QString());
+    send(tr("编辑计划停机项"), tr("编辑计划停机项%1"), "editPlanShutItem", Q_ARG(QString, QString()),
+         Q_ARG(QString, oldName), Q_ARG(QString, name), Q_ARG(QString, widget_planShutDate->dateText()),
+         Q_ARG(MapIntVariantList, weekdays), Q_ARG(QStringList, uuids));
 }
 
 void OEEPlanShutSettingPage::on_btn_delPlanShut_clicked()
@@ -360,16 +364,16 @@ void OEEPlanShutSettingPage::on_btn_delPlanShut_clicked()
         Utils::instance()->messageBoxAndResult(tr("提示"), tr("请选择要删除的计划停机项"), tr("确定"));
         return;
     }
-    if (send("delPlanShutItem", Q_ARG(QString, QString()), Q_ARG(QString, tableModel.index(row, 0).data().toString())))
-        Utils::instance()->startProBar(tr("删除计划停机项"), QString());
+    send(tr("删除计划停机项"), tr("删除计划停机项%1"), "delPlanShutItem", Q_ARG(QString, QString()),
+         Q_ARG(QString, tableModel.index(row, 0).data().toString()));
 }
 
 void OEEPlanShutSettingPage::on_btn_delDatePlanShut_clicked()
 {
     if (!m_editable)
         return;
-    if (send("delPlanShutByDate", Q_ARG(QString, QString()), Q_ARG(QString, comboBox->currentText())))
-        Utils::instance()->startProBar(tr("正在删除.."), QString());
+    send(tr("正在删除.."), tr("删除%1"), "delPlanShutByDate", Q_ARG(QString, QString()),
+         Q_ARG(QString, comboBox->currentText()));
 }
 
 static QVariant shutRow(const QString& name, const QMap<int, QVariantList>& weekdays, const QStringList& uuids)

@@ -78,10 +78,13 @@ private:
     // The node list afresh, and the stops of the shown date.
     void reload();
     int selectedRow() const;
-    // Sends when connected; false (and nothing sent) without a server.
-    bool send(const char* method, QGenericArgument a0, QGenericArgument a1 = QGenericArgument(),
-              QGenericArgument a2 = QGenericArgument(), QGenericArgument a3 = QGenericArgument(),
-              QGenericArgument a4 = QGenericArgument(), QGenericArgument a5 = QGenericArgument());
+    // Sends an edit and waits for its answer behind the busy dialog titled
+    // busyTitle. Without a session nothing is sent and the edit is reported
+    // as failed with failure (a text ending in %1), as a refused one is.
+    void send(const QString& busyTitle, const QString& failure, const char* method, QGenericArgument a0,
+              QGenericArgument a1 = QGenericArgument(), QGenericArgument a2 = QGenericArgument(),
+              QGenericArgument a3 = QGenericArgument(), QGenericArgument a4 = QGenericArgument(),
+              QGenericArgument a5 = QGenericArgument());
     void report(bool showMessage, const QString& text, bool result);
 
     OEEPlanStopDataModel tableModel;

@@ -55,6 +55,14 @@ QStandardItem* dateItem(const QString& date)
     return item;
 }
 
+// An edit that could not be sent, told as a refused one is (text ends in %1).
+void reportFailure(const QString& text)
+{
+    Utils::instance()->messageBoxAndResult(OEEPlanWorkTimeSettingPage::tr("提示"),
+                                           text.arg(OEEPlanWorkTimeSettingPage::tr("失败")),
+                                           OEEPlanWorkTimeSettingPage::tr("确定"));
+}
+
 } // namespace
 
 OEEPlanWorkTimeSettingPage* OEEPlanWorkTimeSettingPage::instance()
@@ -333,8 +341,12 @@ void OEEPlanWorkTimeSettingPage::on_btn_modify_clicked()
     MapIdxWorkTime week;
     dlg.getWorkTimeValues(week);
     QDealCenter* dealer = QDealCenter::instance();
-    if (!dealer->isLoggedIn())
-        return; // no answer would end the busy dialog
+    if (!dealer->isLoggedIn()) {
+        // No answer would end the busy dialog: the edit fails here, said
+        // as a refused one is, and the page keeps the stored week.
+        reportFailure(tr("修改计划上班时间%1"));
+        return;
+    }
     QMetaObject::invokeMethod(dealer, "editPlanWorkTime", Q_ARG(QString, QString()),
                               Q_ARG(QString, widget_planWorkDate->dateText()), Q_ARG(MapIdxWorkTime, week));
     Utils::instance()->startProBar(tr("设置上班时间"), QString());
@@ -358,8 +370,10 @@ void OEEPlanWorkTimeSettingPage::deleteDate(int row)
     if (!m_editable || row < 0 || row >= dateModel.rowCount())
         return;
     QDealCenter* dealer = QDealCenter::instance();
-    if (!dealer->isLoggedIn())
+    if (!dealer->isLoggedIn()) {
+        reportFailure(tr("删除%1"));
         return;
+    }
     QMetaObject::invokeMethod(dealer, "delPlanWorkTime", Q_ARG(QString, QString()),
                               Q_ARG(QString, dateModel.item(row)->text()));
     Utils::instance()->startProBar(tr("正在删除.."), QString());

@@ -160,8 +160,14 @@ void OEESetPlanWorkTimeDlg::on_btn_save_clicked()
     if (changed == 0)
         return;
     QDealCenter* dealer = QDealCenter::instance();
-    if (!dealer->isLoggedIn())
-        return; // no answer would end the busy dialog
+    if (!dealer->isLoggedIn()) {
+        // No answer would end the busy dialog. Said as a refused edit is;
+        // the dialog closes without the week, and the page keeps the
+        // stored one.
+        Utils::instance()->messageBoxAndResult(tr("提示"), tr("修改计划上班时间%1").arg(tr("失败")), tr("确定"));
+        reject();
+        return;
+    }
     QMetaObject::invokeMethod(dealer, "editPlanWorkTime", Q_ARG(QString, QString()), Q_ARG(QString, date),
                               Q_ARG(MapIdxWorkTime, week));
     Utils::instance()->startProBar(tr("设置上班时间"), QString());

@@ -198,8 +198,13 @@ void OEESettingWidget::on_btn_save_clicked()
         return;
     }
     QDealCenter* dealer = QDealCenter::instance();
-    if (!dealer->isLoggedIn())
-        return; // nothing would answer the busy dialog
+    if (!dealer->isLoggedIn()) {
+        // Nothing would answer the busy dialog. Said as a refused edit is:
+        // the applied names stay, the typed ones wait in the edits for
+        // another try.
+        notice(tr("编辑非计划停机项%1").arg(tr("失败")));
+        return;
+    }
     QMetaObject::invokeMethod(dealer, "editPlanOutShutItem", Q_ARG(QString, QString()), Q_ARG(int, type),
                               Q_ARG(MapIntString, changed));
     Utils::instance()->startProBar(tr("提示"), tr("编辑非计划停机项..."));

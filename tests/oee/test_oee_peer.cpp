@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -17,6 +18,9 @@
 #include "oeeplanshutsettingpage.h"
 #include "oeeplanworktimesettingpage.h"
 #include "oeeseam.h"
+#include "oeesetplanworktimedlg.h"
+#include "oeesetplanworktimepage.h"
+#include "oeesettingwidget.h"
 #include "oeetableviewmodel.h"
 #include "oeetablewidget.h"
 #include "oeeweekdayvaluedlg.h"
@@ -256,6 +260,99 @@ TEST_F(OeePeerTest, WithoutTheEditRightNoSettingChangeLeaves)
     for (const LanPeerRequest& r : peer.peer()->log().entries())
         EXPECT_FALSE(r.method >= 0x0411 && r.method <= 0x0417) << std::hex << r.method;
     EXPECT_EQ(adapter.settings()->nameEdit(0)->text(), "x");
+}
+
+// Edits made once the connection is gone (the client reconnecting, or not
+// at all) are not taken for saved: each window says the edit failed, in
+// the words a refused edit gets, opens no busy dialog that no answer would
+// close, and keeps showing what the server holds.
+TEST_F(OeePeerTest, EditsWithoutAConnectionAreReportedAsFailed)
+{
+    ZVOEEWidgetModule adapter;
+    adapter.setEditable(true);
+    OEESettingWidget* names = adapter.settings();
+    names->setPlanOutShutItems({"断线", "换梭", "缺料", "等待"});
+    OEEPlanShutSettingPage planPage;
+    planPage.setEditable(true);
+    planPage.dateField()->setDate(QDate(2024, 5, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return planPage.model()->rowCount() == 2; }, 5000));
+    OEEPlanWorkTimeSettingPage workPage;
+    workPage.setEditable(true);
+    workPage.dateField()->setDate(QDate(2024, 5, 6));
+    const auto shownWeek = [](const std::function<QLabel*(const char*, int)>& label, int first) {
+        QStringList out;
+        for (int n = first; n < first + 7; ++n)
+            out << label("label_%1_on", n)->text() + "-" + label("label_%1_off", n)->text();
+        return out;
+    };
+    const auto workWeek = [&] {
+        return shownWeek([&](const char* p, int n) { return workPage.label(p, n); }, 0);
+    };
+    const QStringList workBefore = workWeek();
+    const int datesBefore = workPage.dates()->rowCount();
+    ASSERT_GT(datesBefore, 0);
+    OEESetPlanWorkTimePage weekPage;
+    MapIdxWorkTime week;
+    week.insert(0, {540, "08:00:00", "17:00:00"});
+    weekPage.setWorkTimeValues(kMonday, week);
+    const auto weekShown = [&] {
+        return shownWeek([&](const char* p, int n) { return weekPage.label(p, n); }, 1);
+    };
+    const QStringList weekBefore = weekShown();
+    const QVariantList rowsBefore = planPage.model()->datas();
+
+    peer.peer()->closeAllConnections();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dealer->isLoggedIn(); }, 5000));
+    // Answers still on their way (a second read of the shown date) land
+    // before the row is chosen, so that they cannot take the choice away.
+    QMetaObject::invokeMethod(dealer, [] {}, Qt::BlockingQueuedConnection);
+    QCoreApplication::processEvents();
+    planPage.view()->selectRow(0);
+    ASSERT_EQ(planPage.view()->selectionModel()->selectedRows().size(), 1);
+    seam.boxes.clear();
+    int busyRuns = 0;
+    seam.onBusy = [&](QDialog*) {
+        ++busyRuns;
+        return 0;
+    };
+    int weekDialogResult = -1;
+    seam.onDialog = [&](QDialog* d) {
+        if (auto* dlg = qobject_cast<OEEWeekdayValueDlg*>(d)) {
+            dlg->findChild<QLineEdit*>("lineEdit_item")->setText(QStringLiteral("会议"));
+            dlg->timeEdit(0, true)->setTime(QTime(9, 0));
+            dlg->timeEdit(0, false)->setTime(QTime(9, 30));
+            return int(QDialog::Accepted);
+        }
+        auto* dlg = qobject_cast<OEESetPlanWorkTimeDlg*>(d);
+        EXPECT_TRUE(dlg);
+        if (!dlg)
+            return 0;
+        dlg->timeEdit(1, false)->setTime(QTime(18, 0));
+        dlg->findChild<QPushButton*>("btn_save")->click();
+        weekDialogResult = dlg->result();
+        return dlg->result();
+    };
+
+    planPage.on_btn_addPlanShut_clicked();
+    planPage.on_btn_editPlanShut_clicked();
+    planPage.on_btn_delPlanShut_clicked();
+    planPage.on_btn_delDatePlanShut_clicked();
+    workPage.on_btn_modify_clicked();
+    workPage.deleteDate(0);
+    names->nameEdit(0)->setText(QStringLiteral("断线2"));
+    names->on_btn_save_clicked();
+    weekPage.findChild<QPushButton*>("btn_modify")->click();
+
+    EXPECT_EQ(seam.texts(), (QStringList{"添加计划停机项失败", "编辑计划停机项失败", "删除计划停机项失败", "删除失败",
+                                         "修改计划上班时间失败", "删除失败", "编辑非计划停机项失败",
+                                         "修改计划上班时间失败"}));
+    EXPECT_EQ(busyRuns, 0);
+    EXPECT_EQ(planPage.model()->datas(), rowsBefore);
+    EXPECT_EQ(workPage.dates()->rowCount(), datesBefore);
+    EXPECT_EQ(workWeek(), workBefore);
+    EXPECT_EQ(weekShown(), weekBefore);
+    EXPECT_EQ(weekDialogResult, int(QDialog::Rejected));
+    EXPECT_EQ(names->planOutShutItems, (QStringList{"断线", "换梭", "缺料", "等待"}));
 }
 
 // A logout hides every OEE window, the dashboard too. The next account's
