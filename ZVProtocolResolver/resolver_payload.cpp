@@ -33,22 +33,6 @@ bool isAscii(const char* bytes, int n)
     return rest < 0x80;
 }
 
-// The n ASCII bytes as UTF-16 code units.
-void widenAscii(const char* bytes, int n, ushort* out)
-{
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= n; i += 16) {
-        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(sixteen, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(sixteen, zero));
-    }
-#endif
-    for (; i < n; ++i)
-        out[i] = uchar(bytes[i]);
-}
-
 } // namespace
 
 PayloadWriter::PayloadWriter(int front)
@@ -265,13 +249,11 @@ QString PayloadReader::str()
     const char* bytes = m_data + m_pos;
     m_pos += len + 1;
     // Most texts on the wire are ASCII (ids, accounts, numbers): each byte
-    // is its own character, widened straight into the string. Anything else
+    // is its own character, so Latin-1's plain widening reads them. Anything else
     // goes through the codec, which gives the same characters for ASCII.
     if (!isAscii(bytes, len))
         return QString::fromUtf8(bytes, len);
-    QString text(len, Qt::Uninitialized);
-    widenAscii(bytes, len, reinterpret_cast<ushort*>(text.data()));
-    return text;
+    return QString::fromLatin1(bytes, len);
 }
 
 bool PayloadReader::boolean()
