@@ -14,6 +14,27 @@ namespace zvres {
 
 static const char kDateFormat[] = "yyyy-MM-dd";
 
+namespace {
+
+// Whether none of the n bytes has its top bit set.
+bool isAscii(const char* bytes, int n)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    __m128i seen = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16)
+        seen = _mm_or_si128(seen, _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)));
+    if (_mm_movemask_epi8(seen) != 0)
+        return false;
+#endif
+    uchar rest = 0;
+    for (; i < n; ++i)
+        rest |= uchar(bytes[i]);
+    return rest < 0x80;
+}
+
+} // namespace
+
 PayloadWriter::PayloadWriter(int front)
     : m_front(qMax(0, front))
     , m_size(m_front)
@@ -225,9 +246,14 @@ QString PayloadReader::str()
         return QString();
     }
     const int len = int(static_cast<const char*>(nul) - (m_data + m_pos));
-    QString text = QString::fromUtf8(m_data + m_pos, len);
+    const char* bytes = m_data + m_pos;
     m_pos += len + 1;
-    return text;
+    // Most texts on the wire are ASCII (ids, accounts, numbers): each byte
+    // is its own character, so Latin-1's plain widening reads them. Anything else
+    // goes through the codec, which gives the same characters for ASCII.
+    if (!isAscii(bytes, len))
+        return QString::fromUtf8(bytes, len);
+    return QString::fromLatin1(bytes, len);
 }
 
 bool PayloadReader::boolean()

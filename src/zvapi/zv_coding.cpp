@@ -310,12 +310,26 @@ static const zv_u8_t* coding_fast_table(coding_fast_folds* folds, zv_u32_t size,
     return table;
 }
 
+/* Eight bytes a step: the loop's own count and branch are paid once for
+ * eight lookups instead of once for each. dst may be src (in place), so
+ * each byte is still read before it is written. */
 static void coding_fast_apply(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size, const zv_u8_t* table)
 {
-    zv_u32_t i;
+    const zv_u8_t* const steps_end = src + (size & ~(zv_u32_t)7);
+    const zv_u8_t* const end = src + size;
 
-    for (i = 0; i < size; i++)
-        dst[i] = table[src[i]];
+    for (; src != steps_end; src += 8, dst += 8) {
+        dst[0] = table[src[0]];
+        dst[1] = table[src[1]];
+        dst[2] = table[src[2]];
+        dst[3] = table[src[3]];
+        dst[4] = table[src[4]];
+        dst[5] = table[src[5]];
+        dst[6] = table[src[6]];
+        dst[7] = table[src[7]];
+    }
+    for (; src != end; src++, dst++)
+        *dst = table[*src];
 }
 
 /* The two fast scrambles, one per direction, in one body as above. */

@@ -158,6 +158,44 @@ TEST(ResolverPayloadTest, TextsAreUtf8WithANulWhateverTheirCharacters)
     }
 }
 
+// Texts come back as the UTF-8 codec reads their bytes, whichever way the
+// reader takes (ASCII widened straight, anything else through the codec):
+// every length around a sixteen-byte step, a byte above 0x7f at each place
+// of a step and after the steps, broken sequences and a byte order mark.
+TEST(ResolverPayloadTest, TextsReadAsTheirUtf8)
+{
+    QList<QByteArray> cases = {
+        QByteArray(),
+        QByteArray("3f6c2a10-7d41-4e0b-9a52-000000000001"),
+        QByteArray("\x7f"),
+        QByteArray("A-01 \xe6\x9c\xba\xe5\x99\xa8"),
+        QByteArray("\xef\xbb\xbf" "admin"),
+        QByteArray("\xc3"),
+        QByteArray("abc\xff" "def"),
+        QByteArray("\xed\xa0\x80x"),
+        QByteArray("\xf0\x9f\x99\x82"),
+    };
+    for (int n : {1, 15, 16, 17, 31, 32, 33, 300})
+        cases.append(QByteArray(n, 'a'));
+    for (int at = 0; at < 34; ++at) {
+        QByteArray text(34, 'b');
+        text[at] = '\xe9';
+        cases.append(text);
+    }
+    QByteArray payload;
+    for (const QByteArray& text : cases)
+        payload += text + '\0';
+    PayloadReader r = readerOf(payload);
+    for (const QByteArray& text : cases) {
+        const QString read = r.str();
+        const QString expected = QString::fromUtf8(text.constData(), text.size());
+        EXPECT_EQ(read, expected) << text.toHex().constData();
+        EXPECT_EQ(read.isNull(), expected.isNull()) << text.toHex().constData();
+    }
+    EXPECT_EQ(r.left(), 0);
+    EXPECT_FALSE(r.failed());
+}
+
 TEST(ResolverPayloadTest, BoolBytesReadAsEachDecoderSays)
 {
     const QByteArray bytes = QByteArray::fromHex("000102");

@@ -105,7 +105,9 @@ TEST(CodingTest, KeysDeriveFromTheLittleEndianLength)
     EXPECT_EQ(zv_crc16(le, 4), 0xE800);
 
     // Lengths seen before come back after others: each still gets its own key.
-    const zv_u32_t lengths[] = {1, 5, 256, 65536, 5, 4110, 1, 4110};
+    // Those around eight bytes end inside or just after the first step of
+    // the fast scramble's loop.
+    const zv_u32_t lengths[] = {1, 5, 256, 65536, 5, 4110, 1, 4110, 7, 8, 9, 17};
     for (zv_u32_t len : lengths) {
         SCOPED_TRACE(len);
         const std::vector<zv_u8_t> plain = pattern(len);
