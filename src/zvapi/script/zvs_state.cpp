@@ -100,6 +100,36 @@ bool bad_key(lua_State* L, int index)
     return false;
 }
 
+// Runs before the package library opens: its paths then take Lua's
+// defaults instead of LUA_PATH and LUA_CPATH from the environment.
+int ignore_path_environment(lua_State* L)
+{
+    lua_pushboolean(L, 1);
+    lua_setfield(L, LUA_REGISTRYINDEX, "LUA_NOENV");
+    return 0;
+}
+
+// Native code comes in only through zv.plugin, which looks in the
+// application's library folders alone. Lua text found by require can do no
+// more than dofile, so package.path stays.
+int drop_native_loaders(lua_State* L)
+{
+    luaL_getsubtable(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
+    lua_getfield(L, -1, LUA_LOADLIBNAME);
+    lua_pushnil(L);
+    lua_setfield(L, -2, "loadlib");
+    lua_pushliteral(L, "");
+    lua_setfield(L, -2, "cpath");
+    // The searchers are preload, Lua files, C libraries and C roots: the
+    // last two go, the last first so no gap is left.
+    lua_getfield(L, -1, "searchers");
+    for (lua_Integer i : {4, 3}) {
+        lua_pushnil(L);
+        lua_rawseti(L, -2, i);
+    }
+    return 0;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- lifecycle
@@ -154,7 +184,9 @@ State::State()
     lua_rawsetp(_mst, LUA_REGISTRYINDEX, &_key_this);
     try {
         open_lib("_G", luaopen_base);
+        protected_do(ignore_path_environment, 0);
         open_lib(LUA_LOADLIBNAME, luaopen_package);
+        protected_do(drop_native_loaders, 0);
         _mot = new MetaObjectTable(this);
     } catch (...) {
         _closed = true;

@@ -59,7 +59,10 @@ public:
     typedef QHash<void*, UserData*> wrapper_hash_t;
     typedef void* (*object_creator)();
 
-    /* Throws std::bad_alloc when no Lua state can be made. */
+    /* Opens Lua's base and package libraries. Scripts load no native code
+     * but through zv.plugin: package.loadlib is gone, require finds Lua
+     * files and registered libraries only, and LUA_PATH and LUA_CPATH are
+     * not read. Throws std::bad_alloc when no Lua state can be made. */
     State();
     ~State() override;
 
