@@ -379,3 +379,69 @@ TEST_F(ScriptTest, RequireAndPackageLoadNoNativeCode)
         EXPECT_EQ(stack_top(), 0);
     }
 }
+
+// load, loadfile and dofile take text only, however they are asked, and
+// otherwise behave as Lua's own: chunk names, env given or not (an explicit
+// nil env is an env), reader functions and Lua's messages.
+TEST_F(ScriptTest, ScriptLoadersTakeTextOnly)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray dump = run("return string.dump(function() return 1 end)")[0].to_string();
+    QFile bin(dir.path() + "/bin.lua");
+    ASSERT_TRUE(bin.open(QIODevice::WriteOnly));
+    bin.write(dump);
+    bin.close();
+    QFile txt(dir.path() + "/txt.lua");
+    ASSERT_TRUE(txt.open(QIODevice::WriteOnly));
+    txt.write("return y or 7\n");
+    txt.close();
+    const QByteArray prelude = "bin, txt = [[" + QFile::encodeName(bin.fileName()) + "]], [["
+                               + QFile::encodeName(txt.fileName()) + "]]\n"
+                               "x = 5\n"
+                               "function pieces(t) local i = 0 return function() i = i + 1 return t[i] end end\n";
+    run(prelude.constData());
+
+    const std::string binary = "nil|attempt to load a binary chunk (mode is 't')";
+    // A mode without text allows nothing at all.
+    const std::string nothing = "nil|attempt to load a binary chunk (mode is '')";
+    struct Case {
+        const char* values;
+        std::string shown; // first and second value, as "a|b"
+    };
+    const Case cases[] = {
+        {"load(string.dump(function() end))", binary},
+        {"load(string.dump(function() end), 'n', 'b')", nothing},
+        {"load('return 1', 'n', 'b')", "nil|attempt to load a text chunk (mode is '')"},
+        {"load(string.dump(function() end), 'n', 'bt', {})", binary},
+        {"load(pieces({string.dump(function() end)}))", binary},
+        {"load('return 1')()", "1|nil"},
+        {"load('return x', 'n', 't', {x = 2})()", "2|nil"},
+        {"load('return x', 'n', nil, {x = 3})()", "3|nil"},
+        {"load('return x')()", "5|nil"},
+        {"pcall(load('return x', 'n', 't', nil))",
+         "false|[string \"n\"]:1: attempt to index a nil value (upvalue '_ENV')"},
+        {"load('return +', '=chunk')", "nil|chunk:1: unexpected symbol near '+'"},
+        {"load(pieces({'return ', '6'}))()", "6|nil"},
+        {"load(pieces({'return ', {}}))", "nil|reader function must return a string"},
+        {"pcall(load, {})", "false|bad argument #1 to 'load' (function expected, got table)"},
+        {"debug.getupvalue(load, 1)", "nil|nil"},
+        {"debug.getupvalue(loadfile, 1)", "nil|nil"},
+        {"pcall(loadfile, {})", "false|bad argument #1 to 'loadfile' (string expected, got table)"},
+        {"loadfile(bin)", binary},
+        {"loadfile(bin, 'b')", nothing},
+        {"pcall(dofile, bin)", "false|attempt to load a binary chunk (mode is 't')"},
+        {"loadfile(txt)()", "7|nil"},
+        {"loadfile(txt, 't', {y = 8})()", "8|nil"},
+        {"dofile(txt)", "7|nil"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values);
+        const std::string code =
+            std::string("local r = table.pack(") + c.values + ") return tostring(r[1]) .. '|' .. tostring(r[2])";
+        const zvs::ValueBase::List r = run(code.c_str());
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_EQ(r[0].to_string().toStdString(), c.shown);
+    }
+    EXPECT_EQ(stack_top(), 0);
+}
