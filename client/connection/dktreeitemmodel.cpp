@@ -57,7 +57,9 @@ QVariant DKTreeItemModel::data(const QModelIndex& index, int role) const
     const DKTreeItem* item = itemFromIndex(index);
     if (item->type != DKTreeItem::Level1 && item->type != DKTreeItem::Level2)
         return QVariant();
-    return QStringLiteral("%1 (%2/%3)").arg(item->name).arg(item->onlineCount).arg(item->totalCount);
+    // One arg() call: a group name holding "%2" or the like stays as it is.
+    return QStringLiteral("%1 (%2/%3)")
+        .arg(item->name, QString::number(item->onlineCount), QString::number(item->totalCount));
 }
 
 QModelIndex DKTreeItemModel::indexOf(const DKTreeItem* item) const

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "dktreesubitemdelegate.h"
@@ -143,7 +144,9 @@ QString DKTreeSubItem::name() const
 void DKTreeSubItem::setName(const QString& name)
 {
     label_name->setText(name);
-    label_name->setToolTip(name.toHtmlEscaped());
+    // Escaping alone is not enough: a tooltip without "<" is shown as plain
+    // text, entities and all. Rich text made from the plain name always is.
+    label_name->setToolTip(Qt::convertFromPlainText(name));
 }
 
 QString DKTreeSubItem::indexText() const

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include "dktreeitemmodel.h"
@@ -239,6 +240,8 @@ bool DKTreeSubItemDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view
     const QRectF third = thirdLineRect(option.rect);
     const QRect pixels = whole(third.x(), third.y(), third.width(), third.height());
     const QPoint centre((pixels.left() + pixels.right()) / 2, (pixels.top() + pixels.bottom()) / 2);
-    QToolTip::showText(view->viewport()->mapToGlobal(centre), item->unique, view->viewport());
+    // The key comes from the server: shown as plain text, never as markup.
+    QToolTip::showText(view->viewport()->mapToGlobal(centre), Qt::convertFromPlainText(item->unique),
+                       view->viewport());
     return true;
 }

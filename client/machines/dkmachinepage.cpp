@@ -391,5 +391,6 @@ void DKMachinePage::retranslate()
 
 QString DKMachinePage::countLabel(const FileStatistic& f) const
 {
-    return tr("%1 (%2件)").arg(f.fileName.toHtmlEscaped()).arg(f.count);
+    // One arg() call, so a file name holding "%2" is not filled in itself.
+    return tr("%1 (%2件)").arg(f.fileName.toHtmlEscaped(), QString::number(f.count));
 }

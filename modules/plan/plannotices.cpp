@@ -15,11 +15,10 @@ void PlanNoticeBook::enterRows(const QVariantList& rows)
 QString PlanNoticeBook::noticeText(const QString& macName, const QString& fileName, qint64 produced, qint64 planned,
     double percent)
 {
+    // One pass of arg(), so a machine or file name holding "%3" stays as it is.
     return QCoreApplication::translate("zvplan::ZVPlanPage", "设备：%1\n文件:%2(%3/%4)%5%")
-        .arg(macName, fileName)
-        .arg(produced)
-        .arg(planned)
-        .arg(percent, 0, 'f', 2);
+        .arg(macName, fileName, QString::number(produced), QString::number(planned),
+            QString::number(percent, 'f', 2));
 }
 
 bool PlanNoticeBook::check(const PlanRowView& row, qint64 fileProduced, qint64 filePlanned, QString* content)

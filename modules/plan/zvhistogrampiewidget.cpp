@@ -190,7 +190,9 @@ void ZVHistogramPieWidget::setItems(const QMap<QString, QPair<int, int>>& data)
     int i = 0;
     for (auto it = data.cbegin(); it != data.cend(); ++it, ++i) {
         HistogramItem item;
-        item.text = QStringLiteral("%1(%2/%3)").arg(it.key()).arg(it.value().first).arg(it.value().second);
+        // One arg() call: a name holding "%2" or the like stays as it is.
+        item.text = QStringLiteral("%1(%2/%3)")
+                        .arg(it.key(), QString::number(it.value().first), QString::number(it.value().second));
         item.percent = percentOf(it.value().first, it.value().second);
         item.color = paletteColors.at(i % paletteColors.size());
         chartItems.append(item);
@@ -202,6 +204,13 @@ void ZVHistogramPieWidget::clearItems()
 {
     chartItems.clear();
     update();
+}
+
+QString ZVHistogramPieWidget::pieLabel(const HistogramItem& item)
+{
+    // The share is formatted first and both go in one arg() call, so a
+    // text holding "%1" or "%2" is not filled in again.
+    return QStringLiteral("%1(%2%)").arg(item.text, QString::number(item.percent, 'f', 2));
 }
 
 QVector<PieSlice> ZVHistogramPieWidget::pieSlices(const QVector<HistogramItem>& items)
@@ -1020,7 +1029,7 @@ ZVHistogramPieWidget::PieFrame ZVHistogramPieWidget::pieFrame(const QFontMetrics
     for (int q = 0; q < 4; ++q)
         for (int i : qAsConst(members[q])) {
             const HistogramItem& item = chartItems.at(i);
-            texts[i] = QStringLiteral("%1(%2%)").arg(item.text).arg(item.percent, 0, 'f', 2);
+            texts[i] = pieLabel(item);
             widths[i] = textWidth(fm, texts.at(i));
             widest[q < 2 ? 0 : 1] = std::max(widest[q < 2 ? 0 : 1], widths.at(i));
         }

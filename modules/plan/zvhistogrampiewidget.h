@@ -47,6 +47,8 @@ public:
 
     static const QList<QColor>& palette48();
     static QVector<PieSlice> pieSlices(const QVector<HistogramItem>& items);
+    // A slice's label: the item's text and its share with two decimals.
+    static QString pieLabel(const HistogramItem& item);
     // A leader's corners: on the pie's rim, out level to its stack's
     // column, along the column to the label's row, into the label's end.
     static constexpr int kLeaderPoints = 4;

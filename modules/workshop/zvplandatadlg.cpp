@@ -4,6 +4,7 @@
 #include <QCompleter>
 #include <QIntValidator>
 #include <QRegExpValidator>
+#include <QTextDocument>
 
 #include "workshopseams.h"
 #include "zvplandatadlg_form.h"
@@ -14,6 +15,21 @@ namespace {
 // Nine digits at most: any one count or total stays below INT_MAX.
 const QRegExp kCountPattern(QStringLiteral("^[0-9]{0,9}$"));
 const int kMachineFontPixels = 20;
+// The machine a check box or a count row's label stands for. The tooltip
+// shows the same uuid, but as rich text made from it.
+const char kUuidProperty[] = "zvworkshopUuid";
+
+QString uuidOf(const QWidget* widget)
+{
+    return widget->property(kUuidProperty).toString();
+}
+
+void setUuid(QWidget* widget, const QString& uuid)
+{
+    widget->setProperty(kUuidProperty, uuid);
+    // The uuid comes from the server: shown as plain text, never as markup.
+    widget->setToolTip(Qt::convertFromPlainText(uuid));
+}
 } // namespace
 
 ZVPlanDataDlg::ZVPlanDataDlg(QWidget* parent)
@@ -80,7 +96,7 @@ void ZVPlanDataDlg::setMacData(const QStringList& macUuids, const QMap<QString, 
     font.setPixelSize(kMachineFontPixels);
     for (const QString& uuid : macUuids) {
         auto* box = new QCheckBox(macNames.value(uuid, uuid), this);
-        box->setToolTip(uuid);
+        setUuid(box, uuid);
         box->setFont(font);
         ui->vLayout_selectMac->addWidget(box, 0, Qt::AlignLeft);
         connect(box, &QCheckBox::clicked, this, [this, box](bool checked) { machineClicked(box, checked); });
@@ -117,7 +133,7 @@ QLineEdit* ZVPlanDataDlg::addCountRow(const QString& name, const QString& uuid, 
     auto* label = new QLabel(this);
     label->setTextFormat(Qt::PlainText);
     label->setText(name);
-    label->setToolTip(uuid);
+    setUuid(label, uuid);
     label->setFont(font);
     label->setMaximumHeight(label->height());
     auto* edit = new QLineEdit(this);
@@ -135,7 +151,7 @@ QLineEdit* ZVPlanDataDlg::addCountRow(const QString& name, const QString& uuid, 
 
 void ZVPlanDataDlg::machineClicked(QCheckBox* box, bool checked)
 {
-    const QString uuid = box->toolTip();
+    const QString uuid = uuidOf(box);
     if (checked) {
         addCountRow(box->text(), uuid, QString());
         return;
@@ -147,7 +163,7 @@ void ZVPlanDataDlg::machineClicked(QCheckBox* box, bool checked)
         if (!row || row->count() < 2)
             continue;
         auto* label = qobject_cast<QLabel*>(row->itemAt(0)->widget());
-        if (!label || label->toolTip() != uuid)
+        if (!label || uuidOf(label) != uuid)
             continue;
         row->removeWidget(label);
         label->deleteLater();
@@ -198,7 +214,7 @@ void ZVPlanDataDlg::setPlanData(const QString& planName, const QString& fileName
     QMap<QString, QString> names;
     QMap<QString, QCheckBox*> boxes;
     for (QCheckBox* box : machineBoxes()) {
-        const QString uuid = box->toolTip();
+        const QString uuid = uuidOf(box);
         boxes.insert(uuid, box);
         if (macCounts.contains(uuid)) {
             names.insert(uuid, box->text());
@@ -259,7 +275,7 @@ void ZVPlanDataDlg::getPlanData(QString& planName, QString& fileName, QMap<QStri
     for (const auto& row : countRows()) {
         const qint64 value = valueOf(row.second->text());
         if (value != 0)
-            macCounts.insert(row.first->toolTip(), int(value));
+            macCounts.insert(uuidOf(row.first), int(value));
     }
 }
 

@@ -89,6 +89,36 @@ TEST(DKTreeItemModelTest, GroupRowsShowNameAndCountsEntriesShowNothing)
     EXPECT_FALSE(t.model.data(QModelIndex(), Qt::DisplayRole).isValid());
 }
 
+// A name from the server is text, never a format: its "%n" stays as sent
+// and the counts go where the row's own format puts them.
+TEST(DKTreeItemModelTest, GroupRowsShowNamesHoldingArgMarkersAsSent)
+{
+    struct Case {
+        const char* name;
+        int online;
+        int total;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Line%1", 5, 7, "Line%1 (5/7)"},
+        {"F%2", 3, 4, "F%2 (3/4)"},
+        {"%3%2%1", 1, 2, "%3%2%1 (1/2)"},
+        {"100%", 0, 9, "100% (0/9)"},
+        {"%L1 %99", 12, 34, "%L1 %99 (12/34)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DKTreeItemModel model;
+        DKTreeItem* lv1 = addGroup(model, model.rootItem(), DKTreeItem::Level1, QString::fromUtf8(c.name));
+        DKTreeItem* lv2 = addGroup(model, lv1, DKTreeItem::Level2, QString::fromUtf8(c.name));
+        lv1->onlineCount = lv2->onlineCount = c.online;
+        lv1->totalCount = lv2->totalCount = c.total;
+        const QModelIndex top = model.index(0, 0);
+        EXPECT_EQ(model.data(top, Qt::DisplayRole).toString(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(model.data(model.index(0, 0, top), Qt::DisplayRole).toString(), QString::fromUtf8(c.shown));
+    }
+}
+
 TEST(DKTreeItemModelTest, ParentsAndRowsFollowTheTree)
 {
     SmallTree t;

@@ -4,11 +4,12 @@
 // utf8 and zv libraries open, through exec_statements; then every result is
 // called, printed and iterated from native code. The harness (and only the
 // harness) removes what reaches files or loads code from outside (dofile,
-// loadfile, package.loadlib, module search paths, print, zv.plugin) and what
+// loadfile, the Lua module search path, print, zv.plugin; the State itself
+// leaves require no native libraries and drops package.loadlib) and what
 // needs a widget application (zv.ui and zv.dialog: there is none here),
-// restricts load to text, and sets two limits through lua_do: an allocator capped at 32 MiB
-// and an instruction-count hook, so that runaway scripts end in Lua's own
-// errors and never reach libFuzzer's limits.
+// and sets two limits through lua_do: an allocator capped at 32 MiB and an
+// instruction-count hook, so that runaway scripts end in Lua's own errors
+// and never reach libFuzzer's limits. load takes text only in every State.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>
@@ -56,10 +57,8 @@ void set_limits(lua_State* L)
 
 const char* const sandbox =
     "dofile, loadfile, print = nil, nil, nil\n"
-    "package.loadlib, package.path, package.cpath = nil, '', ''\n"
-    "zv.plugin, zv.ui, zv.dialog = nil, nil, nil\n"
-    "local text_load = load\n"
-    "load = function(chunk, name, mode, env) return text_load(chunk, name, 't', env) end\n";
+    "package.path = ''\n"
+    "zv.plugin, zv.ui, zv.dialog = nil, nil, nil\n";
 
 void touch(zvs::State& st, const zvs::Value& v, int depth)
 {

@@ -208,3 +208,32 @@ TEST(MachinePage, LanguageSwitchRelabelsTheFilesOnShow)
     EXPECT_EQ(pieces->categoryIndex("A"), -1);
     EXPECT_EQ(page.timeChart()->pieSliceLabel(0), "B (00:00:30)");
 }
+
+// A file name from the peer is text, never a format: its "%n" stays as sent
+// in both pies' labels, and the count goes where the label's format puts it.
+TEST(MachinePage, FileNamesHoldingArgMarkersLabelTheSlicesAsSent)
+{
+    struct Case {
+        const char* file;
+        int count;
+        const char* countLabel;
+        const char* timeLabel;
+    };
+    const Case cases[] = {
+        {"F%2", 3, "F%2 (3件)", "F%2 (00:01:00)"},
+        {"%1", 4, "%1 (4件)", "%1 (00:01:00)"},
+        {"%2%1", 5, "%2%1 (5件)", "%2%1 (00:01:00)"},
+        {"50%", 6, "50% (6件)", "50% (00:01:00)"},
+        {"<i>%2</i>", 7, "&lt;i&gt;%2&lt;/i&gt; (7件)", "&lt;i&gt;%2&lt;/i&gt; (00:01:00)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        DKMachinePage page;
+        page.show();
+        page.setMacDate("u", "2024-05-06");
+        page.addWorkLogs("u", "2024-05-06", {record(QString::fromUtf8(c.file), c.count, 60)});
+        ASSERT_EQ(page.countChart()->pieSliceCount(), 1);
+        EXPECT_EQ(page.countChart()->pieSliceLabel(0), QString::fromUtf8(c.countLabel));
+        EXPECT_EQ(page.timeChart()->pieSliceLabel(0), QString::fromUtf8(c.timeLabel));
+    }
+}

@@ -4,6 +4,11 @@
 #include "script_fixture.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdlib>
 
 namespace {
 
@@ -26,6 +31,38 @@ QString list_line(const char* type, const char* key, const char* value)
 {
     return QString("\x1b[18m%1\x1b[2m %2 = %3\n").arg(type, key, value);
 }
+
+// Sets an environment variable while it lives, and restores the old value.
+class EnvScope {
+public:
+    EnvScope(const char* name, const QByteArray& value)
+        : _name(name), _had(qEnvironmentVariableIsSet(name)), _old(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~EnvScope()
+    {
+        if (_had)
+            qputenv(_name, _old);
+        else
+            qunsetenv(_name);
+    }
+
+private:
+    const char* _name;
+    bool _had;
+    QByteArray _old;
+};
+
+// Enters a folder while it lives.
+class CurrentDirScope {
+public:
+    explicit CurrentDirScope(const QString& dir) : _old(QDir::currentPath()) { QDir::setCurrent(dir); }
+    ~CurrentDirScope() { QDir::setCurrent(_old); }
+
+private:
+    QString _old;
+};
 
 } // namespace
 
@@ -278,4 +315,133 @@ TEST_F(ScriptTest, RegisterLibKeepsLongNames)
     st->register_lib(name.constData(), luaopen_math);
     const std::string code = "return require('" + name.toStdString() + "').pi";
     EXPECT_DOUBLE_EQ(run(code.c_str())[0].to_number(), 3.14159265358979323846);
+}
+
+// Native code reaches a script only through zv.plugin: package.loadlib is
+// gone and require finds no C library, neither in the current folder nor
+// where LUA_CPATH points; LUA_PATH does not move where Lua modules are
+// looked for. Libraries registered by the host still load.
+TEST_F(ScriptTest, RequireAndPackageLoadNoNativeCode)
+{
+    QTemporaryDir cwd;
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(cwd.isValid() && elsewhere.isValid());
+    const QString plugin = QString(ZVS_TEST_PLUGIN_DIR) + "/zvstestplugin.so";
+    for (const QString& dir : {cwd.path(), elsewhere.path()}) {
+        ASSERT_TRUE(QFile::copy(plugin, dir + "/x.so"));
+        ASSERT_TRUE(QFile::copy(plugin, dir + "/envlib.so"));
+    }
+    QFile lua(elsewhere.path() + "/envmod.lua");
+    ASSERT_TRUE(lua.open(QIODevice::WriteOnly));
+    lua.write("return 42\n");
+    lua.close();
+    CurrentDirScope inside(cwd.path());
+
+    struct Case {
+        const char* code;
+        const char* failure; // empty: the code returns true
+    };
+    const Case cases[] = {
+        {"return package.loadlib == nil", ""},
+        {"return package.cpath == ''", ""},
+        {"return #package.searchers == 2 and package.searchers[3] == nil", ""},
+        {"return package.path == '" LUA_PATH_DEFAULT "'", ""},
+        {"return require('math').pi > 3", ""},
+        {"require('x')", "module 'x' not found:"},
+        {"require('x.y')", "module 'x.y' not found:"},
+        {"require('envlib')", "module 'envlib' not found:"},
+        {"require('envmod')", "module 'envmod' not found:"},
+    };
+    const QByteArray cpath = QFile::encodeName(elsewhere.path()) + "/?.so";
+    const QByteArray path = QFile::encodeName(elsewhere.path()) + "/?.lua";
+    for (bool environment : {false, true}) {
+        std::unique_ptr<EnvScope> scopes[4];
+        if (environment) {
+            scopes[0].reset(new EnvScope("LUA_CPATH", cpath));
+            scopes[1].reset(new EnvScope("LUA_CPATH_5_4", cpath));
+            scopes[2].reset(new EnvScope("LUA_PATH", path));
+            scopes[3].reset(new EnvScope("LUA_PATH_5_4", path));
+        }
+        make_state(zvs::Librarys());
+        st->register_libs(zvs::MathLib);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.code) + (environment ? " (environment set)" : ""));
+            if (!*c.failure) {
+                const zvs::ValueBase::List r = run(c.code);
+                ASSERT_EQ(r.size(), 1);
+                EXPECT_TRUE(r[0].to_boolean());
+                continue;
+            }
+            const std::string message = failure(c.code);
+            EXPECT_NE(message.find(c.failure), std::string::npos) << message;
+            EXPECT_EQ(message.find(".so"), std::string::npos) << message;
+        }
+        EXPECT_EQ(stack_top(), 0);
+    }
+}
+
+// load, loadfile and dofile take text only, however they are asked, and
+// otherwise behave as Lua's own: chunk names, env given or not (an explicit
+// nil env is an env), reader functions and Lua's messages.
+TEST_F(ScriptTest, ScriptLoadersTakeTextOnly)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray dump = run("return string.dump(function() return 1 end)")[0].to_string();
+    QFile bin(dir.path() + "/bin.lua");
+    ASSERT_TRUE(bin.open(QIODevice::WriteOnly));
+    bin.write(dump);
+    bin.close();
+    QFile txt(dir.path() + "/txt.lua");
+    ASSERT_TRUE(txt.open(QIODevice::WriteOnly));
+    txt.write("return y or 7\n");
+    txt.close();
+    const QByteArray prelude = "bin, txt = [[" + QFile::encodeName(bin.fileName()) + "]], [["
+                               + QFile::encodeName(txt.fileName()) + "]]\n"
+                               "x = 5\n"
+                               "function pieces(t) local i = 0 return function() i = i + 1 return t[i] end end\n";
+    run(prelude.constData());
+
+    const std::string binary = "nil|attempt to load a binary chunk (mode is 't')";
+    // A mode without text allows nothing at all.
+    const std::string nothing = "nil|attempt to load a binary chunk (mode is '')";
+    struct Case {
+        const char* values;
+        std::string shown; // first and second value, as "a|b"
+    };
+    const Case cases[] = {
+        {"load(string.dump(function() end))", binary},
+        {"load(string.dump(function() end), 'n', 'b')", nothing},
+        {"load('return 1', 'n', 'b')", "nil|attempt to load a text chunk (mode is '')"},
+        {"load(string.dump(function() end), 'n', 'bt', {})", binary},
+        {"load(pieces({string.dump(function() end)}))", binary},
+        {"load('return 1')()", "1|nil"},
+        {"load('return x', 'n', 't', {x = 2})()", "2|nil"},
+        {"load('return x', 'n', nil, {x = 3})()", "3|nil"},
+        {"load('return x')()", "5|nil"},
+        {"pcall(load('return x', 'n', 't', nil))",
+         "false|[string \"n\"]:1: attempt to index a nil value (upvalue '_ENV')"},
+        {"load('return +', '=chunk')", "nil|chunk:1: unexpected symbol near '+'"},
+        {"load(pieces({'return ', '6'}))()", "6|nil"},
+        {"load(pieces({'return ', {}}))", "nil|reader function must return a string"},
+        {"pcall(load, {})", "false|bad argument #1 to 'load' (function expected, got table)"},
+        {"debug.getupvalue(load, 1)", "nil|nil"},
+        {"debug.getupvalue(loadfile, 1)", "nil|nil"},
+        {"pcall(loadfile, {})", "false|bad argument #1 to 'loadfile' (string expected, got table)"},
+        {"loadfile(bin)", binary},
+        {"loadfile(bin, 'b')", nothing},
+        {"pcall(dofile, bin)", "false|attempt to load a binary chunk (mode is 't')"},
+        {"loadfile(txt)()", "7|nil"},
+        {"loadfile(txt, 't', {y = 8})()", "8|nil"},
+        {"dofile(txt)", "7|nil"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values);
+        const std::string code =
+            std::string("local r = table.pack(") + c.values + ") return tostring(r[1]) .. '|' .. tostring(r[2])";
+        const zvs::ValueBase::List r = run(code.c_str());
+        ASSERT_EQ(r.size(), 1);
+        EXPECT_EQ(r[0].to_string().toStdString(), c.shown);
+    }
+    EXPECT_EQ(stack_top(), 0);
 }

@@ -22,6 +22,7 @@
 #include "peer_fixture.h"
 #include "zvlotshowmodule.h"
 #include "shell_testing.h"
+#include "tooltip_text.h"
 
 using namespace shelltest;
 
@@ -156,8 +157,9 @@ TEST(WorkshopOrders, PlanOrderPageAgainstThePeer)
         ASSERT_GE(boxes.size(), 2);
         boxes.at(0)->click();
         boxes.at(1)->click();
-        uuid1 = boxes.at(0)->toolTip();
-        uuid2 = boxes.at(1)->toolTip();
+        // Each box shows its machine's uuid in its tooltip.
+        uuid1 = shownTooltipText(boxes.at(0)->toolTip());
+        uuid2 = shownTooltipText(boxes.at(1)->toolTip());
         QList<QLineEdit*> counts;
         for (QLineEdit* e : dlg->findChildren<QLineEdit*>())
             if (e->objectName().isEmpty())

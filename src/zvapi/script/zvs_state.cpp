@@ -3,6 +3,7 @@
 #include "zvs_state_p.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include <QIODevice>
 #include <QWidget>
@@ -100,6 +101,111 @@ bool bad_key(lua_State* L, int index)
     return false;
 }
 
+// load, loadfile and dofile for text only. Lua does not verify compiled
+// chunks, and a damaged one corrupts the host: exec_statements and
+// exec_chunk refuse them, and so must what a script can call. Lua's own
+// load and loadfile do the work, called with the mode narrowed to text;
+// they are kept in the registry, not as upvalues, so that debug.getupvalue
+// on the scripts' versions does not hand them back.
+
+char lua_load_key;
+char lua_loadfile_key;
+
+// Calls Lua's own loader kept under key with the caller's arguments, the
+// mode at modeArg narrowed to text: a mode without 't' allows nothing.
+int call_text_only(lua_State* L, const void* key, int modeArg)
+{
+    const bool text = std::strchr(luaL_optstring(L, modeArg, "t"), 't') != nullptr;
+    if (lua_gettop(L) < modeArg)
+        lua_settop(L, modeArg);
+    lua_pushstring(L, text ? "t" : "");
+    lua_replace(L, modeArg);
+    lua_rawgetp(L, LUA_REGISTRYINDEX, key);
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+// load(chunk [, chunkname [, mode [, env]]]). The arguments are checked
+// here, so that a bad one is reported against load, not an unnamed function.
+int text_load(lua_State* L)
+{
+    if (!lua_isstring(L, 1))
+        luaL_checktype(L, 1, LUA_TFUNCTION);
+    luaL_optstring(L, 2, nullptr);
+    return call_text_only(L, &lua_load_key, 3);
+}
+
+// loadfile([filename [, mode [, env]]])
+int text_loadfile(lua_State* L)
+{
+    luaL_optstring(L, 1, nullptr);
+    return call_text_only(L, &lua_loadfile_key, 2);
+}
+
+int dofile_results(lua_State* L, int, lua_KContext)
+{
+    return lua_gettop(L) - 1;
+}
+
+// dofile([filename]): the chunk may yield.
+int text_dofile(lua_State* L)
+{
+    const char* file = luaL_optstring(L, 1, nullptr);
+    lua_settop(L, 1);
+    if (luaL_loadfilex(L, file, "t") != LUA_OK)
+        return lua_error(L);
+    lua_callk(L, 0, LUA_MULTRET, 0, dofile_results);
+    return dofile_results(L, LUA_OK, 0);
+}
+
+int text_only_loaders(lua_State* L)
+{
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_getfield(L, -1, "load");
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &lua_load_key);
+    lua_getfield(L, -1, "loadfile");
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &lua_loadfile_key);
+    static const luaL_Reg loaders[] = {
+        {"load", text_load},
+        {"loadfile", text_loadfile},
+        {"dofile", text_dofile},
+        {nullptr, nullptr},
+    };
+    luaL_setfuncs(L, loaders, 0);
+    return 0;
+}
+
+// Runs before the package library opens: its paths then take Lua's
+// defaults instead of LUA_PATH and LUA_CPATH from the environment.
+int ignore_path_environment(lua_State* L)
+{
+    lua_pushboolean(L, 1);
+    lua_setfield(L, LUA_REGISTRYINDEX, "LUA_NOENV");
+    return 0;
+}
+
+// Native code comes in only through zv.plugin, which looks in the
+// application's library folders alone. Lua text found by require can do no
+// more than dofile, so package.path stays.
+int drop_native_loaders(lua_State* L)
+{
+    luaL_getsubtable(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
+    lua_getfield(L, -1, LUA_LOADLIBNAME);
+    lua_pushnil(L);
+    lua_setfield(L, -2, "loadlib");
+    lua_pushliteral(L, "");
+    lua_setfield(L, -2, "cpath");
+    // The searchers are preload, Lua files, C libraries and C roots: the
+    // last two go, the last first so no gap is left.
+    lua_getfield(L, -1, "searchers");
+    for (lua_Integer i : {4, 3}) {
+        lua_pushnil(L);
+        lua_rawseti(L, -2, i);
+    }
+    return 0;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- lifecycle
@@ -154,7 +260,10 @@ State::State()
     lua_rawsetp(_mst, LUA_REGISTRYINDEX, &_key_this);
     try {
         open_lib("_G", luaopen_base);
+        protected_do(text_only_loaders, 0);
+        protected_do(ignore_path_environment, 0);
         open_lib(LUA_LOADLIBNAME, luaopen_package);
+        protected_do(drop_native_loaders, 0);
         _mot = new MetaObjectTable(this);
     } catch (...) {
         _closed = true;

@@ -59,7 +59,11 @@ public:
     typedef QHash<void*, UserData*> wrapper_hash_t;
     typedef void* (*object_creator)();
 
-    /* Throws std::bad_alloc when no Lua state can be made. */
+    /* Opens Lua's base and package libraries. Scripts load no native code
+     * but through zv.plugin: package.loadlib is gone, require finds Lua
+     * files and registered libraries only, and LUA_PATH and LUA_CPATH are
+     * not read. load, loadfile and dofile take text only, as the exec
+     * functions do. Throws std::bad_alloc when no Lua state can be made. */
     State();
     ~State() override;
 

@@ -470,6 +470,43 @@ TEST(PlanHistogram, PieLabelsKeepClearOfEachOtherAndThePie)
     EXPECT_EQ(upperRight.right(), 1200 - 40 - 10 - 1);
 }
 
+// A machine or file name is text, never a format: its "%n" stays as sent in
+// the item's text and in the pie label drawn for it.
+TEST(PlanHistogram, NamesHoldingArgMarkersStayAsSent)
+{
+    struct Case {
+        const char* name;
+        int produced;
+        int planned;
+        const char* text;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"F%2", 3, 4, "F%2(3/4)", "F%2(3/4)(75.00%)"},
+        {"Line%1", 5, 10, "Line%1(5/10)", "Line%1(5/10)(50.00%)"},
+        {"%3%2%1", 1, 3, "%3%2%1(1/3)", "%3%2%1(1/3)(33.33%)"},
+        {"99%", 0, 0, "99%(0/0)", "99%(0/0)(0.00%)"},
+    };
+    QFont f;
+    f.setPointSize(12);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZVHistogramPieWidget chart;
+        chart.resize(1200, 400);
+        QMap<QString, QPair<int, int>> data;
+        data.insert(QString::fromUtf8(c.name), {c.produced, c.planned});
+        chart.setItems(data);
+        ASSERT_EQ(chart.items().size(), 1);
+        EXPECT_EQ(chart.items().at(0).text, QString::fromUtf8(c.text));
+        EXPECT_EQ(ZVHistogramPieWidget::pieLabel(chart.items().at(0)), QString::fromUtf8(c.label));
+        // The drawn label is that text: its width is the label's.
+        QVector<QRect> labels;
+        chart.pieGeometry(&labels);
+        ASSERT_EQ(labels.size(), 1);
+        EXPECT_EQ(labels.at(0).width(), QFontMetrics(f).horizontalAdvance(QString::fromUtf8(c.label)));
+    }
+}
+
 // No leader runs through a label, its own included; each ends just beside
 // its own label, in the label's row, and keeps out of the pie. At the
 // docks' sizes and the other shapes, and then over a range of sizes

@@ -39,6 +39,8 @@ TEST(PlanNotices, Cases)
         {"numbers as strings", {planRowStrings("u1", "M", "F", 10, 9, 90)}, {"设备：M\n文件:F(9/10)90.00%"}},
         {"short rows skipped", {QVariant(QVariantList{"u", "M", "F", 1, 1}), planRow("u1", "M", "F", 4, 4, 100)},
             {"设备：M\n文件:F(4/4)100.00%"}},
+        {"names holding arg markers stay as sent", {planRow("u1", "M%3", "F%1%2", 10, 9, 90)},
+            {"设备：M%3\n文件:F%1%2(9/10)90.00%"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tooltip_text.h"
 #include "workshopseams.h"
 #include "zvplandatadlg.h"
 #include "zvplandatadlg_form.h"
@@ -183,13 +184,46 @@ TEST_F(PlanDataDlgTest, ClearingOneOfTwoSameNamedMachinesRemovesItsOwnRow)
     count(1)->setText("7");
     box(1)->click(); // u2, also named "M"
     ASSERT_EQ(dlg.countRows().size(), 1);
-    EXPECT_EQ(dlg.countRows().first().first->toolTip(), QStringLiteral("u1"));
+    EXPECT_EQ(shownTooltipText(dlg.countRows().first().first->toolTip()), QStringLiteral("u1"));
     EXPECT_EQ(ui()->label_currentSet->text(), QStringLiteral("3"));
     QString name, file;
     QMap<QString, int> counts;
     int notify = -1;
     dlg.getPlanData(name, file, counts, notify);
     EXPECT_EQ(counts, (QMap<QString, int>{{"u1", 3}}));
+}
+
+// Uuids come from the server: the tooltips of the boxes and the count rows
+// show them as sent, markup and entities included, and an order still
+// reads and clears each machine by its own uuid.
+TEST(PlanDataDlgUuids, TooltipsShowTheUuidAsSentAndOrdersKeepIt)
+{
+    const QStringList uuids{"<b>u1</b>", "A & B", "R&amp;D", "<img src=\"x.png\">"};
+    ZVPlanDataDlg d;
+    d.setMacData(uuids, {});
+    ASSERT_EQ(d.machineBoxes().size(), uuids.size());
+    QMap<QString, int> expected;
+    for (int i = 0; i < uuids.size(); ++i) {
+        SCOPED_TRACE(uuids.at(i).toStdString());
+        QCheckBox* box = d.machineBoxes().at(i);
+        EXPECT_EQ(box->text(), uuids.at(i)) << "a machine without a name shows its uuid";
+        EXPECT_EQ(shownTooltipText(box->toolTip()), uuids.at(i));
+        box->click();
+        ASSERT_EQ(d.countRows().size(), i + 1);
+        EXPECT_EQ(shownTooltipText(d.countRows().at(i).first->toolTip()), uuids.at(i));
+        d.countRows().at(i).second->setText(QString::number(i + 1));
+        expected.insert(uuids.at(i), i + 1);
+    }
+    QString name, file;
+    QMap<QString, int> counts;
+    int notify = -1;
+    d.getPlanData(name, file, counts, notify);
+    EXPECT_EQ(counts, expected);
+    d.machineBoxes().at(1)->click();
+    ASSERT_EQ(d.countRows().size(), uuids.size() - 1);
+    EXPECT_EQ(d.countRows().at(1).first->text(), uuids.at(2));
+    d.setPlanData("P", "f", {{uuids.at(3), 4}}, 0);
+    EXPECT_TRUE(d.machineBoxes().at(3)->isChecked());
 }
 
 TEST_F(PlanDataDlgTest, SetPlanDataDropsUnknownMachinesAndTotalsTheRest)
@@ -202,7 +236,7 @@ TEST_F(PlanDataDlgTest, SetPlanDataDropsUnknownMachinesAndTotalsTheRest)
     EXPECT_TRUE(box(2)->isChecked());
     ASSERT_EQ(dlg.countRows().size(), 2);
     EXPECT_EQ(dlg.countRows().at(0).first->text(), QStringLiteral("M")); // check-box order
-    EXPECT_EQ(dlg.countRows().at(1).first->toolTip(), QStringLiteral("u3"));
+    EXPECT_EQ(shownTooltipText(dlg.countRows().at(1).first->toolTip()), QStringLiteral("u3"));
     EXPECT_EQ(ui()->lineEdit_planCount->text(), QStringLiteral("7"));
     EXPECT_EQ(ui()->label_total->text(), QStringLiteral("7"));
     EXPECT_EQ(ui()->label_currentSet->text(), QStringLiteral("7"));
