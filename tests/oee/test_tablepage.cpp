@@ -508,6 +508,14 @@ TEST_F(OeeTablePageTest, LargeExportIsWrittenWhileTheWindowWorks)
     EXPECT_TRUE(page.isExporting());
     EXPECT_FALSE(button->isEnabled());
     EXPECT_TRUE(seam.boxes.isEmpty());
+    // A picture of the page while it writes, when a run asks for pictures.
+    const QString shots = qEnvironmentVariable("ZV_SHELL_SCREENSHOTS");
+    if (!shots.isEmpty()) {
+        page.resize(1200, 500);
+        page.show();
+        QDir().mkpath(shots);
+        page.grab().save(QDir(shots).filePath("oee-export-writing.png"));
+    }
     // The next day's answer arrives while the file is written.
     page.loadOEEDataResult(100, {"A"}, {{"A", "A-01"}}, day, {"断线", "抛线"});
     int ticks = 0;
