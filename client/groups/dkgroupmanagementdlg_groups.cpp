@@ -402,7 +402,9 @@ void DKGroupManagementDlg::deleteItem(int type)
             if (!op)
                 continue;
             if (op->isLogin) {
-                message(tr("提示"), tr("%1 已经登录并产生数据，无法删除").arg(item->text()));
+                // Unclicked only when a logout closed it: nothing more is asked.
+                if (!message(tr("提示"), tr("%1 已经登录并产生数据，无法删除").arg(item->text())))
+                    return;
                 continue;
             }
         }

@@ -190,8 +190,11 @@ void DKGroupManagementDlg::on_btn_importOperators_clicked()
         for (int c = 0; c < lv1->childCount(); ++c)
             last.second = lv1->child(c)->text(0);
     }
-    message(tr("注意"), tr("若当前所选分组不为空, 则将导入到指定分组;\n若当前所选分组为空,则导入到最后一个分组 %1 中.")
-                            .arg(QStringLiteral("%1-%2").arg(last.first, last.second)));
+    // The notice's one button is also its close; it comes back unclicked
+    // only when a logout closed it, and then no file is asked for.
+    if (!message(tr("注意"), tr("若当前所选分组不为空, 则将导入到指定分组;\n若当前所选分组为空,则导入到最后一个分组 %1 中.")
+                                 .arg(QStringLiteral("%1-%2").arg(last.first, last.second))))
+        return;
     const QString path = DKModalSeam::current()->openFileName(
         this, tr("选择文件导入"), exportDir.isEmpty() ? QDir::currentPath() : exportDir, QLatin1String(kFileFilter));
     if (path.isEmpty())

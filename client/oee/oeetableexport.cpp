@@ -16,15 +16,26 @@ QString proposedName(const QDate& date)
         .arg(date.day());
 }
 
-QList<QStringList> rows(const OEETableViewModel& model)
+Snapshot snapshot(const OEETableViewModel& model)
+{
+    Snapshot t;
+    model.getTableData(t.headers, t.names, t.uuids, t.data, t.planDetail, t.outDetail, t.planNames, t.outNames,
+                       t.quality);
+    return t;
+}
+
+QList<QStringList> rows(const Snapshot& table)
 {
     using namespace oeefigures;
-    QStringList headers, uuids, planNames, outNames;
-    QMap<QString, QString> names;
-    oee_date_data data;
-    bool planDetail = false, outDetail = false;
-    double quality = 100.0;
-    model.getTableData(headers, names, uuids, data, planDetail, outDetail, planNames, outNames, quality);
+    const QStringList& headers = table.headers;
+    const QMap<QString, QString>& names = table.names;
+    const QStringList& uuids = table.uuids;
+    const oee_date_data& data = table.data;
+    const bool planDetail = table.planDetail;
+    const bool outDetail = table.outDetail;
+    const QStringList& planNames = table.planNames;
+    const QStringList& outNames = table.outNames;
+    const double quality = table.quality;
 
     QList<QStringList> out;
     out.append(headers);
@@ -52,14 +63,14 @@ QList<QStringList> rows(const OEETableViewModel& model)
     return out;
 }
 
-bool write(const OEETableViewModel& model, const QString& path)
+bool write(const Snapshot& table, const QString& path)
 {
     ZVSpreadsheet book;
     book.addSheet(QStringLiteral("Sheet1"));
     ZVCellLook look;
     look.centred = true;
     look.wrap = true;
-    const QList<QStringList> cells = rows(model);
+    const QList<QStringList> cells = rows(table);
     for (int r = 0; r < cells.size(); ++r) {
         for (int c = 0; c < cells.at(r).size(); ++c)
             book.write(r + 1, c + 1, cells.at(r).at(c), look);

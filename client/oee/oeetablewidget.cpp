@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,6 +15,7 @@
 #include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "dkmodalseam.h"
 #include "oeefigures.h"
@@ -504,10 +506,41 @@ void OEETableWidget::on_btn_export_clicked()
         if (!Utils::instance()->confirmReplace(path))
             return;
     }
-    if (!oeetableexport::write(*tableModel, QDir::toNativeSeparators(path))) {
+    // A workbook of many thousand machines takes seconds to build and save:
+    // the page's figures are copied here, on the GUI thread, and written on
+    // the pool while the window goes on working. Later changes to the table
+    // do not reach the file.
+    const oeetableexport::Snapshot table = oeetableexport::snapshot(*tableModel);
+    const QString target = QDir::toNativeSeparators(path);
+    auto* watcher = new QFutureWatcher<bool>(this);
+    m_exportRun = watcher;
+    m_tellExport = true;
+    btn_export->setEnabled(false);
+    setCursor(Qt::BusyCursor);
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, path] {
+        watcher->deleteLater();
+        exportFinished(watcher->result(), path);
+    });
+    watcher->setFuture(QtConcurrent::run([table, target] { return oeetableexport::write(table, target); }));
+}
+
+void OEETableWidget::exportFinished(bool ok, const QString& path)
+{
+    m_exportRun = nullptr;
+    btn_export->setEnabled(true);
+    unsetCursor();
+    if (!m_tellExport)
+        return;
+    m_tellExport = false;
+    if (!ok) {
         Utils::instance()->messageBoxAndResult(tr("失败"), tr("文件无法导出"), tr("确定"));
         return;
     }
     if (Utils::instance()->messageBoxAndResult(tr("完成"), tr("文件已经导出，是否马上打开?"), tr("确定"), tr("取消")))
         DKModalSeam::current()->openUrl(QUrl::fromLocalFile(path));
+}
+
+void OEETableWidget::dropExportOutcome()
+{
+    m_tellExport = false;
 }

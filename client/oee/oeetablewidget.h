@@ -53,6 +53,13 @@ public:
     // when empty, empty when it does not match), and a number of minutes.
     static QString workTimeLabel(const QString& text, const QString& pattern);
 
+    // While a workbook is being written: the export button is off until
+    // the outcome is told.
+    bool isExporting() const { return m_exportRun != nullptr; }
+    // The session ended: an export still being written finishes its file,
+    // but its outcome is not told (it would stand over the login).
+    void dropExportOutcome();
+
     OEETableViewModel* model() const { return tableModel; }
     QTableView* view() const { return tableView; }
     const oee_date_data& heldData() const { return oeeData; }
@@ -88,11 +95,16 @@ private:
     // Hidden columns and even widths again after the model reset them.
     void applyColumns();
     void spreadColumns();
+    void exportFinished(bool ok, const QString& path);
 
     OEETableViewModel* tableModel;
     bool evenColumns = true;
     oee_date_data oeeData;
     QSet<int> hiddenColumns;
+    // The running export's watcher, a child of the page: if the page goes
+    // first, so does the watcher, and nothing calls back into it.
+    QObject* m_exportRun = nullptr;
+    bool m_tellExport = false;
 
     QLabel* label_function = nullptr;
     QCheckBox* checkBox_planshut = nullptr;

@@ -120,8 +120,10 @@ void ZVOEEWidgetModule::hide()
         m_needsData = true;
     }
     settingWidget.hide();
-    if (tableWidget)
+    if (tableWidget) {
+        tableWidget->dropExportOutcome();
         tableWidget->hide();
+    }
     OEEPlanShutSettingPage::hideInstance();
     OEEPlanWorkTimeSettingPage::hideInstance();
 }

@@ -9,6 +9,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "qdealcenter.h"
+#include "sessionmodals.h"
 #include "shellservices.h"
 #include "zvdbsqlite.h"
 #include "zvlotshowmodule.h"
@@ -130,6 +131,10 @@ void MainWindow::endSession()
     m_workArea->restoreFloatingDocks();
     shell::endProBar();
     shell::stopBusy();
+    // This runs inside the nested loop of whatever modal dialog was open;
+    // those loops end as the logout's event returns. The login dialog
+    // stays, and the messages of the logout are shown before or after.
+    sessionmodals::closeAll(&loginDlg);
     m_workArea->closeSessionWindows();
     m_workArea->resetAfterLogout();
     QDealCenter* dealer = QDealCenter::instance();

@@ -538,12 +538,6 @@ void ZVloTShowModule::resetAfterLogout()
 
 void ZVloTShowModule::closeSessionWindows()
 {
-    if (m_groupManagementDlg && m_groupManagementDlg->isVisible())
-        m_groupManagementDlg->reject();
-    for (int type = 0; type < 3; ++type) {
-        if (ZVItemSelectDlg::exists(type) && ZVItemSelectDlg::instance(type)->isVisible())
-            ZVItemSelectDlg::instance(type)->reject();
-    }
     m_oeeModule.hide();
     if (m_permissionPage)
         m_permissionPage->hide();

@@ -58,8 +58,9 @@ public:
     void switchLanguage(int lang);
     // Puts every detached page back into its place.
     void restoreFloatingDocks();
-    // Closes what a session opened from here: modal dialogs, the OEE and
-    // permission windows, the workshop dashboard.
+    // Closes the windows a session opened from here: the OEE and
+    // permission windows, the workshop dashboard. Its modal dialogs are the
+    // main window's to reject (they include ones with no parent here).
     void closeSessionWindows();
 
     // The page a login shows: the current one when permitted, else the

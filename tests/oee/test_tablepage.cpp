@@ -6,6 +6,7 @@
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -16,6 +17,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -56,6 +59,14 @@ protected:
         return page.model()->data(page.model()->index(row, column)).toString();
     }
     void click(const char* button) { QTest::mouseClick(page.findChild<QPushButton*>(button), Qt::LeftButton); }
+    // The workbook is written on the pool; its outcome comes back through
+    // the event loop.
+    ::testing::AssertionResult exportDone()
+    {
+        if (QTest::qWaitFor([&] { return !page.isExporting(); }, 20000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the export did not end";
+    }
 
     oeetest::Seam seam;
     OEETableWidget page;
@@ -379,6 +390,7 @@ TEST_F(OeeTablePageTest, ExportWritesEveryColumnAsTextIncludingHiddenOnes)
     click("btn_hideColumn");
     seam.boxAnswer = 0; // open it
     click("btn_export");
+    ASSERT_TRUE(exportDone());
     EXPECT_EQ(seam.saveStart, "设备综合效率OEE-2024年5月6日");
     EXPECT_EQ(seam.saveFilter, "EXCEL(*.xlsx *.xls)");
     const QString path = dir.filePath("oee.xlsx");
@@ -421,6 +433,7 @@ TEST_F(OeeTablePageTest, ExportAsksBeforeReplacingTheFileItsSuffixNames)
     seam.boxes.clear();
     seam.boxAnswer = 0; // 确定, then the offer to open it
     click("btn_export");
+    ASSERT_TRUE(exportDone());
     ASSERT_EQ(seam.boxes.size(), 2);
     EXPECT_EQ(seam.boxes.at(1).title, "完成");
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
@@ -447,6 +460,7 @@ TEST_F(OeeTablePageTest, ExportFailureKeepsTheOldFileAndCancelWritesNothing)
     }
     seam.saveAnswer = path;
     click("btn_export");
+    EXPECT_TRUE(exportDone());
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_EQ(seam.boxes.size(), 1);
     EXPECT_EQ(seam.boxes.at(0).title, "失败");
@@ -455,6 +469,106 @@ TEST_F(OeeTablePageTest, ExportFailureKeepsTheOldFileAndCancelWritesNothing)
     if (!root) {
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
         EXPECT_EQ(old.readAll(), "old content");
+    }
+}
+
+namespace {
+
+// A day of n machines "M-00001"... with A-01's figures each.
+void loadMachines(OEETableWidget& page, const oee_date_data& base, int n)
+{
+    oee_date_data day = base;
+    day.macDatas.clear();
+    QStringList uuids;
+    QMap<QString, QString> names;
+    for (int i = 1; i <= n; ++i) {
+        const QString uuid = QStringLiteral("u%1").arg(i);
+        uuids << uuid;
+        names.insert(uuid, QStringLiteral("M-%1").arg(i, 5, 10, QLatin1Char('0')));
+        day.macDatas.insert(uuid, record({5400}, {{"断线", 209}, {"抛线", 0}}, {{"午休", 60}}, 34500));
+    }
+    page.loadOEEDataResult(100, uuids, names, day, {"断线", "抛线"});
+}
+
+} // namespace
+
+// Ten thousand machines: the click returns before the workbook is written,
+// the window's event loop runs while it is, and the file holds the table as
+// it was at the click, whatever the page shows meanwhile.
+TEST_F(OeeTablePageTest, LargeExportIsWrittenWhileTheWindowWorks)
+{
+    constexpr int kMachines = 10000;
+    loadMachines(page, day, kMachines);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.xlsx");
+    seam.saveAnswer = path;
+    seam.boxAnswer = 1; // 取消: not opened
+    auto* button = page.findChild<QPushButton*>("btn_export");
+    click("btn_export");
+    EXPECT_TRUE(page.isExporting());
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(seam.boxes.isEmpty());
+    // A picture of the page while it writes, when a run asks for pictures.
+    const QString shots = qEnvironmentVariable("ZV_SHELL_SCREENSHOTS");
+    if (!shots.isEmpty()) {
+        page.resize(1200, 500);
+        page.show();
+        QDir().mkpath(shots);
+        page.grab().save(QDir(shots).filePath("oee-export-writing.png"));
+    }
+    // The next day's answer arrives while the file is written.
+    page.loadOEEDataResult(100, {"A"}, {{"A", "A-01"}}, day, {"断线", "抛线"});
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ticks += page.isExporting() ? 1 : 0; });
+    tick.start(5);
+    ASSERT_TRUE(exportDone());
+    EXPECT_GT(ticks, 0);
+    EXPECT_TRUE(button->isEnabled());
+    ASSERT_EQ(seam.boxes.size(), 1);
+    EXPECT_EQ(seam.boxes.at(0).title, "完成");
+    EXPECT_TRUE(seam.opened.isEmpty());
+    static const char expect[] = R"json({"sheets": ["Sheet1"], "active": 0, "content": {"Sheet1": {
+        "values": {"A1": "设备", "J1": "OEE",
+                   "A2": "M-00001", "B2": "570", "C2": "575.00", "J2": "17.65%",
+                   "A10001": "M-10000", "D10001": "90.00", "F10001": "3.48", "J10001": "17.65%",
+                   "A10002": null}}}})json";
+    EXPECT_TRUE(checkWorkbook(path, QString::fromUtf8(expect)));
+}
+
+// An export whose session ends, or whose window goes, before it is written:
+// the file is still written, and nothing is told (not over the login, not
+// by a window that is gone).
+TEST(OeeTableExport, OutcomeIsDroppedAfterLogoutAndWithTheWindow)
+{
+    oeetest::Seam seam;
+    QTemporaryDir dir;
+    oee_date_data day;
+    day.workInterval = 570;
+    for (const bool deletePage : {false, true}) {
+        SCOPED_TRACE(deletePage ? "window deleted" : "session ended");
+        auto* page = new OEETableWidget;
+        loadMachines(*page, day, 2000);
+        const QString path = dir.filePath(deletePage ? "deleted.xlsx" : "ended.xlsx");
+        seam.saveAnswer = path;
+        QTest::mouseClick(page->findChild<QPushButton*>("btn_export"), Qt::LeftButton);
+        ASSERT_TRUE(page->isExporting());
+        if (deletePage) {
+            delete page;
+            page = nullptr;
+        } else {
+            page->dropExportOutcome();
+        }
+        QThreadPool::globalInstance()->waitForDone(20000);
+        // The end is posted to this thread by then.
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(QFile::exists(path));
+        EXPECT_TRUE(seam.boxes.isEmpty());
+        if (page) {
+            EXPECT_FALSE(page->isExporting());
+            EXPECT_TRUE(page->findChild<QPushButton*>("btn_export")->isEnabled());
+            delete page;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeView>
 
@@ -131,6 +132,17 @@ void saveScreenshot(QWidget* widget, const QString& name)
     const int wait = qEnvironmentVariableIntValue("ZV_SHOT_WAIT");
     QTest::qWait(wait > 0 ? wait : 100);
     widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+void saveScreen(const QString& name)
+{
+    const QString dir = screenshotDir();
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    QTest::qWait(150);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        screen->grabWindow(0).save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
 } // namespace shelltest

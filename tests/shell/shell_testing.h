@@ -100,6 +100,8 @@ QWidget* topLevelOf(const char* className, const QList<QWidget*>& leftBefore);
 // Where screenshots go (ZV_SHELL_SCREENSHOTS), or empty for none.
 QString screenshotDir();
 void saveScreenshot(QWidget* widget, const QString& name);
+// The whole screen, for what stands over other windows (pop-ups, dialogs).
+void saveScreen(const QString& name);
 
 } // namespace shelltest
 

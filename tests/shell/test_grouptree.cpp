@@ -5,11 +5,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
-#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -26,17 +24,6 @@
 using namespace shelltest;
 
 namespace {
-
-void saveScreen(const QString& name)
-{
-    const QString dir = screenshotDir();
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    QTest::qWait(150);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        screen->grabWindow(0).save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
 
 QModelIndex entryOf(ZVCustomTreeView* tree, const QString& name)
 {

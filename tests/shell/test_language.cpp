@@ -189,4 +189,8 @@ TEST(Language, EnglishReachesEveryWindowAndChineseComesBack)
     EXPECT_EQ(window.loginDialog()->loginButton()->text(), QStringLiteral("登录"));
     // Windows outside the chain follow the language change event.
     EXPECT_TRUE(waitUntil([&] { return area->permissionPage()->windowTitle() == QStringLiteral("设备权限管理"); }));
+    // The selection dialogs outlive the test: a later modal run of one that
+    // is still shown would not be modal.
+    for (int type = 0; type < 3; ++type)
+        ZVItemSelectDlg::instance(type)->hide();
 }

@@ -9,6 +9,9 @@
 #include <QSqlQuery>
 #include <QProcess>
 #include <QCheckBox>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -261,6 +264,83 @@ TEST_F(ShellLogin, UserLogoutShowsTheDialogAgain)
     EXPECT_TRUE(window.loginDialog()->isPolling());
     EXPECT_TRUE(waitUntil([&] { return peer.peer()->connections().isEmpty(); }));
     EXPECT_TRUE(seam.boxes.isEmpty());
+}
+
+// The modal dialogs a session has open when it ends, as they run: the
+// group management dialog (a child of nothing) and, from it, the new-user
+// editor (a dialog on the stack of the group dialog's slot). The end
+// arrives inside the editor's event loop; both loops must unwind, the
+// editor's slot must return without sending anything, and the login dialog
+// must be all that stays.
+TEST_F(ShellLogin, SessionEndRejectsTheOpenModalDialogs)
+{
+    constexpr quint16 kAddUserMethod = 0x001a;
+    MainWindow window;
+    const struct {
+        const char* name;
+        std::function<void()> end;
+        QStringList messages;
+    } cases[] = {
+        {"forced logout", [&] { peer.peer()->pushLogout(1); }, {QStringLiteral("该账号在其他地方进行登录")}},
+        {"lost connection", [&] { peer.peer()->closeAllConnections(); }, {QStringLiteral("连接服务器失败。")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(loginAndWait(window, kAdmin, kAdminPassword));
+        seam.boxes.clear();
+        const int addUsersBefore = peer.peer()->log().entries(kAddUserMethod).size();
+
+        QStringList openWhenEnded;
+        QPointer<QDialog> editor;
+        QPointer<QDialog> groups;
+        bool stuck = false;
+        // Should the loops not unwind, this ends them so that the test fails
+        // instead of hanging.
+        QObject guard;
+        QTimer::singleShot(10000, &guard, [&] {
+            stuck = true;
+            while (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                modal->done(QDialog::Rejected);
+        });
+        // Runs inside the group dialog's loop: opens the editor.
+        QTimer::singleShot(0, &guard, [&] {
+            groups = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(groups);
+            auto* add = groups->findChild<QPushButton*>(QStringLiteral("btn_addUser"));
+            ASSERT_TRUE(add);
+            // Runs inside the editor's loop: the session ends there.
+            QTimer::singleShot(0, &guard, [&] {
+                editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    auto* dialog = qobject_cast<QDialog*>(top);
+                    if (dialog && dialog->isVisible() && dialog->isModal())
+                        openWhenEnded << QString::fromLatin1(dialog->metaObject()->className());
+                }
+                openWhenEnded.sort();
+                saveScreen(QStringLiteral("logout-modals-before"));
+                c.end();
+            });
+            QTest::mouseClick(add, Qt::LeftButton);
+        });
+        QTest::mouseClick(window.workArea()->button(QStringLiteral("toolBtn_groupManagement")), Qt::LeftButton);
+
+        EXPECT_FALSE(stuck);
+        EXPECT_EQ(openWhenEnded,
+                  (QStringList{QStringLiteral("DKGroupManagementDlg"), QStringLiteral("GroupManagementEditDlg")}));
+        // The editor lived on its slot's stack: gone means the slot returned.
+        EXPECT_TRUE(editor.isNull());
+        ASSERT_FALSE(groups.isNull());
+        EXPECT_FALSE(groups->isVisible());
+        EXPECT_EQ(groups->result(), QDialog::Rejected);
+        ASSERT_TRUE(waitUntil([&] { return window.loginDialog()->isVisible(); }));
+        EXPECT_FALSE(window.isLoggedIn());
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(seam.texts(), c.messages);
+        EXPECT_EQ(peer.peer()->log().entries(kAddUserMethod).size(), addUsersBefore);
+        saveScreen(QStringLiteral("logout-modals-after"));
+        ASSERT_TRUE(waitUntil([&] { return peer.peer()->connections().isEmpty(); }));
+    }
 }
 
 // Not on the fixture: after the end of the program nothing may wait for the
