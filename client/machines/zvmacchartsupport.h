@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QTime>
+#include <QtCharts/QAbstractSeries>
 #include <QtCharts/QChart>
 
 #include <climits>
@@ -73,20 +74,40 @@ inline QString runTimeText(qint64 seconds, const QString& overDayFormat)
 // Turns a chart's animations off for a scope. Loads of many values would
 // otherwise animate every change, and a series taken out while its
 // animation is still to start would leave the animation a dangling series.
+//
+// Charts holding a pie are left as they are: every switch of the options
+// gives a pie series a new animation driver, which then makes a new
+// animation for each slice, owned by the slice and never freed while the
+// slice lives. Pies that keep their slices all day would grow on every
+// redraw, so their refills animate instead. Their animations belong to the
+// pie's items and go with them, so taking a pie series out is safe.
 class AnimationPause
 {
 public:
     explicit AnimationPause(QtCharts::QChart* chart)
-        : m_chart(chart)
+        : m_chart(holdsPie(chart) ? nullptr : chart)
         , m_options(chart->animationOptions())
     {
-        m_chart->setAnimationOptions(QtCharts::QChart::NoAnimation);
+        if (m_chart)
+            m_chart->setAnimationOptions(QtCharts::QChart::NoAnimation);
     }
-    ~AnimationPause() { m_chart->setAnimationOptions(m_options); }
+    ~AnimationPause()
+    {
+        if (m_chart)
+            m_chart->setAnimationOptions(m_options);
+    }
     AnimationPause(const AnimationPause&) = delete;
     AnimationPause& operator=(const AnimationPause&) = delete;
 
 private:
+    static bool holdsPie(const QtCharts::QChart* chart)
+    {
+        for (const QtCharts::QAbstractSeries* series : chart->series())
+            if (series->type() == QtCharts::QAbstractSeries::SeriesTypePie)
+                return true;
+        return false;
+    }
+
     QtCharts::QChart* m_chart;
     QtCharts::QChart::AnimationOptions m_options;
 };

@@ -174,7 +174,6 @@ bool ZVTableViewPlanPage::applyOrderCode(int code)
 
 void ZVTableViewPlanPage::queryDatePlan(const QString& date, const QVariantList& planRows)
 {
-    m_queries.append(qMakePair(date, planRows));
     // A late answer for a day no longer shown is dropped.
     if (date != shownDate())
         return;
@@ -185,14 +184,12 @@ void ZVTableViewPlanPage::updateMacProcess(const QString& uuid, const QVariantLi
 {
     if (m_ui->dateEdit->date() != WorkshopClock::today())
         return;
-    m_reports.append(qMakePair(uuid, values));
     m_planModel.updateMacProcess(uuid, values);
     m_ui->tableView->doItemsLayout();
 }
 
 void ZVTableViewPlanPage::renameMachine(const QString& uuid, const QString& macName)
 {
-    m_renames.append(qMakePair(uuid, macName));
     m_macNames.insert(uuid, macName);
 }
 

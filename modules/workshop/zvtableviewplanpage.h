@@ -61,9 +61,6 @@ public:
     // What the main page handed in, for its tests.
     int setDataCalls() const { return m_setDataCalls; }
     QList<int> settings() const { return m_settings; }
-    QList<QPair<QString, QVariantList>> queries() const { return m_queries; }
-    QList<QPair<QString, QVariantList>> reports() const { return m_reports; }
-    QList<QPair<QString, QString>> renames() const { return m_renames; }
 
 signals:
     void sQueryDatePlan(QDate date);
@@ -115,9 +112,6 @@ private:
 
     int m_setDataCalls = 0;
     QList<int> m_settings;
-    QList<QPair<QString, QVariantList>> m_queries;
-    QList<QPair<QString, QVariantList>> m_reports;
-    QList<QPair<QString, QString>> m_renames;
 };
 
 } // namespace zvworkshop

@@ -73,14 +73,12 @@ void ZVWorkshopPlanTable::setData(const QVariantList& planRows)
 
 void ZVWorkshopPlanTable::updateMacName(const QString& uuid, const QString& macName)
 {
-    m_renames.append(qMakePair(uuid, macName));
     widget_table->renameMachine(uuid, macName);
     updateTopThree();
 }
 
 void ZVWorkshopPlanTable::updateMacProcess(const QString& uuid, const QVariantList& values)
 {
-    m_reports.append(qMakePair(uuid, values));
     widget_table->updateProcessCounts(uuid, values);
     updateTopThree();
 }

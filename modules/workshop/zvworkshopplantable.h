@@ -35,8 +35,6 @@ public:
 
     // What the main page handed in, for its tests.
     QVariantList planRows() const { return m_planRows; }
-    QList<QPair<QString, QString>> renames() const { return m_renames; }
-    QList<QPair<QString, QVariantList>> reports() const { return m_reports; }
 
 private:
     QVBoxLayout* verticalLayout;
@@ -48,8 +46,6 @@ private:
     ZVTableViewWidget* widget_table;
 
     QVariantList m_planRows;
-    QList<QPair<QString, QString>> m_renames;
-    QList<QPair<QString, QVariantList>> m_reports;
 };
 
 } // namespace zvworkshop

@@ -2,8 +2,14 @@
 // chart, for the machine and day it is keyed with.
 #include <gtest/gtest.h>
 
+#include <QAbstractAnimation>
+#include <QEventLoop>
+#include <QGraphicsObject>
+#include <QGraphicsScene>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
+#include <QtCharts/QChart>
 
 #include "dkchartviewitem.h"
 #include "dkmachinepage.h"
@@ -17,6 +23,26 @@ work_log record(const QString& file, int count, int seconds)
     w.count = count;
     w.seconds = seconds;
     return w;
+}
+
+// Animations live as children of the chart's graphics items; the chart
+// frees none it replaced until its items go.
+int chartAnimations(const DKChartViewItem* item)
+{
+    int n = 0;
+    const QGraphicsScene* scene = item->chart()->scene();
+    for (QGraphicsItem* it : scene->items())
+        if (QGraphicsObject* o = it->toGraphicsObject())
+            n += o->findChildren<QAbstractAnimation*>(QString(), Qt::FindDirectChildrenOnly).size();
+    return n;
+}
+
+// A real event loop turn, so deferred deletions and layout passes run.
+void settle()
+{
+    QEventLoop loop;
+    QTimer::singleShot(30, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace
@@ -131,6 +157,38 @@ TEST(MachinePage, OneBatchEqualsRecordByRecord)
     EXPECT_EQ(pieces->pieSliceLabel(16), "NEW (2件)");
     EXPECT_EQ(pieces->color(16), DKMachinePage::sliceColour(16));
     EXPECT_EQ(pieces->value(0, pieces->categoryIndex("F0")), batch.fileStatistic("F0")->count);
+}
+
+// The page redraws its pies for every machine, day and login of a long
+// working day: a redraw may reuse the chart's animations but must not pile
+// up new ones.
+TEST(MachinePage, RedrawingTheDayKeepsTheChartsAnimationsBounded)
+{
+    DKMachinePage page;
+    page.resize(900, 600);
+    page.show();
+    DKChartViewItem* const charts[] = {page.countChart(), page.timeChart(), page.barChart()};
+    auto redraw = [&](int round) {
+        const QString day = QStringLiteral("2024-05-%1").arg(1 + round % 2, 2, 10, QLatin1Char('0'));
+        page.setMacDate("u", day);
+        WorkLogList logs;
+        for (int f = 0; f < 6; ++f)
+            logs.append(record(QStringLiteral("F%1").arg(f), 1 + f + round, 60 * (f + 1)));
+        page.addWorkLogs("u", day, logs);
+        settle();
+    };
+    redraw(0);
+    redraw(1);
+    int before[3];
+    for (int c = 0; c < 3; ++c)
+        before[c] = chartAnimations(charts[c]);
+    for (int round = 2; round < 22; ++round)
+        redraw(round);
+    for (int c = 0; c < 3; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(chartAnimations(charts[c]), before[c]);
+    }
+    EXPECT_EQ(page.countChart()->pieSliceCount(), 6);
 }
 
 // Hidden (the day page's other view is in front), the page takes the

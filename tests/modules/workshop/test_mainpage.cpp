@@ -8,9 +8,12 @@
 #include <QMenu>
 #include <QSignalSpy>
 
+#include <malloc.h>
+
 #include "zvworkshopmanagemainpage_form.h"
 #include "workshop_testing.h"
 #include "zvitempixmaptext.h"
+#include "zvtablemodel.h"
 #include "zvtableviewplanpage.h"
 #include "zvworkshopmanagemainpage.h"
 #include "zvworkshopmanagepage.h"
@@ -114,9 +117,14 @@ TEST_F(WorkshopMainPageTest, InitDatasRoutesTheDay)
     emit planPage->sQueryDatePlan(QDate(2024, 5, 6));
     EXPECT_EQ(spy.count(), 1);
 
-    page.queryDatePlan("2024-05-06", {QVariantList{"x"}});
-    ASSERT_EQ(planPage->queries().size(), 1);
-    EXPECT_EQ(planPage->queries().first().first, QStringLiteral("2024-05-06"));
+    // A late answer for another day is dropped; the shown day's replaces
+    // the plan page's rows and leaves the dashboard's day alone.
+    page.queryDatePlan("2024-05-06", {planRow("订单X", "m1", "f9", 1, 0, 0, "一车间", {}, "A-01", "2024-05-06")});
+    EXPECT_EQ(planPage->planModel()->planDatas().size(), 3);
+    ASSERT_EQ(planPage->shownDate(), QStringLiteral("2024-05-07"));
+    page.queryDatePlan("2024-05-07", {planRow("订单X", "m1", "f9", 1, 0)});
+    ASSERT_EQ(planPage->planModel()->planDatas().size(), 1);
+    EXPECT_EQ(planPage->planModel()->planDatas().first().toList().first().toString(), QStringLiteral("订单X"));
     EXPECT_EQ(page.planDatas().size(), 3);
 }
 
@@ -127,25 +135,28 @@ TEST_F(WorkshopMainPageTest, StateCountsWaitForTheTick)
     ZVWorkshopManageMainPage& page = *window.mainPage();
     table = page.form()->dockWidgetContents_table;
     load(page);
+    const QMap<QString, QString> names = page.planPage()->macNames();
+    const QMap<QString, int> shown = producedShown(table->model());
     page.updateMacState("m9", 2, "new");
     page.updateMacState("m3", 5, "C-01");
     EXPECT_EQ(stateTexts(page), QStringList({"在线 2", "工作 0", "异常 1", "离线 1"}));
     window.tick();
     EXPECT_EQ(stateTexts(page), QStringList({"在线 2", "工作 1", "异常 1", "离线 0"}));
-    EXPECT_TRUE(table->renames().isEmpty());
-    EXPECT_TRUE(page.planPage()->renames().isEmpty());
+    // Neither machine was renamed.
+    EXPECT_EQ(producedShown(table->model()), shown);
+    EXPECT_EQ(page.planPage()->macNames(), names);
 }
 
-TEST_F(WorkshopMainPageTest, RenameReachesBothReceiversOnce)
+TEST_F(WorkshopMainPageTest, RenameReachesBothReceivers)
 {
     ZVWorkshopManageMainPage page;
     load(page);
+    const QAbstractItemModel* table = page.form()->dockWidgetContents_table->model();
     page.updateMacState("m1", 2, "A-01");
-    EXPECT_TRUE(page.form()->dockWidgetContents_table->renames().isEmpty());
+    EXPECT_EQ(producedShown(table), (QMap<QString, int>{{"A-01", 10}, {"A-02", 5}, {"C-01", 0}}));
     page.updateMacState("m1", 2, "A-01 新");
-    const QList<QPair<QString, QString>> once{{"m1", "A-01 新"}};
-    EXPECT_EQ(page.form()->dockWidgetContents_table->renames(), once);
-    EXPECT_EQ(page.planPage()->renames(), once);
+    EXPECT_EQ(producedShown(table), (QMap<QString, int>{{"A-01 新", 10}, {"A-02", 5}, {"C-01", 0}}));
+    EXPECT_EQ(page.planPage()->macNames().value("m1"), QStringLiteral("A-01 新"));
     EXPECT_EQ(page.planDatas().at(0).toList().at(3).toString(), QStringLiteral("A-01 新"));
 }
 
@@ -242,11 +253,34 @@ TEST_F(WorkshopMainPageTest, ReportsWaitTheirTurnInOrder)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(page.planDatas().at(1).toList().at(7).toInt(), 9);
     EXPECT_EQ(page.planDatas().at(2).toList().at(7).toInt(), 4);
-    EXPECT_EQ(page.form()->dockWidgetContents_table->reports().size(), 2);
+    EXPECT_EQ(producedShown(page.form()->dockWidgetContents_table->model()),
+              (QMap<QString, int>{{"A-01", 10}, {"A-02", 9}, {"C-01", 4}}));
 
     // Any other call hands on what waits first.
     window.updateMacProcess("m3", {processRow("f2", {}, 6)});
     window.updateLv1Name("x", "y");
     EXPECT_EQ(window.waitingReports(), 0);
     EXPECT_EQ(page.planDatas().at(2).toList().at(7).toInt(), 6);
+}
+
+// The dashboard runs all day and takes a report per machine every few
+// seconds: once shown, a report must cost nothing that outlives it.
+TEST_F(WorkshopMainPageTest, ADayOfReportsLeavesNothingBehind)
+{
+    ZVWorkshopManageMainPage page;
+    load(page);
+    const char* const uuids[] = {"m1", "m2", "m3"};
+    const char* const files[] = {"f1", "f1", "f2"};
+    int pieces = 0;
+    auto feed = [&](int reports) {
+        for (int i = 0; i < reports; ++i, ++pieces)
+            page.updateMacProcess(uuids[i % 3], {processRow(files[i % 3], {{"2024-05-07 09:00:00", 1}}, pieces)});
+    };
+    feed(300); // first reports may size what is kept per machine
+    const size_t before = mallinfo2().uordblks;
+    feed(6000);
+    const size_t after = mallinfo2().uordblks;
+    EXPECT_LT(after, before + 256 * 1024) << "grew by " << (after - before) << " bytes";
+    EXPECT_EQ(producedShown(page.form()->dockWidgetContents_table->model()),
+              (QMap<QString, int>{{"A-01", pieces - 3}, {"A-02", pieces - 2}, {"C-01", pieces - 1}}));
 }

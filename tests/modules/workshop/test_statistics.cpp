@@ -6,6 +6,7 @@
 #include "workshop_testing.h"
 #include "workshopplanstatistics.h"
 #include "workshoprows.h"
+#include "zvtablemodel.h"
 #include "zvtableviewplanpage.h"
 #include "zvworkshopmanagemainpage.h"
 #include "zvworkshopplanratepage.h"
@@ -188,12 +189,12 @@ TEST_F(WorkshopMainPageStatisticsTest, ReportsAfterMidnightWaitForTheNewDay)
     page.updateMacProcess(kUuid, {processRow(kFile, {{"2024-05-08 00:00:04", 3}}, 50)});
     EXPECT_EQ(producedOf(page.planDatas(), 0), 10);
     EXPECT_TRUE(postedNotices().isEmpty());
-    EXPECT_TRUE(page.form()->dockWidgetContents_table->reports().isEmpty());
+    EXPECT_EQ(producedShown(page.form()->dockWidgetContents_table->model()), (QMap<QString, int>{{"M1", 10}}));
 
     load({planRow("A", kUuid, kFile, 100, 0, 0, "G", {}, "M1", "2024-05-08")});
     page.updateMacProcess(kUuid, {processRow(kFile, {{"2024-05-08 00:00:04", 3}}, 50)});
     EXPECT_EQ(producedOf(page.planDatas(), 0), 50);
-    EXPECT_EQ(page.form()->dockWidgetContents_table->reports().size(), 1);
+    EXPECT_EQ(producedShown(page.form()->dockWidgetContents_table->model()), (QMap<QString, int>{{"M1", 50}}));
 }
 
 TEST_F(WorkshopMainPageStatisticsTest, ReportOfAMachineWithoutRowsReachesNobody)
@@ -201,12 +202,13 @@ TEST_F(WorkshopMainPageStatisticsTest, ReportOfAMachineWithoutRowsReachesNobody)
     load({planRow("A", kUuid, kFile, 100, 10)});
     const int rateCalls = page.form()->dockWidgetContents_planRate->calls();
     page.updateMacProcess(QStringLiteral("stranger"), {processRow(kFile, {}, 50)});
-    EXPECT_TRUE(page.form()->dockWidgetContents_table->reports().isEmpty());
-    EXPECT_TRUE(page.planPage()->reports().isEmpty());
+    const QMap<QString, int> shown{{"M1", 10}};
+    EXPECT_EQ(producedShown(page.form()->dockWidgetContents_table->model()), shown);
+    EXPECT_EQ(producedOf(page.planPage()->planModel()->planDatas(), 0), 10);
     EXPECT_EQ(page.form()->dockWidgetContents_planRate->calls(), rateCalls);
-    // An empty report of a known machine still recomputes after forwarding.
+    // An empty report of a known machine changes no count but still
+    // recomputes.
     page.updateMacProcess(kUuid, {});
-    EXPECT_EQ(page.form()->dockWidgetContents_table->reports().size(), 1);
-    EXPECT_EQ(page.planPage()->reports().size(), 1);
+    EXPECT_EQ(producedShown(page.form()->dockWidgetContents_table->model()), shown);
     EXPECT_EQ(page.form()->dockWidgetContents_planRate->calls(), rateCalls + 1);
 }

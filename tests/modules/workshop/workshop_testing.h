@@ -2,6 +2,7 @@
 // workshop tests.
 #pragma once
 
+#include <QAbstractItemModel>
 #include <QDateTime>
 #include <QMap>
 #include <QString>
@@ -37,6 +38,15 @@ inline QVariant macRow(const QString& uuid, const QString& name, int state)
 inline QVariant shutRow(const QString& name, const QString& start, const QString& end)
 {
     return QVariant(QVariantList{name, start, end});
+}
+
+// What the dashboard's plan table shows: machine name -> produced pieces.
+inline QMap<QString, int> producedShown(const QAbstractItemModel* table)
+{
+    QMap<QString, int> shown;
+    for (int r = 0; r < table->rowCount(); ++r)
+        shown.insert(table->index(r, 0).data().toString(), table->index(r, 2).data().toInt());
+    return shown;
 }
 
 // Pins the module's clock for the life of the object.
