@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextOption>
+#include <QTransform>
 #include <QtCharts/QAbstractAxis>
 #include <QtCharts/QValueAxis>
 
@@ -24,13 +25,11 @@ ZVChartToolTips::~ZVChartToolTips() = default;
 
 QRectF ZVChartToolTips::boundingRect() const
 {
-    const QPointF anchor = mapFromParent(m_chart->mapToPosition(m_anchor));
-    QRectF r;
-    r.setLeft(qMin(m_rect.left(), anchor.x()));
-    r.setRight(qMax(m_rect.right(), anchor.x()));
-    r.setTop(qMin(m_rect.top(), anchor.y()));
-    r.setBottom(qMax(m_rect.bottom(), anchor.y()));
-    return r;
+    // What paint() covers, and nothing that moves with the axes: the scene
+    // files the item under this box, and a box that changes without
+    // prepareGeometryChange() leaves the item filed where it no longer is,
+    // a dangling entry once the item is deleted.
+    return QTransform().rotate(m_angle).mapRect(m_rect);
 }
 
 void ZVChartToolTips::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
@@ -44,10 +43,10 @@ void ZVChartToolTips::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
 
 void ZVChartToolTips::setText(const QString& text)
 {
+    prepareGeometryChange();
     m_text = text;
     const QFontMetrics metrics(m_font);
     m_textRect = QRectF(metrics.boundingRect(QRect(0, 0, 150, 150), Qt::AlignLeft, m_text).translated(5, 5));
-    prepareGeometryChange();
     m_rect = m_textRect.adjusted(-5, -5, 5, 5);
 }
 
@@ -68,6 +67,7 @@ void ZVChartToolTips::setSeries(QAbstractSeries* series)
 
 void ZVChartToolTips::setAngle(double angle)
 {
+    prepareGeometryChange();
     m_angle = angle;
 }
 

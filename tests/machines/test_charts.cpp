@@ -1,12 +1,14 @@
 // The day page's charts, their label item and the paged chart widget.
 #include <gtest/gtest.h>
 
+#include <QGraphicsScene>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QChart>
+#include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QPieSlice>
@@ -90,6 +92,67 @@ TEST(ChartToolTips, ShowsOnlyStrictlyInsideTheAxisRangeAndKeepsItsBox)
     tip->setText(wide);
     EXPECT_EQ(tip->rect().width(), metrics.boundingRect(QRect(0, 0, 150, 150), Qt::AlignLeft, wide).width() + 10);
     EXPECT_GT(tip->rect().width(), 160);
+}
+
+// The scene files an item under its bounding box and looks it up there. A
+// label whose box moved with the axes, unannounced, was filed under one box
+// and taken out under another: deleted before the scene next looked, it
+// stayed behind in the scene's index and the next paint read freed memory.
+// Here its point swings far off the plot and back, with a lookup (as a
+// paint makes) after each change, and the label is deleted between a
+// change and the next lookup, as clearing a day does between two paints.
+TEST(ChartToolTips, BoxFollowsOnlyTheLabelSoTheSceneIndexStaysTrue)
+{
+    QChartView view;
+    view.resize(800, 600);
+    QChart* chart = view.chart();
+    auto* x = new QValueAxis;
+    auto* y = new QValueAxis;
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    x->setRange(0, 100);
+    y->setRange(0, 100);
+    auto* series = new QLineSeries;
+    chart->addSeries(series);
+    series->attachAxis(x);
+    series->attachAxis(y);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QGraphicsScene* scene = view.scene();
+    const QRectF all(-20000, -20000, 40000, 40000);
+    // Enough labels for the index to cut the scene into many pieces.
+    for (int i = 0; i < 60; ++i) {
+        auto* other = new ZVChartToolTips(chart);
+        other->setText(QStringLiteral("%1").arg(i));
+        other->setSeries(series);
+        other->setAnchor(QPointF(1 + (i % 10) * 10, 5 + (i / 10) * 15));
+        other->updateGeometry();
+    }
+    auto* tip = new ZVChartToolTips(chart);
+    tip->setText(QStringLiteral("08:00:00"));
+    tip->setSeries(series);
+    tip->setOffset(QPointF(-30, 0));
+    tip->setAnchor(QPointF(50, 50));
+    tip->updateGeometry();
+    scene->items(all);
+    const QRectF box = tip->boundingRect();
+
+    // The value axis shrinks: the label's point now maps far above the plot.
+    y->setRange(0, 1);
+    tip->setText(QStringLiteral("08:00:00"));
+    scene->items(all);
+    // Its text set anew, the label's box is still the text's: what the axes
+    // do to its point does not stretch it.
+    EXPECT_EQ(tip->boundingRect(), box);
+    y->setRange(0, 100);
+    tip->setText(QStringLiteral("08:00:00"));
+    delete tip;
+    // While the box followed the point, this lookup met the deleted label
+    // in the index and read freed memory (a crash under the address
+    // sanitizer).
+    const QList<QGraphicsItem*> found = scene->items(all);
+    EXPECT_FALSE(found.contains(tip));
+    view.grab();
 }
 
 TEST(ChartViewItem, DoublingRuleAndBarUpdates)
