@@ -92,6 +92,19 @@ int modeOf(const QString& path)
     return int(st.st_mode & 07777);
 }
 
+// The export path a store opened on the settings file at path reads back;
+// "<unreadable>" when the store cannot read its keys.
+QString storedExportPath(const QString& path)
+{
+    ZVDatabasePool pool;
+    ZVDBSqlite store(&pool);
+    store.start(false, path);
+    QVariantList values;
+    if (!store.readKeys(ZVDBSqlite::logPageKeys(), &values))
+        return QStringLiteral("<unreadable>");
+    return values.value(8).toString();
+}
+
 // A settings file made the way an older version left it: the table and one
 // row, with the usual permissive mode.
 void writeSettingsFile(const QString& path, const QString& exportPath)
@@ -640,14 +653,7 @@ TEST(ZVDBSqliteLocationTest, LegacyFileMovesUnlessOneIsAlreadyInPlace)
         EXPECT_EQ(modeOf(target), 0600);
         EXPECT_EQ(modeOf(folder), 0700);
 
-        ZVDatabasePool pool;
-        {
-            ZVDBSqlite store(&pool);
-            store.start(false, path);
-            QVariantList values;
-            ASSERT_TRUE(store.readKeys(ZVDBSqlite::logPageKeys(), &values));
-            EXPECT_EQ(values.value(8).toString(), QLatin1String(c.expectedExportPath));
-        }
+        EXPECT_EQ(storedExportPath(path), QLatin1String(c.expectedExportPath));
     }
 }
 
@@ -744,14 +750,7 @@ TEST(ZVDBSqliteLocationTest, LegacyFileThatCannotBeMovedIsKept)
         if (!c.copied)
             continue;
         EXPECT_EQ(modeOf(target), 0600);
-        ZVDatabasePool pool;
-        {
-            ZVDBSqlite store(&pool);
-            store.start(false, path);
-            QVariantList values;
-            ASSERT_TRUE(store.readKeys(ZVDBSqlite::logPageKeys(), &values));
-            EXPECT_EQ(values.value(8).toString(), QStringLiteral("legacy"));
-        }
+        EXPECT_EQ(storedExportPath(path), QStringLiteral("legacy"));
     }
 }
 

@@ -94,6 +94,18 @@ protected:
     peertest::PeerOnFreePort peer;
 };
 
+// Every edit the planned-stop and work-time pages offer, each once, on the
+// selected row and the first date.
+void editEveryWay(OEEPlanShutSettingPage& planPage, OEEPlanWorkTimeSettingPage& workPage)
+{
+    planPage.on_btn_addPlanShut_clicked();
+    planPage.on_btn_editPlanShut_clicked();
+    planPage.on_btn_delPlanShut_clicked();
+    planPage.on_btn_delDatePlanShut_clicked();
+    workPage.on_btn_modify_clicked();
+    workPage.deleteDate(0);
+}
+
 } // namespace
 
 TEST_F(OeePeerTest, MondayFiguresFilterAndPushes)
@@ -241,12 +253,7 @@ TEST_F(OeePeerTest, WithoutTheEditRightNoSettingChangeLeaves)
     seam.onDialog = [](QDialog*) { return int(QDialog::Accepted); };
     peer.peer()->log().clear();
 
-    planPage.on_btn_addPlanShut_clicked();
-    planPage.on_btn_editPlanShut_clicked();
-    planPage.on_btn_delPlanShut_clicked();
-    planPage.on_btn_delDatePlanShut_clicked();
-    workPage.on_btn_modify_clicked();
-    workPage.deleteDate(0);
+    editEveryWay(planPage, workPage);
     adapter.settings()->setPlanOutShutItems({"断线", "换梭"});
     adapter.settings()->nameEdit(0)->setText(QStringLiteral("x"));
     adapter.settings()->on_btn_save_clicked();
@@ -333,12 +340,7 @@ TEST_F(OeePeerTest, EditsWithoutAConnectionAreReportedAsFailed)
         return dlg->result();
     };
 
-    planPage.on_btn_addPlanShut_clicked();
-    planPage.on_btn_editPlanShut_clicked();
-    planPage.on_btn_delPlanShut_clicked();
-    planPage.on_btn_delDatePlanShut_clicked();
-    workPage.on_btn_modify_clicked();
-    workPage.deleteDate(0);
+    editEveryWay(planPage, workPage);
     names->nameEdit(0)->setText(QStringLiteral("断线2"));
     names->on_btn_save_clicked();
     weekPage.findChild<QPushButton*>("btn_modify")->click();
