@@ -92,6 +92,31 @@ int modeOf(const QString& path)
     return int(st.st_mode & 07777);
 }
 
+// Collects the warnings logged while it lives into *into.
+class CaughtWarnings
+{
+public:
+    explicit CaughtWarnings(QStringList* into)
+    {
+        s_into = into;
+        m_previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg)
+                s_into->append(text);
+        });
+    }
+    ~CaughtWarnings()
+    {
+        qInstallMessageHandler(m_previous);
+        s_into = nullptr;
+    }
+    CaughtWarnings(const CaughtWarnings&) = delete;
+    CaughtWarnings& operator=(const CaughtWarnings&) = delete;
+
+private:
+    static inline QStringList* s_into = nullptr;
+    QtMessageHandler m_previous;
+};
+
 // The export path a store opened on the settings file at path reads back;
 // "<unreadable>" when the store cannot read its keys.
 QString storedExportPath(const QString& path)
@@ -721,22 +746,16 @@ TEST(ZVDBSqliteLocationTest, LegacyFileThatCannotBeMovedIsKept)
         ::chmod(QFile::encodeName(legacy).constData(), mode_t(c.legacyMode));
         ::chmod(QFile::encodeName(program).constData(), 0555);
 
-        static QStringList warnings;
-        warnings.clear();
-        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&,
-                                                                    const QString& text) {
-            if (type == QtWarningMsg)
-                warnings.append(text);
-        });
         QString path;
+        QStringList warnings;
         {
+            const CaughtWarnings caught(&warnings);
             AsOrdinaryUser user;
             if (user.ok() && QFileInfo::exists(legacy))
                 path = ZVDBSqlite::prepareSettingsFile(program, documents, QStringLiteral("DKManager"));
             else
                 warnings.append(QStringLiteral("cannot act as an ordinary user in %1").arg(dir.path()));
         }
-        qInstallMessageHandler(previous);
         ::chmod(QFile::encodeName(program).constData(), 0755);
         ::chmod(QFile::encodeName(legacy).constData(), 0644);
 
@@ -792,15 +811,12 @@ TEST(ZVDBSqliteLocationTest, SymbolicLinkInPlaceIsRefused)
             ASSERT_TRUE(QFile::link(victim, folder + QLatin1Char('/') + QLatin1String(kFile)));
         }
 
-        static QStringList warnings;
-        warnings.clear();
-        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&,
-                                                                    const QString& text) {
-            if (type == QtWarningMsg)
-                warnings.append(text);
-        });
-        const QString path = ZVDBSqlite::prepareSettingsFile(program, documents, QStringLiteral("DKManager"));
-        qInstallMessageHandler(previous);
+        QString path;
+        QStringList warnings;
+        {
+            const CaughtWarnings caught(&warnings);
+            path = ZVDBSqlite::prepareSettingsFile(program, documents, QStringLiteral("DKManager"));
+        }
 
         EXPECT_TRUE(path.isEmpty()) << path.toStdString();
         ASSERT_EQ(warnings.size(), 1);
