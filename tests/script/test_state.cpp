@@ -398,6 +398,7 @@ TEST_F(ScriptTest, ScriptLoadersTakeTextOnly)
     txt.close();
     const QByteArray prelude = "bin, txt = [[" + QFile::encodeName(bin.fileName()) + "]], [["
                                + QFile::encodeName(txt.fileName()) + "]]\n"
+                               "package.path = [[" + QFile::encodeName(dir.path()) + "/?.lua]]\n"
                                "x = 5\n"
                                "function pieces(t) local i = 0 return function() i = i + 1 return t[i] end end\n";
     run(prelude.constData());
@@ -434,6 +435,8 @@ TEST_F(ScriptTest, ScriptLoadersTakeTextOnly)
         {"loadfile(txt)()", "7|nil"},
         {"loadfile(txt, 't', {y = 8})()", "8|nil"},
         {"dofile(txt)", "7|nil"},
+        {"select(2, pcall(require, 'bin')):find('attempt to load a binary chunk', 1, true) ~= nil", "true|nil"},
+        {"(require('txt'))", "7|nil"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.values);

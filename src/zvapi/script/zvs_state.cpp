@@ -185,9 +185,28 @@ int ignore_path_environment(lua_State* L)
     return 0;
 }
 
+// require's searcher for Lua files on package.path, text only as dofile
+// is: Lua's own would load a compiled chunk found there. The package table
+// is its upvalue. Returns the loader and the file, or why nothing was found.
+int text_file_searcher(lua_State* L)
+{
+    const char* name = luaL_checkstring(L, 1);
+    lua_getfield(L, lua_upvalueindex(1), "searchpath");
+    lua_pushstring(L, name);
+    lua_getfield(L, lua_upvalueindex(1), "path");
+    lua_call(L, 2, 2);
+    if (lua_isnil(L, -2))
+        return 1;
+    const char* file = lua_tostring(L, -2);
+    if (luaL_loadfilex(L, file, "t") != LUA_OK)
+        return luaL_error(L, "module '%s' in file '%s' could not be loaded: %s", name, file, lua_tostring(L, -1));
+    lua_pushstring(L, file);
+    return 2;
+}
+
 // Native code comes in only through zv.plugin, which looks in the
 // application's library folders alone. Lua text found by require can do no
-// more than dofile, so package.path stays.
+// more than dofile, so package.path stays, searched for text only.
 int drop_native_loaders(lua_State* L)
 {
     luaL_getsubtable(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
@@ -203,6 +222,9 @@ int drop_native_loaders(lua_State* L)
         lua_pushnil(L);
         lua_rawseti(L, -2, i);
     }
+    lua_pushvalue(L, -2);
+    lua_pushcclosure(L, text_file_searcher, 1);
+    lua_rawseti(L, -2, 2);
     return 0;
 }
 
