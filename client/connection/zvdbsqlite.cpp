@@ -165,7 +165,6 @@ QString ZVDBSqlite::prepareSettingsFile(const QString& programDir, const QString
             qCWarning(lcStore) << "settings file from the program folder could not be moved, copied instead:"
                                << legacyPath << "->" << filePath;
         } else {
-            QFile::remove(filePath);
             qCWarning(lcStore) << "settings file from the program folder could be neither moved nor copied,"
                                   " settings are not kept this time; it stays at"
                                << legacyPath;
