@@ -232,7 +232,8 @@ void DKMachinePage::flushChart(int chart) const
         return;
     auto* self = const_cast<DKMachinePage*>(this);
     DKChartViewItem* const items[kCharts] = {ui->chart_processCount, ui->chart_processTime, ui->chart_process};
-    // A day's answer is drawn at once, without animating every slice.
+    // A day's answer is drawn at once, without animating every bar; the
+    // pies animate theirs (see AnimationPause).
     const zvmac::AnimationPause pause(items[chart]->chart());
     self->updateFiles(files, chart);
 }

@@ -513,7 +513,7 @@ void OEETableWidget::on_btn_export_clicked()
     const oeetableexport::Snapshot table = oeetableexport::snapshot(*tableModel);
     const QString target = QDir::toNativeSeparators(path);
     auto* watcher = new QFutureWatcher<bool>(this);
-    m_exportRun = watcher;
+    m_exporting = true;
     m_tellExport = true;
     btn_export->setEnabled(false);
     setCursor(Qt::BusyCursor);
@@ -526,7 +526,7 @@ void OEETableWidget::on_btn_export_clicked()
 
 void OEETableWidget::exportFinished(bool ok, const QString& path)
 {
-    m_exportRun = nullptr;
+    m_exporting = false;
     btn_export->setEnabled(true);
     unsetCursor();
     if (!m_tellExport)

@@ -55,7 +55,7 @@ public:
 
     // While a workbook is being written: the export button is off until
     // the outcome is told.
-    bool isExporting() const { return m_exportRun != nullptr; }
+    bool isExporting() const { return m_exporting; }
     // The session ended: an export still being written finishes its file,
     // but its outcome is not told (it would stand over the login).
     void dropExportOutcome();
@@ -101,9 +101,9 @@ private:
     bool evenColumns = true;
     oee_date_data oeeData;
     QSet<int> hiddenColumns;
-    // The running export's watcher, a child of the page: if the page goes
-    // first, so does the watcher, and nothing calls back into it.
-    QObject* m_exportRun = nullptr;
+    // A workbook is being written. Its watcher is a child of the page: if
+    // the page goes first, so does the watcher, and nothing calls back.
+    bool m_exporting = false;
     bool m_tellExport = false;
 
     QLabel* label_function = nullptr;
