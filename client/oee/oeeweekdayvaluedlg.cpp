@@ -43,6 +43,18 @@ int secondsBetween(const QString& start, const QString& end)
     return s.isValid() && e.isValid() ? s.secsTo(e) : 0;
 }
 
+// A half-typed or half-cleared weekday: a field whose text is no time yet,
+// or one empty field beside a filled one. Both fields empty is a day without
+// times (how such a day is stored and shown) and stays allowed.
+bool incompleteDay(const ZVTimeEdit* on, const ZVTimeEdit* off)
+{
+    const bool onEmpty = on->lineEdit()->text().isEmpty();
+    const bool offEmpty = off->lineEdit()->text().isEmpty();
+    if (onEmpty && offEmpty)
+        return false;
+    return !on->time().isValid() || !off->time().isValid();
+}
+
 } // namespace
 
 OEEWeekdayValueDlg::OEEWeekdayValueDlg(QWidget* parent)
@@ -280,12 +292,15 @@ void OEEWeekdayValueDlg::message(const QString& text)
 
 void OEEWeekdayValueDlg::on_btn_save_clicked()
 {
+    int incomplete = 0;
     int invalid = 0;
     int changed = 0;
     for (int i = 0; i < 7; ++i) {
         const QTime start = timeEdit(i, true)->time();
         const QTime end = timeEdit(i, false)->time();
-        if (start > end) // an invalid time compares as earliest
+        if (incompleteDay(timeEdit(i, true), timeEdit(i, false)))
+            ++incomplete; // would leave as an empty time with 0 minutes
+        else if (start > end)
             ++invalid;
         for (bool on : {true, false}) {
             ZVTimeEdit* edit = timeEdit(i, on);
@@ -302,12 +317,16 @@ void OEEWeekdayValueDlg::on_btn_save_clicked()
             return message(tr("计划停机项 不能包含特殊字符"));
         if (names.contains(n) && n != oldShutItem)
             return message(tr("该 计划停机项 已经存在, 请重新输入"));
+        if (incomplete > 0)
+            return message(tr("存在不完整的开始或结束时间，无效。"));
         // A stop cannot end before it starts: the server refuses it.
         if (invalid > 0)
             return message(tr("存在开始时间大于结束时间，无效。"));
         accept();
         return;
     }
+    if (incomplete > 0)
+        return message(tr("存在不完整的上班或下班时间，无效。"));
     if (invalid > 0)
         return message(tr("存在上班时间大于下班时间，无效。"));
     if (changed == 0)

@@ -20,6 +20,13 @@ void setTimes(OEEWeekdayValueDlg& dlg, int weekday, const QString& on, const QSt
     dlg.timeEdit(weekday, false)->setTime(QTime::fromString(off, "HH:mm"));
 }
 
+// Puts texts into a weekday's fields as typed, half-typed ones included.
+void typeTimes(OEEWeekdayValueDlg& dlg, int weekday, const QString& on, const QString& off)
+{
+    dlg.timeEdit(weekday, true)->lineEdit()->setText(on);
+    dlg.timeEdit(weekday, false)->lineEdit()->setText(off);
+}
+
 // Presses 确定; true when the dialog accepted.
 bool save(OEEWeekdayValueDlg& dlg)
 {
@@ -47,6 +54,13 @@ TEST(OeeWeekdayDialog, PlannedStopModeChecksNameAndTimes)
         {"会议", "10:00", "09:00", "存在开始时间大于结束时间，无效。"},
         {"会议", "12:00", "12:00", nullptr},
         {"会议", "08:00", "09:30", nullptr},
+        {"会议", "8:00", "09:30", nullptr},
+        // Half-typed or half-cleared times would leave as an empty time.
+        {"会议", "", "09:00", "存在不完整的开始或结束时间，无效。"},
+        {"会议", "08:00", "", "存在不完整的开始或结束时间，无效。"},
+        {"会议", "8:0", "09:00", "存在不完整的开始或结束时间，无效。"},
+        {"会议", "08:00", "9:", "存在不完整的开始或结束时间，无效。"},
+        {"会议", "", "", nullptr}, // a day without times
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,12 +70,14 @@ TEST(OeeWeekdayDialog, PlannedStopModeChecksNameAndTimes)
         for (int i = 0; i < 7; ++i)
             EXPECT_EQ(dlg.intervalEdit(i)->text(), "0");
         dlg.findChild<QLineEdit*>("lineEdit_item")->setText(QString::fromUtf8(c.name));
-        setTimes(dlg, 0, c.on, c.off);
+        typeTimes(dlg, 0, c.on, c.off);
         seam.boxes.clear();
         EXPECT_EQ(save(dlg), c.message == nullptr);
         if (c.message) {
             ASSERT_EQ(seam.boxes.size(), 1);
             EXPECT_EQ(seam.boxes.at(0).text, QString::fromUtf8(c.message));
+            EXPECT_EQ(dlg.timeEdit(0, true)->lineEdit()->text(), c.on) << "entries stay";
+            EXPECT_EQ(dlg.timeEdit(0, false)->lineEdit()->text(), c.off);
         }
     }
 }
@@ -147,6 +163,27 @@ TEST(OeeWeekdayDialog, WorkTimeModeRefusesReversedAndUnchangedWeeks)
     setTimes(dlg, 3, "22:00", "06:00"); // crosses midnight: refused
     EXPECT_FALSE(save(dlg));
     EXPECT_EQ(seam.texts().last(), "存在上班时间大于下班时间，无效。");
+    // A cleared or half-typed time is refused, not saved as an empty time
+    // with 0 minutes; the entries stay for another try.
+    const struct {
+        const char* on;
+        const char* off;
+    } incomplete[] = {{"", "17:30"}, {"08:00", ""}, {"8:0", "17:30"}, {"8:", "17:30"}, {"08:00", "17:3"}};
+    for (const auto& c : incomplete) {
+        typeTimes(dlg, 3, c.on, c.off);
+        EXPECT_FALSE(save(dlg)) << c.on << " " << c.off;
+        EXPECT_EQ(seam.texts().last(), "存在不完整的上班或下班时间，无效。") << c.on << " " << c.off;
+        EXPECT_EQ(dlg.timeEdit(3, true)->lineEdit()->text(), c.on);
+        EXPECT_EQ(dlg.timeEdit(3, false)->lineEdit()->text(), c.off);
+    }
+    // Both cleared is a day without times, as such a day is stored.
+    typeTimes(dlg, 3, "", "");
+    EXPECT_TRUE(save(dlg));
+    MapIdxWorkTime empty;
+    dlg.getWorkTimeValues(empty);
+    EXPECT_EQ(empty.value(3).workOn, "");
+    EXPECT_EQ(empty.value(3).workOff, "");
+    EXPECT_EQ(empty.value(3).workInterval, 0.0);
     setTimes(dlg, 3, "12:00", "12:00");
     EXPECT_TRUE(save(dlg));
     MapIdxWorkTime out;

@@ -2345,6 +2345,14 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>存在不完整的开始或结束时间，无效。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>存在不完整的上班或下班时间，无效。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>未修改</source>
         <translation type="unfinished"></translation>
     </message>

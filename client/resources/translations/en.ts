@@ -3310,6 +3310,14 @@ Command line %4</translation>
         <translation>Work ends before it begins: not valid.</translation>
     </message>
     <message>
+        <source>存在不完整的开始或结束时间，无效。</source>
+        <translation>A start or end time is incomplete: not valid.</translation>
+    </message>
+    <message>
+        <source>存在不完整的上班或下班时间，无效。</source>
+        <translation>A start or end of work is incomplete: not valid.</translation>
+    </message>
+    <message>
         <source>未修改</source>
         <translation>Not changed</translation>
     </message>
