@@ -240,6 +240,12 @@ void OEESettingWidget::on_btn_restore_clicked()
 
 void OEESettingWidget::on_btn_qualityRate_clicked()
 {
+    // An empty or half-typed rate ("", "85.") would read as 0 and zero
+    // every OEE figure.
+    if (!lineEdit_qualityRate->hasAcceptableInput()) {
+        notice(tr("请输入有效的品质率"));
+        return;
+    }
     const double value = lineEdit_qualityRate->text().toDouble();
     if (value > 100.0) {
         notice(tr("品质率不能大于100"));

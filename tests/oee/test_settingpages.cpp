@@ -334,7 +334,8 @@ TEST_F(OeeSettingPagesTest, UnplannedStopNamesAndQualityRate)
         double held;
     } cases[] = {
         {"100", "未修改", 100}, {"100.0", "未修改", 100}, {"150", "品质率不能大于100", 100},
-        {"95.5", "设置成功", 95.5}, {"", "设置成功", 0},
+        {"95.5", "设置成功", 95.5}, {"", "请输入有效的品质率", 95.5}, {"85.", "请输入有效的品质率", 95.5},
+        {"0", "设置成功", 0},
     };
     for (const Case& c : cases) {
         rate->setText(c.text);

@@ -2141,6 +2141,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>请输入有效的品质率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>未修改</source>
         <translation type="unfinished"></translation>
     </message>

@@ -3106,6 +3106,10 @@ Command line %4</translation>
         <translation>The quality rate cannot exceed 100</translation>
     </message>
     <message>
+        <source>请输入有效的品质率</source>
+        <translation>Enter a valid quality rate</translation>
+    </message>
+    <message>
         <source>未修改</source>
         <translation>Not changed</translation>
     </message>
