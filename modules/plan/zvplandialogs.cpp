@@ -32,6 +32,16 @@ QFont font20(QFont f)
     return f;
 }
 
+// Both dialogs refuse a plan of 0 pieces (an empty count reads as 0) with
+// the same words.
+bool refusedAsZeroTotal(qint64 total)
+{
+    if (total != 0)
+        return false;
+    runMessageBox(ZVSetPlanDlg::tr("提示"), ZVSetPlanDlg::tr("计划总数不能设置为0"), ZVSetPlanDlg::tr("确定"));
+    return true;
+}
+
 } // namespace
 
 ZVSetPlanDlg::ZVSetPlanDlg(QWidget* parent)
@@ -195,10 +205,8 @@ void ZVSetPlanDlg::on_btn_ok_clicked()
         messageBoxAndResult(title, tr("文件不能为空"), ok);
         return;
     }
-    if (total == 0) {
-        messageBoxAndResult(title, tr("计划总数不能设置为0"), ok);
+    if (refusedAsZeroTotal(total))
         return;
-    }
     if (current != total || current > INT_MAX) {
         messageBoxAndResult(title, tr("计划数量不匹配，请全部设置，并等于计划总数"), ok);
         return;
@@ -238,7 +246,10 @@ ZVEditPlanDlg::ZVEditPlanDlg(QWidget* parent)
     ui->label_fileName->setTextFormat(Qt::PlainText);
     ui->lineEdit_planCount->setValidator(countValidator(this));
     ui->lineEdit_notifyNum->setValidator(new QIntValidator(0, 100, this));
-    connect(ui->btn_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->btn_ok, &QPushButton::clicked, this, [this] {
+        if (!refusedAsZeroTotal(planCount()))
+            accept();
+    });
     connect(ui->btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

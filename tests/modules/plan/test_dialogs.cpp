@@ -135,6 +135,7 @@ TEST(PlanSetDialog, FieldsAndTotals)
 
 TEST(PlanEditDialog, FillsAndReads)
 {
+    MessageLog log;
     ZVEditPlanDlg dlg;
     Ui::ZVEditPlanDlg* ui = dlg.form();
     dlg.setPlanInfo("u1", "<b>M1</b>", "F1", 40, 80);
@@ -149,10 +150,27 @@ TEST(PlanEditDialog, FillsAndReads)
     ui->lineEdit_notifyNum->clear();
     EXPECT_EQ(dlg.planCount(), 0);
     EXPECT_EQ(dlg.notifyNum(), 0);
+    // An emptied or zero count would set the plan to 0 pieces: refused, the
+    // dialog stays open with what was typed.
+    dlg.show();
+    for (const char* count : {"", "0", "000"}) {
+        ui->lineEdit_planCount->setText(QString::fromLatin1(count));
+        log.texts.clear();
+        ui->btn_ok->click();
+        EXPECT_EQ(log.texts, QStringList{"计划总数不能设置为0"}) << count;
+        EXPECT_EQ(dlg.result(), 0) << count;
+        EXPECT_TRUE(dlg.isVisible()) << count;
+        EXPECT_EQ(ui->lineEdit_planCount->text(), QString::fromLatin1(count));
+    }
+    ui->lineEdit_planCount->clear();
     QTest::keyClicks(ui->lineEdit_notifyNum, "1001");
     EXPECT_EQ(ui->lineEdit_notifyNum->text(), "100");
     QTest::keyClicks(ui->lineEdit_planCount, "ab12");
     EXPECT_EQ(ui->lineEdit_planCount->text(), "12");
+    log.texts.clear();
     ui->btn_ok->click();
     EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
+    EXPECT_TRUE(log.texts.isEmpty());
+    EXPECT_EQ(dlg.planCount(), 12);
+    EXPECT_EQ(dlg.notifyNum(), 100);
 }
