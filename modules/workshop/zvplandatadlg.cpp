@@ -245,6 +245,12 @@ void ZVPlanDataDlg::on_btn_ok_clicked()
 {
     const QString title = tr("提示");
     const QString ok = tr("确定");
+    // No answer comes for an order sent without a name: it would just not
+    // appear. A name is sent as typed; only a blank one is refused here.
+    if (ui->lineEdit_planName->text().trimmed().isEmpty()) {
+        messageBoxAndResult(title, tr("订单计划不能为空"), ok);
+        return;
+    }
     if (ui->lineEdit_fileName->text().isEmpty()) {
         messageBoxAndResult(title, tr("文件不能为空"), ok);
         return;

@@ -87,26 +87,33 @@ TEST_F(PlanDataDlgTest, FormNamesTextsSizeAndTabOrder)
     EXPECT_EQ(seen, order);
 }
 
-TEST_F(PlanDataDlgTest, OkRunsItsThreeChecksInOrder)
+TEST_F(PlanDataDlgTest, OkRunsItsChecksInOrder)
 {
     const struct {
+        const char* name;
         const char* file;
         const char* total;
         const char* first;
         QString message; // empty: accepted
     } cases[] = {
-        {"", "", "", "文件不能为空"},
-        {"", "10", "10", "文件不能为空"},
-        {"f.dst", "", "", "计划总数不能设置为0"},
-        {"f.dst", "0", "", "计划总数不能设置为0"},
-        {"f.dst", "10", "9", "计划数量不匹配，请全部设置，并等于计划总数"},
-        {"f.dst", "10", "11", "计划数量不匹配，请全部设置，并等于计划总数"},
-        {"f.dst", "10", "10", ""},
+        // A blank order name is refused before anything else.
+        {"", "", "", "", "订单计划不能为空"},
+        {"", "f.dst", "10", "10", "订单计划不能为空"},
+        {" \t ", "f.dst", "10", "10", "订单计划不能为空"},
+        {"A1", "", "", "", "文件不能为空"},
+        {"A1", "", "10", "10", "文件不能为空"},
+        {"A1", "f.dst", "", "", "计划总数不能设置为0"},
+        {"A1", "f.dst", "0", "", "计划总数不能设置为0"},
+        {"A1", "f.dst", "10", "9", "计划数量不匹配，请全部设置，并等于计划总数"},
+        {"A1", "f.dst", "10", "11", "计划数量不匹配，请全部设置，并等于计划总数"},
+        {"A1", "f.dst", "10", "10", ""},
+        {" A 1 ", "f.dst", "10", "10", ""}, // sent as typed
     };
     for (const auto& c : cases) {
         boxes.clear();
         ZVPlanDataDlg d;
         d.setMacData({"u1"}, {{"u1", "M"}});
+        d.form()->lineEdit_planName->setText(QString::fromUtf8(c.name));
         d.form()->lineEdit_fileName->setText(QString::fromUtf8(c.file));
         d.form()->lineEdit_planCount->setText(QString::fromLatin1(c.total));
         d.machineBoxes().first()->click();
@@ -116,6 +123,11 @@ TEST_F(PlanDataDlgTest, OkRunsItsThreeChecksInOrder)
         if (c.message.isEmpty()) {
             EXPECT_TRUE(boxes.isEmpty()) << c.total;
             EXPECT_EQ(d.result(), QDialog::Accepted);
+            QString name, file;
+            QMap<QString, int> counts;
+            int notify = -1;
+            d.getPlanData(name, file, counts, notify);
+            EXPECT_EQ(name, QString::fromUtf8(c.name));
         } else {
             ASSERT_EQ(boxes.size(), 1) << c.total;
             EXPECT_EQ(boxes.first().title, QStringLiteral("提示"));
@@ -123,6 +135,7 @@ TEST_F(PlanDataDlgTest, OkRunsItsThreeChecksInOrder)
             EXPECT_EQ(boxes.first().btn1, QStringLiteral("确定"));
             EXPECT_TRUE(boxes.first().btn2.isEmpty());
             EXPECT_TRUE(d.isVisible()) << "stays open";
+            EXPECT_EQ(d.form()->lineEdit_planName->text(), QString::fromUtf8(c.name));
             EXPECT_EQ(d.form()->lineEdit_fileName->text(), QString::fromUtf8(c.file));
         }
     }
@@ -168,6 +181,7 @@ TEST_F(PlanDataDlgTest, CountsAndTotalTakeNineDigitsAndSumIn64Bits)
     count(1)->setText("999999999");
     count(2)->setText("999999999");
     EXPECT_EQ(ui()->label_currentSet->text(), QStringLiteral("2999999997"));
+    ui()->lineEdit_planName->setText("A1");
     ui()->lineEdit_fileName->setText("f");
     ui()->btn_ok->click();
     ASSERT_EQ(boxes.size(), 1);
