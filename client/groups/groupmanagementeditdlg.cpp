@@ -496,6 +496,13 @@ QString GroupManagementEditDlg::validationMessage() const
             return tr("用户昵称不能为空");
         return QString();
     }
+    case EditMac:
+        // The server ignores an empty name without an answer and stores a
+        // blank one for every client to show. Any other name goes as typed.
+        // An offline machine's name row is locked: nothing to check there.
+        if (lineEdit_UserOrMacname->isEnabled() && getUserOrMacname().trimmed().isEmpty())
+            return tr("设备名不能为空");
+        return QString();
     default:
         return QString();
     }

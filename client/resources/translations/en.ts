@@ -918,6 +918,10 @@ without one they go into the last group, %1.</translation>
         <source>用户昵称不能为空</source>
         <translation>The nickname must not be empty</translation>
     </message>
+    <message>
+        <source>设备名不能为空</source>
+        <translation>The machine name must not be empty</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
