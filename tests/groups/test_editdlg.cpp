@@ -165,6 +165,9 @@ TEST(EditDialog, ChecksOnOkTable)
         {"edit machine, empty name", editMacOnline, {{"lineEdit_UserOrMacname", ""}}, "设备名不能为空"},
         {"edit machine, blanks only", editMacOnline, {{"lineEdit_UserOrMacname", " \t "}}, "设备名不能为空"},
         {"edit operator", editOperator, {}, ""},
+        {"edit operator, new nickname", editOperator, {{"lineEdit_OperatorName", "赵 磊"}}, ""},
+        {"edit operator, empty nickname", editOperator, {{"lineEdit_OperatorName", ""}}, "用户昵称不能为空"},
+        {"edit operator, empty password", editOperator, {{"lineEdit_PwdOruuid", ""}}, ""},
     };
     for (const Case& c : cases) {
         RecordingSeam seam;
