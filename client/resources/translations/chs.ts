@@ -2964,4 +2964,19 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>ZVLogServices</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始时间不能晚于结束时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

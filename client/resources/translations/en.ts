@@ -4040,4 +4040,19 @@ Command line %4</translation>
         <translation>Cancel</translation>
     </message>
 </context>
+<context>
+    <name>ZVLogServices</name>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>开始时间不能晚于结束时间</source>
+        <translation>The start time must not be later than the end time</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
 </TS>
