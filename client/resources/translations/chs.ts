@@ -757,6 +757,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>服务器地址无效</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>确定</source>
         <translation type="unfinished"></translation>
     </message>

@@ -1726,6 +1726,10 @@ Command line %4</translation>
         <translation>Please fill in every field.</translation>
     </message>
     <message>
+        <source>服务器地址无效</source>
+        <translation>The server address is not valid.</translation>
+    </message>
+    <message>
         <source>确定</source>
         <translation>OK</translation>
     </message>
