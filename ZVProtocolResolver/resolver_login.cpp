@@ -21,6 +21,7 @@ constexpr char kDefaultPassPhrase[] = "q7Lm2Zx9";
 constexpr char kPassPhraseVariable[] = "ZV_LAN_PASSPHRASE";
 constexpr char kLoginIv[] = "-KQPM-RWTBD-NOV-";
 constexpr int kBlock = 16;
+constexpr int kMaxLoginField = 0x7fff; // bytes behind one 16-bit count
 
 // The key text is the 9th to 24th hex digit of the MD5 of the pass phrase.
 QByteArray loginKey()
@@ -139,6 +140,12 @@ void ZVProtocolResolver::lanLogin(const QString& account, const QString& passwor
 {
     const QByteArray name = account.toUtf8();
     const QByteArray cipher = encipherPassword(password);
+    // The only texts on the wire behind a byte count rather than a NUL. The
+    // server reads both counts as signed 16-bit numbers, so a longer field
+    // cannot be told: nothing is sent rather than a count that wrapped and
+    // would make the server read the rest of the request out of place.
+    if (name.size() + 1 > kMaxLoginField || cipher.size() > kMaxLoginField)
+        return;
     ZVProtocolResolverPrivate::CommandWriter w;
     w.u16(quint16(name.size() + 1));
     w.raw(name);

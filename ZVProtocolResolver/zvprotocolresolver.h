@@ -61,6 +61,8 @@ public:
     void parseReceive(char* data, int length);
 
     // ---- 0x0000 login, 0x0002 logout
+    // Sends nothing when the account (with its NUL) or the password's cipher
+    // is longer than 32767 bytes, which its 16-bit byte count cannot carry.
     void lanLogin(const QString& account, const QString& password);
     void setLanLoginCB(void (*cb)(void*, const QString& account, const QString& password));
     void lanLoginResult(bool result, int permissionValue, bool isSuper);

@@ -492,13 +492,26 @@ QString GroupManagementEditDlg::validationMessage() const
             return tr("用户名不能为空，请重新输入");
         if (m_existingOperatorUsers.contains(getUserOrMacname()))
             return tr("该用户已存在，请重新输入");
-        if (getOperatorName().isEmpty())
-            return tr("用户昵称不能为空");
-        return QString();
+        return operatorNameMessage();
     }
+    case EditOperator:
+        // The server stores whatever nickname comes, an empty one too.
+        return operatorNameMessage();
+    case EditMac:
+        // The server ignores an empty name without an answer and stores a
+        // blank one for every client to show. Any other name goes as typed.
+        // An offline machine's name row is locked: nothing to check there.
+        if (lineEdit_UserOrMacname->isEnabled() && getUserOrMacname().trimmed().isEmpty())
+            return tr("设备名不能为空");
+        return QString();
     default:
         return QString();
     }
+}
+
+QString GroupManagementEditDlg::operatorNameMessage() const
+{
+    return getOperatorName().isEmpty() ? tr("用户昵称不能为空") : QString();
 }
 
 void GroupManagementEditDlg::on_btnOk_clicked()

@@ -89,6 +89,8 @@ private:
     void fillCombo(QComboBox* combo, const QStringList& names);
     // Re-applies the set-up texts in the current language.
     void applyTexts();
+    // The operator set-ups' nickname check: new and edited operators alike.
+    QString operatorNameMessage() const;
 
     quint8 m_mode = NewGroup;
     QStringList m_existingAccounts;

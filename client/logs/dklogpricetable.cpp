@@ -604,6 +604,8 @@ void DKLogPriceTable::on_btnMultiQuery_clicked()
         return;
     const QString begin = ui->dateTimeEdit_Begin->date().toString(QStringLiteral("yyyy-MM-dd"));
     const QString end = ui->dateTimeEdit_End->date().toString(QStringLiteral("yyyy-MM-dd"));
+    if (!ZVLogServices::checkRange(begin, end))
+        return;
     processRecords.clear();
     timeStamp = ZVLogStamp::next();
     sv->queryFilePrice(timeStamp, begin, end);

@@ -327,11 +327,13 @@ void DKLogTable::queryLogs(QStringList uuids)
     // no busy dialog waits for it.
     if (!s->hasClient())
         return;
+    const QString begin = rangeBegin(false);
+    const QString end = rangeEnd(false);
+    if (!ZVLogServices::checkRange(begin, end))
+        return;
     clearTables();
     queryBeginDate = ui->dateEdit_beginDate->date();
     queryEndDate = ui->dateEdit_endDate->date();
-    const QString begin = rangeBegin(false);
-    const QString end = rangeEnd(false);
     queryTimestamp = ZVLogStamp::next();
     s->queryLogs(queryTimestamp, value, begin, end, processMergeFlag, processFlag, runtimeMergeFlag, runtimeFlag,
                  queryUuids);
@@ -362,9 +364,11 @@ void DKLogTable::on_btn_fileFilterQuery_clicked()
         uuids = QStringList{currentUuid};
     if (!s->hasClient())
         return;
-    clearTables();
     const QString begin = rangeBegin(true);
     const QString end = rangeEnd(true);
+    if (!ZVLogServices::checkRange(begin, end))
+        return;
+    clearTables();
     const int basis = ui->comboBoxStatistic->currentIndex();
     queryTimestamp = ZVLogStamp::next();
     queryBeginDate = ui->dateEdit_beginDate->date();

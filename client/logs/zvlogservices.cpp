@@ -4,6 +4,8 @@
 #include <QFileDialog>
 
 #include <QAtomicPointer>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QMetaObject>
 
 #include "dealtypes.h"
@@ -28,6 +30,31 @@ ZVLogServices* ZVLogServices::current()
 void ZVLogServices::install(ZVLogServices* services)
 {
     g_installed.storeRelease(services);
+}
+
+namespace {
+
+QDateTime rangePoint(const QString& text)
+{
+    const QDateTime at = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (at.isValid())
+        return at;
+    return QDateTime(QDate::fromString(text, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+}
+
+} // namespace
+
+bool ZVLogServices::checkRange(const QString& begin, const QString& end)
+{
+    const QDateTime from = rangePoint(begin);
+    const QDateTime to = rangePoint(end);
+    if (!from.isValid() || !to.isValid() || from <= to)
+        return true;
+    const char* const context = "ZVLogServices";
+    Utils::instance()->messageBoxAndResult(QCoreApplication::translate(context, "提示"),
+                                           QCoreApplication::translate(context, "开始时间不能晚于结束时间"),
+                                           QCoreApplication::translate(context, "确定"));
+    return false;
 }
 
 void ZVLogServices::saveKeyAttr(const QString& key, const QString& value)

@@ -26,6 +26,13 @@ public:
     static ZVLogServices* current();
     static void install(ZVLogServices* services);
 
+    // Whether a query over begin..end may go out, given the range texts as
+    // they are sent ("yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd"). A range that
+    // runs backwards would come back empty and look like a period without
+    // records, so the user is told (through the modal seam) and false is
+    // returned; texts that do not read as dates are left to the server.
+    static bool checkRange(const QString& begin, const QString& end);
+
     // "saveKeyAttr" of the dispatcher, queued to its thread.
     virtual void saveKeyAttr(const QString& key, const QString& value);
     // "loadLogPageCfg2" of the dispatcher; the answer is its signal.

@@ -118,6 +118,8 @@ void ZVQueryPage::queryLogs(const QStringList& uuids)
         return;
     const QString begin = beginText();
     const QString end = endText();
+    if (!ZVLogServices::checkRange(begin, end))
+        return;
     clearPages();
     timeStamp = ZVLogStamp::next();
     ui->tab_process->setTimeStamp(timeStamp);

@@ -26,6 +26,13 @@ namespace {
 
 const char kVersion[] = "2.2.1227";
 
+// Account and password travel behind 16-bit byte counts that the server
+// reads as signed, so a field of 32 KiB of UTF-8 or more was dropped by it
+// and the login never answered. 256 characters are at most 768 bytes of
+// UTF-8 (a 784-byte cipher for the password), far inside that field, and
+// still longer than any account the group pages are likely to be given.
+constexpr int kMaxLoginField = 256;
+
 QFrame* makeLine(QWidget* parent, const char* name)
 {
     auto* line = new QFrame(parent);
@@ -121,6 +128,8 @@ void userLoginDlg::buildForm()
     m_user = makeEdit(this, "lineEdit_user");
     m_password = makeEdit(this, "lineEdit_password");
     m_password->setEchoMode(QLineEdit::Password);
+    m_user->setMaxLength(kMaxLoginField);
+    m_password->setMaxLength(kMaxLoginField);
 
     gridLayout->addWidget(m_labelServerIp, 0, 0);
     gridLayout->addLayout(horizontalLayout, 0, 1);
@@ -254,12 +263,22 @@ void userLoginDlg::on_btnLogin_clicked()
     const QString ip = m_ip->text();
     const QString user = m_user->text();
     const QString password = m_password->text();
-    if (ip.isEmpty() || user.isEmpty() || password.isEmpty()) {
-        // An automatic login with a field missing lands here while the
-        // dialog is still hidden: the user has to see it.
+    const auto refuse = [this](const QString& text) {
+        // An automatic login with a field missing or a bad address lands
+        // here while the dialog is still hidden: the user has to see it.
         if (!isVisible())
             show();
-        shell::messageBox(tr("提示"), tr("输入不能为空"), tr("确定"));
+        shell::messageBox(tr("提示"), text, tr("确定"));
+    };
+    if (ip.isEmpty() || user.isEmpty() || password.isEmpty()) {
+        refuse(tr("输入不能为空"));
+        return;
+    }
+    // The validator lets half an address ("192.168.1") and parts above 255
+    // through; such a text would only fail to connect, with a message that
+    // blames the server.
+    if (!m_ipAddressRx.match(ip).hasMatch()) {
+        refuse(tr("服务器地址无效"));
         return;
     }
 

@@ -85,6 +85,10 @@ TEST(EditDialog, ChecksOnOkTable)
         d.setEditMacMode(QStringLiteral("uuid-4"), QStringLiteral("A-04"), 0, QStringLiteral("一车间"),
                          QStringLiteral("A线"));
     };
+    const Setup editMacOnline = [](GroupManagementEditDlg& d) {
+        d.setEditMacMode(QStringLiteral("uuid-1"), QStringLiteral("A-01"), 1, QStringLiteral("一车间"),
+                         QStringLiteral("A线"));
+    };
     const Setup editOperator = [](GroupManagementEditDlg& d) {
         d.setEditOperatorMode(kOperators, QStringLiteral("op01"), QStringLiteral("赵磊"), QStringLiteral("p"),
                               QStringLiteral("一车间"), QStringLiteral("A线"), false);
@@ -156,7 +160,14 @@ TEST(EditDialog, ChecksOnOkTable)
           {"lineEdit_OperatorName", "新"}},
          ""},
         {"edit machine, offline", editMacOffline, {}, ""},
+        {"edit machine, unchanged", editMacOnline, {}, ""},
+        {"edit machine, renamed", editMacOnline, {{"lineEdit_UserOrMacname", " 裁床 2 "}}, ""},
+        {"edit machine, empty name", editMacOnline, {{"lineEdit_UserOrMacname", ""}}, "设备名不能为空"},
+        {"edit machine, blanks only", editMacOnline, {{"lineEdit_UserOrMacname", " \t "}}, "设备名不能为空"},
         {"edit operator", editOperator, {}, ""},
+        {"edit operator, new nickname", editOperator, {{"lineEdit_OperatorName", "赵 磊"}}, ""},
+        {"edit operator, empty nickname", editOperator, {{"lineEdit_OperatorName", ""}}, "用户昵称不能为空"},
+        {"edit operator, empty password", editOperator, {{"lineEdit_PwdOruuid", ""}}, ""},
     };
     for (const Case& c : cases) {
         RecordingSeam seam;

@@ -1,6 +1,6 @@
 // The price window's test doubles: services that record its requests (and
-// forward them to the real dispatcher when asked), and a modal seam that
-// records message boxes and answers them.
+// forward them to the real dispatcher when asked), and the modal seam that
+// records message boxes and answers them (boxseam.h).
 #ifndef PRICETESTING_H
 #define PRICETESTING_H
 
@@ -9,7 +9,7 @@
 #include <QTableWidget>
 #include <QUrl>
 
-#include "dkmodalseam.h"
+#include "boxseam.h"
 #include "recordingservices.h"
 
 namespace pricetest {
@@ -89,19 +89,6 @@ struct PriceServices : RecordingServices {
     QString openAnswer;
     QStringList openAsked;
     QList<QUrl> opened;
-};
-
-struct BoxSeam : DKModalSeam {
-    BoxSeam() { install(this); }
-    ~BoxSeam() override { install(nullptr); }
-    int messageBox(const QString& title, const QString& text, const QStringList& buttons, QWidget*,
-                   QMessageBox::Icon) override
-    {
-        boxes << title + QLatin1Char('/') + text;
-        return buttons.size() > 1 ? answer : 0;
-    }
-    QStringList boxes;
-    int answer = 0; // of a two-button box: 0 the first
 };
 
 // Each row's cell texts joined by "|"; cells without an item are empty.

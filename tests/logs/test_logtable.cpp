@@ -19,6 +19,7 @@
 #include <QThreadPool>
 #include <QTimeEdit>
 
+#include "boxseam.h"
 #include "dklogrecords.h"
 #include "dklogstatistic.h"
 #include "dklogtable.h"
@@ -410,39 +411,64 @@ TEST_F(LogTable, MachinesOfAQueryAndNoQueryWithoutThem)
 
 TEST_F(LogTable, RangeTextsOfBothQueries)
 {
+    // A range that runs backwards is refused with a message by both queries
+    // before anything is cleared or sent (no sent texts below).
     const struct {
         bool dateTime;
+        const char* beginDate;
+        const char* endDate;
         QTime begin, end;
         const char* logsBegin;
         const char* logsEnd;
         const char* filterBegin;
         const char* filterEnd;
     } cases[] = {
-        {false, QTime(8, 30), QTime(17, 45), "2024-03-01 00:00:00", "2024-03-31 23:59:59", "2024-03-01 00:00:00",
-         "2024-03-31 23:59:59"},
-        {true, QTime(8, 30), QTime(17, 45), "2024-03-01 08:30:00", "2024-03-31 17:45:00", "2024-03-01 08:30:00",
-         "2024-03-31 17:45:00"},
-        {true, QTime(8, 30, 12), QTime(17, 45, 59), "2024-03-01 08:30:00", "2024-03-31 17:45:00",
-         "2024-03-01 08:30:12", "2024-03-31 17:45:59"},
+        {false, "2024-03-01", "2024-03-31", QTime(8, 30), QTime(17, 45), "2024-03-01 00:00:00",
+         "2024-03-31 23:59:59", "2024-03-01 00:00:00", "2024-03-31 23:59:59"},
+        {true, "2024-03-01", "2024-03-31", QTime(8, 30), QTime(17, 45), "2024-03-01 08:30:00",
+         "2024-03-31 17:45:00", "2024-03-01 08:30:00", "2024-03-31 17:45:00"},
+        {true, "2024-03-01", "2024-03-31", QTime(8, 30, 12), QTime(17, 45, 59), "2024-03-01 08:30:00",
+         "2024-03-31 17:45:00", "2024-03-01 08:30:12", "2024-03-31 17:45:59"},
+        {false, "2024-03-31", "2024-03-01", QTime(8, 30), QTime(17, 45), nullptr, nullptr, nullptr, nullptr},
+        // Without times one day is a whole day, whatever the time edits say.
+        {false, "2024-03-01", "2024-03-01", QTime(17, 45), QTime(8, 30), "2024-03-01 00:00:00",
+         "2024-03-01 23:59:59", "2024-03-01 00:00:00", "2024-03-01 23:59:59"},
+        {true, "2024-03-01", "2024-03-01", QTime(17, 45), QTime(8, 30), nullptr, nullptr, nullptr, nullptr},
+        {true, "2024-03-01", "2024-03-01", QTime(8, 30), QTime(8, 30), "2024-03-01 08:30:00",
+         "2024-03-01 08:30:00", "2024-03-01 08:30:00", "2024-03-01 08:30:00"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.beginDate) + (c.dateTime ? " with times" : ""));
         services.reset();
+        services.busy = 0;
+        BoxSeam seam;
         DKLogTable page;
-        load(page, 0, 0, 0, 0, 0, c.dateTime, "2024-03-01", "2024-03-31");
+        load(page, 0, 0, 0, 0, 0, c.dateTime, c.beginDate, c.endDate);
         EXPECT_EQ(w<QTimeEdit>(page, "timeEdit_beginDate")->isVisibleTo(&page), c.dateTime);
         w<QTimeEdit>(page, "timeEdit_beginDate")->setTime(c.begin);
         w<QTimeEdit>(page, "timeEdit_endDate")->setTime(c.end);
+        const QString stampBefore = page.queryTimestamp;
         page.queryLogs({"u1"});
         page.currentUuid = "u1";
         page.on_btn_fileFilterQuery_clicked();
+        if (!c.logsBegin) {
+            EXPECT_TRUE(services.logQueries.isEmpty());
+            EXPECT_TRUE(services.filterQueries.isEmpty());
+            EXPECT_EQ(services.busy, 0);
+            EXPECT_EQ(page.queryTimestamp, stampBefore);
+            const QString refusal = QStringLiteral("提示/开始时间不能晚于结束时间");
+            EXPECT_EQ(seam.boxes, (QStringList{refusal, refusal}));
+            continue;
+        }
+        EXPECT_TRUE(seam.boxes.isEmpty());
         ASSERT_EQ(services.logQueries.size(), 1);
         ASSERT_EQ(services.filterQueries.size(), 1);
         EXPECT_EQ(services.logQueries[0][2], QString::fromUtf8(c.logsBegin));
         EXPECT_EQ(services.logQueries[0][3], QString::fromUtf8(c.logsEnd));
         EXPECT_EQ(services.filterQueries[0][2], QString::fromUtf8(c.filterBegin));
         EXPECT_EQ(services.filterQueries[0][3], QString::fromUtf8(c.filterEnd));
-        EXPECT_EQ(page.queryBeginDate, QDate(2024, 3, 1));
-        EXPECT_EQ(page.queryEndDate, QDate(2024, 3, 31));
+        EXPECT_EQ(page.queryBeginDate, QDate::fromString(QString::fromLatin1(c.beginDate), Qt::ISODate));
+        EXPECT_EQ(page.queryEndDate, QDate::fromString(QString::fromLatin1(c.endDate), Qt::ISODate));
     }
 }
 

@@ -351,6 +351,38 @@ TEST_F(PriceWindow, StatisticsFollowTheGroupingControls)
     EXPECT_EQ(stats()->item(0, 3)->data(Qt::UserRole).toDouble(), 1234567.5);
 }
 
+TEST_F(PriceWindow, QueryRefusesARangeThatRunsBackwards)
+{
+    w->loadFilePriceResult({"A", "B"}, {{"A", 1.5}, {"B", 2.0}});
+    w->loadFilePriceCfg("2024-03-01", "2024-03-01", true, false, false, "", "");
+    query(threeRows());
+    const QStringList shown = rowsOf(stats());
+    ASSERT_FALSE(shown.isEmpty());
+    // Refused before anything is sent, saved or emptied; one day is a range.
+    const struct {
+        const char* begin;
+        const char* end;
+        bool sent;
+    } cases[] = {{"2024-03-02", "2024-03-01", false}, {"2024-03-01", "2024-03-01", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.begin);
+        w->loadFilePriceCfg(c.begin, c.end, true, false, false, "", "");
+        services.reset();
+        seam.boxes.clear();
+        click("btnMultiQuery");
+        if (c.sent) {
+            EXPECT_EQ(services.requests(), QStringList{QStringLiteral("price query 2024-03-01 2024-03-01")});
+            EXPECT_TRUE(seam.boxes.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(seam.boxes, QStringList{QStringLiteral("提示/开始时间不能晚于结束时间")});
+        EXPECT_TRUE(services.calls.isEmpty()) << services.calls.join(", ").toStdString();
+        // An end for the window's stamp: the old query's, so its rows stay.
+        w->queryFilePriceResult(services.stamp);
+        EXPECT_EQ(rowsOf(stats()), shown);
+    }
+}
+
 TEST_F(PriceWindow, NothingIsSentWithoutAClient)
 {
     services.client = false;

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "boxseam.h"
 #include "dklogtable.h"
 #include "logrecords.h"
 #include "recordingservices.h"
@@ -121,6 +122,42 @@ TEST_F(QueryPage, QueryRoadAndItsEnd)
     page.queryLogsResult(page.timeStamp);
     EXPECT_EQ(services.busy, 1);
     EXPECT_EQ(page.processTab()->model()->rowCount(), 1);
+
+    // A range that runs backwards is refused with a message before the tabs
+    // are cleared or anything goes out. One day, or one minute with times,
+    // is a range; without times only the dates count.
+    const struct {
+        bool dateTime;
+        QDateTime begin, end;
+        bool sent;
+    } ranges[] = {
+        {false, QDateTime(QDate(2024, 3, 2), QTime(0, 0)), QDateTime(QDate(2024, 3, 1), QTime(0, 0)), false},
+        {true, QDateTime(QDate(2024, 3, 1), QTime(17, 6)), QDateTime(QDate(2024, 3, 1), QTime(17, 5)), false},
+        {false, QDateTime(QDate(2024, 3, 1), QTime(17, 6)), QDateTime(QDate(2024, 3, 1), QTime(17, 5)), true},
+        {true, QDateTime(QDate(2024, 3, 1), QTime(17, 5)), QDateTime(QDate(2024, 3, 1), QTime(17, 5)), true},
+    };
+    BoxSeam seam;
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(r.begin.toString(Qt::ISODate).toStdString() + (r.dateTime ? " with times" : ""));
+        services.reset();
+        seam.boxes.clear();
+        const QString stamp = page.timeStamp;
+        const int rows = page.processTab()->model()->rowCount();
+        page.dateTimeBox()->setChecked(r.dateTime);
+        page.beginEdit()->setDateTime(r.begin);
+        page.endEdit()->setDateTime(r.end);
+        page.queryLogs({"u1"});
+        if (r.sent) {
+            EXPECT_TRUE(seam.boxes.isEmpty());
+            EXPECT_EQ(services.queries.size(), 1);
+            continue;
+        }
+        EXPECT_EQ(seam.boxes, QStringList{QStringLiteral("提示/开始时间不能晚于结束时间")});
+        EXPECT_TRUE(services.queries.isEmpty());
+        EXPECT_EQ(services.calls.filter(QRegExp("^busy")), QStringList());
+        EXPECT_EQ(page.timeStamp, stamp);
+        EXPECT_EQ(page.processTab()->model()->rowCount(), rows);
+    }
     page.clearPages();
     EXPECT_EQ(page.processTab()->model()->rowCount(), 0);
 }

@@ -230,3 +230,48 @@ TEST(ResolverLoginTest, MalformedRequestsAreDropped)
     inject(server, command(0, 0x0000, le16(6) + account + le16(16) + cipher));
     EXPECT_EQ(server.calls, QList<Call>{call("setLanLoginCB", "admin", "hello")});
 }
+
+// Both byte counts are read back as signed 16-bit numbers: the longest
+// fields that fit travel whole, and a longer one sends nothing rather than a
+// count that wrapped (the server would read the rest of the request out of
+// place).
+TEST(ResolverLoginTest, FieldsBeyondTheirByteCountSendNothing)
+{
+    PassPhrase p(kTestPhrase);
+    const struct {
+        const char* what;
+        int accountBytes; // without the NUL
+        int passwordBytes;
+        bool sent;
+    } cases[] = {
+        {"longest account", 32766, 5, true},
+        {"account one byte over", 32767, 5, false},
+        {"account of 64 KiB, whose count would wrap to 1", 65536, 5, false},
+        {"longest password (whole blocks, no padding)", 5, 32752, true},
+        {"password padded past the count", 5, 32753, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Link link;
+        HOOK(link.server, setLanLoginCB);
+        const QString account(c.accountBytes, QLatin1Char('a'));
+        const QString password(c.passwordBytes, QLatin1Char('p'));
+        link.client.resolver.lanLogin(account, password);
+        if (!c.sent) {
+            EXPECT_TRUE(link.client.frames.isEmpty());
+            link.pump();
+            EXPECT_TRUE(link.server.calls.isEmpty());
+            continue;
+        }
+        ASSERT_FALSE(link.client.frames.isEmpty());
+        link.pump();
+        EXPECT_EQ(link.server.calls, QList<Call>{call("setLanLoginCB", account, password)});
+    }
+    // Sending goes on after a refused login.
+    Link link;
+    HOOK(link.server, setLanLoginCB);
+    link.client.resolver.lanLogin(QString(40000, QLatin1Char('a')), QStringLiteral("pw"));
+    link.client.resolver.lanLogin(QStringLiteral("admin"), QStringLiteral("pw"));
+    link.pump();
+    EXPECT_EQ(link.server.calls, QList<Call>{call("setLanLoginCB", "admin", "pw")});
+}

@@ -135,14 +135,57 @@ TEST_F(ShellLogin, FirstRunShowsTheEmptyDialogThenWrongAndRightPasswords)
 
 TEST_F(ShellLogin, EmptyFieldSendsNothing)
 {
+    // An empty field, or an address that is no complete IPv4 address (half
+    // of one, which the validator lets through while typing, or a part
+    // above 255), is refused in the dialog: no request, no busy indicator.
+    const struct {
+        const char* ip;
+        const char* user;
+        const char* password;
+        const char* message;
+    } cases[] = {
+        {"127.0.0.1", "admin", "", "输入不能为空"},
+        {"127.0.0.1", "", "pw", "输入不能为空"},
+        {"", "admin", "pw", "输入不能为空"},
+        {"", "", "", "输入不能为空"},
+        {"127.0.0", "admin", "pw", "服务器地址无效"},
+        {"127.0.0.", "admin", "pw", "服务器地址无效"},
+        {"127.0.0.256", "admin", "pw", "服务器地址无效"},
+    };
     MainWindow window;
     ASSERT_TRUE(waitUntil([&] { return window.loginDialog()->isVisible(); }));
-    typeAndLogin(window, kAdmin, QString());
-    EXPECT_EQ(seam.texts(), QStringList{QStringLiteral("输入不能为空")});
-    EXPECT_FALSE(window.loginDialog()->isLoginPending());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ip) + " / " + c.user + " / " + c.password);
+        seam.boxes.clear();
+        typeAndLogin(window, QString::fromUtf8(c.user), QString::fromUtf8(c.password), QString::fromUtf8(c.ip));
+        EXPECT_EQ(window.loginDialog()->ipEdit()->text(), QString::fromUtf8(c.ip));
+        EXPECT_EQ(seam.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_FALSE(window.loginDialog()->isLoginPending());
+        EXPECT_TRUE(window.loginDialog()->isVisible());
+    }
     QTest::qWait(100);
     EXPECT_EQ(loginRequests(), 0);
     EXPECT_EQ(seam.busyRuns, 0);
+}
+
+TEST_F(ShellLogin, OverlongFieldsAreCutAndTheLoginIsAnswered)
+{
+    // Pasted texts of 32 KiB and more: the fields keep what the wire can
+    // carry, so the server answers instead of dropping the request.
+    MainWindow window;
+    userLoginDlg* dialog = window.loginDialog();
+    ASSERT_TRUE(waitUntil([&] { return dialog->isVisible(); }));
+    dialog->ipEdit()->setText(QStringLiteral("127.0.0.1"));
+    dialog->userEdit()->setText(QString(40000, QLatin1Char('a')));
+    dialog->passwordEdit()->setText(QString(33000, QChar(0x5bc6)));
+    // Sizes only: a failure should not print 32 KiB of text.
+    EXPECT_EQ(dialog->userEdit()->text().size(), 256);
+    EXPECT_EQ(dialog->passwordEdit()->text().size(), 256);
+    QTest::mouseClick(dialog->loginButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !seam.boxes.isEmpty(); }));
+    EXPECT_EQ(seam.texts(), QStringList{QStringLiteral("无法连接服务器,账号或密码错误。")});
+    EXPECT_EQ(loginRequests(), 1);
+    EXPECT_FALSE(window.isLoggedIn());
 }
 
 TEST_F(ShellLogin, StoredAutomaticLoginStaysHiddenAndWaitsASecond)

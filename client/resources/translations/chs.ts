@@ -757,6 +757,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>服务器地址无效</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>确定</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2973,6 +2977,21 @@
     </message>
     <message>
         <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZVLogServices</name>
+    <message>
+        <source>提示</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始时间不能晚于结束时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -918,6 +918,10 @@ without one they go into the last group, %1.</translation>
         <source>用户昵称不能为空</source>
         <translation>The nickname must not be empty</translation>
     </message>
+    <message>
+        <source>设备名不能为空</source>
+        <translation>The machine name must not be empty</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1720,6 +1724,10 @@ Command line %4</translation>
     <message>
         <source>输入不能为空</source>
         <translation>Please fill in every field.</translation>
+    </message>
+    <message>
+        <source>服务器地址无效</source>
+        <translation>The server address is not valid.</translation>
     </message>
     <message>
         <source>确定</source>
@@ -4046,6 +4054,21 @@ Command line %4</translation>
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ZVLogServices</name>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>开始时间不能晚于结束时间</source>
+        <translation>The start time must not be later than the end time</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
     </message>
 </context>
 </TS>
