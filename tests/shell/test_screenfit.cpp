@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLayout>
 #include <functional>
 #include <memory>
@@ -90,12 +92,15 @@ TEST(ScreenFit, EveryWindowShrinksToALaptopScreenAndOpensInsideTheScreen)
             window->layout()->activate();
         const QSize least = smallest(window.get());
         EXPECT_TRUE(fits(least)) << c.name << " cannot shrink below " << least.width() << "x" << least.height();
-        // Opened as the program opens it, on whatever screen this runs:
-        // no larger than the laptop screen either.
+        // Opened as the program opens it: no larger than a laptop screen,
+        // or than the screen this runs on where that is larger (a window
+        // may open larger there, as long as it shrinks to the laptop).
         window->show();
         QCoreApplication::processEvents();
+        const QSize bound = kLaptopRoom.expandedTo(QGuiApplication::primaryScreen()->availableGeometry().size());
         const QSize opens = window->size();
-        EXPECT_TRUE(fits(opens)) << c.name << " opens at " << opens.width() << "x" << opens.height();
+        EXPECT_TRUE(opens.width() <= bound.width() && opens.height() <= bound.height())
+            << c.name << " opens at " << opens.width() << "x" << opens.height();
         window->hide();
     }
 }
