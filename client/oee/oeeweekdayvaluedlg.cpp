@@ -140,6 +140,9 @@ void OEEWeekdayValueDlg::setupUi()
     checkBox_selectMacs->setObjectName(QStringLiteral("checkBox_selectMacs"));
     tableView_selectedMac = new QTableView(widget_planshut_selectedmac);
     tableView_selectedMac->setObjectName(QStringLiteral("tableView_selectedMac"));
+    // The list takes its column's minimum width, whatever its rows ask: the
+    // day columns keep theirs in the room left.
+    tableView_selectedMac->setSizePolicy(QSizePolicy::Ignored, tableView_selectedMac->sizePolicy().verticalPolicy());
     tableView_selectedMac->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tableView_selectedMac->setSelectionMode(QAbstractItemView::SingleSelection);
     tableView_selectedMac->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -184,6 +187,14 @@ void OEEWeekdayValueDlg::setPlanShutVisible(bool v)
         if (v)
             edit->setText(QStringLiteral("0"));
     }
+}
+
+void OEEWeekdayValueDlg::showEvent(QShowEvent* event)
+{
+    // As wide as the day columns at their full width and the machine list
+    // ask, where the screen has room.
+    screenfit::resizeWithin(this, QSize(qMax(width(), sizeHint().width()), height()));
+    QDialog::showEvent(event);
 }
 
 void OEEWeekdayValueDlg::timeChanged(const QString&)
