@@ -30,6 +30,7 @@
 #include "groupmanagementeditdlg.h"
 #include "qdealcenter.h"
 #include "qtablenoeditdelegateforgroupmanage.h"
+#include "screenfit.h"
 #include "utils.h"
 #include "zvcustomtreeview.h"
 
@@ -139,7 +140,7 @@ DKGroupManagementDlg::~DKGroupManagementDlg()
 void DKGroupManagementDlg::setupUi()
 {
     setObjectName(QStringLiteral("DKGroupManagementDlg"));
-    resize(1376, 584);
+    screenfit::resizeWithin(this, QSize(1376, 584));
     auto* verticalLayout_7 = new QVBoxLayout(this);
     verticalLayout_7->setContentsMargins(0, 0, 0, 0);
     label_picture = new QLabel(this);

@@ -21,6 +21,7 @@
 #include "dkmodalseam.h"
 #include "dktreesubitemdelegate.h"
 #include "qdealcenter.h"
+#include "screenfit.h"
 #include "utils.h"
 #include "zvitempicker.h"
 #include "zvmacpermissionuseritempage.h"
@@ -78,6 +79,8 @@ ZVPermissionPage::ZVPermissionPage(QWidget* parent)
     , ui(new Ui::ZVPermissionPage)
 {
     ui->setupUi(this);
+    // The form's size, within a smaller screen: the size it restores to.
+    screenfit::resizeWithin(this, size());
 
     setStyleSheet(QLatin1String(kPageSheet));
     ui->tabWidget_mode->setStyleSheet(QLatin1String(kTabSheet));

@@ -14,6 +14,7 @@
 #include "dkmodalseam.h"
 #include "oeeweekdayvaluedlg.h"
 #include "qdealcenter.h"
+#include "screenfit.h"
 #include "utils.h"
 #include "zvdatetimeedit.h"
 #include "zvresources.h"
@@ -144,7 +145,7 @@ OEEPlanShutSettingPage::~OEEPlanShutSettingPage()
 void OEEPlanShutSettingPage::setupUi()
 {
     setObjectName(QStringLiteral("OEEPlanShutSettingPage"));
-    resize(1400, 800);
+    screenfit::resizeWithin(this, QSize(1400, 800));
     auto* outer = new QVBoxLayout(this);
     auto* upper = new QVBoxLayout;
 

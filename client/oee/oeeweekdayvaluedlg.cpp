@@ -8,12 +8,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegExpValidator>
+#include <QSpacerItem>
 #include <QTableView>
 #include <QTime>
 #include <QVBoxLayout>
 
 #include "oeefigures.h"
 #include "qdealcenter.h"
+#include "screenfit.h"
 #include "utils.h"
 #include "zvitempicker.h"
 #include "zvtimeedit.h"
@@ -21,6 +23,9 @@
 namespace {
 
 const QString kHms = QStringLiteral("HH:mm:ss");
+// A day column's width, and the least it may be given on a narrow screen.
+const int kDayWidth = 150;
+const int kDayLeast = 100;
 const char* const kDays[7] = {QT_TRANSLATE_NOOP("OEEWeekdayValueDlg", "一"), QT_TRANSLATE_NOOP("OEEWeekdayValueDlg", "二"),
                               QT_TRANSLATE_NOOP("OEEWeekdayValueDlg", "三"), QT_TRANSLATE_NOOP("OEEWeekdayValueDlg", "四"),
                               QT_TRANSLATE_NOOP("OEEWeekdayValueDlg", "五"), QT_TRANSLATE_NOOP("OEEWeekdayValueDlg", "六"),
@@ -82,7 +87,7 @@ OEEWeekdayValueDlg::~OEEWeekdayValueDlg() = default;
 void OEEWeekdayValueDlg::setupUi()
 {
     setObjectName(QStringLiteral("OEEWeekdayValueDlg"));
-    resize(1434, 208);
+    screenfit::resizeWithin(this, QSize(1434, 208));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 6);
 
@@ -118,19 +123,23 @@ void OEEWeekdayValueDlg::setupUi()
     for (int i = 0; i < 7; ++i) {
         auto* day = new QLabel(tr(kDays[i]), this);
         day->setObjectName(QStringLiteral("label_%1_week").arg(i));
-        day->setMinimumWidth(150);
         day->setAlignment(Qt::AlignCenter);
         grid->addWidget(day, 0, i + 1);
+        // Each day's column opens kDayWidth wide but may give way to
+        // kDayLeast, so the dialog fits a laptop screen.
+        grid->addItem(new QSpacerItem(kDayWidth, 0, QSizePolicy::Preferred, QSizePolicy::Minimum), 0, i + 1);
         for (bool on : {true, false}) {
             auto* edit = new ZVTimeEdit(this);
             edit->setObjectName(QStringLiteral("widget_time_%1_%2").arg(i).arg(on ? "on" : "off"));
-            edit->setFixedWidth(150);
+            edit->setMinimumWidth(kDayLeast);
+            edit->setMaximumWidth(kDayWidth);
             grid->addWidget(edit, on ? 1 : 2, i + 1);
         }
         auto* interval = new QLineEdit(QStringLiteral("00:00"), this);
         interval->setObjectName(QStringLiteral("lineEdit_%1_interval").arg(i));
         interval->setAlignment(Qt::AlignCenter);
-        interval->setFixedWidth(150);
+        interval->setMinimumWidth(kDayLeast);
+        interval->setMaximumWidth(kDayWidth);
         grid->addWidget(interval, 3, i + 1);
     }
     middle->addLayout(grid);
@@ -143,6 +152,9 @@ void OEEWeekdayValueDlg::setupUi()
     checkBox_selectMacs->setObjectName(QStringLiteral("checkBox_selectMacs"));
     tableView_selectedMac = new QTableView(widget_planshut_selectedmac);
     tableView_selectedMac->setObjectName(QStringLiteral("tableView_selectedMac"));
+    // The list takes its column's minimum width, whatever its rows ask: the
+    // day columns keep theirs in the room left.
+    tableView_selectedMac->setSizePolicy(QSizePolicy::Ignored, tableView_selectedMac->sizePolicy().verticalPolicy());
     tableView_selectedMac->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tableView_selectedMac->setSelectionMode(QAbstractItemView::SingleSelection);
     tableView_selectedMac->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -187,6 +199,14 @@ void OEEWeekdayValueDlg::setPlanShutVisible(bool v)
         if (v)
             edit->setText(QStringLiteral("0"));
     }
+}
+
+void OEEWeekdayValueDlg::showEvent(QShowEvent* event)
+{
+    // As wide as the day columns at their full width and the machine list
+    // ask, where the screen has room.
+    screenfit::resizeWithin(this, QSize(qMax(width(), sizeHint().width()), height()));
+    QDialog::showEvent(event);
 }
 
 void OEEWeekdayValueDlg::timeChanged(const QString&)

@@ -43,6 +43,9 @@ public slots:
     void on_checkBox_selectMacs_clicked();
     void loadPlanShutSelectedMacs(const QStringList& uuids);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void setupUi();
     void message(const QString& text);

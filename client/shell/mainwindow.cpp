@@ -9,10 +9,15 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "qdealcenter.h"
+#include "screenfit.h"
 #include "sessionmodals.h"
 #include "shellservices.h"
 #include "zvdbsqlite.h"
 #include "zvlotshowmodule.h"
+
+namespace {
+const QSize kOpeningSize(1370, 700);
+} // namespace
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
@@ -22,7 +27,7 @@ MainWindow::MainWindow(QWidget* parent)
     shell::startServices();
 
     setObjectName(QStringLiteral("MainWindow"));
-    resize(1370, 700);
+    screenfit::resizeWithin(this, kOpeningSize);
     setWindowIcon(QIcon(QStringLiteral(":/image/images/DKManager.png")));
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("centralWidget"));
@@ -120,7 +125,7 @@ void MainWindow::loginServerResult(bool result, int permissionValue, bool isAdmi
     statusBar()->showMessage(QStringLiteral("连接服务器成功"));
     statusBar()->hide();
     m_workArea->initAfterLogin(permissionValue, isAdmin, isSuper);
-    resize(1370, 700);
+    screenfit::resizeWithin(this, kOpeningSize);
     show();
 }
 

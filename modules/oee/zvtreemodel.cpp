@@ -155,7 +155,9 @@ QVariant ZVTreeModel::data(const QModelIndex& index, int role) const
 
 QVariant ZVTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0 && section < m_headers.size())
+    // The tooltip shows a title the header had to shorten.
+    if ((role == Qt::DisplayRole || role == Qt::ToolTipRole) && orientation == Qt::Horizontal && section >= 0
+        && section < m_headers.size())
         return m_headers.at(section);
     return QVariant();
 }

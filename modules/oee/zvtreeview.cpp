@@ -45,6 +45,11 @@ void ZVTreeHeaderView::setFontSize(double size)
     viewport()->update();
 }
 
+QString ZVTreeHeaderView::shownTitle(const QString& title, const QFont& font, int width)
+{
+    return QFontMetrics(font).elidedText(title, Qt::ElideRight, width);
+}
+
 void ZVTreeHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     painter->save();
@@ -54,7 +59,7 @@ void ZVTreeHeaderView::paintSection(QPainter* painter, const QRect& rect, int lo
     const QString text = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
     const QRect box = rect.adjusted(5, 0, -5, 0);
     painter->fillRect(box, QColor(11, 70, 130));
-    painter->drawText(box, Qt::AlignCenter, text);
+    painter->drawText(box, Qt::AlignCenter, shownTitle(text, painter->font(), box.width()));
     painter->restore();
 }
 

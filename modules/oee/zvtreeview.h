@@ -40,6 +40,11 @@ public:
     void setFontSize(double size);
     double fontSize() const { return m_fontSize; }
 
+    // A column's title as painted in `width`: shortened with an ellipsis
+    // when the narrow dock of a small screen has no room for all of it (the
+    // tooltip keeps the whole title).
+    static QString shownTitle(const QString& title, const QFont& font, int width);
+
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 

@@ -34,18 +34,26 @@ void ZVItemPixmapText::setFontSize(double points)
     update();
 }
 
+QRect ZVItemPixmapText::pictureRect(const QSize& picture, const QSize& item)
+{
+    const int w = item.width();
+    const int q = 3 * item.height() / 4;
+    // Only the height matters: the pictures have clear margins at the
+    // sides and may overlap a neighbour's.
+    QSize shown = picture;
+    if (shown.height() > q && q > 0)
+        shown = QSize(picture.width() * q / picture.height(), q);
+    return QRect(w / 2 - shown.width() / 2, q / 2 - shown.height() / 2, shown.width(), shown.height());
+}
+
 void ZVItemPixmapText::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     const int w = width();
     const int h = height();
-    if (!m_pixmap.isNull()) {
-        const int q = 3 * h / 4;
-        const int pw = m_pixmap.width();
-        const int ph = m_pixmap.height();
-        p.drawPixmap(QRect(w / 2 - pw / 2, q / 2 - ph / 2, pw, ph), m_pixmap);
-    }
+    if (!m_pixmap.isNull())
+        p.drawPixmap(pictureRect(m_pixmap.size(), size()), m_pixmap);
     QFont font = this->font();
     font.setPointSize(int(m_fontSize));
     p.setFont(font);

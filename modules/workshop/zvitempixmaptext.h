@@ -23,6 +23,12 @@ public:
     QColor textColor() const { return m_textColor; }
     QPixmap pixmap() const { return m_pixmap; }
 
+    // Where a picture of `picture` size is drawn in an item of `item` size:
+    // at its own size, centred in the upper three quarters, or scaled down
+    // to their height where the item is too short (a dashboard on a small
+    // screen), so it never runs into the text below.
+    static QRect pictureRect(const QSize& picture, const QSize& item);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

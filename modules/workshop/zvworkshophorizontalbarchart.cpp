@@ -19,6 +19,11 @@ ZVWorkshopHorizontalBarChart::ZVWorkshopHorizontalBarChart(QWidget* parent)
 {
 }
 
+QSize ZVWorkshopHorizontalBarChart::sizeHint() const
+{
+    return QWidget::sizeHint().expandedTo(QSize(0, 360));
+}
+
 void ZVWorkshopHorizontalBarChart::setData(const QVariantList& rows)
 {
     m_rows = rows;

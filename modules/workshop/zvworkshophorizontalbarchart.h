@@ -15,6 +15,10 @@ class ZVWorkshopHorizontalBarChart : public QWidget
 public:
     explicit ZVWorkshopHorizontalBarChart(QWidget* parent = nullptr);
 
+    // 360 high where the screen has room; the dashboard's form lets it
+    // give way below that on a short screen.
+    QSize sizeHint() const override;
+
     void setData(const QVariantList& rows);
     QVariantList data() const { return m_rows; }
 

@@ -48,14 +48,18 @@ public:
         dockWidget_table = addDock(window, "dockWidget_table", dockWidgetContents_table, "dockWidgetContents_table");
 
         dockWidgetContents_planRate = new ZVWorkshopPlanRatePage();
-        dockWidgetContents_planRate->setMinimumSize(400, 400);
+        // The middle column's two charts open at their size hints and give
+        // way to these minimums, so the dashboard fits a 768-high screen;
+        // kept in the ratio of those hints, which shares out the room of a
+        // large screen as before.
+        dockWidgetContents_planRate->setMinimumSize(400, 260);
         dockWidget_planRate =
             addDock(window, "dockWidget_planRate", dockWidgetContents_planRate, "dockWidgetContents_planRate");
-        dockWidget_planRate->setMinimumSize(400, 419);
+        dockWidget_planRate->setMinimumSize(400, 279);
         dockWidget_planRate->setMaximumSize(524287, 524287);
 
         dockWidgetContents_datePlanTotalProgress = new ZVWorkshopHorizontalBarChart();
-        dockWidgetContents_datePlanTotalProgress->setMinimumSize(0, 360);
+        dockWidgetContents_datePlanTotalProgress->setMinimumSize(0, 232);
         dockWidget_datePlanTotalProgress =
             addDock(window, "dockWidget_datePlanTotalProgress", dockWidgetContents_datePlanTotalProgress,
                     "dockWidgetContents_datePlanTotalProgress");

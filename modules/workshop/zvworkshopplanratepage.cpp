@@ -231,6 +231,11 @@ ZVWorkshopPlanRatePage::ZVWorkshopPlanRatePage(QWidget* parent)
     widget_last->setValue(0);
 }
 
+QSize ZVWorkshopPlanRatePage::sizeHint() const
+{
+    return QWidget::sizeHint().expandedTo(QSize(400, 400));
+}
+
 void ZVWorkshopPlanRatePage::setData(int total, int completed)
 {
     ++m_calls;

@@ -72,6 +72,10 @@ class ZVWorkshopPlanRatePage : public QWidget
 public:
     explicit ZVWorkshopPlanRatePage(QWidget* parent = nullptr);
 
+    // 400x400 where the screen has room; the dashboard's form lets it give
+    // way below that on a short screen.
+    QSize sizeHint() const override;
+
     void setData(int total, int completed);
 
     ZVWorkshopPlanRateChart* chart() const { return widget; }

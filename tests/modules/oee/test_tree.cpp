@@ -155,6 +155,28 @@ TEST(OeeTreeView, FontsRowsAndHeader)
     EXPECT_FALSE(widget.grab().isNull());
 }
 
+// In the narrow dock of a small screen the column titles do not fit: each
+// is shortened with an ellipsis rather than cut mid-character, and its
+// tooltip keeps the whole title.
+TEST(OeeTreeView, NarrowHeaderShortensTitlesAndTheTooltipKeepsThem)
+{
+    ZVTreeViewWidget widget;
+    widget.setData(oeetest::g1Rows(), 100.0);
+    const QAbstractItemModel* model = widget.model();
+    QFont font;
+    font.setPointSize(12);
+    const QFontMetrics metrics(font);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const QString title = model->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(model->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString(), title);
+        const int whole = metrics.horizontalAdvance(title);
+        EXPECT_EQ(ZVTreeHeaderView::shownTitle(title, font, whole + 1), title);
+        const QString shortened = ZVTreeHeaderView::shownTitle(title, font, whole * 2 / 3);
+        EXPECT_TRUE(shortened.endsWith(QChar(0x2026))) << shortened.toStdString();
+        EXPECT_LE(metrics.horizontalAdvance(shortened), whole * 2 / 3);
+    }
+}
+
 TEST(OeeTreeView, Chevron)
 {
     // Indentation 20, row 30: a = 20 / 3.

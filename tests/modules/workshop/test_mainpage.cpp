@@ -83,7 +83,8 @@ TEST_F(WorkshopMainPageTest, FormAndDocks)
         EXPECT_EQ(d.dock->features(), QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
     }
     EXPECT_EQ(ui->dockWidgetContents_macState->maximumHeight(), 250);
-    EXPECT_EQ(ui->dockWidgetContents_planRate->minimumSize(), QSize(400, 400));
+    // 400x400 where there is room (the size hint), less on a short screen.
+    EXPECT_EQ(ui->dockWidgetContents_planRate->minimumSize(), QSize(400, 260));
 }
 
 TEST_F(WorkshopMainPageTest, InitDatasRoutesTheDay)
@@ -283,4 +284,24 @@ TEST_F(WorkshopMainPageTest, ADayOfReportsLeavesNothingBehind)
     EXPECT_LT(after, before + 256 * 1024) << "grew by " << (after - before) << " bytes";
     EXPECT_EQ(producedShown(page.form()->dockWidgetContents_table->model()),
               (QMap<QString, int>{{"A-01", pieces - 3}, {"A-02", pieces - 2}, {"C-01", pieces - 1}}));
+}
+
+// The dashboard on a 1366x768 laptop screen (less a task bar): it can be
+// shrunk to fit, while the middle column's charts still ask for the room
+// they had on a large screen.
+TEST_F(WorkshopMainPageTest, DashboardShrinksToALaptopScreenAndOpensAsBefore)
+{
+    ZVWorkshopManagePage page;
+    load(*page.mainPage());
+    page.show();
+    QCoreApplication::processEvents();
+    const QSize least = page.minimumSizeHint().expandedTo(page.minimumSize());
+    EXPECT_LE(least.width(), 1366);
+    EXPECT_LE(least.height(), 768 - 40);
+
+    const Ui_ZVWorkshopManageMainPage* form = page.mainPage()->form();
+    const QSize rate = form->dockWidgetContents_planRate->sizeHint();
+    EXPECT_GE(rate.width(), 400);
+    EXPECT_GE(rate.height(), 400);
+    EXPECT_GE(form->dockWidgetContents_datePlanTotalProgress->sizeHint().height(), 360);
 }

@@ -107,6 +107,27 @@ TEST(WorkshopMacStatePageTest, ItemWithoutPictureDrawsItsText)
     EXPECT_TRUE(drawn);
 }
 
+// The medal pictures keep their own size where the item has room, and are
+// scaled down into its upper three quarters where it is short, clear of
+// the name and count below.
+TEST(WorkshopMacStatePageTest, PictureKeepsItsSizeOrShrinksAboveTheText)
+{
+    const struct {
+        QSize picture, item;
+        QRect expected;
+    } cases[] = {
+        {{130, 180}, {160, 400}, {15, 60, 130, 180}},   // room: own size, centred
+        {{130, 180}, {160, 240}, {15, 0, 130, 180}},    // exactly fits
+        {{130, 180}, {160, 160}, {37, 0, 86, 120}},     // short: scaled to 120 high
+        {{200, 200}, {160, 400}, {-20, 50, 200, 200}},  // narrow: own size, overlapping the sides
+    };
+    for (const auto& c : cases) {
+        const QRect r = ZVItemPixmapText::pictureRect(c.picture, c.item);
+        EXPECT_EQ(r, c.expected) << c.item.width() << "x" << c.item.height();
+        EXPECT_LE(r.bottom() + 1, 3 * c.item.height() / 4);
+    }
+}
+
 TEST(WorkshopDockTest, TitleBarAndSwallowedMenu)
 {
     QWidget host;
