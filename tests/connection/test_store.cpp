@@ -598,16 +598,19 @@ TEST_F(ZVDBSqliteTest, LoadersAnswerThroughTheDispatcherFromTheStoreThread)
     };
     for (const Loader& l : loaders) {
         SCOPED_TRACE(l.slot);
+        // Both receivers run on the store thread, the spy first. The spy's
+        // list is read here only once the probe, called after it, has noted
+        // the emitter: until then the store thread may still be appending.
         QSignalSpy spy(center, l.signal);
         ASSERT_TRUE(spy.isValid());
         ThreadProbe probe;
         ASSERT_TRUE(QObject::connect(center, l.signal, &probe, SLOT(note()), Qt::DirectConnection));
         ASSERT_TRUE(QMetaObject::invokeMethod(store.get(), l.slot));
         QDeadlineTimer deadline(10000);
-        while (spy.count() == 0 && !deadline.hasExpired())
+        while (!probe.emitter.load() && !deadline.hasExpired())
             QTest::qWait(5);
-        ASSERT_EQ(spy.count(), 1);
         EXPECT_EQ(probe.emitter.load(), storeThread);
+        ASSERT_EQ(spy.count(), 1);
         const QList<QVariant> args = spy.takeFirst();
         ASSERT_EQ(args.size(), l.expected.size());
         for (int i = 0; i < args.size(); ++i)

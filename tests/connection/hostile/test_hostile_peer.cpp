@@ -128,6 +128,23 @@ private:
     std::atomic<int> m_ticks{0};
 };
 
+// Dispatcher signals taken on this thread. The dispatcher and the network
+// thread emit on their own threads, where a QSignalSpy would append to its
+// list while the test reads it.
+class Received : public QObject
+{
+public:
+    template <typename... Args>
+    Received(QDealCenter* dealer, void (QDealCenter::*signal)(Args...))
+    {
+        connect(
+            dealer, signal, this,
+            [this](Args... args) { calls.append(QVariantList{QVariant::fromValue(std::decay_t<Args>(args))...}); },
+            Qt::QueuedConnection);
+    }
+    QList<QVariantList> calls;
+};
+
 // Runs this thread's event loop, without sleeping in between, until pred
 // holds or ms pass.
 bool spinUntil(const std::function<bool()>& pred, int ms = 30000)
@@ -163,12 +180,12 @@ protected:
         ASSERT_TRUE(peerOnPort->start());
         gui = std::make_unique<LatencyProbe>(QThread::currentThread());
         dispatcher = std::make_unique<LatencyProbe>(dealer->thread());
-        logins = std::make_unique<QSignalSpy>(dealer, &QDealCenter::sLoginResult);
+        logins = std::make_unique<Received>(dealer, &QDealCenter::sLoginResult);
 
         peertest::login(dealer, QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
         // Logged in once the seeded machines are all in.
         ASSERT_TRUE(spinUntil([&] { return dealer->macMap.size() == seed.machines.size(); }));
-        ASSERT_EQ(logins->count(), 1);
+        ASSERT_TRUE(spinUntil([&] { return logins->calls.size() == 1; }));
         known = seed.machines.first();
     }
 
@@ -254,7 +271,7 @@ protected:
     std::unique_ptr<peertest::PeerOnFreePort> peerOnPort;
     std::unique_ptr<LatencyProbe> gui;
     std::unique_ptr<LatencyProbe> dispatcher;
-    std::unique_ptr<QSignalSpy> logins;
+    std::unique_ptr<Received> logins;
 };
 
 // A list count travels in 16 bits (at most 65 535 entries per level), so the
@@ -342,10 +359,10 @@ TEST_F(HostilePeerTest, ClosesAndChunksAfterAFinishedFetch)
     const QString loc = QDir(target.path()).filePath(QStringLiteral("fetched.bin"));
     const QString dst = QStringLiteral("/hostile/fetched.bin");
 
-    QSignalSpy tasks(dealer, &QDealCenter::sAddTsfTask);
+    Received tasks(dealer, &QDealCenter::sAddTsfTask);
     dealer->addTsfFileTask(QByteArray(), false, known.uuid, loc, dst);
-    ASSERT_TRUE(spinUntil([&] { return tasks.count() == 1; }, 10000));
-    const int handle = int(tasks.first().at(3).toUInt());
+    ASSERT_TRUE(spinUntil([&] { return tasks.calls.size() == 1; }, 10000));
+    const int handle = int(tasks.calls.first().at(3).toUInt());
 
     // The fetch itself, whole and with its digest.
     ASSERT_EQ(peer()->runScript([&](ZVProtocolResolver& r) {
@@ -390,7 +407,7 @@ TEST_F(HostilePeerTest, LoginAnswersNobodyAskedFor)
             r.lanLoginResult(true, 0x1fe, true);
     });
     // The answer to the client's own login, and no other.
-    EXPECT_EQ(logins->count(), 1);
+    EXPECT_EQ(logins->calls.size(), 1);
 }
 
 TEST_F(HostilePeerTest, StatePushesForUnknownMachines)

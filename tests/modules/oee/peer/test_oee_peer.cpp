@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QSignalSpy>
 #include <QTest>
 
 #include "../oee_test_menu.h"
@@ -81,11 +80,15 @@ TEST(OeeModuleWithPeer, LiveFiguresHistoryAndRefresh)
     qputenv("ZV_LAN_PORT", QByteArray::number(peer.peer()->port()));
 
     QDealCenter* dealer = QDealCenter::instance();
-    QSignalSpy login(dealer, &QDealCenter::sLoginResult);
+    // The answer is emitted on the network thread; a spy would record it
+    // there while this thread reads its list. It is taken here instead.
+    QObject here;
+    QList<bool> logins;
+    QObject::connect(dealer, &QDealCenter::sLoginResult, &here, [&](bool ok) { logins.append(ok); });
     QMetaObject::invokeMethod(dealer, "login", Qt::QueuedConnection, Q_ARG(QString, QStringLiteral("127.0.0.1")),
         Q_ARG(QString, QStringLiteral("admin")), Q_ARG(QString, QStringLiteral("Adm1n-peer")));
-    ASSERT_TRUE(login.wait(10000));
-    ASSERT_TRUE(login.first().first().toBool());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !logins.isEmpty(); }, 10000));
+    ASSERT_TRUE(logins.first());
 
     // As the client's adapter does on its first show.
     ZVOEEModule module;
