@@ -249,7 +249,11 @@ inline void consume(Reached& r, const QMap<K, V>& v)
 template <typename T>
 inline void consume(Reached& r, const T& v)
 {
-    if constexpr (std::is_arithmetic<T>::value)
+    // A decoded double may be negative, huge or NaN, and converting such a
+    // value to an integer is undefined: hash its bits instead.
+    if constexpr (std::is_floating_point<T>::value)
+        r.sum += qHash(v);
+    else if constexpr (std::is_arithmetic<T>::value)
         r.sum += uint32_t(v);
     // records: their fields were built by the decoder under the sanitizers
 }
