@@ -304,6 +304,11 @@ TEST_F(DealCenterRequestTest, QueryFilePriceAsksForEveryKnownMachineInDisplayOrd
         ASSERT_TRUE(QMetaObject::invokeMethod(center, "queryFilePrice", Q_ARG(QString, "me"), Q_ARG(QString, "ts"),
                                               Q_ARG(QString, "2024-05-01"), Q_ARG(QString, "2024-05-31"),
                                               Q_ARG(QStringList, given)));
+        // The call reads the records on the dispatcher's thread, and this
+        // thread clears and refills them next. The request reaching the
+        // server is no synchronisation between the two threads; a call
+        // queued behind the query that this thread waits for is.
+        ASSERT_TRUE(QMetaObject::invokeMethod(center, [] {}, Qt::BlockingQueuedConnection));
         ASSERT_TRUE(capture.waitForCount(1));
         const Request got = capture.requests().first();
         EXPECT_EQ(got.name, "lanQueryFilePrice");
