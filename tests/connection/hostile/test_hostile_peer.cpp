@@ -130,7 +130,9 @@ private:
 
 // Dispatcher signals taken on this thread. The dispatcher and the network
 // thread emit on their own threads, where a QSignalSpy would append to its
-// list while the test reads it.
+// list while the test reads it. (Signals of the record work, such as
+// sAddNewGroup and sUpdateMacState, are emitted on this thread: a spy will do
+// for them.)
 class Received : public QObject
 {
 public:
@@ -183,6 +185,10 @@ protected:
         logins = std::make_unique<Received>(dealer, &QDealCenter::sLoginResult);
 
         peertest::login(dealer, QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
+        // The records (machines, groups, trees, tiles) change only on the
+        // GUI thread, which is this one: the test reads them directly, and
+        // polling them runs the record work in between.
+        ASSERT_EQ(dealer->recordWork()->thread(), QThread::currentThread());
         // Logged in once the seeded machines are all in.
         ASSERT_TRUE(spinUntil([&] { return dealer->macMap.size() == seed.machines.size(); }));
         ASSERT_TRUE(spinUntil([&] { return logins->calls.size() == 1; }));
@@ -377,7 +383,7 @@ TEST_F(HostilePeerTest, ClosesAndChunksAfterAFinishedFetch)
     struct stat first;
     ASSERT_EQ(::stat(QFile::encodeName(loc).constData(), &first), 0);
 
-    QSignalSpy ended(dealer, &QDealCenter::sEndTransfer);
+    Received ended(dealer, &QDealCenter::sEndTransfer);
     intake("1000 closes and 1000 chunks after a finished 32 MiB fetch", [&](ZVProtocolResolver& r) {
         const QByteArray tail = bytes.right(kChunk);
         for (int i = 0; i < 1000; ++i) {
@@ -386,7 +392,7 @@ TEST_F(HostilePeerTest, ClosesAndChunksAfterAFinishedFetch)
         }
         r.lanMacTsfFileEnd(handle, known.uuid, true);
     });
-    ASSERT_TRUE(spinUntil([&] { return ended.count() == 1; }, 10000));
+    ASSERT_TRUE(spinUntil([&] { return ended.calls.size() == 1; }, 10000));
 
     // One file, written once, with the right bytes.
     struct stat after;
