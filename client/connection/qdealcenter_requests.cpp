@@ -169,12 +169,16 @@ void QDealCenter::deleteFilePrice(const QString&, const QStringList& files)
 }
 
 // The prices are asked for every machine the client knows, whatever list
-// the page passed.
+// the page passed. The list is read where the records are patched, behind
+// the record work queued before the call: a page calls this by name, so it
+// runs on the dispatcher's thread, where reading the groups would race a
+// push that changes or deletes them.
 void QDealCenter::queryFilePrice(const QString&, const QString& timeStamp, const QString& begin, const QString& end,
                                  const QStringList&)
 {
-    const QStringList uuids = getAllMacUuids();
-    forward(&ZVUVClient::lanQueryFilePrice, timeStamp, begin, end, uuids);
+    runWithRecords([this, timeStamp, begin, end] {
+        forward(&ZVUVClient::lanQueryFilePrice, timeStamp, begin, end, getAllMacUuids());
+    });
 }
 
 // ---- machine data, remote screen and machine files

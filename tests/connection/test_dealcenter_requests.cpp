@@ -304,10 +304,9 @@ TEST_F(DealCenterRequestTest, QueryFilePriceAsksForEveryKnownMachineInDisplayOrd
         ASSERT_TRUE(QMetaObject::invokeMethod(center, "queryFilePrice", Q_ARG(QString, "me"), Q_ARG(QString, "ts"),
                                               Q_ARG(QString, "2024-05-01"), Q_ARG(QString, "2024-05-31"),
                                               Q_ARG(QStringList, given)));
-        // The call reads the records on the dispatcher's thread, and this
-        // thread clears and refills them next. The request reaching the
-        // server is no synchronisation between the two threads; a call
-        // queued behind the query that this thread waits for is.
+        // The call runs on the dispatcher's thread and hands the reading of
+        // the records back to this thread, which patches them; the call
+        // queued behind it makes sure the hand-over is made before the wait.
         ASSERT_TRUE(QMetaObject::invokeMethod(center, [] {}, Qt::BlockingQueuedConnection));
         ASSERT_TRUE(capture.waitForCount(1));
         const Request got = capture.requests().first();
