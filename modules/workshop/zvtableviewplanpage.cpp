@@ -123,6 +123,14 @@ void ZVTableViewPlanPage::setData(const QVariantList& macInfo, const QVariantLis
 {
     ++m_setDataCalls;
     m_settings = {planFilterCheck ? 1 : 0, planCheckOrder, planFilter};
+    // The dashboard hands over today's rows (at start and after the day
+    // changed): the date field must say so, or today's orders would stand
+    // under the day the page was left on, its production would be dropped
+    // and edits would carry that other day. No request: the rows are here.
+    {
+        const QSignalBlocker block(m_ui->dateEdit);
+        m_ui->dateEdit->setDate(WorkshopClock::today());
+    }
     m_macUuids.clear();
     m_macNames.clear();
     for (const QVariant& v : macInfo) {
