@@ -75,6 +75,9 @@ ZVTableViewPlanPage::ZVTableViewPlanPage(QWidget* parent)
         w->setFont(f16);
     for (QCheckBox* box : {m_ui->checkBox_plan, m_ui->checkBox_file, m_ui->checkBox_mac})
         connect(box, &QCheckBox::clicked, this, &ZVTableViewPlanPage::updateTableColumnHeader);
+    // A calendar day: in local time a day whose midnight the clocks skip
+    // (where summer time starts at 00:00) could not be shown at all.
+    m_ui->dateEdit->setTimeSpec(Qt::UTC);
     m_ui->dateEdit->setDate(WorkshopClock::today());
     connect(m_ui->dateEdit, &QDateEdit::dateChanged, this, &ZVTableViewPlanPage::sQueryDatePlan);
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "workshop_testing.h"
+#include "local_zone.h"
 #include "workshopseams.h"
 #include "zvplandatadlg.h"
 #include "zvplandatadlg_form.h"
@@ -452,4 +453,24 @@ TEST_F(PlanPageTest, TodaysRowsComeUnderTodaysDate)
         p.updateMacProcess("m1", {processRow("n.dst", {}, 6)});
         EXPECT_EQ(p.planModel()->planDatas().first().toList().at(7).toInt(), 6);
     }
+}
+
+// Where the clocks go forward at midnight (Beirut, last Sunday of March),
+// that day has no 00:00 in local time; it is a day like any other here.
+TEST_F(PlanPageTest, ADayWithoutALocalMidnightIsShownAndTakesProduction)
+{
+    LocalZone zone("Asia/Beirut");
+    clock.set(at("2024-03-31 08:00:00"));
+    ZVTableViewPlanPage p;
+    EXPECT_EQ(p.shownDate().toStdString(), "2024-03-31");
+    p.setData(machines(), {planRow("N", "m1", "n.dst", 10, 0, 0, "G", {}, "A-01", "2024-03-31")}, false, 123, 1);
+    EXPECT_EQ(p.shownDate().toStdString(), "2024-03-31");
+    p.updateMacProcess("m1", {processRow("n.dst", {}, 6)});
+    EXPECT_EQ(p.planModel()->planDatas().first().toList().at(7).toInt(), 6);
+    QSignalSpy asked(&p, &ZVTableViewPlanPage::sQueryDatePlan);
+    p.form()->pushButton_prev->click();
+    p.form()->pushButton_next->click();
+    ASSERT_EQ(asked.count(), 2);
+    EXPECT_EQ(asked.at(0).at(0).toDate(), QDate(2024, 3, 30));
+    EXPECT_EQ(asked.at(1).at(0).toDate(), QDate(2024, 3, 31));
 }
