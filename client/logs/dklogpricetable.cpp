@@ -81,9 +81,13 @@ DKLogPriceTable::DKLogPriceTable(QWidget* parent)
     , ui(new Ui_DKLogPriceTable)
 {
     ui->setupUi(this);
-    const QDateTime today(QDate::currentDate(), QTime(0, 0));
-    ui->dateTimeEdit_Begin->setDateTime(today);
-    ui->dateTimeEdit_End->setDateTime(today);
+    // Date-only fields hold a calendar day. In local time a day whose
+    // midnight the clocks skip (where summer time starts at 00:00) has no
+    // value for the field: it could neither show that day nor step over it.
+    for (QDateTimeEdit* e : {ui->dateTimeEdit_Begin, ui->dateTimeEdit_End}) {
+        e->setTimeSpec(Qt::UTC);
+        e->setDate(QDate::currentDate());
+    }
     for (QTableWidget* t : {ui->tableWidget_filePriceTable, ui->tableWidget_priceTable}) {
         t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         t->setItemDelegate(new QTableNoFocusDelegate(this));
@@ -631,9 +635,8 @@ void DKLogPriceTable::queryFilePriceResult(const QString& stamp)
 
 void DKLogPriceTable::on_btnCurDay_clicked()
 {
-    const QDateTime today(QDate::currentDate(), QTime(0, 0));
-    ui->dateTimeEdit_Begin->setDateTime(today);
-    ui->dateTimeEdit_End->setDateTime(today);
+    ui->dateTimeEdit_Begin->setDate(QDate::currentDate());
+    ui->dateTimeEdit_End->setDate(QDate::currentDate());
 }
 
 void DKLogPriceTable::loadFilePriceCfg(const QString& beginDate, const QString& endDate, bool fileChecked,
@@ -642,10 +645,10 @@ void DKLogPriceTable::loadFilePriceCfg(const QString& beginDate, const QString& 
 {
     auto dateOf = [](const QString& text) {
         const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-        return QDateTime(text.isEmpty() || !d.isValid() ? QDate::currentDate() : d, QTime(0, 0));
+        return text.isEmpty() || !d.isValid() ? QDate::currentDate() : d;
     };
-    ui->dateTimeEdit_Begin->setDateTime(dateOf(beginDate));
-    ui->dateTimeEdit_End->setDateTime(dateOf(endDate));
+    ui->dateTimeEdit_Begin->setDate(dateOf(beginDate));
+    ui->dateTimeEdit_End->setDate(dateOf(endDate));
     for (QCheckBox* box : {ui->checkBox_date, ui->checkBox_file, ui->checkBox_operator}) {
         const QSignalBlocker block(box);
         if (box == ui->checkBox_date)

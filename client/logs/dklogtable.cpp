@@ -46,6 +46,11 @@ DKLogTable::DKLogTable(QWidget* parent)
     , m_summaryTimer(new QTimer(this))
 {
     ui->setupUi(this);
+    // Date-only fields hold a calendar day. In local time a day whose
+    // midnight the clocks skip (where summer time starts at 00:00) has no
+    // value for the field: it could neither show that day nor step over it.
+    for (QDateEdit* e : {ui->dateEdit_beginDate, ui->dateEdit_endDate})
+        e->setTimeSpec(Qt::UTC);
     m_summaryTimer->setSingleShot(true);
     connect(m_summaryTimer, &QTimer::timeout, this, &DKLogTable::redrawSummary);
 

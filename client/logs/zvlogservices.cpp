@@ -34,12 +34,20 @@ void ZVLogServices::install(ZVLogServices* services)
 
 namespace {
 
+// Range ends are readings of the wall clock and are compared as such. As
+// local times, one that the clocks skip (02:30 on the spring change day,
+// or the midnight of a day where summer time starts at 00:00) would be
+// invalid and let a reversed range through.
 QDateTime rangePoint(const QString& text)
 {
-    const QDateTime at = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (at.isValid())
-        return at;
-    return QDateTime(QDate::fromString(text, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    const QStringList parts = text.split(QLatin1Char(' '));
+    if (parts.size() == 2) {
+        const QDate date = QDate::fromString(parts.at(0), QStringLiteral("yyyy-MM-dd"));
+        const QTime time = QTime::fromString(parts.at(1), QStringLiteral("HH:mm:ss"));
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time, Qt::UTC);
+    }
+    return QDateTime(QDate::fromString(text, QStringLiteral("yyyy-MM-dd")), QTime(0, 0), Qt::UTC);
 }
 
 } // namespace

@@ -28,6 +28,17 @@ QDateTime now()
     return g_clock ? g_clock() : QDateTime::currentDateTime();
 }
 
+// "yyyy-MM-dd hh:mm" of a field's reading, its date and time written apart:
+// a reading in a daylight-saving gap is no valid local time and would
+// format as an empty text. No reading gives an empty text.
+QString minuteText(const QDateTime& at)
+{
+    if (!at.date().isValid() || !at.time().isValid())
+        return QString();
+    return at.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+           + at.time().toString(QStringLiteral("hh:mm"));
+}
+
 // The stored values by position; missing ones take the store's defaults.
 QVariant valueAt(const QVariantList& values, int i)
 {
@@ -98,14 +109,14 @@ QCheckBox* ZVQueryPage::dateTimeBox() const { return ui->checkBox_dateOrDateTime
 QString ZVQueryPage::beginText() const
 {
     if (ui->checkBox_dateOrDateTime->isChecked())
-        return QStringLiteral("%1:00").arg(ui->dateTimeEdit_beginDate->dateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+        return QStringLiteral("%1:00").arg(minuteText(ui->dateTimeEdit_beginDate->dateTime()));
     return QDateTime(ui->dateTimeEdit_beginDate->date(), QTime(0, 0, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 QString ZVQueryPage::endText() const
 {
     if (ui->checkBox_dateOrDateTime->isChecked())
-        return QStringLiteral("%1:59").arg(ui->dateTimeEdit_endDate->dateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+        return QStringLiteral("%1:59").arg(minuteText(ui->dateTimeEdit_endDate->dateTime()));
     return QDateTime(ui->dateTimeEdit_endDate->date(), QTime(23, 59, 59)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 

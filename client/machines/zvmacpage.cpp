@@ -53,6 +53,10 @@ ZVMacPage::ZVMacPage(QWidget* parent)
     , ui(new Ui::ZVMacPage)
 {
     ui->setupUi(this);
+    // Date-only fields hold a calendar day. In local time a day whose
+    // midnight the clocks skip (where summer time starts at 00:00) has no
+    // value for the field: it could neither show that day nor step over it.
+    ui->dateEdit->setTimeSpec(Qt::UTC);
     ui->dateEdit->setDate(zvmacclock::today());
     connect(ui->dateEdit, &QDateEdit::dateChanged, this, &ZVMacPage::dateEditChanged);
 

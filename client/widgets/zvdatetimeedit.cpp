@@ -13,7 +13,28 @@
 namespace {
 
 const QString kDateForm = QStringLiteral("yyyy-MM-dd");
-const QString kDateTimeForm = QStringLiteral("yyyy-MM-dd HH:mm");
+const QString kTimeForm = QStringLiteral("HH:mm");
+
+// The field holds a reading of the wall clock, so its date and its time are
+// written and read apart. As one local QDateTime, a reading inside a
+// daylight-saving gap (02:30 on the spring change day) is invalid: it
+// would read back as no date at all and format as an empty text.
+QString wallText(const QDate& date, const QTime& time)
+{
+    if (!date.isValid() || !time.isValid())
+        return QString();
+    return date.toString(kDateForm) + QLatin1Char(' ') + time.toString(kTimeForm);
+}
+
+bool readWall(const QString& text, QDate* date, QTime* time)
+{
+    const QStringList parts = text.split(QLatin1Char(' '));
+    if (parts.size() != 2)
+        return false;
+    *date = QDate::fromString(parts.at(0), kDateForm);
+    *time = QTime::fromString(parts.at(1), kTimeForm);
+    return date->isValid() && time->isValid();
+}
 
 QString borderStyle(const char* colour)
 {
@@ -75,7 +96,7 @@ void ZVDateTimeEdit::setDate(const QDate& date)
 
 void ZVDateTimeEdit::setDateTime(const QDateTime& dateTime)
 {
-    ui->lineEdit->setText(dateTime.toString(kDateTimeForm));
+    ui->lineEdit->setText(wallText(dateTime.date(), dateTime.time()));
     m_widget->setDateTime(dateTime);
 }
 
@@ -93,13 +114,20 @@ QString ZVDateTimeEdit::dateText() const
 QDate ZVDateTimeEdit::date() const
 {
     const QString text = ui->lineEdit->text();
-    const QDate d = QDate::fromString(text, kDateForm);
-    return d.isValid() ? d : QDateTime::fromString(text, kDateTimeForm).date();
+    QDate d = QDate::fromString(text, kDateForm);
+    if (d.isValid())
+        return d;
+    QTime t;
+    return readWall(text, &d, &t) ? d : QDate();
 }
 
+// In a daylight-saving gap the value is not valid as a local time, but its
+// date() and time() still give the reading.
 QDateTime ZVDateTimeEdit::dateTime() const
 {
-    return QDateTime::fromString(ui->lineEdit->text(), kDateTimeForm);
+    QDate d;
+    QTime t;
+    return readWall(ui->lineEdit->text(), &d, &t) ? QDateTime(d, t) : QDateTime();
 }
 
 void ZVDateTimeEdit::setTimeVisible(bool visible)

@@ -146,7 +146,9 @@ ZVDateTimeWidget::~ZVDateTimeWidget()
 
 void ZVDateTimeWidget::setDateTime(const QDateTime& dateTime)
 {
-    if (dateTime.isValid())
+    // A reading in a daylight-saving gap is no valid local time, yet a
+    // reading all the same.
+    if (dateTime.date().isValid() && dateTime.time().isValid())
         m_dateTime = dateTime;
 }
 
@@ -356,8 +358,12 @@ void ZVDateTimeWidget::dayClicked()
 
 QString ZVDateTimeWidget::confirmText() const
 {
-    return m_dateTime.toString(ui->wdgTime->isVisibleTo(this) ? QStringLiteral("yyyy-MM-dd HH:mm")
-                                                               : QStringLiteral("yyyy-MM-dd"));
+    // Date and time apart: in a daylight-saving gap the whole value is no
+    // valid local time and would format as an empty text.
+    const QString date = m_dateTime.date().toString(QStringLiteral("yyyy-MM-dd"));
+    if (!ui->wdgTime->isVisibleTo(this))
+        return date;
+    return date + QLatin1Char(' ') + m_dateTime.time().toString(QStringLiteral("HH:mm"));
 }
 
 void ZVDateTimeWidget::showEvent(QShowEvent* event)

@@ -27,6 +27,9 @@ QDateEdit* dateEdit(const char* name, QWidget* parent)
     e->setCalendarPopup(true);
     e->setCurrentSection(QDateTimeEdit::DaySection);
     e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    // A calendar day: in local time a day whose midnight the clocks skip
+    // (where summer time starts at 00:00) could not be chosen at all.
+    e->setTimeSpec(Qt::UTC);
     e->setDate(QDate(2023, 1, 1));
     return e;
 }

@@ -75,6 +75,9 @@ ZVTableViewPlanPage::ZVTableViewPlanPage(QWidget* parent)
         w->setFont(f16);
     for (QCheckBox* box : {m_ui->checkBox_plan, m_ui->checkBox_file, m_ui->checkBox_mac})
         connect(box, &QCheckBox::clicked, this, &ZVTableViewPlanPage::updateTableColumnHeader);
+    // A calendar day: in local time a day whose midnight the clocks skip
+    // (where summer time starts at 00:00) could not be shown at all.
+    m_ui->dateEdit->setTimeSpec(Qt::UTC);
     m_ui->dateEdit->setDate(WorkshopClock::today());
     connect(m_ui->dateEdit, &QDateEdit::dateChanged, this, &ZVTableViewPlanPage::sQueryDatePlan);
 }
@@ -123,6 +126,14 @@ void ZVTableViewPlanPage::setData(const QVariantList& macInfo, const QVariantLis
 {
     ++m_setDataCalls;
     m_settings = {planFilterCheck ? 1 : 0, planCheckOrder, planFilter};
+    // The dashboard hands over today's rows (at start and after the day
+    // changed): the date field must say so, or today's orders would stand
+    // under the day the page was left on, its production would be dropped
+    // and edits would carry that other day. No request: the rows are here.
+    {
+        const QSignalBlocker block(m_ui->dateEdit);
+        m_ui->dateEdit->setDate(WorkshopClock::today());
+    }
     m_macUuids.clear();
     m_macNames.clear();
     for (const QVariant& v : macInfo) {

@@ -5,6 +5,8 @@
 // live updates, slices of a large answer).
 #include <gtest/gtest.h>
 
+#include "local_zone.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -470,6 +472,31 @@ TEST_F(LogTable, RangeTextsOfBothQueries)
         EXPECT_EQ(page.queryBeginDate, QDate::fromString(QString::fromLatin1(c.beginDate), Qt::ISODate));
         EXPECT_EQ(page.queryEndDate, QDate::fromString(QString::fromLatin1(c.endDate), Qt::ISODate));
     }
+}
+
+// Where the clocks go forward at midnight (Beirut, last Sunday of March),
+// that day has no 00:00 in local time; it is still queried as itself.
+TEST_F(LogTable, DayWithoutALocalMidnightIsQueriedAsItself)
+{
+    LocalZone zone("Asia/Beirut");
+    services.reset();
+    BoxSeam seam;
+    DKLogTable page;
+    load(page, 0, 0, 0, 0, 0, false, "2024-03-31", "2024-03-31");
+    page.queryLogs({"u1"});
+    ASSERT_EQ(services.logQueries.size(), 1);
+    EXPECT_EQ(services.logQueries[0][2].toStdString(), "2024-03-31 00:00:00");
+    EXPECT_EQ(services.logQueries[0][3].toStdString(), "2024-03-31 23:59:59");
+    // The first day after the range reversed is refused, also there.
+    load(page, 0, 0, 0, 0, 0, false, "2024-03-31", "2024-03-30");
+    page.queryLogs({"u1"});
+    EXPECT_EQ(services.logQueries.size(), 1);
+    EXPECT_EQ(seam.boxes.size(), 1);
+    // Stepping the day over it.
+    w<QDateEdit>(page, "dateEdit_endDate")->setDate(QDate(2024, 3, 30));
+    w<QDateEdit>(page, "dateEdit_endDate")->setCurrentSection(QDateTimeEdit::DaySection);
+    w<QDateEdit>(page, "dateEdit_endDate")->stepBy(1);
+    EXPECT_EQ(w<QDateEdit>(page, "dateEdit_endDate")->date(), QDate(2024, 3, 31));
 }
 
 TEST_F(LogTable, FilterQueryItemsMachinesAndBasis)

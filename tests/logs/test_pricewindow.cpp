@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "dklogpricetable.h"
+#include "local_zone.h"
 #include "pricetesting.h"
 #include "xlsxdump.h"
 
@@ -486,4 +487,15 @@ TEST_F(PriceWindow, ExportsTheListAndTheStatistics)
     const logtest::Workbook sheet = logtest::readWorkbook(dir.filePath("stats.xlsx"));
     EXPECT_EQ(sheet.sheets, QStringList{"工价统计表"});
     EXPECT_EQ(sheet.merges("工价统计表"), (QStringList{"A2:A3", "B2:B3", "C2:C3", "G2:G4"}));
+}
+
+// Where the clocks go forward at midnight (Beirut, last Sunday of March),
+// that day has no 00:00 in local time; it can still begin and end the
+// statistics' range.
+TEST_F(PriceWindow, DayWithoutALocalMidnightCanBeChosen)
+{
+    LocalZone zone("Asia/Beirut");
+    w->loadFilePriceCfg("2024-03-31", "2024-03-31", true, true, true, "", "");
+    EXPECT_EQ(child<QDateTimeEdit>("dateTimeEdit_Begin")->date(), QDate(2024, 3, 31));
+    EXPECT_EQ(child<QDateTimeEdit>("dateTimeEdit_End")->date(), QDate(2024, 3, 31));
 }

@@ -10,6 +10,7 @@
 
 #include "boxseam.h"
 #include "dklogtable.h"
+#include "local_zone.h"
 #include "logrecords.h"
 #include "recordingservices.h"
 #include "zvdatetimeedit.h"
@@ -250,3 +251,36 @@ TEST_F(QueryPage, LogPageSwitchesAndForwards)
 }
 
 } // namespace
+
+// To the minute, a range inside the hour that the clocks skip goes out as
+// picked, as does one on the repeated hour.
+TEST_F(QueryPage, MinuteRangeOnDaylightSavingDays)
+{
+    const struct {
+        const char* zone;
+        QDateTime begin;
+        QDateTime end;
+        const char* sentBegin;
+        const char* sentEnd;
+    } cases[] = {
+        {"Europe/Berlin", QDateTime(QDate(2026, 3, 29), QTime(2, 10)), QDateTime(QDate(2026, 3, 29), QTime(2, 40)),
+         "2026-03-29 02:10:00", "2026-03-29 02:40:59"},
+        {"Europe/Berlin", QDateTime(QDate(2026, 3, 28), QTime(22, 0)), QDateTime(QDate(2026, 3, 29), QTime(2, 0)),
+         "2026-03-28 22:00:00", "2026-03-29 02:00:59"},
+        {"Europe/Berlin", QDateTime(QDate(2026, 10, 25), QTime(2, 30)), QDateTime(QDate(2026, 10, 25), QTime(3, 0)),
+         "2026-10-25 02:30:00", "2026-10-25 03:00:59"},
+        {"America/New_York", QDateTime(QDate(2026, 3, 8), QTime(2, 0)), QDateTime(QDate(2026, 3, 8), QTime(2, 59)),
+         "2026-03-08 02:00:00", "2026-03-08 02:59:59"},
+    };
+    LocalZone zone("UTC");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.sentBegin);
+        zone.set(c.zone);
+        ZVQueryPage page;
+        page.loadLogPageCfg2Result(stored(true, QStringLiteral("2024-03-01 08:30:00"), QStringLiteral("2024-03-01 17:05:00")));
+        page.beginEdit()->setDateTime(c.begin);
+        page.endEdit()->setDateTime(c.end);
+        EXPECT_EQ(page.beginText().toStdString(), c.sentBegin);
+        EXPECT_EQ(page.endText().toStdString(), c.sentEnd);
+    }
+}

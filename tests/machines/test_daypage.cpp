@@ -11,6 +11,7 @@
 
 #include "dkchartviewitem.h"
 #include "dkmachinepage.h"
+#include "local_zone.h"
 #include "qdealcenter.h"
 #include "zvmacclock.h"
 #include "zvmacdatapage.h"
@@ -298,6 +299,33 @@ TEST_F(DayPage, DateButtonsAndMidnightRollover)
     child<QPushButton>("btn_previous")->click();
     page.refreshConstructDate(); // the same new day again: stays
     EXPECT_EQ(page.shownDate(), today);
+    zvmacclock::setToday(nullptr);
+}
+
+// Where the clocks go forward at midnight (Beirut, last Sunday of March),
+// that day has no 00:00 in local time. The page still moves onto it at the
+// rollover and with its buttons, and steps across it.
+TEST_F(DayPage, DayWithoutALocalMidnightIsShownAndSteppedOver)
+{
+    LocalZone zone("Asia/Beirut");
+    const QDate before(2024, 3, 30);
+    const QDate skipped(2024, 3, 31);
+    const struct {
+        const char* step;
+        const char* shown;
+    } steps[] = {{"rollover", "2024-03-31"}, {"btn_previous", "2024-03-30"}, {"btn_next", "2024-03-31"},
+                 {"btn_next", "2024-04-01"}, {"btn_curDate", "2024-03-31"}};
+    zvmacclock::setToday([before] { return before; });
+    page.refreshConstructDate();
+    ASSERT_EQ(page.shownDate(), QStringLiteral("2024-03-30"));
+    zvmacclock::setToday([skipped] { return skipped; });
+    for (const auto& s : steps) {
+        if (qstrcmp(s.step, "rollover") == 0)
+            page.refreshConstructDate();
+        else
+            child<QPushButton>(s.step)->click();
+        EXPECT_EQ(page.shownDate().toStdString(), s.shown) << s.step;
+    }
     zvmacclock::setToday(nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "local_zone.h"
 #include "zvdatetimeedit.h"
 #include "zvdatetimewidget.h"
 #include "zvdaybutton.h"
@@ -289,4 +290,46 @@ TEST(DateTimeEditTest, BordersAndReadOnlyText)
     EXPECT_EQ(field.lineEdit()->styleSheet(),
               QStringLiteral("border-radius:10px;border:1px solid black;padding-left:5px; padding-right:5px;"
                              "padding-top:5px;padding-bottom:5px;background:transparent;"));
+}
+
+// Readings of the wall clock on the days the clocks change, and on other
+// calendar edges: the field and its pop-up write, read and confirm each
+// one as it is, also the hour that local time skips.
+TEST(DateTimeEditTest, ReadingsOnDaylightSavingDaysStayWhole)
+{
+    const struct {
+        const char* zone;
+        QDate date;
+        QTime time;
+        const char* text;
+    } cases[] = {
+        {"Europe/Berlin", QDate(2026, 3, 29), QTime(2, 30), "2026-03-29 02:30"},     // skipped hour
+        {"Europe/Berlin", QDate(2026, 10, 25), QTime(2, 30), "2026-10-25 02:30"},    // repeated hour
+        {"America/New_York", QDate(2026, 3, 8), QTime(2, 15), "2026-03-08 02:15"},   // skipped hour
+        {"America/New_York", QDate(2026, 3, 8), QTime(3, 0), "2026-03-08 03:00"},
+        {"Europe/Berlin", QDate(2024, 2, 29), QTime(23, 59), "2024-02-29 23:59"},
+    };
+    LocalZone zone("UTC");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.text);
+        zone.set(c.zone);
+        const QString day = QString::fromLatin1(c.text).left(10);
+
+        ZVDateTimeEdit field;
+        field.setDateTime(QDateTime(c.date, c.time));
+        EXPECT_EQ(field.text().toStdString(), c.text);
+        EXPECT_EQ(field.date(), c.date);
+        EXPECT_EQ(field.dateText(), day) << field.dateText().toStdString();
+        EXPECT_EQ(field.dateTime().date(), c.date);
+        EXPECT_EQ(field.dateTime().time(), c.time);
+
+        Calendar cal(QDateTime(c.date, c.time));
+        QSignalSpy spy(&cal.w, &ZVDateTimeWidget::sDateTime);
+        cal.button("btnConfirm")->click();
+        cal.w.setTimeVisible(false);
+        cal.button("btnConfirm")->click();
+        ASSERT_EQ(spy.count(), 2);
+        EXPECT_EQ(spy.at(0).at(0).toString().toStdString(), c.text);
+        EXPECT_EQ(spy.at(1).at(0).toString(), day) << spy.at(1).at(0).toString().toStdString();
+    }
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "oee_test_rows.h"
+#include "local_zone.h"
 #include "oeerows.h"
 #include "zvcustommenu.h"
 #include "zvdockwidget.h"
@@ -155,4 +156,16 @@ TEST(OeeDialogs, SizeAndPeriod)
     EXPECT_EQ(period.result(), QDialog::Accepted);
     period.cancelButton()->click();
     EXPECT_EQ(period.result(), QDialog::Rejected);
+}
+
+// A day without a local midnight (Beirut's clocks go forward at 00:00 on
+// the last Sunday of March) can be a period's first or last day.
+TEST(OeeDialogs, PeriodOverADayWithoutALocalMidnight)
+{
+    LocalZone zone("Asia/Beirut");
+    ZVOEEDatePeriodDlg period;
+    period.setBeginDate(QDate(2024, 3, 31));
+    period.setEndDate(QDate(2024, 3, 31));
+    EXPECT_EQ(period.beginDate(), QDate(2024, 3, 31));
+    EXPECT_EQ(period.endDate(), QDate(2024, 3, 31));
 }

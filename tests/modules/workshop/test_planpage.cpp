@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "workshop_testing.h"
+#include "local_zone.h"
 #include "workshopseams.h"
 #include "zvplandatadlg.h"
 #include "zvplandatadlg_form.h"
@@ -418,4 +419,58 @@ TEST_F(PlanPageTest, LocalRowChangesFollowTheShownDay)
     EXPECT_EQ(r.at(5).toList().at(2).toString(), QStringLiteral("m3")); // appended
     page.deletePlanRows("2024-05-07", "P9");
     EXPECT_EQ(page.planModel()->planDatas().size(), 3);
+}
+
+// The dashboard loads the page with today's orders at start and again
+// once the day has changed; whatever day the page was left on, the rows
+// then stand under today, take today's production and ask for nothing.
+TEST_F(PlanPageTest, TodaysRowsComeUnderTodaysDate)
+{
+    const struct {
+        const char* what;
+        const char* loadedAt; // when the page got its first rows
+        int stepsBack;        // days the user stepped back afterwards
+        const char* reloadAt; // when the dashboard loads it again
+        const char* today;
+    } cases[] = {
+        {"past midnight, left on the old today", "2024-05-07 23:59:30", 0, "2024-05-08 00:00:01", "2024-05-08"},
+        {"past midnight, left on an earlier day", "2024-05-07 22:00:00", 2, "2024-05-08 00:00:01", "2024-05-08"},
+        {"same day, new session after browsing", "2024-05-07 09:00:00", 3, "2024-05-07 10:00:00", "2024-05-07"},
+        {"past month and year end", "2024-12-31 23:59:59", 0, "2025-01-01 00:00:00", "2025-01-01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clock.set(at(c.loadedAt));
+        ZVTableViewPlanPage p;
+        p.setData(machines(), rows(), false, 123, 1);
+        for (int i = 0; i < c.stepsBack; ++i)
+            p.form()->pushButton_prev->click();
+        clock.set(at(c.reloadAt));
+        QSignalSpy asked(&p, &ZVTableViewPlanPage::sQueryDatePlan);
+        p.setData(machines(), {planRow("N", "m1", "n.dst", 10, 0, 0, "G", {}, "A-01", c.today)}, false, 123, 1);
+        EXPECT_EQ(p.shownDate().toStdString(), c.today);
+        EXPECT_EQ(asked.count(), 0);
+        p.updateMacProcess("m1", {processRow("n.dst", {}, 6)});
+        EXPECT_EQ(p.planModel()->planDatas().first().toList().at(7).toInt(), 6);
+    }
+}
+
+// Where the clocks go forward at midnight (Beirut, last Sunday of March),
+// that day has no 00:00 in local time; it is a day like any other here.
+TEST_F(PlanPageTest, ADayWithoutALocalMidnightIsShownAndTakesProduction)
+{
+    LocalZone zone("Asia/Beirut");
+    clock.set(at("2024-03-31 08:00:00"));
+    ZVTableViewPlanPage p;
+    EXPECT_EQ(p.shownDate().toStdString(), "2024-03-31");
+    p.setData(machines(), {planRow("N", "m1", "n.dst", 10, 0, 0, "G", {}, "A-01", "2024-03-31")}, false, 123, 1);
+    EXPECT_EQ(p.shownDate().toStdString(), "2024-03-31");
+    p.updateMacProcess("m1", {processRow("n.dst", {}, 6)});
+    EXPECT_EQ(p.planModel()->planDatas().first().toList().at(7).toInt(), 6);
+    QSignalSpy asked(&p, &ZVTableViewPlanPage::sQueryDatePlan);
+    p.form()->pushButton_prev->click();
+    p.form()->pushButton_next->click();
+    ASSERT_EQ(asked.count(), 2);
+    EXPECT_EQ(asked.at(0).at(0).toDate(), QDate(2024, 3, 30));
+    EXPECT_EQ(asked.at(1).at(0).toDate(), QDate(2024, 3, 31));
 }
