@@ -6,7 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
+#include <QObject>
 #include <QString>
+#include <QTest>
+#include <QVariant>
+
+#include <type_traits>
 
 #include "lanpeer.h"
 #include "lanpeerseed.h"
@@ -49,6 +55,28 @@ void login(QDealCenter* dealer, const QString& user, const QString& password,
 // Logout: the dispatcher drops its client; true once the peer has seen
 // every connection close.
 bool logout(QDealCenter* dealer, const LanPeer* peer);
+
+// A dispatcher signal's arguments, taken on this thread as a page gets them.
+// The dispatcher and the network thread emit on their own threads, where a
+// QSignalSpy would append to its list while the test reads it. (Signals of
+// the record work, such as sAddNewGroup and sUpdateMacState, are emitted on
+// the test's thread: a spy will do for them.)
+class Received : public QObject
+{
+public:
+    template <typename Sender, typename... Args>
+    Received(Sender* sender, void (Sender::*signal)(Args...))
+    {
+        connect(
+            sender, signal, this,
+            [this](Args... args) { calls.append(QVariantList{QVariant::fromValue(std::decay_t<Args>(args))...}); },
+            Qt::QueuedConnection);
+    }
+    // True once a call has come, within five seconds.
+    bool wait() { return QTest::qWaitFor([&] { return !calls.isEmpty(); }, 5000); }
+
+    QList<QVariantList> calls;
+};
 
 } // namespace peertest
 

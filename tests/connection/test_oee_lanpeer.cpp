@@ -18,22 +18,7 @@
 
 namespace {
 
-// Records a signal's arguments on this thread, queued as a page gets them.
-class Received : public QObject
-{
-public:
-    template <typename... Args>
-    Received(QDealCenter* center, void (QDealCenter::*signal)(Args...))
-    {
-        connect(
-            center, signal, this,
-            [this](Args... args) { calls.append(QVariantList{QVariant::fromValue(std::decay_t<Args>(args))...}); },
-            Qt::QueuedConnection);
-    }
-    bool wait() { return QTest::qWaitFor([&] { return !calls.isEmpty(); }, 5000); }
-
-    QList<QVariantList> calls;
-};
+using peertest::Received;
 
 class OeeLanPeerTest : public ::testing::Test
 {

@@ -128,24 +128,7 @@ private:
     std::atomic<int> m_ticks{0};
 };
 
-// Dispatcher signals taken on this thread. The dispatcher and the network
-// thread emit on their own threads, where a QSignalSpy would append to its
-// list while the test reads it. (Signals of the record work, such as
-// sAddNewGroup and sUpdateMacState, are emitted on this thread: a spy will do
-// for them.)
-class Received : public QObject
-{
-public:
-    template <typename... Args>
-    Received(QDealCenter* dealer, void (QDealCenter::*signal)(Args...))
-    {
-        connect(
-            dealer, signal, this,
-            [this](Args... args) { calls.append(QVariantList{QVariant::fromValue(std::decay_t<Args>(args))...}); },
-            Qt::QueuedConnection);
-    }
-    QList<QVariantList> calls;
-};
+using peertest::Received;
 
 // Runs this thread's event loop, without sleeping in between, until pred
 // holds or ms pass.
