@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "boxseam.h"
 #include "dkmodalseam.h"
 #include "logrecords.h"
 #include "recordingservices.h"
@@ -249,23 +250,13 @@ TEST(ExportTabs, TableShapeAndEmptySheets)
 
 // The modal seam of the export road: boxes answer with a preset button and
 // the open-URL hand-off is recorded (the save dialog is the log services').
-struct ExportSeam : DKModalSeam {
-    ExportSeam() { install(this); }
-    ~ExportSeam() override { install(nullptr); }
-    int messageBox(const QString& title, const QString& text, const QStringList& buttons, QWidget*,
-                   QMessageBox::Icon) override
-    {
-        boxes << title + QLatin1Char('/') + text;
-        return buttons.size() > 1 ? boxAnswer : 0;
-    }
+struct ExportSeam : BoxSeam {
     bool openUrl(const QUrl& url) override
     {
         opened << url;
         return true;
     }
-    QStringList boxes;
     QList<QUrl> opened;
-    int boxAnswer = 0;
 };
 
 struct ExportPage : ::testing::Test {
@@ -348,7 +339,7 @@ TEST_F(ExportPage, SaveDialogFolderFailureAndOpen)
     const QString newFolder = dir.filePath(QStringLiteral("new#1?%")) + QLatin1Char('/');
     ASSERT_TRUE(QDir().mkpath(newFolder));
     const QString file = newFolder + QStringLiteral("日志 #1.xlsx");
-    seam.boxAnswer = 0; // 确定: open it
+    seam.answer = 0; // 确定: open it
     ASSERT_TRUE(exportNow(file));
     EXPECT_EQ(services.saveAsked.last(), QStringLiteral("存为|日志数据 2024年3月5日 - 2024年3月15日|EXCEL(*.xlsx *.xls)|xlsx"));
     EXPECT_TRUE(QFile::exists(file));
@@ -359,7 +350,7 @@ TEST_F(ExportPage, SaveDialogFolderFailureAndOpen)
     EXPECT_TRUE(services.calls.contains(QStringLiteral("busy 提示 正在导出……")));
 
     // The same folder again: nothing new is remembered; 取消 opens nothing.
-    seam.boxAnswer = 1;
+    seam.answer = 1;
     services.reset();
     ASSERT_TRUE(exportNow(newFolder + QStringLiteral("again.xlsx")));
     EXPECT_EQ(services.saveAsked.last().section(QLatin1Char('|'), 1, 1), newFolder + QStringLiteral("日志数据 2024年3月5日 - 2024年3月15日"));

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "boxseam.h"
 #include "dkmodalseam.h"
 #include "dklogtable.h"
 #include "recordingservices.h"
@@ -26,23 +27,13 @@ using namespace logtest;
 
 namespace {
 
-struct LogTableSeam : DKModalSeam {
-    LogTableSeam() { install(this); }
-    ~LogTableSeam() override { install(nullptr); }
-    int messageBox(const QString& title, const QString& text, const QStringList& buttons, QWidget*,
-                   QMessageBox::Icon) override
-    {
-        boxes << title + QLatin1Char('/') + text;
-        return buttons.size() > 1 ? boxAnswer : 0;
-    }
+struct LogTableSeam : BoxSeam {
     bool openUrl(const QUrl& url) override
     {
         opened << url;
         return true;
     }
-    QStringList boxes;
     QList<QUrl> opened;
-    int boxAnswer = 0;
 };
 
 // Runs the spreadsheet tests' checker on the file against an expectation;
@@ -210,7 +201,7 @@ TEST_F(LogTableExport, DefaultNameFolderAndOutcomes)
 
     // A chosen ".xls" name still gets xlsx content; the folder is kept and
     // proposed next time; "确定" opens the file.
-    seam.boxAnswer = 0;
+    seam.answer = 0;
     const QString file = dir.filePath(QStringLiteral("a.xls"));
     ASSERT_TRUE(exportNow(file));
     EXPECT_EQ(page->exportPath, dir.path() + QLatin1Char('/'));
@@ -224,7 +215,7 @@ TEST_F(LogTableExport, DefaultNameFolderAndOutcomes)
         EXPECT_EQ(wb.sheets, QStringList{QStringLiteral("停机记录")});
     }
     services.reset();
-    seam.boxAnswer = 1;
+    seam.answer = 1;
     ASSERT_TRUE(exportNow(dir.filePath(QStringLiteral("b.xlsx"))));
     EXPECT_EQ(services.saveAsked.last().section(QLatin1Char('|'), 1, 1),
               dir.path() + QStringLiteral("/设备工作统计2024年3月1日-2024年3月31日"));
