@@ -28,10 +28,11 @@ const char kVersion[] = "2.2.1227";
 
 // Account and password travel behind 16-bit byte counts that the server
 // reads as signed, so a field of 32 KiB of UTF-8 or more was dropped by it
-// and the login never answered. 256 characters are at most 768 bytes of
-// UTF-8 (a 784-byte cipher for the password), far inside that field, and
-// still longer than any account the group pages are likely to be given.
-constexpr int kMaxLoginField = 256;
+// and the login never answered. 10,000 characters are at most 30,000 bytes
+// of UTF-8 (a 30,016-byte cipher for the password), inside that field, and
+// far beyond any account the group pages could be given in earnest: no
+// account they make is locked out here.
+constexpr int kMaxLoginField = 10000;
 
 QFrame* makeLine(QWidget* parent, const char* name)
 {

@@ -179,8 +179,8 @@ TEST_F(ShellLogin, OverlongFieldsAreCutAndTheLoginIsAnswered)
     dialog->userEdit()->setText(QString(40000, QLatin1Char('a')));
     dialog->passwordEdit()->setText(QString(33000, QChar(0x5bc6)));
     // Sizes only: a failure should not print 32 KiB of text.
-    EXPECT_EQ(dialog->userEdit()->text().size(), 256);
-    EXPECT_EQ(dialog->passwordEdit()->text().size(), 256);
+    EXPECT_EQ(dialog->userEdit()->text().size(), 10000);
+    EXPECT_EQ(dialog->passwordEdit()->text().size(), 10000);
     QTest::mouseClick(dialog->loginButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !seam.boxes.isEmpty(); }));
     EXPECT_EQ(seam.texts(), QStringList{QStringLiteral("无法连接服务器,账号或密码错误。")});
