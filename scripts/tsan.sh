@@ -58,6 +58,6 @@ for suite in "${suites[@]}"; do
       TSAN_OPTIONS="halt_on_error=0 history_size=4 suppressions=$root/scripts/tsan/tsan.supp log_path=$logs/$suite" \
       "./$suite" >"$logs/$suite.out" 2>&1) || rc=$?
   reports=$(cat "$logs/$suite".[0-9]* 2>/dev/null | grep -c '^WARNING: ThreadSanitizer' || true)
-  result=$(grep -E '^\[  (PASSED|FAILED)  \] [0-9]+ tests?' "$logs/$suite.out" | tr '\n' ' ')
+  result=$(grep -E '^\[  (PASSED|FAILED)  \] [0-9]+ tests?' "$logs/$suite.out" | tr '\n' ' ' || true)
   echo "$suite: ${result:-exit $rc} $reports reports, $(($(date +%s) - start)) s"
 done
