@@ -39,6 +39,19 @@ QString minuteText(const QDateTime& at)
            + at.time().toString(QStringLiteral("hh:mm"));
 }
 
+// A saved "yyyy-MM-dd HH:mm:ss" reading, its date and time read apart: a
+// reading in the hour the clocks skip is no valid local time, and read as
+// one it would come back as nothing. The result's date() and time() hold
+// the reading even where the whole is invalid.
+QDateTime savedReading(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(' '));
+    if (parts.size() != 2)
+        return QDateTime();
+    return QDateTime(QDate::fromString(parts.at(0), QStringLiteral("yyyy-MM-dd")),
+                     QTime::fromString(parts.at(1), QStringLiteral("HH:mm:ss")));
+}
+
 // The stored values by position; missing ones take the store's defaults.
 QVariant valueAt(const QVariantList& values, int i)
 {
@@ -184,9 +197,11 @@ void ZVQueryPage::loadLogPageCfg2Result(const QVariantList& values)
     const QString begin = valueAt(values, 6).toString();
     const QString end = valueAt(values, 7).toString();
     if (dateTime) {
-        ui->dateTimeEdit_beginDate->setDateTime(QDateTime::fromString(begin, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-        ui->dateTimeEdit_endDate->setDateTime(QDateTime::fromString(end, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-        if (!ui->dateTimeEdit_beginDate->dateTime().isValid() || !ui->dateTimeEdit_endDate->dateTime().isValid())
+        ui->dateTimeEdit_beginDate->setDateTime(savedReading(begin));
+        ui->dateTimeEdit_endDate->setDateTime(savedReading(end));
+        // The fields' date, not their dateTime(): the latter is invalid for
+        // a kept reading in the skipped hour.
+        if (!ui->dateTimeEdit_beginDate->date().isValid() || !ui->dateTimeEdit_endDate->date().isValid())
             setToday();
     } else {
         ui->dateTimeEdit_beginDate->setDate(QDate::fromString(begin, QStringLiteral("yyyy-MM-dd")));

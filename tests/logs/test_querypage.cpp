@@ -283,4 +283,15 @@ TEST_F(QueryPage, MinuteRangeOnDaylightSavingDays)
         EXPECT_EQ(page.beginText().toStdString(), c.sentBegin);
         EXPECT_EQ(page.endText().toStdString(), c.sentEnd);
     }
+
+    // A range saved inside the skipped hour comes back as saved when the
+    // page loads again, not replaced by today.
+    zone.set("Europe/Berlin");
+    services.reset();
+    ZVQueryPage page;
+    page.loadLogPageCfg2Result(stored(true, QStringLiteral("2026-03-29 02:30:00"), QStringLiteral("2026-03-29 02:45:00")));
+    EXPECT_EQ(page.beginText().toStdString(), "2026-03-29 02:30:00");
+    EXPECT_EQ(page.endText().toStdString(), "2026-03-29 02:45:59");
+    EXPECT_EQ(services.last("QryLogs2Begin").toStdString(), "2026-03-29 02:30:00");
+    EXPECT_EQ(services.last("QryLogs2End").toStdString(), "2026-03-29 02:45:00");
 }
