@@ -6,6 +6,7 @@
 
 #include <QDir>
 
+#include "dklogrecords.h"
 #include "mergedcell.h"
 #include "qdealcenter.h"
 #include "zvqueryexportselectdlg.h"
@@ -28,15 +29,17 @@ QDateTime now()
     return g_clock ? g_clock() : QDateTime::currentDateTime();
 }
 
-// "yyyy-MM-dd hh:mm" of a field's reading, its date and time written apart:
-// a reading in a daylight-saving gap is no valid local time and would
-// format as an empty text. No reading gives an empty text.
-QString minuteText(const QDateTime& at)
+// A range end as the wall clock reads it: with times, the field's minute at
+// the given second; with dates only, the day's edge. Date and time are
+// written apart: as one local QDateTime, a reading the clocks skip (02:30
+// on the spring change day, or the midnight of a day where summer time
+// starts at 00:00) would format as an empty text.
+QString rangeEnd(const ZVDateTimeEdit* edit, bool withTime, int second, const QTime& dayEdge)
 {
-    if (!at.date().isValid() || !at.time().isValid())
-        return QString();
-    return at.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
-           + at.time().toString(QStringLiteral("hh:mm"));
+    if (!withTime)
+        return DKLogRecords::rangeText(edit->date(), dayEdge);
+    const QDateTime at = edit->dateTime();
+    return DKLogRecords::rangeText(at.date(), QTime(at.time().hour(), at.time().minute(), second));
 }
 
 // A saved "yyyy-MM-dd HH:mm:ss" reading, its date and time read apart: a
@@ -121,16 +124,12 @@ QCheckBox* ZVQueryPage::dateTimeBox() const { return ui->checkBox_dateOrDateTime
 
 QString ZVQueryPage::beginText() const
 {
-    if (ui->checkBox_dateOrDateTime->isChecked())
-        return QStringLiteral("%1:00").arg(minuteText(ui->dateTimeEdit_beginDate->dateTime()));
-    return QDateTime(ui->dateTimeEdit_beginDate->date(), QTime(0, 0, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return rangeEnd(ui->dateTimeEdit_beginDate, ui->checkBox_dateOrDateTime->isChecked(), 0, QTime(0, 0));
 }
 
 QString ZVQueryPage::endText() const
 {
-    if (ui->checkBox_dateOrDateTime->isChecked())
-        return QStringLiteral("%1:59").arg(minuteText(ui->dateTimeEdit_endDate->dateTime()));
-    return QDateTime(ui->dateTimeEdit_endDate->date(), QTime(23, 59, 59)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return rangeEnd(ui->dateTimeEdit_endDate, ui->checkBox_dateOrDateTime->isChecked(), 59, QTime(23, 59, 59));
 }
 
 void ZVQueryPage::queryLogs(const QStringList& uuids)

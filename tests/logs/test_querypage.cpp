@@ -285,13 +285,34 @@ TEST_F(QueryPage, MinuteRangeOnDaylightSavingDays)
     }
 
     // A range saved inside the skipped hour comes back as saved when the
-    // page loads again, not replaced by today.
-    zone.set("Europe/Berlin");
-    services.reset();
-    ZVQueryPage page;
-    page.loadLogPageCfg2Result(stored(true, QStringLiteral("2026-03-29 02:30:00"), QStringLiteral("2026-03-29 02:45:00")));
-    EXPECT_EQ(page.beginText().toStdString(), "2026-03-29 02:30:00");
-    EXPECT_EQ(page.endText().toStdString(), "2026-03-29 02:45:59");
-    EXPECT_EQ(services.last("QryLogs2Begin").toStdString(), "2026-03-29 02:30:00");
-    EXPECT_EQ(services.last("QryLogs2End").toStdString(), "2026-03-29 02:45:00");
+    // page loads again, not replaced by today. With dates only, a day whose
+    // midnight is skipped still goes out from its 00:00.
+    const struct {
+        const char* zone;
+        bool dateTime;
+        const char* savedBegin;
+        const char* savedEnd;
+        const char* sentBegin;
+        const char* sentEnd;
+    } saved[] = {
+        {"Europe/Berlin", true, "2026-03-29 02:30:00", "2026-03-29 02:45:00", "2026-03-29 02:30:00",
+         "2026-03-29 02:45:59"},
+        {"Asia/Beirut", false, "2026-03-29", "2026-03-29", "2026-03-29 00:00:00", "2026-03-29 23:59:59"},
+        {"Asia/Beirut", false, "2024-03-31", "2024-04-01", "2024-03-31 00:00:00", "2024-04-01 23:59:59"},
+    };
+    for (const auto& c : saved) {
+        SCOPED_TRACE(std::string(c.zone) + " saved " + c.savedBegin);
+        zone.set(c.zone);
+        services.reset();
+        ZVQueryPage page;
+        page.loadLogPageCfg2Result(stored(c.dateTime, QString::fromLatin1(c.savedBegin), QString::fromLatin1(c.savedEnd)));
+        EXPECT_EQ(page.beginText().toStdString(), c.sentBegin);
+        EXPECT_EQ(page.endText().toStdString(), c.sentEnd);
+        EXPECT_EQ(services.last("QryLogs2Begin").toStdString(), c.savedBegin);
+        EXPECT_EQ(services.last("QryLogs2End").toStdString(), c.savedEnd);
+        page.queryLogs({"u1"});
+        ASSERT_EQ(services.queries.size(), 1);
+        EXPECT_EQ(services.queries[0][1].toStdString(), c.sentBegin);
+        EXPECT_EQ(services.queries[0][2].toStdString(), c.sentEnd);
+    }
 }
