@@ -141,16 +141,32 @@ void ZVQueryPage::queryLogs(const QStringList& uuids)
         return;
     const QString begin = beginText();
     const QString end = endText();
-    if (!ZVLogServices::checkRange(begin, end))
+    if (!ZVLogServices::checkRange(begin, end)) {
+        // Refused on the machines shown, the tabs stay as they are. For other
+        // machines (a new selection in the tree runs this too) what the tabs
+        // show belongs to none of them: empty them, and let no late answer
+        // to the last query fill them again.
+        if (uuids != m_queriedUuids) {
+            clearPages();
+            m_queriedUuids.clear();
+            setStamp(QString());
+        }
         return;
+    }
     clearPages();
-    timeStamp = ZVLogStamp::next();
-    ui->tab_process->setTimeStamp(timeStamp);
-    ui->tab_runtime->setTimeStamp(timeStamp);
-    ui->tab_abnormal->setTimeStamp(timeStamp);
-    ui->tab_alarm->setTimeStamp(timeStamp);
+    m_queriedUuids = uuids;
+    setStamp(ZVLogStamp::next());
     s->queryLogs2(timeStamp, begin, end, uuids);
     s->startBusy(tr("查询日志信息"));
+}
+
+void ZVQueryPage::setStamp(const QString& stamp)
+{
+    timeStamp = stamp;
+    ui->tab_process->setTimeStamp(stamp);
+    ui->tab_runtime->setTimeStamp(stamp);
+    ui->tab_abnormal->setTimeStamp(stamp);
+    ui->tab_alarm->setTimeStamp(stamp);
 }
 
 void ZVQueryPage::queryLogsResult(const QString& stamp)
