@@ -325,8 +325,7 @@ void DKLogTable::queryLogs(QStringList uuids)
     if (uuids.isEmpty()) {
         if (queryUuids.isEmpty())
             return;
-    } else {
-        queryUuids = uuids;
+        uuids = queryUuids;
     }
     // Without a connection the query would never end: nothing is sent and
     // no busy dialog waits for it.
@@ -334,8 +333,19 @@ void DKLogTable::queryLogs(QStringList uuids)
         return;
     const QString begin = rangeBegin(false);
     const QString end = rangeEnd(false);
-    if (!ZVLogServices::checkRange(begin, end))
+    if (!ZVLogServices::checkRange(begin, end)) {
+        // Refused on the machines shown, the tables stay as they are. For
+        // other machines (a new selection in the tree runs this too) what
+        // they show belongs to none of them: empty them, forget the last
+        // query's machines and let no late answer to it fill them again.
+        if (uuids != queryUuids) {
+            clearTables();
+            queryUuids.clear();
+            queryTimestamp.clear();
+        }
         return;
+    }
+    queryUuids = uuids;
     clearTables();
     queryBeginDate = ui->dateEdit_beginDate->date();
     queryEndDate = ui->dateEdit_endDate->date();

@@ -6,6 +6,7 @@
 
 #include <QDir>
 
+#include "dklogrecords.h"
 #include "mergedcell.h"
 #include "qdealcenter.h"
 #include "zvqueryexportselectdlg.h"
@@ -28,15 +29,30 @@ QDateTime now()
     return g_clock ? g_clock() : QDateTime::currentDateTime();
 }
 
-// "yyyy-MM-dd hh:mm" of a field's reading, its date and time written apart:
-// a reading in a daylight-saving gap is no valid local time and would
-// format as an empty text. No reading gives an empty text.
-QString minuteText(const QDateTime& at)
+// A range end as the wall clock reads it: with times, the field's minute at
+// the given second; with dates only, the day's edge. Date and time are
+// written apart: as one local QDateTime, a reading the clocks skip (02:30
+// on the spring change day, or the midnight of a day where summer time
+// starts at 00:00) would format as an empty text.
+QString rangeEnd(const ZVDateTimeEdit* edit, bool withTime, int second, const QTime& dayEdge)
 {
-    if (!at.date().isValid() || !at.time().isValid())
-        return QString();
-    return at.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
-           + at.time().toString(QStringLiteral("hh:mm"));
+    if (!withTime)
+        return DKLogRecords::rangeText(edit->date(), dayEdge);
+    const QDateTime at = edit->dateTime();
+    return DKLogRecords::rangeText(at.date(), QTime(at.time().hour(), at.time().minute(), second));
+}
+
+// A saved "yyyy-MM-dd HH:mm:ss" reading, its date and time read apart: a
+// reading in the hour the clocks skip is no valid local time, and read as
+// one it would come back as nothing. The result's date() and time() hold
+// the reading even where the whole is invalid.
+QDateTime savedReading(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(' '));
+    if (parts.size() != 2)
+        return QDateTime();
+    return QDateTime(QDate::fromString(parts.at(0), QStringLiteral("yyyy-MM-dd")),
+                     QTime::fromString(parts.at(1), QStringLiteral("HH:mm:ss")));
 }
 
 // The stored values by position; missing ones take the store's defaults.
@@ -108,16 +124,12 @@ QCheckBox* ZVQueryPage::dateTimeBox() const { return ui->checkBox_dateOrDateTime
 
 QString ZVQueryPage::beginText() const
 {
-    if (ui->checkBox_dateOrDateTime->isChecked())
-        return QStringLiteral("%1:00").arg(minuteText(ui->dateTimeEdit_beginDate->dateTime()));
-    return QDateTime(ui->dateTimeEdit_beginDate->date(), QTime(0, 0, 0)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return rangeEnd(ui->dateTimeEdit_beginDate, ui->checkBox_dateOrDateTime->isChecked(), 0, QTime(0, 0));
 }
 
 QString ZVQueryPage::endText() const
 {
-    if (ui->checkBox_dateOrDateTime->isChecked())
-        return QStringLiteral("%1:59").arg(minuteText(ui->dateTimeEdit_endDate->dateTime()));
-    return QDateTime(ui->dateTimeEdit_endDate->date(), QTime(23, 59, 59)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return rangeEnd(ui->dateTimeEdit_endDate, ui->checkBox_dateOrDateTime->isChecked(), 59, QTime(23, 59, 59));
 }
 
 void ZVQueryPage::queryLogs(const QStringList& uuids)
@@ -129,16 +141,32 @@ void ZVQueryPage::queryLogs(const QStringList& uuids)
         return;
     const QString begin = beginText();
     const QString end = endText();
-    if (!ZVLogServices::checkRange(begin, end))
+    if (!ZVLogServices::checkRange(begin, end)) {
+        // Refused on the machines shown, the tabs stay as they are. For other
+        // machines (a new selection in the tree runs this too) what the tabs
+        // show belongs to none of them: empty them, and let no late answer
+        // to the last query fill them again.
+        if (uuids != m_queriedUuids) {
+            clearPages();
+            m_queriedUuids.clear();
+            setStamp(QString());
+        }
         return;
+    }
     clearPages();
-    timeStamp = ZVLogStamp::next();
-    ui->tab_process->setTimeStamp(timeStamp);
-    ui->tab_runtime->setTimeStamp(timeStamp);
-    ui->tab_abnormal->setTimeStamp(timeStamp);
-    ui->tab_alarm->setTimeStamp(timeStamp);
+    m_queriedUuids = uuids;
+    setStamp(ZVLogStamp::next());
     s->queryLogs2(timeStamp, begin, end, uuids);
     s->startBusy(tr("查询日志信息"));
+}
+
+void ZVQueryPage::setStamp(const QString& stamp)
+{
+    timeStamp = stamp;
+    ui->tab_process->setTimeStamp(stamp);
+    ui->tab_runtime->setTimeStamp(stamp);
+    ui->tab_abnormal->setTimeStamp(stamp);
+    ui->tab_alarm->setTimeStamp(stamp);
 }
 
 void ZVQueryPage::queryLogsResult(const QString& stamp)
@@ -184,9 +212,11 @@ void ZVQueryPage::loadLogPageCfg2Result(const QVariantList& values)
     const QString begin = valueAt(values, 6).toString();
     const QString end = valueAt(values, 7).toString();
     if (dateTime) {
-        ui->dateTimeEdit_beginDate->setDateTime(QDateTime::fromString(begin, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-        ui->dateTimeEdit_endDate->setDateTime(QDateTime::fromString(end, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-        if (!ui->dateTimeEdit_beginDate->dateTime().isValid() || !ui->dateTimeEdit_endDate->dateTime().isValid())
+        ui->dateTimeEdit_beginDate->setDateTime(savedReading(begin));
+        ui->dateTimeEdit_endDate->setDateTime(savedReading(end));
+        // The fields' date, not their dateTime(): the latter is invalid for
+        // a kept reading in the skipped hour.
+        if (!ui->dateTimeEdit_beginDate->date().isValid() || !ui->dateTimeEdit_endDate->date().isValid())
             setToday();
     } else {
         ui->dateTimeEdit_beginDate->setDate(QDate::fromString(begin, QStringLiteral("yyyy-MM-dd")));

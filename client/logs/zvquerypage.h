@@ -85,9 +85,12 @@ public slots:
 
 private:
     std::function<void(QVariantList&)> exportTaskOf(int tab) const;
+    // The page's and the tabs' stamp: answers carrying another are dropped.
+    void setStamp(const QString& stamp);
 
     Ui::ZVQueryPage* ui;
     ZVQueryExportSelectDlg* m_exportSelectDlg = nullptr;
+    QStringList m_queriedUuids; // the machines of the last query sent
 };
 
 #endif

@@ -689,6 +689,46 @@ TEST_F(LogTable, AnswersOfAnOlderQueryChangeNothing)
     EXPECT_EQ(page.tableOf(2)->rowCount(), 0);
 }
 
+// A backward range is refused without touching what the same machines show;
+// a newly selected machine refused the same way must not sit above the rows
+// of the last one, nor carry later queries on for it.
+TEST_F(LogTable, RefusedRangeKeepsOnlyItsOwnMachinesRows)
+{
+    const struct {
+        const char* machine;
+        bool rowsKept;
+    } cases[] = {{"u1", true}, {"u2", false}};
+    zv_log_runtime run{"A-01", "10.0.0.9", "2024-03-05", {zv_log_runtime_item{"08:00:00", "09:00:00", 1, 2, 3}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.machine);
+        BoxSeam seam;
+        DKLogTable page;
+        load(page, 0, 0, 0, 0, 0, false, "2024-03-01", "2024-03-02");
+        page.tabCheckBox(2)->setChecked(true);
+        page.queryLogs({"u1"});
+        const QString stamp = page.queryTimestamp;
+        page.queryRuntimeLogResult(stamp, {run});
+        ASSERT_EQ(page.tableOf(2)->rowCount(), 1);
+        services.reset();
+        w<QDateEdit>(page, "dateEdit_beginDate")->setDate(QDate(2024, 3, 3));
+        page.queryLogs({QString::fromLatin1(c.machine)});
+        EXPECT_EQ(seam.boxes, QStringList{QStringLiteral("提示/开始时间不能晚于结束时间")});
+        EXPECT_TRUE(services.logQueries.isEmpty());
+        EXPECT_EQ(page.tableOf(2)->rowCount(), c.rowsKept ? 1 : 0);
+        EXPECT_EQ(page.queryUuids, c.rowsKept ? QStringList{"u1"} : QStringList());
+        // A late answer to the last query, and a repeat of it once the range
+        // is fixed, add rows only while its machines are still the ones shown.
+        page.queryRuntimeLogResult(stamp, {run});
+        EXPECT_EQ(page.tableOf(2)->rowCount(), c.rowsKept ? 2 : 0);
+        w<QDateEdit>(page, "dateEdit_beginDate")->setDate(QDate(2024, 3, 1));
+        page.queryLogs({});
+        ASSERT_EQ(services.logQueries.size(), c.rowsKept ? 1 : 0);
+        if (c.rowsKept) {
+            EXPECT_EQ(services.logQueries[0][8], QStringLiteral("u1"));
+        }
+    }
+}
+
 TEST_F(LogTable, SummaryTabDrawsTheBasisAndSurvivesClearing)
 {
     DKLogTable page;

@@ -126,16 +126,20 @@ TEST_F(QueryPage, QueryRoadAndItsEnd)
 
     // A range that runs backwards is refused with a message before the tabs
     // are cleared or anything goes out. One day, or one minute with times,
-    // is a range; without times only the dates count.
+    // is a range; without times only the dates count. Refused for other
+    // machines than the last query's (a new selection in the tree), the
+    // tabs are emptied: what they show belongs to none of the new ones.
     const struct {
         bool dateTime;
         QDateTime begin, end;
         bool sent;
+        const char* machine;
     } ranges[] = {
-        {false, QDateTime(QDate(2024, 3, 2), QTime(0, 0)), QDateTime(QDate(2024, 3, 1), QTime(0, 0)), false},
-        {true, QDateTime(QDate(2024, 3, 1), QTime(17, 6)), QDateTime(QDate(2024, 3, 1), QTime(17, 5)), false},
-        {false, QDateTime(QDate(2024, 3, 1), QTime(17, 6)), QDateTime(QDate(2024, 3, 1), QTime(17, 5)), true},
-        {true, QDateTime(QDate(2024, 3, 1), QTime(17, 5)), QDateTime(QDate(2024, 3, 1), QTime(17, 5)), true},
+        {false, QDateTime(QDate(2024, 3, 2), QTime(0, 0)), QDateTime(QDate(2024, 3, 1), QTime(0, 0)), false, "u1"},
+        {true, QDateTime(QDate(2024, 3, 1), QTime(17, 6)), QDateTime(QDate(2024, 3, 1), QTime(17, 5)), false, "u1"},
+        {true, QDateTime(QDate(2024, 3, 1), QTime(17, 6)), QDateTime(QDate(2024, 3, 1), QTime(17, 5)), false, "u2"},
+        {false, QDateTime(QDate(2024, 3, 1), QTime(17, 6)), QDateTime(QDate(2024, 3, 1), QTime(17, 5)), true, "u1"},
+        {true, QDateTime(QDate(2024, 3, 1), QTime(17, 5)), QDateTime(QDate(2024, 3, 1), QTime(17, 5)), true, "u1"},
     };
     BoxSeam seam;
     for (const auto& r : ranges) {
@@ -147,7 +151,7 @@ TEST_F(QueryPage, QueryRoadAndItsEnd)
         page.dateTimeBox()->setChecked(r.dateTime);
         page.beginEdit()->setDateTime(r.begin);
         page.endEdit()->setDateTime(r.end);
-        page.queryLogs({"u1"});
+        page.queryLogs({QString::fromLatin1(r.machine)});
         if (r.sent) {
             EXPECT_TRUE(seam.boxes.isEmpty());
             EXPECT_EQ(services.queries.size(), 1);
@@ -156,8 +160,16 @@ TEST_F(QueryPage, QueryRoadAndItsEnd)
         EXPECT_EQ(seam.boxes, QStringList{QStringLiteral("提示/开始时间不能晚于结束时间")});
         EXPECT_TRUE(services.queries.isEmpty());
         EXPECT_EQ(services.calls.filter(QRegExp("^busy")), QStringList());
-        EXPECT_EQ(page.timeStamp, stamp);
-        EXPECT_EQ(page.processTab()->model()->rowCount(), rows);
+        const bool sameMachines = QLatin1String(r.machine) == QLatin1String("u1");
+        if (sameMachines) {
+            EXPECT_EQ(page.timeStamp, stamp);
+        }
+        EXPECT_EQ(page.processTab()->model()->rowCount(), sameMachines ? rows : 0);
+        // Answers to the last query still count only while its machines are
+        // the ones shown.
+        page.processTab()->queryProcessLogResult(stamp, {run("D1", "M1", "F1", "O1", 1), run("D2", "M2", "F2", "O2", 2)});
+        page.queryLogsResult(stamp);
+        EXPECT_EQ(page.processTab()->model()->rowCount(), sameMachines ? 2 : 0);
     }
     page.clearPages();
     EXPECT_EQ(page.processTab()->model()->rowCount(), 0);
@@ -282,5 +294,37 @@ TEST_F(QueryPage, MinuteRangeOnDaylightSavingDays)
         page.endEdit()->setDateTime(c.end);
         EXPECT_EQ(page.beginText().toStdString(), c.sentBegin);
         EXPECT_EQ(page.endText().toStdString(), c.sentEnd);
+    }
+
+    // A range saved inside the skipped hour comes back as saved when the
+    // page loads again, not replaced by today. With dates only, a day whose
+    // midnight is skipped still goes out from its 00:00.
+    const struct {
+        const char* zone;
+        bool dateTime;
+        const char* savedBegin;
+        const char* savedEnd;
+        const char* sentBegin;
+        const char* sentEnd;
+    } saved[] = {
+        {"Europe/Berlin", true, "2026-03-29 02:30:00", "2026-03-29 02:45:00", "2026-03-29 02:30:00",
+         "2026-03-29 02:45:59"},
+        {"Asia/Beirut", false, "2026-03-29", "2026-03-29", "2026-03-29 00:00:00", "2026-03-29 23:59:59"},
+        {"Asia/Beirut", false, "2024-03-31", "2024-04-01", "2024-03-31 00:00:00", "2024-04-01 23:59:59"},
+    };
+    for (const auto& c : saved) {
+        SCOPED_TRACE(std::string(c.zone) + " saved " + c.savedBegin);
+        zone.set(c.zone);
+        services.reset();
+        ZVQueryPage page;
+        page.loadLogPageCfg2Result(stored(c.dateTime, QString::fromLatin1(c.savedBegin), QString::fromLatin1(c.savedEnd)));
+        EXPECT_EQ(page.beginText().toStdString(), c.sentBegin);
+        EXPECT_EQ(page.endText().toStdString(), c.sentEnd);
+        EXPECT_EQ(services.last("QryLogs2Begin").toStdString(), c.savedBegin);
+        EXPECT_EQ(services.last("QryLogs2End").toStdString(), c.savedEnd);
+        page.queryLogs({"u1"});
+        ASSERT_EQ(services.queries.size(), 1);
+        EXPECT_EQ(services.queries[0][1].toStdString(), c.sentBegin);
+        EXPECT_EQ(services.queries[0][2].toStdString(), c.sentEnd);
     }
 }
