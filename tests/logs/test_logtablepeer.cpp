@@ -46,7 +46,7 @@ TEST(LogTableAgainstPeer, SeededDaysFillAllSevenTabs)
     ASSERT_TRUE(peer.start());
     QDealCenter* center = QDealCenter::instance();
     peertest::login(center, QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !center->macMap.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return center->isLoggedIn() && !center->macMap.isEmpty(); }, 10000));
 
     PeerServices services;
     DKLogTable page;

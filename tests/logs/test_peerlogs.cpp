@@ -75,7 +75,7 @@ protected:
     {
         ASSERT_TRUE(peer.start());
         peertest::login(center, QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !center->macMap.isEmpty(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return center->isLoggedIn() && !center->macMap.isEmpty(); }, 10000));
         for (const char* name : {"A-02", "A-03", "A-04", "C-02", "C-03", "C-04"})
             services.picked << uuidOf(seed, name);
     }

@@ -33,7 +33,7 @@ TEST(PricesAgainstPeer, ListImportAndStatistics)
     ASSERT_TRUE(peer.start());
     QDealCenter* center = QDealCenter::instance();
     peertest::login(center, QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !center->macMap.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return center->isLoggedIn() && !center->macMap.isEmpty(); }, 10000));
     LanPeerLog& log = peer.peer()->log();
 
     PriceServices services;
