@@ -516,6 +516,45 @@ TEST_F(TransferTableTest, FetchIntoAMissingFolderEndsUnwritten)
     EXPECT_FALSE(QFile::exists(loc));
 }
 
+// A local name close to the file system's 255-byte limit is fetched like any
+// other; one beyond it cannot be written and leaves nothing behind.
+TEST_F(TransferTableTest, FetchTakesNamesUpToTheLongestTheFileSystemTakes)
+{
+    const QByteArray bytes = pattern(8000);
+    const QString cjk = QString::fromUtf8("\xe8\xae\xbe");  // 3 bytes in UTF-8
+    struct Case {
+        QString name;
+        bool written;
+    };
+    const Case cases[] = {
+        {QString(251, QLatin1Char('a')) + QStringLiteral(".dst"), true},
+        {cjk.repeated(83) + QStringLiteral(".dst"), true},
+        {QString(249, QLatin1Char('b')), true},
+        {QString(252, QLatin1Char('c')) + QStringLiteral(".dst"), false},
+    };
+    int handle = 120;
+    for (const Case& c : cases) {
+        const int bytesInName = QFile::encodeName(c.name).size();
+        QTemporaryDir target;
+        const QString loc = QDir(target.path()).filePath(c.name);
+        addTask(false, handle, loc, QStringLiteral("/Data/down.dst"));
+        dealer->lanMacTsfFileBeginResult(handle, 0, bytes.size());
+        dealer->lanMacTsfFileContent(handle, bytes.size(), 0, 4096, QByteArray(16, '\0'), bytes.mid(0, 4096));
+        dealer->lanMacTsfFileContent(handle, bytes.size(), 4096, 3904, md5Of(bytes), bytes.mid(4096));
+        EXPECT_EQ(task(handle).fetchEnd, c.written ? tsf_task::FetchWritten : tsf_task::FetchUnwritable)
+            << bytesInName;
+        dealer->lanMacTsfFileEndResult(handle, kMac, true);
+        EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden),
+                  c.written ? QStringList{c.name} : QStringList())
+            << bytesInName;
+        QFile file(loc);
+        if (c.written && file.open(QIODevice::ReadOnly)) {
+            EXPECT_EQ(file.readAll(), bytes) << bytesInName;
+        }
+        ++handle;
+    }
+}
+
 TEST_F(TransferTableTest, BeginReportsTheTaskSize)
 {
     ASSERT_TRUE(writeFile(path("up.dst"), pattern(300)));
