@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -657,6 +658,45 @@ TEST_F(TransferTableTest, StartDoesNotBlock)
     QMetaObject::invokeMethod(dealer, "startTsfList", Qt::BlockingQueuedConnection);
     QMetaObject::invokeMethod(dealer, [] {}, Qt::BlockingQueuedConnection);
     EXPECT_LT(clock.elapsed(), 1000);
+}
+
+// Quitting the program stops the dispatcher with fetches still unfinished
+// (running or paused): their temporary files must not stay behind in the
+// user's folder. The dispatcher cannot be started again in one process, so
+// the quitting half runs in a child process of this same program.
+TEST(TransferShutdown, UnfinishedFetchesLeaveNoPartialFile)
+{
+    const QByteArray childFolder = qgetenv("ZV_TEST_SHUTDOWN_FETCH_FOLDER");
+    if (!childFolder.isEmpty()) {
+        QDealCenter* dealer = QDealCenter::instance();
+        QMetaObject::invokeMethod(dealer, "start", Qt::BlockingQueuedConnection);
+        const QDir folder(QString::fromLocal8Bit(childFolder));
+        const QByteArray bytes = pattern(3 * 4096);
+        for (int handle : {140, 141}) {
+            const QString loc = folder.filePath(QStringLiteral("down%1.dst").arg(handle));
+            dealer->addTsfFileTask(QByteArray(), false, kMac, loc, QStringLiteral("/Data/down.dst"));
+            dealer->addTsfTask(false, kMac, QStringLiteral("A-01"), handle, QStringLiteral("task"), loc,
+                               QStringLiteral("/Data/down.dst"));
+            dealer->lanMacTsfFileBeginResult(handle, 0, bytes.size());
+            dealer->lanMacTsfFileContent(handle, bytes.size(), 0, 4096, QByteArray(16, '\0'), bytes.left(4096));
+        }
+        dealer->taskPause(QString(), kMac, 141);
+        ASSERT_EQ(folder.entryList(QDir::Files | QDir::Hidden).size(), 2);
+        dealer->shutdown();
+        return;
+    }
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZV_TEST_SHUTDOWN_FETCH_FOLDER"), folder.path());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=TransferShutdown.UnfinishedFetchesLeaveNoPartialFile")});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitCode(), 0) << child.readAll().constData();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')), QString());
 }
 
 } // namespace
