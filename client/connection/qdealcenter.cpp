@@ -64,6 +64,9 @@ void QDealCenter::shutdown()
     QThread* caller = QThread::currentThread();
     QMetaObject::invokeMethod(this, [this, caller] {
         dropClient();
+        // Unfinished fetches take their temporary files with them; the
+        // program is quitting and nothing will finish them.
+        tsfClear();
         // Anything that still reaches the dispatcher runs on the caller's
         // thread, instead of waiting forever for a stopped one.
         moveToThread(caller);

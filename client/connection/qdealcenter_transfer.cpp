@@ -92,7 +92,7 @@ class TsfFetchFile
 {
 public:
     explicit TsfFetchFile(const QString& target)
-        : temp(target)
+        : temp(templateBeside(target))
     {
     }
 
@@ -129,6 +129,23 @@ public:
     }
 
 private:
+    // "<local path>.XXXXXX", with the name cut short where needed to stay
+    // within the 255 bytes a file name may have: a long name the file system
+    // takes must not fail for want of room for its temporary file.
+    static QString templateBeside(const QString& target)
+    {
+        constexpr int kNameMax = 255;
+        const QString suffix = QStringLiteral(".XXXXXX");
+        const int slash = target.lastIndexOf(QLatin1Char('/'));
+        QString name = target.mid(slash + 1);
+        while (name.size() > 1 && QFile::encodeName(name + suffix).size() > kNameMax) {
+            name.chop(1);
+            if (name.size() > 1 && name.at(name.size() - 1).isHighSurrogate())
+                name.chop(1);
+        }
+        return target.left(slash + 1) + name + suffix;
+    }
+
     QTemporaryFile temp;
 };
 

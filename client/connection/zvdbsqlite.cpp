@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -155,21 +156,28 @@ QString ZVDBSqlite::prepareSettingsFile(const QString& programDir, const QString
 
     // Older versions kept the file beside the program. A file already at the
     // new place wins; the old one is then left alone.
-    if (QFile::exists(legacyPath) && !QFile::exists(filePath) && !QFile::rename(legacyPath, filePath)) {
-        // The program's folder is often not writable by the user. A copy
-        // carries the settings over and the old file stays behind, ignored
-        // from now on. Without even a copy nothing is made at the new place,
-        // where an empty file would hide the old one for good: this run
-        // keeps nothing and the next start tries again.
-        if (QFile::copy(legacyPath, filePath)) {
-            qCWarning(lcStore) << "settings file from the program folder could not be moved, copied instead:"
-                               << legacyPath << "->" << filePath;
-        } else {
+    if (QFile::exists(legacyPath) && !QFile::exists(filePath)
+        && std::rename(QFile::encodeName(legacyPath).constData(), QFile::encodeName(filePath).constData()) != 0) {
+        // Another file system, or a program folder the user may not change:
+        // a copy carries the settings over. It is made under another name
+        // and renamed once whole, so that a copy cut short (a full disk)
+        // cannot take the place of the old file. The old file then goes,
+        // as a move would take it; where it cannot, it stays behind,
+        // ignored from now on. Without even a copy nothing is made at the
+        // new place, where an empty or partial file would hide the old one
+        // for good: this run keeps nothing and the next start tries again.
+        const QString partial = filePath + QStringLiteral(".part");
+        QFile::remove(partial);
+        if (!QFile::copy(legacyPath, partial) || !QFile::rename(partial, filePath)) {
+            QFile::remove(partial);
             qCWarning(lcStore) << "settings file from the program folder could be neither moved nor copied,"
                                   " settings are not kept this time; it stays at"
                                << legacyPath;
             return QString();
         }
+        if (!QFile::remove(legacyPath))
+            qCWarning(lcStore) << "settings file from the program folder could not be moved, copied instead:"
+                               << legacyPath << "->" << filePath;
     }
 
     // Also tightens a file made or moved here by an older version.

@@ -19,6 +19,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -27,6 +28,7 @@
 #include <string>
 
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -710,10 +712,38 @@ private:
     bool m_ok = false;
 };
 
+// For the length of one call, files this process writes may not grow past
+// `bytes` (0: no change); a write beyond fails as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        if (bytes == 0 || ::getrlimit(RLIMIT_FSIZE, &m_old) != 0)
+            return;
+        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lower = m_old;
+        lower.rlim_cur = bytes;
+        m_set = ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (!m_set)
+            return;
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldSignal);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldSignal)(int) = SIG_DFL;
+    bool m_set = false;
+};
+
 // A settings file beside the program that cannot be moved (its folder is
 // read-only) is copied to the new place and stays where it was; one that
-// cannot be copied either stays, and no empty file is made at the new
-// place to hide it at the next start. Either way a warning says so.
+// cannot be copied either stays, and no empty or partial file is made at
+// the new place to hide it at the next start. Either way a warning says so.
 TEST(ZVDBSqliteLocationTest, LegacyFileThatCannotBeMovedIsKept)
 {
     struct Case
@@ -722,10 +752,12 @@ TEST(ZVDBSqliteLocationTest, LegacyFileThatCannotBeMovedIsKept)
         int legacyMode;
         bool copied;
         const char* warns;
+        rlim_t roomForFiles; // bytes a file may grow to while copying; 0 for no limit
     };
     const Case cases[] = {
-        {"read-only program folder: copied", 0644, true, "could not be moved, copied instead"},
-        {"unreadable file as well: left alone", 0000, false, "could be neither moved nor copied"},
+        {"read-only program folder: copied", 0644, true, "could not be moved, copied instead", 0},
+        {"unreadable file as well: left alone", 0000, false, "could be neither moved nor copied", 0},
+        {"copy cut short for want of room: left alone", 0644, false, "could be neither moved nor copied", 1024},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -754,9 +786,11 @@ TEST(ZVDBSqliteLocationTest, LegacyFileThatCannotBeMovedIsKept)
         {
             const CaughtWarnings caught(&warnings);
             AsOrdinaryUser user;
-            if (user.ok() && QFileInfo::exists(legacy))
+            if (user.ok() && QFileInfo::exists(legacy)) {
+                // A file size limit makes writes fail part way as a full disk does.
+                const FileSizeLimit limit(c.roomForFiles);
                 path = ZVDBSqlite::prepareSettingsFile(program, documents, QStringLiteral("DKManager"));
-            else
+            } else
                 warnings.append(QStringLiteral("cannot act as an ordinary user in %1").arg(dir.path()));
         }
         ::chmod(QFile::encodeName(program).constData(), 0755);
@@ -767,7 +801,8 @@ TEST(ZVDBSqliteLocationTest, LegacyFileThatCannotBeMovedIsKept)
         QFile after(legacy);
         ASSERT_TRUE(after.open(QIODevice::ReadOnly));
         EXPECT_EQ(after.readAll(), bytes);
-        EXPECT_EQ(QFileInfo::exists(target), c.copied);
+        EXPECT_EQ(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden),
+                  c.copied ? QStringList{QLatin1String(kFile)} : QStringList());
         EXPECT_EQ(path, c.copied ? target : QString());
         if (!c.copied)
             continue;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -516,6 +517,45 @@ TEST_F(TransferTableTest, FetchIntoAMissingFolderEndsUnwritten)
     EXPECT_FALSE(QFile::exists(loc));
 }
 
+// A local name close to the file system's 255-byte limit is fetched like any
+// other; one beyond it cannot be written and leaves nothing behind.
+TEST_F(TransferTableTest, FetchTakesNamesUpToTheLongestTheFileSystemTakes)
+{
+    const QByteArray bytes = pattern(8000);
+    const QString cjk = QString::fromUtf8("\xe8\xae\xbe");  // 3 bytes in UTF-8
+    struct Case {
+        QString name;
+        bool written;
+    };
+    const Case cases[] = {
+        {QString(251, QLatin1Char('a')) + QStringLiteral(".dst"), true},
+        {cjk.repeated(83) + QStringLiteral(".dst"), true},
+        {QString(249, QLatin1Char('b')), true},
+        {QString(252, QLatin1Char('c')) + QStringLiteral(".dst"), false},
+    };
+    int handle = 120;
+    for (const Case& c : cases) {
+        const int bytesInName = QFile::encodeName(c.name).size();
+        QTemporaryDir target;
+        const QString loc = QDir(target.path()).filePath(c.name);
+        addTask(false, handle, loc, QStringLiteral("/Data/down.dst"));
+        dealer->lanMacTsfFileBeginResult(handle, 0, bytes.size());
+        dealer->lanMacTsfFileContent(handle, bytes.size(), 0, 4096, QByteArray(16, '\0'), bytes.mid(0, 4096));
+        dealer->lanMacTsfFileContent(handle, bytes.size(), 4096, 3904, md5Of(bytes), bytes.mid(4096));
+        EXPECT_EQ(task(handle).fetchEnd, c.written ? tsf_task::FetchWritten : tsf_task::FetchUnwritable)
+            << bytesInName;
+        dealer->lanMacTsfFileEndResult(handle, kMac, true);
+        EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden),
+                  c.written ? QStringList{c.name} : QStringList())
+            << bytesInName;
+        QFile file(loc);
+        if (c.written && file.open(QIODevice::ReadOnly)) {
+            EXPECT_EQ(file.readAll(), bytes) << bytesInName;
+        }
+        ++handle;
+    }
+}
+
 TEST_F(TransferTableTest, BeginReportsTheTaskSize)
 {
     ASSERT_TRUE(writeFile(path("up.dst"), pattern(300)));
@@ -618,6 +658,45 @@ TEST_F(TransferTableTest, StartDoesNotBlock)
     QMetaObject::invokeMethod(dealer, "startTsfList", Qt::BlockingQueuedConnection);
     QMetaObject::invokeMethod(dealer, [] {}, Qt::BlockingQueuedConnection);
     EXPECT_LT(clock.elapsed(), 1000);
+}
+
+// Quitting the program stops the dispatcher with fetches still unfinished
+// (running or paused): their temporary files must not stay behind in the
+// user's folder. The dispatcher cannot be started again in one process, so
+// the quitting half runs in a child process of this same program.
+TEST(TransferShutdown, UnfinishedFetchesLeaveNoPartialFile)
+{
+    const QByteArray childFolder = qgetenv("ZV_TEST_SHUTDOWN_FETCH_FOLDER");
+    if (!childFolder.isEmpty()) {
+        QDealCenter* dealer = QDealCenter::instance();
+        QMetaObject::invokeMethod(dealer, "start", Qt::BlockingQueuedConnection);
+        const QDir folder(QString::fromLocal8Bit(childFolder));
+        const QByteArray bytes = pattern(3 * 4096);
+        for (int handle : {140, 141}) {
+            const QString loc = folder.filePath(QStringLiteral("down%1.dst").arg(handle));
+            dealer->addTsfFileTask(QByteArray(), false, kMac, loc, QStringLiteral("/Data/down.dst"));
+            dealer->addTsfTask(false, kMac, QStringLiteral("A-01"), handle, QStringLiteral("task"), loc,
+                               QStringLiteral("/Data/down.dst"));
+            dealer->lanMacTsfFileBeginResult(handle, 0, bytes.size());
+            dealer->lanMacTsfFileContent(handle, bytes.size(), 0, 4096, QByteArray(16, '\0'), bytes.left(4096));
+        }
+        dealer->taskPause(QString(), kMac, 141);
+        ASSERT_EQ(folder.entryList(QDir::Files | QDir::Hidden).size(), 2);
+        dealer->shutdown();
+        return;
+    }
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZV_TEST_SHUTDOWN_FETCH_FOLDER"), folder.path());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=TransferShutdown.UnfinishedFetchesLeaveNoPartialFile")});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitCode(), 0) << child.readAll().constData();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')), QString());
 }
 
 } // namespace

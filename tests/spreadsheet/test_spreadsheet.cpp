@@ -197,6 +197,42 @@ TEST_F(Spreadsheet, FailedSaveLeavesNoPartialFileAndTheOldOneIntact)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.xlsx")});
 }
 
+// A name near the file system's 255-byte limit is saved like any other; one
+// beyond it fails with the name in the error and leaves nothing behind.
+TEST_F(Spreadsheet, SavesNamesUpToTheLongestTheFileSystemTakes)
+{
+    const QString cjk = QString::fromUtf8("\xe8\xae\xbe");  // 3 bytes in UTF-8
+    struct Case {
+        QString name;
+        bool saved;
+    };
+    const Case cases[] = {
+        {QString(250, QLatin1Char('a')) + QStringLiteral(".xlsx"), true},
+        {cjk.repeated(83) + QStringLiteral(".xlsx"), true},
+        {QString(248, QLatin1Char('b')) + QStringLiteral(".xlsx"), true},
+        {QString(251, QLatin1Char('c')) + QStringLiteral(".xlsx"), false},
+    };
+    for (const Case& c : cases) {
+        const QByteArray label = QFile::encodeName(c.name).left(12) + " " + QByteArray::number(QFile::encodeName(c.name).size());
+        QTemporaryDir folder;
+        ZVSpreadsheet w;
+        w.addSheet(QStringLiteral("S"));
+        w.write(1, 1, 7);
+        const QString file = folder.filePath(c.name);
+        EXPECT_EQ(w.save(file), c.saved) << label.constData() << " " << qPrintable(w.errorString());
+        const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        if (c.saved) {
+            EXPECT_EQ(left, QStringList{c.name}) << label.constData();
+            ZVSpreadsheet r;
+            EXPECT_TRUE(r.open(file)) << label.constData() << " " << qPrintable(r.errorString());
+            EXPECT_EQ(r.read(1, 1).toDouble(), 7.0) << label.constData();
+        } else {
+            EXPECT_TRUE(left.isEmpty()) << label.constData();
+            EXPECT_TRUE(w.errorString().contains(file)) << qPrintable(w.errorString());
+        }
+    }
+}
+
 class Fixture : public Spreadsheet {
 protected:
     // Makes a fixture with openpyxl; false when openpyxl is missing.

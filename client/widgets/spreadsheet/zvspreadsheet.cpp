@@ -10,8 +10,10 @@
 #include <xlsxwriter.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -349,13 +351,33 @@ void ZVSpreadsheet::setOwnerOnly(bool ownerOnly)
     d->ownerOnly = ownerOnly;
 }
 
+namespace {
+
+// The template of the temporary file saved beside `fileName`: a hidden name
+// after it, cut short where needed so that it stays within the 255 bytes a
+// file name may have. Otherwise a long name the file system accepts could
+// not be saved, its temporary file being 8 bytes longer.
+QString temporaryNameBeside(const QString& fileName)
+{
+    constexpr int kNameMax = 255;
+    const QString suffix = QStringLiteral(".XXXXXX");
+    QString stem = QLatin1Char('.') + fileName;
+    while (stem.size() > 1 && QFile::encodeName(stem + suffix).size() > kNameMax) {
+        stem.chop(1);
+        if (stem.size() > 1 && stem.at(stem.size() - 1).isHighSurrogate())
+            stem.chop(1);
+    }
+    return stem + suffix;
+}
+
+} // namespace
+
 bool ZVSpreadsheet::save(const QString& path)
 {
     d->error.clear();
     const QFileInfo target(path);
-    QTemporaryFile tmp(target.absolutePath() + QStringLiteral("/.") + target.fileName()
-                       + QStringLiteral(".XXXXXX"));
-    if (!tmp.open()) {
+    QTemporaryFile tmp(target.absolutePath() + QLatin1Char('/') + temporaryNameBeside(target.fileName()));
+    if (!tmp.open() || tmp.fileName().isEmpty()) {
         d->error = QStringLiteral("cannot write in %1: %2").arg(target.absolutePath(), tmp.errorString());
         return false;
     }
@@ -374,7 +396,7 @@ bool ZVSpreadsheet::save(const QString& path)
     // rename() replaces the target in one step, so a reader never sees half
     // a file and a failure leaves the old one.
     if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        d->error = QStringLiteral("cannot replace %1").arg(path);
+        d->error = QStringLiteral("cannot replace %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     tmp.setAutoRemove(false);
