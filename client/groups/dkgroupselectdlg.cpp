@@ -62,6 +62,10 @@ DKGroupSelectDlg::DKGroupSelectDlg(QWidget* parent)
     btn_clearSelect = button(this, "btn_clearSelect");
     btn_save = button(this, "btn_save");
     btn_cancel = button(this, "btn_cancel");
+    // Enter after ticking a group must not tick them all: the bulk buttons
+    // are never the automatic default, save (with its question) is.
+    for (QPushButton* bulk : {btn_selectAll, btn_reverse, btn_clearSelect})
+        bulk->setAutoDefault(false);
     gridLayout->addItem(expanding(), 0, 0);
     gridLayout->addWidget(btn_selectAll, 0, 1, 1, 2);
     gridLayout->addItem(expanding(), 0, 3);

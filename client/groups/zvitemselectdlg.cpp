@@ -144,6 +144,10 @@ void ZVItemSelectDlg::setupUi()
     btn_SelectAll = button("btn_SelectAll", this);
     btn_Reverse = button("btn_Reverse", this);
     btn_ClearSelected = button("btn_ClearSelected", this);
+    // Enter after a name typed into a search box must not pick every item:
+    // the bulk buttons are never the automatic default, OK is.
+    for (QPushButton* bulk : {btn_SelectAll, btn_Reverse, btn_ClearSelected})
+        bulk->setAutoDefault(false);
     hLayout_UnselectedBtnGroup->addWidget(btn_SelectAll);
     hLayout_UnselectedBtnGroup->addWidget(btn_Reverse);
     hLayout_UnselectedBtnGroup->addWidget(btn_ClearSelected);

@@ -4,6 +4,7 @@
 #include "ui_zvmacpermissionuseritempage.h"
 
 #include <QLayout>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
@@ -79,6 +80,11 @@ ZVMacPermissionUserItemPage::ZVMacPermissionUserItemPage(QWidget* parent)
     ui->lineEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
     ui->lineEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,11}")), this));
+    // The bulk buttons come first in the focus chain; as automatic defaults
+    // they took the Enter typed after the account and switched every right
+    // on. Enter belongs to OK and its checks.
+    for (QPushButton* bulk : {ui->btnSetAll, ui->btnReverseAll, ui->btnCancelAll})
+        bulk->setAutoDefault(false);
     // Embedded as a picture or a panel, clicks belong to the parent unless
     // the embedder says otherwise.
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -2,6 +2,7 @@
 #include "ui_zvqueryexportselectdlg.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 
 ZVQueryExportSelectDlg::ZVQueryExportSelectDlg(QWidget* parent)
     : QDialog(parent, Qt::WindowCloseButtonHint)
@@ -9,6 +10,10 @@ ZVQueryExportSelectDlg::ZVQueryExportSelectDlg(QWidget* parent)
 {
     ui->setupUi(this);
     setFixedSize(330, 267);
+    // Enter on a ticked table must not tick them all: OK, not a bulk
+    // button, is the automatic default.
+    for (QPushButton* bulk : {ui->btn_selectAll, ui->btn_reverse, ui->btn_clearSelect})
+        bulk->setAutoDefault(false);
 }
 
 ZVQueryExportSelectDlg::~ZVQueryExportSelectDlg()

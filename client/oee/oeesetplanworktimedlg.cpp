@@ -48,6 +48,9 @@ OEESetPlanWorkTimeDlg::OEESetPlanWorkTimeDlg(QWidget* parent)
     };
     auto* clear = new QPushButton(tr("清空"), this);
     clear->setObjectName(QStringLiteral("btn_clear"));
+    // Enter in a time field must not wipe the week just typed: it goes to
+    // the save button, whose checks apply.
+    clear->setAutoDefault(false);
     grid->addWidget(clear, 0, 0);
     label(QStringLiteral("label_workOn"), tr("上班时间:"), 1, 0);
     label(QStringLiteral("label_workOff"), tr("下班时间:"), 2, 0);

@@ -109,6 +109,9 @@ void OEEWeekdayValueDlg::setupUi()
     auto* grid = new QGridLayout;
     auto* clear = new QPushButton(tr("清空"), this);
     clear->setObjectName(QStringLiteral("btn_clear"));
+    // Enter in a time field must not wipe the week just typed: it goes to
+    // the save button, whose checks apply.
+    clear->setAutoDefault(false);
     grid->addWidget(clear, 0, 0);
     const char* const captions[3][2] = {{"label_workOn", QT_TR_NOOP("上班时间:")},
                                         {"label_workOff", QT_TR_NOOP("下班时间:")},

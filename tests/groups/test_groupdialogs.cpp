@@ -3,6 +3,7 @@
 // three-layout table model.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QIntValidator>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 
 #include "admin_testing.h"
 #include "dkgroupselectdlg.h"
@@ -207,4 +209,25 @@ TEST_F(GroupSelectTest, MarksTheAccountsGroupsAndColoursEveryChange)
     dlg.on_btn_save_clicked();
     EXPECT_EQ(seam.texts.last(), QStringLiteral("是否要更新分组权限?"));
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+// Enter after ticking a group is 保存 with its question, never 全选: that
+// gave the account every group.
+TEST_F(GroupSelectTest, EnterOnATickedGroupIsSaveNotSelectAll)
+{
+    DKGroupSelectDlg dlg;
+    dlg.on_btn_clearSelect_clicked();
+    dlg.setUserGroups({{QStringLiteral("一车间"), {QStringLiteral("A线")}}});
+    QCheckBox* b = dlg.checkBox(QStringLiteral("一车间"), QStringLiteral("B线"));
+    ASSERT_TRUE(b);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    b->setFocus(Qt::MouseFocusReason);
+    b->click();
+    seam.answer = 1; // 取消 the question: the dialog stays for a look
+    QTest::keyClick(b, Qt::Key_Return);
+    EXPECT_EQ(dlg.selectedGroups(),
+              (MapStringStringList{{QStringLiteral("一车间"), {QStringLiteral("A线"), QStringLiteral("B线")}}}));
+    EXPECT_EQ(seam.texts, QStringList{QStringLiteral("是否要更新分组权限?")});
+    EXPECT_TRUE(dlg.isVisible());
 }

@@ -385,6 +385,35 @@ TEST(PermissionEditor, OkRules)
     }
 }
 
+// Enter after typing the account is OK with its checks: it used to press
+// 设置全部权限 and switch on every right of the user being added.
+TEST(PermissionEditor, EnterInTheAccountFieldIsOkNotABulkButton)
+{
+    const struct {
+        const char* typed;
+        const char* message; // nullptr: accepted
+    } cases[] = {{"13800000000", nullptr}, {"1380000", "权限账号需为11位, 请重新输入。"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        grouptest::RecordingSeam seam;
+        ZVMacPermissionUserItemPage page;
+        page.setToolbarVisible(true);
+        page.setBottomVisible(true);
+        page.setAccountEditable(true);
+        page.setCheckModified(false);
+        page.rightSwitch(2)->setChecked(true);
+        page.show();
+        QLineEdit* field = accountField(page);
+        field->setFocus();
+        QTest::keyClicks(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(switches(page), 1u << 2) << "no bulk button ran";
+        EXPECT_EQ(seam.texts, c.message ? QStringList{c.message} : QStringList());
+        EXPECT_EQ(page.result() == QDialog::Accepted, c.message == nullptr);
+        EXPECT_EQ(page.isVisible(), c.message != nullptr);
+    }
+}
+
 TEST(PermissionEditor, AccountFieldTakesDigitsOnlyAndFollowsEditable)
 {
     ZVMacPermissionUserItemPage page;

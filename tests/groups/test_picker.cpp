@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
@@ -214,6 +218,29 @@ TEST_F(PickerTest, APickJustBeforeOkIsInTheResult)
     whileOpen([&] { dialog->reject(); });
     EXPECT_FALSE(ZVItemPicker::pick(0, ZVItemPicker::KindUnchanged, false, &keys));
     EXPECT_TRUE(keys.isEmpty());
+}
+
+// Enter after a name typed into the search box: the named machine is the
+// pick and Enter is OK. It used to press 全选 and pick every machine.
+TEST_F(PickerTest, EnterInTheSearchBoxKeepsThePickAndIsOk)
+{
+    const QString a01 = uuidOf(QStringLiteral("A-01"));
+    QStringList afterEnter;
+    whileOpen([&] {
+        QComboBox* search = dialog->leftTree()->comboBox();
+        // Focus moves as the user's click would move it, with its events.
+        QApplication::setActiveWindow(dialog);
+        search->lineEdit()->setFocus(Qt::MouseFocusReason);
+        search->setEditText(QStringLiteral("A-01"));
+        QTest::keyClick(search->lineEdit(), Qt::Key_Return);
+        afterEnter = dialog->selectedItems();
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    QStringList keys;
+    EXPECT_TRUE(ZVItemPicker::pick(0, ZVItemPicker::AllItems, true, &keys));
+    EXPECT_EQ(afterEnter, QStringList{a01});
+    EXPECT_EQ(keys, QStringList{a01});
 }
 
 TEST_F(PickerTest, OnlineOnlySelectAllTakesTheOnlineMachinesInTreeOrder)

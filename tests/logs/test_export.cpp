@@ -4,6 +4,7 @@
 // open-URL hand-off); workbooks are read back with openpyxl.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QPushButton>
@@ -133,6 +134,24 @@ struct ProcessTab {
     }
 };
 
+
+// Enter on a ticked table is OK with that table; it used to press 全选 and
+// tick every table.
+TEST(ExportChooser, EnterOnATickedTableIsOk)
+{
+    ZVQueryExportSelectDlg dlg;
+    dlg.setTabNames(kTabs);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QCheckBox* box = dlg.boxes()[1];
+    box->setFocus(Qt::MouseFocusReason);
+    box->click();
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(texts(dlg.boxes(), true), QStringList{kTabs[1]});
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
+    EXPECT_EQ(dlg.selectedTabs, QStringList{kTabs[1]});
+}
 TEST(ProcessExport, WidthsPerLayout)
 {
     ProcessTab tab;

@@ -5,9 +5,11 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "oeeseam.h"
+#include "oeesetplanworktimedlg.h"
 #include "oeeweekdayvaluedlg.h"
 #include "scripted_picker.h"
 #include "zvtimeedit.h"
@@ -192,4 +194,57 @@ TEST(OeeWeekdayDialog, WorkTimeModeRefusesReversedAndUnchangedWeeks)
     EXPECT_EQ(out.value(3).workInterval, 0.0);
     EXPECT_EQ(out.value(0).workInterval, 570.0);
     EXPECT_EQ(out.value(0).workOn, "08:00:00");
+}
+
+// Enter in any field of the two week dialogs acts on 确定/保存, whose
+// checks apply, and never on 清空, which wiped the whole week the user had
+// just typed.
+TEST(OeeWeekdayDialog, EnterInAFieldSavesAndNeverClears)
+{
+    oeetest::Seam seam;
+    OEEWeekdayValueDlg stops;
+    stops.setPlanShutVisible(true);
+    stops.setDatas(QString(), {"午休"}, {}, {});
+    stops.findChild<QLineEdit*>("lineEdit_item")->setText("会议");
+    OEEWeekdayValueDlg work;
+    work.setPlanShutVisible(false);
+    OEESetPlanWorkTimeDlg worktime;
+    const struct {
+        const char* what;
+        QDialog* dialog;
+        QLineEdit* on;  // Monday's start, typed into
+        QLineEdit* off; // Monday's end
+        QWidget* enterIn;
+    } cases[] = {
+        {"stop: start time", &stops, stops.timeEdit(0, true)->lineEdit(), stops.timeEdit(0, false)->lineEdit(),
+         stops.timeEdit(0, true)->lineEdit()},
+        {"stop: end time", &stops, stops.timeEdit(0, true)->lineEdit(), stops.timeEdit(0, false)->lineEdit(),
+         stops.timeEdit(0, false)->lineEdit()},
+        {"stop: name", &stops, stops.timeEdit(0, true)->lineEdit(), stops.timeEdit(0, false)->lineEdit(),
+         stops.findChild<QLineEdit*>("lineEdit_item")},
+        {"stop: minutes", &stops, stops.timeEdit(0, true)->lineEdit(), stops.timeEdit(0, false)->lineEdit(),
+         stops.intervalEdit(0)},
+        {"work week", &work, work.timeEdit(0, true)->lineEdit(), work.timeEdit(0, false)->lineEdit(),
+         work.timeEdit(0, false)->lineEdit()},
+        {"planned work time", &worktime, worktime.timeEdit(1, true)->lineEdit(),
+         worktime.timeEdit(1, false)->lineEdit(), worktime.timeEdit(1, false)->lineEdit()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.dialog->setResult(0);
+        c.dialog->show();
+        c.on->setText("08:00");
+        c.off->setText("09:30");
+        QSignalSpy cleared(c.dialog->findChild<QPushButton*>("btn_clear"), &QPushButton::clicked);
+        QSignalSpy saved(c.dialog->findChild<QPushButton*>("btn_save"), &QPushButton::clicked);
+        c.enterIn->setFocus();
+        QTest::keyClick(c.enterIn, Qt::Key_Return);
+        EXPECT_EQ(cleared.count(), 0);
+        EXPECT_EQ(saved.count(), 1);
+        EXPECT_EQ(c.on->text(), "08:00");
+        EXPECT_EQ(c.off->text(), "09:30");
+        c.dialog->hide();
+    }
+    // The planned-stop dialog took the typed stop as 确定 would.
+    EXPECT_EQ(stops.result(), QDialog::Accepted);
 }
