@@ -51,7 +51,12 @@ public:
     {
     }
 
-    bool open() { return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    // Regular files only: opening a pipe would wait for a writer, and a
+    // device's digest would never end, with the dispatcher's thread held.
+    bool open()
+    {
+        return QFileInfo(file.fileName()).isFile() && file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
     qint64 size() const { return file.size(); }
     bool digest(QByteArray* md5)
     {

@@ -32,6 +32,7 @@ const char kTableExists[] = "SELECT 1 FROM sqlite_master WHERE type='table' AND 
 const char kCreateTable[] =
     "create table ZVClientCfg(KeyName VARCHAR(50) PRIMARY KEY, Type INT, AttrInt0 INT, "
     "AttrStr0 VARCHAR(50), AttrStr1 VARCHAR(50) , AttrStr2 VARCHAR(50) );";
+const char kCountRows[] = "SELECT count(*) FROM ZVClientCfg;";
 const char kReadKey[] = "SELECT AttrStr0 from ZVClientCfg WHERE KeyName=?;";
 const char kReadLogin[] = "SELECT AttrStr0, AttrStr1, AttrStr2 from ZVClientCfg WHERE KeyName='CurServer';";
 const char kSaveKey[] = "REPLACE into ZVClientCfg(AttrStr0,KeyName) VALUES(?,?);";
@@ -317,8 +318,11 @@ void ZVDBSqlite::start(bool read, QString file)
 
     // Made here as well as in started(), so that an initCfg() started right
     // after the first instance() already finds the table on a new file.
-    if (!isRead)
-        ensureTable();
+    // The store stays silent towards the user, but a file it can neither
+    // read nor write would look like lost settings with no trace of why.
+    if (!isRead && !ensureTable())
+        qCWarning(lcStore) << "settings file is damaged or no database; defaults are used and changes are not kept:"
+                           << fileName;
 
     if (!ownThread) {
         ownThread = new QThread;
@@ -344,15 +348,20 @@ void ZVDBSqlite::started()
     ensureTable();
 }
 
-void ZVDBSqlite::ensureTable()
+bool ZVDBSqlite::ensureTable()
 {
     QSharedPointer<QSqlDatabase> db = pool->getConnection();
     if (!db)
-        return;
+        return true; // the pool is closing: nothing to tell about the file
     QSqlQuery query(*db);
-    const bool exists = run(query, QLatin1String(kTableExists), {QString::fromLatin1(kTableName)}) && query.next();
-    if (!exists)
-        run(query, QLatin1String(kCreateTable), {});
+    // The catalogue read fails on a file that is not a database; a count
+    // walks the table's pages, which finds a file cut short. The table has
+    // a row per setting, so this costs nothing.
+    if (!run(query, QLatin1String(kTableExists), {QString::fromLatin1(kTableName)}))
+        return false;
+    if (query.next())
+        return run(query, QLatin1String(kCountRows), {});
+    return run(query, QLatin1String(kCreateTable), {});
 }
 
 bool ZVDBSqlite::readKeys(const QVector<SettingKey>& keys, QVariantList* values)

@@ -108,7 +108,8 @@ public slots:
                        double defaultValue, QVariantList& oeeInitUiData);
 
 private:
-    void ensureTable();
+    // Makes the table when missing; false when the file cannot be used.
+    bool ensureTable();
 
     QString connectionName;
     QString fileName;

@@ -240,6 +240,18 @@ void dropUnreadable(const QString& path)
         QFile::remove(path);
 }
 
+// Before a write: only a regular file (or none) is written. QSettings would
+// read a pipe at path before writing, and wait there for a writer, with
+// the window that saves on hiding stuck.
+bool writableTarget(const QString& path, QString* warning)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile())
+        return true;
+    warn(path, QStringLiteral("not a regular file, not written"), warning);
+    return false;
+}
+
 bool syncChecked(QSettings& s, const QString& path, QString* warning)
 {
     s.sync();
@@ -310,6 +322,8 @@ PlanSettings readPlanSettings(const QString& path, const QStringList& dockNames,
 
 bool writePlanColors(const QString& path, const QMap<QString, QColor>& colors, QString* warning)
 {
+    if (!writableTarget(path, warning))
+        return false;
     dropUnreadable(path);
     QSettings settings(path, QSettings::IniFormat);
     for (const QString& key : planColorKeys())
@@ -319,6 +333,8 @@ bool writePlanColors(const QString& path, const QMap<QString, QColor>& colors, Q
 
 bool writePlanLayout(const QString& path, const QByteArray& layout, QString* warning)
 {
+    if (!writableTarget(path, warning))
+        return false;
     dropUnreadable(path);
     QSettings settings(path, QSettings::IniFormat);
     settings.setValue(QStringLiteral("layout"), layout);

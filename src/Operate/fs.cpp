@@ -36,7 +36,9 @@ int fs_file_load(const char* path, off_t offset, void* buf, int32_t len)
 {
     if (!path || !buf || len < 0)
         return -1;
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a pipe at path would hold the caller until a
+    // writer came; a regular file reads the same either way.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
     int n = 0;
@@ -74,7 +76,8 @@ void* fs_file_alloc(const char* path, int32_t* len)
 {
     if (!path || !len)
         return nullptr;
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    // Non-blocking so that a pipe reaches the regular-file check below.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
     struct stat st;

@@ -42,10 +42,19 @@ std::string homeFolder()
     return {};
 }
 
+// The file is a dozen short lines; anything far larger is damaged.
+constexpr off_t kMaxUserDirsBytes = 64 * 1024;
+
 // XDG_DESKTOP_DIR="$HOME/Desktop" from user-dirs.dirs; empty when absent.
+// Only a small regular file is read: a pipe would wait for a writer, and a
+// huge file without line breaks would be taken into memory whole.
 std::string desktopFromUserDirs(const std::string& config, const std::string& home)
 {
-    std::ifstream in(config + "/user-dirs.dirs");
+    const std::string file = config + "/user-dirs.dirs";
+    struct stat st;
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxUserDirsBytes)
+        return {};
+    std::ifstream in(file);
     std::string line;
     const std::string key = "XDG_DESKTOP_DIR=";
     while (std::getline(in, line)) {

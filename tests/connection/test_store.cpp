@@ -881,3 +881,71 @@ TEST(ZVDBSqliteLocationTest, SymbolicLinkInPlaceIsRefused)
 } // namespace
 
 #include "test_store.moc"
+
+// A settings file that is damaged or no database at all: the program starts
+// from the defaults, says once in the log which file it could not use, and
+// leaves the file as it found it (a later repair can still recover it).
+TEST(ZVDBSqliteDamageTest, UnusableFileIsNamedOnceAndLeftAlone)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.db"));
+    writeSettingsFile(good, QStringLiteral("/exports"));
+    QFile g(good);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    const QByteArray bytes = g.readAll();
+    g.close();
+    ASSERT_GT(bytes.size(), 2 * 4096);
+    QByteArray noise(4096, '\0');
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919 + 13) ^ (i >> 3));
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        qint64 sparseSize; // grown to this size with holes when not 0
+        bool warns;
+    };
+    const Case cases[] = {
+        {"good", bytes, 0, false},
+        {"empty", QByteArray(), 0, false},
+        {"random bytes", noise, 0, true},
+        {"header only", bytes.left(100), 0, true},
+        {"cut in the table", bytes.left(bytes.size() / 2), 0, true},
+        {"4 GiB of holes", QByteArray(), qint64(4) << 30, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("%1.db").arg(QLatin1String(c.name)));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(c.bytes), c.bytes.size());
+            if (c.sparseSize) {
+                ASSERT_TRUE(f.resize(c.sparseSize));
+            }
+        }
+        QStringList warnings;
+        {
+            CaughtWarnings caught(&warnings);
+            ZVDatabasePool pool;
+            ZVDBSqlite store(&pool);
+            store.start(false, path);
+            QSignalSpy spy(&store, &ZVDBSqlite::sInitCfg);
+            store.initCfg();
+            ASSERT_EQ(spy.count(), 1);
+            EXPECT_EQ(spy.at(0).at(6).toList().size(), 19);
+            store.saveKeyAttr(QStringLiteral("uploadPath"), QStringLiteral("/new"));
+        }
+        const QStringList naming = warnings.filter(path);
+        EXPECT_EQ(naming.size(), c.warns ? 1 : 0) << warnings.join(QLatin1Char('\n')).toStdString();
+        if (c.warns && !c.sparseSize) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.readAll() == c.bytes);
+        }
+        if (c.sparseSize) {
+            EXPECT_EQ(QFileInfo(path).size(), c.sparseSize);
+        }
+    }
+    EXPECT_EQ(storedExportPath(good), QStringLiteral("/exports"));
+}

@@ -17,8 +17,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <memory>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "dealcenter_testing.h"
 #include "qdealcenter.h"
@@ -109,6 +114,42 @@ TEST_F(TransferTableTest, SendTaskHoldsTheLocalFileAndItsDigest)
     EXPECT_FALSE(down.isSend);
     EXPECT_TRUE(down.content.isEmpty());
     EXPECT_FALSE(QFile::exists(path("down.dst")));
+}
+
+// What the user picked may be no file by the time the task is made: such
+// a task is empty, like one for a missing file, and making it never waits on
+// a pipe or reads a device without end.
+TEST_F(TransferTableTest, SendOfSomethingOtherThanAFileGivesAnEmptyTask)
+{
+    ASSERT_TRUE(QDir().mkpath(path("folder.dst")));
+    const QString fifo = path("pipe.dst");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path("zero.dst")));
+    const QByteArray bytes = pattern(100);
+    ASSERT_TRUE(writeFile(path("größe 数据.dst"), bytes));
+    struct Case {
+        const char* name;
+        qint64 size;
+    };
+    const Case cases[] = {{"folder.dst", 0}, {"pipe.dst", 0}, {"zero.dst", 0}, {"größe 数据.dst", 100}};
+    int handle = 70;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString local = path(QString::fromUtf8(c.name));
+        auto making = std::async(std::launch::async, [&] { addTask(true, handle, local, "/Data/x.dst"); });
+        if (making.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+            // Lets a reader stuck on the pipe go, so the test ends.
+            const int w = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (w >= 0)
+                ::close(w);
+            ADD_FAILURE() << "making the task still waits after 5 s";
+        }
+        making.get();
+        const tsf_task t = task(handle);
+        EXPECT_EQ(t.fileSize, c.size);
+        EXPECT_EQ(t.md5, c.size ? md5Of(bytes) : QByteArray());
+        ++handle;
+    }
 }
 
 // The server's echo becomes a task only when it names a transfer this

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
+#include <future>
+#include <unistd.h>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 
@@ -106,4 +111,54 @@ TEST(HmiFs, FilesAndCounting)
     EXPECT_EQ(total[0], 3);
     EXPECT_EQ(total[1], 2);
     (void)system(("rm -rf " + dir).c_str());
+}
+
+// A pipe among the resources (a font, an image, a script) is refused at
+// once instead of holding the renderer until something writes to it; a
+// device is no file to read whole either.
+TEST(HmiFs, PipesAndDevicesAreNotWaitedOn)
+{
+    char tmpl[] = "/tmp/hmi_fs_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string fifo = std::string(tmpl) + "/UC16.DZK";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        std::function<bool()> call; // true when the call refused as expected
+    };
+    const Case cases[] = {
+        {"alloc pipe",
+         [&] {
+             int32_t len = 77;
+             void* p = fs_file_alloc(fifo.c_str(), &len);
+             fs_file_free(p);
+             return p == nullptr && len == 77;
+         }},
+        {"load pipe",
+         [&] {
+             char buf[8];
+             return fs_file_load(fifo.c_str(), 0, buf, 8) <= 0;
+         }},
+        {"alloc device",
+         [] {
+             int32_t len = 77;
+             void* p = fs_file_alloc("/dev/zero", &len);
+             fs_file_free(p);
+             return p == nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto running = std::async(std::launch::async, c.call);
+        if (running.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+            // Lets a reader stuck on the pipe go, so the test ends.
+            const int w = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (w >= 0)
+                close(w);
+            ADD_FAILURE() << "still waits after 5 s";
+        }
+        EXPECT_TRUE(running.get());
+    }
+    unlink(fifo.c_str());
+    rmdir(tmpl);
 }

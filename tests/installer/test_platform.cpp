@@ -12,7 +12,13 @@
 #include "zv_platform_desktop.h"
 #include "zv_platform_process.h"
 
+#include <chrono>
+#include <functional>
+#include <future>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +43,45 @@ TEST_F(PlatformTest, FoldersFollowHomeAndXdgVariables)
         EXPECT_TRUE(zvplatform::isProtectedFolder(p)) << p;
     for (const std::string& p : {h + "/.local/opt/ZVIoT/ZorvanLanClient", h + "/apps/x"})
         EXPECT_FALSE(zvplatform::isProtectedFolder(p)) << p;
+}
+
+// A user-dirs.dirs that is no small file is ignored: not waited on as a
+// pipe, not taken whole into memory when huge.
+TEST_F(PlatformTest, DesktopFolderIgnoresAUserDirsFileThatIsNoSmallFile)
+{
+    const std::string desktop = home().toStdString() + "/Desktop";
+    const QString file = home() + "/.config/user-dirs.dirs";
+    ASSERT_TRUE(QDir().mkpath(home() + "/.config"));
+    struct Case {
+        const char* name;
+        std::function<bool()> make;
+    };
+    const Case cases[] = {
+        // A valid line after 256 MiB of holes: found only by reading it all.
+        {"256 MiB of holes", [&] {
+             QFile f(file);
+             const qint64 holes = qint64(256) << 20;
+             return f.open(QIODevice::WriteOnly) && f.resize(holes) && f.seek(holes)
+                 && f.write("\nXDG_DESKTOP_DIR=\"$HOME/Elsewhere\"\n") > 0;
+         }},
+        {"a pipe", [&] { return ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0; }},
+        {"a folder", [&] { return QDir().mkpath(file); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.make());
+        auto asking = std::async(std::launch::async, [] { return zvplatform::folderPath(Folder::Desktop); });
+        if (asking.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+            // Lets a reader stuck on the pipe go, so the test ends.
+            const int w = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_NONBLOCK);
+            if (w >= 0)
+                ::close(w);
+            ADD_FAILURE() << "still reading after 5 s";
+        }
+        EXPECT_EQ(asking.get(), desktop);
+        QFile::remove(file);
+        QDir(file).removeRecursively();
+    }
 }
 
 TEST_F(PlatformTest, ExecArgumentsAreQuotedByTheDesktopEntryRules)

@@ -12,7 +12,12 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <future>
 #include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "zvspreadsheet.h"
 
@@ -348,6 +353,35 @@ TEST_F(Spreadsheet, RefusesNonWorkbooks)
     EXPECT_FALSE(r.open(path(QStringLiteral("nope.xlsx"))));
     EXPECT_TRUE(r.open(bytes)) << qPrintable(r.errorString());
     EXPECT_EQ(r.read(2000, 1), QVariant(QStringLiteral("row 2000")));
+}
+
+// Something other than a file where the workbook should be: refused at
+// once, naming the path, instead of waiting on a pipe for a writer or
+// reading a device until memory runs out.
+TEST_F(Spreadsheet, RefusesPipesAndDevicesAtOnce)
+{
+    const QString fifo = path(QStringLiteral("pipe.xlsx"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString device = path(QStringLiteral("zero.xlsx"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    for (const QString& name : {fifo, device}) {
+        SCOPED_TRACE(name.toStdString());
+        auto reading = std::async(std::launch::async, [name] {
+            ZVSpreadsheet r;
+            const bool ok = r.open(name);
+            return std::make_pair(ok, r.errorString());
+        });
+        if (reading.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+            // Lets a reader stuck on the pipe go, so the test ends.
+            const int w = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (w >= 0)
+                ::close(w);
+            ADD_FAILURE() << "open() still waits after 5 s";
+        }
+        const auto result = reading.get();
+        EXPECT_FALSE(result.first);
+        EXPECT_EQ(result.second.toStdString(), QStringLiteral("cannot open %1: not a regular file").arg(name).toStdString());
+    }
 }
 
 } // namespace

@@ -622,6 +622,13 @@ QString readStringItem(QXmlStreamReader& x)
 
 bool ZVSpreadsheet::open(const QString& path, const Limits& limits)
 {
+    // Opening a pipe waits for a writer and a device never ends: either
+    // would keep the reading task, and the busy indicator over it, forever.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isDir() && !info.isFile()) {
+        d->error = QStringLiteral("cannot open %1: not a regular file").arg(path);
+        return false;
+    }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         d->error = QStringLiteral("cannot open %1: %2").arg(path, f.errorString());

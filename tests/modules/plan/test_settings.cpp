@@ -8,6 +8,14 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <functional>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "plansettings.h"
 #include "zvdocktitlebar.h"
 #include "zvplanpage.h"
@@ -155,6 +163,46 @@ TEST(PlanSettingsFile, HostileFilesGiveDefaults)
     ASSERT_TRUE(writePlanColors(path, {{"file", QColor(1, 2, 3)}}));
     EXPECT_LT(QFileInfo(path).size(), 1000);
     EXPECT_EQ(readPlanSettings(path, kDocks).colors.value("file"), QColor(1, 2, 3));
+}
+
+// Something other than a file where the settings go: reading gives the
+// defaults with a warning, and writing is refused at once (a pipe would
+// otherwise be read first, and waited on, when the window hides).
+TEST(PlanSettingsFile, NoRegularFileIsNeitherReadNorWritten)
+{
+    QTemporaryDir dir;
+    const QString path = planSettingsPath(dir.path() + "/");
+    struct Case {
+        const char* name;
+        std::function<bool()> make;
+    };
+    const Case cases[] = {
+        {"a pipe", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+        {"a folder", [&] { return QDir().mkpath(path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.make());
+        QString readWarning;
+        EXPECT_EQ(readPlanSettings(path, kDocks, &readWarning).colors.value("file"), QColor(Qt::white));
+        EXPECT_TRUE(readWarning.contains(path));
+        auto writing = std::async(std::launch::async, [&] {
+            QString w1, w2;
+            const bool colours = writePlanColors(path, {{"file", QColor(1, 2, 3)}}, &w1);
+            const bool layout = writePlanLayout(path, QByteArray("x"), &w2);
+            return !colours && !layout && w1.contains(path) && w2.contains(path);
+        });
+        if (writing.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+            // Lets a writer stuck on the pipe go, so the test ends.
+            const int w = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+            if (w >= 0)
+                ::close(w);
+            ADD_FAILURE() << "still writing after 5 s";
+        }
+        EXPECT_TRUE(writing.get());
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+    }
 }
 
 TEST(PlanSettingsFile, FailedWriteKeepsTheOldFile)
