@@ -202,11 +202,13 @@ TEST(PeerDispatcherTest, NotifierDeletedLaterInItsHandlerGoesAfterItsTurn)
         reader = new QSocketNotifier(sockets.fds[0], QSocketNotifier::Read, loop.context);
         QObject::connect(reader, &QSocketNotifier::activated, [&] {
             drain(sockets.fds[0]);
-            ++reads;
             reader->setEnabled(false);
             reader->deleteLater();
             QCoreApplication::sendPostedEvents(); // not yet: the handler runs
             aliveAfterHandler = !reader.isNull();
+            // Counted last: the test thread reads the flag once it sees
+            // the count, so the flag must be set by then.
+            ++reads;
         });
     });
     ASSERT_EQ(::write(sockets.fds[1], "x", 1), 1);
