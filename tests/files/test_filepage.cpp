@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include "dkfiledockpage.h"
 #include "dkfiledockpageform.h"
@@ -508,4 +511,41 @@ TEST(TaskQueue, LogoutEmptiesTablesAndRecordsButKeepsCounters)
     // A late end of a task of the old session adds no row.
     page.endFileTransfer(1, kMac, true);
     EXPECT_EQ(finished(page)->rowCount(), 0);
+}
+
+// A scattered selection in a large folder (every other file of 20 000):
+// fetching and deleting once walked every selected range for every row,
+// seconds of a frozen window; now a fraction of one. The bound is generous
+// for a slow machine and still far below the old cost.
+TEST(FilePage, LargeFolderScatteredSelectionFetchesAndDeletesQuickly)
+{
+    constexpr int kFiles = 20000;
+    FileSeam seam;
+    QStringList files;
+    QStringList kept;
+    for (int i = 0; i < kFiles; ++i) {
+        files << QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0'));
+        if (i % 2)
+            kept << files.last();
+    }
+    ListedPage listed(seam, files);
+    QTableWidget* list = listed.page.form()->listWidFileList;
+    QItemSelection every2nd;
+    for (int row = 0; row < kFiles; row += 2)
+        every2nd.select(list->model()->index(row, 0), list->model()->index(row, 0));
+    list->selectionModel()->select(every2nd, QItemSelectionModel::Select);
+    QTemporaryDir folder;
+    seam.folder = folder.path();
+
+    QElapsedTimer clock;
+    clock.start();
+    listed.page.on_btn_FileUpload_clicked(); // fetch: no server, so nothing leaves
+    seam.boxAnswer = 0;
+    seam.duringBusy = [] { emit dealer()->sDeleteResult(true); };
+    listed.page.on_btn_delete_clicked();
+    const qint64 ms = clock.elapsed();
+
+    EXPECT_EQ(listed.page.listedFiles(), kept);
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_LT(ms, 3000);
 }
