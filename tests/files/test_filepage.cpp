@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -418,6 +419,40 @@ TEST(TaskQueue, FailedTransfersAreRetriedUpToFourAttempts)
     emit retry->clicked();
     EXPECT_EQ(failed(page)->rowCount(), 0);
     EXPECT_FALSE(page.tasks().contains(4));
+}
+
+// A whole batch fails (its machine went away) and the emptied queue asks
+// for all of it again at once. The rows the user gave up stay, in their
+// order; the rest leave in one removal per run between them, not one per
+// row: on thousands of rows the per-row search and removal held the window
+// for seconds.
+TEST(TaskQueue, RetryOfAFailedBatchRemovesItsRowsInRuns)
+{
+    constexpr uint kTasks = 301;
+    DKFileDockPage page;
+    for (uint h = 1; h <= kTasks; ++h)
+        addTask(page, h, false, QStringLiteral("/Work/F%1.xsd").arg(h), QStringLiteral("/tmp/F%1.slw").arg(h));
+    QSignalSpy removed(failed(page)->model(), &QAbstractItemModel::rowsRemoved);
+    QList<uint> givenUp; // newest first, as the failed table lists them
+    for (uint h = 1; h <= kTasks; ++h) {
+        if (h % 50 == 0) {
+            const int row = DKFileDockPage::findTaskRow(current(page), h);
+            ASSERT_GE(row, 0);
+            emit page.rowButton(current(page), row, "objCancel")->clicked();
+            givenUp.prepend(h);
+        } else {
+            page.endFileTransfer(h, kMac, false); // the last one empties the queue
+        }
+    }
+    QList<uint> left;
+    for (int row = 0; row < failed(page)->rowCount(); ++row)
+        left << failed(page)->item(row, 0)->text().toUInt();
+    EXPECT_EQ(left, givenUp);
+    EXPECT_EQ(tabTitles(page).last(), QStringLiteral("失败(6)"));
+    EXPECT_EQ(page.tasks().size(), givenUp.size());
+    EXPECT_EQ(page.failures().size(), int(kTasks));
+    // Runs: 301 alone, then the six stretches below each given-up row.
+    EXPECT_EQ(removed.count(), givenUp.size() + 1);
 }
 
 TEST(TaskQueue, DeletedTasksAreNeverRetriedAndDeleteAllEnds)
