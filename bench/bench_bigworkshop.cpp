@@ -184,6 +184,8 @@ int main(int argc, char** argv)
     shell::configureApplication();
     zvapi_init(argc, argv);
     const bool small = argc > 1 && qstrcmp(argv[1], "--small") == 0;
+    // --live-only: login, then only the live pushes (for a profiler).
+    const bool liveOnly = argc > 1 && qstrcmp(argv[1], "--live-only") == 0;
 
     LanPeerSeed base;
     QString error;
@@ -239,6 +241,8 @@ int main(int argc, char** argv)
             {"permissions", "toolBtn_permission", false},
         };
         for (const Page& page : pages) {
+            if (liveOnly)
+                break;
             QToolButton* button = area->button(QString::fromLatin1(page.button));
             if (!button) {
                 std::printf("%-28s no button\n", page.step);
@@ -263,7 +267,7 @@ int main(int argc, char** argv)
         QTest::mouseClick(area->button(QStringLiteral("toolBtn_macsLogs")), Qt::LeftButton);
         ZVQueryPage* query = area->findChild<ZVQueryPage*>();
         auto* begin = query ? query->findChild<ZVDateTimeEdit*>(QStringLiteral("dateTimeEdit_beginDate")) : nullptr;
-        if (begin) {
+        if (begin && !liveOnly) {
             begin->setDate(QDate::currentDate().addDays(-30));
             QStringList uuids;
             for (const mac_info& m : seed.machines)
