@@ -4,6 +4,8 @@
 // dkfiledockpage_tasks.cpp, the transfers in dkfiledockpage_transfer.cpp.
 #include "dkfiledockpage.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QComboBox>
 #include <QCursor>
@@ -243,12 +245,17 @@ int DKFileDockPage::currentType() const
 
 QList<int> DKFileDockPage::selectedFileRows() const
 {
+    // From the selection itself: asking each row whether it is selected
+    // walks every selected range, which grows with the square of a large
+    // folder when the selection is scattered.
     QList<int> rows;
-    for (int row = 0; row < ui->listWidFileList->rowCount(); ++row) {
-        const QTableWidgetItem* item = ui->listWidFileList->item(row, 0);
-        if (item && item->isSelected())
-            rows << row;
+    const QTableWidget* list = ui->listWidFileList;
+    for (const QModelIndex& index : list->selectionModel()->selectedIndexes()) {
+        if (index.column() == 0 && list->item(index.row(), 0))
+            rows << index.row();
     }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
@@ -387,13 +394,18 @@ void DKFileDockPage::deleteResult(bool result)
         return;
     }
     QTableWidget* list = ui->listWidFileList;
+    const QList<int> rows = selectedFileRows();
     const bool blocked = list->blockSignals(true);
-    for (int row = 0; row < list->rowCount();) {
-        QTableWidgetItem* item = list->item(row, 0);
-        if (item && item->isSelected())
-            list->removeRow(row);
-        else
-            ++row;
+    // The deleted rows take their selection with them; clearing it first
+    // spares every removal a walk over the remaining selected ranges, and
+    // removing whole runs from the bottom keeps the row numbers valid.
+    list->clearSelection();
+    for (int i = rows.size() - 1; i >= 0;) {
+        int first = rows.at(i);
+        const int last = first;
+        while (--i >= 0 && rows.at(i) == first - 1)
+            --first;
+        list->model()->removeRows(first, last - first + 1);
     }
     list->blockSignals(blocked);
 }

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QProgressBar>
@@ -41,6 +42,23 @@ bool rowSelected(const QTableWidget* table, int row)
             return true;
     }
     return false;
+}
+
+// What a failure record and a task are matched on.
+struct FailKey {
+    bool tsfType;
+    QString uuid;
+    QString macPath;
+    QString locPath;
+    bool operator==(const FailKey& o) const
+    {
+        return tsfType == o.tsfType && uuid == o.uuid && macPath == o.macPath && locPath == o.locPath;
+    }
+};
+
+uint qHash(const FailKey& key, uint seed = 0)
+{
+    return ::qHash(key.uuid, seed) ^ ::qHash(key.macPath, seed) ^ ::qHash(key.locPath, seed) ^ uint(key.tsfType);
 }
 
 QPushButton* opsButton(QWidget* parent, const char* name, const QString& text, const QIcon& icon)
@@ -462,26 +480,41 @@ void DKFileDockPage::requestTransfer(bool send, const QString& uuid, const QStri
 
 void DKFileDockPage::retryFailedTasks()
 {
+    // A whole failed batch comes here at once (a machine that went away
+    // fails every fetch): the failure records are looked up by key and the
+    // retried rows leave in runs, as a search and a removal per row would
+    // hold the window for seconds on thousands of rows.
+    QHash<FailKey, const TsfFailInfo*> failures;
+    failures.reserve(tsfFailList.size());
+    for (const TsfFailInfo* f : qAsConst(tsfFailList)) {
+        const FailKey key{f->tsfType, f->uuid, f->macPath, f->locPath};
+        if (!failures.contains(key))
+            failures.insert(key, f); // the first record wins, as it always did
+    }
     QTableWidget* table = ui->tableWidget_tsfFail;
-    for (int row = 0; row < table->rowCount();) {
+    QList<int> retried;
+    for (int row = 0; row < table->rowCount(); ++row) {
         const QTableWidgetItem* item = table->item(row, 0);
         const uint handle = item ? item->text().toUInt() : 0;
         TsfTaskInfo* info = item ? taskMap.value(handle) : nullptr;
-        const TsfFailInfo* fail = nullptr;
-        for (const TsfFailInfo* f : qAsConst(tsfFailList)) {
-            if (info && f->matches(*info)) {
-                fail = f;
-                break;
-            }
-        }
-        if (!info || !fail || fail->failCount > 2) {
-            ++row;
+        const TsfFailInfo* fail =
+            info ? failures.value(FailKey{info->tsfType, info->uuid, info->macPath, info->locPath}) : nullptr;
+        if (!info || !fail || fail->failCount > 2)
             continue;
-        }
         requestTransfer(info->tsfType, info->uuid, info->locPath, info->macPath);
-        removeTaskRow(table, handle);
+        table->removeCellWidget(row, 5);
         freeTask(handle);
+        retried << row;
     }
+    for (int i = retried.size() - 1; i >= 0;) {
+        int first = retried.at(i);
+        const int last = first;
+        while (--i >= 0 && retried.at(i) == first - 1)
+            --first;
+        table->model()->removeRows(first, last - first + 1);
+    }
+    if (!retried.isEmpty())
+        updateTabTitle(table);
     QDealCenter::instance()->startTsfList();
 }
 

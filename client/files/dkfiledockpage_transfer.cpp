@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QTableWidget>
 
 #include "dkfiledockpageform.h"
@@ -57,9 +58,10 @@ QStringList DKFileDockPage::confirmOverwrite(const QStringList& paths)
         tr("提示"), tr("以下文件已存在，是否覆盖?\n%1").arg(existing.join(QLatin1Char('\n'))), tr("确定"), tr("取消"));
     if (replace)
         return paths;
+    const QSet<QString> skipped(existing.cbegin(), existing.cend());
     QStringList kept;
     for (const QString& path : paths) {
-        if (!existing.contains(path))
+        if (!skipped.contains(path))
             kept << path;
     }
     return kept;
@@ -111,7 +113,8 @@ void DKFileDockPage::transferFiles(bool send, const QStringList& macUuids)
             locals << local;
             macs << filerules::machinePath(type, name);
         }
-        const QStringList allowed = confirmOverwrite(locals);
+        const QStringList confirmed = confirmOverwrite(locals);
+        const QSet<QString> allowed(confirmed.cbegin(), confirmed.cend());
         for (int i = 0; i < locals.size(); ++i) {
             if (!allowed.contains(locals.at(i)))
                 continue;

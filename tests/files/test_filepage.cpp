@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include "dkfiledockpage.h"
 #include "dkfiledockpageform.h"
@@ -417,6 +421,40 @@ TEST(TaskQueue, FailedTransfersAreRetriedUpToFourAttempts)
     EXPECT_FALSE(page.tasks().contains(4));
 }
 
+// A whole batch fails (its machine went away) and the emptied queue asks
+// for all of it again at once. The rows the user gave up stay, in their
+// order; the rest leave in one removal per run between them, not one per
+// row: on thousands of rows the per-row search and removal held the window
+// for seconds.
+TEST(TaskQueue, RetryOfAFailedBatchRemovesItsRowsInRuns)
+{
+    constexpr uint kTasks = 301;
+    DKFileDockPage page;
+    for (uint h = 1; h <= kTasks; ++h)
+        addTask(page, h, false, QStringLiteral("/Work/F%1.xsd").arg(h), QStringLiteral("/tmp/F%1.slw").arg(h));
+    QSignalSpy removed(failed(page)->model(), &QAbstractItemModel::rowsRemoved);
+    QList<uint> givenUp; // newest first, as the failed table lists them
+    for (uint h = 1; h <= kTasks; ++h) {
+        if (h % 50 == 0) {
+            const int row = DKFileDockPage::findTaskRow(current(page), h);
+            ASSERT_GE(row, 0);
+            emit page.rowButton(current(page), row, "objCancel")->clicked();
+            givenUp.prepend(h);
+        } else {
+            page.endFileTransfer(h, kMac, false); // the last one empties the queue
+        }
+    }
+    QList<uint> left;
+    for (int row = 0; row < failed(page)->rowCount(); ++row)
+        left << failed(page)->item(row, 0)->text().toUInt();
+    EXPECT_EQ(left, givenUp);
+    EXPECT_EQ(tabTitles(page).last(), QStringLiteral("失败(6)"));
+    EXPECT_EQ(page.tasks().size(), givenUp.size());
+    EXPECT_EQ(page.failures().size(), int(kTasks));
+    // Runs: 301 alone, then the six stretches below each given-up row.
+    EXPECT_EQ(removed.count(), givenUp.size() + 1);
+}
+
 TEST(TaskQueue, DeletedTasksAreNeverRetriedAndDeleteAllEnds)
 {
     DKFileDockPage page;
@@ -508,4 +546,41 @@ TEST(TaskQueue, LogoutEmptiesTablesAndRecordsButKeepsCounters)
     // A late end of a task of the old session adds no row.
     page.endFileTransfer(1, kMac, true);
     EXPECT_EQ(finished(page)->rowCount(), 0);
+}
+
+// A scattered selection in a large folder (every other file of 20 000):
+// fetching and deleting once walked every selected range for every row,
+// seconds of a frozen window; now a fraction of one. The bound is generous
+// for a slow machine and still far below the old cost.
+TEST(FilePage, LargeFolderScatteredSelectionFetchesAndDeletesQuickly)
+{
+    constexpr int kFiles = 20000;
+    FileSeam seam;
+    QStringList files;
+    QStringList kept;
+    for (int i = 0; i < kFiles; ++i) {
+        files << QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0'));
+        if (i % 2)
+            kept << files.last();
+    }
+    ListedPage listed(seam, files);
+    QTableWidget* list = listed.page.form()->listWidFileList;
+    QItemSelection every2nd;
+    for (int row = 0; row < kFiles; row += 2)
+        every2nd.select(list->model()->index(row, 0), list->model()->index(row, 0));
+    list->selectionModel()->select(every2nd, QItemSelectionModel::Select);
+    QTemporaryDir folder;
+    seam.folder = folder.path();
+
+    QElapsedTimer clock;
+    clock.start();
+    listed.page.on_btn_FileUpload_clicked(); // fetch: no server, so nothing leaves
+    seam.boxAnswer = 0;
+    seam.duringBusy = [] { emit dealer()->sDeleteResult(true); };
+    listed.page.on_btn_delete_clicked();
+    const qint64 ms = clock.elapsed();
+
+    EXPECT_EQ(listed.page.listedFiles(), kept);
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_LT(ms, 3000);
 }

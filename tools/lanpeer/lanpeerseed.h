@@ -190,6 +190,14 @@ struct LanPeerSeed {
     // whole days, so that day becomes today; records given as day offsets
     // from today are after it and stay. Returns the days moved.
     int shiftLogDatesToToday();
+    // A big workshop built in code from a base seed, to see how the client
+    // copes at a real workshop's size: logScale(base, kBigLogRecords) (500
+    // machines, a month of runs, power periods, alarms, abnormal stops and
+    // production) regrouped into 20 level-2 groups (4 level-1 groups of 5),
+    // 5000 files in the first machine's /Work folder, 500 more operators
+    // and 300 workshop orders over the month up to today.
+    static LanPeerSeed bigWorkshop(const LanPeerSeed& base);
+    static constexpr int kBigLogRecords = 50000;
     static constexpr int kScaledLv1Groups = 10;
     static constexpr int kScaledLv2PerLv1 = 5;
 

@@ -181,6 +181,10 @@ int main(int argc, char** argv)
     const QCommandLineOption dayScaleOption(QStringLiteral("day-scale"),
         QStringLiteral("Serve 1000 machines, the first with a day of n processing records today (benchmarks)."),
         QStringLiteral("n"));
+    const QCommandLineOption bigOption(QStringLiteral("big-workshop"),
+        QStringLiteral("Serve a big workshop built from the seed: 500 machines in 20 groups, a month of logs, "
+                       "production and prices, 5000 files on the first machine, 500 more operators and 300 "
+                       "orders (also when LANPEER_BIG_WORKSHOP=1)."));
     const QCommandLineOption verboseOption({QStringLiteral("v"), QStringLiteral("verbose")},
         QStringLiteral("Print connections and the method id of every request."));
     const QCommandLineOption paceOption(QStringLiteral("transfer-pace"),
@@ -190,7 +194,7 @@ int main(int argc, char** argv)
         QStringLiteral("Push a new frame of a watched machine screen every ms milliseconds (default 500; 0: off)."),
         QStringLiteral("ms"), QStringLiteral("500"));
     parser.addOptions({portOption, seedOption, intervalOption, machinesOption, logScaleOption, datesToTodayOption,
-        liveOption, dayScaleOption, verboseOption, paceOption, screenOption});
+        liveOption, dayScaleOption, bigOption, verboseOption, paceOption, screenOption});
     parser.process(app);
 
     bool portOk = false;
@@ -242,6 +246,9 @@ int main(int argc, char** argv)
         }
         seed = LanPeerSeed::dayScale(seed, 1000, records);
     }
+
+    if (parser.isSet(bigOption) || qEnvironmentVariableIntValue("LANPEER_BIG_WORKSHOP") == 1)
+        seed = LanPeerSeed::bigWorkshop(seed);
 
     LanPeer peer(seed);
     if (parser.isSet(verboseOption)) {
