@@ -2308,6 +2308,33 @@ Command line %4</translation>
     </message>
 </context>
 <context>
+    <name>ZVQueryExportSelectDlg</name>
+    <message>
+        <source>选择要导出的表格</source>
+        <translation>Choose the tables to export</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>反选</source>
+        <translation>Invert</translation>
+    </message>
+    <message>
+        <source>取消选择</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>ZVQueryLogAbnormalModel</name>
     <message>
         <source>日期</source>
@@ -2540,6 +2567,14 @@ Command line %4</translation>
     <message>
         <source>查询日志信息</source>
         <translation>Querying logs</translation>
+    </message>
+    <message>
+        <source>日志数据 %1年%2月%3日 - %4年%5月%6日</source>
+        <translation>Log data %1-%2-%3 to %4-%5-%6</translation>
+    </message>
+    <message>
+        <source>存为</source>
+        <translation>Save as</translation>
     </message>
 </context>
 <context>
