@@ -3243,6 +3243,26 @@ Command line %4</translation>
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>设备可用率 =</source>
+        <translation>Availability =</translation>
+    </message>
+    <message>
+        <source>计划上班时间 - 计划停机时间 - 非计划停机时间</source>
+        <translation>Planned work - planned stops - unplanned stops</translation>
+    </message>
+    <message>
+        <source>计划上班时间 - 计划停机时间</source>
+        <translation>Planned work - planned stops</translation>
+    </message>
+    <message>
+        <source>设备性能效率 =</source>
+        <translation>Performance =</translation>
+    </message>
+    <message>
+        <source>实际加工用时</source>
+        <translation>Processing time</translation>
+    </message>
 </context>
 <context>
     <name>OEETableHideColumnDlg</name>
