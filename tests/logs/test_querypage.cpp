@@ -270,7 +270,7 @@ TEST_F(QueryPage, ExportChooserAndFileNameInEnglish)
     EXPECT_EQ(saveCaption.toStdString(), "Save as");
     texts.sort();
     EXPECT_EQ(texts.join(QLatin1Char('|')).toStdString(),
-              "Alarms|Cancel|Clear|Faults|Invert|OK|Processing|Run time|Select all");
+              "Alarms|Cancel|Clear selection|Faults|Invert|OK|Processing|Run time|Select all");
 }
 #endif
 

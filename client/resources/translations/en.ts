@@ -2323,7 +2323,7 @@ Command line %4</translation>
     </message>
     <message>
         <source>取消选择</source>
-        <translation>Clear</translation>
+        <translation>Clear selection</translation>
     </message>
     <message>
         <source>确定</source>
