@@ -14,11 +14,6 @@
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("DKFileDockPage", text);
-}
-
 const char kTableStyle[] =
     "QHeaderView::section{border:0px solid white;min-height:32px;padding:0px 4px;background-color:white;}"
     "QTableWidget::item:selected{background-color:rgb(135,206,235);}";

@@ -3,6 +3,8 @@
 #ifndef DKFILEDOCKPAGEFORM_H
 #define DKFILEDOCKPAGEFORM_H
 
+#include <QCoreApplication>
+
 class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
@@ -14,6 +16,10 @@ class QWidget;
 
 class Ui_DKFileDockPage
 {
+    // The form's texts belong to the page's catalogue context, the one the
+    // page's own tr() uses; declared here so the extraction files them there too.
+    Q_DECLARE_TR_FUNCTIONS(DKFileDockPage)
+
 public:
     QGridLayout* gridLayout = nullptr;
     QComboBox* cbx_exportFileType = nullptr;

@@ -17,10 +17,10 @@
 namespace {
 
 const char* const kStateTexts[] = {
-    QT_TRANSLATE_NOOP("QAbstractItemDelegate", "[离线]"),
-    QT_TRANSLATE_NOOP("QAbstractItemDelegate", "[在线]"),
-    QT_TRANSLATE_NOOP("QAbstractItemDelegate", "[工作]"),
-    QT_TRANSLATE_NOOP("QAbstractItemDelegate", "[异常]"),
+    QT_TRANSLATE_NOOP("ZVCustomTreeView", "[离线]"),
+    QT_TRANSLATE_NOOP("ZVCustomTreeView", "[在线]"),
+    QT_TRANSLATE_NOOP("ZVCustomTreeView", "[工作]"),
+    QT_TRANSLATE_NOOP("ZVCustomTreeView", "[异常]"),
 };
 
 QStringList sourceTexts()

@@ -25,6 +25,7 @@
 #include "qdealcenter.h"
 #include "utils.h"
 #include "zvdatetimeedit.h"
+#include "zvoeeformulas.h"
 #include "zvresources.h"
 
 namespace {
@@ -81,13 +82,23 @@ OEETableWidget::~OEETableWidget()
     delete tableModel;
 }
 
+QPixmap OEETableWidget::formulaPicture()
+{
+    // The built card carries the source texts; a translation that words the
+    // formulas otherwise gets a card drawn with its own words.
+    const ZVOeeFormulaTexts texts = zvOeeFormulaTranslatedTexts();
+    if (texts == zvOeeFormulaSourceTexts())
+        return QPixmap(QStringLiteral(":/image/images/oeefunction.png"));
+    return QPixmap::fromImage(zvOeeFormulaImage(texts));
+}
+
 void OEETableWidget::setupUi()
 {
     setObjectName(QStringLiteral("OEETableWidget"));
     resize(1294, 364);
     auto* top = new QVBoxLayout(this);
     label_function = named(new QLabel(this), "label_function");
-    label_function->setPixmap(QPixmap(QStringLiteral(":/image/images/oeefunction.png")));
+    label_function->setPixmap(formulaPicture());
     label_function->setAlignment(Qt::AlignCenter);
     top->addWidget(label_function);
 

@@ -52,6 +52,8 @@ public:
     // Work-time label texts: a begin or end text read with pattern ("00:00"
     // when empty, empty when it does not match), and a number of minutes.
     static QString workTimeLabel(const QString& text, const QString& pattern);
+    // The formula card in the language of the translation in use.
+    static QPixmap formulaPicture();
 
     // While a workbook is being written: the export button is off until
     // the outcome is told.

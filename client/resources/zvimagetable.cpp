@@ -1,6 +1,7 @@
 // Drawing functions of the client's flat images. Colours: the blue of the
 // program's accents (#0092FF), greys for idle buttons, red for closing.
 #include "zvimagetable.h"
+#include "zvoeeformulas.h"
 
 #include <QColor>
 #include <QPainter>
@@ -617,39 +618,10 @@ void drawLogOff(QPainter& p, int w, int h)
     Q_UNUSED(h);
 }
 
-// The OEE table's two formulas, each as a fraction times 100 %.
+// The OEE table's two formulas, with the source texts.
 void drawOeeFunction(QPainter& p, int w, int h)
 {
-    p.fillRect(0, 0, w, h, QColor(0xFF, 0xFD, 0xE8));
-    p.setPen(QPen(QColor(0x60, 0x60, 0x60), 1));
-    p.drawRect(0, 0, w - 1, h - 1);
-    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
-    font.setPixelSize(13);
-    p.setFont(font);
-    p.setPen(Qt::black);
-    struct Formula {
-        const char* name;
-        const char* over;
-        const char* under;
-    } const formulas[] = {
-        {"设备可用率 =", "计划上班时间 - 计划停机时间 - 非计划停机时间", "计划上班时间 - 计划停机时间"},
-        {"设备性能效率 =", "实际加工用时", "计划上班时间 - 计划停机时间 - 非计划停机时间"},
-    };
-    const int rowHeight = h / 2;
-    for (int i = 0; i < 2; ++i) {
-        const int top = i * rowHeight;
-        const QRect nameBox(8, top, 104, rowHeight);
-        p.drawText(nameBox, Qt::AlignVCenter | Qt::AlignRight, QString::fromUtf8(formulas[i].name));
-        const QRect fraction(118, top + 6, 330, rowHeight - 12);
-        const int mid = fraction.center().y();
-        p.drawText(QRect(fraction.left(), fraction.top(), fraction.width(), mid - fraction.top() - 2),
-                   Qt::AlignCenter, QString::fromUtf8(formulas[i].over));
-        p.drawLine(fraction.left(), mid, fraction.right(), mid);
-        p.drawText(QRect(fraction.left(), mid + 2, fraction.width(), fraction.bottom() - mid - 2), Qt::AlignCenter,
-                   QString::fromUtf8(formulas[i].under));
-        p.drawText(QRect(fraction.right() + 6, top, w - fraction.right() - 12, rowHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                   QStringLiteral("× 100%"));
-    }
+    zvDrawOeeFormulas(p, w, h, zvOeeFormulaSourceTexts());
 }
 
 } // namespace
@@ -701,7 +673,7 @@ const std::vector<ZVImageRow>& zvImageTable()
         {"images/fullscreen.png", 16, 16, drawFullScreen, false},
         {"images/cancelfullscreen.png", 16, 16, drawCancelFullScreen, false},
         {"images/datetimeicon/calendar.png", 20, 20, drawCalendar, false},
-        {"images/oeefunction.png", 540, 134, drawOeeFunction, false},
+        {"images/oeefunction.png", kZVOeeFormulaWidth, kZVOeeFormulaHeight, drawOeeFunction, false},
         {"images/datetimeicon/left.png", 16, 16, drawLeft, false},
         {"images/datetimeicon/left_hover.png", 16, 16, drawLeftHover, false},
         {"images/datetimeicon/left_pressed.png", 16, 16, drawLeftPressed, false},

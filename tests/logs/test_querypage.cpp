@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTranslator>
 
 #include "boxseam.h"
 #include "dklogtable.h"
@@ -18,6 +19,7 @@
 #include "zvlogstamp.h"
 #include "zvqueryabnormalpage.h"
 #include "zvqueryalarmpage.h"
+#include "zvqueryexportselectdlg.h"
 #include "zvquerypage.h"
 #include "zvqueryprocesspage.h"
 #include "zvqueryruntimepage.h"
@@ -239,6 +241,38 @@ TEST_F(QueryPage, RetranslateKeepsTabsAndKeys)
     page.processTab()->refresh("t");
     EXPECT_EQ(services.last("QryLogs2ProcessCheckOrder"), QStringLiteral("21"));
 }
+
+#ifdef ZV_LOGS_LANGRC
+// In English the export's chooser and its default file name carry no Chinese
+// left over: both were missing from the catalogue once.
+TEST_F(QueryPage, ExportChooserAndFileNameInEnglish)
+{
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral("en.qm"), QStringLiteral(ZV_LOGS_LANGRC)));
+    QCoreApplication::installTranslator(&english);
+    ZVQueryPage page;
+    page.retranslate();
+    page.beginEdit()->setDate(QDate(2024, 3, 5));
+    page.endEdit()->setDate(QDate(2024, 3, 15));
+    const QString name = page.defaultExportName();
+    ZVQueryExportSelectDlg* chooser = page.exportSelectDlg();
+    const QString title = chooser->windowTitle();
+    QStringList texts;
+    for (QPushButton* button : chooser->findChildren<QPushButton*>())
+        texts << button->text();
+    for (QCheckBox* box : chooser->findChildren<QCheckBox*>())
+        texts << box->text();
+    const QString saveCaption = QCoreApplication::translate("ZVQueryPage", "存为");
+    QCoreApplication::removeTranslator(&english);
+
+    EXPECT_EQ(name.toStdString(), "Log data 2024-3-5 to 2024-3-15");
+    EXPECT_EQ(title.toStdString(), "Choose the tables to export");
+    EXPECT_EQ(saveCaption.toStdString(), "Save as");
+    texts.sort();
+    EXPECT_EQ(texts.join(QLatin1Char('|')).toStdString(),
+              "Alarms|Cancel|Clear selection|Faults|Invert|OK|Processing|Run time|Select all");
+}
+#endif
 
 TEST_F(QueryPage, LogPageSwitchesAndForwards)
 {

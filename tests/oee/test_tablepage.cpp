@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
+#include <QTranslator>
 
 #include <unistd.h>
 
@@ -32,6 +33,7 @@
 #include "qdealcenter.h"
 #include "zvoeewidgetmodule.h"
 #include "zvdatetimeedit.h"
+#include "zvoeeformulas.h"
 
 using oeetest::record;
 
@@ -621,3 +623,32 @@ TEST(OeeAdapter, WithoutASessionTheAdapterOpensWithoutWaiting)
     first->hide();
     delete first;
 }
+
+#ifdef ZV_OEE_LANGRC
+// The formula card follows the language the page is built in: the built
+// card in Chinese, a card with the English words in English (it once stayed
+// Chinese).
+TEST(OeeFormulaCard, FollowsTheLanguageThePageIsBuiltIn)
+{
+    const QImage builtCard = QImage(QStringLiteral(":/image/images/oeefunction.png"));
+    ASSERT_FALSE(builtCard.isNull());
+    auto shown = [] {
+        OEETableWidget page;
+        return page.findChild<QLabel*>("label_function")->pixmap()->toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    EXPECT_EQ(shown(), builtCard.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral("en.qm"), QStringLiteral(ZV_OEE_LANGRC)));
+    QCoreApplication::installTranslator(&english);
+    const ZVOeeFormulaTexts texts = zvOeeFormulaTranslatedTexts();
+    const QImage inEnglish = shown();
+    QCoreApplication::removeTranslator(&english);
+
+    EXPECT_EQ(texts.name[0].toStdString(), "Availability =");
+    EXPECT_EQ(texts.over[1].toStdString(), "Processing time");
+    EXPECT_EQ(inEnglish.size(), builtCard.size());
+    EXPECT_NE(inEnglish, builtCard.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    EXPECT_EQ(inEnglish, zvOeeFormulaImage(texts).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+#endif

@@ -2308,6 +2308,33 @@ Command line %4</translation>
     </message>
 </context>
 <context>
+    <name>ZVQueryExportSelectDlg</name>
+    <message>
+        <source>选择要导出的表格</source>
+        <translation>Choose the tables to export</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>反选</source>
+        <translation>Invert</translation>
+    </message>
+    <message>
+        <source>取消选择</source>
+        <translation>Clear selection</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>ZVQueryLogAbnormalModel</name>
     <message>
         <source>日期</source>
@@ -2540,6 +2567,14 @@ Command line %4</translation>
     <message>
         <source>查询日志信息</source>
         <translation>Querying logs</translation>
+    </message>
+    <message>
+        <source>日志数据 %1年%2月%3日 - %4年%5月%6日</source>
+        <translation>Log data %1-%2-%3 to %4-%5-%6</translation>
+    </message>
+    <message>
+        <source>存为</source>
+        <translation>Save as</translation>
     </message>
 </context>
 <context>
@@ -3208,6 +3243,26 @@ Command line %4</translation>
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>设备可用率 =</source>
+        <translation>Availability =</translation>
+    </message>
+    <message>
+        <source>计划上班时间 - 计划停机时间 - 非计划停机时间</source>
+        <translation>Planned work - planned stops - unplanned stops</translation>
+    </message>
+    <message>
+        <source>计划上班时间 - 计划停机时间</source>
+        <translation>Planned work - planned stops</translation>
+    </message>
+    <message>
+        <source>设备性能效率 =</source>
+        <translation>Performance =</translation>
+    </message>
+    <message>
+        <source>实际加工用时</source>
+        <translation>Processing time</translation>
+    </message>
 </context>
 <context>
     <name>OEETableHideColumnDlg</name>
@@ -3367,6 +3422,293 @@ Command line %4</translation>
     <message>
         <source>加载数据</source>
         <translation>Loading data</translation>
+    </message>
+</context>
+<context>
+    <name>zvoee::ZVOEEDatePeriodDlg</name>
+    <message>
+        <source>起始日期</source>
+        <translation>Start date</translation>
+    </message>
+    <message>
+        <source>结束日期</source>
+        <translation>End date</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>zvoee::ZVOEEFontSizeSettingPage</name>
+    <message>
+        <source>大小：</source>
+        <translation>Size:</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>zvoee::ZVOEEMainPage</name>
+    <message>
+        <source>设备数据</source>
+        <translation>Machine data</translation>
+    </message>
+    <message>
+        <source>设备综合效率</source>
+        <translation>OEE</translation>
+    </message>
+    <message>
+        <source>设备状态时间分布</source>
+        <translation>State times</translation>
+    </message>
+    <message>
+        <source>非计划停机时间分布</source>
+        <translation>Unplanned stops</translation>
+    </message>
+    <message>
+        <source>显示</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>隐藏</source>
+        <translation>Hide</translation>
+    </message>
+    <message>
+        <source>设置最小宽度</source>
+        <translation>Minimum width</translation>
+    </message>
+    <message>
+        <source>历史数据</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>Current data</translation>
+    </message>
+    <message>
+        <source>标题/时间日期</source>
+        <translation>Title and clock</translation>
+    </message>
+    <message>
+        <source>标题文字大小</source>
+        <translation>Title font size</translation>
+    </message>
+    <message>
+        <source>时间日期文字大小</source>
+        <translation>Clock font size</translation>
+    </message>
+    <message>
+        <source>时间日期居左</source>
+        <translation>Clock at left</translation>
+    </message>
+    <message>
+        <source>时间日期居中</source>
+        <translation>Clock centred</translation>
+    </message>
+    <message>
+        <source>时间日期居右</source>
+        <translation>Clock at right</translation>
+    </message>
+    <message>
+        <source>表头文字大小</source>
+        <translation>Header font size</translation>
+    </message>
+    <message>
+        <source>数据文字大小</source>
+        <translation>Data font size</translation>
+    </message>
+    <message>
+        <source>图例文字大小</source>
+        <translation>Legend font size</translation>
+    </message>
+    <message>
+        <source>底部标题文字大小</source>
+        <translation>Bottom title size</translation>
+    </message>
+    <message>
+        <source>数值文字大小</source>
+        <translation>Value font size</translation>
+    </message>
+    <message>
+        <source>数字文字大小</source>
+        <translation>Figure font size</translation>
+    </message>
+    <message>
+        <source>控件标题大小</source>
+        <translation>Dock title size</translation>
+    </message>
+    <message>
+        <source>取消全屏</source>
+        <translation>Exit full screen</translation>
+    </message>
+    <message>
+        <source>全屏</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>其他设置</source>
+        <translation>Other settings</translation>
+    </message>
+    <message>
+        <source>计划停机项设置</source>
+        <translation>Planned stops</translation>
+    </message>
+    <message>
+        <source>计划上下班时间设置</source>
+        <translation>Working time</translation>
+    </message>
+    <message>
+        <source>表格数据</source>
+        <translation>OEE table</translation>
+    </message>
+</context>
+<context>
+    <name>zvoee::ZVOEEPage</name>
+    <message>
+        <source>设备综合效率</source>
+        <translation>OEE</translation>
+    </message>
+    <message>
+        <source>设备综合效率展示</source>
+        <translation>OEE dashboard</translation>
+    </message>
+</context>
+<context>
+    <name>zvoee::ZVOEEPiePage</name>
+    <message>
+        <source>OEE 总值</source>
+        <translation>OEE total</translation>
+    </message>
+    <message>
+        <source>设备可用率</source>
+        <translation>Availability</translation>
+    </message>
+    <message>
+        <source>设备性能效率</source>
+        <translation>Performance</translation>
+    </message>
+    <message>
+        <source>品质通过率</source>
+        <translation>Quality</translation>
+    </message>
+</context>
+<context>
+    <name>zvoee::ZVOEEPlanOutStopBarChart</name>
+    <message>
+        <source>设备故障</source>
+        <translation>Machine fault</translation>
+    </message>
+    <message>
+        <source>抛线</source>
+        <translation>Thread thrown</translation>
+    </message>
+    <message>
+        <source>跳针</source>
+        <translation>Skipped stitch</translation>
+    </message>
+    <message>
+        <source>球线</source>
+        <translation>Thread balling</translation>
+    </message>
+    <message>
+        <source>尺寸</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>等待模板</source>
+        <translation>No template</translation>
+    </message>
+    <message>
+        <source>等待物料</source>
+        <translation>No material</translation>
+    </message>
+    <message>
+        <source>换线调试</source>
+        <translation>Thread change</translation>
+    </message>
+    <message>
+        <source>断针</source>
+        <translation>Broken needle</translation>
+    </message>
+    <message>
+        <source>其它</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>（单位：min）</source>
+        <translation> (min)</translation>
+    </message>
+    <message>
+        <source>昨天%1</source>
+        <translation>Yesterday%1</translation>
+    </message>
+    <message>
+        <source>今天（单位：min）</source>
+        <translation>Today (min)</translation>
+    </message>
+</context>
+<context>
+    <name>zvoee::ZVOEETimeBarChart</name>
+    <message>
+        <source>运行时间</source>
+        <translation>Run time</translation>
+    </message>
+    <message>
+        <source>计划停机时间</source>
+        <translation>Planned</translation>
+    </message>
+    <message>
+        <source>非计划停机时间</source>
+        <translation>Unplanned</translation>
+    </message>
+</context>
+<context>
+    <name>zvoee::ZVOEEValueBarChart</name>
+    <message>
+        <source>品质通过率</source>
+        <translation>Quality</translation>
+    </message>
+    <message>
+        <source>设备性能效率</source>
+        <translation>Performance</translation>
+    </message>
+    <message>
+        <source>设备可用率</source>
+        <translation>Availability</translation>
+    </message>
+</context>
+<context>
+    <name>zvoee::ZVTreeModel</name>
+    <message>
+        <source>设备名</source>
+        <translation>Machine</translation>
+    </message>
+    <message>
+        <source>产量(件)</source>
+        <translation>Output (pcs)</translation>
+    </message>
+    <message>
+        <source>设备可用率</source>
+        <translation>Availability</translation>
+    </message>
+    <message>
+        <source>设备性能效率</source>
+        <translation>Performance</translation>
+    </message>
+    <message>
+        <source>品质通过率</source>
+        <translation>Quality</translation>
     </message>
 </context>
 <context>

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTranslator>
 
 #include "oee_test_menu.h"
 #include "oee_test_rows.h"
@@ -20,6 +22,7 @@
 #include "zvoeevaluebarchart.h"
 #include "zvtreemodel.h"
 #include "zvtreeview.h"
+#include "zvoeepage.h"
 
 using namespace zvoee;
 using oeetest::BuiltMenu;
@@ -346,3 +349,42 @@ TEST_F(MainPageTest, ControlTitleSizeSetsAllDocksAndSavesOnce)
     for (ZVDockWidget* d : {ui.dockWidget_table, ui.dockWidget_oee, ui.dockWidget_time, ui.dockWidget_planOutStop})
         EXPECT_EQ(d->titleFontSize(), 30);
 }
+
+#ifdef ZV_OEE_LANGRC
+// A dashboard opened after the switch to English: its window, docks, gauges,
+// table header and whole context menu carry no Chinese.
+TEST(OeeEnglish, DashboardBuiltAfterTheSwitch)
+{
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral("en.qm"), QStringLiteral(ZV_OEE_LANGRC)));
+    QCoreApplication::installTranslator(&english);
+    QStringList texts;
+    {
+        ZVOEEPage window;
+        ZVOEEMainPage& page = *window.mainPage();
+        const ZVOEEMainPage::Form& ui = page.form();
+        texts << window.windowTitle();
+        for (ZVDockWidget* dock : {ui.dockWidget_table, ui.dockWidget_oee, ui.dockWidget_time, ui.dockWidget_planOutStop})
+            texts << dock->windowTitle();
+        for (int i = 0; i < 4; ++i)
+            texts << ui.dockWidgetContents_oee->chart(i)->title();
+        const QAbstractItemModel* tree = ui.dockWidgetContents_table->treeWidget()->model();
+        for (int c = 0; c < tree->columnCount(); ++c)
+            texts << tree->headerData(c, Qt::Horizontal).toString();
+        texts << ui.dockWidgetContents_planOutStop->items() << ui.dockWidgetContents_planOutStop->lowerLabel();
+        page.setFullScreenFlag(true);
+        BuiltMenu m(page);
+        for (const QAction* a : m.menu.actions()) {
+            texts << a->text();
+            if (a->menu())
+                texts << oeetest::textsOf(a->menu());
+        }
+    }
+    QCoreApplication::removeTranslator(&english);
+
+    static const QRegularExpression cjk(QStringLiteral("[\\x{3000}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
+    EXPECT_EQ(texts.filter(cjk).join(QLatin1Char('|')).toStdString(), "");
+    EXPECT_TRUE(texts.contains(QStringLiteral("Machine data")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Exit full screen")));
+}
+#endif
