@@ -5,6 +5,8 @@
 #include "dkfiledockpage.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include <QAction>
 #include <QComboBox>
@@ -137,8 +139,12 @@ void DKFileDockPage::loadFile(int idx)
 
 void DKFileDockPage::loadFileListResult(const QString& uuid, int fileType, const QStringList& files)
 {
+    // Answers to requests asked before this list came before it, or never.
+    std::fill(std::begin(m_cancelledAnswers), std::end(m_cancelledAnswers), 0);
     if (uuid != curUuid || fileType != ui->cbx_FileType->currentIndex())
         return;
+    if (m_pending == PendingRename || m_pending == PendingDelete)
+        m_listReplacedWhileWaiting = true;
     if (ui->listWidFileList->rowCount() > 0)
         clearFileList();
     for (const QString& name : files)
@@ -209,6 +215,7 @@ bool DKFileDockPage::checkMacOnline()
 void DKFileDockPage::waitFor(Pending kind, const QString& title, const QString& content)
 {
     m_pending = kind;
+    m_listReplacedWhileWaiting = false;
     Utils::instance()->startProBar(title, content, nullptr);
     if (m_pending != kind)
         return;
@@ -220,8 +227,18 @@ void DKFileDockPage::waitFor(Pending kind, const QString& title, const QString& 
         oldFileName.clear();
         newFileName.clear();
     }
-    if (kind == PendingRename || kind == PendingDelete)
+    if (kind == PendingRename || kind == PendingDelete) {
+        ++m_cancelledAnswers[kind];
         reloadFileList(false);
+    }
+}
+
+bool DKFileDockPage::takeCancelledAnswer(Pending kind)
+{
+    if (m_cancelledAnswers[kind] == 0)
+        return false;
+    --m_cancelledAnswers[kind];
+    return true;
 }
 
 bool DKFileDockPage::settle(Pending kind)
@@ -314,11 +331,14 @@ void DKFileDockPage::refuseName(const QString& name)
 
 void DKFileDockPage::renameResult(bool result)
 {
-    if (!settle(PendingRename))
+    if (takeCancelledAnswer(PendingRename) || !settle(PendingRename))
         return;
+    const bool listReplaced = std::exchange(m_listReplacedWhileWaiting, false);
+    if (listReplaced)
+        reloadFileList(false);
     if (!result) {
         QTableWidget* list = ui->listWidFileList;
-        if (QTableWidgetItem* item = list->currentItem()) {
+        if (QTableWidgetItem* item = listReplaced ? nullptr : list->currentItem()) {
             const bool blocked = list->blockSignals(true);
             item->setText(oldFileName);
             list->blockSignals(blocked);
@@ -387,8 +407,14 @@ void DKFileDockPage::on_btn_delete_clicked()
 
 void DKFileDockPage::deleteResult(bool result)
 {
-    if (!settle(PendingDelete))
+    if (takeCancelledAnswer(PendingDelete) || !settle(PendingDelete))
         return;
+    if (std::exchange(m_listReplacedWhileWaiting, false)) {
+        reloadFileList(false);
+        if (!result)
+            Utils::instance()->messageBoxAndResult(tr("删除失败"), tr("文件删除失败!"), tr("确定"));
+        return;
+    }
     if (!result) {
         Utils::instance()->messageBoxAndResult(tr("删除失败"), tr("文件删除失败!"), tr("确定"));
         return;

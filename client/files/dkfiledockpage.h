@@ -186,6 +186,16 @@ private:
     bool deleteTurnQueued = false;
 
     Pending m_pending = PendingNone;
+    // Answers still owed to renames and deletes whose wait the user ended,
+    // by kind. An answer does not name its request; the server answers in
+    // the order asked, so until the list asked for after the cancel comes,
+    // a rename or delete answer is the cancelled request's, not the one
+    // waiting now. The list's arrival settles that debt.
+    int m_cancelledAnswers[PendingDelete + 1] = {};
+    // The file list was replaced while a rename or delete waited: its
+    // answer no longer matches the rows (or the selection) it would patch.
+    bool m_listReplacedWhileWaiting = false;
+    bool takeCancelledAnswer(Pending kind);
     QString m_renameTarget; // the list item's text the pending rename wrote
 };
 

@@ -4,6 +4,9 @@
 // automatic retry of failed transfers (at most four attempts in all).
 #include "dkfiledockpage.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QHash>
@@ -696,6 +699,9 @@ void DKFileDockPage::resetPage()
     taskMap.clear();
     pendingDeletes.clear();
     settle(PendingNone);
+    // The connection those answers would come on is gone.
+    std::fill(std::begin(m_cancelledAnswers), std::end(m_cancelledAnswers), 0);
+    m_listReplacedWhileWaiting = false;
     oldFileName.clear();
     newFileName.clear();
     closeSharedBrowser();

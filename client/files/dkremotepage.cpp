@@ -179,6 +179,11 @@ void DKRemotePage::setRemoteMacs(const QMap<QString, int>& macStates)
 
 void DKRemotePage::setCurrentMac(const QString& uuid)
 {
+    // The picture on screen is the previous machine's: it must not stand
+    // under the new one's name (nor take its touches) until that machine's
+    // own frame comes.
+    if (uuid != currentUuid)
+        ui->label->clear();
     currentUuid = uuid;
     adoptKnownMachine(uuid);
 }

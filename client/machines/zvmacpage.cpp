@@ -128,6 +128,7 @@ void ZVMacPage::resetData()
 {
     m_backlog.clear();
     m_backlogTimer->stop();
+    m_dayRecordsTaken = false;
     ui->cv_process->clearChart();
     ui->cv_runtime->clearChart();
     ui->cv_processAbn->clearChart();
@@ -221,8 +222,12 @@ void ZVMacPage::runBacklog()
 
 void ZVMacPage::getMacPageProcessByDateResult(QString id, QString date, WorkLogList ltWorkLog)
 {
-    if (isShownDay(id, date))
+    if (isShownDay(id, date)) {
+        if (m_dayRecordsTaken)
+            return;
+        m_dayRecordsTaken = true;
         addRecords(ltWorkLog, false);
+    }
     ui->page_style2->addWorkLogs(id, date, ltWorkLog);
 }
 

@@ -92,6 +92,12 @@ private:
     QDate m_rolloverDate; // the day the rollover last saw
     QList<std::function<bool()>> m_backlog; // each true when done
     QTimer* m_backlogTimer = nullptr;
+    // The shown day's records came since the last reset. The server sends
+    // the whole day in one answer, and the answer names only the machine
+    // and the day: a second one for the same day is an earlier request's
+    // answer arriving late (the user came back to this machine or day
+    // before it came), and adding it would count the day twice.
+    bool m_dayRecordsTaken = false;
 };
 
 #endif

@@ -178,15 +178,18 @@ void ZVPlanPage::clearPlanView()
 
 void ZVPlanPage::loadDatePlan(const QString& date, const QList<QVariant>& values)
 {
-    clearPlanView();
     const bool listed = ui->dateEdit->planDates.contains(date);
     if (!listed && !values.isEmpty())
         ui->dateEdit->addPlanDate(date);
     else if (listed && values.isEmpty())
         ui->dateEdit->removePlanDate(date);
     qCDebug(planLog) << "values:" << values;
+    // Rows of another day (an answer that came after the user picked a new
+    // day, or a reload after a change on another day) only mark the
+    // calendar: the shown day keeps its gauge, charts and due notices.
     if (date != selectedDate())
         return;
+    clearPlanView();
     planRows = values;
     noticeBook.enterRows(planRows);
     updatePlanView();

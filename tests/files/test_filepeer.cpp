@@ -124,6 +124,50 @@ protected:
         return names;
     }
 
+    // A slow machine: the user ends the wait of a delete or rename of A01
+    // (the page asks for the list again) and, before any answer came,
+    // starts the same on another file. Both answers of the first round
+    // come late, in the order asked, while the second waits. `act` works
+    // on the selected file; the page must end showing the machine's files.
+    void cancelThenRetry(quint16 method, const std::function<void(const char*)>& act, const char* second,
+                         QStringList listed)
+    {
+        constexpr quint16 kList = 0x0500;
+        showType(0);
+        ASSERT_EQ(page.listedFiles().size(), 4);
+        const int lists = peer()->log().entries(kList).size();
+        const int asked = peer()->log().entries(method).size();
+        // Every answer of the two rounds waits, then all leave in order.
+        peer()->holdNext(method, 2);
+        peer()->holdNext(kList);
+        seam.waitForEnd = false;
+        select({"A01"});
+        act("R1");
+        ASSERT_TRUE(waitUntil([&] { return peer()->log().entries(kList).size() == lists + 1; }));
+        ASSERT_EQ(page.pendingRequest(), 0);
+
+        seam.waitForEnd = true;
+        seam.duringBusy = [&] {
+            if (waitUntil([&] { return peer()->log().entries(method).size() == asked + 2; }))
+                peer()->releaseHeld();
+        };
+        seam.boxes.clear();
+        select({QLatin1String(second)});
+        act("R2");
+        seam.duringBusy = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            QStringList shown = page.listedFiles();
+            shown.sort();
+            return shown == listed && page.pendingRequest() == 0;
+        })) << page.listedFiles().join(',').toStdString();
+        EXPECT_TRUE(seam.boxTexts().filter(QStringLiteral("失败")).isEmpty()) << seam.boxTexts().join(',').toStdString();
+        QStringList onMachine = machineFiles(QStringLiteral("/Work/"));
+        for (QString& name : listed)
+            name = QStringLiteral("/Work/%1.xsd").arg(name);
+        onMachine.sort();
+        EXPECT_EQ(onMachine, listed);
+    }
+
     LanPeerSeed data = seedWithBigFile();
     const QString a01 = uuidOf(data, "A-01");
     peertest::PeerOnFreePort peerOnPort{data};
@@ -335,4 +379,21 @@ TEST_F(FilePeerTest, ExchangeAndSharedSendPickOnlineMachinesThroughThePicker)
         EXPECT_EQ(r.type, 0);
         EXPECT_EQ(r.kind, ZVItemPicker::OnlineOnly);
     }
+}
+
+TEST_F(FilePeerTest, CancelledDeletesLateAnswerIsNotTheNextDeletes)
+{
+    cancelThenRetry(
+        kDelete, [&](const char*) { page.on_btn_delete_clicked(); }, "A02", {"BIG", "T1001"});
+}
+
+TEST_F(FilePeerTest, CancelledRenamesLateAnswerIsNotTheNextRenames)
+{
+    cancelThenRetry(
+        0x0501,
+        [&](const char* to) {
+            page.on_btn_rename_clicked();
+            page.form()->listWidFileList->currentItem()->setText(QLatin1String(to));
+        },
+        "T1001", {"A02", "BIG", "R1", "R2"});
 }

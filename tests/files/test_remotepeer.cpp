@@ -190,3 +190,35 @@ TEST_F(RemotePeerTest, AnAccountWithoutTheRightSendsNothing)
     EXPECT_TRUE(peer()->log().entries(kTouch).isEmpty());
     EXPECT_TRUE(seam.busyTexts.size() == 1);
 }
+
+// Two machines watched: going back to the first must not leave the other
+// one's picture on screen under its name (in control mode a press on it
+// would land on the wrong machine's buttons) until its own next frame.
+TEST_F(RemotePeerTest, SwitchingMachinesDropsTheOtherMachinesPicture)
+{
+    const QString a02 = uuidOf(data, "A-02");
+    peer()->setScreenFrames(40, 480, 272);
+    ASSERT_TRUE(loginAs("admin"));
+    page.setRemoteMacs({{a01, 2}, {a02, 2}});
+    for (const QString& uuid : {a02, a01}) {
+        page.setCurrentMac(uuid);
+        page.refresh();
+        page.on_monitor_clicked();
+        ASSERT_EQ(page.records().value(uuid).mode, 1);
+    }
+    ASSERT_TRUE(waitUntil([&] { return pictureKey(page) != 0; }));
+    peer()->setScreenFrames(0);
+    ASSERT_TRUE(roundTrip());
+    ASSERT_NE(pictureKey(page), 0);
+
+    page.setCurrentMac(a02);
+    page.refresh();
+    EXPECT_EQ(pictureKey(page), 0);
+    ASSERT_GE(peer()->pushRemoteScreen(a02), 1);
+    EXPECT_TRUE(waitUntil([&] { return pictureKey(page) != 0; }));
+    // Selecting the machine already shown keeps its picture.
+    const qint64 shown = pictureKey(page);
+    page.setCurrentMac(a02);
+    page.refresh();
+    EXPECT_EQ(pictureKey(page), shown);
+}

@@ -165,3 +165,54 @@ TEST_F(MachinesLanPeer, DayPageShowsTheSeedsDayAndLivePushes)
     ASSERT_TRUE(pieces.bucketMap.contains(QStringLiteral("A01.xsd")));
     EXPECT_EQ(pieces.values.at(pieces.bucketMap.value(QStringLiteral("A01.xsd"))->index), 20 + 15 + 1);
 }
+
+// A slow server: the day's answers come after the user has moved on and
+// back, so that two answers for the shown machine and day arrive after the
+// last refresh. The page shows the day once, not once per answer.
+TEST_F(MachinesLanPeer, DayPageCountsTheDayOnceWhenAnswersComeLate)
+{
+    const QString kA02 = QStringLiteral("3f6c2a10-7d41-4e0b-9a52-000000000002");
+    const quint16 kMacDatas = 0x0700;
+    struct Case {
+        const char* name;
+        int held;           // answers kept back by the peer
+        QStringList clicks; // machines shown one after the other
+    };
+    const Case cases[] = {
+        // Every answer slow, in order: A-01's first answer lands after the
+        // page came back to A-01.
+        {"in order", 3, {kA01, kA02, kA01}},
+        // The first answer overtaken by the second of the same day.
+        {"overtaken", 1, {kA01, kA01}},
+    };
+    ZVMacPage page;
+    page.resize(1400, 900);
+    page.show();
+    ASSERT_TRUE(login());
+    LanPeer* peer = peerOnPort->peer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        peertest::Received runTimes(dealer, &QDealCenter::sGetMacPageRuntimeByDateResult);
+        const int asked = peer->log().entries(kMacDatas).size();
+        peer->holdNext(kMacDatas, c.held);
+        for (const QString& uuid : c.clicks) {
+            page.setCurrentMac(uuid, uuid == kA01 ? QStringLiteral("A-01") : QStringLiteral("A-02"));
+            page.refresh();
+        }
+        ASSERT_TRUE(waitUntil([&] { return peer->log().entries(kMacDatas).size() == asked + c.clicks.size(); }));
+        ASSERT_TRUE(waitUntil([&] { return runTimes.calls.size() == c.clicks.size() - c.held; }));
+        EXPECT_GT(peer->releaseHeld(), 0);
+        EXPECT_EQ(peer->heldCount(), 0);
+        ASSERT_TRUE(waitUntil([&] { return runTimes.calls.size() == c.clicks.size(); }));
+        QTRY_VERIFY(!page.isTakingRecords());
+
+        EXPECT_EQ(text(page, "label_totalProcess"), "240");
+        EXPECT_EQ(text(page, "label_processTime"), "04:30:00");
+        EXPECT_EQ(text(page, "label_planRate"), "240%(240/100)");
+        EXPECT_EQ(page.findChild<ZVMacProcess*>()->records().size(), 9);
+        EXPECT_EQ(page.findChild<ZVMacProcessAbnAreaChart*>()->column(0).total, 240);
+        const DKMachinePage* stats = page.findChild<DKMachinePage*>();
+        ASSERT_TRUE(stats->fileStatistic("T1001.dst"));
+        EXPECT_EQ(stats->fileStatistic("T1001.dst")->count, 165);
+    }
+}

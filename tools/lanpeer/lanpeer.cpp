@@ -28,7 +28,9 @@ bool streamsFetch(const LanPeerSession& session)
 void writeFrame(void* context, char* frame, int length)
 {
     auto* session = static_cast<LanPeerSession*>(context);
-    if (session && session->socket && !session->dropped && length > 0)
+    if (session && session->holding && !session->dropped && length > 0) {
+        session->held.append(QByteArray(frame, length));
+    } else if (session && session->socket && !session->dropped && length > 0)
         session->socket->write(frame, length, !session->holdWrites && !streamsFetch(*session));
     std::free(frame);
 }
@@ -100,6 +102,17 @@ bool lanpeer::takeRefusal(LanPeerSession& session, quint16 method)
         return false;
     if (--it.value() <= 0)
         refusals.erase(it);
+    return true;
+}
+
+bool lanpeer::takeHold(LanPeerSession& session, quint16 method)
+{
+    QMap<quint16, int>& holds = session.peer->holds;
+    auto it = holds.find(method);
+    if (it == holds.end())
+        return false;
+    if (--it.value() <= 0)
+        holds.erase(it);
     return true;
 }
 
@@ -515,6 +528,41 @@ void LanPeer::refuseNext(quint16 method)
 {
     QMutexLocker lock(&d->dataMutex);
     ++d->refusals[method];
+}
+
+void LanPeer::holdNext(quint16 method, int count)
+{
+    QMutexLocker lock(&d->dataMutex);
+    if (count > 0)
+        d->holds[method] += count;
+}
+
+int LanPeer::releaseHeld()
+{
+    int count = 0;
+    d->inPeerThread([&] {
+        QMutexLocker lock(&d->dataMutex);
+        for (auto& entry : d->sessions) {
+            LanPeerSession& s = *entry.second;
+            const QList<QByteArray> frames = std::exchange(s.held, {});
+            if (s.dropped)
+                continue;
+            for (const QByteArray& frame : frames)
+                s.socket->write(frame.constData(), frame.size(), false);
+            count += frames.size();
+            s.socket->flush();
+        }
+    });
+    return count;
+}
+
+int LanPeer::heldCount() const
+{
+    QMutexLocker lock(&d->dataMutex);
+    int count = 0;
+    for (const auto& entry : d->sessions)
+        count += entry.second->held.size();
+    return count;
 }
 
 void LanPeer::failNextTasks(int n)

@@ -162,6 +162,18 @@ public:
     // none (group add, rename, remove and sort, account add), no reply and
     // no announcement comes. Counts add up when called repeatedly.
     void refuseNext(quint16 method);
+    // Slow answers: the next `count` requests of this method id are recorded
+    // and answered as usual, but what the answer writes to the asking
+    // connection is kept back until releaseHeld(), while later requests are
+    // answered at once (an answer that arrives after a newer one). Pushes to
+    // other connections are not held. Counts add up when called repeatedly.
+    void holdNext(quint16 method, int count = 1);
+    // Sends every answer held so far, in the order they were held, and
+    // returns how many frames went out. Answers of a connection that closed
+    // meanwhile are dropped.
+    int releaseHeld();
+    // Frames held and not yet released.
+    int heldCount() const;
 
     // Stops listening and drops every connection.
     void stop();

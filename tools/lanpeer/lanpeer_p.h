@@ -120,6 +120,10 @@ struct LanPeerSession {
     // refuse (LanPeer::refuseNext): the handler replies false and changes
     // nothing.
     bool refusing = false;
+    // Set while a handler answers a request whose answer is to be held
+    // (LanPeer::holdNext): its frames go to `held` instead of the socket.
+    bool holding = false;
+    QList<QByteArray> held;
     QString account;
     QMap<QString, int> remoteModes; // machine uuid -> remote mode (1 watch, 2 operate)
     QList<LanPeerTask> tasks;       // transfer tasks not yet ended, in the order added
@@ -233,6 +237,9 @@ void recordRequest(LanPeerSession& session, quint16 method, quint8 flag, std::un
 // Takes one pending refusal of the method; true when there was one. Call
 // with the data lock held.
 bool takeRefusal(LanPeerSession& session, quint16 method);
+// Takes one pending hold of the method; true when there was one. Call with
+// the data lock held.
+bool takeHold(LanPeerSession& session, quint16 method);
 // Methods whose reply carries no result: a refused one is not answered.
 constexpr bool silentWhenRefused(quint16 method)
 {
@@ -261,8 +268,10 @@ void receive(void* context, A... args)
         if (refused && silentWhenRefused(Method))
             return;
         session->refusing = refused;
+        session->holding = takeHold(*session, Method);
         Handler(*session, args...);
         session->refusing = false;
+        session->holding = false;
     }
 }
 
@@ -366,6 +375,7 @@ public:
     QTimer* paceTimer = nullptr;
     int failTasks = 0;
     QMap<quint16, int> refusals; // method id -> requests still to refuse
+    QMap<quint16, int> holds;    // method id -> answers still to hold
     QTimer* screenTimer = nullptr;
     int frameNumber = 0;
     QMap<QString, QPoint> touchMarks; // machine -> last touch in control mode

@@ -119,12 +119,13 @@ TEST(PlanPage, DayRequestsAndLoads)
     ASSERT_EQ(requests.size(), 1);
     EXPECT_EQ(requests.first().at(0).toString(), otherText);
 
-    // Rows of a day that is not shown: marks and empties, table stays.
-    page.loadDatePlan(today(), todayRows());
+    // Rows of a day that is not shown (a late answer): they mark the
+    // calendar and change nothing else; what is shown stays consistent.
+    page.loadDatePlan(today(), {planRow("u7", "M7", "F7", 10, 1, 50)});
     EXPECT_TRUE(page.calendar()->planDates.contains(today()));
-    EXPECT_EQ(page.gauge()->countText(), "0 / 0");
-    EXPECT_TRUE(page.fileChart()->items().isEmpty());
-    EXPECT_TRUE(page.notices().pending().isEmpty());
+    EXPECT_EQ(page.gauge()->countText(), "70 / 180");
+    EXPECT_EQ(page.machineChart()->items().size(), 2);
+    EXPECT_EQ(page.notices().pending().value("M1"), "F1");
     EXPECT_EQ(page.planTable()->model()->rowCount(), 3);
 
     // The shown day: rows, with a production push.

@@ -19,11 +19,13 @@
 #include "ui_zvsetplandlg.h"
 #include "zvcalendarwidget.h"
 #include "zvdocktitlebar.h"
+#include "zvhistogrampiewidget.h"
 #include "zvdbsqlite.h"
 #include "zvplandialogs.h"
 #include "zvplanmodule.h"
 #include "zvplanmoduleprivate.h"
 #include "zvplanpage.h"
+#include "zvplanrategauge.h"
 #include "zvplantable.h"
 
 using namespace zvplan;
@@ -202,11 +204,32 @@ TEST(PlanModuleWithPeer, DaysPlansAndPushes)
     ASSERT_TRUE(peer.peer()->log().waitForMethod(0x1024, 5000));
     EXPECT_EQ(peer.peer()->log().entries(0x1023).size(), 1);
 
-    // Back to today; a pushed work log raises the row and fires exactly
-    // the seeded notice.
+    // A slow server: the user looks at the day after tomorrow and, before
+    // its answer comes, goes back to today. The late answer marks the
+    // calendar but leaves today's table, gauge and charts as they are.
+    const int asked = peer.peer()->log().entries(0x1024).size();
+    peer.peer()->holdNext(0x1024);
+    page->calendar()->setDate(QDate::currentDate().addDays(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.peer()->log().entries(0x1024).size() == asked + 1; }, 5000));
     days.clear();
     page->calendar()->setDate(QDate::currentDate());
     ASSERT_TRUE(waitForDay(days, day(0)));
+    const QString todayGauge = page->gauge()->countText();
+    const int todayFiles = page->fileChart()->items().size();
+    const int todayMachines = page->machineChart()->items().size();
+    ASSERT_NE(todayGauge, "0 / 0");
+    ASSERT_GT(todayFiles, 0);
+    EXPECT_GT(peer.peer()->releaseHeld(), 0);
+    ASSERT_TRUE(waitForDay(days, day(2)));
+    EXPECT_EQ(page->currentDateText(), day(0));
+    EXPECT_TRUE(page->calendar()->planDates.contains(day(2)));
+    EXPECT_EQ(table->model()->rowCount(), 5);
+    EXPECT_EQ(page->gauge()->countText(), todayGauge);
+    EXPECT_EQ(page->fileChart()->items().size(), todayFiles);
+    EXPECT_EQ(page->machineChart()->items().size(), todayMachines);
+
+    // Today: a pushed work log raises the row and fires exactly the seeded
+    // notice.
     notices.clear();
     QSignalSpy pushed(&host, &PlanHost::processUpdated);
     ASSERT_TRUE(peer.peer()->pushWorkLog(uuidOf(seed, "A-02"), QStringLiteral("T1001.dst"), 10));
