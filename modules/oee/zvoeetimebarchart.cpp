@@ -132,11 +132,13 @@ void ZVOEETimeBarChart::paintEvent(QPaintEvent*)
     const double gridTop = 1.5 * hT + 20;
     m_unit = (base - gridTop) / 6;
     const double axisX = m_labelLeft + m_labelWidth + 5;
+    const int labelStride = oeeLabelStride(m_unit, hT, 6);
     for (int i = 0; i < 6; ++i) {
         const double lw = tm.horizontalAdvance(labels.at(i));
         painter.setPen(Qt::white);
-        painter.drawText(QRectF(m_labelLeft + m_labelWidth - lw, hT + 20 + i * m_unit, lw, hT), Qt::AlignCenter,
-            labels.at(i));
+        if (i % labelStride == 0)
+            painter.drawText(QRectF(m_labelLeft + m_labelWidth - lw, hT + 20 + i * m_unit, lw, hT), Qt::AlignCenter,
+                             labels.at(i));
         painter.save();
         QColor grid(53, 194, 255);
         grid.setAlpha(60);

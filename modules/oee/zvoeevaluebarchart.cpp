@@ -22,6 +22,18 @@ QFont oeeFontOfSize(QFont font, double pointSize)
     return font;
 }
 
+int oeeLabelStride(double spacing, double extent, int most)
+{
+    if (most < 1)
+        return 1;
+    if (!(spacing > 0.0))
+        return most;
+    const double need = std::ceil(extent / spacing - 1e-9);
+    if (!(need > 1.0))
+        return 1;
+    return need >= most ? most : int(need);
+}
+
 ZVOEEValueBarChart::ZVOEEValueBarChart(QWidget* parent)
     : QWidget(parent)
 {
@@ -133,10 +145,13 @@ void ZVOEEValueBarChart::paintEvent(QPaintEvent*)
     painter.drawLine(QPointF(m_plotLeft, hL + 20), QPointF(m_plotLeft, base));
     painter.drawLine(QPointF(m_plotLeft, base), QPointF(W - 2 * m_horizontalMargin, base));
     const QString labels[4] = {QStringLiteral("100%"), QStringLiteral("75%"), QStringLiteral("50%"), QStringLiteral("25%")};
+    const int labelStride = oeeLabelStride(m_unit, hL, 4);
     for (int i = 0; i < 4; ++i) {
         const double lw = lm.horizontalAdvance(labels[i]);
         painter.setPen(QColor(2, 142, 166));
-        painter.drawText(QRectF(m_labelLeft + w100 - lw, hL + 20 + i * m_unit, lw, hL), Qt::AlignCenter, labels[i]);
+        if (i % labelStride == 0)
+            painter.drawText(QRectF(m_labelLeft + w100 - lw, hL + 20 + i * m_unit, lw, hL), Qt::AlignCenter,
+                             labels[i]);
         QColor grid(53, 194, 255);
         grid.setAlpha(60);
         painter.setPen(QPen(QBrush(grid), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));

@@ -63,5 +63,10 @@ private:
 int oeeWholePoints(double size);
 // A copy of the font with a point size of at least 1.
 QFont oeeFontOfSize(QFont font, double pointSize);
+// Scale labels `spacing` apart run into one another when they are taller
+// than that (a short chart: a small screen, display scaling, a large font
+// size); the charts then draw every n-th, the smallest n at which labels
+// `extent` tall do not touch, at most `most` (one label is then left).
+int oeeLabelStride(double spacing, double extent, int most);
 
 } // namespace zvoee

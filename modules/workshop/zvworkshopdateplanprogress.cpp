@@ -1,5 +1,7 @@
 #include "zvworkshopdateplanprogress.h"
 
+#include "workshopaxislabels.h"
+
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QPainter>
@@ -377,10 +379,14 @@ void ZVWorkshopDatePlanProgress::paintEvent(QPaintEvent*)
     const double xR = w - 3 * m_marginUnit;
     const double s = (yB - m_topMargin) / 7;
     const double y100 = yB - 4 * s;
+    // Every 1st, 2nd or 4th label, so that 100 % is always among them.
+    int labelStride = axislabels::stride(s, fh, 4);
+    if (labelStride == 3)
+        labelStride = 4;
 
     for (int i = 1; i <= 7; ++i) {
         const double y = yB - i * s;
-        if (i <= 6) {
+        if (i <= 6 && i % labelStride == 0) {
             const QString label = QStringLiteral("%1%").arg(25 * i);
             p.setPen(kAxis);
             p.drawText(QRectF(0, y - fh / 2, labelColumn + m_leftMargin, fh), Qt::AlignRight | Qt::AlignVCenter, label);
@@ -401,6 +407,14 @@ void ZVWorkshopDatePlanProgress::paintEvent(QPaintEvent*)
     QColor grid = kAxis;
     grid.setAlpha(60);
 
+    QVector<double> markCentres;
+    QVector<double> markWidths;
+    for (int k = 0; k < n; ++k) {
+        markCentres << x0 + (k + 1) * d;
+        markWidths << fm.horizontalAdvance(m_timeMarks.at(k));
+    }
+    const QVector<bool> markShown = axislabels::shownAlong(markCentres, markWidths, fm.averageCharWidth());
+
     auto yOf = [&](double percent) { return pointY(percent, yB, s, m_topMargin); };
     for (int k = 0; k <= n; ++k) {
         const double xk = x0 + (k + 1) * d;
@@ -408,7 +422,8 @@ void ZVWorkshopDatePlanProgress::paintEvent(QPaintEvent*)
         const bool stopEdge = m_stopNameByStart.contains(mark) || m_stopNameByEnd.contains(mark);
         const double tw = fm.horizontalAdvance(mark);
         p.setPen(QPen(stopEdge && !mark.isEmpty() ? QColor(Qt::red) : kAxis, 2));
-        p.drawText(QRectF(xk - tw / 2, yB + 5, tw, fh), Qt::AlignCenter, mark);
+        if (k == n || markShown.at(k))
+            p.drawText(QRectF(xk - tw / 2, yB + 5, tw, fh), Qt::AlignCenter, mark);
         if (!mark.isEmpty() && m_stopNameByStart.contains(mark)) {
             const QString name = QStringLiteral("%1").arg(m_stopNameByStart.value(mark));
             const double nw = fm.horizontalAdvance(name);

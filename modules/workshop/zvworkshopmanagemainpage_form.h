@@ -49,17 +49,18 @@ public:
 
         dockWidgetContents_planRate = new ZVWorkshopPlanRatePage();
         // The middle column's two charts open at their size hints and give
-        // way to these minimums, so the dashboard fits a 768-high screen;
-        // kept in the ratio of those hints, which shares out the room of a
-        // large screen as before.
-        dockWidgetContents_planRate->setMinimumSize(400, 260);
+        // way to these minimums, so the dashboard fits a 720-high screen (a
+        // 1080-high one at 150 % scaling) less a task bar; kept in the ratio
+        // of those hints, which shares out the room of a large screen as
+        // before.
+        dockWidgetContents_planRate->setMinimumSize(400, 240);
         dockWidget_planRate =
             addDock(window, "dockWidget_planRate", dockWidgetContents_planRate, "dockWidgetContents_planRate");
-        dockWidget_planRate->setMinimumSize(400, 279);
+        dockWidget_planRate->setMinimumSize(400, 259);
         dockWidget_planRate->setMaximumSize(524287, 524287);
 
         dockWidgetContents_datePlanTotalProgress = new ZVWorkshopHorizontalBarChart();
-        dockWidgetContents_datePlanTotalProgress->setMinimumSize(0, 232);
+        dockWidgetContents_datePlanTotalProgress->setMinimumSize(0, 214);
         dockWidget_datePlanTotalProgress =
             addDock(window, "dockWidget_datePlanTotalProgress", dockWidgetContents_datePlanTotalProgress,
                     "dockWidgetContents_datePlanTotalProgress");

@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include "workshopaxislabels.h"
+
 namespace zvworkshop {
 
 ZVWorkshopVerticalBarchart::ZVWorkshopVerticalBarchart(QWidget* parent)
@@ -62,11 +64,13 @@ void ZVWorkshopVerticalBarchart::paintEvent(QPaintEvent*)
 
     const QPen labelPen(QColor(3, 150, 175), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     const QPen gridPen(QColor(53, 194, 255, 60), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+    const int labelStride = axislabels::stride(gridStep, fm0.height(), 6);
     for (int i = 0; i < 6; ++i) {
         const QString text = QString::number(axis.max - i * axis.step);
         const int tw = int(fm15.horizontalAdvance(text));
         p.setPen(labelPen);
-        p.drawText(QRect(int(labelW + 20 - tw), int(top + i * gridStep), tw, rowH), Qt::AlignCenter, text);
+        if (i % labelStride == 0)
+            p.drawText(QRect(int(labelW + 20 - tw), int(top + i * gridStep), tw, rowH), Qt::AlignCenter, text);
         p.setPen(gridPen);
         const double y = top + i * gridStep + lh15 / 2;
         p.drawLine(QPointF(x0, y), QPointF(W - 40, y));

@@ -184,3 +184,24 @@ TEST(OeeTimeBarChart, StacksAndScale)
     chart.resize(600, 400);
     EXPECT_FALSE(chart.grab().isNull());
 }
+
+// Scale labels closer than a line of text (the charts on a small screen or
+// at 150 % scaling) ran into one another; every n-th is drawn instead, the
+// top one always among them.
+TEST(OeeChartScale, LabelStrideKeepsLabelsApart)
+{
+    const struct {
+        double spacing, extent;
+        int most, stride;
+    } cases[] = {
+        {32.0, 20.0, 6, 1}, // a large screen: every label, as always
+        {20.0, 20.0, 6, 1}, // touching edge to edge still fits
+        {12.0, 20.0, 6, 2}, {6.0, 20.0, 6, 4}, {4.0, 20.0, 6, 5},
+        {1.0, 20.0, 6, 6},  {1.0, 20.0, 4, 4}, // one label left at most
+        {0.0, 20.0, 4, 4},  {-2.0, 20.0, 6, 6}, // a chart with no room
+        {5.0, 20.0, 0, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(oeeLabelStride(c.spacing, c.extent, c.most), c.stride)
+            << c.spacing << " " << c.extent << " " << c.most;
+}

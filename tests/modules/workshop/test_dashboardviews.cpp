@@ -1,5 +1,5 @@
-// The dashboard's rate ring, podium and per-machine table, and the
-// vertical bar chart's axis.
+// The dashboard's rate ring, podium and per-machine table, the vertical
+// bar chart's axis, and the painted charts' choice of axis labels.
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QImage>
@@ -10,6 +10,7 @@
 #include <climits>
 
 #include "workshop_testing.h"
+#include "workshopaxislabels.h"
 #include "zvitempixmaptext.h"
 #include "zvtablemodel.h"
 #include "zvtableviewwidget.h"
@@ -106,6 +107,48 @@ TEST(WorkshopBarChartAxisTest, MaximumAndStep)
     chart.setData({QVariant(QVariantList{"G", INT_MAX, 5})});
     QImage img(600, 300, QImage::Format_ARGB32);
     chart.render(&img); // must finish
+}
+
+// Labels one grid step apart that are taller than the step would run into
+// one another (the time-line's percentages and the bar chart's counts on a
+// laptop screen or at 125-150 % scaling); every n-th is drawn instead.
+TEST(WorkshopAxisLabelsTest, StrideKeepsLabelsApart)
+{
+    const struct {
+        double spacing, extent;
+        int most, stride;
+    } cases[] = {
+        {24.0, 17.0, 4, 1}, // a large screen: every label, as always
+        {17.0, 17.0, 4, 1}, // touching edge to edge still fits
+        {12.0, 17.0, 4, 2}, {6.0, 17.0, 4, 3}, {4.3, 17.0, 4, 4},
+        {1.0, 17.0, 4, 4},  // never more than one label left
+        {0.0, 17.0, 6, 6},  {-3.0, 17.0, 6, 6}, // a chart with no room at all
+        {5.0, 17.0, 0, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(axislabels::stride(c.spacing, c.extent, c.most), c.stride)
+            << c.spacing << " " << c.extent << " " << c.most;
+}
+
+// Time marks along the time-line's axis: on a narrow chart the ones that
+// would overlap the mark before are left out, left to right.
+TEST(WorkshopAxisLabelsTest, ShownAlongLeavesOutLabelsThatWouldTouch)
+{
+    const struct {
+        const char* name;
+        QVector<double> centres, widths;
+        double gap;
+        QVector<bool> shown;
+    } cases[] = {
+        {"wide", {50, 100, 150, 200}, {35, 35, 35, 35}, 4, {true, true, true, true}},
+        {"narrow", {50, 78, 106, 134, 162}, {35, 35, 35, 35, 35}, 4, {true, false, true, false, true}},
+        {"gap counts", {0, 40}, {36, 36}, 4, {true, true}},
+        {"gap counts 2", {0, 39}, {36, 36}, 4, {true, false}},
+        {"empty marks neither shown nor blocking", {10, 20, 30}, {20, 0, 20}, 0, {true, false, true}},
+        {"empty", {}, {}, 4, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(axislabels::shownAlong(c.centres, c.widths, c.gap), c.shown) << c.name;
 }
 
 namespace {

@@ -84,7 +84,7 @@ TEST_F(WorkshopMainPageTest, FormAndDocks)
     }
     EXPECT_EQ(ui->dockWidgetContents_macState->maximumHeight(), 250);
     // 400x400 where there is room (the size hint), less on a short screen.
-    EXPECT_EQ(ui->dockWidgetContents_planRate->minimumSize(), QSize(400, 260));
+    EXPECT_EQ(ui->dockWidgetContents_planRate->minimumSize(), QSize(400, 240));
 }
 
 TEST_F(WorkshopMainPageTest, InitDatasRoutesTheDay)
@@ -286,18 +286,22 @@ TEST_F(WorkshopMainPageTest, ADayOfReportsLeavesNothingBehind)
               (QMap<QString, int>{{"A-01", pieces - 3}, {"A-02", pieces - 2}, {"C-01", pieces - 1}}));
 }
 
-// The dashboard on a 1366x768 laptop screen (less a task bar): it can be
+// The dashboard on a short screen, less a 40 px task bar: a 1366x768
+// laptop, and a 1920x1080 screen at 150 % scaling, whose room in the
+// program's own pixels is 1280x720 (the task bar 27 of them). It can be
 // shrunk to fit, while the middle column's charts still ask for the room
 // they had on a large screen.
-TEST_F(WorkshopMainPageTest, DashboardShrinksToALaptopScreenAndOpensAsBefore)
+TEST_F(WorkshopMainPageTest, DashboardShrinksToAShortScreenAndOpensAsBefore)
 {
     ZVWorkshopManagePage page;
     load(*page.mainPage());
     page.show();
     QCoreApplication::processEvents();
     const QSize least = page.minimumSizeHint().expandedTo(page.minimumSize());
-    EXPECT_LE(least.width(), 1366);
-    EXPECT_LE(least.height(), 768 - 40);
+    for (const QSize room : {QSize(1366, 768 - 40), QSize(1280, 720 - 27)}) {
+        EXPECT_LE(least.width(), room.width()) << room.width() << "x" << room.height();
+        EXPECT_LE(least.height(), room.height()) << room.width() << "x" << room.height();
+    }
 
     const Ui_ZVWorkshopManageMainPage* form = page.mainPage()->form();
     const QSize rate = form->dockWidgetContents_planRate->sizeHint();

@@ -1,0 +1,23 @@
+// Which axis labels the dashboard's painted charts draw. On a short or
+// narrow chart (a laptop screen, a large system font, display scaling) the
+// grid steps get closer than a label is tall or wide, and drawing every
+// label runs them into one another; these pick the ones that fit. Where
+// every label fits, every label is drawn.
+#pragma once
+
+#include <QVector>
+
+namespace zvworkshop {
+namespace axislabels {
+
+// The smallest n such that labels `extent` tall, one every n-th grid step of
+// `spacing`, do not touch; at most `most` (one label is then left).
+int stride(double spacing, double extent, int most);
+
+// Labels centred at `centres` (rising) with `widths`, taken left to right:
+// one is shown when it starts at least `gap` after the last one shown ends.
+// Empty labels (width 0) are never shown and never block another.
+QVector<bool> shownAlong(const QVector<double>& centres, const QVector<double>& widths, double gap);
+
+} // namespace axislabels
+} // namespace zvworkshop
