@@ -68,7 +68,12 @@ void ZVOEEWidgetModule::show()
         makeModule();
     if (m_needsData) {
         m_needsData = false;
+        const int hidesBefore = m_hideCount;
         requestSessionData();
+        // The session ended while its figures were awaited: its end hid the
+        // windows, and the dashboard must not come up next to the login.
+        if (m_hideCount != hidesBefore)
+            return;
     }
     oeeModule->show();
 }
@@ -113,6 +118,7 @@ void ZVOEEWidgetModule::requestSessionData()
 
 void ZVOEEWidgetModule::hide()
 {
+    ++m_hideCount;
     // The dashboard keeps the ended session's figures and names; the next
     // show asks for the new session's before it shows them.
     if (oeeModule) {
@@ -163,10 +169,16 @@ void ZVOEEWidgetModule::oeeTablePageShowCB(void* context)
     }
     // Rows kept while closed may be another session's or out of date: an
     // opening loads the shown day afresh, an open table is only raised.
-    if (self->tableWidget->isHidden())
+    if (self->tableWidget->isHidden()) {
+        const int hidesBefore = self->m_hideCount;
         self->tableWidget->refresh();
-    else
+        // Loading waits for the server; a session that ended meanwhile
+        // has hidden its windows, this one included.
+        if (self->m_hideCount != hidesBefore)
+            return;
+    } else {
         self->tableWidget->activateWindow();
+    }
     self->tableWidget->showNormal();
 }
 

@@ -87,6 +87,9 @@ private:
     // Until the next show asks for them, the dashboard has no data of this
     // session: none yet, or an ended session's after hide().
     bool m_needsData = true;
+    // Counts hide() calls, so that a show that waited for the server can
+    // tell whether the session ended meanwhile.
+    int m_hideCount = 0;
     QTimer m_waitLimit;
 };
 
