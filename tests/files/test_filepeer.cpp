@@ -49,21 +49,13 @@ QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString uuidOf(const LanPeerSeed& seed, const char* name)
-{
-    for (const mac_info& m : seed.machines)
-        if (m.macName == QLatin1String(name))
-            return m.uuid;
-    return QString();
-}
-
 class FilePeerTest : public ::testing::Test
 {
 protected:
     static LanPeerSeed seedWithBigFile()
     {
         LanPeerSeed s = peertest::loadSeed();
-        s.machineFiles[uuidOf(s, "A-01")].insert(QStringLiteral("/Work/BIG.xsd"), pattern(300000));
+        s.machineFiles[s.uuidOfMachineNamed("A-01")].insert(QStringLiteral("/Work/BIG.xsd"), pattern(300000));
         return s;
     }
 
@@ -169,7 +161,7 @@ protected:
     }
 
     LanPeerSeed data = seedWithBigFile();
-    const QString a01 = uuidOf(data, "A-01");
+    const QString a01 = data.uuidOfMachineNamed("A-01");
     peertest::PeerOnFreePort peerOnPort{data};
     QDealCenter* dealer = nullptr;
     FileSeam seam;
@@ -307,7 +299,7 @@ TEST_F(FilePeerTest, SendingTwoFilesToThreeMachinesQueuesFileMajor)
     }
     showType(0);
     seam.chosenFiles = QStringList{a, b};
-    const QStringList machines = {a01, uuidOf(data, "A-02"), uuidOf(data, "A-03")};
+    const QStringList machines = {a01, data.uuidOfMachineNamed("A-02"), data.uuidOfMachineNamed("A-03")};
     page.transferFiles(true, machines);
     ASSERT_TRUE(peer()->log().waitFor([](const QList<LanPeerRequest>& all) {
         int n = 0;
@@ -333,7 +325,7 @@ TEST_F(FilePeerTest, SendingTwoFilesToThreeMachinesQueuesFileMajor)
 TEST_F(FilePeerTest, ExchangeAndSharedSendPickOnlineMachinesThroughThePicker)
 {
     ScriptedPicker picker;
-    const QString a02 = uuidOf(data, "A-02");
+    const QString a02 = data.uuidOfMachineNamed("A-02");
     showType(0);
     select({"A01"});
 

@@ -25,14 +25,6 @@ namespace {
 constexpr quint16 kSetMode = 0x0601;
 constexpr quint16 kTouch = 0x0602;
 
-QString uuidOf(const LanPeerSeed& seed, const char* name)
-{
-    for (const mac_info& m : seed.machines)
-        if (m.macName == QLatin1String(name))
-            return m.uuid;
-    return QString();
-}
-
 const user_info* userOf(const LanPeerSeed& seed, const char* account)
 {
     for (const user_info& u : seed.users)
@@ -94,7 +86,7 @@ protected:
     }
 
     LanPeerSeed data = peertest::loadSeed();
-    const QString a01 = uuidOf(data, "A-01");
+    const QString a01 = data.uuidOfMachineNamed("A-01");
     peertest::PeerOnFreePort peerOnPort{data};
     QDealCenter* dealer = nullptr;
     FileSeam seam;
@@ -196,7 +188,7 @@ TEST_F(RemotePeerTest, AnAccountWithoutTheRightSendsNothing)
 // would land on the wrong machine's buttons) until its own next frame.
 TEST_F(RemotePeerTest, SwitchingMachinesDropsTheOtherMachinesPicture)
 {
-    const QString a02 = uuidOf(data, "A-02");
+    const QString a02 = data.uuidOfMachineNamed("A-02");
     peer()->setScreenFrames(40, 480, 272);
     ASSERT_TRUE(loginAs("admin"));
     page.setRemoteMacs({{a01, 2}, {a02, 2}});

@@ -29,14 +29,6 @@ struct PeerServices : ZVLogServices {
     int ended = 0;
 };
 
-QString uuidOf(const LanPeerSeed& seed, const char* name)
-{
-    for (const mac_info& m : seed.machines)
-        if (m.macName == QLatin1String(name))
-            return m.uuid;
-    return QString();
-}
-
 } // namespace
 
 TEST(LogTableAgainstPeer, SeededDaysFillAllSevenTabs)
@@ -54,7 +46,7 @@ TEST(LogTableAgainstPeer, SeededDaysFillAllSevenTabs)
                               QString(), 0, 127);
     QStringList uuids;
     for (const char* name : {"A-02", "A-03", "A-04", "C-02", "C-03", "C-04"})
-        uuids << uuidOf(seed, name);
+        uuids << seed.uuidOfMachineNamed(name);
     page.queryLogs(uuids);
     ASSERT_EQ(services.started, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return services.ended == 1 && !page.fillPending(); }, 15000));

@@ -53,14 +53,6 @@ struct PeerServices : ZVLogServices {
     int ended = 0;
 };
 
-QString uuidOf(const LanPeerSeed& seed, const char* name)
-{
-    for (const mac_info& m : seed.machines)
-        if (m.macName == QLatin1String(name))
-            return m.uuid;
-    return QString();
-}
-
 int columnOf(const QAbstractItemModel& m, const QString& header)
 {
     return headersOf(m).indexOf(header);
@@ -77,7 +69,7 @@ protected:
         peertest::login(center, QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return center->isLoggedIn() && !center->macMap.isEmpty(); }, 10000));
         for (const char* name : {"A-02", "A-03", "A-04", "C-02", "C-03", "C-04"})
-            services.picked << uuidOf(seed, name);
+            services.picked << seed.uuidOfMachineNamed(name);
     }
     void TearDown() override { EXPECT_TRUE(peertest::logout(center, peer.peer())); }
 

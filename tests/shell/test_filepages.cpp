@@ -52,14 +52,6 @@ public:
     QString folder;
 };
 
-QString uuidOf(const LanPeerSeed& seed, const char* name)
-{
-    for (const mac_info& m : seed.machines)
-        if (m.macName == QLatin1String(name))
-            return m.uuid;
-    return QString();
-}
-
 // Chinese texts a page shows of its own: captions, buttons, tabs, combo
 // entries, table titles, tool tips and the kind column of the task tables.
 QStringList chineseTexts(QWidget* page)
@@ -245,7 +237,7 @@ TEST(FilePages, FilesSharedWindowAndRemoteScreenAgainstThePeer)
     QTemporaryDir folder;
     seam.folder = folder.path();
     LanPeerSeed data = peertest::loadSeed();
-    const QString a01 = uuidOf(data, "A-01");
+    const QString a01 = data.uuidOfMachineNamed("A-01");
     QByteArray big(400 * 1024, 'x');
     data.machineFiles[a01].insert(QStringLiteral("/Work/BIG.xsd"), big);
     peertest::PeerOnFreePort peer(data);

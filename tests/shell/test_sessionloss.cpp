@@ -52,14 +52,6 @@ public:
     QString folder;
 };
 
-QString uuidOf(const LanPeerSeed& seed, const char* name)
-{
-    for (const mac_info& m : seed.machines)
-        if (m.macName == QLatin1String(name))
-            return m.uuid;
-    return QString();
-}
-
 // Class names of the visible top-level windows, leaving out those of
 // `leftBefore` (windows of earlier tests in the same process).
 std::string visibleWindows(const QList<QWidget*>& leftBefore)
@@ -140,7 +132,7 @@ TEST(SessionLoss, ServerStopsDuringAFetchAndComesBack)
     QTemporaryDir folder;
     seam.folder = folder.path();
     LanPeerSeed data = peertest::loadSeed();
-    const QString a01 = uuidOf(data, "A-01");
+    const QString a01 = data.uuidOfMachineNamed("A-01");
     const QByteArray content(400 * 1024, 'x');
     data.machineFiles[a01].insert(QStringLiteral("/Work/BIG.xsd"), content);
     peertest::PeerOnFreePort peer(data);

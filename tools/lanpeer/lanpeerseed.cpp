@@ -890,6 +890,14 @@ const mac_info* LanPeerSeed::machine(const QString& uuid) const
     return nullptr;
 }
 
+QString LanPeerSeed::uuidOfMachineNamed(const QString& name) const
+{
+    for (const mac_info& m : machines)
+        if (m.macName == name)
+            return m.uuid;
+    return QString();
+}
+
 bool LanPeerSeed::isMachineUser(const QString& account)
 {
     if (account.size() != 11)

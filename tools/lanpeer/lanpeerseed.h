@@ -212,6 +212,8 @@ struct LanPeerSeed {
 
     const user_info* user(const QString& account) const;
     const mac_info* machine(const QString& uuid) const;
+    // The uuid of the machine shown under `name`, or empty when none is.
+    QString uuidOfMachineNamed(const QString& name) const;
 
     // Machine users log in on the machines' screens with an 11-digit phone
     // number; they hold rights on machines without being client accounts.

@@ -37,14 +37,6 @@ QString day(int offset)
     return QDate::currentDate().addDays(offset).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QString uuidOf(const LanPeerSeed& s, const char* name)
-{
-    for (const mac_info& m : s.machines)
-        if (m.macName == QLatin1String(name))
-            return m.uuid;
-    return QString();
-}
-
 QAction* find(QMenu* menu, const QString& path)
 {
     QMenu* m = menu;
@@ -145,7 +137,7 @@ TEST(PlanModuleWithPeer, DaysPlansAndPushes)
     // Add on the shown day: the peer gets exactly the plan, the day reloads.
     peer.peer()->log().clear();
     days.clear();
-    const QString b02 = uuidOf(seed, "B-02");
+    const QString b02 = seed.uuidOfMachineNamed("B-02");
     dialog = [&](QDialog& d) {
         auto* dlg = qobject_cast<ZVSetPlanDlg*>(&d);
         if (!dlg)
@@ -232,7 +224,7 @@ TEST(PlanModuleWithPeer, DaysPlansAndPushes)
     // notice.
     notices.clear();
     QSignalSpy pushed(&host, &PlanHost::processUpdated);
-    ASSERT_TRUE(peer.peer()->pushWorkLog(uuidOf(seed, "A-02"), QStringLiteral("T1001.dst"), 10));
+    ASSERT_TRUE(peer.peer()->pushWorkLog(seed.uuidOfMachineNamed("A-02"), QStringLiteral("T1001.dst"), 10));
     ASSERT_TRUE(pushed.wait(10000));
     EXPECT_EQ(table->model()->index(rowOf(table, "A-02", "T1001.dst"), 2).data().toString(), "85 / 100");
     EXPECT_EQ(notices, QStringList{day(0) + "|设备：A-02\n文件:T1001.dst(85/100)85.00%"});
