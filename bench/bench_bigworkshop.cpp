@@ -25,6 +25,7 @@
 #include <cstdio>
 
 #include "dkmodalseam.h"
+#include "zv_bench_gui.h"
 #include "dktreeitemmodel.h"
 #include "lanpeer.h"
 #include "lanpeerseed.h"
@@ -39,41 +40,6 @@
 #include "zv_crc.h"
 
 namespace {
-
-class SilentSeam : public DKModalSeam
-{
-public:
-    int messageBox(const QString&, const QString&, const QStringList&, QWidget*, QMessageBox::Icon) override
-    {
-        return 0;
-    }
-    int runBusy(QDialog*) override { return 1; }
-};
-
-// Ticks every 5 ms; keeps the longest gap and when the last gap over 50 ms
-// ended, which is when the GUI thread last stalled.
-struct TickWatch {
-    QTimer timer;
-    QElapsedTimer since;
-    QElapsedTimer clock;
-    double longestMs = 0;
-    double lastStallEndMs = 0;
-    void start()
-    {
-        timer.setTimerType(Qt::PreciseTimer);
-        timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            const double gap = since.nsecsElapsed() / 1e6;
-            longestMs = std::max(longestMs, gap);
-            if (gap > 50)
-                lastStallEndMs = clock.nsecsElapsed() / 1e6;
-            since.restart();
-        });
-        since.start();
-        clock.start();
-        timer.start();
-    }
-};
 
 QString memory()
 {
@@ -135,7 +101,7 @@ int countEntries(QAbstractItemModel* model)
 // Runs the event loop for `settleMs` after `action` and prints one row.
 void measure(const char* step, int settleMs, const std::function<void()>& action)
 {
-    TickWatch ticks;
+    zvbench::TickWatch ticks;
     ticks.start();
     QElapsedTimer clock;
     clock.start();
@@ -199,7 +165,7 @@ int main(int argc, char** argv)
         LanPeer* peer = peerThread.peer();
         QMetaObject::invokeMethod(peer, [peer] { peer->listen(0); }, Qt::BlockingQueuedConnection);
         qputenv("ZV_LAN_PORT", QByteArray::number(peer->port()));
-        SilentSeam seam;
+        zvbench::SilentSeam seam;
         DKModalSeam::install(&seam);
 
         MainWindow window;

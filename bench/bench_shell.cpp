@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "dkmodalseam.h"
+#include "zv_bench_gui.h"
 #include "dktreeitemmodel.h"
 #include "lanpeer.h"
 #include "lanpeerseed.h"
@@ -131,34 +132,6 @@ BENCHMARK(BM_StartupToLoginDialog)->Iterations(1)->Unit(benchmark::kMillisecond)
 
 // ---- fill
 
-class SilentSeam : public DKModalSeam
-{
-public:
-    int messageBox(const QString&, const QString&, const QStringList&, QWidget*, QMessageBox::Icon) override
-    {
-        return 0;
-    }
-    int runBusy(QDialog*) override { return 1; }
-};
-
-// Ticks every 5 ms and keeps the longest gap between two ticks.
-struct TickWatch {
-    QTimer timer;
-    QElapsedTimer since;
-    double longestMs = 0;
-    void start()
-    {
-        timer.setTimerType(Qt::PreciseTimer);
-        timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            longestMs = std::max(longestMs, since.nsecsElapsed() / 1e6);
-            since.restart();
-        });
-        since.start();
-        timer.start();
-    }
-};
-
 int countMachines(QAbstractItemModel* model, const QModelIndex& parent = QModelIndex())
 {
     int n = 0;
@@ -179,7 +152,7 @@ void BM_LoginTo1000MachinesPainted(benchmark::State& state)
     LanPeer* peer = peerThread.peer();
     peer->listen(0);
     qputenv("ZV_LAN_PORT", QByteArray::number(peer->port()));
-    SilentSeam seam;
+    zvbench::SilentSeam seam;
     DKModalSeam::install(&seam);
 
     MainWindow window;
@@ -195,7 +168,7 @@ void BM_LoginTo1000MachinesPainted(benchmark::State& state)
     // One login: the time to 1000 machines in the tree and the longest wait
     // of the 5 ms timer meanwhile; -1 when the tree never filled.
     auto fill = [&](double* fillMs, double* gapMs) {
-        TickWatch ticks;
+        zvbench::TickWatch ticks;
         ticks.start();
         QElapsedTimer clock;
         clock.start();
@@ -227,7 +200,7 @@ void BM_LoginTo1000MachinesPainted(benchmark::State& state)
             state.SkipWithError("the tree never held 1000 machines again");
             break;
         }
-        TickWatch idle;
+        zvbench::TickWatch idle;
         idle.start();
         QTest::qWait(int(coldMs) + 1);
         state.counters["cold_fill_ms"] = coldMs;
