@@ -500,3 +500,44 @@ TEST(PeerThreadTest, ServesFromItsOwnThread)
     ASSERT_TRUE(host.peer()->closeConnection(host.peer()->connections().first()));
     EXPECT_TRUE(disconnected.wait(TestClient::kWaitMs));
 }
+
+// A client keeps the rights it logged in with, so a change of an account's
+// rights ends that account's logins (code 2) and no other: not the
+// changer's, not another account's, and not for a value that stays.
+TEST_F(PeerTest, RightsChangeEndsTheLoginsOfThatAccountOnly)
+{
+    const QString account = QStringLiteral("zhangwei");
+    const int before = seedUser(account).permissionValue;
+    const struct {
+        const char* name;
+        int value;
+        bool ended;
+    } cases[] = {
+        {"same value", before, false},
+        {"a right taken away", before & ~0x8, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(restartPeer());
+        auto admin = loggedInClient(adminAccount());
+        auto target = loggedInClient(account);
+        auto bystander = loggedInClient(QStringLiteral("lina"));
+        const int adminCalls = admin->calls.size();
+        const int targetCalls = target->calls.size();
+        const int bystanderCalls = bystander->calls.size();
+
+        admin->resolver.lanUpdateUserPermission(account, c.value);
+        ASSERT_FALSE(admin->waitForCall("setLanUpdateUserPermissionResultCB", adminCalls).name.isEmpty());
+        if (c.ended) {
+            const ClientCall logout = target->waitForCall("setLanLogoutCB", targetCalls);
+            EXPECT_EQ(logout, clientCall("setLanLogoutCB", 2));
+        } else {
+            // Nothing more comes; a short wait is the only way to see that.
+            EXPECT_TRUE(target->waitForCall("setLanLogoutCB", targetCalls, 300).name.isEmpty());
+        }
+        EXPECT_EQ(peer->loggedInConnections().size(), c.ended ? 2 : 3);
+        EXPECT_TRUE(admin->waitForCall("setLanLogoutCB", adminCalls, 0).name.isEmpty());
+        EXPECT_TRUE(bystander->waitForCall("setLanLogoutCB", bystanderCalls, 0).name.isEmpty());
+        EXPECT_EQ(peer->data().user(account)->permissionValue, c.value);
+    }
+}

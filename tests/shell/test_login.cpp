@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include "mainwindow.h"
@@ -22,7 +23,13 @@
 #include "shell_testing.h"
 #include "shellapp.h"
 #include "zvdbsqlite.h"
+#include "dkgroupmanagementdlg.h"
+#include "oeeplanshutsettingpage.h"
+#include "oeeplanworktimesettingpage.h"
+#include "zvdocktitle.h"
 #include "zvlotshowmodule.h"
+#include "zvoeewidgetmodule.h"
+#include "zvpermissionpage.h"
 
 using namespace shelltest;
 
@@ -31,6 +38,15 @@ namespace {
 constexpr quint16 kLoginMethod = 0x0000;
 const QString kAdmin = QStringLiteral("admin");
 const QString kAdminPassword = QStringLiteral("Adm1n-peer");
+
+// Whether the window's own push button of that name takes clicks.
+bool enabled(QWidget* window, const char* name)
+{
+    auto* button = window->findChild<QPushButton*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    if (!button)
+        button = window->findChild<QPushButton*>(QLatin1String(name));
+    return button && button->isEnabled();
+}
 
 bool anyWindowVisible(MainWindow& window)
 {
@@ -307,6 +323,101 @@ TEST_F(ShellLogin, UserLogoutShowsTheDialogAgain)
     EXPECT_TRUE(window.loginDialog()->isPolling());
     EXPECT_TRUE(waitUntil([&] { return peer.peer()->connections().isEmpty(); }));
     EXPECT_TRUE(seam.boxes.isEmpty());
+}
+
+// What an administrator's session leaves behind must not reach the next,
+// weaker account: the administrator opens every window the work area has,
+// detaches every page and logs out; each seeded account then logs in and
+// finds only its own buttons, a page it may see (the remote page stays for
+// those who may see it; else the first one it may, or none), no window of the
+// last session, and the edit rights of its own value wherever it can go.
+TEST_F(ShellLogin, WeakerAccountAfterAnAdministratorsSession)
+{
+    MainWindow window;
+    ZVloTShowModule* area = window.workArea();
+    const QString common = QStringLiteral("toolBtnLogOut toolBtn_changeLanguage toolBtn_plan");
+    const struct {
+        const char* account;
+        const char* password;
+        QString buttons; // besides the common ones
+        int page;
+        bool mayEditOee;
+        bool mayChangeMachineRights;
+    } cases[] = {
+        // OEE reading without editing; no files, remote screen or permissions.
+        {"zhangwei", "zw-2024", "toolBtn_MacPage toolBtn_macsLogs toolBtn_oee toolBtn_panelPage",
+         ZVloTShowModule::PageMacData, false, false},
+        // Files and remote screen; no logs, no OEE.
+        {"lina", "ln-2024", "toolBtn_MacPage toolBtn_fileManager toolBtn_panelPage toolBtn_remotePage "
+                            "toolBtn_sendFiletoMacs",
+         ZVloTShowModule::PageRemote, false, false},
+        {"chenjie", "cj-2024", "", ZVloTShowModule::PageEmpty, false, false},
+        // An administrator who is not the super administrator.
+        {"zuzhang", "zz-2024", "toolBtn_MacPage toolBtn_fileManager toolBtn_groupManagement toolBtn_macsLogs "
+                               "toolBtn_panelPage toolBtn_remotePage toolBtn_sendFiletoMacs",
+         ZVloTShowModule::PageRemote, false, false},
+        {"shebeiyuan", "sby-2024", "toolBtn_MacPage toolBtn_panelPage toolBtn_permission",
+         ZVloTShowModule::PageMacData, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.account);
+        ASSERT_TRUE(loginAndWait(window, kAdmin, kAdminPassword));
+        // The administrator leaves the remote page on show, every window
+        // open and every page detached.
+        for (const char* name : {"toolBtn_remotePage", "toolBtn_panelPage", "toolBtn_oee", "toolBtn_plan",
+                                 "toolBtn_permission"})
+            QTest::mouseClick(area->button(QLatin1String(name)), Qt::LeftButton);
+        ZVOEEWidgetModule::oeeSettingPageShowCB(area->oeeModule());
+        ZVOEEWidgetModule::oeeTablePageShowCB(area->oeeModule());
+        ZVOEEWidgetModule::oeePlanShutSettingPageShowCB(area->oeeModule());
+        ZVOEEWidgetModule::oeePlanWorkTimeSettingPageShowCB(area->oeeModule());
+        QTimer::singleShot(0, area, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        QTest::mouseClick(area->button(QStringLiteral("toolBtn_groupManagement")), Qt::LeftButton);
+        for (int page = 0; page < 4; ++page)
+            area->toggleDock(page);
+        ASSERT_TRUE(enabled(OEEPlanShutSettingPage::instance(), "btn_addPlanShut"));
+        QTest::mouseClick(area->button(QStringLiteral("toolBtnLogOut")), Qt::LeftButton);
+
+        ASSERT_TRUE(loginAndWait(window, QLatin1String(c.account), QLatin1String(c.password)));
+        QStringList visible;
+        for (QToolButton* button : area->findChildren<QToolButton*>()) {
+            if (button->isVisibleTo(area) && button->objectName().startsWith(QLatin1String("toolBtn")))
+                visible << button->objectName();
+        }
+        visible.sort();
+        QStringList expected = (common + QLatin1Char(' ') + c.buttons).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        expected.sort();
+        EXPECT_EQ(visible, expected);
+        EXPECT_EQ(area->currentPage(), c.page);
+        QStringList windows;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top != &window && !top->inherits("zvnotify::ZVNotifyWidget"))
+                windows << QString::fromLatin1(top->metaObject()->className());
+        }
+        EXPECT_EQ(windows, QStringList());
+        for (int page = 0; page < 4; ++page)
+            EXPECT_FALSE(area->dock(page)->isWindow()) << page;
+
+        // The ways to the OEE settings and the planned-stop pages: the OEE
+        // button where the account has it, the workshop button for all.
+        if (area->button(QStringLiteral("toolBtn_oee"))->isVisibleTo(area)) {
+            QTest::mouseClick(area->button(QStringLiteral("toolBtn_oee")), Qt::LeftButton);
+            EXPECT_EQ(enabled(area->oeeModule()->settings(), "btn_save"), c.mayEditOee);
+        }
+        QTest::mouseClick(area->button(QStringLiteral("toolBtn_plan")), Qt::LeftButton);
+        EXPECT_EQ(enabled(OEEPlanShutSettingPage::instance(), "btn_addPlanShut"), c.mayEditOee);
+        EXPECT_EQ(enabled(OEEPlanWorkTimeSettingPage::instance(), "btn_modify"), c.mayEditOee);
+        // The permission page and the group dialog outlive the session.
+        ASSERT_TRUE(area->permissionPage());
+        EXPECT_EQ(area->permissionPage()->mayChangeRights(), c.mayChangeMachineRights);
+        auto* tabs = area->groupManagementDialog()->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+        EXPECT_FALSE(tabs->isTabVisible(0));
+        EXPECT_FALSE(tabs->isTabEnabled(0));
+        QTest::mouseClick(area->button(QStringLiteral("toolBtnLogOut")), Qt::LeftButton);
+    }
 }
 
 // The modal dialogs a session has open when it ends, as they run: the

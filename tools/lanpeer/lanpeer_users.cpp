@@ -36,9 +36,22 @@ void onUpdateClient(LanPeerSession& s, const QString& oldAccount, const QString&
 void onUpdateUserPermission(LanPeerSession& s, const QString& account, int permissionValue)
 {
     user_info* u = s.refusing ? nullptr : s.peer->user(account);
+    const bool changed = u && u->permissionValue != permissionValue;
     if (u)
         u->permissionValue = permissionValue;
     s.resolver().lanUpdateUserPermissionResponse(u != nullptr, account, permissionValue);
+    if (!changed)
+        return;
+    // A client keeps the rights it logged in with, so the account's other
+    // logins are ended: their next login brings the new value.
+    s.peer->broadcast([&](LanPeerSession& other) {
+        if (&other == &s || other.account != account)
+            return;
+        other.resolver().lanLogout(2);
+        other.loggedIn = false;
+        other.isAdmin = false;
+        other.account.clear();
+    });
 }
 
 void onUpdateUserGroupPermission(LanPeerSession& s, const QString& account, const QMap<QString, QStringList>& mapGroups)
