@@ -340,7 +340,13 @@ bool packFolder(const QString& zipPath, const QString& dir, const QString& ownEx
     QString scratch;
     if (!error)
         error = &scratch;
-    QuaZip zip(zipPath);
+    // The walk below compares absolute paths: a relative or untidy folder
+    // would not recognise the package it is writing, pack it into itself and
+    // never end while the disk fills.
+    const QString absDir = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+    const QString absZip = QDir::cleanPath(QFileInfo(zipPath).absoluteFilePath());
+    const QString absExe = ownExecutable.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(ownExecutable).absoluteFilePath());
+    QuaZip zip(absZip);
     zip.setFileNameCodec("UTF-8");
     QDir().mkpath(QFileInfo(zipPath).absolutePath());
     if (!zip.open(QuaZip::mdCreate)) {
@@ -348,7 +354,7 @@ bool packFolder(const QString& zipPath, const QString& dir, const QString& ownEx
         QFile::remove(zipPath);
         return false;
     }
-    if (!compressSubDir(&zip, dir, dir, ownExecutable, zipPath, error)) {
+    if (!compressSubDir(&zip, absDir, absDir, absExe, absZip, error)) {
         if (error->isEmpty())
             *error = QStringLiteral("cannot pack %1").arg(dir);
         zip.close();
