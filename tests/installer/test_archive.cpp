@@ -87,6 +87,30 @@ TEST_F(ArchiveTest, SecondStartOverwritesThePackageWithoutPackingIt)
     EXPECT_EQ(second, first);
 }
 
+// A second installer started from the same folder packs it again at
+// start-up while the first may be extracting the package. The first must go
+// on reading the complete package it opened, and an unfinished package of
+// another installer is never packed.
+TEST_F(ArchiveTest, RepackingLeavesAnOpenPackageWhole)
+{
+    const QString dir = pack();
+    const QString zip = dir + "/" + clientFolder + ".zip";
+    QFile reader(zip);
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+    const QByteArray before = fixture::readAll(zip);
+    fixture::writeFile(dir + "/added.txt", "new");
+    fixture::writeFile(zip + ".4242.part", "another installer's unfinished package");
+
+    ZVExtractCompressTool::instance()->compressModuleIn(dir, dir + "/ZVPackageUi");
+
+    EXPECT_EQ(reader.readAll(), before);
+    const QStringList names = entryNames(zvarchive::listPackage(zip));
+    EXPECT_TRUE(names.contains("added.txt"));
+    EXPECT_TRUE(names.filter(".part").isEmpty()) << qPrintable(names.join(' '));
+    QStringList leftovers = QDir(dir).entryList({"*.part"}, QDir::Files | QDir::Hidden);
+    EXPECT_EQ(leftovers, QStringList({clientFolder + ".zip.4242.part"}));
+}
+
 TEST_F(ArchiveTest, PackingDoesNotFollowALinkedFolder)
 {
     const QString dir = fixture::makeInstallerFolder(root(), clientFolder);
