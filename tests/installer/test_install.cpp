@@ -302,6 +302,40 @@ TEST_F(InstallTest, ReplacingEntriesKeepsTheOldOneWhenTheMoveFails)
         GTEST_SKIP() << "no second file system at /dev/shm: only the successful replacements were checked";
 }
 
+// The staging folder is private while it fills, but the folder it becomes
+// must be usable like any other: a new one gets the mode a plain new folder
+// gets here, an empty one the user made keeps its own.
+TEST_F(InstallTest, InstalledFolderGetsAnOrdinaryFolderMode)
+{
+    QDir(root()).mkdir("plain");
+    const QFile::Permissions usual = QFileInfo(root() + "/plain").permissions();
+    const struct {
+        const char* what;
+        QString target;
+        std::function<void(const QString&)> prepare;
+        QFile::Permissions expected;
+    } cases[] = {
+        {"new folder", root() + "/a/new", [](const QString&) {}, usual},
+        {"empty folder of the user", root() + "/b/mine", [](const QString& t) {
+             QDir().mkpath(t);
+             ::chmod(QFile::encodeName(t).constData(), 0750);
+         }, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
+                | QFile::ExeUser | QFile::ReadGroup | QFile::ExeGroup},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare(c.target);
+        QStringList parents;
+        QString error;
+        const QString staging = zvinstall::makeStagingFolder(c.target, &parents, &error);
+        ASSERT_FALSE(staging.isEmpty()) << qPrintable(error);
+        fixture::writeFile(staging + "/program", "p");
+        ASSERT_EQ(zvinstall::moveIntoPlace(staging, c.target), QString());
+        EXPECT_EQ(fixture::readAll(c.target + "/program"), "p");
+        EXPECT_EQ(QFileInfo(c.target).permissions(), c.expected);
+    }
+}
+
 TEST_F(InstallTest, FailuresLeaveTargetAndOldInstallationUntouched)
 {
     const QString dir = packedFolder();
