@@ -359,7 +359,8 @@ TEST_F(InstallTest, FailuresLeaveTargetAndOldInstallationUntouched)
          }, root() + "/target", "data/random.bin"},
         {"unwritable target", [&] { fixture::writeFile(zip, good); }, root() + "/afile/target", "无法写入安装路径"},
         {"missing package", [&] { QFile::remove(zip); }, root() + "/target", "没有找到安装包"},
-        {"home as target", [&] { fixture::writeFile(zip, good); }, home(), "不可用"},
+        {"file as target", [&] { fixture::writeFile(zip, good); }, root() + "/afile", "是一个文件，不是文件夹"},
+        {"home as target", [&] {}, home(), "不要选择根目录、主目录或系统文件夹"},
         {"relative target", [&] {}, "relative/target", "不可用"},
     };
     for (const auto& c : cases) {
