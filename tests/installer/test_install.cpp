@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 
 #include "installer_fixture.h"
+#include "mainwindow.h"
 #include "zv_platform_process.h"
 #include "zvarchive.h"
 #include "zvextractcompresstool.h"
@@ -471,6 +472,46 @@ TEST_F(InstallTest, ClosingDuringCopyingStopsAndCleansUp)
     EXPECT_TRUE(QDir(root()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot).filter(".zvinstall-").isEmpty());
     EXPECT_FALSE(QFileInfo::exists(root() + "/target"));
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// Closing the window by other means than its close button (the window
+// manager, Alt+F4) while copying must not end the program under a running
+// copy: that left the package half moved into place with nothing recorded.
+// It asks like the close button, and stops and cleans up when confirmed.
+TEST_F(InstallTest, ClosingTheWindowWhileCopyingAsksAndCleansUp)
+{
+    const QString dir = packedFolder();
+    MainWindow window(nullptr, dir);
+    window.show();
+    ZVOptionWidget* page = window.optionWidget();
+    page->setQuitHandler([this] { ++quits; });
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "confirmed" : "refused");
+        const QString target = root() + (accept ? "/confirmed" : "/refused");
+        page->findChild<QLineEdit*>("lineEdit")->setText(target);
+        questions.clear();
+        answer = accept;
+        bool closedWhileCopying = false;
+        const auto conn = QObject::connect(page, &ZVOptionWidget::sExtracFileMaxValue, page, [&] {
+            closedWhileCopying = page->isInstalling() && !window.close();
+        });
+        page->findChild<QPushButton*>("btn_install")->click();
+        page->agreementPage()->on_btn_accept_clicked();
+        ASSERT_TRUE(fixture::waitFor([&] { return !page->isInstalling(); }, 10000));
+        QObject::disconnect(conn);
+        EXPECT_TRUE(closedWhileCopying) << "the close is refused at first";
+        EXPECT_EQ(questions.size(), 1);
+        if (accept) {
+            ASSERT_TRUE(fixture::waitFor([&] { return !window.isVisible(); }, 5000));
+            EXPECT_FALSE(QFileInfo::exists(target));
+            EXPECT_TRUE(QDir(root()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot)
+                            .filter(".zvinstall-").isEmpty());
+        } else {
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_TRUE(fixture::waitFor([&] { return QFileInfo::exists(target + "/standin.marker"); }, 5000))
+                << "the install went on to its end";
+        }
+    }
 }
 
 } // namespace
