@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -151,6 +152,25 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     QMainWindow::resizeEvent(event);
     if (m_sizeCap.isValid() && (event->size().width() > m_sizeCap.width() || event->size().height() > m_sizeCap.height()))
         resize(m_sizeCap);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // Closed from outside (window manager, Alt+F4) while copying: ending the
+    // program now would leave the package half moved into place with nothing
+    // recorded. Ask as the close button does; a confirmed stop closes the
+    // window again once the copy has stopped and the staging folder is gone.
+    if (ui->optionWidget->isInstalling()) {
+        event->ignore();
+        if (ui->btn_close->isEnabled())
+            on_btn_close_clicked();
+        return;
+    }
+    // The agreement is a window of its own: left open, it would keep the
+    // installer running without this window, and accepting it would still
+    // install what the user has just quit.
+    ui->optionWidget->agreementPage()->hide();
+    QMainWindow::closeEvent(event);
 }
 
 void MainWindow::changeEvent(QEvent* event)

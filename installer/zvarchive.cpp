@@ -2,6 +2,7 @@
 // here touches a QObject that lives elsewhere. Entry names are UTF-8.
 #include "zvarchive.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <unzip.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
@@ -329,6 +331,9 @@ bool skippedWhenPacking(const QString& path, const QString& ownExecutable, const
 {
     if (path == ownExecutable || path == zipPath)
         return true;
+    // A package still being written, by this or another installer.
+    if (path.startsWith(zipPath + QLatin1Char('.')) && path.endsWith(QLatin1String(".part")))
+        return true;
     for (const char* part : {"quazip.dll", "script.zip", "ZVUnpackage.exe", "langrc"})
         if (path.contains(QLatin1String(part), Qt::CaseSensitive))
             return true;
@@ -340,25 +345,40 @@ bool packFolder(const QString& zipPath, const QString& dir, const QString& ownEx
     QString scratch;
     if (!error)
         error = &scratch;
-    QuaZip zip(zipPath);
+    // The walk below compares absolute paths: a relative or untidy folder
+    // would not recognise the package it is writing, pack it into itself and
+    // never end while the disk fills.
+    const QString absDir = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+    const QString absZip = QDir::cleanPath(QFileInfo(zipPath).absoluteFilePath());
+    const QString absExe = ownExecutable.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(ownExecutable).absoluteFilePath());
+    // Written beside the package and renamed over it at the end: another
+    // installer started from this folder may be extracting the package right
+    // now, and keeps reading the complete old one.
+    const QString part = QStringLiteral("%1.%2.part").arg(absZip).arg(QCoreApplication::applicationPid());
+    QuaZip zip(part);
     zip.setFileNameCodec("UTF-8");
     QDir().mkpath(QFileInfo(zipPath).absolutePath());
     if (!zip.open(QuaZip::mdCreate)) {
         *error = QStringLiteral("cannot create %1").arg(zipPath);
-        QFile::remove(zipPath);
+        QFile::remove(part);
         return false;
     }
-    if (!compressSubDir(&zip, dir, dir, ownExecutable, zipPath, error)) {
+    if (!compressSubDir(&zip, absDir, absDir, absExe, absZip, error)) {
         if (error->isEmpty())
             *error = QStringLiteral("cannot pack %1").arg(dir);
         zip.close();
-        QFile::remove(zipPath);
+        QFile::remove(part);
         return false;
     }
     zip.close();
     if (zip.getZipError() != UNZ_OK) {
         *error = QStringLiteral("cannot finish %1").arg(zipPath);
-        QFile::remove(zipPath);
+        QFile::remove(part);
+        return false;
+    }
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(absZip).constData()) != 0) {
+        *error = QStringLiteral("cannot finish %1: %2").arg(zipPath, QString::fromLocal8Bit(std::strerror(errno)));
+        QFile::remove(part);
         return false;
     }
     return true;

@@ -14,8 +14,9 @@
 namespace zvarchive {
 
 // Whether packing leaves out the file at absolute path `path`: the running
-// program, the package being written, QuaZip, script archives, the unpacker,
-// translation folders and compiled translations.
+// program, the package and its unfinished copies ("<package>.<pid>.part"),
+// QuaZip, script archives, the unpacker, translation folders and compiled
+// translations.
 bool skippedWhenPacking(const QString& path, const QString& ownExecutable, const QString& zipPath);
 
 // Packs `dir` (recursively) into `zipPath`, replacing an earlier file.

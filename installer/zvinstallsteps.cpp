@@ -13,6 +13,9 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace zvinstall {
 
 namespace {
@@ -204,6 +207,17 @@ QString makeStagingFolder(const QString& target, QStringList* createdParents, QS
         return QString();
     }
     staging.setAutoRemove(false);
+    // The temporary folder is private, but it becomes the installed folder:
+    // give it the mode a plain new folder gets here (the umask decides),
+    // read from one made inside it.
+    const QByteArray path = QFile::encodeName(staging.path());
+    const QByteArray probe = path + "/.mode";
+    struct stat st;
+    if (::mkdir(probe.constData(), 0777) == 0) {
+        if (::stat(probe.constData(), &st) == 0)
+            ::chmod(path.constData(), st.st_mode & 07777);
+        ::rmdir(probe.constData());
+    }
     return staging.path();
 }
 
@@ -225,6 +239,10 @@ QString moveIntoPlace(const QString& staging, const QString& target)
     // rename(2) puts a folder over an empty one in one step; removing the
     // empty target first would lose it when the rename then fails.
     if (!fi.exists() || (isRealDir(fi) && QDir(t).isEmpty())) {
+        // An empty folder the user made keeps its mode.
+        struct stat st;
+        if (fi.exists() && ::stat(QFile::encodeName(t).constData(), &st) == 0)
+            ::chmod(QFile::encodeName(staging).constData(), st.st_mode & 07777);
         if (renameEntry(staging, t))
             return QString();
         QDir().mkpath(t);

@@ -244,10 +244,16 @@ void ZVOptionWidget::onAgreementAccepted()
     if (!m_installRequested || m_busy)
         return;
     m_target = QDir::cleanPath(QDir::fromNativeSeparators(ui->lineEdit->text().trimmed()));
-    if (!targetProblem(ui->lineEdit->text()).isEmpty()) {
+    const QString problem = targetProblem(ui->lineEdit->text());
+    if (!problem.isEmpty()) {
         m_installRequested = false;
-        showMessage(this, tr("提示"), tr("安装路径“%1”不可用。\n请选择一个新的文件夹，不要选择根目录、主目录或系统文件夹。")
-                                          .arg(ui->lineEdit->text()));
+        // A file in the way is named as such: the general advice below
+        // would send the user looking for the wrong mistake.
+        if (problem == QLatin1String("not a folder"))
+            showMessage(this, tr("提示"), tr("安装路径“%1”是一个文件，不是文件夹。\n请选择一个文件夹。").arg(ui->lineEdit->text()));
+        else
+            showMessage(this, tr("提示"), tr("安装路径“%1”不可用。\n请选择一个新的文件夹，不要选择根目录、主目录或系统文件夹。")
+                                              .arg(ui->lineEdit->text()));
         return;
     }
     if (m_packagePath.isEmpty() || !QFileInfo::exists(m_packagePath)) {

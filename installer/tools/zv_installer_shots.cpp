@@ -1,7 +1,10 @@
 // Screenshots of the installer for review, under Xvfb:
 //   zv_installer_shots --grab FILE           grabs the whole screen (any program's windows)
-//   zv_installer_shots --walk FOLDER OUTDIR  runs the installer's windows from the installer
-//                                            folder FOLDER through every phase, saving a PNG each
+//   zv_installer_shots --walk FOLDER OUTDIR [LANGUAGE]
+//                                            runs the installer's windows from the installer
+//                                            folder FOLDER through every phase, saving a PNG each;
+//                                            LANGUAGE (0 simplified, 1 traditional, 2 English;
+//                                            0 by default) is used after the language shots
 // The walk uses the real windows and a real install into ~/.local/opt; it
 // answers the message boxes itself after grabbing them.
 #include <QApplication>
@@ -83,7 +86,7 @@ void grabNextBox(const QString& name, QMessageBox::ButtonRole role)
     timer->start(50);
 }
 
-int walk(const QString& folder)
+int walk(const QString& folder, int language)
 {
     zvinstall::setApplicationFolder(folder);
     auto* splash = new ZVTopAnimation;
@@ -104,7 +107,7 @@ int walk(const QString& folder)
     grab("03-options-cht");
     combo->setCurrentIndex(2);
     grab("04-options-en");
-    combo->setCurrentIndex(0);
+    combo->setCurrentIndex(language);
 
     // Bad folder name, then a damaged package: each answered by its message.
     auto* edit = options->findChild<QLineEdit*>("lineEdit");
@@ -180,11 +183,11 @@ int main(int argc, char** argv)
         settle(200);
         return QGuiApplication::primaryScreen()->grabWindow(0).save(args.at(2)) ? 0 : 1;
     }
-    if (args.size() == 4 && args.at(1) == "--walk") {
+    if ((args.size() == 4 || args.size() == 5) && args.at(1) == "--walk") {
         outDir = args.at(3);
         QDir().mkpath(outDir);
-        return walk(args.at(2));
+        return walk(args.at(2), args.size() == 5 ? args.at(4).toInt() : 0);
     }
-    qWarning("usage: zv_installer_shots --grab FILE | --walk FOLDER OUTDIR");
+    qWarning("usage: zv_installer_shots --grab FILE | --walk FOLDER OUTDIR [LANGUAGE]");
     return 2;
 }

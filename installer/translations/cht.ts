@@ -81,6 +81,12 @@
         <translation>提示</translation>
     </message>
     <message>
+        <source>安装路径“%1”是一个文件，不是文件夹。
+请选择一个文件夹。</source>
+        <translation>安裝路徑「%1」是一個檔案，不是資料夾。
+請選擇一個資料夾。</translation>
+    </message>
+    <message>
         <source>安装路径“%1”不可用。
 请选择一个新的文件夹，不要选择根目录、主目录或系统文件夹。</source>
         <translation>安裝路徑「%1」無法使用。

@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "installer_fixture.h"
@@ -84,6 +87,30 @@ TEST_F(ArchiveTest, SecondStartOverwritesThePackageWithoutPackingIt)
     EXPECT_EQ(second, first);
 }
 
+// A second installer started from the same folder packs it again at
+// start-up while the first may be extracting the package. The first must go
+// on reading the complete package it opened, and an unfinished package of
+// another installer is never packed.
+TEST_F(ArchiveTest, RepackingLeavesAnOpenPackageWhole)
+{
+    const QString dir = pack();
+    const QString zip = dir + "/" + clientFolder + ".zip";
+    QFile reader(zip);
+    ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+    const QByteArray before = fixture::readAll(zip);
+    fixture::writeFile(dir + "/added.txt", "new");
+    fixture::writeFile(zip + ".4242.part", "another installer's unfinished package");
+
+    ZVExtractCompressTool::instance()->compressModuleIn(dir, dir + "/ZVPackageUi");
+
+    EXPECT_EQ(reader.readAll(), before);
+    const QStringList names = entryNames(zvarchive::listPackage(zip));
+    EXPECT_TRUE(names.contains("added.txt"));
+    EXPECT_TRUE(names.filter(".part").isEmpty()) << qPrintable(names.join(' '));
+    QStringList leftovers = QDir(dir).entryList({"*.part"}, QDir::Files | QDir::Hidden);
+    EXPECT_EQ(leftovers, QStringList({clientFolder + ".zip.4242.part"}));
+}
+
 TEST_F(ArchiveTest, PackingDoesNotFollowALinkedFolder)
 {
     const QString dir = fixture::makeInstallerFolder(root(), clientFolder);
@@ -92,6 +119,42 @@ TEST_F(ArchiveTest, PackingDoesNotFollowALinkedFolder)
     ASSERT_TRUE(zvarchive::packFolder(root() + "/p.zip", dir, dir + "/ZVPackageUi", &error)) << qPrintable(error);
     for (const QString& n : entryNames(zvarchive::listPackage(root() + "/p.zip")))
         EXPECT_FALSE(n.startsWith("nested/loop")) << qPrintable(n);
+}
+
+// The folder may be named relatively or untidily (a tool started from
+// elsewhere). Packing must still recognise the package it writes and leave
+// it out; otherwise it reads its own growing output and never ends. A file
+// size limit turns that endless growth into a quick failure here.
+TEST_F(ArchiveTest, PackingLeavesItsOwnPackageOutHoweverTheFolderIsNamed)
+{
+    const QString name = clientFolder;
+    QDir(root()).mkpath("p/" + name + "/sub");
+    fixture::writeFile(root() + "/p/" + name + "/DKManager", QByteArray(200000, 'd'));
+    fixture::writeFile(root() + "/p/" + name + "/sub/a.txt", "a");
+    fixture::writeFile(root() + "/p/" + name + "/ZVPackageUi", "self");
+    const QString savedCwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(root()));
+
+    struct rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit small = saved;
+    small.rlim_cur = 4 << 20;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+
+    const QStringList forms = {"p/" + name, "./p/" + name, "p//" + name, "p/../p/" + name, root() + "/p/" + name + "/"};
+    for (const QString& dir : forms) {
+        SCOPED_TRACE(qPrintable(dir));
+        const QString zip = dir + "/" + name + ".zip";
+        QString error;
+        EXPECT_TRUE(zvarchive::packFolder(zip, dir, dir + "/ZVPackageUi", &error)) << qPrintable(error);
+        EXPECT_EQ(entryNames(zvarchive::listPackage(zip)), QStringList({"DKManager", "sub/", "sub/a.txt"}));
+        QFile::remove(zip);
+    }
+
+    signal(SIGXFSZ, oldHandler);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    QDir::setCurrent(savedCwd);
 }
 
 TEST_F(ArchiveTest, RoundTripGivesBackEveryByteAndExecutableBit)

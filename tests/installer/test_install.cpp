@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 
 #include "installer_fixture.h"
+#include "mainwindow.h"
 #include "zv_platform_process.h"
 #include "zvarchive.h"
 #include "zvextractcompresstool.h"
@@ -302,6 +303,40 @@ TEST_F(InstallTest, ReplacingEntriesKeepsTheOldOneWhenTheMoveFails)
         GTEST_SKIP() << "no second file system at /dev/shm: only the successful replacements were checked";
 }
 
+// The staging folder is private while it fills, but the folder it becomes
+// must be usable like any other: a new one gets the mode a plain new folder
+// gets here, an empty one the user made keeps its own.
+TEST_F(InstallTest, InstalledFolderGetsAnOrdinaryFolderMode)
+{
+    QDir(root()).mkdir("plain");
+    const QFile::Permissions usual = QFileInfo(root() + "/plain").permissions();
+    const struct {
+        const char* what;
+        QString target;
+        std::function<void(const QString&)> prepare;
+        QFile::Permissions expected;
+    } cases[] = {
+        {"new folder", root() + "/a/new", [](const QString&) {}, usual},
+        {"empty folder of the user", root() + "/b/mine", [](const QString& t) {
+             QDir().mkpath(t);
+             ::chmod(QFile::encodeName(t).constData(), 0750);
+         }, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser
+                | QFile::ExeUser | QFile::ReadGroup | QFile::ExeGroup},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare(c.target);
+        QStringList parents;
+        QString error;
+        const QString staging = zvinstall::makeStagingFolder(c.target, &parents, &error);
+        ASSERT_FALSE(staging.isEmpty()) << qPrintable(error);
+        fixture::writeFile(staging + "/program", "p");
+        ASSERT_EQ(zvinstall::moveIntoPlace(staging, c.target), QString());
+        EXPECT_EQ(fixture::readAll(c.target + "/program"), "p");
+        EXPECT_EQ(QFileInfo(c.target).permissions(), c.expected);
+    }
+}
+
 TEST_F(InstallTest, FailuresLeaveTargetAndOldInstallationUntouched)
 {
     const QString dir = packedFolder();
@@ -325,7 +360,8 @@ TEST_F(InstallTest, FailuresLeaveTargetAndOldInstallationUntouched)
          }, root() + "/target", "data/random.bin"},
         {"unwritable target", [&] { fixture::writeFile(zip, good); }, root() + "/afile/target", "无法写入安装路径"},
         {"missing package", [&] { QFile::remove(zip); }, root() + "/target", "没有找到安装包"},
-        {"home as target", [&] { fixture::writeFile(zip, good); }, home(), "不可用"},
+        {"file as target", [&] { fixture::writeFile(zip, good); }, root() + "/afile", "是一个文件，不是文件夹"},
+        {"home as target", [&] {}, home(), "不要选择根目录、主目录或系统文件夹"},
         {"relative target", [&] {}, "relative/target", "不可用"},
     };
     for (const auto& c : cases) {
@@ -436,6 +472,46 @@ TEST_F(InstallTest, ClosingDuringCopyingStopsAndCleansUp)
     EXPECT_TRUE(QDir(root()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot).filter(".zvinstall-").isEmpty());
     EXPECT_FALSE(QFileInfo::exists(root() + "/target"));
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// Closing the window by other means than its close button (the window
+// manager, Alt+F4) while copying must not end the program under a running
+// copy: that left the package half moved into place with nothing recorded.
+// It asks like the close button, and stops and cleans up when confirmed.
+TEST_F(InstallTest, ClosingTheWindowWhileCopyingAsksAndCleansUp)
+{
+    const QString dir = packedFolder();
+    MainWindow window(nullptr, dir);
+    window.show();
+    ZVOptionWidget* page = window.optionWidget();
+    page->setQuitHandler([this] { ++quits; });
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "confirmed" : "refused");
+        const QString target = root() + (accept ? "/confirmed" : "/refused");
+        page->findChild<QLineEdit*>("lineEdit")->setText(target);
+        questions.clear();
+        answer = accept;
+        bool closedWhileCopying = false;
+        const auto conn = QObject::connect(page, &ZVOptionWidget::sExtracFileMaxValue, page, [&] {
+            closedWhileCopying = page->isInstalling() && !window.close();
+        });
+        page->findChild<QPushButton*>("btn_install")->click();
+        page->agreementPage()->on_btn_accept_clicked();
+        ASSERT_TRUE(fixture::waitFor([&] { return !page->isInstalling(); }, 10000));
+        QObject::disconnect(conn);
+        EXPECT_TRUE(closedWhileCopying) << "the close is refused at first";
+        EXPECT_EQ(questions.size(), 1);
+        if (accept) {
+            ASSERT_TRUE(fixture::waitFor([&] { return !window.isVisible(); }, 5000));
+            EXPECT_FALSE(QFileInfo::exists(target));
+            EXPECT_TRUE(QDir(root()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot)
+                            .filter(".zvinstall-").isEmpty());
+        } else {
+            EXPECT_TRUE(window.isVisible());
+            EXPECT_TRUE(fixture::waitFor([&] { return QFileInfo::exists(target + "/standin.marker"); }, 5000))
+                << "the install went on to its end";
+        }
+    }
 }
 
 } // namespace

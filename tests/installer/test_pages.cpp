@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <memory>
 
 #include "dkwidget.h"
 #include "installer_fixture.h"
@@ -334,6 +335,27 @@ TEST_F(PagesTest, MainWindowPhasesProgressCapAndCloseQuestion)
     answer = true;
     QMetaObject::invokeMethod(window, "on_btn_close_clicked");
     EXPECT_TRUE(fixture::waitFor([&] { return alive.isNull(); }, 2000));
+}
+
+// The agreement is a window of its own. Quitting the installer while it is
+// open must take it along: left behind, it kept the program running with
+// no main window, and accepting it then installed what the user had quit.
+TEST_F(PagesTest, QuittingClosesAnOpenAgreement)
+{
+    const QString dir = folder("ZorvanLanClientV2.2.1227");
+    // As the splash makes it: closing hides the window, nothing deletes it.
+    auto window = std::make_unique<MainWindow>(nullptr, dir);
+    window->show();
+    dkWidget* agreement = window->optionWidget()->agreementPage();
+    child<QPushButton>(window->optionWidget(), "btn_install")->click();
+    ASSERT_TRUE(agreement->isVisible());
+    QSignalSpy accepted(agreement, &dkWidget::sAccept);
+
+    answer = true;
+    QMetaObject::invokeMethod(window.get(), "on_btn_close_clicked");
+    EXPECT_TRUE(fixture::waitFor([&] { return !window->isVisible(); }, 2000));
+    EXPECT_FALSE(agreement->isVisible());
+    EXPECT_TRUE(accepted.isEmpty());
 }
 
 TEST_F(PagesTest, QuestionBoxWithOneButton)
