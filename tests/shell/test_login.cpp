@@ -333,6 +333,12 @@ TEST_F(ShellLogin, UserLogoutShowsTheDialogAgain)
 // last session, and the edit rights of its own value wherever it can go.
 TEST_F(ShellLogin, WeakerAccountAfterAnAdministratorsSession)
 {
+    // Windows of earlier tests in the same process (a module's windows
+    // outlive it) are not this session's.
+    QWidgetList leftBefore;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            leftBefore << top;
     MainWindow window;
     ZVloTShowModule* area = window.workArea();
     const QString common = QStringLiteral("toolBtnLogOut toolBtn_changeLanguage toolBtn_plan");
@@ -394,7 +400,8 @@ TEST_F(ShellLogin, WeakerAccountAfterAnAdministratorsSession)
         EXPECT_EQ(area->currentPage(), c.page);
         QStringList windows;
         for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->isVisible() && top != &window && !top->inherits("zvnotify::ZVNotifyWidget"))
+            if (top->isVisible() && top != &window && !top->inherits("zvnotify::ZVNotifyWidget")
+                && !leftBefore.contains(top))
                 windows << QString::fromLatin1(top->metaObject()->className());
         }
         EXPECT_EQ(windows, QStringList());
