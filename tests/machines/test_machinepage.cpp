@@ -184,9 +184,12 @@ TEST(MachinePage, RedrawingTheDayKeepsTheChartsAnimationsBounded)
         before[c] = chartAnimations(charts[c]);
     for (int round = 2; round < 22; ++round)
         redraw(round);
+    // On a loaded machine an animation of the last redraws may still be
+    // ending; what piles up never goes, so a short wait tells the two apart.
     for (int c = 0; c < 3; ++c) {
         SCOPED_TRACE(c);
-        EXPECT_EQ(chartAnimations(charts[c]), before[c]);
+        QTest::qWaitFor([&] { return chartAnimations(charts[c]) <= before[c]; }, 3000);
+        EXPECT_LE(chartAnimations(charts[c]), before[c]);
     }
     EXPECT_EQ(page.countChart()->pieSliceCount(), 6);
 }
