@@ -19,6 +19,45 @@ bool DKLogIpItem::operator<(const QTableWidgetItem& other) const
     return data(Qt::UserRole).toULongLong() < other.data(Qt::UserRole).toULongLong();
 }
 
+namespace {
+
+// Digits with an optional leading minus and at most one decimal point:
+// what the page writes for a count, never a date, a time or a name with
+// letters in it.
+bool plainNumber(const QString& text, double* value)
+{
+    int digits = 0, points = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            ++digits;
+        else if (c == QLatin1Char('.'))
+            ++points;
+        else if (!(c == QLatin1Char('-') && i == 0))
+            return false;
+    }
+    if (digits == 0 || points > 1)
+        return false;
+    bool ok = false;
+    *value = text.toDouble(&ok);
+    return ok;
+}
+
+} // namespace
+
+DKLogCellItem::DKLogCellItem(const QString& text)
+    : QTableWidgetItem(text)
+{
+}
+
+bool DKLogCellItem::operator<(const QTableWidgetItem& other) const
+{
+    double a = 0, b = 0;
+    if (plainNumber(text(), &a) && plainNumber(other.text(), &b))
+        return a < b;
+    return QTableWidgetItem::operator<(other);
+}
+
 DKLogTableFiller::DKLogTableFiller(QObject* parent)
     : QObject(parent)
     , m_timer(new QTimer(this))
@@ -32,7 +71,7 @@ DKLogTableFiller::~DKLogTableFiller() = default;
 
 QTableWidgetItem* DKLogTableFiller::makeItem(const QString& text, bool ip, const QColor& fill)
 {
-    QTableWidgetItem* item = ip ? new DKLogIpItem(text) : new QTableWidgetItem(text);
+    QTableWidgetItem* item = ip ? static_cast<QTableWidgetItem*>(new DKLogIpItem(text)) : new DKLogCellItem(text);
     item->setTextAlignment(Qt::AlignCenter);
     if (ip)
         item->setData(Qt::UserRole, QVariant::fromValue(DKLogRecords::ipToNumber(text)));

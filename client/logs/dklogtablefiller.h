@@ -30,6 +30,16 @@ public:
     bool operator<(const QTableWidgetItem& other) const override;
 };
 
+// Any other cell. Counts are written as decimal text; two cells that both
+// hold a plain number sort by value, so 9 comes before 10. Everything else
+// sorts by text as before.
+class DKLogCellItem : public QTableWidgetItem
+{
+public:
+    explicit DKLogCellItem(const QString& text);
+    bool operator<(const QTableWidgetItem& other) const override;
+};
+
 class DKLogTableFiller : public QObject
 {
     Q_OBJECT

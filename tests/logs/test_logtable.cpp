@@ -833,6 +833,57 @@ TEST_F(LogTable, HeaderClicksSortAndAlternate)
     EXPECT_EQ(page.tableOf(6)->item(0, 0)->text(), QStringLiteral("M2"));
 }
 
+TEST_F(LogTable, NumberColumnsSortByValue)
+{
+    DKLogTable page;
+    load(page);
+    page.tabCheckBox(1)->setChecked(true);
+    page.queryLogs({"u1"});
+    // stitches, bobbin usage, pieces; the file name is the row's label
+    const auto itemOf = [](int stitches, int bobbin, int pieces) {
+        return zv_log_process_item{"2024-03-05 08:00:00", 60, bobbin, stitches, pieces, 0, 0, 0};
+    };
+    const auto groupOf = [](const char* file, zv_log_process_item item) {
+        return zv_log_process{QString(), "M", QString(), "2024-03-05", file, {item}};
+    };
+    page.queryProcessLogResult(page.queryTimestamp,
+                               {groupOf("a", itemOf(10, 100, 9)), groupOf("b", itemOf(9, 20, 10)),
+                                groupOf("c", itemOf(1200, 3, 100)), groupOf("d", itemOf(9, 20, 2))});
+    w<QTabWidget>(page, "tabWidget")->setCurrentIndex(1);
+    QTableWidget* table = page.tableOf(1);
+    ASSERT_EQ(table->rowCount(), 4);
+    const auto files = [&]() {
+        QString out;
+        for (int r = 0; r < table->rowCount(); ++r)
+            out += table->item(r, 1)->text();
+        return out;
+    };
+    QHeaderView* header = table->horizontalHeader();
+    // The click counter is shared by every table: find the parity first.
+    header->sectionClicked(1);
+    if (files() == QStringLiteral("abcd"))
+        header->sectionClicked(1);
+    ASSERT_EQ(files(), QStringLiteral("dcba")); // so the next click is ascending
+    const struct {
+        int column;
+        const char* ascending; // "b" and "d" tie on stitches and bobbin usage
+        const char* descending;
+    } cases[] = {
+        {3, "dbac", "cadb"}, // 文件针数: 1200, 10, 9, 9
+        {4, "cdba", "adbc"}, // 底线用量: 100, 20, 20, 3
+        {7, "dabc", "cbad"}, // 加工件数: 100, 10, 9, 2
+    };
+    for (const auto& c : cases) {
+        header->sectionClicked(c.column);
+        EXPECT_EQ(files(), QLatin1String(c.ascending)) << c.column;
+        header->sectionClicked(c.column);
+        EXPECT_EQ(files(), QLatin1String(c.descending)) << c.column;
+    }
+    // Texts still sort as texts.
+    header->sectionClicked(1);
+    EXPECT_EQ(files(), QStringLiteral("abcd"));
+}
+
 TEST_F(LogTable, ProcessFileColumnFollowsTheCombos)
 {
     const struct {
