@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -43,6 +44,22 @@ bool plainNumber(const QString& text, double* value)
     return ok;
 }
 
+// A duration as the page writes it: "hh:mm:ss", or a stop's length with
+// spaces around it and, from one day on, a day count first ("2天 01:00:00 "
+// or, translated, "2 d 01:00:00 "). Compared as text, a stop of no time
+// ("00:00:00") lands after the short ones and 10 days before 2 days.
+bool durationSeconds(const QString& text, double* value)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^\\s*(?:(\\d+)\\D*?\\s+)?(\\d{2}):(\\d{2}):(\\d{2})\\s*$"));
+    const QRegularExpressionMatch m = shape.match(text);
+    if (!m.hasMatch())
+        return false;
+    *value = m.capturedRef(1).toDouble() * 86400 + m.capturedRef(2).toInt() * 3600 + m.capturedRef(3).toInt() * 60
+        + m.capturedRef(4).toInt();
+    return true;
+}
+
 } // namespace
 
 DKLogCellItem::DKLogCellItem(const QString& text)
@@ -54,6 +71,8 @@ bool DKLogCellItem::operator<(const QTableWidgetItem& other) const
 {
     double a = 0, b = 0;
     if (plainNumber(text(), &a) && plainNumber(other.text(), &b))
+        return a < b;
+    if (durationSeconds(text(), &a) && durationSeconds(other.text(), &b))
         return a < b;
     return QTableWidgetItem::operator<(other);
 }

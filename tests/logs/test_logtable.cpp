@@ -884,6 +884,40 @@ TEST_F(LogTable, NumberColumnsSortByValue)
     EXPECT_EQ(files(), QStringLiteral("abcd"));
 }
 
+TEST_F(LogTable, StopDurationsSortByLength)
+{
+    DKLogTable page;
+    load(page);
+    page.tabCheckBox(5)->setChecked(true);
+    page.queryLogs({"u1"});
+    const auto stopOf = [](const char* mac, int seconds) {
+        return zv_log_shutdown{mac, "10.0.0.1", "2024-03-01 08:00:00", "2024-03-01 08:00:00", seconds};
+    };
+    constexpr int day = 86400;
+    page.queryShutdownLogResult(page.queryTimestamp,
+                                {stopOf("a", 10 * day + 5), stopOf("b", 3600), stopOf("c", 0),
+                                 stopOf("d", 2 * day), stopOf("e", 59), stopOf("f", day + 3600)});
+    w<QTabWidget>(page, "tabWidget")->setCurrentIndex(5);
+    QTableWidget* table = page.tableOf(5);
+    ASSERT_EQ(table->rowCount(), 6);
+    const auto macs = [&]() {
+        QString out;
+        for (int r = 0; r < table->rowCount(); ++r)
+            out += table->item(r, 0)->text();
+        return out;
+    };
+    QHeaderView* header = table->horizontalHeader();
+    header->sectionClicked(0);
+    if (macs() == QStringLiteral("abcdef"))
+        header->sectionClicked(0);
+    ASSERT_EQ(macs(), QStringLiteral("fedcba")); // so the next click is ascending
+    // 0 s shows "00:00:00", shorter ones " hh:mm:ss ", longer ones a day count first
+    header->sectionClicked(4);
+    EXPECT_EQ(macs(), QStringLiteral("cebfda"));
+    header->sectionClicked(4);
+    EXPECT_EQ(macs(), QStringLiteral("adfbec"));
+}
+
 TEST_F(LogTable, ProcessFileColumnFollowsTheCombos)
 {
     const struct {
