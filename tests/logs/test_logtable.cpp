@@ -137,6 +137,37 @@ TEST(LogTableTexts, DurationsStopTextsIpKeysReasonsAndFilterItems)
         EXPECT_EQ(DKLogRecords::filterItems(QString::fromUtf8(f.text)), f.items) << f.text;
 }
 
+TEST(LogTableTexts, CellsCompareCountsAndDurationsByValue)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        bool less; // a sorts before b
+    } cases[] = {
+        {"9", "10", true},
+        {"1200", "20", false},
+        {"-1", "0", true},
+        {"2.5", "10", true},
+        {"007", "7", false}, // equal values
+        {"00:00:00", " 00:00:59 ", true},
+        {" 23:59:59 ", "1天 00:00:00 ", true},
+        {"2天 00:00:00 ", "10天 00:00:00 ", true},
+        {"2 d 01:00:00 ", "10 d 00:00:00 ", true}, // the English day unit
+        {"10 d 00:00:00 ", "2 d 01:00:00 ", false},
+        {"08:00:00", "24:00:00", true},
+        // Anything else stays text: names, dates, date and time, mixed kinds.
+        {"file10", "file9", true},
+        {"2024-03-05 08:00:00", "2024-03-05 10:00:00", true},
+        {"2024-10-01", "2024-09-30", false},
+        {"10", " 00:00:59 ", false},
+        {"1.2.3", "1.10", false},
+    };
+    for (const auto& c : cases) {
+        const DKLogCellItem a(QString::fromUtf8(c.a)), b(QString::fromUtf8(c.b));
+        EXPECT_EQ(a < b, c.less) << c.a << " < " << c.b;
+    }
+}
+
 TEST(LogTableTexts, RecordRowsFillTheColumnsInOrder)
 {
     zv_log_process p;
