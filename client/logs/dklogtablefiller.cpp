@@ -19,6 +19,93 @@ bool DKLogIpItem::operator<(const QTableWidgetItem& other) const
     return data(Qt::UserRole).toULongLong() < other.data(Qt::UserRole).toULongLong();
 }
 
+namespace {
+
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Digits with an optional leading minus and at most one decimal point:
+// what the page writes for a count, never a date, a time or a name with
+// letters in it.
+bool plainNumber(const QString& text, double* value)
+{
+    int digits = 0, points = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (isDigit(c))
+            ++digits;
+        else if (c == QLatin1Char('.'))
+            ++points;
+        else if (!(c == QLatin1Char('-') && i == 0))
+            return false;
+    }
+    if (digits == 0 || points > 1)
+        return false;
+    bool ok = false;
+    *value = text.toDouble(&ok);
+    return ok;
+}
+
+// A duration as the page writes it: "hh:mm:ss", or a stop's length with
+// spaces around it and, from one day on, a day count first ("2天 01:00:00 "
+// or, translated, "2 d 01:00:00 "). Compared as text, a stop of no time
+// ("00:00:00") lands after the short ones and 10 days before 2 days.
+// Parsed by hand: a sort compares each cell many times.
+bool durationSeconds(const QString& text, double* value)
+{
+    int end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    const int clock = end - 8;
+    if (clock < 0)
+        return false;
+    for (int i = 0; i < 8; ++i) {
+        const QChar c = text.at(clock + i);
+        if (i == 2 || i == 5 ? c != QLatin1Char(':') : !isDigit(c))
+            return false;
+    }
+    // Before the clock: nothing but spaces, or a day count, a unit without
+    // digits and at least one space.
+    int i = 0;
+    while (i < clock && text.at(i).isSpace())
+        ++i;
+    double days = 0;
+    if (i < clock) {
+        const int digits = i;
+        while (i < clock && isDigit(text.at(i)))
+            days = days * 10 + text.at(i++).digitValue();
+        if (i == digits || !text.at(clock - 1).isSpace())
+            return false;
+        for (; i < clock; ++i)
+            if (isDigit(text.at(i)))
+                return false;
+    }
+    const auto two = [&](int at) { return text.at(at).digitValue() * 10 + text.at(at + 1).digitValue(); };
+    *value = days * 86400 + two(clock) * 3600 + two(clock + 3) * 60 + two(clock + 6);
+    return true;
+}
+
+} // namespace
+
+DKLogCellItem::DKLogCellItem(const QString& text)
+    : QTableWidgetItem(text)
+{
+}
+
+bool DKLogCellItem::operator<(const QTableWidgetItem& other) const
+{
+    const QString x = text(), y = other.text();
+    double a = 0, b = 0;
+    if (plainNumber(x, &a) && plainNumber(y, &b))
+        return a < b;
+    if (durationSeconds(x, &a) && durationSeconds(y, &b))
+        return a < b;
+    // What the base class does with two texts, without reading them again.
+    return x.localeAwareCompare(y) < 0;
+}
+
 DKLogTableFiller::DKLogTableFiller(QObject* parent)
     : QObject(parent)
     , m_timer(new QTimer(this))
@@ -32,7 +119,7 @@ DKLogTableFiller::~DKLogTableFiller() = default;
 
 QTableWidgetItem* DKLogTableFiller::makeItem(const QString& text, bool ip, const QColor& fill)
 {
-    QTableWidgetItem* item = ip ? new DKLogIpItem(text) : new QTableWidgetItem(text);
+    QTableWidgetItem* item = ip ? static_cast<QTableWidgetItem*>(new DKLogIpItem(text)) : new DKLogCellItem(text);
     item->setTextAlignment(Qt::AlignCenter);
     if (ip)
         item->setData(Qt::UserRole, QVariant::fromValue(DKLogRecords::ipToNumber(text)));

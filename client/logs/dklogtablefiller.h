@@ -30,6 +30,17 @@ public:
     bool operator<(const QTableWidgetItem& other) const override;
 };
 
+// Any other cell. Counts and durations are written as text; two cells that
+// both hold a plain number, or both a duration, sort by value, so 9 comes
+// before 10 and a stop of 2 days before one of 10 days. Everything else
+// sorts by text as before.
+class DKLogCellItem : public QTableWidgetItem
+{
+public:
+    explicit DKLogCellItem(const QString& text);
+    bool operator<(const QTableWidgetItem& other) const override;
+};
+
 class DKLogTableFiller : public QObject
 {
     Q_OBJECT

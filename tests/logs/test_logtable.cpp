@@ -137,6 +137,37 @@ TEST(LogTableTexts, DurationsStopTextsIpKeysReasonsAndFilterItems)
         EXPECT_EQ(DKLogRecords::filterItems(QString::fromUtf8(f.text)), f.items) << f.text;
 }
 
+TEST(LogTableTexts, CellsCompareCountsAndDurationsByValue)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        bool less; // a sorts before b
+    } cases[] = {
+        {"9", "10", true},
+        {"1200", "20", false},
+        {"-1", "0", true},
+        {"2.5", "10", true},
+        {"007", "7", false}, // equal values
+        {"00:00:00", " 00:00:59 ", true},
+        {" 23:59:59 ", "1天 00:00:00 ", true},
+        {"2天 00:00:00 ", "10天 00:00:00 ", true},
+        {"2 d 01:00:00 ", "10 d 00:00:00 ", true}, // the English day unit
+        {"10 d 00:00:00 ", "2 d 01:00:00 ", false},
+        {"08:00:00", "24:00:00", true},
+        // Anything else stays text: names, dates, date and time, mixed kinds.
+        {"file10", "file9", true},
+        {"2024-03-05 08:00:00", "2024-03-05 10:00:00", true},
+        {"2024-10-01", "2024-09-30", false},
+        {"10", " 00:00:59 ", false},
+        {"1.2.3", "1.10", false},
+    };
+    for (const auto& c : cases) {
+        const DKLogCellItem a(QString::fromUtf8(c.a)), b(QString::fromUtf8(c.b));
+        EXPECT_EQ(a < b, c.less) << c.a << " < " << c.b;
+    }
+}
+
 TEST(LogTableTexts, RecordRowsFillTheColumnsInOrder)
 {
     zv_log_process p;
@@ -831,6 +862,91 @@ TEST_F(LogTable, HeaderClicksSortAndAlternate)
     page.tableOf(6)->horizontalHeader()->sectionClicked(0);
     page.tableOf(6)->horizontalHeader()->sectionClicked(0);
     EXPECT_EQ(page.tableOf(6)->item(0, 0)->text(), QStringLiteral("M2"));
+}
+
+TEST_F(LogTable, NumberColumnsSortByValue)
+{
+    DKLogTable page;
+    load(page);
+    page.tabCheckBox(1)->setChecked(true);
+    page.queryLogs({"u1"});
+    // stitches, bobbin usage, pieces; the file name is the row's label
+    const auto itemOf = [](int stitches, int bobbin, int pieces) {
+        return zv_log_process_item{"2024-03-05 08:00:00", 60, bobbin, stitches, pieces, 0, 0, 0};
+    };
+    const auto groupOf = [](const char* file, zv_log_process_item item) {
+        return zv_log_process{QString(), "M", QString(), "2024-03-05", file, {item}};
+    };
+    page.queryProcessLogResult(page.queryTimestamp,
+                               {groupOf("a", itemOf(10, 100, 9)), groupOf("b", itemOf(9, 20, 10)),
+                                groupOf("c", itemOf(1200, 3, 100)), groupOf("d", itemOf(9, 20, 2))});
+    w<QTabWidget>(page, "tabWidget")->setCurrentIndex(1);
+    QTableWidget* table = page.tableOf(1);
+    ASSERT_EQ(table->rowCount(), 4);
+    const auto files = [&]() {
+        QString out;
+        for (int r = 0; r < table->rowCount(); ++r)
+            out += table->item(r, 1)->text();
+        return out;
+    };
+    QHeaderView* header = table->horizontalHeader();
+    // The click counter is shared by every table: find the parity first.
+    header->sectionClicked(1);
+    if (files() == QStringLiteral("abcd"))
+        header->sectionClicked(1);
+    ASSERT_EQ(files(), QStringLiteral("dcba")); // so the next click is ascending
+    const struct {
+        int column;
+        const char* ascending; // "b" and "d" tie on stitches and bobbin usage
+        const char* descending;
+    } cases[] = {
+        {3, "dbac", "cadb"}, // 文件针数: 1200, 10, 9, 9
+        {4, "cdba", "adbc"}, // 底线用量: 100, 20, 20, 3
+        {7, "dabc", "cbad"}, // 加工件数: 100, 10, 9, 2
+    };
+    for (const auto& c : cases) {
+        header->sectionClicked(c.column);
+        EXPECT_EQ(files(), QLatin1String(c.ascending)) << c.column;
+        header->sectionClicked(c.column);
+        EXPECT_EQ(files(), QLatin1String(c.descending)) << c.column;
+    }
+    // Texts still sort as texts.
+    header->sectionClicked(1);
+    EXPECT_EQ(files(), QStringLiteral("abcd"));
+}
+
+TEST_F(LogTable, StopDurationsSortByLength)
+{
+    DKLogTable page;
+    load(page);
+    page.tabCheckBox(5)->setChecked(true);
+    page.queryLogs({"u1"});
+    const auto stopOf = [](const char* mac, int seconds) {
+        return zv_log_shutdown{mac, "10.0.0.1", "2024-03-01 08:00:00", "2024-03-01 08:00:00", seconds};
+    };
+    constexpr int day = 86400;
+    page.queryShutdownLogResult(page.queryTimestamp,
+                                {stopOf("a", 10 * day + 5), stopOf("b", 3600), stopOf("c", 0),
+                                 stopOf("d", 2 * day), stopOf("e", 59), stopOf("f", day + 3600)});
+    w<QTabWidget>(page, "tabWidget")->setCurrentIndex(5);
+    QTableWidget* table = page.tableOf(5);
+    ASSERT_EQ(table->rowCount(), 6);
+    const auto macs = [&]() {
+        QString out;
+        for (int r = 0; r < table->rowCount(); ++r)
+            out += table->item(r, 0)->text();
+        return out;
+    };
+    QHeaderView* header = table->horizontalHeader();
+    header->sectionClicked(0);
+    if (macs() == QStringLiteral("abcdef"))
+        header->sectionClicked(0);
+    ASSERT_EQ(macs(), QStringLiteral("fedcba")); // so the next click is ascending
+    // 0 s shows "00:00:00", shorter ones " hh:mm:ss ", longer ones a day count first
+    header->sectionClicked(4);
+    EXPECT_EQ(macs(), QStringLiteral("cebfda"));
+    header->sectionClicked(4);
+    EXPECT_EQ(macs(), QStringLiteral("adfbec"));
 }
 
 TEST_F(LogTable, ProcessFileColumnFollowsTheCombos)

@@ -6,6 +6,9 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QHeaderView>
+#include <QSet>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -72,6 +75,27 @@ TEST(LogTableAgainstPeer, SeededDaysFillAllSevenTabs)
     EXPECT_TRUE(reasons.contains(QStringLiteral("离岗")));
     EXPECT_TRUE(reasons.contains(QStringLiteral("换料")));
     EXPECT_TRUE(reasons.contains(QString()));
+
+    // The count columns of the seeded runs mix four- and five-digit
+    // stitches: a header click orders them by value, one way or the other.
+    page.findChild<QTabWidget*>(QStringLiteral("tabWidget"))->setCurrentIndex(1);
+    QTableWidget* runs = page.tableOf(1);
+    for (int column : {3, 4, 7}) { // 文件针数, 底线用量, 加工件数
+        QSet<int> directions;
+        for (int click = 0; click < 2; ++click) {
+            runs->horizontalHeader()->sectionClicked(column);
+            int up = 0, down = 0;
+            for (int r = 1; r < runs->rowCount(); ++r) {
+                const qlonglong a = runs->item(r - 1, column)->text().toLongLong();
+                const qlonglong b = runs->item(r, column)->text().toLongLong();
+                up += a < b;
+                down += a > b;
+            }
+            EXPECT_TRUE(up == 0 || down == 0) << "column " << column << ": " << up << " up, " << down << " down";
+            directions << (up > 0 ? 1 : -1);
+        }
+        EXPECT_EQ(directions.size(), 2) << "column " << column;
+    }
 
     EXPECT_TRUE(peertest::logout(center, peer.peer()));
 }
