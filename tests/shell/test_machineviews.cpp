@@ -177,7 +177,9 @@ TEST(MachineViews, DayPageOfThePickedMachineAndTheStatisticsWindow)
     // 1600 pixels in both views, and none of its texts is cut.
     for (const char* view : {"btn_style1", "btn_style2"}) {
         day->findChild<QPushButton*>(view)->click();
-        QTest::qWait(50);
+        // The view's layout settles in later turns, later still on a
+        // loaded machine; a text that stays cut is still reported.
+        waitUntil([&] { return cutDayPageTexts(day).isEmpty(); });
         const QStringList cut = cutDayPageTexts(day);
         EXPECT_TRUE(cut.isEmpty()) << view << ":\n" << cut.join(QLatin1Char('\n')).toStdString();
     }
