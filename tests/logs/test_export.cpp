@@ -267,6 +267,32 @@ TEST(ExportTabs, TableShapeAndEmptySheets)
     EXPECT_TRUE(wb.cells(QStringLiteral("E")).isEmpty());
 }
 
+// A tab with more rows than a sheet holds below its header: the export
+// fails (the page then says the file cannot be exported) instead of saving
+// a file that silently lacks the last rows; one row fewer fits exactly.
+TEST(ExportTabs, RowsPastTheSheetFailTheExport)
+{
+    QTemporaryDir dir;
+    const auto tableOf = [](int rows) {
+        return [rows](QVariantList& data) {
+            QVariantList out;
+            out.reserve(rows);
+            const QVariant row(QVariantList{1});
+            for (int r = 0; r < rows; ++r)
+                out << row;
+            data << QVariant(QStringList{"10"}) << QVariant(QStringList{"H"}) << QVariant(out)
+                 << QVariant::fromValue(MergedCellList{});
+        };
+    };
+    const QString whole = dir.filePath(QStringLiteral("whole.xlsx"));
+    const QString cut = dir.filePath(QStringLiteral("cut.xlsx"));
+    QString error;
+    EXPECT_FALSE(ZVQueryPage::exportTabs({QStringLiteral("T")}, {tableOf(1048576)}, cut, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(cut));
+    ASSERT_TRUE(ZVQueryPage::exportTabs({QStringLiteral("T")}, {tableOf(1048575)}, whole, &error)) << qPrintable(error);
+}
+
 // The modal seam of the export road: boxes answer with a preset button and
 // the open-URL hand-off is recorded (the save dialog is the log services').
 struct ExportSeam : BoxSeam {
