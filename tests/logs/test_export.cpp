@@ -187,6 +187,30 @@ TEST(ProcessExport, WidthsPerLayout)
             }
 }
 
+// With many records a new layout is built on a worker; an export taken
+// meanwhile sizes the columns on screen by the layout they belong to.
+TEST(ProcessExport, WidthsFollowTheLayoutShownWhileANewOneIsBuilt)
+{
+    ProcessTab tab;
+    const zv_log_process_detail r = run(QStringLiteral("2024-05-06"), QStringLiteral("M1"), QStringLiteral("F1"),
+                                        QStringLiteral("O1"), 7, 60);
+    const QVariantList before = tab.exported(0, {PM::KeyMac, PM::KeyFile}, false, false, false, {r});
+    ASSERT_EQ(before[0].toStringList().join(QLatin1Char(',')), QStringLiteral("25,15,15,15,15"));
+    PM* m = tab.page.model();
+    m->setAsyncThreshold(0);
+    m->setMode(1);
+    m->updateModel();
+    ASSERT_TRUE(m->rebuildPending());
+    QVariantList data;
+    tab.page.exportData(data);
+    EXPECT_EQ(data[0].toStringList().join(QLatin1Char(',')), QStringLiteral("25,15,15,15,15"));
+    EXPECT_EQ(data[1], before[1]);
+    EXPECT_EQ(data[2], before[2]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m->rebuildPending(); }, 5000));
+    tab.page.exportData(data);
+    EXPECT_EQ(data[0].toStringList().join(QLatin1Char(',')), QStringLiteral("15,25,10,10,10,10"));
+}
+
 TEST(ProcessExport, DurationsAndCellKinds)
 {
     const struct {
