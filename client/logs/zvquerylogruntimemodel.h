@@ -54,6 +54,9 @@ public:
     void setShowProcessTime(bool on) { m_settings.showProcessTime = on; }
     void setShowAbnormalTime(bool on) { m_settings.showAbnormalTime = on; }
     const Settings& settings() const { return m_settings; }
+    // The choices the rows and headers now shown were laid out with; they
+    // lag settings() while a new layout is still on its way.
+    const Settings& shownSettings() const { return m_shown; }
 
     void updateHeaders();
     void updateModel();

@@ -520,7 +520,15 @@ std::function<void(QVariantList&)> ZVQueryProcessPage::exportTask() const
     snap.columns = m_model.columns();
     snap.rows = m_model.rows();
     snap.cells = m_model.mergedCells();
-    snap.mode = m_model.settings().mode;
+    // The layout of the columns taken here, which is the one on screen; the
+    // settings may already ask for the next layout, still being built.
+    snap.mode = 0;
+    for (const auto& c : snap.columns) {
+        if (c.kind == ZVQueryLogProcessModel::ColStartClock)
+            snap.mode = 2;
+        else if (c.kind == ZVQueryLogProcessModel::ColDate && snap.mode == 0)
+            snap.mode = 1;
+    }
     return [snap](QVariantList& data) { buildProcessExport(snap, data); };
 }
 

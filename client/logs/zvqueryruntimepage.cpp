@@ -158,7 +158,9 @@ void ZVQueryRuntimePage::retranslate()
 std::function<void(QVariantList&)> ZVQueryRuntimePage::exportTask() const
 {
     registerMergedCellList();
-    const ZVQueryLogRuntimeModel::Settings s = m_model.settings();
+    // The layout on screen, not the one a box click may have just asked
+    // for: widths and cells must fit the headers and rows taken here.
+    const ZVQueryLogRuntimeModel::Settings s = m_model.shownSettings();
     const QStringList headers = m_model.headers();
     const QVector<RuntimeRow> rows = m_model.rows();
     const MergedCellList cells = m_model.mergedCells();

@@ -187,6 +187,30 @@ TEST(ProcessExport, WidthsPerLayout)
             }
 }
 
+// With many records a new layout is built on a worker; an export taken
+// meanwhile sizes the columns on screen by the layout they belong to.
+TEST(ProcessExport, WidthsFollowTheLayoutShownWhileANewOneIsBuilt)
+{
+    ProcessTab tab;
+    const zv_log_process_detail r = run(QStringLiteral("2024-05-06"), QStringLiteral("M1"), QStringLiteral("F1"),
+                                        QStringLiteral("O1"), 7, 60);
+    const QVariantList before = tab.exported(0, {PM::KeyMac, PM::KeyFile}, false, false, false, {r});
+    ASSERT_EQ(before[0].toStringList().join(QLatin1Char(',')), QStringLiteral("25,15,15,15,15"));
+    PM* m = tab.page.model();
+    m->setAsyncThreshold(0);
+    m->setMode(1);
+    m->updateModel();
+    ASSERT_TRUE(m->rebuildPending());
+    QVariantList data;
+    tab.page.exportData(data);
+    EXPECT_EQ(data[0].toStringList().join(QLatin1Char(',')), QStringLiteral("25,15,15,15,15"));
+    EXPECT_EQ(data[1], before[1]);
+    EXPECT_EQ(data[2], before[2]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m->rebuildPending(); }, 5000));
+    tab.page.exportData(data);
+    EXPECT_EQ(data[0].toStringList().join(QLatin1Char(',')), QStringLiteral("15,25,10,10,10,10"));
+}
+
 TEST(ProcessExport, DurationsAndCellKinds)
 {
     const struct {
@@ -265,6 +289,32 @@ TEST(ExportTabs, TableShapeAndEmptySheets)
     EXPECT_NEAR(wb.width(QStringLiteral("T"), QStringLiteral("A")), 10, 1);
     EXPECT_NEAR(wb.width(QStringLiteral("T"), QStringLiteral("C")), 25, 1);
     EXPECT_TRUE(wb.cells(QStringLiteral("E")).isEmpty());
+}
+
+// A tab with more rows than a sheet holds below its header: the export
+// fails (the page then says the file cannot be exported) instead of saving
+// a file that silently lacks the last rows; one row fewer fits exactly.
+TEST(ExportTabs, RowsPastTheSheetFailTheExport)
+{
+    QTemporaryDir dir;
+    const auto tableOf = [](int rows) {
+        return [rows](QVariantList& data) {
+            QVariantList out;
+            out.reserve(rows);
+            const QVariant row(QVariantList{1});
+            for (int r = 0; r < rows; ++r)
+                out << row;
+            data << QVariant(QStringList{"10"}) << QVariant(QStringList{"H"}) << QVariant(out)
+                 << QVariant::fromValue(MergedCellList{});
+        };
+    };
+    const QString whole = dir.filePath(QStringLiteral("whole.xlsx"));
+    const QString cut = dir.filePath(QStringLiteral("cut.xlsx"));
+    QString error;
+    EXPECT_FALSE(ZVQueryPage::exportTabs({QStringLiteral("T")}, {tableOf(1048576)}, cut, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(cut));
+    ASSERT_TRUE(ZVQueryPage::exportTabs({QStringLiteral("T")}, {tableOf(1048575)}, whole, &error)) << qPrintable(error);
 }
 
 // The modal seam of the export road: boxes answer with a preset button and

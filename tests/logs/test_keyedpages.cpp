@@ -211,4 +211,47 @@ TEST(RuntimeTab, OptionBitsFilterAndExport)
     EXPECT_EQ(p.table()->rowSpan(0, 0), 2); // D1 spans its two machines
 }
 
+// Many records lay out on a worker. An export taken while a new layout is
+// still on its way writes the table that is on screen: its headers, rows and
+// widths all of the layout shown, never a mix with the coming one.
+TEST(RuntimeTab, ExportDuringALayoutWritesTheTableShown)
+{
+    RecordingServices s;
+    ZVQueryRuntimePage p;
+    show(p);
+    p.model()->setAsyncThreshold(0);
+    p.setTimeStamp("t");
+    p.queryRuntimeLogResult("t", {period("D1", "M1", "D1 08:00", "D1 12:00", 14400, 3600),
+                                  period("D1", "M1", "D1 13:00", "D1 14:00", 3600),
+                                  period("D2", "M2", "D2 08:00", "D2 09:00", 3600)});
+    p.refresh("t");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.model()->rowCount() == 3; }, 5000));
+    const QStringList shown = rowsOf(*p.model());
+    const int shownColumns = p.model()->columnCount();
+
+    struct Case {
+        const char* box;
+    };
+    for (const Case& c : {Case{"checkBox_dateFirst"}, Case{"checkBox_merge"}, Case{"checkBox_processTime"}}) {
+        SCOPED_TRACE(c.box);
+        click(&p, c.box); // starts a new layout
+        ASSERT_EQ(rowsOf(*p.model()), shown); // still the old one on screen
+        const QVariantList data = p.exportData();
+        ASSERT_EQ(data.size(), 4);
+        EXPECT_EQ(data[0].toStringList().size(), shownColumns);
+        EXPECT_EQ(data[1].toStringList().size(), shownColumns);
+        QStringList rows;
+        for (const QVariant& row : data[2].toList()) {
+            QStringList cells;
+            for (const QVariant& cell : row.toList())
+                cells << cell.toString();
+            rows << cells.join('|');
+        }
+        EXPECT_EQ(rows, shown);
+        click(&p, c.box); // back to the layout shown
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !p.model()->rebuildPending(); }, 5000));
+        ASSERT_EQ(rowsOf(*p.model()), shown);
+    }
+}
+
 } // namespace

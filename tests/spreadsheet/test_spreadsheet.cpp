@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
 #include <future>
 #include <limits>
 
@@ -200,6 +201,54 @@ TEST_F(Spreadsheet, FailedSaveLeavesNoPartialFileAndTheOldOneIntact)
     ASSERT_TRUE(r.open(file)) << qPrintable(r.errorString());
     EXPECT_EQ(r.read(1, 1).toDouble(), 1.0);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.xlsx")});
+}
+
+// Cells past the sheet's last row or column cannot be stored; the save
+// refuses rather than hand over a file that looks whole without them, and
+// an old file of that name stays. The last row and column themselves fit.
+TEST_F(Spreadsheet, RefusesToSaveCellsPastTheSheetsEdge)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ZVSpreadsheet&)> put;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"last row and column", [](ZVSpreadsheet& w) { w.write(1048576, 16384, 7); }, true},
+        {"merge to the last row", [](ZVSpreadsheet& w) { w.mergeCells(1048575, 1, 1048576, 1); }, true},
+        {"row past the last", [](ZVSpreadsheet& w) { w.write(1048577, 1, 7); }, false},
+        {"column past the last", [](ZVSpreadsheet& w) { w.write(1, 16385, QStringLiteral("x")); }, false},
+        {"merge past the last row", [](ZVSpreadsheet& w) { w.mergeCells(1048576, 1, 1048577, 1); }, false},
+        {"past the edge on a sheet not written last",
+         [](ZVSpreadsheet& w) {
+             w.write(1048577, 1, 7);
+             w.addSheet(QStringLiteral("T"));
+             w.write(1, 1, 1);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = path(QStringLiteral("edge.xlsx"));
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("old");
+        old.close();
+        ZVSpreadsheet w;
+        w.addSheet(QStringLiteral("S"));
+        w.write(1, 1, QStringLiteral("head"));
+        c.put(w);
+        EXPECT_EQ(w.save(file), c.saved) << qPrintable(w.errorString());
+        if (c.saved) {
+            ZVSpreadsheet r;
+            EXPECT_TRUE(r.open(file)) << qPrintable(r.errorString());
+        } else {
+            EXPECT_TRUE(w.errorString().contains(QStringLiteral("1048576"))) << qPrintable(w.errorString());
+            QFile kept(file);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), QByteArray("old"));
+        }
+    }
 }
 
 // A name near the file system's 255-byte limit is saved like any other; one

@@ -136,6 +136,9 @@ struct ZVSpreadsheet::Private {
     int current = -1;
     int active = 0;
     bool ownerOnly = false;
+    // Cells and merges that lie past the last row or column a sheet holds:
+    // a file without them would look complete and not be, so save() refuses.
+    qint64 beyondSheet = 0;
     // reading
     QHash<quint64, QVariant> cells;
     int minRow = 0, minCol = 0, maxRow = 0, maxCol = 0;
@@ -232,8 +235,12 @@ int ZVSpreadsheet::currentSheet() const { return d->current; }
 
 void ZVSpreadsheet::write(int row, int column, const QVariant& value, const ZVCellLook& look)
 {
-    if (row < 1 || column < 1 || row > kMaxRows || column > kMaxColumns)
+    if (row < 1 || column < 1)
         return;
+    if (row > kMaxRows || column > kMaxColumns) {
+        ++d->beyondSheet;
+        return;
+    }
     d->sheet()->cells.push_back(Cell{row - 1, column - 1, value, d->lookIndex(look)});
 }
 
@@ -254,9 +261,12 @@ void ZVSpreadsheet::setRowHeight(int row, double height)
 void ZVSpreadsheet::mergeCells(int firstRow, int firstColumn, int lastRow, int lastColumn,
                                const ZVCellLook& look)
 {
-    if (firstRow < 1 || firstColumn < 1 || lastRow < firstRow || lastColumn < firstColumn
-        || lastRow > kMaxRows || lastColumn > kMaxColumns)
+    if (firstRow < 1 || firstColumn < 1 || lastRow < firstRow || lastColumn < firstColumn)
         return;
+    if (lastRow > kMaxRows || lastColumn > kMaxColumns) {
+        ++d->beyondSheet;
+        return;
+    }
     if (firstRow == lastRow && firstColumn == lastColumn)
         return;
     d->sheet()->merges.push_back(
@@ -375,6 +385,13 @@ QString temporaryNameBeside(const QString& fileName)
 bool ZVSpreadsheet::save(const QString& path)
 {
     d->error.clear();
+    if (d->beyondSheet > 0) {
+        d->error = QStringLiteral("%1 cells lie past the last row (%2) or column (%3) of a sheet")
+                       .arg(d->beyondSheet)
+                       .arg(kMaxRows)
+                       .arg(kMaxColumns);
+        return false;
+    }
     const QFileInfo target(path);
     QTemporaryFile tmp(target.absolutePath() + QLatin1Char('/') + temporaryNameBeside(target.fileName()));
     if (!tmp.open() || tmp.fileName().isEmpty()) {

@@ -55,7 +55,9 @@ public:
                     const ZVCellLook& look = {});
     void setActiveSheet(int index);  // 0-based
     // Writes a temporary file beside path and renames it over path only when
-    // complete. A workbook with no sheet gets one empty sheet.
+    // complete. A workbook with no sheet gets one empty sheet. Fails, leaving
+    // path alone, when a write or merge went past the last row (1048576) or
+    // column (16384) of a sheet: a file cut short would pass for whole.
     bool save(const QString& path);
     // The next saves make a file only its owner may read and write (0600),
     // also when they replace one: for workbooks that hold secrets.
