@@ -1,10 +1,25 @@
 // Client users and machine operators: add, change, delete. Every request is
-// answered to the connection that sent it.
+// answered to the connection that sent it; a change of an account or an
+// operator that went through is told to every other logged-in connection
+// too, so that windows open elsewhere follow it.
 #include "lanpeer_p.h"
 
 #include <algorithm>
 
 namespace {
+
+// The answer to the asker; when the change went through, the same answer to
+// everyone else logged in.
+template <typename Send>
+void answerAndTell(LanPeerSession& s, bool ok, Send send)
+{
+    send(s);
+    if (ok)
+        s.peer->broadcast([&](LanPeerSession& other) {
+            if (&other != &s)
+                send(other);
+        });
+}
 
 // What a new account may use until an administrator says otherwise: data
 // statistics, logs, files and remote monitoring.
@@ -29,8 +44,10 @@ void onUpdateClient(LanPeerSession& s, const QString& oldAccount, const QString&
         u->password = newPassword;
         u->isAdmin = isAdmin;
     }
-    s.resolver().lanUpdateClientResponse(ok, oldAccount, newAccount, oldName, newName, oldPassword, newPassword,
-        oldIsAdmin, isAdmin);
+    answerAndTell(s, ok, [&](LanPeerSession& to) {
+        to.resolver().lanUpdateClientResponse(ok, oldAccount, newAccount, oldName, newName, oldPassword, newPassword,
+            oldIsAdmin, isAdmin);
+    });
 }
 
 void onUpdateUserPermission(LanPeerSession& s, const QString& account, int permissionValue)
@@ -135,8 +152,10 @@ void onUpdateOperator(LanPeerSession& s, const QString& user, const QString& old
         o->password = newPassword;
         o->isLimitLogin = isLimitLogin;
     }
-    s.resolver().lanUpdateOperatorResponse(o != nullptr, user, oldName, newName, oldPassword, newPassword,
-        oldIsLimitLogin, isLimitLogin);
+    answerAndTell(s, o != nullptr, [&](LanPeerSession& to) {
+        to.resolver().lanUpdateOperatorResponse(o != nullptr, user, oldName, newName, oldPassword, newPassword,
+            oldIsLimitLogin, isLimitLogin);
+    });
 }
 
 // An operator who has logged in on a machine has produced data and stays;
