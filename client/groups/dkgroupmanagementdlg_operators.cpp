@@ -134,6 +134,7 @@ void DKGroupManagementDlg::updateOperator(QTableWidgetItem* item)
     const QString newPassword = dialog.getPwdOruuid() == shownPassword ? now->password : dialog.getPwdOruuid();
     const bool limit = dialog.isSetAdmin() == shownLimit ? now->isLimitLogin : dialog.isSetAdmin();
     isUpdatingOperator = true;
+    updatingOperator = user;
     QDealCenter::instance()->updateOperator(QString(), user, now->name, newName, now->password, newPassword,
                                             now->isLimitLogin, limit);
 }
@@ -143,7 +144,7 @@ void DKGroupManagementDlg::updateOperatorResult(bool result, const QString& user
                                                 const QString& newPassword, bool isLimitLogin,
                                                 bool newIsLimitLogin)
 {
-    const bool mine = takeFlag(&isUpdatingOperator);
+    const bool mine = user == updatingOperator && takeFlag(&isUpdatingOperator);
     const int row = tabWidget->currentIndex() == 2 ? findRow(tableWidget_operator, 0, user) : -1;
     if (row >= 0) {
         const QString name = result ? newName : oldName;

@@ -137,6 +137,7 @@ void DKGroupManagementDlg::updateClient(const QString& account)
     const QString newPassword = dialog.getPwdOruuid() == shownPassword ? now->password : dialog.getPwdOruuid();
     const bool isAdmin = dialog.isSetAdmin() == shownIsAdmin ? now->isAdmin : dialog.isSetAdmin();
     isUpdatingClient = true;
+    updatingAccount = account;
     QDealCenter::instance()->updateClient(account, dialog.getOperatorName(), now->name, newName, now->password,
                                           newPassword, now->isAdmin, isAdmin);
 }
@@ -146,8 +147,9 @@ void DKGroupManagementDlg::updateClientResult(bool result, const QString& oldAcc
                                               const QString& oldPassword, const QString& newPassword,
                                               bool oldIsAdmin, bool isAdminNow)
 {
-    const bool mine = isUpdatingClient;
-    isUpdatingClient = false;
+    const bool mine = isUpdatingClient && oldAccount == updatingAccount;
+    if (mine)
+        isUpdatingClient = false;
     if (!result) {
         if (mine)
             message(tr("提示"), tr("更新%1").arg(tr("失败")));

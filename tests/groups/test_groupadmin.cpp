@@ -1012,6 +1012,79 @@ TEST_F(GroupAdminTest, EditDialogKeepsChangesMadeElsewhereWhileItWasOpen)
     }
 }
 
+// This window's edit waits for its answer while another client's edit of
+// another account or operator is answered first: that answer updates its
+// row silently and the window still reports its own answer.
+TEST_F(GroupAdminTest, AnotherClientsEditAnsweredFirstDoesNotTakeTheOwnReport)
+{
+    open();
+    struct Case {
+        const char* name;
+        quint16 method;
+        std::function<void()> own;   // the window's edit, refused by the peer
+        std::function<void()> other; // another client's edit, answered here first
+        const char* texts; // what is said once the own answer came, joined by |
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"account", 0x0017,
+         [&] {
+             tabs->setCurrentIndex(0);
+             select(QStringLiteral("办公室"), QStringLiteral("班组长"));
+             seam.dialogHandler = [](QDialog* d) {
+                 return fillAndOk(d, {{"lineEdit_UserOrMacname", QStringLiteral("娜娜")}});
+             };
+             dlg->userItemDoubleClicked(users->item(rowOf(users, 1, QStringLiteral("lina")), 0));
+         },
+         [] {
+             center().updateClientResult(true, QStringLiteral("zhangwei"), QStringLiteral("zhangwei"),
+                                         QStringLiteral("张伟"), QStringLiteral("张大伟"), QStringLiteral("zw-2024"),
+                                         QStringLiteral("zw-2024"), false, false);
+         },
+         "更新失败|编辑用户失败。", // the window's and the dispatcher's
+         [&] {
+             EXPECT_EQ(users->item(rowOf(users, 1, QStringLiteral("zhangwei")), 0)->text(), QStringLiteral("张大伟"));
+             EXPECT_EQ(users->item(rowOf(users, 1, QStringLiteral("lina")), 0)->text(), QStringLiteral("李娜"));
+         }},
+        {"operator", 0x001e,
+         [&] {
+             tabs->setCurrentIndex(2);
+             select(QStringLiteral("一车间"), QStringLiteral("B线"));
+             seam.dialogHandler = [](QDialog* d) {
+                 return fillAndOk(d, {{"lineEdit_OperatorName", QStringLiteral("新名")}});
+             };
+             dlg->updateOperator(operators->item(rowOf(operators, 0, QStringLiteral("op03")), 0));
+         },
+         [&] {
+             const QString other = QStringLiteral("op04");
+             const operator_record* op = center().operatorMap.value(other);
+             center().updateOperatorResult(true, other, op->name, QStringLiteral("别名"), op->password, op->password,
+                                           op->isLimitLogin, op->isLimitLogin);
+         },
+         "更新失败",
+         [&] {
+             const int row = rowOf(operators, 0, QStringLiteral("op03"));
+             EXPECT_EQ(operators->item(row, 1)->text(), center().operatorMap.value(QStringLiteral("op03"))->name);
+             EXPECT_TRUE(column(operators, 1).contains(QStringLiteral("别名")));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seam.texts.clear();
+        peer()->refuseNext(c.method);
+        // The own request is queued to the network; the other answer is
+        // delivered here on the spot, so it comes first.
+        c.own();
+        c.other();
+        EXPECT_TRUE(seam.texts.isEmpty()) << seam.texts.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(waitUntil([&] { return !seam.texts.isEmpty(); }));
+        QCoreApplication::sendPostedEvents(); // the dispatcher's message follows the window's
+        EXPECT_EQ(seam.texts.join(QLatin1Char('|')).toStdString(), c.texts);
+        EXPECT_EQ(dlg->pendingCount(), 0);
+        c.check();
+    }
+}
+
 // ---- as a user sees it
 
 TEST_F(GroupAdminTest, Screenshots)
