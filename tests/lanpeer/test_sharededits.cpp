@@ -79,3 +79,52 @@ TEST_F(PeerTest, AccountAndOperatorEditsReachEveryLoggedInClient)
         EXPECT_TRUE(notLoggedIn->calls.isEmpty());
     }
 }
+
+// Rights are granted at login: when an administrator changes an account's
+// rights, that account's logins elsewhere end with the "rights changed"
+// code; other changes, and the asker's own login, leave logins alone.
+TEST_F(PeerTest, RightsChangeEndsTheOtherLoginsOfThatAccount)
+{
+    struct RightsEdit {
+        const char* what;
+        std::function<void(ZVProtocolResolver&, const user_info&)> send;
+        bool endsLogin;
+    };
+    const RightsEdit edits[] = {
+        {"permission value", [](ZVProtocolResolver& r, const user_info& u) { r.lanUpdateUserPermission(u.account, u.permissionValue ^ 0x4); }, true},
+        {"same permission value", [](ZVProtocolResolver& r, const user_info& u) { r.lanUpdateUserPermission(u.account, u.permissionValue); }, false},
+        {"group rights", [](ZVProtocolResolver& r, const user_info& u) { r.lanUpdateUserGroupPermission(u.account, {}); }, true},
+        {"administrator flag",
+         [](ZVProtocolResolver& r, const user_info& u) {
+             r.lanUpdateClient(u.account, u.account, u.name, u.name, u.password, u.password, u.isAdmin, !u.isAdmin);
+         },
+         true},
+        {"nickname only",
+         [](ZVProtocolResolver& r, const user_info& u) {
+             r.lanUpdateClient(u.account, u.account, u.name, QStringLiteral("别名"), u.password, u.password, u.isAdmin, u.isAdmin);
+         },
+         false},
+    };
+    for (const RightsEdit& e : edits) {
+        SCOPED_TRACE(e.what);
+        ASSERT_TRUE(restartPeer());
+        const user_info& lina = seedUser(QStringLiteral("lina"));
+        auto asking = loggedInClient(adminAccount());
+        auto linaHere = loggedInClient(lina.account);
+        auto bystander = loggedInClient(QStringLiteral("zhangwei"));
+        linaHere->calls.clear();
+        bystander->calls.clear();
+
+        ASSERT_EQ(repliesTo(*asking, [&](ZVProtocolResolver& r) { e.send(r, lina); }).size(), 1);
+        if (e.endsLogin) {
+            EXPECT_EQ(linaHere->waitForCall("setLanLogoutCB"), clientCall("setLanLogoutCB", 2));
+            EXPECT_EQ(peer->loggedInConnections().size(), 2);
+        } else {
+            for (const ClientCall& call : repliesTo(*linaHere, [](ZVProtocolResolver&) {}, 0))
+                EXPECT_NE(call.name, QStringLiteral("setLanLogoutCB"));
+            EXPECT_EQ(peer->loggedInConnections().size(), 3);
+        }
+        for (const ClientCall& call : repliesTo(*bystander, [](ZVProtocolResolver&) {}, 0))
+            EXPECT_NE(call.name, QStringLiteral("setLanLogoutCB"));
+    }
+}

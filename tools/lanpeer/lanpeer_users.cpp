@@ -25,6 +25,21 @@ void answerAndTell(LanPeerSession& s, bool ok, Send send)
 // statistics, logs, files and remote monitoring.
 constexpr int kNewUserPermission = 0x4 | 0x8 | 0x10 | 0x20;
 
+// Rights are granted at login: other logins of an account whose rights
+// changed are ended, with the code that tells the user why, so that they
+// log in again under the new rights.
+void endOtherLoginsOf(LanPeerSession& s, const QString& account)
+{
+    s.peer->broadcast([&](LanPeerSession& o) {
+        if (&o == &s || o.account != account)
+            return;
+        o.resolver().lanLogout(2);
+        o.loggedIn = false;
+        o.isAdmin = false;
+        o.account.clear();
+    });
+}
+
 void onUpdateClient(LanPeerSession& s, const QString& oldAccount, const QString& newAccount, const QString& oldName,
     const QString& newName, const QString& oldPassword, const QString& newPassword, bool oldIsAdmin, bool isAdmin)
 {
@@ -39,10 +54,13 @@ void onUpdateClient(LanPeerSession& s, const QString& oldAccount, const QString&
             if (p->data.superAccounts.remove(oldAccount))
                 p->data.superAccounts.insert(newAccount);
         }
+        const bool rightsChanged = u->isAdmin != isAdmin;
         u->account = newAccount;
         u->name = newName;
         u->password = newPassword;
         u->isAdmin = isAdmin;
+        if (rightsChanged)
+            endOtherLoginsOf(s, oldAccount);
     }
     answerAndTell(s, ok, [&](LanPeerSession& to) {
         to.resolver().lanUpdateClientResponse(ok, oldAccount, newAccount, oldName, newName, oldPassword, newPassword,
@@ -53,16 +71,20 @@ void onUpdateClient(LanPeerSession& s, const QString& oldAccount, const QString&
 void onUpdateUserPermission(LanPeerSession& s, const QString& account, int permissionValue)
 {
     user_info* u = s.refusing ? nullptr : s.peer->user(account);
-    if (u)
+    if (u && u->permissionValue != permissionValue) {
         u->permissionValue = permissionValue;
+        endOtherLoginsOf(s, account);
+    }
     s.resolver().lanUpdateUserPermissionResponse(u != nullptr, account, permissionValue);
 }
 
 void onUpdateUserGroupPermission(LanPeerSession& s, const QString& account, const QMap<QString, QStringList>& mapGroups)
 {
     user_info* u = s.refusing ? nullptr : s.peer->user(account);
-    if (u)
+    if (u && u->mapGroups != mapGroups) {
         u->mapGroups = mapGroups;
+        endOtherLoginsOf(s, account);
+    }
     s.resolver().lanUpdateUserGroupPermissionResponse(u != nullptr, account, mapGroups);
 }
 
