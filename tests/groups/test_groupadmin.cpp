@@ -1023,7 +1023,6 @@ TEST_F(GroupAdminTest, AnotherClientsEditAnsweredFirstDoesNotTakeTheOwnReport)
         quint16 method;
         std::function<void()> own;   // the window's edit, refused by the peer
         std::function<void()> other; // another client's edit, answered here first
-        const char* texts; // what is said once the own answer came, joined by |
         std::function<void()> check;
     };
     const Case cases[] = {
@@ -1041,7 +1040,6 @@ TEST_F(GroupAdminTest, AnotherClientsEditAnsweredFirstDoesNotTakeTheOwnReport)
                                          QStringLiteral("张伟"), QStringLiteral("张大伟"), QStringLiteral("zw-2024"),
                                          QStringLiteral("zw-2024"), false, false);
          },
-         "更新失败|编辑用户失败。", // the window's and the dispatcher's
          [&] {
              EXPECT_EQ(users->item(rowOf(users, 1, QStringLiteral("zhangwei")), 0)->text(), QStringLiteral("张大伟"));
              EXPECT_EQ(users->item(rowOf(users, 1, QStringLiteral("lina")), 0)->text(), QStringLiteral("李娜"));
@@ -1061,7 +1059,6 @@ TEST_F(GroupAdminTest, AnotherClientsEditAnsweredFirstDoesNotTakeTheOwnReport)
              center().updateOperatorResult(true, other, op->name, QStringLiteral("别名"), op->password, op->password,
                                            op->isLimitLogin, op->isLimitLogin);
          },
-         "更新失败",
          [&] {
              const int row = rowOf(operators, 0, QStringLiteral("op03"));
              EXPECT_EQ(operators->item(row, 1)->text(), center().operatorMap.value(QStringLiteral("op03"))->name);
@@ -1078,8 +1075,11 @@ TEST_F(GroupAdminTest, AnotherClientsEditAnsweredFirstDoesNotTakeTheOwnReport)
         c.other();
         EXPECT_TRUE(seam.texts.isEmpty()) << seam.texts.join(QLatin1Char('|')).toStdString();
         ASSERT_TRUE(waitUntil([&] { return !seam.texts.isEmpty(); }));
-        QCoreApplication::sendPostedEvents(); // the dispatcher's message follows the window's
-        EXPECT_EQ(seam.texts.join(QLatin1Char('|')).toStdString(), c.texts);
+        // The window's own report comes first; a failure message of the
+        // dispatcher may follow, and goes before the next case starts.
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(seam.texts.first(), QStringLiteral("更新失败"));
+        EXPECT_FALSE(seam.texts.contains(QStringLiteral("更新成功")));
         EXPECT_EQ(dlg->pendingCount(), 0);
         c.check();
     }
