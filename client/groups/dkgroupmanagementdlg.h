@@ -323,6 +323,10 @@ private:
     bool isUpdatingOperator = false;
     bool isAddingOperator = false;
     bool isSortingGroup = false; // the group order sent, waiting for it
+    // Whose edit the two flags above wait for: with other clients about,
+    // another account's or operator's answer may come first.
+    QString updatingAccount;
+    QString updatingOperator;
     bool isSuper = false;
     bool isAdmin = false;
     QString exportDir;

@@ -118,16 +118,25 @@ void DKGroupManagementDlg::updateOperator(QTableWidgetItem* item)
         return;
     GroupManagementEditDlg dialog;
     connectLv2Choices(dialog);
-    const QString oldName = op->name;
-    const QString oldPassword = op->password;
-    const bool oldLimit = op->isLimitLogin;
-    dialog.setEditOperatorMode(QDealCenter::instance()->operatorUsers, user, oldName, oldPassword, op->lv1Name,
-                               op->lv2Name, oldLimit);
+    const QString shownName = op->name;
+    const QString shownPassword = op->password;
+    const bool shownLimit = op->isLimitLogin;
+    dialog.setEditOperatorMode(QDealCenter::instance()->operatorUsers, user, shownName, shownPassword, op->lv1Name,
+                               op->lv2Name, shownLimit);
     if (runEditor(dialog) != QDialog::Accepted || !maySend(AdminRight))
         return;
+    // As for accounts: fields left as shown take what another client may
+    // have stored meanwhile, so that this request does not undo it.
+    const operator_record* now = QDealCenter::instance()->operatorMap.value(user);
+    if (!now)
+        return;
+    const QString newName = dialog.getOperatorName() == shownName ? now->name : dialog.getOperatorName();
+    const QString newPassword = dialog.getPwdOruuid() == shownPassword ? now->password : dialog.getPwdOruuid();
+    const bool limit = dialog.isSetAdmin() == shownLimit ? now->isLimitLogin : dialog.isSetAdmin();
     isUpdatingOperator = true;
-    QDealCenter::instance()->updateOperator(QString(), user, oldName, dialog.getOperatorName(), oldPassword,
-                                            dialog.getPwdOruuid(), oldLimit, dialog.isSetAdmin());
+    updatingOperator = user;
+    QDealCenter::instance()->updateOperator(QString(), user, now->name, newName, now->password, newPassword,
+                                            now->isLimitLogin, limit);
 }
 
 void DKGroupManagementDlg::updateOperatorResult(bool result, const QString& user, const QString& oldName,
@@ -135,7 +144,7 @@ void DKGroupManagementDlg::updateOperatorResult(bool result, const QString& user
                                                 const QString& newPassword, bool isLimitLogin,
                                                 bool newIsLimitLogin)
 {
-    const bool mine = takeFlag(&isUpdatingOperator);
+    const bool mine = user == updatingOperator && takeFlag(&isUpdatingOperator);
     const int row = tabWidget->currentIndex() == 2 ? findRow(tableWidget_operator, 0, user) : -1;
     if (row >= 0) {
         const QString name = result ? newName : oldName;

@@ -119,15 +119,27 @@ void DKGroupManagementDlg::updateClient(const QString& account)
     GroupManagementEditDlg dialog;
     connectLv2Choices(dialog);
     // Copies: the record may change while the dialog runs.
-    const QString oldName = user->name;
-    const QString oldPassword = user->password;
-    const bool oldIsAdmin = user->isAdmin;
-    dialog.setEditUserMode(c->userAccounts, account, oldName, oldPassword, user->lv1Name, user->lv2Name, oldIsAdmin);
+    const QString shownName = user->name;
+    const QString shownPassword = user->password;
+    const bool shownIsAdmin = user->isAdmin;
+    dialog.setEditUserMode(c->userAccounts, account, shownName, shownPassword, user->lv1Name, user->lv2Name,
+                           shownIsAdmin);
     if (runEditor(dialog) != QDialog::Accepted || !maySend(SuperRight))
         return;
+    // Another client may have changed or removed the account while the
+    // dialog ran. The request carries every field, so a field left as it
+    // was shown takes the value held now; sending the shown one would undo
+    // the other change without a word.
+    const user_record* now = c->userMap.value(account);
+    if (!now)
+        return;
+    const QString newName = dialog.getUserOrMacname() == shownName ? now->name : dialog.getUserOrMacname();
+    const QString newPassword = dialog.getPwdOruuid() == shownPassword ? now->password : dialog.getPwdOruuid();
+    const bool isAdmin = dialog.isSetAdmin() == shownIsAdmin ? now->isAdmin : dialog.isSetAdmin();
     isUpdatingClient = true;
-    QDealCenter::instance()->updateClient(account, dialog.getOperatorName(), oldName, dialog.getUserOrMacname(),
-                                          oldPassword, dialog.getPwdOruuid(), oldIsAdmin, dialog.isSetAdmin());
+    updatingAccount = account;
+    QDealCenter::instance()->updateClient(account, dialog.getOperatorName(), now->name, newName, now->password,
+                                          newPassword, now->isAdmin, isAdmin);
 }
 
 void DKGroupManagementDlg::updateClientResult(bool result, const QString& oldAccount, const QString& newAccount,
@@ -135,8 +147,9 @@ void DKGroupManagementDlg::updateClientResult(bool result, const QString& oldAcc
                                               const QString& oldPassword, const QString& newPassword,
                                               bool oldIsAdmin, bool isAdminNow)
 {
-    const bool mine = isUpdatingClient;
-    isUpdatingClient = false;
+    const bool mine = isUpdatingClient && oldAccount == updatingAccount;
+    if (mine)
+        isUpdatingClient = false;
     if (!result) {
         if (mine)
             message(tr("提示"), tr("更新%1").arg(tr("失败")));

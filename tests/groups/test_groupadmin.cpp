@@ -34,6 +34,7 @@
 #include "lanpeer.h"
 #include "operatorlistfile.h"
 #include "qdealcenter.h"
+#include "zvprotocolresolver.h"
 
 using namespace admintest;
 
@@ -945,6 +946,142 @@ TEST_F(GroupAdminTest, RefusedEditsAreReportedOnlyByTheWindowThatAskedForThem)
         EXPECT_EQ(seam.texts, c.texts);
         if (c.check)
             c.check();
+    }
+}
+
+// Another client edits the same account or operator while the edit dialog
+// is open here: what the user changes here is sent, what the user left
+// alone keeps the other client's value instead of the one the dialog showed.
+TEST_F(GroupAdminTest, EditDialogKeepsChangesMadeElsewhereWhileItWasOpen)
+{
+    open();
+    struct Case {
+        const char* name;
+        quint16 method;
+        std::function<void()> show;                 // the group and tab of the row
+        std::function<void(ZVProtocolResolver&)> other; // the other client's change, as the server tells it
+        std::function<bool()> arrived;              // the dispatcher holds the other change
+        QList<QPair<const char*, QString>> typed;   // what the user changes here
+        std::function<void()> edit;
+        const char* sent;                           // the request's arguments, joined by |
+    };
+    const Case cases[] = {
+        {"account: password changed elsewhere, nickname here", 0x0017,
+         [&] {
+             tabs->setCurrentIndex(0);
+             select(QStringLiteral("办公室"), QStringLiteral("班组长"));
+         },
+         [](ZVProtocolResolver& r) {
+             r.lanUpdateClientResponse(true, QStringLiteral("lina"), QStringLiteral("lina"), QStringLiteral("李娜"),
+                                       QStringLiteral("李娜"), QStringLiteral("ln-2024"), QStringLiteral("ln-2025"),
+                                       false, true);
+         },
+         [] { return center().userMap.value(QStringLiteral("lina"))->password == QStringLiteral("ln-2025"); },
+         {{"lineEdit_UserOrMacname", QStringLiteral("娜娜")}},
+         [&] { dlg->userItemDoubleClicked(users->item(rowOf(users, 1, QStringLiteral("lina")), 0)); },
+         "lina|lina|李娜|娜娜|ln-2025|ln-2025|true|true"},
+        {"operator: nickname and limit changed elsewhere, password here", 0x001e,
+         [&] {
+             tabs->setCurrentIndex(2);
+             select(QStringLiteral("一车间"), QStringLiteral("B线"));
+         },
+         [](ZVProtocolResolver& r) {
+             r.lanUpdateOperatorResponse(true, QStringLiteral("op03"), QStringLiteral("孙强"), QStringLiteral("孙强强"),
+                                         QStringLiteral("op03-pw"), QStringLiteral("op03-pw"), false, true);
+         },
+         [] { return center().operatorMap.value(QStringLiteral("op03"))->name == QStringLiteral("孙强强"); },
+         {{"lineEdit_PwdOruuid", QStringLiteral("op03-new")}},
+         [&] { dlg->updateOperator(operators->item(rowOf(operators, 0, QStringLiteral("op03")), 0)); },
+         "op03|孙强强|孙强强|op03-pw|op03-new|true|true"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        seam.dialogHandler = [&](QDialog* d) {
+            EXPECT_EQ(peer()->runScript(c.other), 1);
+            EXPECT_TRUE(waitUntil(c.arrived));
+            return fillAndOk(d, c.typed);
+        };
+        c.edit();
+        LanPeerRequest request;
+        ASSERT_TRUE(peer()->log().waitForMethod(c.method, 5000, &request));
+        QStringList sent;
+        for (const QVariant& arg : request.args)
+            sent << arg.toString();
+        EXPECT_EQ(sent.join(QLatin1Char('|')).toStdString(), c.sent);
+    }
+}
+
+// This window's edit waits for its answer while another client's edit of
+// another account or operator is answered first: that answer updates its
+// row silently and the window still reports its own answer.
+TEST_F(GroupAdminTest, AnotherClientsEditAnsweredFirstDoesNotTakeTheOwnReport)
+{
+    open();
+    struct Case {
+        const char* name;
+        quint16 method;
+        std::function<void()> own;   // the window's edit, refused by the peer
+        std::function<void()> other; // another client's edit, answered here first
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"account", 0x0017,
+         [&] {
+             tabs->setCurrentIndex(0);
+             select(QStringLiteral("办公室"), QStringLiteral("班组长"));
+             seam.dialogHandler = [](QDialog* d) {
+                 return fillAndOk(d, {{"lineEdit_UserOrMacname", QStringLiteral("娜娜")}});
+             };
+             dlg->userItemDoubleClicked(users->item(rowOf(users, 1, QStringLiteral("lina")), 0));
+         },
+         [] {
+             center().updateClientResult(true, QStringLiteral("zhangwei"), QStringLiteral("zhangwei"),
+                                         QStringLiteral("张伟"), QStringLiteral("张大伟"), QStringLiteral("zw-2024"),
+                                         QStringLiteral("zw-2024"), false, false);
+         },
+         [&] {
+             EXPECT_EQ(users->item(rowOf(users, 1, QStringLiteral("zhangwei")), 0)->text(), QStringLiteral("张大伟"));
+             EXPECT_EQ(users->item(rowOf(users, 1, QStringLiteral("lina")), 0)->text(), QStringLiteral("李娜"));
+         }},
+        {"operator", 0x001e,
+         [&] {
+             tabs->setCurrentIndex(2);
+             select(QStringLiteral("一车间"), QStringLiteral("B线"));
+             seam.dialogHandler = [](QDialog* d) {
+                 return fillAndOk(d, {{"lineEdit_OperatorName", QStringLiteral("新名")}});
+             };
+             dlg->updateOperator(operators->item(rowOf(operators, 0, QStringLiteral("op03")), 0));
+         },
+         [&] {
+             const QString other = QStringLiteral("op04");
+             const operator_record* op = center().operatorMap.value(other);
+             center().updateOperatorResult(true, other, op->name, QStringLiteral("别名"), op->password, op->password,
+                                           op->isLimitLogin, op->isLimitLogin);
+         },
+         [&] {
+             const int row = rowOf(operators, 0, QStringLiteral("op03"));
+             EXPECT_EQ(operators->item(row, 1)->text(), center().operatorMap.value(QStringLiteral("op03"))->name);
+             EXPECT_TRUE(column(operators, 1).contains(QStringLiteral("别名")));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seam.texts.clear();
+        peer()->refuseNext(c.method);
+        // The own request is queued to the network; the other answer is
+        // delivered here on the spot, so it comes first.
+        c.own();
+        c.other();
+        EXPECT_TRUE(seam.texts.isEmpty()) << seam.texts.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(waitUntil([&] { return !seam.texts.isEmpty(); }));
+        // The window's own report comes first; a failure message of the
+        // dispatcher may follow, and goes before the next case starts.
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(seam.texts.first(), QStringLiteral("更新失败"));
+        EXPECT_FALSE(seam.texts.contains(QStringLiteral("更新成功")));
+        EXPECT_EQ(dlg->pendingCount(), 0);
+        c.check();
     }
 }
 

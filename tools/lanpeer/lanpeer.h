@@ -135,6 +135,8 @@ public:
     // it likes; what it sends to one connection leaves in one write. Returns
     // how many connections it ran for.
     int runScript(const std::function<void(ZVProtocolResolver&)>& script);
+    // (The peer also ends, by itself and with code 2, the other logins of an
+    // account whose rights an administrator changes.)
     // Ends the login of one logged-in connection (id) or of all of them
     // (id 0) with a logout notice carrying code (1 logged in elsewhere,
     // 2 rights changed, others without a message); the connection stays

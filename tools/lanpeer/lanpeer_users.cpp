@@ -1,14 +1,44 @@
 // Client users and machine operators: add, change, delete. Every request is
-// answered to the connection that sent it.
+// answered to the connection that sent it; a change of an account or an
+// operator that went through is told to every other logged-in connection
+// too, so that windows open elsewhere follow it.
 #include "lanpeer_p.h"
 
 #include <algorithm>
 
 namespace {
 
+// The answer to the asker; when the change went through, the same answer to
+// everyone else logged in.
+template <typename Send>
+void answerAndTell(LanPeerSession& s, bool ok, Send send)
+{
+    send(s);
+    if (ok)
+        s.peer->broadcast([&](LanPeerSession& other) {
+            if (&other != &s)
+                send(other);
+        });
+}
+
 // What a new account may use until an administrator says otherwise: data
 // statistics, logs, files and remote monitoring.
 constexpr int kNewUserPermission = 0x4 | 0x8 | 0x10 | 0x20;
+
+// Rights are granted at login: other logins of an account whose rights
+// changed are ended, with the code that tells the user why, so that they
+// log in again under the new rights.
+void endOtherLoginsOf(LanPeerSession& s, const QString& account)
+{
+    s.peer->broadcast([&](LanPeerSession& o) {
+        if (&o == &s || o.account != account)
+            return;
+        o.resolver().lanLogout(2);
+        o.loggedIn = false;
+        o.isAdmin = false;
+        o.account.clear();
+    });
+}
 
 void onUpdateClient(LanPeerSession& s, const QString& oldAccount, const QString& newAccount, const QString& oldName,
     const QString& newName, const QString& oldPassword, const QString& newPassword, bool oldIsAdmin, bool isAdmin)
@@ -24,41 +54,38 @@ void onUpdateClient(LanPeerSession& s, const QString& oldAccount, const QString&
             if (p->data.superAccounts.remove(oldAccount))
                 p->data.superAccounts.insert(newAccount);
         }
+        const bool rightsChanged = u->isAdmin != isAdmin;
         u->account = newAccount;
         u->name = newName;
         u->password = newPassword;
         u->isAdmin = isAdmin;
+        if (rightsChanged)
+            endOtherLoginsOf(s, oldAccount);
     }
-    s.resolver().lanUpdateClientResponse(ok, oldAccount, newAccount, oldName, newName, oldPassword, newPassword,
-        oldIsAdmin, isAdmin);
+    answerAndTell(s, ok, [&](LanPeerSession& to) {
+        to.resolver().lanUpdateClientResponse(ok, oldAccount, newAccount, oldName, newName, oldPassword, newPassword,
+            oldIsAdmin, isAdmin);
+    });
 }
 
 void onUpdateUserPermission(LanPeerSession& s, const QString& account, int permissionValue)
 {
     user_info* u = s.refusing ? nullptr : s.peer->user(account);
     const bool changed = u && u->permissionValue != permissionValue;
-    if (u)
+    if (changed)
         u->permissionValue = permissionValue;
     s.resolver().lanUpdateUserPermissionResponse(u != nullptr, account, permissionValue);
-    if (!changed)
-        return;
-    // A client keeps the rights it logged in with, so the account's other
-    // logins are ended: their next login brings the new value.
-    s.peer->broadcast([&](LanPeerSession& other) {
-        if (&other == &s || other.account != account)
-            return;
-        other.resolver().lanLogout(2);
-        other.loggedIn = false;
-        other.isAdmin = false;
-        other.account.clear();
-    });
+    if (changed)
+        endOtherLoginsOf(s, account);
 }
 
 void onUpdateUserGroupPermission(LanPeerSession& s, const QString& account, const QMap<QString, QStringList>& mapGroups)
 {
     user_info* u = s.refusing ? nullptr : s.peer->user(account);
-    if (u)
+    if (u && u->mapGroups != mapGroups) {
         u->mapGroups = mapGroups;
+        endOtherLoginsOf(s, account);
+    }
     s.resolver().lanUpdateUserGroupPermissionResponse(u != nullptr, account, mapGroups);
 }
 
@@ -148,8 +175,10 @@ void onUpdateOperator(LanPeerSession& s, const QString& user, const QString& old
         o->password = newPassword;
         o->isLimitLogin = isLimitLogin;
     }
-    s.resolver().lanUpdateOperatorResponse(o != nullptr, user, oldName, newName, oldPassword, newPassword,
-        oldIsLimitLogin, isLimitLogin);
+    answerAndTell(s, o != nullptr, [&](LanPeerSession& to) {
+        to.resolver().lanUpdateOperatorResponse(o != nullptr, user, oldName, newName, oldPassword, newPassword,
+            oldIsLimitLogin, isLimitLogin);
+    });
 }
 
 // An operator who has logged in on a machine has produced data and stays;
