@@ -406,7 +406,7 @@ void DKFileDockPage::tsfSpeed(uint taskHandle, int curTsfSize, int lastTsfSize)
     if (speed == 0.0)
         return;
     if (QTableWidgetItem* item = table->item(row, 6))
-        item->setText(QStringLiteral("%1 KB/s").arg(QString::number(speed, 'g', 3)));
+        item->setText(QStringLiteral("%1 KB/s").arg(filerules::threeDigits(speed)));
 }
 
 void DKFileDockPage::endFileTransfer(uint fileHandle, const QString&, bool result)
