@@ -18,6 +18,9 @@ QWidget* QTableColumn1EditDelegate::createEditor(QWidget* parent, const QStyleOp
         return nullptr;
     auto* editor = new QLineEdit(parent);
     editor->setAlignment(Qt::AlignCenter);
+    // The count is read back as an int; ten digits could leave its range
+    // and read as 0.
+    editor->setMaxLength(9);
     editor->setValidator(
         new QRegExpValidator(QRegExp(QStringLiteral("^\\d+$"), Qt::CaseSensitive, QRegExp::RegExp), parent));
     return editor;

@@ -56,6 +56,8 @@ ZVMacPlanDialog::ZVMacPlanDialog(const QString& date, QWidget* parent)
 
     ui->lineEdit->setValidator(
         new QRegExpValidator(QRegExp(QStringLiteral("^\\d+$"), Qt::CaseSensitive, QRegExp::RegExp), this));
+    // Read back as an int like the cells: nine digits always fit.
+    ui->lineEdit->setMaxLength(9);
 }
 
 ZVMacPlanDialog::~ZVMacPlanDialog()

@@ -402,11 +402,17 @@ void DKFileDockPage::tsfSpeed(uint taskHandle, int curTsfSize, int lastTsfSize)
     const int row = findTaskRow(table, taskHandle);
     if (row < 0 || !taskMap.contains(taskHandle))
         return;
-    const double speed = (double(curTsfSize) - double(lastTsfSize)) * (1.0 / 1024);
-    if (speed == 0.0)
+    qint64 bytes = qint64(curTsfSize) - lastTsfSize;
+    // The counters are 32-bit and wrap past 2 GiB: a report across the wrap
+    // still covers the bytes in between.
+    if (bytes < 0 && curTsfSize < 0 && lastTsfSize >= 0)
+        bytes += qint64(1) << 32;
+    // No bytes, or a counter that went back: nothing new to show.
+    if (bytes <= 0)
         return;
+    const double speed = double(bytes) * (1.0 / 1024);
     if (QTableWidgetItem* item = table->item(row, 6))
-        item->setText(QStringLiteral("%1 KB/s").arg(QString::number(speed, 'g', 3)));
+        item->setText(QStringLiteral("%1 KB/s").arg(filerules::threeDigits(speed)));
 }
 
 void DKFileDockPage::endFileTransfer(uint fileHandle, const QString&, bool result)

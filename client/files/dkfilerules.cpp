@@ -109,12 +109,23 @@ int sizeUnit(qint64 size)
     return unit;
 }
 
+QString threeDigits(double value)
+{
+    // Three significant digits read well up to 999; past that, or for a
+    // few bytes of a large file, the short form would switch to an exponent
+    // ("1.02e+03", "9.31e-09") that nobody at a machine reads.
+    const QString shortForm = QString::number(value, 'g', 3);
+    if (!shortForm.contains(QLatin1Char('e')))
+        return shortForm;
+    return QString::number(value, 'f', 0);
+}
+
 QString formatSize(double bytes, int unit)
 {
     if (unit < 0 || unit > 3)
         return QString();
     const double value = bytes / std::pow(1024.0, unit);
-    return QStringLiteral("%1 %2").arg(QString::number(value, 'g', 3), QLatin1String(kUnits[unit]));
+    return QStringLiteral("%1 %2").arg(threeDigits(value), QLatin1String(kUnits[unit]));
 }
 
 QString sizeText(qint64 pos, qint64 size)

@@ -53,8 +53,11 @@ QString listedName(int type, const QString& macPath);
 // Unit index of a size: 0 up to 1024 bytes, else the largest k with
 // size / 1024^k >= 1 (at most 3).
 int sizeUnit(qint64 size);
-// "<value> <unit>" with three significant digits; empty for a negative or
-// unknown unit.
+// A size or speed value with three significant digits ("1.5", "999"); from
+// 1000 on, and for values too small for three digits, the whole number
+// ("1024", "0") instead of an exponent.
+QString threeDigits(double value);
+// "<value> <unit>" with threeDigits; empty for a negative or unknown unit.
 QString formatSize(double bytes, int unit);
 // "<pos>/<size>" both in the unit of size.
 QString sizeText(qint64 pos, qint64 size);

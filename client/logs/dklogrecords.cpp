@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
+#include "zvlogduration.h"
+
 namespace {
 
 constexpr qint64 kDay = 86400;
@@ -15,16 +17,21 @@ DKLogRow rowOf(QVector<QString> texts, int ipColumn = -1)
     return row;
 }
 
+// 0 .. 86399 seconds as a time of day.
+QString timeOfDay(qint64 seconds)
+{
+    return QTime(0, 0).addSecs(int(seconds)).toString(QStringLiteral("HH:mm:ss"));
+}
+
 } // namespace
 
 namespace DKLogRecords {
 
 QString durationText(qint64 seconds)
 {
-    qint64 rest = seconds % kDay;
-    if (rest < 0)
-        rest += kDay;
-    return QTime(0, 0).addSecs(int(rest)).toString(QStringLiteral("HH:mm:ss"));
+    // The same text as the query pages: whole days are kept as "(+N)", so
+    // an alarm or stop that lasted over a weekend does not read as hours.
+    return zvlog::formatDuration(double(seconds));
 }
 
 QString runDurationText(qint64 seconds)
@@ -49,7 +56,7 @@ QString stopDurationText(int seconds, const QString& powerOn, const QString& pow
     const qint64 days = s / kDay;
     const QString dayText =
         days >= 1 ? QCoreApplication::translate("DKLogTable", "%1天").arg(days) : QString();
-    return QStringLiteral("%1 %2 ").arg(dayText, durationText(s));
+    return QStringLiteral("%1 %2 ").arg(dayText, timeOfDay(s % kDay));
 }
 
 quint64 ipToNumber(const QString& text)

@@ -17,8 +17,8 @@
 
 namespace DKLogRecords {
 
-// The time of day reached after s seconds from midnight, "HH:mm:ss"; whole
-// days are dropped (90000 s read 01:00:00).
+// "HH:mm:ss" within the day, then "(+N)" for N whole days (90000 s read
+// 01:00:00(+1)); "00:00:00" for a negative duration.
 QString durationText(qint64 seconds);
 // Durations of the run records: exactly one day reads "24:00:00".
 QString runDurationText(qint64 seconds);

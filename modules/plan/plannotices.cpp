@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "planrows.h"
+
 namespace zvplan {
 
 void PlanNoticeBook::enterRows(const QVariantList& rows)
@@ -18,7 +20,7 @@ QString PlanNoticeBook::noticeText(const QString& macName, const QString& fileNa
     // One pass of arg(), so a machine or file name holding "%3" stays as it is.
     return QCoreApplication::translate("zvplan::ZVPlanPage", "设备：%1\n文件:%2(%3/%4)%5%")
         .arg(macName, fileName, QString::number(produced), QString::number(planned),
-            QString::number(percent, 'f', 2));
+            percentDigits(percent));
 }
 
 bool PlanNoticeBook::check(const PlanRowView& row, qint64 fileProduced, qint64 filePlanned, QString* content)

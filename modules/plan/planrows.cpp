@@ -46,4 +46,14 @@ double percentOf(double produced, double planned)
     return planned > 0 ? produced * 100.0 / planned : 0.0;
 }
 
+QString percentDigits(double percent)
+{
+    const QString text = QString::number(percent, 'f', 2);
+    // Rounding must not show a plan as done while pieces are missing
+    // (19999 of 20000 is 99.995 %).
+    if (percent < 100.0 && text == QLatin1String("100.00"))
+        return QStringLiteral("99.99");
+    return text;
+}
+
 } // namespace zvplan

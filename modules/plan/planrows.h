@@ -41,6 +41,10 @@ int clampedInt(double v);
 // produced * 100 / planned in double; 0 when planned is 0 or less.
 double percentOf(double produced, double planned);
 
+// A completion percentage with two decimals, without the sign ("66.67");
+// below 100 it never reads "100.00".
+QString percentDigits(double percent);
+
 } // namespace zvplan
 
 #endif

@@ -210,7 +210,7 @@ QString ZVHistogramPieWidget::pieLabel(const HistogramItem& item)
 {
     // The share is formatted first and both go in one arg() call, so a
     // text holding "%1" or "%2" is not filled in again.
-    return QStringLiteral("%1(%2%)").arg(item.text, QString::number(item.percent, 'f', 2));
+    return QStringLiteral("%1(%2%)").arg(item.text, percentDigits(item.percent));
 }
 
 QVector<PieSlice> ZVHistogramPieWidget::pieSlices(const QVector<HistogramItem>& items)
@@ -497,7 +497,7 @@ QVector<ZVHistogramPieWidget::BarPlace> ZVHistogramPieWidget::barLayout(const QF
     // they may slide; only their heights follow the bars below.
     for (int i = 0; i < visible; ++i) {
         BarPlace& place = places[i];
-        place.percentText = QStringLiteral("%1%").arg(chartItems.at(i).percent, 0, 'f', 2);
+        place.percentText = percentDigits(chartItems.at(i).percent) + QLatin1Char('%');
         const int tw = textWidth(fm, place.percentText);
         spots[i].natural = QRect(centredX(barX(i) + barW / 2, tw), 0, tw, fh);
         spots[i].slide = std::min(std::max(2, std::abs(tw - barW) / 2), tw / 4);

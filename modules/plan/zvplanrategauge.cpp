@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "planrows.h"
+
 namespace zvplan {
 
 ZVPlanRateGauge::ZVPlanRateGauge(QWidget* parent)
@@ -27,7 +29,7 @@ void ZVPlanRateGauge::setPlanData(double planned, double produced)
 
 QString ZVPlanRateGauge::rateText() const
 {
-    return QStringLiteral("%1%").arg(rateValue, 0, 'f', 2);
+    return percentDigits(rateValue) + QLatin1Char('%');
 }
 
 QString ZVPlanRateGauge::countText() const

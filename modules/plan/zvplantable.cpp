@@ -34,7 +34,7 @@ int ZVPlanItemDelegate::barProgress(double percent)
 
 QString ZVPlanItemDelegate::barText(double percent)
 {
-    return QStringLiteral("%1%").arg(percent, 0, 'f', 2);
+    return percentDigits(percent) + QLatin1Char('%');
 }
 
 QString ZVPlanItemDelegate::barStyleSheet(int radius, const QString& chunk) const

@@ -16,6 +16,16 @@ struct Sum {
 };
 } // namespace
 
+QString percentDigits(double percent)
+{
+    const QString text = QString::number(percent, 'f', 2);
+    // Rounding must not show an order as done while pieces are missing
+    // (19999 of 20000 is 99.995 %).
+    if (percent < 100.0 && text == QLatin1String("100.00"))
+        return QStringLiteral("99.99");
+    return text;
+}
+
 QString planNoticeText(const QString& order, qint64 produced, qint64 ordered, qint64 percent)
 {
     // One pass of arg(), so an order name holding "%2" stays as it is.

@@ -22,6 +22,10 @@ struct PlanStatistics {
 // strictly above its notify percentage (that of its last row; 0 = never).
 PlanStatistics computePlanStatistics(const QVariantList& planDatas, const QDate& today);
 
+// A completion percentage with two decimals, without the sign ("66.67");
+// below 100 it never reads "100.00".
+QString percentDigits(double percent);
+
 // The notice text of one order.
 QString planNoticeText(const QString& order, qint64 produced, qint64 ordered, qint64 percent);
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "workshoprows.h"
+#include "workshopplanstatistics.h"
 
 namespace zvworkshop {
 
@@ -27,7 +28,7 @@ ZVTableModel::ZVTableModel(QObject* parent)
 
 QString ZVTableModel::rateText(double rate)
 {
-    return QStringLiteral("%1%").arg(QString::number(rate, 'f', 2));
+    return percentDigits(rate) + QLatin1Char('%');
 }
 
 void ZVTableModel::initHeaders()

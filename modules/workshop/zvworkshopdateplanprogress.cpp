@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "workshopclock.h"
+#include "workshopplanstatistics.h"
 
 namespace zvworkshop {
 
@@ -444,8 +445,8 @@ void ZVWorkshopDatePlanProgress::paintEvent(QPaintEvent*)
         const int producedValue = m_produced.value(mark, 0);
         const int expectedValue = m_expected.value(mark, 0);
         const QString text = value < 100.0
-            ? QStringLiteral("%1%\n(%2/%3)").arg(value, 0, 'f', 2).arg(producedValue).arg(expectedValue)
-            : QStringLiteral("(%2/%3)\n%1%").arg(value, 0, 'f', 2).arg(producedValue).arg(expectedValue);
+            ? QStringLiteral("%1%\n(%2/%3)").arg(percentDigits(value)).arg(producedValue).arg(expectedValue)
+            : QStringLiteral("(%2/%3)\n%1%").arg(percentDigits(value)).arg(producedValue).arg(expectedValue);
         double textWidth = 0;
         for (const QString& line : text.split(QLatin1Char('\n')))
             textWidth = qMax(textWidth, fm.horizontalAdvance(line));

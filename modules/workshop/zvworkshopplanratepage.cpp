@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+#include "workshopplanstatistics.h"
+
 namespace zvworkshop {
 
 // ---- ring
@@ -44,7 +46,7 @@ int ZVWorkshopPlanRateChart::spanOf(double percent)
 
 QString ZVWorkshopPlanRateChart::percentText() const
 {
-    return QStringLiteral("%1%").arg(percentOf(m_total, m_completed), 0, 'f', 2);
+    return percentDigits(percentOf(m_total, m_completed)) + QLatin1Char('%');
 }
 
 QString ZVWorkshopPlanRateChart::totalText() const

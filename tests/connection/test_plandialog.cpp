@@ -206,6 +206,38 @@ TEST_F(PlanDialogTest, CountsAcceptDigitsOnly)
     }
 }
 
+// Counts are read back with toInt(): a typed number past its range would
+// read as 0 and silently zero the plan, so the fields stop at nine digits.
+TEST_F(PlanDialogTest, TypedCountsStayWithinRange)
+{
+    QWidget parent;
+    QTableColumn1EditDelegate delegate;
+    auto* cell = qobject_cast<QLineEdit*>(delegate.createEditor(&parent, QStyleOptionViewItem(), table->model()->index(0, 1)));
+    ASSERT_TRUE(cell);
+    auto* setAll = dialog->findChild<QLineEdit*>("lineEdit");
+    ASSERT_TRUE(setAll);
+    struct Case {
+        const char* typed;
+        const char* kept;
+    } cases[] = {{"123", "123"}, {"999999999", "999999999"}, {"3000000000", "300000000"}, {"99999999999", "999999999"}};
+    for (QLineEdit* edit : {cell, setAll}) {
+        for (const Case& c : cases) {
+            edit->clear();
+            QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+            bool ok = false;
+            EXPECT_EQ(edit->text(), QString::fromLatin1(c.kept)) << c.typed;
+            EXPECT_EQ(edit->text().toInt(&ok), QString::fromLatin1(c.kept).toInt()) << c.typed;
+            EXPECT_TRUE(ok) << c.typed;
+        }
+    }
+
+    // Set-all with the longest count reaches every row unchanged.
+    setAll->clear();
+    QTest::keyClicks(setAll, "9876543210");
+    click("btnSetAll");
+    EXPECT_EQ(column(1), (QStringList{"987654321", "987654321", "987654321", "987654321", "987654321", "987654321"}));
+}
+
 // A machine that stands in two level-2 groups is shown once; a uuid
 // without a record is not shown.
 TEST_F(PlanDialogTest, RepeatedOrUnknownUuidsGetNoExtraRow)

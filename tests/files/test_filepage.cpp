@@ -330,6 +330,29 @@ TEST(TaskQueue, RowFollowsTheServerReports)
     EXPECT_EQ(cell(t, 0, 6), QStringLiteral("2 KB/s"));
     page.tsfSpeed(7, 3072, 3072);
     EXPECT_EQ(cell(t, 0, 6), QStringLiteral("2 KB/s"));
+    // LAN speeds pass 1000 KB/s: whole numbers then, no exponent.
+    struct Speed {
+        int cur, last;
+        const char* text;
+    } speeds[] = {
+        {1536, 0, "1.5 KB/s"},
+        {1022976, 0, "999 KB/s"},
+        {1023999, 0, "1000 KB/s"},
+        {5 * 1048576, 0, "5120 KB/s"},
+        {100 * 1048576, 1048576, "101376 KB/s"},
+        {100, 0, "0.0977 KB/s"},
+        // Past 2 GiB the 32-bit counters wrap; the bytes between the two
+        // reports are still what counts.
+        {INT_MIN + 1023, INT_MAX - 1024, "2 KB/s"},
+        {INT_MIN, INT_MAX - 2 * 1048576 + 1, "2048 KB/s"},
+    };
+    for (const Speed& s : speeds) {
+        page.tsfSpeed(7, s.cur, s.last);
+        EXPECT_EQ(cell(t, 0, 6), QString::fromLatin1(s.text)) << s.cur;
+    }
+    // A counter that went back shows no speed below zero.
+    page.tsfSpeed(7, 100, 5000);
+    EXPECT_EQ(cell(t, 0, 6), QStringLiteral("2048 KB/s"));
 
     page.updatePercentToShowM(7, 2048, 2048);
     page.endFileTransfer(7, kMac, true);

@@ -99,9 +99,33 @@ TEST(FileRules, SizeTexts)
     EXPECT_EQ(sizeUnit(2048), 1);
     EXPECT_EQ(sizeUnit(1048576), 2);
     EXPECT_EQ(sizeUnit(qint64(5) << 40), 3);
-    EXPECT_EQ(formatSize(1024, sizeUnit(1024)), QStringLiteral("1.02e+03 Bytes"));
-    EXPECT_EQ(formatSize(2048, sizeUnit(2048)), QStringLiteral("2 KB"));
-    EXPECT_EQ(formatSize(1000 * 1024, 1), QStringLiteral("1e+03 KB"));
+    // Three significant digits, but never an exponent: from 1000 on in
+    // the unit the whole number is shown.
+    struct Case {
+        double bytes;
+        int unit;
+        const char* text;
+    } cases[] = {
+        {0, 0, "0 Bytes"},
+        {999, 0, "999 Bytes"},
+        {1000, 0, "1000 Bytes"},
+        {1024, sizeUnit(1024), "1024 Bytes"},
+        {2048, sizeUnit(2048), "2 KB"},
+        {1536, 1, "1.5 KB"},
+        {1000 * 1024 - 1, 1, "1000 KB"}, // rounds up to four digits
+        {1048576, 3, "0.000977 GB"},
+        {10, 3, "0 GB"},
+        {1000 * 1024, 1, "1000 KB"},
+        {1048575, 1, "1024 KB"},
+        {1023.4 * 1048576, 2, "1023 MB"},
+        {12.345 * 1073741824.0, 3, "12.3 GB"},
+        {2000.0 * 1073741824.0, 3, "2000 GB"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formatSize(c.bytes, c.unit), QString::fromLatin1(c.text)) << c.bytes << " " << c.unit;
+    EXPECT_EQ(sizeText(1000 * 1024, 1023 * 1024), QStringLiteral("1000 KB/1023 KB"));
+    // The first bytes of a large file.
+    EXPECT_EQ(sizeText(10, qint64(6) << 30), QStringLiteral("0 GB/6 GB"));
     EXPECT_TRUE(formatSize(10, -1).isEmpty());
     EXPECT_EQ(sizeText(1024, 2048), QStringLiteral("1 KB/2 KB"));
     EXPECT_EQ(sizeText(2048, 2048), QStringLiteral("2 KB/2 KB"));

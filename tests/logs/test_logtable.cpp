@@ -80,9 +80,15 @@ TEST(LogTableTexts, DurationsStopTextsIpKeysReasonsAndFilterItems)
         {0, "00:00:00", "00:00:00"},
         {3661, "01:01:01", "01:01:01"},
         {86399, "23:59:59", "23:59:59"},
-        {86400, "00:00:00", "24:00:00"},
-        {86401, "00:00:01", "00:00:01"},
-        {90000, "01:00:00", "01:00:00"},
+        // A day or more keeps its whole days: an alarm left over a weekend
+        // must not read as two hours. Exactly one day of running stays 24:00:00.
+        {86400, "00:00:00(+1)", "24:00:00"},
+        {86401, "00:00:01(+1)", "00:00:01(+1)"},
+        {90000, "01:00:00(+1)", "01:00:00(+1)"},
+        {180000, "02:00:00(+2)", "02:00:00(+2)"},
+        {qint64(1) << 32, "06:28:16(+49710)", "06:28:16(+49710)"},
+        // A clock set back gives no time, not the end of the previous day.
+        {-60, "00:00:00", "00:00:00"},
     };
     for (const auto& d : durations) {
         EXPECT_EQ(DKLogRecords::durationText(d.seconds), QString::fromUtf8(d.plain)) << d.seconds;
@@ -177,13 +183,13 @@ TEST(LogTableTexts, RecordRowsFillTheColumnsInOrder)
     p.items << zv_log_process_item{"08:00:00", 3700, 35, 12000, 20, 185, 90000, 60};
     EXPECT_EQ(DKLogRecords::processRows({p}).value(0).texts.toList(),
               (QStringList{"2024-05-13", "T1.dst", "A-01", "12000", "35", "08:00:00", "01:01:40", "20", "00:03:05",
-                           "01:00:00", "00:01:00"}));
+                           "01:00:00(+1)", "00:01:00"}));
 
     zv_log_runtime run{"A-01", "10.0.0.9", "2024-05-13", {}};
     run.items << zv_log_runtime_item{"07:45:00", "17:40:00", 86400, 86401, 59};
     const DKLogRow runRow = DKLogRecords::runtimeRows({run}).value(0);
     EXPECT_EQ(runRow.texts.toList(), (QStringList{"A-01", "10.0.0.9", "2024-05-13", "07:45:00", "17:40:00",
-                                                  "24:00:00", "00:00:01", "00:00:59"}));
+                                                  "24:00:00", "00:00:01(+1)", "00:00:59"}));
     EXPECT_EQ(runRow.ipColumn, 1);
 
     zv_log_alarm alarm{"A-01", "10.0.0.9", "2024-05-13", {}};

@@ -337,7 +337,22 @@ TEST(PlanTable, EvenColumns)
 // The bar of one cell painted into an image: text, progress and colour.
 TEST(PlanItemDelegate, BarTextProgressAndColour)
 {
-    EXPECT_EQ(ZVPlanItemDelegate::barText(99.996), "100.00%");
+    // Two decimals, but a plan short of its count never reads 100.00%.
+    const struct {
+        double percent;
+        const char* text;
+    } texts[] = {
+        {0, "0.00%"},
+        {66.666, "66.67%"},
+        {99.994, "99.99%"},
+        {99.995, "99.99%"},
+        {99.996, "99.99%"},
+        {99.9999999, "99.99%"},
+        {100, "100.00%"},
+        {100.004, "100.00%"},
+    };
+    for (const auto& t : texts)
+        EXPECT_EQ(ZVPlanItemDelegate::barText(t.percent), QString::fromLatin1(t.text)) << t.percent;
     EXPECT_EQ(ZVPlanItemDelegate::barProgress(99.996), 99);
     EXPECT_EQ(ZVPlanItemDelegate::barText(100.4), "100.40%");
     EXPECT_EQ(ZVPlanItemDelegate::barProgress(100.4), 100);

@@ -40,6 +40,8 @@ TEST(WorkshopRateRingTest, FiguresLabelsAndSpan)
         {100, 100, "100.00%", 270, 0},
         {1000, 4, "0.40%", 1, 996},
         {1000, 18, "1.80%", 4, 982},
+        // One piece short of a large day is not shown as done.
+        {20000, 19999, "99.99%", 269, 1},
     };
     for (const auto& c : cases) {
         page.setData(c.total, c.completed);

@@ -59,6 +59,8 @@ TEST(WorkshopTableModelTest, RowsOrderedByRateThenUuid)
     EXPECT_FALSE(model.headerData(4, Qt::Horizontal).isValid());
     EXPECT_EQ(model.headerData(0, Qt::Vertical).toString(), QStringLiteral("1"));
     EXPECT_EQ(ZVTableModel::rateText(100.0), QStringLiteral("100.00%"));
+    EXPECT_EQ(ZVTableModel::rateText(99.995), QStringLiteral("99.99%"));
+    EXPECT_EQ(ZVTableModel::rateText(99.9975), QStringLiteral("99.99%"));
 }
 
 TEST(WorkshopTableModelTest, UpdatesMoveRowsWithTheirIndexes)
