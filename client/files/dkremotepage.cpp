@@ -397,6 +397,12 @@ bool DKRemotePage::eventFilter(QObject* watched, QEvent* event)
     default:
         return QWidget::eventFilter(watched, event);
     }
+    // Without a picture the operator cannot see where a press would land
+    // (another machine was just selected, or its first frame is still on
+    // the way): it is dropped. A release always goes, so that no touch is
+    // left held on the machine.
+    if (action != 0 && ui->label->pixmap(Qt::ReturnByValue).isNull())
+        return true;
     const QPointF pos = static_cast<QMouseEvent*>(event)->localPos();
     // Halves go up.
     const int x = int(std::floor(pos.x() + 0.5));

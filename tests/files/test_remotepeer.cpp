@@ -214,3 +214,50 @@ TEST_F(RemotePeerTest, SwitchingMachinesDropsTheOtherMachinesPicture)
     page.refresh();
     EXPECT_EQ(pictureKey(page), shown);
 }
+
+// Two machines operated; back on the second one its picture has not come
+// yet. The operator sees an empty page, so a press there reaches no
+// machine; once its picture shows, presses go through again.
+TEST_F(RemotePeerTest, PressesOnAnEmptyPageReachNoMachine)
+{
+    const QString a02 = data.uuidOfMachineNamed("A-02");
+    ASSERT_TRUE(loginAs("admin"));
+    page.setRemoteMacs({{a01, 2}, {a02, 2}});
+    for (const QString& uuid : {a02, a01}) {
+        page.setCurrentMac(uuid);
+        page.refresh();
+        page.on_control_clicked();
+        ASSERT_EQ(page.records().value(uuid).mode, 2);
+    }
+    ASSERT_TRUE(roundTrip());
+    page.form()->label->setFixedSize(800, 480);
+    page.setCurrentMac(a02);
+    page.refresh();
+    ASSERT_EQ(pictureKey(page), 0);
+
+    struct Case {
+        const char* name;
+        bool pushPicture;
+        int touches; // after press, drag and release
+    };
+    const Case cases[] = {
+        {"no picture yet", false, 1}, // the release alone, so no touch is left held
+        {"picture shown", true, 3},
+    };
+    int before = 0;
+    for (const Case& c : cases) {
+        if (c.pushPicture) {
+            ASSERT_GE(peer()->pushRemoteScreen(a02), 1);
+            ASSERT_TRUE(waitUntil([&] { return pictureKey(page) != 0; }));
+        }
+        press(QEvent::MouseButtonPress, QPointF(400, 240));
+        press(QEvent::MouseMove, QPointF(420, 240));
+        press(QEvent::MouseButtonRelease, QPointF(420, 240));
+        ASSERT_TRUE(roundTrip());
+        const QList<LanPeerRequest> touches = peer()->log().entries(kTouch);
+        EXPECT_EQ(touches.size() - before, c.touches) << c.name;
+        for (int i = before; i < touches.size(); ++i)
+            EXPECT_EQ(touches.at(i).args.at(0).toString(), a02) << c.name;
+        before = touches.size();
+    }
+}
