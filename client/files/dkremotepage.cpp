@@ -386,6 +386,9 @@ bool DKRemotePage::eventFilter(QObject* watched, QEvent* event)
     int action = -1;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // A second tap soon after the first comes as a double click; on the
+        // machine it is one more press.
         action = 1;
         break;
     case QEvent::MouseMove:

@@ -261,3 +261,41 @@ TEST_F(RemotePeerTest, PressesOnAnEmptyPageReachNoMachine)
         before = touches.size();
     }
 }
+
+// Two quick taps on a machine's button are two presses of it: the second
+// press comes as a double click and must reach the machine like the first.
+TEST_F(RemotePeerTest, AQuickSecondTapIsASecondTouch)
+{
+    ASSERT_TRUE(loginAs("admin"));
+    page.setRemoteMacs({{a01, 2}});
+    page.setCurrentMac(a01);
+    page.refresh();
+    page.on_control_clicked();
+    ASSERT_EQ(page.records().value(a01).mode, 2);
+    ASSERT_TRUE(waitUntil([&] { return pictureKey(page) != 0; }));
+    page.form()->label->setFixedSize(800, 480);
+    const int width = page.records().value(a01).screenWidth;
+    const int height = page.records().value(a01).screenHeight;
+
+    const struct {
+        QEvent::Type type;
+        QPointF at;
+        int action;
+    } steps[] = {
+        {QEvent::MouseButtonPress, {400, 240}, 1},
+        {QEvent::MouseButtonRelease, {400, 240}, 0},
+        {QEvent::MouseButtonDblClick, {402, 240}, 1},
+        {QEvent::MouseButtonRelease, {402, 240}, 0},
+    };
+    for (const auto& step : steps)
+        press(step.type, step.at);
+    ASSERT_TRUE(roundTrip());
+    const QList<LanPeerRequest> touches = peer()->log().entries(kTouch);
+    ASSERT_EQ(touches.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const QVariantList& a = touches.at(i).args; // uuid, action, x, y
+        EXPECT_EQ(a.at(1).toInt(), steps[i].action) << i;
+        EXPECT_EQ(a.at(2).toInt(), int(steps[i].at.x()) * width / 800) << i;
+        EXPECT_EQ(a.at(3).toInt(), int(steps[i].at.y()) * height / 480) << i;
+    }
+}
