@@ -386,6 +386,9 @@ bool DKRemotePage::eventFilter(QObject* watched, QEvent* event)
     int action = -1;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // A second tap soon after the first comes as a double click; on the
+        // machine it is one more press.
         action = 1;
         break;
     case QEvent::MouseMove:
@@ -397,6 +400,12 @@ bool DKRemotePage::eventFilter(QObject* watched, QEvent* event)
     default:
         return QWidget::eventFilter(watched, event);
     }
+    // Without a picture the operator cannot see where a press would land
+    // (another machine was just selected, or its first frame is still on
+    // the way): it is dropped. A release always goes, so that no touch is
+    // left held on the machine.
+    if (action != 0 && ui->label->pixmap(Qt::ReturnByValue).isNull())
+        return true;
     const QPointF pos = static_cast<QMouseEvent*>(event)->localPos();
     // Halves go up.
     const int x = int(std::floor(pos.x() + 0.5));

@@ -201,6 +201,6 @@ TEST(RemotePage, MousePressesAreConsumedInEveryMode)
     QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(10, 10), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QObject& filter = f.page;
     EXPECT_TRUE(filter.eventFilter(label, &press));
-    EXPECT_FALSE(filter.eventFilter(label, &dbl));
+    EXPECT_TRUE(filter.eventFilter(label, &dbl));
     EXPECT_FALSE(filter.eventFilter(&f.page, &press));
 }

@@ -214,3 +214,88 @@ TEST_F(RemotePeerTest, SwitchingMachinesDropsTheOtherMachinesPicture)
     page.refresh();
     EXPECT_EQ(pictureKey(page), shown);
 }
+
+// Two machines operated; back on the second one its picture has not come
+// yet. The operator sees an empty page, so a press there reaches no
+// machine; once its picture shows, presses go through again.
+TEST_F(RemotePeerTest, PressesOnAnEmptyPageReachNoMachine)
+{
+    const QString a02 = data.uuidOfMachineNamed("A-02");
+    ASSERT_TRUE(loginAs("admin"));
+    page.setRemoteMacs({{a01, 2}, {a02, 2}});
+    for (const QString& uuid : {a02, a01}) {
+        page.setCurrentMac(uuid);
+        page.refresh();
+        page.on_control_clicked();
+        ASSERT_EQ(page.records().value(uuid).mode, 2);
+    }
+    ASSERT_TRUE(roundTrip());
+    page.form()->label->setFixedSize(800, 480);
+    page.setCurrentMac(a02);
+    page.refresh();
+    ASSERT_EQ(pictureKey(page), 0);
+
+    struct Case {
+        const char* name;
+        bool pushPicture;
+        int touches; // after press, drag and release
+    };
+    const Case cases[] = {
+        {"no picture yet", false, 1}, // the release alone, so no touch is left held
+        {"picture shown", true, 3},
+    };
+    int before = 0;
+    for (const Case& c : cases) {
+        if (c.pushPicture) {
+            ASSERT_GE(peer()->pushRemoteScreen(a02), 1);
+            ASSERT_TRUE(waitUntil([&] { return pictureKey(page) != 0; }));
+        }
+        press(QEvent::MouseButtonPress, QPointF(400, 240));
+        press(QEvent::MouseMove, QPointF(420, 240));
+        press(QEvent::MouseButtonRelease, QPointF(420, 240));
+        ASSERT_TRUE(roundTrip());
+        const QList<LanPeerRequest> touches = peer()->log().entries(kTouch);
+        EXPECT_EQ(touches.size() - before, c.touches) << c.name;
+        for (int i = before; i < touches.size(); ++i)
+            EXPECT_EQ(touches.at(i).args.at(0).toString(), a02) << c.name;
+        before = touches.size();
+    }
+}
+
+// Two quick taps on a machine's button are two presses of it: the second
+// press comes as a double click and must reach the machine like the first.
+TEST_F(RemotePeerTest, AQuickSecondTapIsASecondTouch)
+{
+    ASSERT_TRUE(loginAs("admin"));
+    page.setRemoteMacs({{a01, 2}});
+    page.setCurrentMac(a01);
+    page.refresh();
+    page.on_control_clicked();
+    ASSERT_EQ(page.records().value(a01).mode, 2);
+    ASSERT_TRUE(waitUntil([&] { return pictureKey(page) != 0; }));
+    page.form()->label->setFixedSize(800, 480);
+    const int width = page.records().value(a01).screenWidth;
+    const int height = page.records().value(a01).screenHeight;
+
+    const struct {
+        QEvent::Type type;
+        QPointF at;
+        int action;
+    } steps[] = {
+        {QEvent::MouseButtonPress, {400, 240}, 1},
+        {QEvent::MouseButtonRelease, {400, 240}, 0},
+        {QEvent::MouseButtonDblClick, {402, 240}, 1},
+        {QEvent::MouseButtonRelease, {402, 240}, 0},
+    };
+    for (const auto& step : steps)
+        press(step.type, step.at);
+    ASSERT_TRUE(roundTrip());
+    const QList<LanPeerRequest> touches = peer()->log().entries(kTouch);
+    ASSERT_EQ(touches.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const QVariantList& a = touches.at(i).args; // uuid, action, x, y
+        EXPECT_EQ(a.at(1).toInt(), steps[i].action) << i;
+        EXPECT_EQ(a.at(2).toInt(), int(steps[i].at.x()) * width / 800) << i;
+        EXPECT_EQ(a.at(3).toInt(), int(steps[i].at.y()) * height / 480) << i;
+    }
+}
