@@ -48,16 +48,29 @@ bool plainNumber(const QString& text, double* value)
     return ok;
 }
 
-// A duration as the page writes it: "hh:mm:ss", or a stop's length with
-// spaces around it and, from one day on, a day count first ("2天 01:00:00 "
-// or, translated, "2 d 01:00:00 "). Compared as text, a stop of no time
-// ("00:00:00") lands after the short ones and 10 days before 2 days.
+// A duration as the page writes it: "hh:mm:ss", from one day on followed by
+// the whole days ("01:00:00(+2)"), or a stop's length with spaces around it
+// and, from one day on, a day count first ("2天 01:00:00 " or, translated,
+// "2 d 01:00:00 "). Compared as text, a stop of no time ("00:00:00") lands
+// after the short ones and 10 days before 2 days.
 // Parsed by hand: a sort compares each cell many times.
 bool durationSeconds(const QString& text, double* value)
 {
     int end = text.size();
     while (end > 0 && text.at(end - 1).isSpace())
         --end;
+    double laterDays = 0;
+    if (end > 0 && text.at(end - 1) == QLatin1Char(')')) {
+        int open = end - 1;
+        while (open > 0 && isDigit(text.at(open - 1)))
+            --open;
+        if (open == end - 1 || open < 2 || text.at(open - 1) != QLatin1Char('+')
+            || text.at(open - 2) != QLatin1Char('('))
+            return false;
+        for (int i = open; i < end - 1; ++i)
+            laterDays = laterDays * 10 + text.at(i).digitValue();
+        end = open - 2;
+    }
     const int clock = end - 8;
     if (clock < 0)
         return false;
@@ -83,7 +96,7 @@ bool durationSeconds(const QString& text, double* value)
                 return false;
     }
     const auto two = [&](int at) { return text.at(at).digitValue() * 10 + text.at(at + 1).digitValue(); };
-    *value = days * 86400 + two(clock) * 3600 + two(clock + 3) * 60 + two(clock + 6);
+    *value = (days + laterDays) * 86400 + two(clock) * 3600 + two(clock + 3) * 60 + two(clock + 6);
     return true;
 }
 

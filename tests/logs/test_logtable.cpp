@@ -161,6 +161,12 @@ TEST(LogTableTexts, CellsCompareCountsAndDurationsByValue)
         {"2 d 01:00:00 ", "10 d 00:00:00 ", true}, // the English day unit
         {"10 d 00:00:00 ", "2 d 01:00:00 ", false},
         {"08:00:00", "24:00:00", true},
+        // Whole days after the clock, as alarms and process times read.
+        {"02:00:00(+2)", "03:00:00", false},
+        {"23:59:59", "00:00:00(+1)", true},
+        {"01:00:00(+2)", "00:00:00(+10)", true},
+        {"24:00:00", "00:00:01(+1)", true},
+        {"01:00:00(+)", "02:00:00", true}, // no day count: text
         // Anything else stays text: names, dates, date and time, mixed kinds.
         {"file10", "file9", true},
         {"2024-03-05 08:00:00", "2024-03-05 10:00:00", true},
