@@ -170,6 +170,7 @@ void DKFileDockPage::addFileItem(const QString& fileName)
 void DKFileDockPage::clearFileList()
 {
     QTableWidget* list = ui->listWidFileList;
+    ++m_listGeneration;
     const bool blocked = list->blockSignals(true);
     list->clear();
     list->setRowCount(0);
@@ -212,10 +213,10 @@ bool DKFileDockPage::checkMacOnline()
 
 // ---- waiting for an answer
 
-void DKFileDockPage::waitFor(Pending kind, const QString& title, const QString& content)
+void DKFileDockPage::waitFor(Pending kind, const QString& title, const QString& content, bool listReplaced)
 {
     m_pending = kind;
-    m_listReplacedWhileWaiting = false;
+    m_listReplacedWhileWaiting = listReplaced;
     Utils::instance()->startProBar(title, content, nullptr);
     if (m_pending != kind)
         return;
@@ -394,15 +395,23 @@ void DKFileDockPage::on_btn_delete_clicked()
         Utils::instance()->messageBoxAndResult(tipText(), tr("请选择要删除的文件"), tr("确定"));
         return;
     }
-    if (!Utils::instance()->messageBoxAndResult(tipText(), tr("是否要删除该文件"), tr("确定"), tr("取消")))
-        return;
+    // The paths are taken before asking: while the box is open the machine
+    // can go offline or send its list again, and either deletes the items.
     const int type = currentType();
+    const QString uuid = curUuid;
+    const quint64 generation = m_listGeneration;
     QStringList paths;
     for (const QTableWidgetItem* item : selected)
         paths << QStringLiteral("%1%2.%3").arg(typeDir(type), item->text(), fileTypeSuffixes.value(type));
+    if (!Utils::instance()->messageBoxAndResult(tipText(), tr("是否要删除该文件"), tr("确定"), tr("取消")))
+        return;
+    if (!checkMacOnline() || curUuid != uuid || currentType() != type)
+        return;
     QMetaObject::invokeMethod(QDealCenter::instance(), "deleteFile", Qt::AutoConnection, Q_ARG(QString, QString()),
                               Q_ARG(QString, curUuid), Q_ARG(QStringList, paths));
-    waitFor(PendingDelete, tr("删除文件"), tr("等待删除结果"));
+    // On a list replaced meanwhile the selected rows are not the confirmed
+    // files, so the answer shows the machine's list again instead.
+    waitFor(PendingDelete, tr("删除文件"), tr("等待删除结果"), generation != m_listGeneration);
 }
 
 void DKFileDockPage::deleteResult(bool result)

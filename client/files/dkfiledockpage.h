@@ -127,7 +127,8 @@ private:
 
     // Opens the busy dialog for a request just posted and waits; when the
     // wait ends without the answer (a cancel), the request is dropped.
-    void waitFor(Pending kind, const QString& title, const QString& content);
+    // listReplaced: the list already changed since the request was chosen.
+    void waitFor(Pending kind, const QString& title, const QString& content, bool listReplaced = false);
     // Ends the busy dialog when the page waits for kind (any, for PendingNone).
     bool settle(Pending kind);
     QString typeDir(int type) const;
@@ -195,6 +196,7 @@ private:
     // The file list was replaced while a rename or delete waited: its
     // answer no longer matches the rows (or the selection) it would patch.
     bool m_listReplacedWhileWaiting = false;
+    quint64 m_listGeneration = 0; // counts the emptyings of the list
     bool takeCancelledAnswer(Pending kind);
     QString m_renameTarget; // the list item's text the pending rename wrote
 };

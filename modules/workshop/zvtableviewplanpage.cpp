@@ -449,6 +449,9 @@ void ZVTableViewPlanPage::on_btnEdit_clicked()
         messageBoxAndResult(tr("提示"), tr("请选择要编辑的订单"), tr("确定"));
         return;
     }
+    // The order belongs to the day shown now; a midnight reload while the
+    // dialog is open would otherwise send the edit for the new day.
+    const QString date = shownDate();
     const QVariantList planRows = m_planModel.planDatas();
     const QStringList columns = shownGroupColumns();
     const QStringList all = allGroups();
@@ -488,7 +491,7 @@ void ZVTableViewPlanPage::on_btnEdit_clicked()
         messageBoxAndResult(tr("提示"), tr("未修改"), tr("确定"));
         return;
     }
-    emit sEditDatePlan(shownDate(), planName, newPlanName, fileName, newFileName, newCounts, newNotify);
+    emit sEditDatePlan(date, planName, newPlanName, fileName, newFileName, newCounts, newNotify);
 }
 
 void ZVTableViewPlanPage::on_btnDel_clicked()
@@ -506,8 +509,9 @@ void ZVTableViewPlanPage::on_btnDel_clicked()
     const QStringList columns = shownGroupColumns(n);
     const int planColumn = columns.indexOf(m_ui->checkBox_plan->text());
     const QString planName = planColumn >= 0 ? row.value(planColumn).toString() : QString();
+    const QString date = shownDate(); // the picked order's day, as for an edit
     if (messageBoxAndResult(tr("提示"), tr("是否要删除 %1 该计划订单?").arg(planName), tr("确定"), tr("取消")))
-        emit sDelDatePlan(shownDate(), planName);
+        emit sDelDatePlan(date, planName);
 }
 
 bool ZVTableViewPlanPage::messageBoxAndResult(const QString& title, const QString& content, const QString& btn1,

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
 
 #include "dkmodalseam.h"
 
@@ -38,6 +39,9 @@ public:
                    QMessageBox::Icon) override
     {
         boxes.append(Box{title, text, buttons});
+        // Runs once, as something arriving while the box is open would.
+        if (std::function<void()> f = std::exchange(duringBox, nullptr))
+            f();
         return boxAnswer;
     }
     // A busy run: the script runs inside it (as an answer would arrive in
@@ -92,6 +96,7 @@ public:
     int boxAnswer = 0;
     QList<QStringList> busyTexts;
     std::function<void()> duringBusy;
+    std::function<void()> duringBox;
     bool waitForEnd = false;
     QString folder;
     QStringList chosenFiles;

@@ -250,6 +250,49 @@ TEST(FilePage, DeleteAsksAndRemovesExactlyTheSelectedRows)
     EXPECT_EQ(page.listedFiles(), (QStringList{"b", "e"}));
 }
 
+// While the confirmation is open the machine can drop off or its list be
+// sent again; the answer must not act on rows that are no longer there.
+TEST(FilePage, DeleteConfirmedAfterTheListChangedUnderIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+        bool sent;
+        QStringList listedAfter;
+    };
+    const Case cases[] = {
+        {"offline", [] { emit dealer()->sUpdateMacState(kMac, 0, QStringLiteral("A-01"), QString()); }, false, {}},
+        {"offline and back",
+         [] {
+             emit dealer()->sUpdateMacState(kMac, 0, QStringLiteral("A-01"), QString());
+             emit dealer()->sUpdateMacState(kMac, 1, QStringLiteral("A-01"), QString());
+             emit dealer()->sLoadFileList(kMac, 0, {"a", "b", "c"});
+         },
+         true, {"a", "b", "c"}},
+        {"list sent again", [] { emit dealer()->sLoadFileList(kMac, 0, {"x", "a", "y", "b"}); }, true,
+         {"x", "a", "y", "b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileSeam seam;
+        ListedPage listed(seam, {"a", "b", "c"});
+        DKFileDockPage& page = listed.page;
+        listed.select({1});
+        const int runs = seam.busyTexts.size();
+        seam.duringBox = c.meanwhile;
+        seam.duringBusy = [] { emit dealer()->sDeleteResult(true); };
+        page.on_btn_delete_clicked();
+        EXPECT_EQ(seam.busyTexts.size() - runs, c.sent ? 1 : 0);
+        if (!c.sent) {
+            EXPECT_EQ(seam.boxTexts().last(), QStringLiteral("当前设备机器未连接到服务器"));
+        }
+        // A confirmed delete on a replaced list asks for the list again
+        // instead of removing whatever rows happen to be selected now.
+        EXPECT_EQ(page.listedFiles(), c.listedAfter);
+        EXPECT_EQ(page.pendingRequest(), 0);
+    }
+}
+
 TEST(FilePage, ContextMenuOffersExecuteForTypesOneToThree)
 {
     FileSeam seam;

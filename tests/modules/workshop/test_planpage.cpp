@@ -402,6 +402,46 @@ TEST_F(PlanPageTest, DeleteAsksWithThePlanFromItsColumn)
     EXPECT_EQ(deleted.first(), (QList<QVariant>{"2024-05-07", "P2"}));
 }
 
+// The dashboard reloads the page with the new day's orders at midnight,
+// also while a confirmation or the edit dialog is open: the request must
+// still name the day of the order the user picked.
+TEST_F(PlanPageTest, EditAndDeleteKeepThePickedDayAcrossMidnight)
+{
+    auto midnight = [this] {
+        clock.set(at("2024-05-08 00:00:01"));
+        page.setData(machines(), {}, false, 123, 1);
+    };
+    {
+        SCOPED_TRACE("delete");
+        load(231);
+        select(rowOf(2, "P2"));
+        QSignalSpy deleted(&page, &ZVTableViewPlanPage::sDelDatePlan);
+        setMessageBoxRunner([&](const QString&, const QString&, const QString&, const QString&) {
+            midnight();
+            return true;
+        });
+        ui()->btnDel->click();
+        ASSERT_EQ(deleted.count(), 1);
+        EXPECT_EQ(deleted.first(), (QList<QVariant>{"2024-05-07", "P2"}));
+    }
+    {
+        SCOPED_TRACE("edit");
+        clock.set(at("2024-05-07 23:59:00"));
+        load(123);
+        select(rowOf(2, "B-02"));
+        QSignalSpy edited(&page, &ZVTableViewPlanPage::sEditDatePlan);
+        setDialogRunner([&](QDialog* d) {
+            static_cast<ZVPlanDataDlg*>(d)->countRows().at(1).second->setText("25");
+            midnight();
+            return int(QDialog::Accepted);
+        });
+        ui()->btnEdit->click();
+        ASSERT_EQ(edited.count(), 1);
+        EXPECT_EQ(edited.first().at(0).toString(), QStringLiteral("2024-05-07"));
+        EXPECT_EQ(edited.first().at(1).toString(), QStringLiteral("P1"));
+    }
+}
+
 TEST_F(PlanPageTest, LocalRowChangesFollowTheShownDay)
 {
     load(123);
