@@ -1437,7 +1437,9 @@ void QDealCenter::updateClientResult(bool result, const QString& oldAccount, con
     }
     emit sUpdateClientResult(result, oldAccount, newAccount, oldName, newName, oldPassword, newPassword, oldIsAdmin,
                              isAdmin);
-    DKUiBridge::current()->endProBar();
+    // No busy dialog waits for an account edit, and the server tells every
+    // client of a successful one: ending the busy dialog here would end
+    // whatever else this client is waiting for.
     if (!result)
         showFailure(tr("编辑用户失败。"));
 }

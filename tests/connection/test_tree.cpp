@@ -717,6 +717,10 @@ TEST_F(TreeTest, EditingUsersOperatorsAndPermissions)
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->name, "Benno");
     EXPECT_TRUE(entry->isAdmin);
+    // Another client's edit, told to every client, leaves this client's
+    // busy dialog to what it waits for.
+    for (const auto& call : bridge.calls())
+        EXPECT_NE(call.what, "endProBar");
 
     // Taking an account another user holds would lose that user.
     c.updateClientResult(true, "user-3", "user-1", "Chen", "Chen", "pw", "pw", false, false);
