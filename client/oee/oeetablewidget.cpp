@@ -98,7 +98,6 @@ void OEETableWidget::setupUi()
     resize(1294, 364);
     auto* top = new QVBoxLayout(this);
     label_function = named(new QLabel(this), "label_function");
-    label_function->setPixmap(formulaPicture());
     label_function->setAlignment(Qt::AlignCenter);
     top->addWidget(label_function);
 
@@ -170,6 +169,7 @@ void OEETableWidget::setupUi()
 void OEETableWidget::retranslateUi()
 {
     setWindowTitle(tr("OEE表格数据"));
+    label_function->setPixmap(formulaPicture());
     checkBox_planshut->setText(tr("详细-计划停机项"));
     checkBox->setText(tr("列均分"));
     btn_hideColumn->setText(tr("列隐藏"));

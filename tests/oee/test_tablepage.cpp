@@ -650,5 +650,19 @@ TEST(OeeFormulaCard, FollowsTheLanguageThePageIsBuiltIn)
     EXPECT_EQ(inEnglish.size(), builtCard.size());
     EXPECT_NE(inEnglish, builtCard.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     EXPECT_EQ(inEnglish, zvOeeFormulaImage(texts).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+
+    // The table is built once and kept: a switch while it lives redraws
+    // the card, there and back.
+    OEETableWidget kept;
+    auto card = [&] {
+        return kept.findChild<QLabel*>("label_function")->pixmap()->toImage().convertToFormat(
+            QImage::Format_ARGB32_Premultiplied);
+    };
+    QCoreApplication::installTranslator(&english);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    EXPECT_EQ(card(), inEnglish);
+    QCoreApplication::removeTranslator(&english);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    EXPECT_EQ(card(), builtCard.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 #endif
