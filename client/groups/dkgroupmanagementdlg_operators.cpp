@@ -128,8 +128,11 @@ void DKGroupManagementDlg::updateOperator(QTableWidgetItem* item)
     // As for accounts: fields left as shown take what another client may
     // have stored meanwhile, so that this request does not undo it.
     const operator_record* now = QDealCenter::instance()->operatorMap.value(user);
-    if (!now)
+    if (!now) {
+        // Removed meanwhile: the server would refuse the edit.
+        message(tr("提示"), tr("更新%1").arg(tr("失败")));
         return;
+    }
     const QString newName = dialog.getOperatorName() == shownName ? now->name : dialog.getOperatorName();
     const QString newPassword = dialog.getPwdOruuid() == shownPassword ? now->password : dialog.getPwdOruuid();
     const bool limit = dialog.isSetAdmin() == shownLimit ? now->isLimitLogin : dialog.isSetAdmin();

@@ -131,8 +131,11 @@ void DKGroupManagementDlg::updateClient(const QString& account)
     // was shown takes the value held now; sending the shown one would undo
     // the other change without a word.
     const user_record* now = c->userMap.value(account);
-    if (!now)
+    if (!now) {
+        // Removed meanwhile: the server would refuse the edit.
+        message(tr("提示"), tr("更新%1").arg(tr("失败")));
         return;
+    }
     const QString newName = dialog.getUserOrMacname() == shownName ? now->name : dialog.getUserOrMacname();
     const QString newPassword = dialog.getPwdOruuid() == shownPassword ? now->password : dialog.getPwdOruuid();
     const bool isAdmin = dialog.isSetAdmin() == shownIsAdmin ? now->isAdmin : dialog.isSetAdmin();
