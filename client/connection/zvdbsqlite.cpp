@@ -121,6 +121,20 @@ bool makePrivateFile(const QString& path)
     return ok;
 }
 
+// True when another program holds the file locked against readers (an open
+// write transaction). Every statement would then wait out the driver's busy
+// timeout, one after the other; readers that learn this once take the
+// defaults at once instead of waiting once per key.
+bool lockedByAnother(QSqlQuery& query)
+{
+    if (run(query, QLatin1String(kTableExists), {QString::fromLatin1(kTableName)})) {
+        query.finish();
+        return false;
+    }
+    const QString code = query.lastError().nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6"); // busy, locked
+}
+
 } // namespace
 
 ZVDBSqlite* ZVDBSqlite::instance()
@@ -370,10 +384,11 @@ bool ZVDBSqlite::readKeys(const QVector<SettingKey>& keys, QVariantList* values)
     if (!db)
         return false;
     QSqlQuery query(*db);
+    const bool locked = lockedByAnother(query);
     QVariantList read;
     read.reserve(keys.size());
     for (const SettingKey& setting : keys)
-        read.append(readKey(query, setting));
+        read.append(locked ? setting.defaultValue : readKey(query, setting));
     *values = read;
     return true;
 }
@@ -451,16 +466,25 @@ void ZVDBSqlite::initCfg()
     QVariantList values;
     {
         QSharedPointer<QSqlDatabase> db = pool->getConnection();
-        // Without the file the program still starts, from the defaults.
-        if (!db) {
+        // One transaction for the reads and any defaults written on a first run.
+        // Its first read takes the file's read lock for all the others.
+        const bool inTransaction = db ? db->transaction() : false;
+        QSqlQuery query = db ? QSqlQuery(*db) : QSqlQuery();
+        // Without the file, or with the file locked by another program, the
+        // program still starts, from the defaults.
+        if (!db || lockedByAnother(query)) {
+            if (db) {
+                qCWarning(lcStore) << "settings file is locked by another program; defaults are used:"
+                                   << fileName;
+                query.finish();
+                if (inTransaction)
+                    db->rollback();
+            }
             for (const SettingKey& setting : oeeKeys())
                 values.append(setting.defaultValue.toDouble());
             emit sInitCfg(isOnlineSort, serverIp, user, password, isRememberPassword, isAutoLogin, values);
             return;
         }
-        // One transaction for the reads and any defaults written on a first run.
-        const bool inTransaction = db->transaction();
-        QSqlQuery query(*db);
         isOnlineSort = readKey(query, {"IsOnlineSort", Kind::IntFlag, false}).toBool();
         if (run(query, QLatin1String(kReadLogin), {}) && query.next()) {
             serverIp = query.value(0).toString();

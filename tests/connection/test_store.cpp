@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -876,6 +877,54 @@ TEST(ZVDBSqliteLocationTest, SymbolicLinkInPlaceIsRefused)
         EXPECT_EQ(after.readAll(), bytes);
         EXPECT_EQ(modeOf(victim), 0644);
     }
+}
+
+// Another program with an open write transaction on the settings file
+// (a second copy of this program mid-write, a database browser): the store
+// waits the driver's busy time once, not once per key, and then starts from
+// the defaults, writing nothing. Afterwards the stored values read back.
+TEST_F(ZVDBSqliteTest, FileLockedByAnotherProgramCostsOneWaitNotOnePerKey)
+{
+    exec(QStringLiteral("REPLACE INTO ZVClientCfg(KeyName,AttrStr0) VALUES('topTitleFontSize','41');"));
+    exec(QStringLiteral("REPLACE INTO ZVClientCfg(KeyName,AttrStr0) VALUES('QryLogs2Begin','2026-01-02');"));
+    const int rows = count(QStringLiteral("SELECT count(*) FROM ZVClientCfg;"));
+
+    const QString name = QStringLiteral("store-test-locker");
+    {
+        QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        locker.setDatabaseName(path);
+        ASSERT_TRUE(locker.open());
+        QSqlQuery lock(locker);
+        ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE;")));
+
+        // Each statement against the lock waits about 5 s; 22 keys at start
+        // and 14 on the query page used to add up to minutes.
+        QElapsedTimer clock;
+        clock.start();
+        const InitCfg cfg = initCfg();
+        EXPECT_LT(clock.elapsed(), 15000);
+        ASSERT_EQ(cfg.values.size(), 19);
+        for (int i = 0; i < 19; ++i)
+            EXPECT_EQ(cfg.values[i].toDouble(), kOeeDefaults[i]) << i;
+        EXPECT_TRUE(cfg.serverIp.isEmpty());
+
+        clock.restart();
+        QVariantList page;
+        EXPECT_TRUE(store->readKeys(ZVDBSqlite::logPage2Keys(), &page));
+        EXPECT_LT(clock.elapsed(), 15000);
+        EXPECT_EQ(page.size(), 14);
+        EXPECT_EQ(page.value(6).toString(), QString());
+
+        ASSERT_TRUE(lock.exec(QStringLiteral("ROLLBACK;")));
+        locker.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ZVClientCfg;")), rows);
+    EXPECT_EQ(initCfg().values.value(0).toDouble(), 41.0);
+    QVariantList page;
+    ASSERT_TRUE(store->readKeys(ZVDBSqlite::logPage2Keys(), &page));
+    EXPECT_EQ(page.value(6).toString(), QStringLiteral("2026-01-02"));
 }
 
 } // namespace
