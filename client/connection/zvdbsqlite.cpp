@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cerrno>
 #include <cstdio>
 
 #include <fcntl.h>
@@ -91,6 +92,8 @@ QVariant readKey(QSqlQuery& query, const ZVDBSqlite::SettingKey& setting)
 
 // Creates path (parents as needed) with the folder itself private to the
 // user; an existing folder is made private too, since it holds a password.
+// On a read-only file system (a home mounted read-only) the mode cannot
+// change and no one can write there either: the settings are still read.
 // The mode is changed on the opened folder, never through a symbolic link:
 // false when path is a link or no folder.
 bool makePrivateFolder(const QString& path)
@@ -101,7 +104,7 @@ bool makePrivateFolder(const QString& path)
     const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool ok = ::fchmod(fd, 0700) == 0;
+    const bool ok = ::fchmod(fd, 0700) == 0 || errno == EROFS;
     ::close(fd);
     return ok;
 }
@@ -116,7 +119,7 @@ bool makePrivateFile(const QString& path)
     if (fd < 0)
         return false;
     struct stat st;
-    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fchmod(fd, 0600) == 0;
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (::fchmod(fd, 0600) == 0 || errno == EROFS);
     ::close(fd);
     return ok;
 }
