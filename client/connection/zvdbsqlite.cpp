@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cerrno>
 #include <cstdio>
 
 #include <fcntl.h>
@@ -91,6 +92,8 @@ QVariant readKey(QSqlQuery& query, const ZVDBSqlite::SettingKey& setting)
 
 // Creates path (parents as needed) with the folder itself private to the
 // user; an existing folder is made private too, since it holds a password.
+// On a read-only file system (a home mounted read-only) the mode cannot
+// change and no one can write there either: the settings are still read.
 // The mode is changed on the opened folder, never through a symbolic link:
 // false when path is a link or no folder.
 bool makePrivateFolder(const QString& path)
@@ -101,7 +104,7 @@ bool makePrivateFolder(const QString& path)
     const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool ok = ::fchmod(fd, 0700) == 0;
+    const bool ok = ::fchmod(fd, 0700) == 0 || errno == EROFS;
     ::close(fd);
     return ok;
 }
@@ -116,9 +119,23 @@ bool makePrivateFile(const QString& path)
     if (fd < 0)
         return false;
     struct stat st;
-    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fchmod(fd, 0600) == 0;
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (::fchmod(fd, 0600) == 0 || errno == EROFS);
     ::close(fd);
     return ok;
+}
+
+// True when another program holds the file locked against readers (an open
+// write transaction). Every statement would then wait out the driver's busy
+// timeout, one after the other; readers that learn this once take the
+// defaults at once instead of waiting once per key.
+bool lockedByAnother(QSqlQuery& query)
+{
+    if (run(query, QLatin1String(kTableExists), {QString::fromLatin1(kTableName)})) {
+        query.finish();
+        return false;
+    }
+    const QString code = query.lastError().nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6"); // busy, locked
 }
 
 } // namespace
@@ -370,10 +387,11 @@ bool ZVDBSqlite::readKeys(const QVector<SettingKey>& keys, QVariantList* values)
     if (!db)
         return false;
     QSqlQuery query(*db);
+    const bool locked = lockedByAnother(query);
     QVariantList read;
     read.reserve(keys.size());
     for (const SettingKey& setting : keys)
-        read.append(readKey(query, setting));
+        read.append(locked ? setting.defaultValue : readKey(query, setting));
     *values = read;
     return true;
 }
@@ -451,16 +469,25 @@ void ZVDBSqlite::initCfg()
     QVariantList values;
     {
         QSharedPointer<QSqlDatabase> db = pool->getConnection();
-        // Without the file the program still starts, from the defaults.
-        if (!db) {
+        // One transaction for the reads and any defaults written on a first run.
+        // Its first read takes the file's read lock for all the others.
+        const bool inTransaction = db ? db->transaction() : false;
+        QSqlQuery query = db ? QSqlQuery(*db) : QSqlQuery();
+        // Without the file, or with the file locked by another program, the
+        // program still starts, from the defaults.
+        if (!db || lockedByAnother(query)) {
+            if (db) {
+                qCWarning(lcStore) << "settings file is locked by another program; defaults are used:"
+                                   << fileName;
+                query.finish();
+                if (inTransaction)
+                    db->rollback();
+            }
             for (const SettingKey& setting : oeeKeys())
                 values.append(setting.defaultValue.toDouble());
             emit sInitCfg(isOnlineSort, serverIp, user, password, isRememberPassword, isAutoLogin, values);
             return;
         }
-        // One transaction for the reads and any defaults written on a first run.
-        const bool inTransaction = db->transaction();
-        QSqlQuery query(*db);
         isOnlineSort = readKey(query, {"IsOnlineSort", Kind::IntFlag, false}).toBool();
         if (run(query, QLatin1String(kReadLogin), {}) && query.next()) {
             serverIp = query.value(0).toString();

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -28,8 +29,11 @@
 #include <string>
 
 #include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "qdealcenter.h"
@@ -876,6 +880,105 @@ TEST(ZVDBSqliteLocationTest, SymbolicLinkInPlaceIsRefused)
         EXPECT_EQ(after.readAll(), bytes);
         EXPECT_EQ(modeOf(victim), 0644);
     }
+}
+
+// A home on a read-only file system (mounted so for a kiosk, or a disk the
+// system remounted after errors): the modes cannot be tightened, but the
+// settings kept there are still read. Runs in a child with its own mount
+// table, as only root may mount.
+TEST(ZVDBSqliteLocationTest, ReadOnlyHomeStillReadsItsSettings)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root for a read-only bind mount";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString documents = dir.filePath(QStringLiteral("Documents"));
+    const QString folder = documents + QStringLiteral("/DKManager");
+    const QString file = folder + QLatin1Char('/') + QLatin1String(kFile);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writeSettingsFile(file, QStringLiteral("/kept"));
+    struct Case {
+        const char* name;
+        int folderMode;
+        int fileMode;
+    };
+    // Already private, and as an older version left them.
+    const Case cases[] = {{"private", 0700, 0600}, {"permissive", 0755, 0644}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::chmod(QFile::encodeName(folder).constData(), mode_t(c.folderMode));
+        ::chmod(QFile::encodeName(file).constData(), mode_t(c.fileMode));
+        const QByteArray root = QFile::encodeName(dir.path());
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // 2: no mount; 3: settings not found; 4: not read back.
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount(root.constData(), root.constData(), nullptr, MS_BIND, nullptr) != 0
+                || ::mount(nullptr, root.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                ::_exit(2);
+            const QString path = ZVDBSqlite::prepareSettingsFile(dir.filePath(QStringLiteral("program")), documents,
+                                                                 QStringLiteral("DKManager"));
+            if (path != file)
+                ::_exit(3);
+            ::_exit(storedExportPath(path) == QLatin1String("/kept") ? 0 : 4);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 2)
+            GTEST_SKIP() << "no private mount table here";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(modeOf(file), c.fileMode);
+    }
+}
+
+// Another program with an open write transaction on the settings file
+// (a second copy of this program mid-write, a database browser): the store
+// waits the driver's busy time once, not once per key, and then starts from
+// the defaults, writing nothing. Afterwards the stored values read back.
+TEST_F(ZVDBSqliteTest, FileLockedByAnotherProgramCostsOneWaitNotOnePerKey)
+{
+    exec(QStringLiteral("REPLACE INTO ZVClientCfg(KeyName,AttrStr0) VALUES('topTitleFontSize','41');"));
+    exec(QStringLiteral("REPLACE INTO ZVClientCfg(KeyName,AttrStr0) VALUES('QryLogs2Begin','2026-01-02');"));
+    const int rows = count(QStringLiteral("SELECT count(*) FROM ZVClientCfg;"));
+
+    const QString name = QStringLiteral("store-test-locker");
+    {
+        QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        locker.setDatabaseName(path);
+        ASSERT_TRUE(locker.open());
+        QSqlQuery lock(locker);
+        ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE;")));
+
+        // Each statement against the lock waits about 5 s; 22 keys at start
+        // and 14 on the query page used to add up to minutes.
+        QElapsedTimer clock;
+        clock.start();
+        const InitCfg cfg = initCfg();
+        EXPECT_LT(clock.elapsed(), 15000);
+        ASSERT_EQ(cfg.values.size(), 19);
+        for (int i = 0; i < 19; ++i)
+            EXPECT_EQ(cfg.values[i].toDouble(), kOeeDefaults[i]) << i;
+        EXPECT_TRUE(cfg.serverIp.isEmpty());
+
+        clock.restart();
+        QVariantList page;
+        EXPECT_TRUE(store->readKeys(ZVDBSqlite::logPage2Keys(), &page));
+        EXPECT_LT(clock.elapsed(), 15000);
+        EXPECT_EQ(page.size(), 14);
+        EXPECT_EQ(page.value(6).toString(), QString());
+
+        ASSERT_TRUE(lock.exec(QStringLiteral("ROLLBACK;")));
+        locker.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ZVClientCfg;")), rows);
+    EXPECT_EQ(initCfg().values.value(0).toDouble(), 41.0);
+    QVariantList page;
+    ASSERT_TRUE(store->readKeys(ZVDBSqlite::logPage2Keys(), &page));
+    EXPECT_EQ(page.value(6).toString(), QStringLiteral("2026-01-02"));
 }
 
 } // namespace
