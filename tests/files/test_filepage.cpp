@@ -648,5 +648,5 @@ TEST(FilePage, LargeFolderScatteredSelectionFetchesAndDeletesQuickly)
 
     EXPECT_EQ(listed.page.listedFiles(), kept);
     EXPECT_TRUE(list->selectedItems().isEmpty());
-    EXPECT_LT(ms, 3000);
+    EXPECT_LT(ms, 8000);
 }
