@@ -432,16 +432,9 @@ void DKFileDockPage::deleteResult(bool result)
     const QList<int> rows = selectedFileRows();
     const bool blocked = list->blockSignals(true);
     // The deleted rows take their selection with them; clearing it first
-    // spares every removal a walk over the remaining selected ranges, and
-    // removing whole runs from the bottom keeps the row numbers valid.
+    // spares every removal a walk over the remaining selected ranges.
     list->clearSelection();
-    for (int i = rows.size() - 1; i >= 0;) {
-        int first = rows.at(i);
-        const int last = first;
-        while (--i >= 0 && rows.at(i) == first - 1)
-            --first;
-        list->model()->removeRows(first, last - first + 1);
-    }
+    filerules::removeRowRuns(list->model(), rows);
     list->blockSignals(blocked);
 }
 

@@ -515,13 +515,7 @@ void DKFileDockPage::retryFailedTasks()
         freeTask(handle);
         retried << row;
     }
-    for (int i = retried.size() - 1; i >= 0;) {
-        int first = retried.at(i);
-        const int last = first;
-        while (--i >= 0 && retried.at(i) == first - 1)
-            --first;
-        table->model()->removeRows(first, last - first + 1);
-    }
+    filerules::removeRowRuns(table->model(), retried);
     if (!retried.isEmpty())
         updateTabTitle(table);
     QDealCenter::instance()->startTsfList();

@@ -1,5 +1,6 @@
 #include "dkfilerules.h"
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QFileInfo>
 
@@ -152,6 +153,17 @@ QString backPath(const QString& field)
     const QString path = refreshPath(field);
     const int slash = path.lastIndexOf(QLatin1Char('/'));
     return slash < 0 ? QString() : path.left(slash);
+}
+
+void removeRowRuns(QAbstractItemModel* model, const QList<int>& ascending)
+{
+    for (int i = ascending.size() - 1; i >= 0;) {
+        int first = ascending.at(i);
+        const int last = first;
+        while (--i >= 0 && ascending.at(i) == first - 1)
+            --first;
+        model->removeRows(first, last - first + 1);
+    }
 }
 
 } // namespace filerules

@@ -5,8 +5,11 @@
 #ifndef DKFILERULES_H
 #define DKFILERULES_H
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+class QAbstractItemModel;
 
 namespace filerules {
 
@@ -68,6 +71,11 @@ double percent(qint64 pos, qint64 size);
 // back, from the path field's text ("a/b/" or empty).
 QString refreshPath(const QString& field);
 QString backPath(const QString& field);
+
+// Removes the given rows (ascending) in runs of neighbours, from the bottom
+// so that the row numbers still to come stay valid: one removal per run
+// instead of one per row.
+void removeRowRuns(QAbstractItemModel* model, const QList<int>& ascending);
 
 } // namespace filerules
 
