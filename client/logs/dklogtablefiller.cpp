@@ -107,13 +107,35 @@ DKLogCellItem::DKLogCellItem(const QString& text)
 {
 }
 
+namespace {
+
+// Empty cells first, then numbers, durations and other texts, each kind in
+// its own order: one order for any mix of kinds in a column (comparing a
+// number with a text by value one time and by text another would give no
+// consistent order at all).
+enum CellKind { EmptyCell, NumberCell, DurationCell, TextCell };
+
+CellKind cellKind(const QString& text, double* value)
+{
+    if (text.isEmpty())
+        return EmptyCell;
+    if (plainNumber(text, value))
+        return NumberCell;
+    if (durationSeconds(text, value))
+        return DurationCell;
+    return TextCell;
+}
+
+} // namespace
+
 bool DKLogCellItem::operator<(const QTableWidgetItem& other) const
 {
     const QString x = text(), y = other.text();
     double a = 0, b = 0;
-    if (plainNumber(x, &a) && plainNumber(y, &b))
-        return a < b;
-    if (durationSeconds(x, &a) && durationSeconds(y, &b))
+    const CellKind kx = cellKind(x, &a), ky = cellKind(y, &b);
+    if (kx != ky)
+        return kx < ky;
+    if (kx == NumberCell || kx == DurationCell)
         return a < b;
     // What the base class does with two texts, without reading them again.
     return x.localeAwareCompare(y) < 0;

@@ -166,13 +166,19 @@ TEST(LogTableTexts, CellsCompareCountsAndDurationsByValue)
         {"23:59:59", "00:00:00(+1)", true},
         {"01:00:00(+2)", "00:00:00(+10)", true},
         {"24:00:00", "00:00:01(+1)", true},
-        {"01:00:00(+)", "02:00:00", true}, // no day count: text
-        // Anything else stays text: names, dates, date and time, mixed kinds.
+        {"01:00:00(+)", "02:00:00", false}, // no day count: a text, after durations
+        // Mixed kinds in one column keep one order: empty, numbers,
+        // durations, texts.
+        {"", "5", true},
+        {"10", "1a", true},
+        {"1a", "2", false},
+        {"99", "00:00:01", true},
+        {"10", " 00:00:59 ", true},
+        {"1.2.3", "1.10", false}, // a text after a number
+        // Anything else stays text: names, dates, date and time.
         {"file10", "file9", true},
         {"2024-03-05 08:00:00", "2024-03-05 10:00:00", true},
         {"2024-10-01", "2024-09-30", false},
-        {"10", " 00:00:59 ", false},
-        {"1.2.3", "1.10", false},
     };
     for (const auto& c : cases) {
         const DKLogCellItem a(QString::fromUtf8(c.a)), b(QString::fromUtf8(c.b));
