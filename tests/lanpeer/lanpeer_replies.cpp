@@ -56,11 +56,10 @@ QList<ClientCall> repliesTo(TestClient& client, const std::function<void(ZVProto
 
 QString uuidOf(const LanPeerSeed& seed, const char* macName)
 {
-    for (const mac_info& m : seed.machines)
-        if (m.macName == QString::fromUtf8(macName))
-            return m.uuid;
-    ADD_FAILURE() << "no seeded machine " << macName;
-    return QString();
+    const QString uuid = seed.uuidOfMachineNamed(QString::fromUtf8(macName));
+    if (uuid.isEmpty())
+        ADD_FAILURE() << "no seeded machine " << macName;
+    return uuid;
 }
 
 QByteArray noDigest()

@@ -322,10 +322,7 @@ TEST(WorkArea, LogoutForgetsTheChosenMachineAndTheSharedFiles)
     peertest::PeerOnFreePort peer;
     ASSERT_TRUE(peer.start());
     constexpr quint16 kMachineFiles = 0x0500;
-    QString a01;
-    for (const mac_info& m : peer.peer()->data().machines)
-        if (m.macName == QLatin1String("A-01"))
-            a01 = m.uuid;
+    const QString a01 = peer.peer()->data().uuidOfMachineNamed(QStringLiteral("A-01"));
     ASSERT_FALSE(a01.isEmpty());
     MainWindow window;
     ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));

@@ -695,6 +695,14 @@ bool LanPeer::pushOeeAbnormal(const QString& uuid, const QString& type, int seco
     return ok;
 }
 
+void lanpeer::endLogin(LanPeerSession& s, int code)
+{
+    s.resolver().lanLogout(code);
+    s.loggedIn = false;
+    s.isAdmin = false;
+    s.account.clear();
+}
+
 int LanPeer::pushLogout(int code, int id)
 {
     int count = 0;
@@ -703,10 +711,7 @@ int LanPeer::pushLogout(int code, int id)
         d->broadcast([&](LanPeerSession& s) {
             if (id != 0 && s.id != id)
                 return;
-            s.resolver().lanLogout(code);
-            s.loggedIn = false;
-            s.isAdmin = false;
-            s.account.clear();
+            lanpeer::endLogin(s, code);
             ++count;
         });
     });

@@ -148,6 +148,10 @@ namespace lanpeer {
 
 constexpr quint16 kLoginMethod = 0x0000;
 
+// Ends a session's login with a logout code: told, then treated as not
+// logged in (lanpeer.cpp).
+void endLogin(LanPeerSession& s, int code);
+
 // One tick of the paced fetches of every session (lanpeer_transfer.cpp).
 void paceTick(LanPeerPrivate& peer);
 // One changing frame of every watched screen (lanpeer_screen.cpp).

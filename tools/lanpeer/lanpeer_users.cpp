@@ -33,10 +33,7 @@ void endOtherLoginsOf(LanPeerSession& s, const QString& account)
     s.peer->broadcast([&](LanPeerSession& o) {
         if (&o == &s || o.account != account)
             return;
-        o.resolver().lanLogout(2);
-        o.loggedIn = false;
-        o.isAdmin = false;
-        o.account.clear();
+        lanpeer::endLogin(o, 2);
     });
 }
 

@@ -15,7 +15,7 @@ LanPeerSeed LanPeerSeed::bigWorkshop(const LanPeerSeed& base)
     constexpr int kMachinesPerOrder = 4;
 
     // 50000 records of each log kind put the generated logs on exactly
-    // kBigMachines machines, a month of them.
+    // 500 machines (kBigLogRecords / 100), a month of them.
     LanPeerSeed seed = logScale(base, kBigLogRecords);
 
     QStringList lv1Names;
