@@ -115,6 +115,15 @@ QWidget* topLevelOf(const char* className, const QList<QWidget*>& leftBefore)
     return nullptr;
 }
 
+QList<QWidget*> visibleTopLevels()
+{
+    QList<QWidget*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            shown << w;
+    return shown;
+}
+
 QString screenshotDir()
 {
     return qEnvironmentVariable("ZV_SHELL_SCREENSHOTS");

@@ -96,6 +96,8 @@ int treeMachineCount(MainWindow& window);
 // delete), so a test sharing its process with an earlier one passes the
 // windows that were there before it started.
 QWidget* topLevelOf(const char* className, const QList<QWidget*>& leftBefore);
+// The top-level windows shown now: what a test passes as `leftBefore`.
+QList<QWidget*> visibleTopLevels();
 
 // Where screenshots go (ZV_SHELL_SCREENSHOTS), or empty for none.
 QString screenshotDir();

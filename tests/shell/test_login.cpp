@@ -335,10 +335,7 @@ TEST_F(ShellLogin, WeakerAccountAfterAnAdministratorsSession)
 {
     // Windows of earlier tests in the same process (a module's windows
     // outlive it) are not this session's.
-    QWidgetList leftBefore;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->isVisible())
-            leftBefore << top;
+    const QList<QWidget*> leftBefore = visibleTopLevels();
     MainWindow window;
     ZVloTShowModule* area = window.workArea();
     const QString common = QStringLiteral("toolBtnLogOut toolBtn_changeLanguage toolBtn_plan");

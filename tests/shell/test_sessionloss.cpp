@@ -64,15 +64,6 @@ std::string visibleWindows(const QList<QWidget*>& leftBefore)
     return names.join(QLatin1Char(' ')).toStdString();
 }
 
-QList<QWidget*> visibleNow()
-{
-    QList<QWidget*> shown;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            shown << w;
-    return shown;
-}
-
 } // namespace
 
 // The OEE dashboard and its table wait for the day's figures before they
@@ -83,7 +74,7 @@ TEST(SessionLoss, OeeWindowsWaitingForDataStayClosed)
     BusySeam seam;
     peertest::PeerOnFreePort peer;
     ASSERT_TRUE(peer.start());
-    const QList<QWidget*> leftBefore = visibleNow();
+    const QList<QWidget*> leftBefore = visibleTopLevels();
     MainWindow window;
     ZVOEEWidgetModule* oee = window.workArea()->oeeModule();
     const auto openDashboard = [&] {
