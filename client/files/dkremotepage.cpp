@@ -180,12 +180,21 @@ void DKRemotePage::setRemoteMacs(const QMap<QString, int>& macStates)
 void DKRemotePage::setCurrentMac(const QString& uuid)
 {
     // The picture on screen is the previous machine's: it must not stand
-    // under the new one's name (nor take its touches) until that machine's
-    // own frame comes.
-    if (uuid != currentUuid)
-        ui->label->clear();
+    // under the new one's name (nor take its touches). The new one shows
+    // its own last frame, or nothing until its first one comes.
+    const bool other = uuid != currentUuid;
     currentUuid = uuid;
     adoptKnownMachine(uuid);
+    if (other)
+        showCurrentPicture();
+}
+
+void DKRemotePage::showCurrentPicture()
+{
+    ui->label->clear();
+    const auto it = remoteMacs.constFind(currentUuid);
+    if (it != remoteMacs.cend() && it->mode != 0 && !it->picture.isNull())
+        ui->label->setPixmap(it->picture);
 }
 
 void DKRemotePage::adoptKnownMachine(const QString& uuid)
@@ -316,6 +325,7 @@ void DKRemotePage::setModeResult(const QString& uuid, bool result, int mode, int
     if (it != remoteMacs.end() && result) {
         it->mode = mode;
         if (mode == 0) {
+            it->picture = QPixmap();
             if (uuid == currentUuid)
                 ui->label->clear();
         } else {
@@ -328,16 +338,19 @@ void DKRemotePage::setModeResult(const QString& uuid, bool result, int mode, int
 
 void DKRemotePage::syncScreen(const QString& uuid, const QByteArray& buffer)
 {
-    if (uuid != currentUuid)
-        return;
-    auto it = remoteMacs.constFind(uuid);
-    if (it == remoteMacs.cend() || it->mode == 0)
+    // Frames of a watched machine that is not selected are kept too, so that
+    // coming back to it shows its screen as it last sent it.
+    auto it = remoteMacs.find(uuid);
+    if (it == remoteMacs.end() || it->mode == 0)
         return;
     const QImage image = remotescreen::decodeScreen(buffer);
     if (image.isNull())
         return;
+    it->picture = QPixmap::fromImage(image);
+    if (uuid != currentUuid)
+        return;
     ui->label->clear();
-    ui->label->setPixmap(QPixmap::fromImage(image));
+    ui->label->setPixmap(it->picture);
 }
 
 void DKRemotePage::updateMacState(const QString& uuid, int workState, const QString&, const QString&)
@@ -347,6 +360,9 @@ void DKRemotePage::updateMacState(const QString& uuid, int workState, const QStr
     if (it == remoteMacs.end())
         return;
     it->workState = workState;
+    // An offline machine's last frame is no longer its screen.
+    if (workState == 0)
+        it->picture = QPixmap();
     if (uuid == currentUuid) {
         setButtonsEnabled(workState != 0);
         if (workState == 0) {

@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QMap>
+#include <QPixmap>
 #include <QWidget>
 
 class QHBoxLayout;
@@ -23,6 +24,10 @@ struct RemoteMacState {
     int mode = 0;
     int screenWidth = 0;
     int screenHeight = 0;
+    // The machine's last decoded screen while it is watched or operated,
+    // shown again when the user comes back to it; null before its first
+    // frame and after its view closes or it goes offline.
+    QPixmap picture;
 };
 
 class Ui_DKRemotePage
@@ -97,6 +102,7 @@ private:
     void setMode(int mode);
     void askMode(int mode, QToolButton* button, const QString& title);
     void adoptKnownMachine(const QString& uuid);
+    void showCurrentPicture();
 
     Ui_DKRemotePage* ui;
     QString currentUuid;

@@ -6,6 +6,8 @@
 
 #include <QtEndian>
 
+#include <functional>
+
 #include <QLabel>
 #include <QSignalSpy>
 #include <QMouseEvent>
@@ -42,6 +44,10 @@ qint64 pictureKey(DKRemotePage& page)
 class RemotePeerTest : public ::testing::Test
 {
 protected:
+    explicit RemotePeerTest(const LanPeerSeed& seed = peertest::loadSeed())
+        : data(seed)
+    {
+    }
     void SetUp() override
     {
         dealer = QDealCenter::instance();
@@ -85,12 +91,30 @@ protected:
         QCoreApplication::sendEvent(page.form()->label, &event);
     }
 
-    LanPeerSeed data = peertest::loadSeed();
+    LanPeerSeed data;
     const QString a01 = data.uuidOfMachineNamed("A-01");
     peertest::PeerOnFreePort peerOnPort{data};
     QDealCenter* dealer = nullptr;
     FileSeam seam;
     DKRemotePage page;
+};
+
+// A peer whose machines answer a switched-on view with bytes that are no
+// picture: a machine then has none until a frame of its own is pushed.
+class NoFirstPictureTest : public RemotePeerTest
+{
+protected:
+    NoFirstPictureTest()
+        : RemotePeerTest(seedWithoutPicture())
+    {
+    }
+    static LanPeerSeed seedWithoutPicture()
+    {
+        LanPeerSeed seed = peertest::loadSeed();
+        seed.screen.picture = QByteArray("no picture");
+        return seed;
+    }
+    const QString a02 = data.uuidOfMachineNamed("A-02");
 };
 
 } // namespace
@@ -183,13 +207,12 @@ TEST_F(RemotePeerTest, AnAccountWithoutTheRightSendsNothing)
     EXPECT_TRUE(seam.busyTexts.size() == 1);
 }
 
-// Two machines watched: going back to the first must not leave the other
-// one's picture on screen under its name (in control mode a press on it
-// would land on the wrong machine's buttons) until its own next frame.
-TEST_F(RemotePeerTest, SwitchingMachinesDropsTheOtherMachinesPicture)
+// Two machines watched, only the first having sent a frame: selecting the
+// second must not leave the first one's picture on screen under its name
+// (in control mode a press on it would land on the wrong machine's
+// buttons); it shows nothing until its own frame comes.
+TEST_F(NoFirstPictureTest, SwitchingMachinesDropsTheOtherMachinesPicture)
 {
-    const QString a02 = data.uuidOfMachineNamed("A-02");
-    peer()->setScreenFrames(40, 480, 272);
     ASSERT_TRUE(loginAs("admin"));
     page.setRemoteMacs({{a01, 2}, {a02, 2}});
     for (const QString& uuid : {a02, a01}) {
@@ -198,16 +221,17 @@ TEST_F(RemotePeerTest, SwitchingMachinesDropsTheOtherMachinesPicture)
         page.on_monitor_clicked();
         ASSERT_EQ(page.records().value(uuid).mode, 1);
     }
-    ASSERT_TRUE(waitUntil([&] { return pictureKey(page) != 0; }));
-    peer()->setScreenFrames(0);
+    ASSERT_EQ(peer()->pushRawScreen(a01, peer()->screenFrame(a01)), 1);
     ASSERT_TRUE(roundTrip());
-    ASSERT_NE(pictureKey(page), 0);
+    const qint64 first = pictureKey(page);
+    ASSERT_NE(first, 0);
 
     page.setCurrentMac(a02);
     page.refresh();
     EXPECT_EQ(pictureKey(page), 0);
-    ASSERT_GE(peer()->pushRemoteScreen(a02), 1);
+    ASSERT_EQ(peer()->pushRawScreen(a02, peer()->screenFrame(a02)), 1);
     EXPECT_TRUE(waitUntil([&] { return pictureKey(page) != 0; }));
+    EXPECT_NE(pictureKey(page), first);
     // Selecting the machine already shown keeps its picture.
     const qint64 shown = pictureKey(page);
     page.setCurrentMac(a02);
@@ -218,9 +242,8 @@ TEST_F(RemotePeerTest, SwitchingMachinesDropsTheOtherMachinesPicture)
 // Two machines operated; back on the second one its picture has not come
 // yet. The operator sees an empty page, so a press there reaches no
 // machine; once its picture shows, presses go through again.
-TEST_F(RemotePeerTest, PressesOnAnEmptyPageReachNoMachine)
+TEST_F(NoFirstPictureTest, PressesOnAnEmptyPageReachNoMachine)
 {
-    const QString a02 = data.uuidOfMachineNamed("A-02");
     ASSERT_TRUE(loginAs("admin"));
     page.setRemoteMacs({{a01, 2}, {a02, 2}});
     for (const QString& uuid : {a02, a01}) {
@@ -229,7 +252,9 @@ TEST_F(RemotePeerTest, PressesOnAnEmptyPageReachNoMachine)
         page.on_control_clicked();
         ASSERT_EQ(page.records().value(uuid).mode, 2);
     }
+    ASSERT_EQ(peer()->pushRawScreen(a01, peer()->screenFrame(a01)), 1);
     ASSERT_TRUE(roundTrip());
+    ASSERT_NE(pictureKey(page), 0);
     page.form()->label->setFixedSize(800, 480);
     page.setCurrentMac(a02);
     page.refresh();
@@ -247,7 +272,7 @@ TEST_F(RemotePeerTest, PressesOnAnEmptyPageReachNoMachine)
     int before = 0;
     for (const Case& c : cases) {
         if (c.pushPicture) {
-            ASSERT_GE(peer()->pushRemoteScreen(a02), 1);
+            ASSERT_EQ(peer()->pushRawScreen(a02, peer()->screenFrame(a02)), 1);
             ASSERT_TRUE(waitUntil([&] { return pictureKey(page) != 0; }));
         }
         press(QEvent::MouseButtonPress, QPointF(400, 240));
@@ -259,6 +284,96 @@ TEST_F(RemotePeerTest, PressesOnAnEmptyPageReachNoMachine)
         for (int i = before; i < touches.size(); ++i)
             EXPECT_EQ(touches.at(i).args.at(0).toString(), a02) << c.name;
         before = touches.size();
+    }
+}
+
+// Two machines operated, each having sent its screen. Going to the other
+// and back must show the first one's own last picture at once, not an
+// empty page until its next frame: a machine that sends its screen only
+// when it changes may not send one for long. A press on it reaches it.
+TEST_F(RemotePeerTest, ComingBackShowsTheMachinesOwnLastPicture)
+{
+    const QString a02 = data.uuidOfMachineNamed("A-02");
+    ASSERT_TRUE(loginAs("admin"));
+    page.setRemoteMacs({{a01, 2}, {a02, 2}});
+    page.form()->label->setFixedSize(800, 480);
+    QMap<QString, qint64> own;
+    for (const QString& uuid : {a01, a02}) {
+        page.setCurrentMac(uuid);
+        page.refresh();
+        page.on_control_clicked();
+        ASSERT_EQ(page.records().value(uuid).mode, 2);
+        ASSERT_TRUE(roundTrip());
+        ASSERT_NE(pictureKey(page), 0);
+        own.insert(uuid, pictureKey(page));
+    }
+    ASSERT_NE(own.value(a01), own.value(a02));
+
+    page.setCurrentMac(a01);
+    page.refresh();
+    EXPECT_EQ(pictureKey(page), own.value(a01));
+    press(QEvent::MouseButtonPress, QPointF(400, 240));
+    press(QEvent::MouseButtonRelease, QPointF(400, 240));
+    ASSERT_TRUE(roundTrip());
+    const QList<LanPeerRequest> touches = peer()->log().entries(kTouch);
+    ASSERT_EQ(touches.size(), 2);
+    for (const LanPeerRequest& touch : touches)
+        EXPECT_EQ(touch.args.at(0).toString(), a01);
+    EXPECT_EQ(touches.at(0).args.at(1).toInt(), 1);
+}
+
+// A machine's kept picture goes with its view: once its view was closed,
+// or it went offline, coming back to it shows nothing (and takes no press)
+// until it sends a new frame, even though its view is open again.
+TEST_F(NoFirstPictureTest, AKeptPictureGoesWithTheMachinesView)
+{
+    ASSERT_TRUE(loginAs("admin"));
+    page.setRemoteMacs({{a01, 2}, {a02, 2}});
+    page.form()->label->setFixedSize(800, 480);
+    for (const QString& uuid : {a02, a01}) {
+        page.setCurrentMac(uuid);
+        page.refresh();
+        page.on_control_clicked();
+        ASSERT_EQ(page.records().value(uuid).mode, 2);
+    }
+    const struct {
+        const char* name;
+        std::function<void()> loseView;
+    } cases[] = {
+        {"view closed and opened again",
+         [&] {
+             page.on_close_clicked();
+             ASSERT_TRUE(waitUntil([&] { return page.records().value(a01).mode == 0; }));
+             page.on_control_clicked();
+             ASSERT_EQ(page.records().value(a01).mode, 2);
+             page.setCurrentMac(a02);
+             page.refresh();
+         }},
+        {"offline and back while another is selected",
+         [&] {
+             page.setCurrentMac(a02);
+             page.refresh();
+             peer()->pushMachineState(a01, 0);
+             ASSERT_TRUE(waitUntil([&] { return page.records().value(a01).workState == 0; }));
+             peer()->pushMachineState(a01, 1);
+             ASSERT_TRUE(waitUntil([&] { return page.records().value(a01).workState != 0; }));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        page.setCurrentMac(a01);
+        page.refresh();
+        ASSERT_EQ(peer()->pushRawScreen(a01, peer()->screenFrame(a01)), 1);
+        ASSERT_TRUE(waitUntil([&] { return pictureKey(page) != 0; }));
+        c.loseView();
+        page.setCurrentMac(a01);
+        page.refresh();
+        ASSERT_EQ(page.records().value(a01).mode, 2);
+        EXPECT_EQ(pictureKey(page), 0);
+        const int before = peer()->log().entries(kTouch).size();
+        press(QEvent::MouseButtonPress, QPointF(400, 240));
+        ASSERT_TRUE(roundTrip());
+        EXPECT_EQ(peer()->log().entries(kTouch).size(), before);
     }
 }
 
