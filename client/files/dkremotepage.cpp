@@ -192,8 +192,16 @@ void DKRemotePage::setCurrentMac(const QString& uuid)
 void DKRemotePage::showCurrentPicture()
 {
     ui->label->clear();
-    const auto it = remoteMacs.constFind(currentUuid);
-    if (it != remoteMacs.cend() && it->mode != 0 && !it->picture.isNull())
+    const auto it = remoteMacs.find(currentUuid);
+    if (it == remoteMacs.end() || it->mode == 0)
+        return;
+    if (!it->unseenFrame.isEmpty()) {
+        const QImage image = remotescreen::decodeScreen(it->unseenFrame);
+        it->unseenFrame.clear();
+        if (!image.isNull())
+            it->picture = QPixmap::fromImage(image);
+    }
+    if (!it->picture.isNull())
         ui->label->setPixmap(it->picture);
 }
 
@@ -326,6 +334,7 @@ void DKRemotePage::setModeResult(const QString& uuid, bool result, int mode, int
         it->mode = mode;
         if (mode == 0) {
             it->picture = QPixmap();
+            it->unseenFrame.clear();
             if (uuid == currentUuid)
                 ui->label->clear();
         } else {
@@ -343,12 +352,14 @@ void DKRemotePage::syncScreen(const QString& uuid, const QByteArray& buffer)
     auto it = remoteMacs.find(uuid);
     if (it == remoteMacs.end() || it->mode == 0)
         return;
+    if (uuid != currentUuid) {
+        it->unseenFrame = buffer;
+        return;
+    }
     const QImage image = remotescreen::decodeScreen(buffer);
     if (image.isNull())
         return;
     it->picture = QPixmap::fromImage(image);
-    if (uuid != currentUuid)
-        return;
     ui->label->clear();
     ui->label->setPixmap(it->picture);
 }
@@ -361,8 +372,10 @@ void DKRemotePage::updateMacState(const QString& uuid, int workState, const QStr
         return;
     it->workState = workState;
     // An offline machine's last frame is no longer its screen.
-    if (workState == 0)
+    if (workState == 0) {
         it->picture = QPixmap();
+        it->unseenFrame.clear();
+    }
     if (uuid == currentUuid) {
         setButtonsEnabled(workState != 0);
         if (workState == 0) {

@@ -28,6 +28,10 @@ struct RemoteMacState {
     // shown again when the user comes back to it; null before its first
     // frame and after its view closes or it goes offline.
     QPixmap picture;
+    // The last frame that came while another machine was shown: decoded
+    // only if the user comes back, so watching many machines costs no
+    // decoding of screens nobody looks at.
+    QByteArray unseenFrame;
 };
 
 class Ui_DKRemotePage
