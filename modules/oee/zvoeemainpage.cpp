@@ -27,6 +27,11 @@ namespace zvoee {
 namespace {
 
 const char* const kDateFormat = "yyyy-MM-dd";
+// The widest minimum the menu offers for a dock. A stored width is held to
+// the menu's range: a damaged value would otherwise stretch the dashboard
+// to Qt's largest widget size or give a dock a negative width, and either
+// leaves docks out of reach past the screen's edge.
+constexpr int kMostDockMinimumWidth = 999;
 
 template <typename View>
 ZVDockWidget* addDock(ZVOEEMainPage* page, const char* dockName, const char* viewName, View** view)
@@ -173,6 +178,7 @@ void ZVOEEMainPage::initDataSave(const QList<QVariant>& values)
 {
     const OeeDisplaySettings s(values);
     Form& ui = *m_ui;
+    const auto minimumWidth = [&s](int index) { return qBound(0, s.whole(index), kMostDockMinimumWidth); };
     const int titleSize = s.whole(TitleFontSize);
     for (ZVDockWidget* dock : {ui.dockWidget_oee, ui.dockWidget_time, ui.dockWidget_table, ui.dockWidget_planOutStop})
         dock->setTitleFontSize(titleSize);
@@ -180,17 +186,17 @@ void ZVOEEMainPage::initDataSave(const QList<QVariant>& values)
     ui.dockWidgetContents_table->setDataFontSize(s.value(TableDataFontSize));
     ui.dockWidgetContents_table->setLegendFontSize(s.value(TableLegendFontSize));
     ui.dockWidgetContents_table->setTitleFontSize(s.value(TableTitleFontSize));
-    ui.dockWidget_table->setMinimumWidth(s.whole(TableMinimumWidth));
+    ui.dockWidget_table->setMinimumWidth(minimumWidth(TableMinimumWidth));
     ui.dockWidgetContents_oee->setValueFontSize(s.value(OeeValueFontSize));
     ui.dockWidgetContents_oee->setTitleFontSize(s.value(OeeValueTitleFontSize));
-    ui.dockWidget_oee->setMinimumWidth(s.whole(OeeValueMinimumWidth));
+    ui.dockWidget_oee->setMinimumWidth(minimumWidth(OeeValueMinimumWidth));
     ui.dockWidgetContents_time->setLegendFontSize(s.value(OeeTimeLegendFontSize));
     ui.dockWidgetContents_time->setTitleFontSize(s.value(OeeTimeTitleFontSize));
-    ui.dockWidget_time->setMinimumWidth(s.whole(OeeTimeMinimumWidth));
+    ui.dockWidget_time->setMinimumWidth(minimumWidth(OeeTimeMinimumWidth));
     ui.dockWidgetContents_planOutStop->setLegendFontSize(s.value(OeePlanOutStopLegendFontSize));
     ui.dockWidgetContents_planOutStop->setTitleFontSize(s.value(OeePlanOutStopTitleFontSize));
     ui.dockWidgetContents_planOutStop->setTipsValueFontSize(s.value(OeePlanOutStopTipsValueFontSize));
-    ui.dockWidget_planOutStop->setMinimumWidth(s.whole(OeePlanOutStopMinimumWidth));
+    ui.dockWidget_planOutStop->setMinimumWidth(minimumWidth(OeePlanOutStopMinimumWidth));
 }
 
 bool ZVOEEMainPage::isDock(QObject* o) const
@@ -267,7 +273,7 @@ ZVOEEMainPage::MenuActions ZVOEEMainPage::buildContextMenu(QMenu* menu)
         entry(in, dock->isHidden() ? tr("显示") : tr("隐藏"), [dock] { dock->setVisible(dock->isHidden()); });
     };
     auto minimumWidth = [&](QMenu* in, ZVDockWidget* dock, const char* key) {
-        sizeEntry(in, tr("设置最小宽度"), 999, [dock] { return double(dock->minimumWidth()); },
+        sizeEntry(in, tr("设置最小宽度"), kMostDockMinimumWidth, [dock] { return double(dock->minimumWidth()); },
             [dock](int v) { dock->setMinimumWidth(v); }, key);
     };
     // History and restore of a dock whose page has a period mode.

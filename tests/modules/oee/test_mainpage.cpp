@@ -2,6 +2,8 @@
 // refresh, and every context-menu entry.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -149,6 +151,29 @@ TEST_F(MainPageTest, DisplaySettingsApplied)
     EXPECT_EQ(ui.dockWidgetContents_planOutStop->titleFontSize(), 18.0);
     EXPECT_EQ(ui.dockWidgetContents_planOutStop->tipsValueFontSize(), 10.5);
     EXPECT_EQ(ui.dockWidget_planOutStop->minimumWidth(), 340);
+}
+
+// The widths come from the settings store; a damaged one must not stretch
+// the dashboard past every screen or push a dock out of reach.
+TEST_F(MainPageTest, StoredDockWidthsAreHeldToTheMenusRange)
+{
+    const struct {
+        double stored;
+        int width;
+    } cases[] = {{450.7, 450}, {0, 0}, {999, 999}, {1000, 999}, {5000, 999}, {1e9, 999}, {-50, 0},
+        {std::numeric_limits<double>::quiet_NaN(), 0}, {std::numeric_limits<double>::infinity(), 0}};
+    for (const auto& c : cases) {
+        QList<QVariant> values;
+        for (int i = 0; i < 19; ++i)
+            values << 12.0;
+        for (int i : {8, 11, 14, 18})
+            values[i] = c.stored;
+        page.initDataSave(values);
+        for (ZVDockWidget* d : {ui.dockWidget_table, ui.dockWidget_oee, ui.dockWidget_time, ui.dockWidget_planOutStop})
+            EXPECT_EQ(d->minimumWidth(), c.width) << c.stored << " " << d->objectName().toStdString();
+        // Three columns of docks side by side at most.
+        EXPECT_LE(page.minimumSizeHint().width(), 3 * 999 + 20) << c.stored;
+    }
 }
 
 TEST_F(MainPageTest, RefreshIsThrottledToOneQueryPerTick)
