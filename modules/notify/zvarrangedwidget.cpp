@@ -71,4 +71,13 @@ void ZVArrangedWidget::showArranged(int posIndex)
     anim->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+void ZVArrangedWidget::placeInSlot()
+{
+    if (m_posIndex < 1)
+        return;
+    if (m_animation && m_animation->propertyName() == "pos")
+        m_animation->stop();
+    move(m_manager->slotPosition(m_posIndex));
+}
+
 } // namespace zvnotify

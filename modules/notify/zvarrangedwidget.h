@@ -26,6 +26,9 @@ public:
     // Moves to slot posIndex (1 = lowest), or out of the stack (0 or less).
     void showArranged(int posIndex);
     int posIndex() const { return m_posIndex; }
+    // Puts a widget in the stack straight at its slot's place, after the
+    // manager's anchor has moved; a slide under way is cut short.
+    void placeInSlot();
     // The slide or fade running now, if any.
     QPropertyAnimation* runningAnimation() const { return m_animation; }
 

@@ -73,10 +73,35 @@ ZVNotifyManager::ZVNotifyManager(QObject* parent)
     initNotifyResources();
 }
 
-void ZVNotifyManager::setAnchor(const QPoint& anchor)
+bool ZVNotifyManager::anchorOnScreens(const QPoint& anchor, const QList<QRect>& available)
+{
+    for (const QRect& a : available)
+        if (a.contains(anchor))
+            return true;
+    return false;
+}
+
+namespace {
+void readScreens(QList<QRect>* geometries, QList<QRect>* available, int* primary)
+{
+    *primary = 0;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (QScreen* s : screens) {
+        if (s == QGuiApplication::primaryScreen())
+            *primary = geometries->size();
+        geometries->append(s->geometry());
+        available->append(s->availableGeometry());
+    }
+}
+} // namespace
+
+void ZVNotifyManager::setAnchor(const QPoint& anchor, bool followScreens)
 {
     m_anchor = anchor;
     m_anchorSet = true;
+    m_followScreens = followScreens;
 }
 
 QPoint ZVNotifyManager::anchor()
@@ -86,17 +111,27 @@ QPoint ZVNotifyManager::anchor()
     QList<QRect> geometries;
     QList<QRect> available;
     int primary = 0;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        const QList<QScreen*> screens = QGuiApplication::screens();
-        for (QScreen* s : screens) {
-            if (s == QGuiApplication::primaryScreen())
-                primary = geometries.size();
-            geometries.append(s->geometry());
-            available.append(s->availableGeometry());
-        }
-    }
-    setAnchor(anchorFor(geometries, available, primary, QCursor::pos()));
+    readScreens(&geometries, &available, &primary);
+    setAnchor(anchorFor(geometries, available, primary, QCursor::pos()), true);
     return m_anchor;
+}
+
+void ZVNotifyManager::followScreens()
+{
+    if (!m_anchorSet || !m_followScreens)
+        return;
+    QList<QRect> geometries;
+    QList<QRect> available;
+    int primary = 0;
+    readScreens(&geometries, &available, &primary);
+    // No screen at all (a display being reconfigured): keep what we have.
+    if (available.isEmpty() || anchorOnScreens(m_anchor, available))
+        return;
+    setAnchor(anchorFor(geometries, available, primary, QCursor::pos()), true);
+    for (int i = 0; i < m_shown.size(); ++i)
+        m_shown.at(i)->placeInSlot();
+    if (m_count)
+        m_count->placeInSlot();
 }
 
 ZVNotifyManager::~ZVNotifyManager()
@@ -128,6 +163,7 @@ ZVNotifyCountWidget* ZVNotifyManager::countWidget()
 void ZVNotifyManager::notify(const QString& title, const QString& content)
 {
     const NotifyData data{title, content};
+    followScreens();
     if (m_pending.contains(data))
         return;
     if (m_pending.size() >= kMaxPending)

@@ -52,9 +52,13 @@ public:
     void notify(const QString& title, const QString& content);
 
     // Taken from the screens at the first notice (on the GUI thread), or
-    // set here; fixed from then on.
+    // set here; fixed from then on. An anchor that follows the screens is
+    // kept while it stands on one of them; once its screen has gone or
+    // shrunk past it (a laptop taken off its dock), the next notice takes
+    // it afresh and moves the toasts already shown there, which would
+    // otherwise stand out of sight and hold their slots for good.
     QPoint anchor();
-    void setAnchor(const QPoint& anchor);
+    void setAnchor(const QPoint& anchor, bool followScreens = false);
     static QSize blockSize() { return QSize(300, 81); }
     // Top-left corner of slot n (1 = lowest place, 6 = the count bubble).
     QPoint slotPosition(int slot);
@@ -70,11 +74,14 @@ public:
     // the pointer, else the primary one (index 0 of the lists when none).
     static QPoint anchorFor(const QList<QRect>& geometries, const QList<QRect>& available, int primary,
                             const QPoint& pointer);
+    // Whether an anchor still stands inside one of the available areas.
+    static bool anchorOnScreens(const QPoint& anchor, const QList<QRect>& available);
 
 private:
     void showNext();
     void updateCount();
     void toastClosed(QObject* toast);
+    void followScreens();
 
     QList<NotifyData> m_pending;
     QList<ZVNotifyWidget*> m_shown;
@@ -82,6 +89,7 @@ private:
     bool m_showCount = true;
     QPoint m_anchor;
     bool m_anchorSet = false;
+    bool m_followScreens = false;
 };
 
 } // namespace zvnotify

@@ -1,9 +1,11 @@
 // The pop-up notices: slots, the waiting queue and its bounds, the count
 // bubble, closing toasts, the text cut and the fade-out race. Each test
 // uses a manager of its own with a fixed anchor.
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -264,4 +266,40 @@ TEST(NotifyInstanceTest, OneManagerPerLibraryFromAnyThread)
     for (ZVNotifyManager* s : seen)
         EXPECT_EQ(s, m);
     EXPECT_EQ(m->thread(), QCoreApplication::instance()->thread());
+}
+
+// An anchor taken from the screens whose screen has since gone or shrunk:
+// the next notice takes it afresh, and the toasts already standing at the
+// old place move with it instead of staying out of sight.
+TEST_F(NotifyTest, AnAnchorLeftOffTheScreensIsTakenAgain)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint inside = screen.center();
+    const QPoint gone = screen.bottomRight() + QPoint(2000, 1500);
+
+    // Still on a screen: kept as it is.
+    manager->setAnchor(inside, true);
+    post(1);
+    EXPECT_EQ(manager->anchor(), inside);
+
+    // Two toasts at a place no screen holds any more, then one more notice.
+    manager->dismissAll();
+    manager->setAnchor(gone);
+    post(2);
+    ASSERT_EQ(manager->shownToasts().size(), 2);
+    EXPECT_FALSE(screen.contains(manager->shownToasts().first()->geometry()));
+    manager->setAnchor(gone, true);
+    post(1);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(manager->shownToasts().size(), 3);
+    EXPECT_TRUE(screen.contains(manager->anchor())) << manager->anchor().x() << "," << manager->anchor().y();
+    expectInSlots();
+    for (ZVNotifyWidget* w : manager->shownToasts())
+        EXPECT_TRUE(screen.contains(w->geometry())) << w->content().toStdString();
+
+    // An anchor set by the caller (not following the screens) is left alone.
+    manager->dismissAll();
+    manager->setAnchor(gone);
+    post(1);
+    EXPECT_EQ(manager->anchor(), gone);
 }
