@@ -753,21 +753,35 @@ bool LanPeerSeed::load(const QString& path, LanPeerSeed* seed, QString* error)
     return true;
 }
 
+QStringList LanPeerSeed::addGroupGrid(const QString& lv1Format, const QString& lv2Format, int lv1Count, int lv2PerLv1)
+{
+    QStringList added;
+    for (int g = 0; g < lv1Count; ++g) {
+        const QString lv1 = lv1Format.arg(g + 1, 2, 10, QLatin1Char('0'));
+        QStringList lv2Names;
+        for (int l = 0; l < lv2PerLv1; ++l)
+            lv2Names << lv2Format.arg(QChar(u'A' + l));
+        added << lv1;
+        lv1Names << lv1;
+        groups.insert(lv1, lv2Names);
+    }
+    return added;
+}
+
+void LanPeerSeed::placeInGroupGrid(const QStringList& lv1Names, int lv2PerLv1, int index, QString* lv1,
+                                   QString* lv2) const
+{
+    const int group = index % (lv1Names.size() * lv2PerLv1);
+    *lv1 = lv1Names.at(group / lv2PerLv1);
+    *lv2 = groups.value(*lv1).at(group % lv2PerLv1);
+}
+
 LanPeerSeed LanPeerSeed::scaled(const LanPeerSeed& base, int machines)
 {
     LanPeerSeed seed = base;
     machines = qMax(1, machines);
-    const int groups = kScaledLv1Groups * kScaledLv2PerLv1;
-    QStringList lv1Names;
-    for (int g = 0; g < kScaledLv1Groups; ++g) {
-        const QString lv1 = QStringLiteral("规模车间%1").arg(g + 1, 2, 10, QLatin1Char('0'));
-        QStringList lv2Names;
-        for (int l = 0; l < kScaledLv2PerLv1; ++l)
-            lv2Names << QStringLiteral("%1线").arg(QChar(u'A' + l));
-        lv1Names << lv1;
-        seed.lv1Names << lv1;
-        seed.groups.insert(lv1, lv2Names);
-    }
+    const QStringList lv1Names =
+        seed.addGroupGrid(QStringLiteral("规模车间%1"), QStringLiteral("%1线"), kScaledLv1Groups, kScaledLv2PerLv1);
 
     seed.machines.clear();
     for (int i = 0; i < machines; ++i) {
@@ -781,9 +795,7 @@ LanPeerSeed LanPeerSeed::scaled(const LanPeerSeed& base, int machines)
             m.ip = QStringLiteral("10.%1.%2.%3").arg((i >> 16) & 0xff).arg((i >> 8) & 0xff).arg(i & 0xff);
             m.dateTotal = (i * 37) % 150;
         }
-        const int group = i % groups;
-        m.lv1Name = lv1Names.at(group / kScaledLv2PerLv1);
-        m.lv2Name = seed.groups.value(m.lv1Name).at(group % kScaledLv2PerLv1);
+        seed.placeInGroupGrid(lv1Names, kScaledLv2PerLv1, i, &m.lv1Name, &m.lv2Name);
         seed.machines << m;
     }
     return seed;

@@ -198,6 +198,14 @@ struct LanPeerSeed {
     // and 300 workshop orders over the month up to today.
     static LanPeerSeed bigWorkshop(const LanPeerSeed& base);
     static constexpr int kBigLogRecords = 50000;
+
+    // Adds a grid of groups for the made-up seeds: `lv1Count` level-1 groups
+    // named by `lv1Format` with 01, 02, ..., each with `lv2PerLv1` level-2
+    // groups named by `lv2Format` with A, B, ...; returns the new level-1
+    // names. placeInGroupGrid puts the index-th item into that grid, going
+    // round every level-2 group in turn.
+    QStringList addGroupGrid(const QString& lv1Format, const QString& lv2Format, int lv1Count, int lv2PerLv1);
+    void placeInGroupGrid(const QStringList& lv1Names, int lv2PerLv1, int index, QString* lv1, QString* lv2) const;
     static constexpr int kScaledLv1Groups = 10;
     static constexpr int kScaledLv2PerLv1 = 5;
 

@@ -18,22 +18,10 @@ LanPeerSeed LanPeerSeed::bigWorkshop(const LanPeerSeed& base)
     // 500 machines (kBigLogRecords / 100), a month of them.
     LanPeerSeed seed = logScale(base, kBigLogRecords);
 
-    QStringList lv1Names;
-    for (int g = 0; g < kLv1; ++g) {
-        const QString lv1 = QStringLiteral("大车间%1").arg(g + 1, 2, 10, QLatin1Char('0'));
-        QStringList lv2Names;
-        for (int l = 0; l < kLv2PerLv1; ++l)
-            lv2Names << QStringLiteral("%1组").arg(QChar(u'A' + l));
-        lv1Names << lv1;
-        seed.lv1Names << lv1;
-        seed.groups.insert(lv1, lv2Names);
-    }
-    for (int i = 0; i < seed.machines.size(); ++i) {
-        mac_info& m = seed.machines[i];
-        const int group = i % (kLv1 * kLv2PerLv1);
-        m.lv1Name = lv1Names.at(group / kLv2PerLv1);
-        m.lv2Name = seed.groups.value(m.lv1Name).at(group % kLv2PerLv1);
-    }
+    const QStringList lv1Names =
+        seed.addGroupGrid(QStringLiteral("大车间%1"), QStringLiteral("%1组"), kLv1, kLv2PerLv1);
+    for (int i = 0; i < seed.machines.size(); ++i)
+        seed.placeInGroupGrid(lv1Names, kLv2PerLv1, i, &seed.machines[i].lv1Name, &seed.machines[i].lv2Name);
 
     // The first machine's work folder holds a large pattern library.
     const QString first = seed.machines.first().uuid;
