@@ -319,6 +319,14 @@ TEST_F(PeerTest, OeeProcessAndAbnormalPushesReachLoggedInClients)
     const ClientCall stop = client->waitForCall("setLanMacAbnormalResultCB", 0);
     EXPECT_EQ(stop.args.at(0).toString(), a02);
     EXPECT_EQ(stop.args.at(1).toString(), QDate::currentDate().toString(u("yyyy-MM-dd")));
+    // One stop of its reason, packed as the day query packs them, so the
+    // day page adds one stop and its seconds.
+    const QVariantList packed = stop.args.at(2).toList();
+    ASSERT_EQ(packed.size(), 1);
+    const int key = packed.first().toList().value(0).toInt();
+    EXPECT_EQ(key >> 16, 1);
+    EXPECT_GE(key & 0xff, 1);
+    EXPECT_EQ(packed.first().toList().value(1).toInt(), 45);
     EXPECT_EQ(stop.args.at(3).toString(), u("换梭"));
     EXPECT_EQ(stop.args.at(4).toInt(), 45);
 

@@ -680,16 +680,16 @@ bool LanPeer::pushOeeAbnormal(const QString& uuid, const QString& type, int seco
         LanPeerAbnormal stop;
         stop.uuid = uuid;
         stop.reason = qMax(0, d->data.outShutItems.indexOf(type));
+        stop.kind = stop.reason >= 1 && stop.reason <= 7 ? stop.reason : 7;
         stop.type = type;
         stop.start = now.addSecs(-seconds).toString(format);
         stop.inplace = stop.start;
         stop.end = now.toString(format);
         d->data.abnormal.append(stop);
-        QMap<int, int> byReason;
-        for (const LanPeerAbnormal& a : d->data.abnormal) {
-            if (a.uuid == uuid && a.start.startsWith(today))
-                ++byReason[a.reason];
-        }
+        // The client adds a pushed entry to the day it shows, so the push
+        // carries this one stop, packed as the day's answer packs them:
+        // kind | sub << 8 | stops << 16, to its seconds.
+        const QMap<int, int> byReason{{(stop.kind & 0xff) | (stop.sub & 0xff) << 8 | 1 << 16, seconds}};
         d->broadcast([&](LanPeerSession& s) { s.resolver().lanMacAbnormalResponse(uuid, today, byReason, type, seconds); });
     });
     return ok;
