@@ -170,6 +170,8 @@ void repair_script(const std::string& path, const uint8_t* data, size_t size)
 
 /* ---- loading ---------------------------------------------------------------- */
 
+static void free_tables(void);
+
 void DecryptScript(PBYTE pScriptData)
 {
     for (int i = 0; i < 16; ++i) {
@@ -202,6 +204,11 @@ bool LoadSysScript(const char* pSrpPath)
         fs_file_free(data);
         return false;
     }
+    // The page index and the current page point into the scripts as they
+    // were parsed; they go with the script they point into, and a page can
+    // be entered again once the new scripts are parsed.
+    free_tables();
+    g_bScriptParsed = false;
     fs_file_free(g_pSysScriptData);
     g_pSysScriptData = data;
     g_nSysScriptSize = size;

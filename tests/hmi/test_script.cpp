@@ -79,6 +79,38 @@ TEST_F(Hmi, ParseTextsVariablesAndPages)
     EXPECT_EQ(GetWidgetTextVisible(lbl), 1);
 }
 
+// Loading a script again replaces the data the parsed pages point into: a
+// load that fails on the user script (its system script replaced already)
+// and one that succeeds both leave no page to enter until the new scripts
+// are parsed; the sanitizer build sees any read of the old data.
+TEST_F(Hmi, LoadingAgainDropsThePagesOfTheOldScripts)
+{
+    write_pair("u.srp", user_script());
+    struct Case {
+        const char* again;
+        bool loads;
+    } cases[] = {{"missing.srp", false}, {"u.srp", true}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(LoadScript(p("u.srp").c_str()));
+        ASSERT_TRUE(init());
+        ASSERT_TRUE(EnterPage(9));
+        EXPECT_EQ(LoadScript(p(c.again).c_str()), c.loads) << c.again;
+        captured([&] {
+            EXPECT_FALSE(EnterPage(9)) << c.again;
+            EXPECT_FALSE(EnterPage(1)) << c.again;
+        });
+        RefreshPage();
+        EXPECT_EQ(GetRealCurrentPage(), 0);
+        if (c.loads) { // parsed again, the pages come back
+            ASSERT_TRUE(init());
+            EXPECT_TRUE(EnterPage(9));
+            EXPECT_NE(GetWidget(WT_LABEL, 1), nullptr);
+        }
+        FreeScript();
+        DeinitResource();
+    }
+}
+
 TEST_F(Hmi, DamagedScriptsAndTheBackup)
 {
     Script u = user_script();
