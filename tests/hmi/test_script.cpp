@@ -187,6 +187,29 @@ TEST_F(Hmi, HostileScriptsAreRejected)
     EXPECT_EQ(GetFrameBuffer(), nullptr);
 }
 
+// The page count comes from the system script: one without its page-count
+// record leaves no page to enter, even when the user script has pages.
+TEST_F(Hmi, NoPageCountInTheSystemScriptNoPages)
+{
+    Script sys;
+    sys.texts({u"s1", u"s2"}).rec(0x2101, 0, 0).rec(0x2101, 0, 1);
+    sys.save(p("SysDefHmi(CHS).srp"));
+    Script u;
+    u.rec(0x2101, 0, 0).rec(0x2201, 0, 2);
+    u.rec(0x2202, 1, 0, 0).rec(0x3101, 1, 1, 1, 1, 9, 0, 0).rec(0x2202, 1, 1);
+    u.rec(0x2101, 0, 1);
+    u.save(p("u.srp"));
+    ASSERT_TRUE(LoadScript(p("u.srp").c_str()));
+    ASSERT_TRUE(init());
+    EXPECT_EQ(g_nPageCountMax, 0);
+    std::string out = captured([] {
+        EXPECT_FALSE(EnterPage(1));
+        EXPECT_FALSE(EnterPage(2));
+    });
+    EXPECT_NE(out.find("EnterPage: Range error"), std::string::npos);
+    EXPECT_EQ(GetWidget(WT_WINDOW, 1), nullptr);
+}
+
 TEST_F(Hmi, FrameBufferCopies)
 {
     write_pair("demo.srp", user_script());
