@@ -57,6 +57,7 @@ bool g_bUserDecrypted = false;
 bool g_bResources = false;
 size_t g_nUserEnd = 0, g_nSysEnd = 0; // bytes descrambled (the records that were read)
 bool* g_pPageSys = nullptr;           // the page's record lies in the system script
+LONG g_lPageSlots = 0;                // entries of g_pPage and g_pPageSys
 
 void trace_err(const char* func, const char* msg)
 {
@@ -170,6 +171,8 @@ void repair_script(const std::string& path, const uint8_t* data, size_t size)
 
 /* ---- loading ---------------------------------------------------------------- */
 
+static void free_tables(void);
+
 void DecryptScript(PBYTE pScriptData)
 {
     for (int i = 0; i < 16; ++i) {
@@ -202,6 +205,11 @@ bool LoadSysScript(const char* pSrpPath)
         fs_file_free(data);
         return false;
     }
+    // The page index and the current page point into the scripts as they
+    // were parsed; they go with the script they point into, and a page can
+    // be entered again once the new scripts are parsed.
+    free_tables();
+    g_bScriptParsed = false;
     fs_file_free(g_pSysScriptData);
     g_pSysScriptData = data;
     g_nSysScriptSize = size;
@@ -395,14 +403,15 @@ static bool InitSysScript(void)
                 if (g_pPage || (LONG)userPages + c.nData[0] > 32767)
                     return false;
                 g_nPageCountMax = (SHORT)(userPages + c.nData[0]);
-                g_pPage = zalloc<SCRIPT_CMD*>((size_t)g_nPageCountMax);
-                g_pPageSys = zalloc<bool>((size_t)g_nPageCountMax);
+                g_lPageSlots = g_nPageCountMax;
+                g_pPage = zalloc<SCRIPT_CMD*>((size_t)g_lPageSlots);
+                g_pPageSys = zalloc<bool>((size_t)g_lPageSlots);
             }
             break;
         case 0x2202:
             if (main && c.nData[0] == 0) {
                 g_nSysSrpPage += 1;
-                if (!g_pPage || c.nID < 1 || c.nID > g_nPageCountMax)
+                if (!g_pPage || c.nID < 1 || c.nID > g_lPageSlots)
                     return false;
                 g_pPage[c.nID - 1] = reinterpret_cast<SCRIPT_CMD*>(g_pSysScriptData + s.off - 16);
                 g_pPageSys[c.nID - 1] = true;
@@ -495,14 +504,16 @@ static bool InitScript(void)
             if (main && c.nData[0] > 0 && g_nSysSrpPage == 0) {
                 if (g_pPage)
                     return false;
-                g_nPageCountMax = c.nData[0];
-                g_pPage = zalloc<SCRIPT_CMD*>((size_t)g_nPageCountMax);
-                g_pPageSys = zalloc<bool>((size_t)g_nPageCountMax);
+                // The page count is the system script's: without its record
+                // no page can be entered, though the user's pages are indexed.
+                g_lPageSlots = c.nData[0];
+                g_pPage = zalloc<SCRIPT_CMD*>((size_t)g_lPageSlots);
+                g_pPageSys = zalloc<bool>((size_t)g_lPageSlots);
             }
             break;
         case 0x2202:
             if (main && c.nData[0] == 0 && c.nID > g_nSysSrpPage) {
-                if (!g_pPage || c.nID > g_nPageCountMax)
+                if (!g_pPage || c.nID > g_lPageSlots)
                     return false;
                 g_pPage[c.nID - 1] = reinterpret_cast<SCRIPT_CMD*>(g_pScriptData + u.off - 16);
                 g_pPageSys[c.nID - 1] = false;
@@ -524,7 +535,7 @@ static bool InitScript(void)
 /* The records of a page: from its begin record up to what the parse read. */
 bool ScriptPageRange(SHORT nPage, const SCRIPT_CMD** first, const SCRIPT_CMD** end)
 {
-    if (!g_pPage || nPage < 1 || nPage > g_nPageCountMax || !g_pPage[nPage - 1])
+    if (!g_pPage || nPage < 1 || nPage > g_nPageCountMax || nPage > g_lPageSlots || !g_pPage[nPage - 1])
         return false;
     const uint8_t* p = reinterpret_cast<const uint8_t*>(g_pPage[nPage - 1]);
     const uint8_t* e = g_pPageSys[nPage - 1] ? g_pSysScriptData + g_nSysEnd : g_pScriptData + g_nUserEnd;
@@ -567,6 +578,7 @@ static void free_tables(void)
     g_pPage = nullptr;
     free(g_pPageSys);
     g_pPageSys = nullptr;
+    g_lPageSlots = 0;
     g_nPageCountMax = 0;
     g_nSysSrpText = g_nSysSrpMsg = g_nSysSrpPage = 0;
     g_lTextCharIndex = 1;

@@ -358,7 +358,9 @@ long __GetWidgetsStatus(CHAR* pBuffer, LONG nMax, PWidgetItem item, PWidgetItem 
         if (ref) {
             if (!ref->pWidget)
                 continue;
-            if (!memcmp(ref->pWidget, w, sz))
+            // A reference of another type is shorter or longer than the live
+            // widget: it differs, and the lists are found out of step below.
+            if (static_cast<CWidget*>(ref->pWidget)->nType == w->nType && !memcmp(ref->pWidget, w, sz))
                 continue;
         }
         long rs = kRecSize[w->nType];

@@ -128,6 +128,44 @@ TEST_F(FontTest, AlignmentAndCutting)
     EXPECT_TRUE(lit().empty());
 }
 
+// Widget boxes may lie beyond 16-bit coordinates (a status stream carries
+// them up to 65535): a box far off the screen shows nothing, and a box that
+// only ends far away shows its text as the same box ending on the screen.
+TEST_F(FontTest, BoxesBeyondSixteenBits)
+{
+    auto ab = u("AB");
+    struct Box {
+        int x1, y1, x2, y2;
+    };
+    struct Case {
+        Box box;
+        int align;
+        bool drawn;
+        Box same; // where the text looks the same when drawn
+    } cases[] = {
+        {{65540, 0, 65600, 16}, RTGUI_ALIGN_LEFT, false, {}},
+        {{65540, 0, 65600, 16}, RTGUI_ALIGN_CENTER, false, {}},
+        {{0, 65540, 40, 65600}, RTGUI_ALIGN_LEFT, false, {}},
+        {{0, 0, 40000, 16}, RTGUI_ALIGN_LEFT, true, {0, 0, 40, 16}},
+        {{0, -40000, 40, 16}, RTGUI_ALIGN_BOTTOM, true, {0, 0, 40, 16}},
+        {{-40000, 0, 40, 16}, RTGUI_ALIGN_RIGHT, true, {0, 0, 40, 16}},
+        {{-30000, 0, 30040, 16}, RTGUI_ALIGN_CENTER, true, {0, 0, 40, 16}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint16_t> want(W * H, 0);
+        if (c.drawn) {
+            gnapp_lcd_draw_text(c.same.x1, c.same.y1, c.same.x2, c.same.y2, 0xFFFF, 0, c.align, ab.data());
+            std::copy(gnapp_lcd_get_guibuf(), gnapp_lcd_get_guibuf() + W * H, want.begin());
+            ASSERT_FALSE(lit().empty());
+            resize(W, H);
+        }
+        gnapp_lcd_draw_text(c.box.x1, c.box.y1, c.box.x2, c.box.y2, 0xFFFF, 0, c.align, ab.data());
+        EXPECT_TRUE(std::equal(want.begin(), want.end(), gnapp_lcd_get_guibuf()))
+            << c.box.x1 << "," << c.box.y1 << "," << c.box.x2 << "," << c.box.y2 << " align " << c.align;
+        resize(W, H);
+    }
+}
+
 TEST_F(FontTest, MissingGlyphsAndFonts)
 {
     // 0xFFFF lies beyond the file: the black placeholder box, full width.

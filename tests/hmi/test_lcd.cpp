@@ -211,6 +211,34 @@ TEST_F(LcdTest, CursorSavesAndRestoresItsBlock)
     gnapp_lcd_cursor_moveto(100, 100);
 }
 
+// The console keeps a buffer of the frame buffer's size: after the frame
+// buffer is made again at another size, the console starts afresh at that
+// size (top left) instead of writing through the old, smaller buffer.
+TEST_F(LcdTest, ConsoleFollowsAResizedFrameBuffer)
+{
+    g_bTimeInit = true;
+    g_nTimeYear = 2026;
+    resize(32, 32);
+    std::vector<uint16_t> small(32 * 32, 0);
+    gnapp_lcd_set_screen(small.data());
+    gnapp_lcd_output("ab\n"); // no fonts: each character is its filled cell
+    EXPECT_EQ(small[0], 0x0001);
+
+    resize(64, 48);
+    std::vector<uint16_t> screen(64 * 48, 0);
+    gnapp_lcd_set_screen(screen.data());
+    gnapp_lcd_output("abcd\n");
+    int wrong = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            wrong += screen[x + 64 * y] != ((x < 32 && y < 16) ? 0x0001 : 0);
+    EXPECT_EQ(wrong, 0);
+
+    gnapp_lcd_set_screen(nullptr);
+    g_bTimeInit = false;
+    g_nTimeYear = 0;
+}
+
 TEST(LcdText, ScriptClassOfAText)
 {
     const uint16_t a[] = {'a', 0x0985, 0}, b[] = {0x1790, 0}, c[] = {'a', 'b', 0};

@@ -79,6 +79,38 @@ TEST_F(Hmi, ParseTextsVariablesAndPages)
     EXPECT_EQ(GetWidgetTextVisible(lbl), 1);
 }
 
+// Loading a script again replaces the data the parsed pages point into: a
+// load that fails on the user script (its system script replaced already)
+// and one that succeeds both leave no page to enter until the new scripts
+// are parsed; the sanitizer build sees any read of the old data.
+TEST_F(Hmi, LoadingAgainDropsThePagesOfTheOldScripts)
+{
+    write_pair("u.srp", user_script());
+    struct Case {
+        const char* again;
+        bool loads;
+    } cases[] = {{"missing.srp", false}, {"u.srp", true}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(LoadScript(p("u.srp").c_str()));
+        ASSERT_TRUE(init());
+        ASSERT_TRUE(EnterPage(9));
+        EXPECT_EQ(LoadScript(p(c.again).c_str()), c.loads) << c.again;
+        captured([&] {
+            EXPECT_FALSE(EnterPage(9)) << c.again;
+            EXPECT_FALSE(EnterPage(1)) << c.again;
+        });
+        RefreshPage();
+        EXPECT_EQ(GetRealCurrentPage(), 0);
+        if (c.loads) { // parsed again, the pages come back
+            ASSERT_TRUE(init());
+            EXPECT_TRUE(EnterPage(9));
+            EXPECT_NE(GetWidget(WT_LABEL, 1), nullptr);
+        }
+        FreeScript();
+        DeinitResource();
+    }
+}
+
 TEST_F(Hmi, DamagedScriptsAndTheBackup)
 {
     Script u = user_script();
@@ -153,6 +185,29 @@ TEST_F(Hmi, HostileScriptsAreRejected)
     DeinitResource();
     RefreshPage();
     EXPECT_EQ(GetFrameBuffer(), nullptr);
+}
+
+// The page count comes from the system script: one without its page-count
+// record leaves no page to enter, even when the user script has pages.
+TEST_F(Hmi, NoPageCountInTheSystemScriptNoPages)
+{
+    Script sys;
+    sys.texts({u"s1", u"s2"}).rec(0x2101, 0, 0).rec(0x2101, 0, 1);
+    sys.save(p("SysDefHmi(CHS).srp"));
+    Script u;
+    u.rec(0x2101, 0, 0).rec(0x2201, 0, 2);
+    u.rec(0x2202, 1, 0, 0).rec(0x3101, 1, 1, 1, 1, 9, 0, 0).rec(0x2202, 1, 1);
+    u.rec(0x2101, 0, 1);
+    u.save(p("u.srp"));
+    ASSERT_TRUE(LoadScript(p("u.srp").c_str()));
+    ASSERT_TRUE(init());
+    EXPECT_EQ(g_nPageCountMax, 0);
+    std::string out = captured([] {
+        EXPECT_FALSE(EnterPage(1));
+        EXPECT_FALSE(EnterPage(2));
+    });
+    EXPECT_NE(out.find("EnterPage: Range error"), std::string::npos);
+    EXPECT_EQ(GetWidget(WT_WINDOW, 1), nullptr);
 }
 
 TEST_F(Hmi, FrameBufferCopies)

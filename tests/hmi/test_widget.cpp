@@ -261,6 +261,26 @@ TEST_F(Hmi, StatusAgainstAReferenceList)
     EXPECT_EQ(combo[104 + 54], 0);
 }
 
+// A reference list kept from another page holds widgets of other types, of
+// other sizes: the writer reports the lists out of step without reading past
+// the shorter widget (the sanitizer build sees such a read).
+TEST(HmiWidget, ReferenceOfAnotherTypeIsOutOfStep)
+{
+    struct Case {
+        int live, ref;
+    } cases[] = {{WT_LABEL, WT_WINDOW}, {WT_EDIT, 0}, {WT_COMBOBOX, WT_PICTURE}, {WT_WINDOW, WT_LABEL}};
+    for (const Case& c : cases) {
+        WidgetPtr live = make_widget(c.live), ref = make_widget(c.ref);
+        CWidgetItem liveItem = {}, refItem = {};
+        liveItem.pWidget = live.get();
+        refItem.pWidget = ref.get();
+        std::vector<uint8_t> buf(4096);
+        EXPECT_EQ(__GetWidgetsStatus((CHAR*)buf.data(), (LONG)buf.size(), &liveItem, &refItem), -1)
+            << c.live << " against " << c.ref;
+        EXPECT_EQ(static_cast<CWidget*>(ref.get())->nType, c.ref); // the reference is left alone
+    }
+}
+
 namespace {
 
 struct Draw : Hmi {

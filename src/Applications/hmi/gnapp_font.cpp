@@ -2,6 +2,7 @@
  * measuring, alignment and drawing. */
 #include "gnapp_font.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -341,6 +342,40 @@ void rtgui_rect_moveto_align(const rtgui_rect* rect, rtgui_rect* to, int align)
         rtgui_rect_moveto(to, 0, (int16_t)(dh / 2));
 }
 
+/* rtgui_rect_moveto_align for a box in int coordinates. A widget's box may
+ * lie beyond the 16-bit coordinates of the text layer (rectangles from a
+ * status stream run to 65535); cast to 16 bits it would wrap, putting the
+ * text of a box far off the screen onto it and losing the text of a box that
+ * only ends beyond. The text is placed in int and drawn only when its start
+ * lies within 16 bits; its end is cut there, past any frame buffer. */
+static bool place_text(long x1, long y1, long x2, long y2, int align, rtgui_rect* text)
+{
+    const long tw = text->x2 - text->x1, th = text->y2 - text->y1;
+    long dw = (x2 - x1) - tw, dh = (y2 - y1) - th;
+    if (dw < 0)
+        dw = 0;
+    if (dh < 0)
+        dh = 0;
+    long l = x1, t = y1, r = dw == 0 ? x2 : x1 + tw, b = dh == 0 ? y2 : y1 + th, mx = 0, my = 0;
+    if (align & RTGUI_ALIGN_RIGHT)
+        mx += dw;
+    if (align & RTGUI_ALIGN_BOTTOM)
+        my += dh;
+    if (align & RTGUI_ALIGN_CENTER_HORIZONTAL)
+        mx += dw / 2;
+    if (align & RTGUI_ALIGN_CENTER_VERTICAL)
+        my += dh / 2;
+    l += mx, r += mx, t += my, b += my;
+    if (l < INT16_MIN || l > INT16_MAX || t < INT16_MIN || t > INT16_MAX)
+        return false;
+    text->x1 = (int16_t)l;
+    text->y1 = (int16_t)t;
+    auto cut = [](long v) { return (int16_t)(v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : v); };
+    text->x2 = cut(r);
+    text->y2 = cut(b);
+    return true;
+}
+
 void gnapp_lcd_draw_text(int x1, int y1, int x2, int y2, uint16_t color, int size, int align, const uint16_t* text)
 {
     gnapp_lcd_lock();
@@ -355,11 +390,10 @@ void gnapp_lcd_draw_text(int x1, int y1, int x2, int y2, uint16_t color, int siz
         return;
     }
     bind_fonts();
-    rtgui_rect box = {(int16_t)x1, (int16_t)y1, (int16_t)x2, (int16_t)y2};
     rtgui_rect m;
     gnapp_font_get_metrics(font, text, &m);
-    rtgui_rect_moveto_align(&box, &m, align);
-    gnapp_font_draw_text(font, color, text, str_len(text), &m);
+    if (place_text(x1, y1, x2, y2, align, &m))
+        gnapp_font_draw_text(font, color, text, str_len(text), &m);
     gnapp_lcd_unlock();
 }
 

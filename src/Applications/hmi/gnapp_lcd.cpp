@@ -68,6 +68,13 @@ bool gnapp_lcd_fb_alloc(uint16_t width, uint16_t height)
     auto* buf = static_cast<uint16_t*>(calloc((size_t)width * height, sizeof(uint16_t)));
     if (!buf)
         return false;
+    if (width != _fb_width || height != _fb_height) {
+        // The console's buffer has the frame buffer's size; a new size takes
+        // a new console on its next use.
+        free(_console);
+        _console = nullptr;
+        _console_x = _console_y = 0;
+    }
     free(_guibuf_own);
     _guibuf_own = buf;
     _guibuf = buf;
