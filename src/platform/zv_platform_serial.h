@@ -58,8 +58,8 @@ void wakeSignal(int wake);
 void wakeClose(int wake);
 
 // Reads until `len` bytes are in, `timeoutMs` has passed (0: what has
-// arrived) or `wake` is signalled. The count read, or -1 on an error or a
-// wake-up before any byte.
+// arrived), `wake` is signalled or the line hangs up. The count read, or -1
+// on an error, a wake-up or a hang-up before any byte.
 long serialRead(int fd, int wake, void* buf, size_t len, uint32_t timeoutMs);
 // Writes until all `len` bytes are out or the time or a wake-up ends it. The
 // count written, or -1 on an error or a wake-up before any byte.
