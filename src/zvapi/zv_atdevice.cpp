@@ -418,7 +418,9 @@ zv_bool_t zv_atsocket_control(zv_atsocket* self, zv_s32_t type, void* param)
                 return zv_device_control_fail(dev);
             self->changed = 1;
         }
-        if (!self->changed)
+        /* Nothing changed is only a reason to skip the set-up while the
+         * link is up: after a failed connect or a close it must run again. */
+        if (!self->changed && zv_atdevice_status_test(&self->at, ZV_ATS_CONNECTED))
             return ZV_TRUE;
         self->changed = 0;
         ok = self->connect ? self->connect(self) : ZV_FALSE;

@@ -298,4 +298,52 @@ TEST(AtDevice, AtSocketKinds)
     zv_type_delete(at);
 }
 
+// A connect that failed, or a link that a close dropped, is set up again on
+// the next connect to the same target; only a live link is left alone.
+std::atomic<bool> g_connect_ok{true};
+zv_bool_t scripted_connect(zv_atsocket*)
+{
+    g_connects++;
+    return g_connect_ok ? ZV_TRUE : ZV_FALSE;
+}
+
+TEST(AtDevice, ConnectToSameTargetRetriesUntilConnected)
+{
+    Inner inner;
+    g_inner = &inner;
+    inner.write_ok = true;
+    zv_atsocket* at = socket_over_inner();
+    at->connect = scripted_connect;
+    ASSERT_TRUE(zv_device_open(&at->at.device, ZV_SF_TCP));
+    struct Step {
+        const char* name;
+        bool reopen_first;
+        bool hook_ok;
+        bool want_result;
+        int want_hook_runs;
+        bool want_connected;
+    } steps[] = {
+        {"first connect fails", false, false, false, 1, false},
+        {"retry, same target", false, true, true, 1, true},
+        {"again while connected", false, true, true, 0, true},
+        {"same target after close and open", true, true, true, 1, true},
+    };
+    for (const Step& s : steps) {
+        if (s.reopen_first) {
+            zv_device_close(&at->at.device);
+            ASSERT_TRUE(zv_device_open(&at->at.device, ZV_SF_TCP));
+        }
+        g_connect_ok = s.hook_ok;
+        const int before = g_connects.load();
+        EXPECT_EQ(zv_device_control(&at->at.device, ZV_SCT_CONNECT, ZV_P("10.0.0.2")), s.want_result ? ZV_TRUE : ZV_FALSE)
+            << s.name;
+        EXPECT_EQ(g_connects.load() - before, s.want_hook_runs) << s.name;
+        EXPECT_EQ(zv_atdevice_status_test(&at->at, ZV_ATS_CONNECTED) != 0, s.want_connected) << s.name;
+        // Data flows exactly when the device says it is connected.
+        EXPECT_EQ(zv_device_write(&at->at.device, nullptr, (void*)"abc", 3), s.want_connected ? 3 : 0) << s.name;
+    }
+    g_connect_ok = true;
+    zv_type_delete(at);
+}
+
 } // namespace
