@@ -34,7 +34,8 @@ constexpr size_t kSerialNameMax = 256;
 // characters (never cut).
 Status serialDevicePath(const char* target, char* path, size_t max);
 // Read-write, no controlling terminal, non-blocking, close-on-exec and
-// exclusive (TIOCEXCL); -1 with errno on failure.
+// exclusive (TIOCEXCL and a lock on the device); -1 with errno on failure,
+// EWOULDBLOCK when the port is already open.
 int serialOpen(const char* path);
 // Turns `t` into raw mode with the settings' character size, parity,
 // parity checking (INPCK), stop bits and flow control; the rate is left

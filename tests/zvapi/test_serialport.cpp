@@ -141,6 +141,30 @@ TEST(SerialPort, OpenFailures)
     }
 }
 
+// A port is never shared: while one device has it open a second open fails,
+// even for a user whom the terminal's own exclusive mode lets through (root),
+// and it opens again once the first has let go.
+TEST(SerialPort, BusyPortRefusesASecondOpen)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    zv_serialport* first = zv_serialport_new(pty.path.c_str(), 0);
+    zv_serialport* second = zv_serialport_new(pty.path.c_str(), 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(zv_device_open(&first->device, -1));
+    {
+        TraceCapture cap;
+        EXPECT_FALSE(zv_device_open(&second->device, -1));
+        EXPECT_TRUE(cap.has("open serialport fail")) << cap.text();
+        EXPECT_EQ(second->fd, -1);
+    }
+    zv_device_close(&first->device);
+    EXPECT_TRUE(zv_device_open(&second->device, -1));
+    zv_type_delete(second);
+    zv_type_delete(first);
+}
+
 // One port, opened as "COM2" through the environment, 7E2 at a rate set
 // while closed; reads and writes against the far end; finally a read blocked
 // on a second thread ends when the port closes.
