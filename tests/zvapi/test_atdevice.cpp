@@ -135,6 +135,11 @@ TEST(AtDevice, ModemOverPty)
         {"prefix of an alternative", "ER\r\nOKAY\r\n", "OK;ERROR", 150, 0, nullptr},
         {"CONNECT third", "\r\nCONNECT\r\n", "OK;ERROR;CONNECT", 500, 2, nullptr},
         {"silence", "", "OK;ERROR", 100, -1, nullptr},
+        // A NUL (a line break condition, noise at power-up) is no answer at
+        // all, neither alone nor ending a prefix of one.
+        {"NUL byte", std::string(1, '\0'), "OK;ERROR", 150, -1, nullptr},
+        {"prefix cut by a NUL", std::string("ERR\0OR\r\n", 8), "OK;ERROR", 150, -1, nullptr},
+        {"NUL, then the answer", std::string("\0\r\nERROR\r\n", 10), "OK;ERROR", 500, 1, nullptr},
         {"line of 255 characters", std::string(255, 'A'), "OK", 3000, -1, "length err"},
         {"expected text too long", "OK\r\n", nullptr, 500, -1, "length err"},
     };
