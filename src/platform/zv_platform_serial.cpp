@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/eventfd.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
@@ -107,7 +108,9 @@ int serialOpen(const char* path)
     const int fd = open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return -1;
-    if (ioctl(fd, TIOCEXCL) != 0) {
+    // The terminal's exclusive mode does not stop a privileged process, so
+    // a lock on the device keeps a port from being opened twice by anyone.
+    if (ioctl(fd, TIOCEXCL) != 0 || flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         close(fd);
         errno = err;
@@ -206,15 +209,23 @@ long serialRead(int fd, int wake, void* buf, size_t len, uint32_t timeoutMs)
 {
     const uint64_t deadline = nowMs() + timeoutMs;
     size_t done = 0;
+    bool polledReady = false;
     while (done < len) {
         const ssize_t n = read(fd, static_cast<char*>(buf) + done, len - done);
         if (n > 0) {
             done += static_cast<size_t>(n);
+            polledReady = false;
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EINTR)
             return done ? static_cast<long>(done) : -1;
+        // A raw line reads 0 bytes when it is merely empty; right after poll
+        // said it was readable it means the line has hung up, and poll would
+        // keep saying so.
+        if (n == 0 && polledReady)
+            return done ? static_cast<long>(done) : -1;
         const int ready = waitReady(fd, wake, POLLIN, deadline);
+        polledReady = ready == 1;
         if (ready < 0 || ready == 2)
             return done ? static_cast<long>(done) : -1;
         if (ready == 0)

@@ -34,7 +34,8 @@ constexpr size_t kSerialNameMax = 256;
 // characters (never cut).
 Status serialDevicePath(const char* target, char* path, size_t max);
 // Read-write, no controlling terminal, non-blocking, close-on-exec and
-// exclusive (TIOCEXCL); -1 with errno on failure.
+// exclusive (TIOCEXCL and a lock on the device); -1 with errno on failure,
+// EWOULDBLOCK when the port is already open.
 int serialOpen(const char* path);
 // Turns `t` into raw mode with the settings' character size, parity,
 // parity checking (INPCK), stop bits and flow control; the rate is left
@@ -58,8 +59,8 @@ void wakeSignal(int wake);
 void wakeClose(int wake);
 
 // Reads until `len` bytes are in, `timeoutMs` has passed (0: what has
-// arrived) or `wake` is signalled. The count read, or -1 on an error or a
-// wake-up before any byte.
+// arrived), `wake` is signalled or the line hangs up. The count read, or -1
+// on an error, a wake-up or a hang-up before any byte.
 long serialRead(int fd, int wake, void* buf, size_t len, uint32_t timeoutMs);
 // Writes until all `len` bytes are out or the time or a wake-up ends it. The
 // count written, or -1 on an error or a wake-up before any byte.

@@ -70,15 +70,16 @@ zv_s32_t zv_atdevice_read_cmd(zv_atdevice* self, void* buf, zv_s32_t len)
 }
 
 /* The alternative's position when ";" + line + ";" occurs in the pattern
- * (line holds ";" and the line's bytes), else -1. */
+ * (line holds ";" and the line's bytes), else -1. The line is compared by
+ * its length: a NUL from the line must not end it early and leave a prefix
+ * (or a bare ";") that the pattern always contains. */
 static zv_s32_t at_match(const char* pattern, char* line, zv_s32_t line_len)
 {
     const char* at;
     zv_s32_t pos = 0;
 
     line[line_len] = ';';
-    line[line_len + 1] = 0;
-    at = strstr(pattern, line);
+    at = (const char*)memmem(pattern, strlen(pattern), line, (size_t)line_len + 1);
     line[line_len] = 0;
     if (!at)
         return -1;
@@ -418,7 +419,9 @@ zv_bool_t zv_atsocket_control(zv_atsocket* self, zv_s32_t type, void* param)
                 return zv_device_control_fail(dev);
             self->changed = 1;
         }
-        if (!self->changed)
+        /* Nothing changed is only a reason to skip the set-up while the
+         * link is up: after a failed connect or a close it must run again. */
+        if (!self->changed && zv_atdevice_status_test(&self->at, ZV_ATS_CONNECTED))
             return ZV_TRUE;
         self->changed = 0;
         ok = self->connect ? self->connect(self) : ZV_FALSE;

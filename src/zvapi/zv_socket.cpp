@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "zv_platform_socket.h"
+#include "zv_time.h"
 #include "zv_trace.h"
 
 using zvplatform::Status;
@@ -119,11 +120,21 @@ static void socket_engine_close(zv_device* dev)
     socket_status_clear(s, ZV_SS_CONNECTED);
 }
 
+/* A signal that ends a blocked call is not a time-out: the call is made
+ * again while the transfer has waited less than its time-out (0: none) since
+ * its last progress, so stray signals can neither cut a wait short nor
+ * stretch it without end. */
+static zv_bool_t socket_interrupted(int err, zv_u64_t since, zv_u32_t timeout)
+{
+    return (err == EINTR && (timeout == 0 || zv_time_monotonic_elapse(since) < timeout)) ? ZV_TRUE : ZV_FALSE;
+}
+
 static zv_s32_t socket_engine_write(zv_device* dev, zv_ptr_t addr, zv_ptr_t buf, zv_s32_t len)
 {
     zv_socket* s = (zv_socket*)dev;
     const zv_u8_t* p = (const zv_u8_t*)buf;
     zv_s32_t done = 0;
+    zv_u64_t since = zv_time_monotonic();
 
     (void)addr;
     while (done < len) {
@@ -134,8 +145,11 @@ static zv_s32_t socket_engine_write(zv_device* dev, zv_ptr_t addr, zv_ptr_t buf,
 
         if (n > 0) {
             done += (zv_s32_t)n;
+            since = zv_time_monotonic();
             continue;
         }
+        if (n < 0 && socket_interrupted(err, since, dev->timeout.wr_timeout))
+            continue;
         if (n == 0 || err == EINTR || err == EAGAIN || err == EINPROGRESS || err == EALREADY)
             again = zv_event_timeout_send(dev->super.handler, dev, ZV_ETT_WRITE);
         else
@@ -151,6 +165,7 @@ static zv_s32_t socket_engine_read(zv_device* dev, zv_ptr_t addr, zv_ptr_t buf, 
     zv_socket* s = (zv_socket*)dev;
     zv_u8_t* p = (zv_u8_t*)buf;
     zv_s32_t done = 0;
+    zv_u64_t since = zv_time_monotonic();
 
     (void)addr;
     while (done < len) {
@@ -160,8 +175,11 @@ static zv_s32_t socket_engine_read(zv_device* dev, zv_ptr_t addr, zv_ptr_t buf, 
 
         if (n > 0) {
             done += (zv_s32_t)n;
+            since = zv_time_monotonic();
             continue;
         }
+        if (n < 0 && socket_interrupted(err, since, dev->timeout.rd_timeout))
+            continue;
         if (n == 0) {
             ZV_TRACE(ZV_TRACE_LEVEL_WARNING, "The server actively disconnects");
             if (!zv_event_exit_send(dev->super.handler, dev, err) || socket_fd(s) < 0)

@@ -29,7 +29,13 @@ static inline void zv_sleep_start(zv_u32_t ms) { zv_time_sleep(ms); }
 static inline clock_t zv_time_clock(void) { return clock(); }
 static inline zv_bool_t zv_sleep_touch(zv_u32_t ms, zv_u32_t tc, zv_u32_t tt) { return zv_time_touch(ms, tt, tc); }
 static inline clock_t zv_time_over(clock_t clk) { return zv_time_clock_elapse(clk); }
-static inline void zv_abstime(struct timespec* out, zv_u32_t ms) { *out = zv_time_realtime_shift((zv_s32_t)ms); }
+/* The whole seconds are added apart: `ms` beyond the signed range must not
+ * become a deadline in the past. */
+static inline void zv_abstime(struct timespec* out, zv_u32_t ms)
+{
+    *out = zv_time_realtime_shift((zv_s32_t)(ms % 1000u));
+    out->tv_sec += (time_t)(ms / 1000u);
+}
 
 ZV_END_DECLS
 

@@ -135,6 +135,11 @@ TEST(AtDevice, ModemOverPty)
         {"prefix of an alternative", "ER\r\nOKAY\r\n", "OK;ERROR", 150, 0, nullptr},
         {"CONNECT third", "\r\nCONNECT\r\n", "OK;ERROR;CONNECT", 500, 2, nullptr},
         {"silence", "", "OK;ERROR", 100, -1, nullptr},
+        // A NUL (a line break condition, noise at power-up) is no answer at
+        // all, neither alone nor ending a prefix of one.
+        {"NUL byte", std::string(1, '\0'), "OK;ERROR", 150, -1, nullptr},
+        {"prefix cut by a NUL", std::string("ERR\0OR\r\n", 8), "OK;ERROR", 150, -1, nullptr},
+        {"NUL, then the answer", std::string("\0\r\nERROR\r\n", 10), "OK;ERROR", 500, 1, nullptr},
         {"line of 255 characters", std::string(255, 'A'), "OK", 3000, -1, "length err"},
         {"expected text too long", "OK\r\n", nullptr, 500, -1, "length err"},
     };
@@ -295,6 +300,54 @@ TEST(AtDevice, AtSocketKinds)
     at->connect = nullptr;
     EXPECT_FALSE(zv_device_control(&at->at.device, ZV_SCT_CONNECT, ZV_P("elsewhere")));
     EXPECT_FALSE(zv_atdevice_status_test(&at->at, ZV_ATS_CONNECTED));
+    zv_type_delete(at);
+}
+
+// A connect that failed, or a link that a close dropped, is set up again on
+// the next connect to the same target; only a live link is left alone.
+std::atomic<bool> g_connect_ok{true};
+zv_bool_t scripted_connect(zv_atsocket*)
+{
+    g_connects++;
+    return g_connect_ok ? ZV_TRUE : ZV_FALSE;
+}
+
+TEST(AtDevice, ConnectToSameTargetRetriesUntilConnected)
+{
+    Inner inner;
+    g_inner = &inner;
+    inner.write_ok = true;
+    zv_atsocket* at = socket_over_inner();
+    at->connect = scripted_connect;
+    ASSERT_TRUE(zv_device_open(&at->at.device, ZV_SF_TCP));
+    struct Step {
+        const char* name;
+        bool reopen_first;
+        bool hook_ok;
+        bool want_result;
+        int want_hook_runs;
+        bool want_connected;
+    } steps[] = {
+        {"first connect fails", false, false, false, 1, false},
+        {"retry, same target", false, true, true, 1, true},
+        {"again while connected", false, true, true, 0, true},
+        {"same target after close and open", true, true, true, 1, true},
+    };
+    for (const Step& s : steps) {
+        if (s.reopen_first) {
+            zv_device_close(&at->at.device);
+            ASSERT_TRUE(zv_device_open(&at->at.device, ZV_SF_TCP));
+        }
+        g_connect_ok = s.hook_ok;
+        const int before = g_connects.load();
+        EXPECT_EQ(zv_device_control(&at->at.device, ZV_SCT_CONNECT, ZV_P("10.0.0.2")), s.want_result ? ZV_TRUE : ZV_FALSE)
+            << s.name;
+        EXPECT_EQ(g_connects.load() - before, s.want_hook_runs) << s.name;
+        EXPECT_EQ(zv_atdevice_status_test(&at->at, ZV_ATS_CONNECTED) != 0, s.want_connected) << s.name;
+        // Data flows exactly when the device says it is connected.
+        EXPECT_EQ(zv_device_write(&at->at.device, nullptr, (void*)"abc", 3), s.want_connected ? 3 : 0) << s.name;
+    }
+    g_connect_ok = true;
     zv_type_delete(at);
 }
 

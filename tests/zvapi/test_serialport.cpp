@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -140,6 +141,30 @@ TEST(SerialPort, OpenFailures)
     }
 }
 
+// A port is never shared: while one device has it open a second open fails,
+// even for a user whom the terminal's own exclusive mode lets through (root),
+// and it opens again once the first has let go.
+TEST(SerialPort, BusyPortRefusesASecondOpen)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    zv_serialport* first = zv_serialport_new(pty.path.c_str(), 0);
+    zv_serialport* second = zv_serialport_new(pty.path.c_str(), 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(zv_device_open(&first->device, -1));
+    {
+        TraceCapture cap;
+        EXPECT_FALSE(zv_device_open(&second->device, -1));
+        EXPECT_TRUE(cap.has("open serialport fail")) << cap.text();
+        EXPECT_EQ(second->fd, -1);
+    }
+    zv_device_close(&first->device);
+    EXPECT_TRUE(zv_device_open(&second->device, -1));
+    zv_type_delete(second);
+    zv_type_delete(first);
+}
+
 // One port, opened as "COM2" through the environment, 7E2 at a rate set
 // while closed; reads and writes against the far end; finally a read blocked
 // on a second thread ends when the port closes.
@@ -240,6 +265,51 @@ TEST(SerialPort, OpenTransferAndCloseUnderBlockedRead)
     }
     zv_type_delete(sp);
     unsetenv("ZV_SERIAL_COM2");
+}
+
+// The far end hanging up (a cable pulled, the other program gone) ends
+// transfers at once, however long their time-outs: the line must not be
+// polled in a loop until the port is closed. (The kernel drops what was
+// still unread when the line hangs up, so there is nothing left to get.)
+TEST(SerialPort, FarEndHangingUpEndsTransfersAtOnce)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    zv_serialport* sp = zv_serialport_new(pty.path.c_str(), 0);
+    ASSERT_NE(sp, nullptr);
+    zv_device* dev = &sp->device;
+    zv_timeout to{};
+    to.rd_timeout = 5000;
+    to.wr_timeout = 5000;
+    ASSERT_TRUE(zv_device_control(dev, ZV_DCT_SET_TIMEOUT, &to));
+    ASSERT_TRUE(zv_device_open(dev, -1));
+    close(pty.master);
+    pty.master = -1;
+
+    struct Row {
+        const char* name;
+        bool write;
+    } rows[] = {
+        {"read", false},
+        {"read again", false},
+        {"write", true},
+    };
+    for (const Row& r : rows) {
+        char buf[8] = "abcdefg";
+        const auto t0 = Clock::now();
+        auto transfer = std::async(std::launch::async, [&] {
+            return r.write ? zv_device_write(dev, nullptr, buf, 8) : zv_device_read(dev, nullptr, buf, 8);
+        });
+        if (transfer.wait_for(std::chrono::milliseconds(2000)) != std::future_status::ready) {
+            zv_device_close(dev); // ends the transfer, so the test itself ends
+            transfer.get();
+            zv_type_delete(sp);
+            FAIL() << r.name << ": did not end after the far end hung up";
+        }
+        EXPECT_EQ(transfer.get(), -1) << r.name;
+        EXPECT_LT(ms_since(t0), 1000) << r.name;
+    }
+    zv_type_delete(sp);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -316,6 +318,71 @@ TEST(Socket, FailuresLeaveNoDescriptorBehind)
         EXPECT_TRUE(cap.has("socket bind fail"));
     }
     EXPECT_EQ(open_fd_count(), before);
+}
+
+// A signal that lands in a blocked transfer (a child process ending, a
+// timer) is not a time-out: the transfer goes on, and ends by its time-out
+// or its bytes, not at the signal.
+void ignore_signal(int) {}
+
+TEST(Socket, SignalDuringTransferIsNotATimeout)
+{
+    struct sigaction quiet {}, saved {};
+    quiet.sa_handler = ignore_signal; // no SA_RESTART, as many handlers are set up
+    sigemptyset(&quiet.sa_mask);
+    ASSERT_EQ(sigaction(SIGUSR1, &quiet, &saved), 0);
+    struct Row {
+        const char* name;
+        bool write;
+        zv_s32_t want; // -2: fewer than asked, after the time-out
+    } rows[] = {
+        {"read: the bytes come after the signal", false, 4},
+        {"write: the peer never reads", true, -2},
+    };
+    for (const Row& r : rows) {
+        Pair p;
+        connect_pair(p);
+        zv_timeout to{};
+        std::string big(r.write ? 16 << 20 : 4, 'x');
+        if (r.write) { // fill the line first, so the next send blocks before its first byte
+            to.wr_timeout = 100;
+            ASSERT_TRUE(zv_device_control(dev(p.client), ZV_DCT_SET_TIMEOUT, &to));
+            ASSERT_LT(zv_device_write(dev(p.client), nullptr, &big[0], (zv_s32_t)big.size()), (zv_s32_t)big.size());
+        }
+        to.rd_timeout = 1000;
+        to.wr_timeout = 1000;
+        ASSERT_TRUE(zv_device_control(dev(p.client), ZV_DCT_SET_TIMEOUT, &to));
+        const pthread_t self = pthread_self();
+        const zv_u32_t busy = r.write ? ZV_DS_WRITING : ZV_DS_READING;
+        std::thread poke([&] {
+            while (!zv_device_status_test(dev(p.client), busy))
+                std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(150)); // blocked in the system call by now
+            pthread_kill(self, SIGUSR1);
+            if (!r.write) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                EXPECT_EQ(write(p.peer, "abcd", 4), 4);
+            }
+        });
+        const auto t0 = std::chrono::steady_clock::now();
+        const zv_s32_t n = r.write ? zv_device_write(dev(p.client), nullptr, &big[0], (zv_s32_t)big.size())
+                                   : zv_device_read(dev(p.client), nullptr, &big[0], 4);
+        const long took = (long)std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now() - t0)
+                              .count();
+        poke.join();
+        if (r.want == -2) {
+            EXPECT_GE(n, 0) << r.name;
+            EXPECT_LT(n, (zv_s32_t)big.size()) << r.name;
+            EXPECT_GE(took, 1000) << r.name;
+        } else {
+            EXPECT_EQ(n, r.want) << r.name;
+            EXPECT_EQ(big, "abcd") << r.name;
+            EXPECT_GE(took, 250) << r.name;
+        }
+        EXPECT_LT(took, 3000) << r.name;
+    }
+    sigaction(SIGUSR1, &saved, nullptr);
 }
 
 } // namespace

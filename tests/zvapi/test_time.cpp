@@ -81,9 +81,24 @@ TEST(TimeTest, RealtimeShiftIsNormalised)
         EXPECT_GE(at, (zv_s64_t)before + ms);
         EXPECT_LE(at, (zv_s64_t)after + ms);
     }
-    struct timespec abs;
-    zv_abstime(&abs, 2000);
-    EXPECT_GE((zv_u64_t)abs.tv_sec * 1000 + abs.tv_nsec / 1000000, zv_time_realtime() + 1900);
+}
+
+// A deadline takes the whole unsigned range of milliseconds: a long wait
+// must not turn into a deadline in the past (a wait that ends at once).
+TEST(TimeTest, AbsoluteDeadlineOverTheWholeUnsignedRange)
+{
+    for (zv_u32_t ms : {0u, 2000u, 2147483647u, 2147483648u, 3000000000u, 4294967295u}) {
+        SCOPED_TRACE(ms);
+        zv_u64_t before = zv_time_realtime();
+        struct timespec abs;
+        zv_abstime(&abs, ms);
+        zv_u64_t after = zv_time_realtime();
+        EXPECT_GE(abs.tv_nsec, 0);
+        EXPECT_LT(abs.tv_nsec, 1000000000L);
+        zv_u64_t at = (zv_u64_t)abs.tv_sec * 1000 + (zv_u64_t)abs.tv_nsec / 1000000;
+        EXPECT_GE(at, before + ms);
+        EXPECT_LE(at, after + ms);
+    }
 }
 
 // The processor clock runs at CLOCKS_PER_SEC ticks a second.
