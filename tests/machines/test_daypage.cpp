@@ -344,3 +344,21 @@ TEST(MacDataPage, HostsTheDayPageAndKeepsTheMachineOverAReset)
     EXPECT_EQ(window.refreshCount(), 1);
     EXPECT_EQ(window.page()->findChild<QLabel*>("label_macName")->text(), "A-01");
 }
+
+TEST_F(DayPage, CounterCaptionsKeepTheirRowHeightOnATallPage)
+{
+    // The values take the room a tall page gives the counters; the grey
+    // captions above them stay one fixed band.
+    page.resize(1155, 1500);
+    page.show();
+    QTest::qWait(0);
+    const char* const captions[] = {"label_totalProcessText", "label_planRateText",        "label_runTimeText",
+                                    "label_processTimeText",  "label_speedText",           "label_totalBobbinThreadText",
+                                    "label_curBobbinThreadText"};
+    for (const char* name : captions) {
+        auto* caption = child<QLabel>(name);
+        ASSERT_NE(caption, nullptr) << name;
+        EXPECT_EQ(caption->height(), 49) << name;
+    }
+    EXPECT_GT(child<QLabel>("label_totalProcess")->height(), 49);
+}
