@@ -110,6 +110,32 @@ TEST_F(BridgeTest, OutsideConverterCarriesTheScriptCall)
     EXPECT_EQ(run("return calc:name()").value(0).to_string(), "calc");
 }
 
+TEST_F(BridgeTest, TextKeepsEveryByteOnItsWayToQt)
+{
+    // Lua strings may hold zero bytes; the text reaching Qt must hold them
+    // too, not end at the first one.
+    QStringConvert conv;
+    const struct {
+        const char* script;
+        const QString* got;
+        QString want;
+    } cases[] = {
+        {"calc:take_text('a\\0b')", &calc->last, QString::fromUtf16(u"a\0b", 3)},
+        {"calc:take_text('\\0')", &calc->last, QString(QChar(0))},
+        {"calc.text = 'x\\0\\0y'", &calc->m_text, QString::fromUtf16(u"x\0\0y", 4)},
+        {"calc.text = '\\u{e9}\\0\\u{e9}'", &calc->m_text, QString::fromUtf16(u"\u00e9\0\u00e9", 3)},
+        {"calc:take_text('plain')", &calc->last, QStringLiteral("plain")},
+    };
+    for (const auto& c : cases) {
+        run(c.script);
+        EXPECT_EQ(*c.got, c.want) << c.script;
+    }
+    EXPECT_TRUE(run("return calc.text == '\\u{e9}\\0\\u{e9}'").value(0).to_boolean());
+    output.clear();
+    st->output_str(zvs::String("a\0b\n", 4));
+    EXPECT_EQ(output, QStringList{QString::fromUtf16(u"a\0b\n", 4)});
+}
+
 TEST_F(BridgeTest, ConverterTableRefusesDuplicatesAndIdsOutsideIt)
 {
     class IntAgain : public zvs::MetaType<int> {

@@ -73,4 +73,15 @@ TEST_F(CompletionTest, StopsAtTwoHundredEntries)
     // A self-referencing proxy ends instead of descending forever.
     run("loop = setmetatable({}, {__index = function(t) return t end})");
     EXPECT_EQ(complete("loop.a.b.c"), QStringList());
+
+    // Depth follows the typed segments: a long path still completes, a
+    // pasted line of a hundred thousand segments ends without a walk.
+    const struct {
+        int levels;
+        int entries;
+    } depths[] = {{150, 1}, {100000, 0}};
+    for (const auto& d : depths) {
+        const QByteArray prefix = QByteArray("_G.").repeated(d.levels) + "zv.pri";
+        EXPECT_EQ(complete(prefix.constData()).size(), d.entries) << d.levels;
+    }
 }

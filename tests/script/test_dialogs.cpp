@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
 #include <QLayout>
 #include <QStatusBar>
 #include <QStyle>
@@ -148,6 +150,42 @@ TEST_F(BridgeTest, AttachPlacesPartsInContainers)
     EXPECT_EQ(mw.dockWidgetArea(bottom), Qt::BottomDockWidgetArea);
     EXPECT_EQ(mw.centralWidget(), central);
     EXPECT_EQ(failure("zv.ui.attach(a, a)"), "zv.ui.attach: Can not attach a `QLabel' to a `QLabel' object.");
+}
+
+TEST_F(BridgeTest, AttachRefusesToPutAWidgetInsideItself)
+{
+    // Each case would make a widget its own ancestor, on which Qt's widget
+    // code loops for ever; the call must fail and leave the tree as it was.
+    QWidget top;
+    QMainWindow* outer = new QMainWindow(&top);
+    QMainWindow* inner = new QMainWindow(outer);
+    QSplitter* split = new QSplitter(&top);
+    QSplitter* nested = new QSplitter(split);
+    QDockWidget* dock = new QDockWidget(&top);
+    QScrollArea* scroll = new QScrollArea(nested);
+    for (auto [name, obj] : {std::pair<const char*, QObject*>{"outer", outer}, {"inner", inner}, {"split", split},
+                             {"nested", nested}, {"dock", dock}, {"scroll", scroll}})
+        st->set_global(name, Value(st.get(), obj));
+    const struct {
+        const char* text;
+        const char* msg;
+    } cases[] = {
+        {"zv.ui.attach(dock, dock)", "zv.ui.attach: Can not attach a `QDockWidget' to a `QDockWidget' object."},
+        {"zv.ui.attach(split, split)", "zv.ui.attach: Can not attach a `QSplitter' to a `QSplitter' object."},
+        {"zv.ui.attach(nested, split)", "zv.ui.attach: Can not attach a `QSplitter' to a `QSplitter' object."},
+        {"zv.ui.attach(scroll, split)", "zv.ui.attach: Can not attach a `QSplitter' to a `QScrollArea' object."},
+        {"zv.ui.attach(outer, outer)", "zv.ui.attach: Can not attach a `QMainWindow' to a `QMainWindow' object."},
+        {"zv.ui.attach(inner, outer)", "zv.ui.attach: Can not attach a `QMainWindow' to a `QMainWindow' object."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(failure(c.text), c.msg) << c.text;
+    EXPECT_EQ(split->parent(), &top);
+    EXPECT_EQ(outer->parent(), &top);
+    EXPECT_EQ(dock->widget(), nullptr);
+
+    // A descendant still moves up into an ancestor.
+    run("zv.ui.attach(split, scroll)");
+    EXPECT_EQ(scroll->parent(), split);
 }
 
 TEST_F(BridgeTest, MenuFunctionsBuildAndRefuse)

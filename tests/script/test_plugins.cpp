@@ -92,6 +92,29 @@ TEST_F(PluginTest, NamesAreLookedUpInTheLibraryPathsOnly)
                    "application's library paths.");
 }
 
+TEST_F(PluginTest, AZeroByteDoesNotCutOffTheSuffix)
+{
+    // The suffix is part of what may load: a name ending in a zero byte
+    // must not reach a file that lacks it.
+    QTemporaryDir dir;
+    const QString bare = dir.filePath("zvsnosuffix");
+    ASSERT_TRUE(QFile::copy(path(), bare));
+    QCoreApplication::addLibraryPath(dir.path());
+    const struct {
+        const char* text;
+        QString file;
+    } cases[] = {
+        {"zv.plugin('zvsnosuffix\\0')", bare},
+        {"zv.plugin('zvstestplugin.so\\0')", path()},
+    };
+    for (const auto& c : cases) {
+        const std::string msg = failure(c.text);
+        EXPECT_EQ(msg.rfind("Plugin::Loader: Error loading plugin `", 0), 0u) << c.text << ": " << msg;
+        EXPECT_FALSE(QPluginLoader(c.file).isLoaded()) << c.text;
+    }
+    QCoreApplication::removeLibraryPath(dir.path());
+}
+
 TEST_F(PluginTest, RootsWithoutTheInterfaceAndFailingPluginsLeaveNothing)
 {
     const std::string bad = failure("zv.plugin('zvstestbadplugin')");

@@ -161,6 +161,45 @@ TEST_F(BridgeTest, KeysPreferMembersThenStoredValuesThenChildren)
     EXPECT_TRUE(run("return keys.objectName").value(0).to_boolean());
 }
 
+TEST_F(BridgeTest, NoObjectBecomesItsOwnAncestor)
+{
+    // A loop of parents sends Qt's recursive walks round for ever (findChild
+    // overflowed the stack): every way a script moves an object refuses a
+    // parent that is the object itself or lies below it, and changes nothing.
+    QObject a;
+    a.setObjectName("a");
+    QObject* b = new QObject(&a);
+    b->setObjectName("b");
+    QObject* c = new QObject(b);
+    c->setObjectName("c");
+    for (QObject* o : {&a, b, c})
+        st->set_global(o->objectName().toUtf8().constData(), Value(st.get(), o, false, true));
+    run("a.kept = 1 c.kept = 2");
+    const struct {
+        const char* text;
+        const char* who;
+    } cases[] = {
+        {"a.parent = a", "a"},  {"a.parent = c", "a"}, {"a.me = a", "a"},
+        {"c.top = a", "a"},     {"a.b = a", "a"},      {"c.kept = b", "b"},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(failure(k.text), std::string("ObjectWrapper: Parent change disallowed for the `") + k.who + "' QObject.")
+            << k.text;
+    EXPECT_EQ(a.parent(), nullptr);
+    EXPECT_EQ(b->parent(), &a);
+    EXPECT_EQ(c->parent(), b);
+    EXPECT_EQ((QStringList{a.objectName(), b->objectName(), c->objectName()}), (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(num("return c.kept"), 2);
+    EXPECT_TRUE(run("return a:findChild('nothing')").value(0).is_nil());
+
+    // Moving up or sideways is still a plain parent change.
+    run("c.parent = a");
+    EXPECT_EQ(c->parent(), &a);
+    run("b.c = c");
+    EXPECT_EQ(c->parent(), b);
+    st.reset();
+}
+
 TEST(ObjectNames, CounterIsProcessWide)
 {
     // The counter starts with the process, so this runs in one of its own.

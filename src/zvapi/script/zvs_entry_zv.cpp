@@ -246,6 +246,12 @@ ZVS_LIB_FUNCTION(__Function_ui_attach, "Invoke setWidget or addWidget like funct
 {
     QObject* container = get_arg_qobject<QObject>(args, 0);
     QObject* part = get_arg_qobject<QObject>(args, 1);
+    // Every row below makes part a descendant of container. A part that is
+    // the container or one of its ancestors would close a loop of parents,
+    // on which Qt's widget code spins for ever.
+    for (QObject* o = container; o; o = o->parent())
+        if (o == part)
+            throw String("zv.ui.attach: Can not attach a `%' to a `%' object.").arg(class_of(part)).arg(class_of(container));
     QWidget* w = as<QWidget>(part);
     if (QMainWindow* mw = as<QMainWindow>(container)) {
         if (QMenuBar* mb = as<QMenuBar>(part))

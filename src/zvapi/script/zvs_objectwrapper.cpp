@@ -206,10 +206,20 @@ void ObjectWrapper::reparent(QObject* parent)
         zv_assert_bomb("_obj", __FILE__, __LINE__);
     if (!_reparent)
         throw String("ObjectWrapper: Parent change disallowed for the `%' QObject.").arg(object_name(_obj));
+    check_parent(parent);
     if (_obj->isWidgetType() && (!parent || parent->isWidgetType()))
         static_cast<QWidget*>(_obj)->setParent(static_cast<QWidget*>(parent));
     else
         _obj->setParent(parent);
+}
+
+// An object that became its own ancestor would send Qt's recursive walks
+// (findChild, the deletion of children, widget code) round for ever.
+void ObjectWrapper::check_parent(QObject* parent)
+{
+    for (QObject* o = parent; o; o = o->parent())
+        if (o == _obj)
+            throw String("ObjectWrapper: Parent change disallowed for the `%' QObject.").arg(object_name(_obj));
 }
 
 // ---------------------------------------------------------------- keys
@@ -262,6 +272,7 @@ void ObjectWrapper::meta_newindex(State* ls, const ValueBase& key, const ValueBa
         if (is_ud) {
             ptr nw = value.to_userdata_cast<ObjectWrapper>();
             QObject* nobj = nw->get_source();
+            nw->check_parent(obj);
             cw->reparent(nullptr);
             nobj->setObjectName(name.to_qstring());
             nw->reparent(obj);
@@ -285,11 +296,13 @@ void ObjectWrapper::meta_newindex(State* ls, const ValueBase& key, const ValueBa
             it.value() = Value(ls, value);
             return;
         }
+        value.to_userdata_cast<ObjectWrapper>()->check_parent(obj);
         _lua_vals.erase(it);
     }
     if (is_ud) {
         ptr nw = value.to_userdata_cast<ObjectWrapper>();
         QObject* nobj = nw->get_source();
+        nw->check_parent(obj);
         nobj->setObjectName(name.to_qstring());
         nw->reparent(obj);
         return;

@@ -82,6 +82,9 @@ protected:
 
 private:
     ObjectWrapper(State* ls, QObject* obj);
+    /* Throws the parent error when parent is the object or one of its
+     * descendants. */
+    void check_parent(QObject* parent);
     void obj_destroyed();
     void dispatch(int id, const QList<Value>& connected, void** qt_args);
     /* True while the value at fn of L is among the functions connected to

@@ -74,7 +74,9 @@ String Plugin::find_plugin(const String& name)
     const String file = name + get_plugin_ext();
     if (name.contains('/') || name.contains('\\') || name.contains(".."))
         throw String("Plugin::Loader: Error loading plugin `%': %").arg(file).arg("A plug-in name must not contain a path.");
-    const QStringList dirs = QCoreApplication::libraryPaths();
+    // A zero byte would end the name for the file system before the
+    // suffix: such a name names no plug-in.
+    const QStringList dirs = name.contains('\0') ? QStringList() : QCoreApplication::libraryPaths();
     for (const QString& d : dirs) {
         const QFileInfo fi(QDir(d), file.to_qstring());
         if (fi.isAbsolute() && fi.isFile())

@@ -8,6 +8,10 @@ namespace zvs {
 namespace {
 
 const int completion_max = 200;
+// Each segment of the prefix is one level of the walk (and of the native
+// stack); a pasted line of thousands of segments over a table that leads
+// back to itself (_G._G._G...) would otherwise overflow the stack.
+const int completion_depth_max = 200;
 
 int separator_at(const String& prefix)
 {
@@ -22,6 +26,12 @@ int separator_at(const String& prefix)
 void State::fill_completion_list(QString prefix, QStringList& list, int& cursor_offset)
 {
     String path;
+    int segments = 0;
+    for (const QChar c : prefix)
+        if (c == QLatin1Char('.') || c == QLatin1Char(':'))
+            segments++;
+    if (segments > completion_depth_max)
+        return;
     try {
         const Value globals = Value::new_global_env(this);
         fill_completion_list_r(path, String(prefix), list, globals, cursor_offset);

@@ -19,7 +19,10 @@ public:
     String(const QByteArray& b) : QByteArray(b) {}
     String(const QString& s) : QByteArray(s.toUtf8()) {}
 
-    QString to_qstring() const { return QString::fromUtf8(*this); }
+    /* All the bytes, zero bytes included: Qt's QByteArray overload stops at
+     * the first zero byte, which would cut script text short (and let a
+     * plug-in name drop its suffix). */
+    QString to_qstring() const { return isNull() ? QString() : QString::fromUtf8(constData(), size()); }
     operator const char*() const { return constData(); }
 
     /* Replaces the first '%' by x; without a '%' the string is unchanged. */
