@@ -246,8 +246,10 @@ public:
     }
 
     // retranslateUi() is the form's own; it relabels the filter items by
-    // position, so they are refilled by key afterwards. Signals stay blocked
-    // so a language switch changes no choice and starts no query.
+    // position, so they are refilled by key afterwards, and it empties the
+    // filter field, whose text still filters the rows: it is put back.
+    // Signals stay blocked so a language switch changes no choice and starts
+    // no query.
     void retranslate(const std::function<void()>& retranslateUi)
     {
         QList<QComboBox*> combos{w.idx[0], w.idx[1], w.idx[2], w.filterType};
@@ -256,7 +258,9 @@ public:
             was << c->blockSignals(true);
         const QList<int> filterKeys = itemKeys(w.filterType);
         const int filterKey = currentKey(w.filterType);
+        const QString filterText = w.filter->text();
         retranslateUi();
+        w.filter->setText(filterText);
         fillKeys(w.filterType, filterKeys, label);
         setCurrentKey(w.filterType, filterKey);
         for (QComboBox* c : combos)

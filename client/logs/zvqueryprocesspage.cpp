@@ -411,7 +411,10 @@ void ZVQueryProcessPage::retranslate()
         was << c->blockSignals(true);
     QList<int> filterKeys = zvlog::itemKeys(ui->comboBox_filterType);
     const int filterKey = zvlog::currentKey(ui->comboBox_filterType);
+    // The form empties the filter field; its text still filters the rows.
+    const QString filterText = ui->lineEdit_filter->text();
     ui->retranslateUi(this);
+    ui->lineEdit_filter->setText(filterText);
     // The form puts its own three filter items back; the tab's list stays.
     zvlog::fillKeys(ui->comboBox_filterType, filterKeys, [](int k) { return keyLabel(k); });
     zvlog::setCurrentKey(ui->comboBox_filterType, filterKey);

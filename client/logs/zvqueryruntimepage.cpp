@@ -151,7 +151,10 @@ void ZVQueryRuntimePage::resizeEvent(QResizeEvent* event)
 
 void ZVQueryRuntimePage::retranslate()
 {
+    // The form empties the filter field; its text still filters the rows.
+    const QString filterText = ui->lineEdit_filter->text();
     ui->retranslateUi(this);
+    ui->lineEdit_filter->setText(filterText);
     m_model.updateHeaders();
 }
 

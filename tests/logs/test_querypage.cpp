@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -240,6 +241,48 @@ TEST_F(QueryPage, RetranslateKeepsTabsAndKeys)
     page.processTab()->setTimeStamp("t");
     page.processTab()->refresh("t");
     EXPECT_EQ(services.last("QryLogs2ProcessCheckOrder"), QStringLiteral("21"));
+}
+
+// A language switch renews the tabs' texts; a filter in force stays what
+// its field says, and the query button then filters with it again.
+TEST_F(QueryPage, RetranslateKeepsEveryTabsFilter)
+{
+    ZVQueryPage page;
+    // Machine keys and the machine as filter type on the keyed tabs.
+    page.loadLogPageCfg2Result({0, 2, 2, 0, 0, false, "", "", "", 23, 2, 0, 23, 2});
+    page.processTab()->setTimeStamp("t");
+    page.processTab()->queryProcessLogResult("t", {run("D1", "M1", "F1", "O1", 3), run("D1", "M2", "F1", "O1", 2)});
+    page.processTab()->refresh("t");
+    page.runtimeTab()->setTimeStamp("t");
+    page.runtimeTab()->queryRuntimeLogResult("t", {period("D1", "M1", "08:00", "09:00", 3600),
+                                                   period("D1", "M2", "08:00", "09:00", 3600)});
+    page.runtimeTab()->refresh("t");
+    page.abnormalTab()->setTimeStamp("t");
+    page.abnormalTab()->queryAbnormalLogResult("t", {stop("D1", "M1", "断线", 60), stop("D1", "M2", "断线", 60)});
+    page.abnormalTab()->refresh("t");
+    page.alarmTab()->setTimeStamp("t");
+    page.alarmTab()->queryAlarmLogResult("t", {alarm("D1", "M1", "断线"), alarm("D1", "M2", "断线")});
+    page.alarmTab()->refresh("t");
+
+    const struct {
+        QWidget* tab;
+        ZVMultiColumnSortProxyModel* proxy;
+    } tabs[] = {{page.processTab(), page.processTab()->proxyModel()},
+                {page.runtimeTab(), page.runtimeTab()->proxyModel()},
+                {page.abnormalTab(), page.abnormalTab()->proxyModel()},
+                {page.alarmTab(), page.alarmTab()->proxyModel()}};
+    for (const auto& t : tabs) {
+        t.tab->findChild<QLineEdit*>("lineEdit_filter")->setText("M1");
+        t.tab->findChild<QPushButton*>("btnFilterQuery")->click();
+        ASSERT_EQ(t.proxy->rowCount(), 1) << t.tab->objectName().toStdString();
+    }
+    page.retranslate();
+    for (const auto& t : tabs) {
+        const std::string name = t.tab->objectName().toStdString();
+        EXPECT_EQ(t.tab->findChild<QLineEdit*>("lineEdit_filter")->text(), QStringLiteral("M1")) << name;
+        t.tab->findChild<QPushButton*>("btnFilterQuery")->click();
+        EXPECT_EQ(t.proxy->rowCount(), 1) << name;
+    }
 }
 
 #ifdef ZV_LOGS_LANGRC
