@@ -149,8 +149,8 @@ public:
         model->setMerge(merge);
         model->setKeyOrder(order);
         setTime(*model, w.time->isChecked());
-        if (!w.filter->text().isEmpty())
-            setFilter(); // the filter follows its key into the new layout
+        if (filtering())
+            followFilter();
         model->updateModel(); // spans and widths follow on sRebuilt
 
         QString orderText;
@@ -222,6 +222,14 @@ public:
         const int column = keyOrder().indexOf(currentKey(w.filterType));
         proxy->setFilter(column, QRegExp(w.filter->text(), Qt::CaseInsensitive,
                                          w.fuzzy->isChecked() ? QRegExp::RegExp : QRegExp::FixedString));
+    }
+
+    // The filter in force (the one last run, not what the field may hold
+    // meanwhile) follows its key into the new layout.
+    void followFilter()
+    {
+        zvlog::applySpans(w.table, MergedCellList()); // also drops slices still due
+        proxy->setFilter(keyOrder().indexOf(currentKey(w.filterType)), proxy->filterRegExp());
     }
 
     void filterQuery()
