@@ -149,8 +149,8 @@ public:
         model->setMerge(merge);
         model->setKeyOrder(order);
         setTime(*model, w.time->isChecked());
-        if (!w.filter->text().isEmpty())
-            setFilter(); // the filter follows its key into the new layout
+        if (filtering())
+            followFilter();
         model->updateModel(); // spans and widths follow on sRebuilt
 
         QString orderText;
@@ -224,6 +224,14 @@ public:
                                          w.fuzzy->isChecked() ? QRegExp::RegExp : QRegExp::FixedString));
     }
 
+    // The filter in force (the one last run, not what the field may hold
+    // meanwhile) follows its key into the new layout.
+    void followFilter()
+    {
+        zvlog::applySpans(w.table, MergedCellList()); // also drops slices still due
+        proxy->setFilter(keyOrder().indexOf(currentKey(w.filterType)), proxy->filterRegExp());
+    }
+
     void filterQuery()
     {
         setFilter();
@@ -246,8 +254,10 @@ public:
     }
 
     // retranslateUi() is the form's own; it relabels the filter items by
-    // position, so they are refilled by key afterwards. Signals stay blocked
-    // so a language switch changes no choice and starts no query.
+    // position, so they are refilled by key afterwards, and it empties the
+    // filter field, whose text still filters the rows: it is put back.
+    // Signals stay blocked so a language switch changes no choice and starts
+    // no query.
     void retranslate(const std::function<void()>& retranslateUi)
     {
         QList<QComboBox*> combos{w.idx[0], w.idx[1], w.idx[2], w.filterType};
@@ -256,7 +266,9 @@ public:
             was << c->blockSignals(true);
         const QList<int> filterKeys = itemKeys(w.filterType);
         const int filterKey = currentKey(w.filterType);
+        const QString filterText = w.filter->text();
         retranslateUi();
+        w.filter->setText(filterText);
         fillKeys(w.filterType, filterKeys, label);
         setCurrentKey(w.filterType, filterKey);
         for (QComboBox* c : combos)

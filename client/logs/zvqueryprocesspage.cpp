@@ -266,9 +266,13 @@ void ZVQueryProcessPage::saveCfg(QCheckBox* origin, int depth)
     m_model.setShowStop(ui->checkBox_showStop->isChecked());
     m_model.setShowStandby(ui->checkBox_standby->isChecked());
     m_model.setShowProcessTime(ui->checkBox_showProcessTime->isChecked());
-    // A filter in force is applied again to the new layout's key column.
-    if (!ui->lineEdit_filter->text().isEmpty())
-        applyFilter(false);
+    // The filter in force (the one last run, not what the field may hold
+    // meanwhile) follows its key into the new layout's column.
+    if (!m_proxy.filterRegExp().pattern().isEmpty()) {
+        zvlog::applySpans(ui->table, MergedCellList()); // also drops slices still due
+        m_model.restoreCounts();
+        m_proxy.setFilter(filterColumn(mode), m_proxy.filterRegExp());
+    }
     m_model.updateModel(); // spans and widths follow on sRebuilt
 
     QString orderText;
@@ -350,7 +354,7 @@ int ZVQueryProcessPage::filterColumn(int mode) const
     return table[mode][k >= 0 && k < 3 ? k : 3];
 }
 
-void ZVQueryProcessPage::applyFilter(bool rebuildWhenEmpty)
+void ZVQueryProcessPage::applyFilter()
 {
     zvlog::applySpans(ui->table, MergedCellList()); // also drops slices still due
     const QString pattern = ui->lineEdit_filter->text();
@@ -358,14 +362,14 @@ void ZVQueryProcessPage::applyFilter(bool rebuildWhenEmpty)
     m_model.restoreCounts();
     m_proxy.setFilter(column, QRegExp(pattern, Qt::CaseInsensitive,
                                       ui->checkBox_fuzzyMatch->isChecked() ? QRegExp::RegExp : QRegExp::FixedString));
-    if (pattern.isEmpty() && rebuildWhenEmpty)
+    if (pattern.isEmpty())
         saveCfg();
 }
 
 void ZVQueryProcessPage::on_btnFilterQuery_clicked()
 {
     updateDetailBoxes(nullptr);
-    applyFilter(true);
+    applyFilter();
 }
 
 void ZVQueryProcessPage::on_comboBox_filterType_currentTextChanged(const QString&)
@@ -411,7 +415,10 @@ void ZVQueryProcessPage::retranslate()
         was << c->blockSignals(true);
     QList<int> filterKeys = zvlog::itemKeys(ui->comboBox_filterType);
     const int filterKey = zvlog::currentKey(ui->comboBox_filterType);
+    // The form empties the filter field; its text still filters the rows.
+    const QString filterText = ui->lineEdit_filter->text();
     ui->retranslateUi(this);
+    ui->lineEdit_filter->setText(filterText);
     // The form puts its own three filter items back; the tab's list stays.
     zvlog::fillKeys(ui->comboBox_filterType, filterKeys, [](int k) { return keyLabel(k); });
     zvlog::setCurrentKey(ui->comboBox_filterType, filterKey);

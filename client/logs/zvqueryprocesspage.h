@@ -80,7 +80,7 @@ private:
     void saveCfg(QCheckBox* origin = nullptr, int depth = 0);
     int updateDetailBoxes(QCheckBox* origin);
     void applySpans();
-    void applyFilter(bool rebuildWhenEmpty);
+    void applyFilter();
     int filterColumn(int mode) const;
     QCheckBox* keyBox(int key) const;
 

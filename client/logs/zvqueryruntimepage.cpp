@@ -95,10 +95,14 @@ void ZVQueryRuntimePage::saveCfg()
     m_model.setDateFirst(ui->checkBox_dateFirst->isChecked());
     m_model.setShowProcessTime(ui->checkBox_processTime->isChecked());
     m_model.setShowAbnormalTime(ui->checkBox_abnormalTime->isChecked());
-    // A device filter in force follows the machine column of the new
-    // layout; its rows then show without spans.
-    if (!ui->lineEdit_filter->text().isEmpty())
-        setFilter();
+    // The device filter in force (the one last run, not what the field may
+    // hold meanwhile) follows the machine column of the new layout; its rows
+    // then show without spans.
+    if (!m_proxy.filterRegExp().pattern().isEmpty()) {
+        zvlog::applySpans(ui->table, MergedCellList()); // also drops slices still due
+        m_model.clearMergedCells();
+        m_proxy.setFilter(ui->checkBox_dateFirst->isChecked() ? 1 : 0, m_proxy.filterRegExp());
+    }
     m_model.updateModel(); // spans and widths follow on sRebuilt
     ZVLogServices::current()->saveKeyAttr(QStringLiteral("QryLogs2Runtime"), QString::number(optionValue()));
 }
@@ -151,7 +155,10 @@ void ZVQueryRuntimePage::resizeEvent(QResizeEvent* event)
 
 void ZVQueryRuntimePage::retranslate()
 {
+    // The form empties the filter field; its text still filters the rows.
+    const QString filterText = ui->lineEdit_filter->text();
     ui->retranslateUi(this);
+    ui->lineEdit_filter->setText(filterText);
     m_model.updateHeaders();
 }
 

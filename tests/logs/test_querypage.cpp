@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTranslator>
 
+#include <functional>
+
 #include "boxseam.h"
 #include "dklogtable.h"
 #include "local_zone.h"
 #include "logrecords.h"
+#include "logtable.h"
 #include "recordingservices.h"
 #include "zvdatetimeedit.h"
 #include "zvlogpage.h"
@@ -240,6 +245,115 @@ TEST_F(QueryPage, RetranslateKeepsTabsAndKeys)
     page.processTab()->setTimeStamp("t");
     page.processTab()->refresh("t");
     EXPECT_EQ(services.last("QryLogs2ProcessCheckOrder"), QStringLiteral("21"));
+}
+
+// The four tabs of a query page, each with two machines M1 and M2 and the
+// machine as its filter key; relayout() moves the machine column.
+struct FilteredTab {
+    QWidget* tab;
+    ZVMultiColumnSortProxyModel* proxy;
+    std::function<void()> relayout;
+    std::function<void()> refresh;
+};
+
+QVector<FilteredTab> fillTabs(ZVQueryPage& page)
+{
+    // Process: the machine key alone; runtime: machine first; abnormal and
+    // alarm: reason, then machine.
+    page.loadLogPageCfg2Result({0, 2, 2, 0, 0, false, "", "", "", 32, 2, 0, 32, 2});
+    ZVQueryProcessPage* process = page.processTab();
+    ZVQueryRuntimePage* runtime = page.runtimeTab();
+    ZVQueryAbnormalPage* abnormal = page.abnormalTab();
+    ZVQueryAlarmPage* alarmTab = page.alarmTab();
+    const auto refreshProcess = [process]() {
+        process->setTimeStamp("t");
+        process->queryProcessLogResult("t", {run("D1", "M1", "F1", "O1", 3), run("D1", "M2", "F1", "O1", 2)});
+        process->refresh("t");
+    };
+    const auto refreshRuntime = [runtime]() {
+        runtime->setTimeStamp("t");
+        runtime->queryRuntimeLogResult("t", {period("D1", "M1", "08:00", "09:00", 3600),
+                                             period("D1", "M2", "08:00", "09:00", 3600)});
+        runtime->refresh("t");
+    };
+    const auto refreshAbnormal = [abnormal]() {
+        abnormal->setTimeStamp("t");
+        abnormal->queryAbnormalLogResult("t", {stop("D1", "M1", "断线", 60), stop("D1", "M2", "断线", 60)});
+        abnormal->refresh("t");
+    };
+    const auto refreshAlarm = [alarmTab]() {
+        alarmTab->setTimeStamp("t");
+        alarmTab->queryAlarmLogResult("t", {alarm("D1", "M1", "断线"), alarm("D1", "M2", "断线")});
+        alarmTab->refresh("t");
+    };
+    // The machine first in the key order: its column moves from 1 to 0.
+    const auto machineFirst = [](QWidget* tab) {
+        return [tab]() {
+            auto* first = tab->findChild<QComboBox*>("comboBox_idx0");
+            first->setCurrentIndex(first->findText(QStringLiteral("设备")));
+        };
+    };
+    QVector<FilteredTab> tabs{
+        {process, process->proxyModel(), [process]() { process->findChild<QCheckBox*>("checkBox_date")->click(); },
+         refreshProcess},
+        {runtime, runtime->proxyModel(), [runtime]() { runtime->findChild<QCheckBox*>("checkBox_dateFirst")->click(); },
+         refreshRuntime},
+        {abnormal, abnormal->proxyModel(), machineFirst(abnormal), refreshAbnormal},
+        {alarmTab, alarmTab->proxyModel(), machineFirst(alarmTab), refreshAlarm}};
+    for (const FilteredTab& t : tabs)
+        t.refresh();
+    return tabs;
+}
+
+void filterBy(const FilteredTab& t, const QString& text)
+{
+    t.tab->findChild<QLineEdit*>("lineEdit_filter")->setText(text);
+    t.tab->findChild<QPushButton*>("btnFilterQuery")->click();
+}
+
+// A language switch renews the tabs' texts; a filter in force stays what
+// its field says, and the query button then filters with it again.
+TEST_F(QueryPage, RetranslateKeepsEveryTabsFilter)
+{
+    ZVQueryPage page;
+    const QVector<FilteredTab> tabs = fillTabs(page);
+    for (const FilteredTab& t : tabs) {
+        filterBy(t, "M1");
+        ASSERT_EQ(t.proxy->rowCount(), 1) << t.tab->objectName().toStdString();
+    }
+    page.retranslate();
+    for (const FilteredTab& t : tabs) {
+        const std::string name = t.tab->objectName().toStdString();
+        EXPECT_EQ(t.tab->findChild<QLineEdit*>("lineEdit_filter")->text(), QStringLiteral("M1")) << name;
+        t.tab->findChild<QPushButton*>("btnFilterQuery")->click();
+        EXPECT_EQ(t.proxy->rowCount(), 1) << name;
+    }
+}
+
+// The filter in force is the one last run: a text typed (or cleared) but
+// not run yet changes nothing when a query ends or the layout changes, and
+// the filter in force follows its key's column into a new layout.
+TEST_F(QueryPage, OnlyTheFilterRunFiltersTheTabs)
+{
+    ZVQueryPage page;
+    const QVector<FilteredTab> tabs = fillTabs(page);
+    for (const FilteredTab& t : tabs) {
+        const std::string name = t.tab->objectName().toStdString();
+        auto* edit = t.tab->findChild<QLineEdit*>("lineEdit_filter");
+        filterBy(t, "M1");
+        ASSERT_EQ(t.proxy->rowCount(), 1) << name;
+        edit->setText("M"); // typed, not run: no machine is named "M"
+        t.refresh();
+        EXPECT_EQ(rowsOf(*t.proxy).size(), 1) << name << ": a query's end";
+        edit->clear(); // cleared, not run
+        const int before = t.proxy->filterColumn();
+        t.relayout();
+        EXPECT_NE(t.proxy->filterColumn(), before) << name;
+        EXPECT_EQ(rowsOf(*t.proxy).size(), 1) << name << ": a new layout";
+        EXPECT_TRUE(rowsOf(*t.proxy).value(0).contains("M1")) << name;
+        t.tab->findChild<QPushButton*>("btnFilterQuery")->click(); // the empty text, run
+        EXPECT_EQ(t.proxy->rowCount(), 2) << name;
+    }
 }
 
 #ifdef ZV_LOGS_LANGRC
