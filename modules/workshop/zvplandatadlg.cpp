@@ -101,7 +101,26 @@ void ZVPlanDataDlg::setMacData(const QStringList& macUuids, const QMap<QString, 
         ui->vLayout_selectMac->addWidget(box, 0, Qt::AlignLeft);
         connect(box, &QCheckBox::clicked, this, [this, box](bool checked) { machineClicked(box, checked); });
     }
+    chainRows();
     ui->scrollAreaWidgetContents_left->adjustSize();
+}
+
+void ZVPlanDataDlg::chainRows()
+{
+    // Rows made after the form join the Tab order at its end, behind OK
+    // and Cancel; each list's rows belong right after its scroll area.
+    QWidget* previous = ui->scrollArea_left;
+    for (QCheckBox* box : machineBoxes()) {
+        setTabOrder(previous, box);
+        previous = box;
+    }
+    setTabOrder(previous, ui->scrollArea_right);
+    previous = ui->scrollArea_right;
+    for (const auto& row : countRows()) {
+        setTabOrder(previous, row.second);
+        previous = row.second;
+    }
+    setTabOrder(previous, ui->btn_ok);
 }
 
 void ZVPlanDataDlg::searchHighlight(const QString& text)
@@ -146,6 +165,7 @@ QLineEdit* ZVPlanDataDlg::addCountRow(const QString& name, const QString& uuid, 
     row->addWidget(edit, 1, Qt::AlignCenter);
     ui->vLayout_setCount->addLayout(row);
     connect(edit, &QLineEdit::textChanged, this, &ZVPlanDataDlg::updateSum);
+    chainRows();
     return edit;
 }
 

@@ -1,6 +1,7 @@
 // The plan-order dialog: its form, the sum against the total, the checks
-// of OK through the message-box seam, filling and reading an order, and
-// the machine search.
+// of OK through the message-box seam, filling and reading an order, the
+// machine search, and Tab through the added rows.
+#include <QApplication>
 #include <QCheckBox>
 #include <QCompleter>
 #include <QLabel>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "focus_walk.h"
 #include "tooltip_text.h"
 #include "workshopseams.h"
 #include "zvplandatadlg.h"
@@ -205,6 +207,31 @@ TEST_F(PlanDataDlgTest, ClearingOneOfTwoSameNamedMachinesRemovesItsOwnRow)
     int notify = -1;
     dlg.getPlanData(name, file, counts, notify);
     EXPECT_EQ(counts, (QMap<QString, int>{{"u1", 3}}));
+}
+
+// The machine boxes and count fields are added after the form is built;
+// Tab must still reach them inside their lists, before OK and Cancel, also
+// for a row added after others were cleared.
+TEST_F(PlanDataDlgTest, TabReachesTheMachinesAndCountsInsideTheirLists)
+{
+    box(2)->click();
+    box(0)->click();
+    box(1)->click();
+    box(1)->click();
+    box(1)->click();
+    ASSERT_EQ(dlg.countRows().size(), 3);
+    ASSERT_TRUE(focuswalk::openWindow(&dlg));
+    ui()->lineEdit_macSearch->setFocus();
+    const QList<QWidget*> expected{ui()->scrollArea_left, box(0), box(1), box(2), ui()->scrollArea_right,
+                                   count(0), count(1), count(2), ui()->btn_ok, ui()->btn_cancel};
+    QStringList want, got;
+    for (QWidget* w : expected) {
+        want << focuswalk::nameOf(w) + QLatin1Char('#') + QString::number(expected.indexOf(w));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* at = QApplication::focusWidget();
+        got << focuswalk::nameOf(at) + QLatin1Char('#') + QString::number(expected.indexOf(at));
+    }
+    EXPECT_EQ(got.join(QLatin1Char(' ')).toStdString(), want.join(QLatin1Char(' ')).toStdString());
 }
 
 // Uuids come from the server: the tooltips of the boxes and the count rows
