@@ -89,7 +89,30 @@ void ZVSetPlanDlg::setMacData(const QStringList& macUuids, const QMap<QString, Q
         ui->vLayout_selectMac->addWidget(box, 0, Qt::AlignLeft);
         connect(box, &QCheckBox::clicked, this, [this, box](bool checked) { toggleRow(box, checked); });
     }
+    chainRows();
     ui->scrollAreaWidgetContents_left->adjustSize();
+}
+
+void ZVSetPlanDlg::chainRows()
+{
+    // Rows made after the form join the Tab order at its end, behind OK
+    // and Cancel; each list's rows belong right after its scroll area.
+    QWidget* previous = ui->scrollArea_left;
+    for (QCheckBox* box : machineBoxes()) {
+        setTabOrder(previous, box);
+        previous = box;
+    }
+    setTabOrder(previous, ui->scrollArea_right);
+    previous = ui->scrollArea_right;
+    for (int i = 0; i < ui->vLayout_setCount->count(); ++i) {
+        QLayout* row = ui->vLayout_setCount->itemAt(i)->layout();
+        QWidget* edit = row && row->count() >= 2 ? row->itemAt(1)->widget() : nullptr;
+        if (!edit)
+            continue;
+        setTabOrder(previous, edit);
+        previous = edit;
+    }
+    setTabOrder(previous, ui->btn_ok);
 }
 
 QList<QCheckBox*> ZVSetPlanDlg::machineBoxes() const
@@ -146,6 +169,7 @@ void ZVSetPlanDlg::toggleRow(QCheckBox* box, bool checked)
         row->addWidget(edit, 1, Qt::AlignCenter);
         connect(edit, &QLineEdit::textChanged, this, &ZVSetPlanDlg::sumCounts);
         ui->vLayout_setCount->addLayout(row);
+        chainRows();
         return;
     }
     for (int i = 0; i < ui->vLayout_setCount->count(); ++i) {

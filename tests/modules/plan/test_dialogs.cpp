@@ -1,5 +1,5 @@
 // The new-plan and edit-plan dialogs: the machine list, rows by uuid, the
-// three OK checks, counts whose int sum would wrap.
+// three OK checks, counts whose int sum would wrap, the Tab order.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "focus_walk.h"
 #include "planseams.h"
 #include "ui_zveditplandlg.h"
 #include "ui_zvsetplandlg.h"
@@ -89,6 +90,36 @@ TEST(PlanSetDialog, MachinesRowsAndChecks)
     EXPECT_EQ(file, "F1");
     EXPECT_EQ(counts, (QMap<QString, int>{{"uA", 6}, {"uB", 4}}));
     EXPECT_EQ(notify, 0);
+}
+
+// Tab walks the form top to bottom, the machine search before the list it
+// searches, and reaches the boxes and count rows (made after the form)
+// inside their lists, before OK and Cancel.
+TEST(PlanSetDialog, TabOrder)
+{
+    MessageLog log;
+    ZVSetPlanDlg dlg;
+    dlg.setMacData({"u1", "u2", "u3"}, {{"u1", "M1"}, {"u2", "M2"}, {"u3", "M3"}});
+    check(boxOf(dlg, 2));
+    check(boxOf(dlg, 0));
+    Ui::ZVSetPlanDlg* ui = dlg.form();
+    ASSERT_TRUE(focuswalk::openWindow(&dlg));
+    ui->lineEdit_fileName->setFocus();
+    const QList<QWidget*> expected{ui->lineEdit_planCount, ui->lineEdit_notifyNum, ui->lineEdit_macSearch,
+                                   ui->scrollArea_left,    boxOf(dlg, 0),          boxOf(dlg, 1),
+                                   boxOf(dlg, 2),          ui->scrollArea_right,   dlg.countField("u3"),
+                                   dlg.countField("u1"),   ui->btn_ok,             ui->btn_cancel,
+                                   ui->lineEdit_fileName};
+    const auto label = [&](QWidget* w) {
+        return focuswalk::nameOf(w) + QLatin1Char('#') + QString::number(expected.indexOf(w));
+    };
+    QStringList want, got;
+    for (QWidget* w : expected) {
+        want << label(w);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        got << label(QApplication::focusWidget());
+    }
+    EXPECT_EQ(got.join(QLatin1Char(' ')).toStdString(), want.join(QLatin1Char(' ')).toStdString());
 }
 
 TEST(PlanSetDialog, FieldsAndTotals)
