@@ -97,17 +97,20 @@ TEST_F(PlanDataDlgTest, OkRunsItsChecksInOrder)
         const char* total;
         const char* first;
         QString message; // empty: accepted
+        // Where the focus is after the message: the field it is about, or
+        // the OK button that was clicked when no one field is at fault.
+        const char* focus = "";
     } cases[] = {
         // A blank order name is refused before anything else.
-        {"", "", "", "", "订单计划不能为空"},
-        {"", "f.dst", "10", "10", "订单计划不能为空"},
-        {" \t ", "f.dst", "10", "10", "订单计划不能为空"},
-        {"A1", "", "", "", "文件不能为空"},
-        {"A1", "", "10", "10", "文件不能为空"},
-        {"A1", "f.dst", "", "", "计划总数不能设置为0"},
-        {"A1", "f.dst", "0", "", "计划总数不能设置为0"},
-        {"A1", "f.dst", "10", "9", "计划数量不匹配，请全部设置，并等于计划总数"},
-        {"A1", "f.dst", "10", "11", "计划数量不匹配，请全部设置，并等于计划总数"},
+        {"", "", "", "", "订单计划不能为空", "lineEdit_planName"},
+        {"", "f.dst", "10", "10", "订单计划不能为空", "lineEdit_planName"},
+        {" \t ", "f.dst", "10", "10", "订单计划不能为空", "lineEdit_planName"},
+        {"A1", "", "", "", "文件不能为空", "lineEdit_fileName"},
+        {"A1", "", "10", "10", "文件不能为空", "lineEdit_fileName"},
+        {"A1", "f.dst", "", "", "计划总数不能设置为0", "lineEdit_planCount"},
+        {"A1", "f.dst", "0", "", "计划总数不能设置为0", "lineEdit_planCount"},
+        {"A1", "f.dst", "10", "9", "计划数量不匹配，请全部设置，并等于计划总数", "btn_ok"},
+        {"A1", "f.dst", "10", "11", "计划数量不匹配，请全部设置，并等于计划总数", "btn_ok"},
         {"A1", "f.dst", "10", "10", ""},
         {" A 1 ", "f.dst", "10", "10", ""}, // sent as typed
     };
@@ -121,6 +124,7 @@ TEST_F(PlanDataDlgTest, OkRunsItsChecksInOrder)
         d.machineBoxes().first()->click();
         d.countRows().first().second->setText(QString::fromLatin1(c.first));
         d.show();
+        d.form()->btn_ok->setFocus();
         d.form()->btn_ok->click();
         if (c.message.isEmpty()) {
             EXPECT_TRUE(boxes.isEmpty()) << c.total;
@@ -139,6 +143,7 @@ TEST_F(PlanDataDlgTest, OkRunsItsChecksInOrder)
             EXPECT_TRUE(d.isVisible()) << "stays open";
             EXPECT_EQ(d.form()->lineEdit_planName->text(), QString::fromUtf8(c.name));
             EXPECT_EQ(d.form()->lineEdit_fileName->text(), QString::fromUtf8(c.file));
+            EXPECT_EQ(focuswalk::nameOf(d.focusWidget()).toStdString(), c.focus) << c.total;
         }
     }
 }
