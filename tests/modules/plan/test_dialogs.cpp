@@ -1,5 +1,6 @@
 // The new-plan and edit-plan dialogs: the machine list, rows by uuid, the
-// three OK checks, counts whose int sum would wrap, the Tab order.
+// three OK checks and where they leave the cursor, counts whose int sum
+// would wrap, the Tab order.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -128,9 +129,14 @@ TEST(PlanSetDialog, FieldsAndTotals)
     ZVSetPlanDlg dlg;
     Ui::ZVSetPlanDlg* ui = dlg.form();
     dlg.setMacData({"u1", "u2", "u3"}, {{"u1", "M1"}, {"u2", "M2"}, {"u3", "M3"}});
+    // After each refusal the cursor is back in the field it is about.
+    ui->btn_ok->setFocus();
     ui->btn_ok->click();
+    EXPECT_EQ(focuswalk::nameOf(dlg.focusWidget()).toStdString(), "lineEdit_fileName");
     QTest::keyClicks(ui->lineEdit_fileName, "F");
+    ui->btn_ok->setFocus();
     ui->btn_ok->click();
+    EXPECT_EQ(focuswalk::nameOf(dlg.focusWidget()).toStdString(), "lineEdit_planCount");
     QTest::keyClicks(ui->lineEdit_planCount, "12x34567890123");
     EXPECT_EQ(ui->lineEdit_planCount->text(), "123456789"); // digits only, at most nine
     QTest::keyClicks(ui->lineEdit_notifyNum, "100");
@@ -187,11 +193,13 @@ TEST(PlanEditDialog, FillsAndReads)
     for (const char* count : {"", "0", "000"}) {
         ui->lineEdit_planCount->setText(QString::fromLatin1(count));
         log.texts.clear();
+        ui->btn_ok->setFocus();
         ui->btn_ok->click();
         EXPECT_EQ(log.texts, QStringList{"计划总数不能设置为0"}) << count;
         EXPECT_EQ(dlg.result(), 0) << count;
         EXPECT_TRUE(dlg.isVisible()) << count;
         EXPECT_EQ(ui->lineEdit_planCount->text(), QString::fromLatin1(count));
+        EXPECT_EQ(focuswalk::nameOf(dlg.focusWidget()).toStdString(), "lineEdit_planCount") << count;
     }
     ui->lineEdit_planCount->clear();
     QTest::keyClicks(ui->lineEdit_notifyNum, "1001");
