@@ -17,6 +17,17 @@ MainWindow::MainWindow(QWidget* parent, const QString& appDir) : QMainWindow(par
         zvinstall::setApplicationFolder(appDir);
     ui->setupUi(this);
     setWindowFlags(Qt::FramelessWindowHint);
+    // The title bar is made before the page, so the window opened with its
+    // minimise button focused: typing went nowhere and Space minimised. The
+    // cursor starts in the page's first field; Tab reaches the title bar's
+    // buttons after the page's last one.
+    for (QWidget* w = ui->optionWidget->nextInFocusChain(); ui->optionWidget->isAncestorOf(w);
+         w = w->nextInFocusChain()) {
+        if (w->focusPolicy() & Qt::TabFocus) {
+            w->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+    }
     const QString title = zvinstall::lastComponent(zvinstall::applicationFolder());
     setWindowTitle(title);
     ui->label_module->setText(title);

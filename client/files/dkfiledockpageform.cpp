@@ -1,5 +1,7 @@
 #include "dkfiledockpageform.h"
 
+#include <iterator>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -147,6 +149,14 @@ void Ui_DKFileDockPage::setupUi(QWidget* page)
     gridLayout->addWidget(listWidFileList, 6, 0, 1, 2);
     // The task tables take the room the buttons leave.
     gridLayout->setColumnStretch(2, 1);
+    // Tab follows the columns: the left one top to bottom, then the tabs
+    // beside it (made earlier, they came between its rows).
+    QWidget* const leftColumn[] = {btn_cancel,       cbx_FileType,     btn_rename,
+                                   btn_execute,      btn_delete,       btn_FileUpload,
+                                   btn_FileDownload, btn_exchangeFile, btn_transferSharedFile,
+                                   listWidFileList,  tabWidget};
+    for (size_t i = 1; i < std::size(leftColumn); ++i)
+        QWidget::setTabOrder(leftColumn[i - 1], leftColumn[i]);
 
     retranslateUi(page);
 }

@@ -100,6 +100,15 @@ DKGroupSelectDlg::DKGroupSelectDlg(QWidget* parent)
         groupBoxes.insert(group.first, box);
     }
     groupLayout->addStretch();
+    // The group boxes are made after the buttons, so their check boxes
+    // came last in the Tab order: they belong in the list, before the
+    // buttons under it.
+    QList<QWidget*> order;
+    for (QCheckBox* check : scrollAreaWidgetContents->findChildren<QCheckBox*>())
+        order << check;
+    order << btn_selectAll << btn_reverse << btn_clearSelect << btn_save << btn_cancel;
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
     retranslateUi();
     QMetaObject::connectSlotsByName(this);
 }

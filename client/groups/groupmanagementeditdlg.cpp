@@ -417,6 +417,20 @@ bool GroupManagementEditDlg::isSetAdmin() const
 
 QString GroupManagementEditDlg::validationMessage() const
 {
+    return validate(nullptr);
+}
+
+QString GroupManagementEditDlg::validate(QWidget** field) const
+{
+    // Names the field a refusal is about, so that OK can put the cursor
+    // back there after the message.
+    const auto refuse = [field](QWidget* at, const QString& message) {
+        if (field)
+            *field = at;
+        return message;
+    };
+    QComboBox* const lv1Box = comboBox_Lv1Group;
+    QComboBox* const lv2Box = comboBox_Lv2Group;
     const QString exists = tr("已经存在%1分组");
     const QString missing = tr("不存在%1分组");
     switch (m_mode) {
@@ -425,40 +439,40 @@ QString GroupManagementEditDlg::validationMessage() const
     case EditLv2Group: {
         const QString lv1 = getLv1Name();
         if (lv1.isEmpty())
-            return tr("一级分组不能为空");
+            return refuse(lv1Box, tr("一级分组不能为空"));
         if (m_mode == EditLv1Group) {
             // The old name (the box's only item) and every other level-1
             // name are taken.
             if (hasItem(comboBox_Lv1Group, lv1) || m_existingLv1Names.contains(lv1))
-                return exists.arg(lv1);
+                return refuse(lv1Box, exists.arg(lv1));
             return QString();
         }
         const QString lv2 = getLv2Name();
         if (lv2.isEmpty())
-            return tr("二级分组不能为空");
+            return refuse(lv2Box, tr("二级分组不能为空"));
         if (hasItem(comboBox_Lv2Group, lv2))
-            return exists.arg(tr("%1-%2").arg(lv1, lv2));
+            return refuse(lv2Box, exists.arg(tr("%1-%2").arg(lv1, lv2)));
         return QString();
     }
     case NewUser: {
         const QString lv1 = comboBox_Lv1Group->currentText();
         const QString lv2 = comboBox_Lv2Group->currentText();
         if (!hasItem(comboBox_Lv1Group, lv1))
-            return missing.arg(lv1);
+            return refuse(lv1Box, missing.arg(lv1));
         if (!hasItem(comboBox_Lv2Group, lv2))
-            return missing.arg(lv2);
+            return refuse(lv2Box, missing.arg(lv2));
         if (getUserOrMacname().isEmpty())
-            return tr("账号不能为空");
+            return refuse(lineEdit_UserOrMacname, tr("账号不能为空"));
         if (m_existingAccounts.contains(getUserOrMacname()))
-            return tr("该用户已存在，请重新输入");
+            return refuse(lineEdit_UserOrMacname, tr("该用户已存在，请重新输入"));
         if (getOperatorName().isEmpty())
-            return tr("昵称不能为空");
+            return refuse(lineEdit_OperatorName, tr("昵称不能为空"));
         if (getPwdOruuid().isEmpty())
-            return tr("密码不能为空");
+            return refuse(lineEdit_PwdOruuid, tr("密码不能为空"));
         if (lv1.isEmpty())
-            return tr("一级分组名不能为空");
+            return refuse(lv1Box, tr("一级分组名不能为空"));
         if (lv2.isEmpty())
-            return tr("二级分组名不能为空");
+            return refuse(lv2Box, tr("二级分组名不能为空"));
         return QString();
     }
     case EditUser: {
@@ -467,42 +481,42 @@ QString GroupManagementEditDlg::validationMessage() const
         const QString password = getPwdOruuid();
         // The account keys the users table: none of the three may be empty.
         if (account.isEmpty())
-            return tr("账号不能为空");
+            return refuse(lineEdit_OperatorName, tr("账号不能为空"));
         if (name.isEmpty())
-            return tr("昵称不能为空");
+            return refuse(lineEdit_UserOrMacname, tr("昵称不能为空"));
         if (password.isEmpty())
-            return tr("密码不能为空");
+            return refuse(lineEdit_PwdOruuid, tr("密码不能为空"));
         if (account == m_oldAccount) {
             if (name == m_oldName && password == m_oldPassword && isSetAdmin() == m_oldIsAdmin)
                 return tr("未作修改");
             return QString();
         }
         if (m_existingAccounts.contains(account))
-            return tr("该用户已存在，请重新输入");
+            return refuse(lineEdit_OperatorName, tr("该用户已存在，请重新输入"));
         return QString();
     }
     case NewOperator: {
         const QString lv1 = comboBox_Lv1Group->currentText();
         const QString lv2 = comboBox_Lv2Group->currentText();
         if (lv1.isEmpty() || !hasItem(comboBox_Lv1Group, lv1))
-            return missing.arg(lv1);
+            return refuse(lv1Box, missing.arg(lv1));
         if (lv2.isEmpty() || !hasItem(comboBox_Lv2Group, lv2))
-            return missing.arg(lv2);
+            return refuse(lv2Box, missing.arg(lv2));
         if (getUserOrMacname().isEmpty())
-            return tr("用户名不能为空，请重新输入");
+            return refuse(lineEdit_UserOrMacname, tr("用户名不能为空，请重新输入"));
         if (m_existingOperatorUsers.contains(getUserOrMacname()))
-            return tr("该用户已存在，请重新输入");
-        return operatorNameMessage();
+            return refuse(lineEdit_UserOrMacname, tr("该用户已存在，请重新输入"));
+        return refuse(lineEdit_OperatorName, operatorNameMessage());
     }
     case EditOperator:
         // The server stores whatever nickname comes, an empty one too.
-        return operatorNameMessage();
+        return refuse(lineEdit_OperatorName, operatorNameMessage());
     case EditMac:
         // The server ignores an empty name without an answer and stores a
         // blank one for every client to show. Any other name goes as typed.
         // An offline machine's name row is locked: nothing to check there.
         if (lineEdit_UserOrMacname->isEnabled() && getUserOrMacname().trimmed().isEmpty())
-            return tr("设备名不能为空");
+            return refuse(lineEdit_UserOrMacname, tr("设备名不能为空"));
         return QString();
     default:
         return QString();
@@ -516,12 +530,15 @@ QString GroupManagementEditDlg::operatorNameMessage() const
 
 void GroupManagementEditDlg::on_btnOk_clicked()
 {
-    const QString message = validationMessage();
+    QWidget* field = nullptr;
+    const QString message = validate(&field);
     if (message.isEmpty()) {
         accept();
         return;
     }
     Utils::instance()->messageBoxAndResult(tr("提示"), message, tr("确定"));
+    if (field && field->isEnabled() && field->isVisibleTo(this))
+        field->setFocus(Qt::OtherFocusReason);
 }
 
 void GroupManagementEditDlg::on_btnCancel_clicked()

@@ -91,6 +91,9 @@ private:
     void applyTexts();
     // The operator set-ups' nickname check: new and edited operators alike.
     QString operatorNameMessage() const;
+    // validationMessage, also naming in `field` (when given) the widget the
+    // refusal is about, or null when it is about none.
+    QString validate(QWidget** field) const;
 
     quint8 m_mode = NewGroup;
     QStringList m_existingAccounts;

@@ -81,6 +81,10 @@ DKLogPriceTable::DKLogPriceTable(QWidget* parent)
     , ui(new Ui_DKLogPriceTable)
 {
     ui->setupUi(this);
+    // The form sets Tab to reading order, but Tab runs in a ring, and the
+    // window would open on the ring's last stop (the statistics table).
+    // It opens on the first one, the list's add button.
+    ui->btnAdd->setFocus(Qt::OtherFocusReason);
     // Date-only fields hold a calendar day. In local time a day whose
     // midnight the clocks skip (where summer time starts at 00:00) has no
     // value for the field: it could neither show that day nor step over it.

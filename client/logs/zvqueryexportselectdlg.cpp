@@ -31,13 +31,22 @@ void ZVQueryExportSelectDlg::setTabNames(const QStringList& names)
         }
         delete item;
     }
+    QList<QWidget*> order;
     for (const QString& name : names) {
         auto* box = new QCheckBox(name, this);
         QFont f = box->font();
         f.setPointSize(16);
         box->setFont(f);
         ui->vLayout->addWidget(box);
+        order << box;
     }
+    // Boxes made now join the Tab order at its end; the column of boxes
+    // comes before the buttons beside and under it, and the chooser opens
+    // on its first box.
+    order << ui->btn_selectAll << ui->btn_reverse << ui->btn_clearSelect << ui->btn_ok << ui->btn_cancel;
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+    order.first()->setFocus(Qt::OtherFocusReason);
 }
 
 QList<QCheckBox*> ZVQueryExportSelectDlg::boxes() const

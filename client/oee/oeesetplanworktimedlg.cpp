@@ -72,6 +72,18 @@ OEESetPlanWorkTimeDlg::OEESetPlanWorkTimeDlg(QWidget* parent)
     auto* save = new QPushButton(tr("保存"), this);
     save->setObjectName(QStringLiteral("btn_save"));
     grid->addWidget(save, 4, 3, 1, 2);
+
+    // The fields were made Monday first, but Sunday stands first on the
+    // screen: Tab follows the columns as they stand.
+    QWidget* previous = clear;
+    for (int n : {7, 1, 2, 3, 4, 5, 6}) {
+        for (bool on : {true, false}) {
+            QWidget* field = timeEdit(n, on)->lineEdit();
+            setTabOrder(previous, field);
+            previous = field;
+        }
+    }
+    setTabOrder(previous, save);
     QMetaObject::connectSlotsByName(this);
 }
 

@@ -68,13 +68,20 @@ void OEETableHideColumnDlg::setColumns(const QList<QPair<QString, bool>>& column
         }
         delete item;
     }
+    QList<QWidget*> order;
     for (const auto& column : columns) {
         auto* box = new QCheckBox(column.first, vLayout->parentWidget());
         box->setFont(bigFont());
         box->setChecked(column.second);
         vLayout->addWidget(box);
+        order << box;
     }
     vLayout->addStretch();
+    // Boxes made now join the Tab order at its end, after OK and Cancel;
+    // they belong in their list, before the buttons.
+    order << findChild<QWidget*>(QStringLiteral("btn_ok")) << findChild<QWidget*>(QStringLiteral("btn_cancel"));
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
 }
 
 QList<QCheckBox*> OEETableHideColumnDlg::boxes() const

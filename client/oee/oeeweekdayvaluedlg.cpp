@@ -308,9 +308,12 @@ void OEEWeekdayValueDlg::getWorkTimeValues(MapIdxWorkTime& values) const
     }
 }
 
-void OEEWeekdayValueDlg::message(const QString& text)
+void OEEWeekdayValueDlg::message(const QString& text, QWidget* field)
 {
     Utils::instance()->messageBoxAndResult(tr("提示"), text, tr("确定"));
+    // The cursor goes back to the field the message is about.
+    if (field)
+        field->setFocus(Qt::OtherFocusReason);
 }
 
 void OEEWeekdayValueDlg::on_btn_save_clicked()
@@ -318,13 +321,21 @@ void OEEWeekdayValueDlg::on_btn_save_clicked()
     int incomplete = 0;
     int invalid = 0;
     int changed = 0;
+    // The first field of each kind of fault, for the cursor.
+    QWidget* firstIncomplete = nullptr;
+    QWidget* firstInvalid = nullptr;
     for (int i = 0; i < 7; ++i) {
         const QTime start = timeEdit(i, true)->time();
         const QTime end = timeEdit(i, false)->time();
-        if (incompleteDay(timeEdit(i, true), timeEdit(i, false)))
+        if (incompleteDay(timeEdit(i, true), timeEdit(i, false))) {
             ++incomplete; // would leave as an empty time with 0 minutes
-        else if (start > end)
+            if (!firstIncomplete)
+                firstIncomplete = timeEdit(i, !start.isValid())->lineEdit();
+        } else if (start > end) {
             ++invalid;
+            if (!firstInvalid)
+                firstInvalid = timeEdit(i, true)->lineEdit();
+        }
         for (bool on : {true, false}) {
             ZVTimeEdit* edit = timeEdit(i, on);
             if (edit->time().toString(kHms) != edit->property("curValue").toString())
@@ -335,23 +346,23 @@ void OEEWeekdayValueDlg::on_btn_save_clicked()
         const QString n = lineEdit_item->text();
         const QStringList names = lineEdit_item->property("all").toStringList();
         if (n.isEmpty())
-            return message(tr("计划停机项 不能为空"));
+            return message(tr("计划停机项 不能为空"), lineEdit_item);
         if (n.contains(QLatin1Char('/')) || n.contains(QLatin1Char('\\')))
-            return message(tr("计划停机项 不能包含特殊字符"));
+            return message(tr("计划停机项 不能包含特殊字符"), lineEdit_item);
         if (names.contains(n) && n != oldShutItem)
-            return message(tr("该 计划停机项 已经存在, 请重新输入"));
+            return message(tr("该 计划停机项 已经存在, 请重新输入"), lineEdit_item);
         if (incomplete > 0)
-            return message(tr("存在不完整的开始或结束时间，无效。"));
+            return message(tr("存在不完整的开始或结束时间，无效。"), firstIncomplete);
         // A stop cannot end before it starts: the server refuses it.
         if (invalid > 0)
-            return message(tr("存在开始时间大于结束时间，无效。"));
+            return message(tr("存在开始时间大于结束时间，无效。"), firstInvalid);
         accept();
         return;
     }
     if (incomplete > 0)
-        return message(tr("存在不完整的上班或下班时间，无效。"));
+        return message(tr("存在不完整的上班或下班时间，无效。"), firstIncomplete);
     if (invalid > 0)
-        return message(tr("存在上班时间大于下班时间，无效。"));
+        return message(tr("存在上班时间大于下班时间，无效。"), firstInvalid);
     if (changed == 0)
         return message(tr("未修改"));
     accept();

@@ -48,7 +48,7 @@ protected:
 
 private:
     void setupUi();
-    void message(const QString& text);
+    void message(const QString& text, QWidget* field = nullptr);
 
     QRegExpValidator* validator;
     QString oldShutItem;

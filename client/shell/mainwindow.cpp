@@ -117,6 +117,8 @@ void MainWindow::loginServerResult(bool result, int permissionValue, bool isAdmi
         information(tr("无法连接服务器,账号或密码错误。"));
         // A failed automatic login never showed the dialog.
         showLoginDialog();
+        // Most often the password was mistyped: the retry starts there.
+        loginDlg.focusFieldToType();
         return;
     }
     m_loggedIn = true;

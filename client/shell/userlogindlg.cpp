@@ -12,6 +12,7 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
 #include <QSpacerItem>
 #include <QTimerEvent>
 #include <QVBoxLayout>
@@ -209,6 +210,27 @@ void userLoginDlg::setInfo(bool autoLogin, bool rememberPassword, const QString&
     m_password->setText(rememberPassword ? password : QString());
 }
 
+void userLoginDlg::focusFieldToType()
+{
+    QLineEdit* field = m_password;
+    for (QLineEdit* edit : {m_ip, m_user, m_password}) {
+        if (edit->text().isEmpty()) {
+            field = edit;
+            break;
+        }
+    }
+    field->setFocus(Qt::OtherFocusReason);
+}
+
+void userLoginDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // With the address and account remembered, the first field of the
+    // chain is not the one to type in.
+    if (!event->spontaneous())
+        focusFieldToType();
+}
+
 void userLoginDlg::startPortPoll()
 {
     if (m_pollTimerId == 0)
@@ -264,22 +286,27 @@ void userLoginDlg::on_btnLogin_clicked()
     const QString ip = m_ip->text();
     const QString user = m_user->text();
     const QString password = m_password->text();
-    const auto refuse = [this](const QString& text) {
+    // After the message the cursor is back in the field it is about.
+    const auto refuse = [this](const QString& text, QLineEdit* field) {
         // An automatic login with a field missing or a bad address lands
         // here while the dialog is still hidden: the user has to see it.
         if (!isVisible())
             show();
         shell::messageBox(tr("提示"), text, tr("确定"));
+        if (field)
+            field->setFocus(Qt::OtherFocusReason);
+        else
+            focusFieldToType();
     };
     if (ip.isEmpty() || user.isEmpty() || password.isEmpty()) {
-        refuse(tr("输入不能为空"));
+        refuse(tr("输入不能为空"), nullptr);
         return;
     }
     // The validator lets half an address ("192.168.1") and parts above 255
     // through; such a text would only fail to connect, with a message that
     // blames the server.
     if (!m_ipAddressRx.match(ip).hasMatch()) {
-        refuse(tr("服务器地址无效"));
+        refuse(tr("服务器地址无效"), m_ip);
         return;
     }
 

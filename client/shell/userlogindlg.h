@@ -61,6 +61,9 @@ public:
     QPushButton* loginButton() const { return m_btnLogin; }
     // 0 gray, 1 green.
     int stateIconIndex() const { return m_stateIndex; }
+    // Puts the cursor where typing goes on: the first empty field, or the
+    // password when all three are filled.
+    void focusFieldToType();
     bool isProbing() const;
 
 public slots:
@@ -71,6 +74,7 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -34,11 +34,13 @@ QFont font20(QFont f)
 
 // Both dialogs refuse a plan of 0 pieces (an empty count reads as 0) with
 // the same words.
-bool refusedAsZeroTotal(qint64 total)
+// After the message the cursor is back in the total's field.
+bool refusedAsZeroTotal(qint64 total, QLineEdit* totalField)
 {
     if (total != 0)
         return false;
     runMessageBox(ZVSetPlanDlg::tr("提示"), ZVSetPlanDlg::tr("计划总数不能设置为0"), ZVSetPlanDlg::tr("确定"));
+    totalField->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
@@ -89,7 +91,30 @@ void ZVSetPlanDlg::setMacData(const QStringList& macUuids, const QMap<QString, Q
         ui->vLayout_selectMac->addWidget(box, 0, Qt::AlignLeft);
         connect(box, &QCheckBox::clicked, this, [this, box](bool checked) { toggleRow(box, checked); });
     }
+    chainRows();
     ui->scrollAreaWidgetContents_left->adjustSize();
+}
+
+void ZVSetPlanDlg::chainRows()
+{
+    // Rows made after the form join the Tab order at its end, behind OK
+    // and Cancel; each list's rows belong right after its scroll area.
+    QWidget* previous = ui->scrollArea_left;
+    for (QCheckBox* box : machineBoxes()) {
+        setTabOrder(previous, box);
+        previous = box;
+    }
+    setTabOrder(previous, ui->scrollArea_right);
+    previous = ui->scrollArea_right;
+    for (int i = 0; i < ui->vLayout_setCount->count(); ++i) {
+        QLayout* row = ui->vLayout_setCount->itemAt(i)->layout();
+        QWidget* edit = row && row->count() >= 2 ? row->itemAt(1)->widget() : nullptr;
+        if (!edit)
+            continue;
+        setTabOrder(previous, edit);
+        previous = edit;
+    }
+    setTabOrder(previous, ui->btn_ok);
 }
 
 QList<QCheckBox*> ZVSetPlanDlg::machineBoxes() const
@@ -146,6 +171,7 @@ void ZVSetPlanDlg::toggleRow(QCheckBox* box, bool checked)
         row->addWidget(edit, 1, Qt::AlignCenter);
         connect(edit, &QLineEdit::textChanged, this, &ZVSetPlanDlg::sumCounts);
         ui->vLayout_setCount->addLayout(row);
+        chainRows();
         return;
     }
     for (int i = 0; i < ui->vLayout_setCount->count(); ++i) {
@@ -203,9 +229,10 @@ void ZVSetPlanDlg::on_btn_ok_clicked()
     const qint64 current = ui->label_currentSet->text().toLongLong();
     if (ui->lineEdit_fileName->text().isEmpty()) {
         messageBoxAndResult(title, tr("文件不能为空"), ok);
+        ui->lineEdit_fileName->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (refusedAsZeroTotal(total))
+    if (refusedAsZeroTotal(total, ui->lineEdit_planCount))
         return;
     if (current != total || current > INT_MAX) {
         messageBoxAndResult(title, tr("计划数量不匹配，请全部设置，并等于计划总数"), ok);
@@ -247,7 +274,7 @@ ZVEditPlanDlg::ZVEditPlanDlg(QWidget* parent)
     ui->lineEdit_planCount->setValidator(countValidator(this));
     ui->lineEdit_notifyNum->setValidator(new QIntValidator(0, 100, this));
     connect(ui->btn_ok, &QPushButton::clicked, this, [this] {
-        if (!refusedAsZeroTotal(planCount()))
+        if (!refusedAsZeroTotal(planCount(), ui->lineEdit_planCount))
             accept();
     });
     connect(ui->btn_cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -50,6 +50,7 @@ private slots:
 private:
     void highlightSearch(const QString& text);
     void toggleRow(QCheckBox* box, bool checked);
+    void chainRows();
     void sumCounts();
     void colour(bool over);
 

@@ -101,7 +101,26 @@ void ZVPlanDataDlg::setMacData(const QStringList& macUuids, const QMap<QString, 
         ui->vLayout_selectMac->addWidget(box, 0, Qt::AlignLeft);
         connect(box, &QCheckBox::clicked, this, [this, box](bool checked) { machineClicked(box, checked); });
     }
+    chainRows();
     ui->scrollAreaWidgetContents_left->adjustSize();
+}
+
+void ZVPlanDataDlg::chainRows()
+{
+    // Rows made after the form join the Tab order at its end, behind OK
+    // and Cancel; each list's rows belong right after its scroll area.
+    QWidget* previous = ui->scrollArea_left;
+    for (QCheckBox* box : machineBoxes()) {
+        setTabOrder(previous, box);
+        previous = box;
+    }
+    setTabOrder(previous, ui->scrollArea_right);
+    previous = ui->scrollArea_right;
+    for (const auto& row : countRows()) {
+        setTabOrder(previous, row.second);
+        previous = row.second;
+    }
+    setTabOrder(previous, ui->btn_ok);
 }
 
 void ZVPlanDataDlg::searchHighlight(const QString& text)
@@ -146,6 +165,7 @@ QLineEdit* ZVPlanDataDlg::addCountRow(const QString& name, const QString& uuid, 
     row->addWidget(edit, 1, Qt::AlignCenter);
     ui->vLayout_setCount->addLayout(row);
     connect(edit, &QLineEdit::textChanged, this, &ZVPlanDataDlg::updateSum);
+    chainRows();
     return edit;
 }
 
@@ -245,19 +265,24 @@ void ZVPlanDataDlg::on_btn_ok_clicked()
 {
     const QString title = tr("提示");
     const QString ok = tr("确定");
+    // After the message the cursor is back in the field it is about.
+    const auto refuse = [&](QLineEdit* field, const QString& message) {
+        messageBoxAndResult(title, message, ok);
+        field->setFocus(Qt::OtherFocusReason);
+    };
     // No answer comes for an order sent without a name: it would just not
     // appear. A name is sent as typed; only a blank one is refused here.
     if (ui->lineEdit_planName->text().trimmed().isEmpty()) {
-        messageBoxAndResult(title, tr("订单计划不能为空"), ok);
+        refuse(ui->lineEdit_planName, tr("订单计划不能为空"));
         return;
     }
     if (ui->lineEdit_fileName->text().isEmpty()) {
-        messageBoxAndResult(title, tr("文件不能为空"), ok);
+        refuse(ui->lineEdit_fileName, tr("文件不能为空"));
         return;
     }
     const qint64 total = valueOf(ui->label_total->text());
     if (total == 0) {
-        messageBoxAndResult(title, tr("计划总数不能设置为0"), ok);
+        refuse(ui->lineEdit_planCount, tr("计划总数不能设置为0"));
         return;
     }
     if (valueOf(ui->label_currentSet->text()) != total) {

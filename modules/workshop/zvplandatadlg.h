@@ -59,6 +59,7 @@ private:
     void searchHighlight(const QString& text);
     void machineClicked(QCheckBox* box, bool checked);
     QLineEdit* addCountRow(const QString& name, const QString& uuid, const QString& count);
+    void chainRows();
     void updateSum();
 
     Ui_ZVPlanDataDlg* ui;

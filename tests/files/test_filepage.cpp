@@ -1,6 +1,6 @@
 // The file page without a server: the dispatcher's answers are emitted by
 // the test as they would arrive, and the modal seam answers the boxes and
-// runs the busy waits.
+// runs the busy waits. Also the page's Tab order.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -18,6 +18,7 @@
 #include "dkfiledockpage.h"
 #include "dkfiledockpageform.h"
 #include "files_testing.h"
+#include "focus_walk.h"
 #include "qdealcenter.h"
 #include "qtablenofocusdelegate.h"
 
@@ -84,6 +85,19 @@ TEST(FilePage, StartsEmptyWithItsTablesSetUp)
     EXPECT_EQ(page.form()->cbx_FileType->count(), 4);
     EXPECT_EQ(page.form()->cbx_FileType->itemText(3), QStringLiteral("界面升级文件"));
     EXPECT_EQ(page.form()->btn_cancel->text(), QStringLiteral("全部删除"));
+}
+
+// The controls stand in two columns beside the task tabs: Tab walks the
+// top row, then the left column top to bottom, then the tabs.
+TEST(FilePage, TabWalksTheLeftColumnBeforeTheTasks)
+{
+    DKFileDockPage page;
+    ASSERT_TRUE(focuswalk::openWindow(&page));
+    page.form()->cbx_exportFileType->setFocus();
+    EXPECT_EQ(focuswalk::walk(16).join(QLatin1Char(' ')).toStdString(),
+              "btn_export btn_start btn_pause btn_cancel cbx_FileType btn_rename btn_execute btn_delete "
+              "btn_FileUpload btn_FileDownload btn_exchangeFile btn_transferSharedFile listWidFileList "
+              "qt_tabwidget_tabbar tableWidget_tsfing cbx_exportFileType");
 }
 
 TEST(FilePage, ListAnswersAreMatchedByMachineAndType)

@@ -1,5 +1,5 @@
-// The group edit dialog: its seven set-ups, the checks on OK, Enter in the
-// group boxes and the tab order.
+// The group edit dialog: its seven set-ups, the checks on OK and where
+// they leave the focus, Enter in the group boxes and the tab order.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -63,6 +63,9 @@ TEST(EditDialog, ChecksOnOkTable)
         Setup setup;
         QList<Input> inputs;
         const char* message; // empty: accepted
+        // Where the focus is after the message: the field it is about (the
+        // OK button, which was clicked, when it is about none).
+        const char* focus = "";
     };
     const Setup newGroup = [](GroupManagementEditDlg& d) { d.setNewGroupMode(kLv1Names, true); };
     const Setup editLv1 = [](GroupManagementEditDlg& d) {
@@ -94,39 +97,39 @@ TEST(EditDialog, ChecksOnOkTable)
                               QStringLiteral("一车间"), QStringLiteral("A线"), false);
     };
     const Case cases[] = {
-        {"new group, empty level 1", newGroup, {{"comboBox_Lv1Group", "  "}}, "一级分组不能为空"},
+        {"new group, empty level 1", newGroup, {{"comboBox_Lv1Group", "  "}}, "一级分组不能为空", "comboBox_Lv1Group"},
         {"new group, empty level 2", newGroup, {{"comboBox_Lv1Group", "一车间"}, {"comboBox_Lv2Group", " "}},
-         "二级分组不能为空"},
+         "二级分组不能为空", "comboBox_Lv2Group"},
         {"new group, blanks around a taken name", newGroup,
-         {{"comboBox_Lv1Group", "一车间"}, {"comboBox_Lv2Group", " A线 "}}, "已经存在一车间-A线分组"},
+         {{"comboBox_Lv1Group", "一车间"}, {"comboBox_Lv2Group", " A线 "}}, "已经存在一车间-A线分组", "comboBox_Lv2Group"},
         {"new group", newGroup, {{"comboBox_Lv1Group", "一车间"}, {"comboBox_Lv2Group", "E线"}}, ""},
         {"new group in a new level 1", newGroup, {{"comboBox_Lv1Group", "三车间"}, {"comboBox_Lv2Group", "A线"}},
          ""},
-        {"level 1 unchanged", editLv1, {}, "已经存在样品间分组"},
-        {"level 1 onto another one", editLv1, {{"comboBox_Lv1Group", "一车间"}}, "已经存在一车间分组"},
+        {"level 1 unchanged", editLv1, {}, "已经存在样品间分组", "comboBox_Lv1Group"},
+        {"level 1 onto another one", editLv1, {{"comboBox_Lv1Group", "一车间"}}, "已经存在一车间分组", "comboBox_Lv1Group"},
         {"level 1 renamed", editLv1, {{"comboBox_Lv1Group", " 打样间 "}}, ""},
-        {"level 2 unchanged", editLv2, {}, "已经存在一车间-A线分组"},
-        {"level 2 onto its sibling", editLv2, {{"comboBox_Lv2Group", "B线"}}, "已经存在一车间-B线分组"},
+        {"level 2 unchanged", editLv2, {}, "已经存在一车间-A线分组", "comboBox_Lv2Group"},
+        {"level 2 onto its sibling", editLv2, {{"comboBox_Lv2Group", "B线"}}, "已经存在一车间-B线分组", "comboBox_Lv2Group"},
         {"level 2 renamed", editLv2, {{"comboBox_Lv2Group", "A1线"}}, ""},
         {"new user, typed level 1", newUser, {{"comboBox_Lv1Group", "车间"}, {"lineEdit_UserOrMacname", ""}},
-         "不存在车间分组"},
-        {"new user, empty level 1", newUser, {}, "不存在分组"},
+         "不存在车间分组", "comboBox_Lv1Group"},
+        {"new user, empty level 1", newUser, {}, "不存在分组", "comboBox_Lv1Group"},
         {"new user, level 2 missing", newUser, {{"comboBox_Lv1Group", "一车间"}, {"comboBox_Lv2Group", "C线"}},
-         "不存在C线分组"},
+         "不存在C线分组", "comboBox_Lv2Group"},
         {"new user, no account", newUser, {{"comboBox_Lv1Group", "一车间"}, {"comboBox_Lv2Group", "A线"}},
-         "账号不能为空"},
+         "账号不能为空", "lineEdit_UserOrMacname"},
         {"new user, taken account", newUser,
          {{"comboBox_Lv1Group", "一车间"}, {"comboBox_Lv2Group", "A线"}, {"lineEdit_UserOrMacname", "zuzhang"}},
-         "该用户已存在，请重新输入"},
+         "该用户已存在，请重新输入", "lineEdit_UserOrMacname"},
         {"new user, no nickname", newUser,
          {{"comboBox_Lv1Group", "一车间"}, {"comboBox_Lv2Group", "A线"}, {"lineEdit_UserOrMacname", "liu"}},
-         "昵称不能为空"},
+         "昵称不能为空", "lineEdit_OperatorName"},
         {"new user, no password", newUser,
          {{"comboBox_Lv1Group", "一车间"},
           {"comboBox_Lv2Group", "A线"},
           {"lineEdit_UserOrMacname", "liu"},
           {"lineEdit_OperatorName", "刘"}},
-         "密码不能为空"},
+         "密码不能为空", "lineEdit_PwdOruuid"},
         {"new user", newUser,
          {{"comboBox_Lv1Group", "一车间"},
           {"comboBox_Lv2Group", "A线"},
@@ -134,25 +137,26 @@ TEST(EditDialog, ChecksOnOkTable)
           {"lineEdit_OperatorName", "刘"},
           {"lineEdit_PwdOruuid", "pw"}},
          ""},
-        {"edit user unchanged", editUser, {}, "未作修改"},
+        {"edit user unchanged", editUser, {}, "未作修改", "btnOk"},
         {"edit user, password only", editUser, {{"lineEdit_PwdOruuid", "new"}}, ""},
-        {"edit user, taken account", editUser, {{"lineEdit_OperatorName", "zuzhang"}}, "该用户已存在，请重新输入"},
+        {"edit user, taken account", editUser, {{"lineEdit_OperatorName", "zuzhang"}},
+         "该用户已存在，请重新输入", "lineEdit_OperatorName"},
         {"edit user, new account", editUser, {{"lineEdit_OperatorName", "zw"}}, ""},
-        {"edit user, empty account", editUser, {{"lineEdit_OperatorName", ""}}, "账号不能为空"},
-        {"edit user, empty nickname", editUser, {{"lineEdit_UserOrMacname", ""}}, "昵称不能为空"},
-        {"edit user, empty password", editUser, {{"lineEdit_PwdOruuid", ""}}, "密码不能为空"},
+        {"edit user, empty account", editUser, {{"lineEdit_OperatorName", ""}}, "账号不能为空", "lineEdit_OperatorName"},
+        {"edit user, empty nickname", editUser, {{"lineEdit_UserOrMacname", ""}}, "昵称不能为空", "lineEdit_UserOrMacname"},
+        {"edit user, empty password", editUser, {{"lineEdit_PwdOruuid", ""}}, "密码不能为空", "lineEdit_PwdOruuid"},
         {"edit admin, password only", editAdmin, {{"lineEdit_PwdOruuid", "pw2"}}, ""},
-        {"new operator, no level 1", newOperator, {}, "不存在分组"},
+        {"new operator, no level 1", newOperator, {}, "不存在分组", "comboBox_Lv1Group"},
         {"new operator, no level 2", newOperator, {{"comboBox_Lv1Group", "一车间"}, {"comboBox_Lv2Group", ""}},
-         "不存在分组"},
+         "不存在分组", "comboBox_Lv2Group"},
         {"new operator, no user name", newOperator, {{"comboBox_Lv1Group", "一车间"}, {"comboBox_Lv2Group", "B线"}},
-         "用户名不能为空，请重新输入"},
+         "用户名不能为空，请重新输入", "lineEdit_UserOrMacname"},
         {"new operator, taken user name", newOperator,
          {{"comboBox_Lv1Group", "一车间"}, {"comboBox_Lv2Group", "B线"}, {"lineEdit_UserOrMacname", "op02"}},
-         "该用户已存在，请重新输入"},
+         "该用户已存在，请重新输入", "lineEdit_UserOrMacname"},
         {"new operator, no nickname", newOperator,
          {{"comboBox_Lv1Group", "一车间"}, {"comboBox_Lv2Group", "B线"}, {"lineEdit_UserOrMacname", "op09"}},
-         "用户昵称不能为空"},
+         "用户昵称不能为空", "lineEdit_OperatorName"},
         {"new operator without password", newOperator,
          {{"comboBox_Lv1Group", "一车间"},
           {"comboBox_Lv2Group", "B线"},
@@ -162,11 +166,14 @@ TEST(EditDialog, ChecksOnOkTable)
         {"edit machine, offline", editMacOffline, {}, ""},
         {"edit machine, unchanged", editMacOnline, {}, ""},
         {"edit machine, renamed", editMacOnline, {{"lineEdit_UserOrMacname", " 裁床 2 "}}, ""},
-        {"edit machine, empty name", editMacOnline, {{"lineEdit_UserOrMacname", ""}}, "设备名不能为空"},
-        {"edit machine, blanks only", editMacOnline, {{"lineEdit_UserOrMacname", " \t "}}, "设备名不能为空"},
+        {"edit machine, empty name", editMacOnline, {{"lineEdit_UserOrMacname", ""}},
+         "设备名不能为空", "lineEdit_UserOrMacname"},
+        {"edit machine, blanks only", editMacOnline, {{"lineEdit_UserOrMacname", " \t "}},
+         "设备名不能为空", "lineEdit_UserOrMacname"},
         {"edit operator", editOperator, {}, ""},
         {"edit operator, new nickname", editOperator, {{"lineEdit_OperatorName", "赵 磊"}}, ""},
-        {"edit operator, empty nickname", editOperator, {{"lineEdit_OperatorName", ""}}, "用户昵称不能为空"},
+        {"edit operator, empty nickname", editOperator, {{"lineEdit_OperatorName", ""}},
+         "用户昵称不能为空", "lineEdit_OperatorName"},
         {"edit operator, empty password", editOperator, {{"lineEdit_PwdOruuid", ""}}, ""},
     };
     for (const Case& c : cases) {
@@ -176,6 +183,7 @@ TEST(EditDialog, ChecksOnOkTable)
         c.setup(dialog);
         for (const Input& input : c.inputs)
             type(dialog, input.field, QString::fromUtf8(input.text));
+        child<QPushButton>(dialog, "btnOk")->setFocus();
         dialog.on_btnOk_clicked();
         const QString message = QString::fromUtf8(c.message);
         if (message.isEmpty()) {
@@ -184,6 +192,11 @@ TEST(EditDialog, ChecksOnOkTable)
         } else {
             EXPECT_EQ(dialog.result(), QDialog::Rejected) << c.what;
             EXPECT_EQ(seam.texts, QStringList{message}) << c.what;
+            QWidget* focus = dialog.focusWidget();
+            // An editable box's line edit stands for the box.
+            while (focus && focus->objectName().isEmpty() && focus->parentWidget())
+                focus = focus->parentWidget();
+            EXPECT_EQ(focus ? focus->objectName().toStdString() : std::string(), c.focus) << c.what;
         }
     }
 }

@@ -20,6 +20,7 @@
 #include "dkgroupselectdlg.h"
 #include "dkgroupsortdlg.h"
 #include "dktableitemmodelforgmdlg.h"
+#include "focus_walk.h"
 #include "qdealcenter.h"
 #include "qtablenoeditdelegateforgroupmanage.h"
 
@@ -209,6 +210,23 @@ TEST_F(GroupSelectTest, MarksTheAccountsGroupsAndColoursEveryChange)
     dlg.on_btn_save_clicked();
     EXPECT_EQ(seam.texts.last(), QStringLiteral("是否要更新分组权限?"));
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+// The group boxes are made after the buttons: Tab still walks the groups
+// in the list, top to bottom, before the buttons under it.
+TEST_F(GroupSelectTest, TabWalksTheGroupsBeforeTheButtons)
+{
+    DKGroupSelectDlg dlg;
+    ASSERT_TRUE(focuswalk::openWindow(&dlg));
+    QStringList expected{QStringLiteral("scrollArea")};
+    for (QCheckBox* box : dlg.findChildren<QCheckBox*>())
+        expected << box->objectName();
+    ASSERT_GT(expected.size(), 3);
+    expected << QStringLiteral("btn_selectAll") << QStringLiteral("btn_reverse") << QStringLiteral("btn_clearSelect")
+             << QStringLiteral("btn_save") << QStringLiteral("btn_cancel") << QStringLiteral("scrollArea");
+    QStringList seen{focuswalk::currentFocus()};
+    seen += focuswalk::walk(expected.size() - 1);
+    EXPECT_EQ(seen.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
 }
 
 // Enter after ticking a group is 保存 with its question, never 全选: that

@@ -1,5 +1,5 @@
 // The installer's windows: splash hand-over, option page, agreement page,
-// main window phases, size cap and close question.
+// main window phases, size cap, close question and first focus.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "dkwidget.h"
+#include "focus_walk.h"
 #include "installer_fixture.h"
 #include "mainwindow.h"
 #include "zvextractcompresstool.h"
@@ -335,6 +336,20 @@ TEST_F(PagesTest, MainWindowPhasesProgressCapAndCloseQuestion)
     answer = true;
     QMetaObject::invokeMethod(window, "on_btn_close_clicked");
     EXPECT_TRUE(fixture::waitFor([&] { return alive.isNull(); }, 2000));
+}
+
+// The window opens with the cursor in the install path, not on the title
+// bar's minimise button (which Space would press), and Tab walks the page's
+// fields before the title bar's two buttons.
+TEST_F(PagesTest, MainWindowOpensOnThePathAndTabsThroughThePage)
+{
+    const QString dir = folder("ZorvanLanClientV2.2.1227");
+    MainWindow window(nullptr, dir);
+    ASSERT_TRUE(focuswalk::openWindow(&window));
+    EXPECT_TRUE(QApplication::focusWidget() == child<QLineEdit>(window.optionWidget(), "lineEdit"))
+        << focuswalk::currentFocus().toStdString();
+    EXPECT_EQ(focuswalk::walk(7).join(QLatin1Char(' ')).toStdString(),
+              "btn_browse comboBox checkBox btn_install btn_minimum btn_close lineEdit");
 }
 
 // The agreement is a window of its own. Quitting the installer while it is

@@ -18,6 +18,7 @@
 
 #include "boxseam.h"
 #include "dkmodalseam.h"
+#include "focus_walk.h"
 #include "logrecords.h"
 #include "recordingservices.h"
 #include "xlsxdump.h"
@@ -134,6 +135,26 @@ struct ProcessTab {
     }
 };
 
+
+// The table boxes stand left of the buttons: the chooser opens on the
+// first box, and Tab walks the boxes, the three buttons, then OK and Cancel.
+TEST(ExportChooser, OpensOnTheFirstTableAndTabsDownEachColumn)
+{
+    ZVQueryExportSelectDlg dlg;
+    dlg.setTabNames(kTabs);
+    ASSERT_TRUE(focuswalk::openWindow(&dlg));
+    QStringList seen;
+    QWidget* at = QApplication::focusWidget();
+    for (int i = 0; i < kTabs.size() + 6 && at; ++i) {
+        auto* box = qobject_cast<QCheckBox*>(at);
+        seen << (box ? box->text() : focuswalk::nameOf(at));
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = QApplication::focusWidget();
+    }
+    const QStringList expected = kTabs + QStringList{"btn_selectAll", "btn_reverse", "btn_clearSelect", "btn_ok",
+                                                     "btn_cancel", kTabs.first()};
+    EXPECT_EQ(seen.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+}
 
 // Enter on a ticked table is OK with that table; it used to press 全选 and
 // tick every table.

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "dklogpricetable.h"
+#include "focus_walk.h"
 #include "local_zone.h"
 #include "pricetesting.h"
 #include "xlsxdump.h"
@@ -125,6 +126,27 @@ TEST_F(PriceWindow, FormAndLanguageChange)
     EXPECT_EQ(child<QLineEdit>("lineEdit_key")->text(), QStringLiteral("A"));
     EXPECT_TRUE(child<QCheckBox>("checkBox_date")->isChecked());
     EXPECT_EQ(child<QDateTimeEdit>("dateTimeEdit_Begin")->date(), QDate(2024, 3, 1));
+}
+
+// Tab walks the price list on the left, then the statistics on the right,
+// each top to bottom and left to right (a date field takes one Tab per
+// part of the date).
+TEST_F(PriceWindow, TabWalksEachSideInReadingOrder)
+{
+    ASSERT_TRUE(focuswalk::openWindow(w.get()));
+    EXPECT_EQ(focuswalk::currentFocus().toStdString(), "btnAdd");
+    QStringList seen;
+    for (const QString& name : focuswalk::walk(40)) {
+        if (seen.isEmpty() || seen.last() != name)
+            seen << name;
+        if (name == QLatin1String("btnAdd"))
+            break;
+    }
+    EXPECT_EQ(seen.join(QLatin1Char(' ')).toStdString(),
+              "btnModify btnDel importFilePrice exportFilePrice btnSearch lineEdit_key tableWidget_priceTable "
+              "dateTimeEdit_Begin dateTimeEdit_End btnCurDay btnExport btnMultiQuery checkBox_date checkBox_file "
+              "checkBox_operator comboBox_idx1 comboBox_idx2 comboBox_filter lineEdit btnFilterQuery "
+              "tableWidget_filePriceTable btnAdd");
 }
 
 // Switching to English renames the levels where they are chosen and in

@@ -23,6 +23,7 @@
 
 #include <unistd.h>
 
+#include "focus_walk.h"
 #include "oeerecords.h"
 #include "oeeseam.h"
 #include "oeetableexport.h"
@@ -354,6 +355,27 @@ TEST(OeeHideColumnDialog, SecondListReplacesTheFirst)
     dlg.setColumns({});
     dlg.columnStates(states);
     EXPECT_TRUE(states.isEmpty());
+}
+
+// The column boxes are made with each list; Tab reaches them inside their
+// list, before OK and Cancel, also after a second list replaced the first.
+TEST(OeeHideColumnDialog, TabReachesTheBoxesBeforeOk)
+{
+    OEETableHideColumnDlg dlg;
+    dlg.setColumns({{"a", false}, {"b", true}, {"c", false}});
+    dlg.setColumns({{"x", true}, {"y", false}});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(focuswalk::openWindow(&dlg));
+    // The boxes have no names: each stands here by its text.
+    QStringList seen;
+    QWidget* at = QApplication::focusWidget();
+    for (int i = 0; i < 6 && at; ++i) {
+        auto* box = qobject_cast<QCheckBox*>(at);
+        seen << (box ? box->text() : focuswalk::nameOf(at));
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = QApplication::focusWidget();
+    }
+    EXPECT_EQ(seen.join(QLatin1Char(' ')).toStdString(), "QScrollArea x y btn_ok btn_cancel QScrollArea");
 }
 
 // ---- export

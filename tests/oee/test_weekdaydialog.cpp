@@ -1,5 +1,5 @@
 // The weekday dialog in both modes: durations while editing, the checks on
-// save, and what it reads back.
+// save and where they leave the cursor, and what it reads back.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -29,6 +29,15 @@ void typeTimes(OEEWeekdayValueDlg& dlg, int weekday, const QString& on, const QS
     dlg.timeEdit(weekday, false)->lineEdit()->setText(off);
 }
 
+// The field that has the dialog's focus: a time field by its own name.
+std::string fieldWithFocus(OEEWeekdayValueDlg& dlg)
+{
+    QWidget* focus = dlg.focusWidget();
+    while (focus && focus->objectName() == QLatin1String("lineEdit") && focus->parentWidget())
+        focus = focus->parentWidget();
+    return focus ? focus->objectName().toStdString() : std::string();
+}
+
 // Presses 确定; true when the dialog accepted.
 bool save(OEEWeekdayValueDlg& dlg)
 {
@@ -47,21 +56,23 @@ TEST(OeeWeekdayDialog, PlannedStopModeChecksNameAndTimes)
         const char* on;
         const char* off;
         const char* message; // nullptr: accepted
+        // Where the cursor is after the message: the field it is about.
+        const char* focus = "";
     } cases[] = {
-        {"", "08:00", "09:00", "计划停机项 不能为空"},
-        {"a/b", "08:00", "09:00", "计划停机项 不能包含特殊字符"},
-        {"a\\b", "08:00", "09:00", "计划停机项 不能包含特殊字符"},
-        {"午休", "08:00", "09:00", "该 计划停机项 已经存在, 请重新输入"},
+        {"", "08:00", "09:00", "计划停机项 不能为空", "lineEdit_item"},
+        {"a/b", "08:00", "09:00", "计划停机项 不能包含特殊字符", "lineEdit_item"},
+        {"a\\b", "08:00", "09:00", "计划停机项 不能包含特殊字符", "lineEdit_item"},
+        {"午休", "08:00", "09:00", "该 计划停机项 已经存在, 请重新输入", "lineEdit_item"},
         {"   ", "08:00", "09:00", nullptr},
-        {"会议", "10:00", "09:00", "存在开始时间大于结束时间，无效。"},
+        {"会议", "10:00", "09:00", "存在开始时间大于结束时间，无效。", "widget_time_0_on"},
         {"会议", "12:00", "12:00", nullptr},
         {"会议", "08:00", "09:30", nullptr},
         {"会议", "8:00", "09:30", nullptr},
         // Half-typed or half-cleared times would leave as an empty time.
-        {"会议", "", "09:00", "存在不完整的开始或结束时间，无效。"},
-        {"会议", "08:00", "", "存在不完整的开始或结束时间，无效。"},
-        {"会议", "8:0", "09:00", "存在不完整的开始或结束时间，无效。"},
-        {"会议", "08:00", "9:", "存在不完整的开始或结束时间，无效。"},
+        {"会议", "", "09:00", "存在不完整的开始或结束时间，无效。", "widget_time_0_on"},
+        {"会议", "08:00", "", "存在不完整的开始或结束时间，无效。", "widget_time_0_off"},
+        {"会议", "8:0", "09:00", "存在不完整的开始或结束时间，无效。", "widget_time_0_on"},
+        {"会议", "08:00", "9:", "存在不完整的开始或结束时间，无效。", "widget_time_0_off"},
         {"会议", "", "", nullptr}, // a day without times
     };
     for (const Case& c : cases) {
@@ -80,6 +91,7 @@ TEST(OeeWeekdayDialog, PlannedStopModeChecksNameAndTimes)
             EXPECT_EQ(seam.boxes.at(0).text, QString::fromUtf8(c.message));
             EXPECT_EQ(dlg.timeEdit(0, true)->lineEdit()->text(), c.on) << "entries stay";
             EXPECT_EQ(dlg.timeEdit(0, false)->lineEdit()->text(), c.off);
+            EXPECT_EQ(fieldWithFocus(dlg), c.focus);
         }
     }
 }
@@ -163,8 +175,11 @@ TEST(OeeWeekdayDialog, WorkTimeModeRefusesReversedAndUnchangedWeeks)
     EXPECT_FALSE(save(dlg));
     EXPECT_EQ(seam.texts().last(), "未修改");
     setTimes(dlg, 3, "22:00", "06:00"); // crosses midnight: refused
+    setTimes(dlg, 5, "22:00", "06:00");
     EXPECT_FALSE(save(dlg));
     EXPECT_EQ(seam.texts().last(), "存在上班时间大于下班时间，无效。");
+    EXPECT_EQ(fieldWithFocus(dlg), "widget_time_3_on") << "the first day at fault";
+    setTimes(dlg, 5, "08:00", "17:30");
     // A cleared or half-typed time is refused, not saved as an empty time
     // with 0 minutes; the entries stay for another try.
     const struct {
@@ -175,6 +190,10 @@ TEST(OeeWeekdayDialog, WorkTimeModeRefusesReversedAndUnchangedWeeks)
         typeTimes(dlg, 3, c.on, c.off);
         EXPECT_FALSE(save(dlg)) << c.on << " " << c.off;
         EXPECT_EQ(seam.texts().last(), "存在不完整的上班或下班时间，无效。") << c.on << " " << c.off;
+        // The first of the day's two fields without a whole time.
+        const bool onWhole = QTime::fromString(QString::fromLatin1(c.on), "HH:mm").isValid();
+        EXPECT_EQ(fieldWithFocus(dlg), std::string("widget_time_3_") + (onWhole ? "off" : "on"))
+            << c.on << " " << c.off;
         EXPECT_EQ(dlg.timeEdit(3, true)->lineEdit()->text(), c.on);
         EXPECT_EQ(dlg.timeEdit(3, false)->lineEdit()->text(), c.off);
     }

@@ -1,9 +1,13 @@
-// The week page and its own edit dialog, numbered Monday 1 to Sunday 7.
+// The week page and its own edit dialog, numbered Monday 1 to Sunday 7,
+// and the dialog's Tab order.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
+#include "focus_walk.h"
 #include "oeeseam.h"
 #include "oeesetplanworktimedlg.h"
 #include "oeesetplanworktimepage.h"
@@ -100,4 +104,25 @@ TEST(OeeWeekDialog, LiveDurationsAndTheChecksOfSave)
     dlg.editPlanWorkTimeResult(false, false);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
+}
+
+TEST(OeeWeekDialog, TabWalksTheColumnsAsTheyStandSundayFirst)
+{
+    oeetest::Seam seam;
+    OEESetPlanWorkTimeDlg dialog;
+    ASSERT_TRUE(focuswalk::openWindow(&dialog));
+    // A time field takes the focus in its line edit; name it by its field.
+    const auto fieldOf = [](QWidget* w) {
+        for (QWidget* p = w; p; p = p->parentWidget())
+            if (qobject_cast<ZVTimeEdit*>(p))
+                return p->objectName().remove(QStringLiteral("widget_time_"));
+        return focuswalk::nameOf(w);
+    };
+    QStringList seen{fieldOf(QApplication::focusWidget())};
+    for (int i = 0; i < 15; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << fieldOf(QApplication::focusWidget());
+    }
+    EXPECT_EQ(seen.join(QLatin1Char(' ')).toStdString(),
+              "btn_clear 7_on 7_off 1_on 1_off 2_on 2_off 3_on 3_off 4_on 4_off 5_on 5_off 6_on 6_off btn_save");
 }

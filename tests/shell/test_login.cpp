@@ -125,6 +125,8 @@ TEST_F(ShellLogin, FirstRunShowsTheEmptyDialogThenWrongAndRightPasswords)
     EXPECT_EQ(seam.texts(), QStringList{QStringLiteral("无法连接服务器,账号或密码错误。")});
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(window.isVisible());
+    // The login button was clicked; the retry starts in the password.
+    EXPECT_EQ(dialog->focusWidget(), dialog->passwordEdit());
 
     ASSERT_TRUE(loginAndWait(window, kAdmin, kAdminPassword));
     EXPECT_EQ(seam.boxes.size(), 1);
@@ -159,14 +161,16 @@ TEST_F(ShellLogin, EmptyFieldSendsNothing)
         const char* user;
         const char* password;
         const char* message;
+        // Where the focus is after the message: the field it is about.
+        const char* focus;
     } cases[] = {
-        {"127.0.0.1", "admin", "", "输入不能为空"},
-        {"127.0.0.1", "", "pw", "输入不能为空"},
-        {"", "admin", "pw", "输入不能为空"},
-        {"", "", "", "输入不能为空"},
-        {"127.0.0", "admin", "pw", "服务器地址无效"},
-        {"127.0.0.", "admin", "pw", "服务器地址无效"},
-        {"127.0.0.256", "admin", "pw", "服务器地址无效"},
+        {"127.0.0.1", "admin", "", "输入不能为空", "lineEdit_password"},
+        {"127.0.0.1", "", "pw", "输入不能为空", "lineEdit_user"},
+        {"", "admin", "pw", "输入不能为空", "lineEdit_ip"},
+        {"", "", "", "输入不能为空", "lineEdit_ip"},
+        {"127.0.0", "admin", "pw", "服务器地址无效", "lineEdit_ip"},
+        {"127.0.0.", "admin", "pw", "服务器地址无效", "lineEdit_ip"},
+        {"127.0.0.256", "admin", "pw", "服务器地址无效", "lineEdit_ip"},
     };
     MainWindow window;
     ASSERT_TRUE(waitUntil([&] { return window.loginDialog()->isVisible(); }));
@@ -178,6 +182,8 @@ TEST_F(ShellLogin, EmptyFieldSendsNothing)
         EXPECT_EQ(seam.texts(), QStringList{QString::fromUtf8(c.message)});
         EXPECT_FALSE(window.loginDialog()->isLoginPending());
         EXPECT_TRUE(window.loginDialog()->isVisible());
+        QWidget* focus = window.loginDialog()->focusWidget();
+        EXPECT_EQ((focus ? focus->objectName() : QString()).toStdString(), c.focus);
     }
     QTest::qWait(100);
     EXPECT_EQ(loginRequests(), 0);

@@ -1,5 +1,6 @@
 // The login dialog on its own: the address check, Escape, the two check
-// boxes and what unticking 记住密码 does to the stored password, the poll.
+// boxes and what unticking 记住密码 does to the stored password, the poll,
+// and where the keyboard focus goes.
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -12,6 +13,7 @@
 #include "shell_testing.h"
 #include "userlogindlg.h"
 #include "zvdbsqlite.h"
+#include "focus_walk.h"
 
 using namespace shelltest;
 
@@ -101,4 +103,44 @@ TEST(LoginDialog, CheckBoxesFollowEachOtherAndForgettingDropsThePassword)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("check"));
     EXPECT_TRUE(password.isEmpty());
+}
+
+TEST(LoginDialog, OpensOnTheFirstFieldLeftToTypeAndTabsInReadingOrder)
+{
+    // What the stored settings filled decides where typing starts: the
+    // first empty field, or the password when everything is there (Enter
+    // then logs in, and a changed password is typed over it).
+    const struct {
+        const char* ip;
+        const char* user;
+        const char* password;
+        bool remember;
+        const char* focus;
+    } cases[] = {
+        {"", "", "", false, "lineEdit_ip"},
+        {"127.0.0.1", "", "", false, "lineEdit_user"},
+        {"127.0.0.1", "admin", "Adm1n-peer", false, "lineEdit_password"},
+        {"127.0.0.1", "admin", "Adm1n-peer", true, "lineEdit_password"},
+        {"", "admin", "Adm1n-peer", true, "lineEdit_ip"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ip) + " / " + c.user + " / " + c.password);
+        userLoginDlg dialog;
+        dialog.setInfo(false, c.remember, QString::fromUtf8(c.ip), QString::fromUtf8(c.user),
+                       QString::fromUtf8(c.password));
+        ASSERT_TRUE(focuswalk::openWindow(&dialog));
+        EXPECT_EQ(focuswalk::currentFocus().toStdString(), c.focus);
+    }
+
+    userLoginDlg dialog;
+    ASSERT_TRUE(focuswalk::openWindow(&dialog));
+    EXPECT_EQ(focuswalk::currentFocus().toStdString(), "lineEdit_ip");
+    EXPECT_EQ(focuswalk::walk(6).join(QLatin1Char(' ')).toStdString(),
+              "lineEdit_user lineEdit_password checkBox_autoLogin checkBox_rememberPassword btnLogin lineEdit_ip");
+
+    // Shown again after a logout with the password not remembered.
+    dialog.hide();
+    dialog.setInfo(false, false, QStringLiteral("127.0.0.1"), QStringLiteral("admin"), QString());
+    ASSERT_TRUE(focuswalk::openWindow(&dialog));
+    EXPECT_EQ(focuswalk::currentFocus().toStdString(), "lineEdit_password");
 }

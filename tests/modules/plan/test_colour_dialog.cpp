@@ -1,7 +1,7 @@
 // The colour selection dialog driven with key and mouse events: the hex
-// field, the spin boxes, the strip, the swatches, OK and Cancel; the item
-// colour dialog; and a colour picked from the plan window's dock menu
-// through the settings file and back.
+// field, the spin boxes and their Tab order, the strip, the swatches, OK
+// and Cancel; the item colour dialog; and a colour picked from the plan
+// window's dock menu through the settings file and back.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "colour_test_util.h"
+#include "focus_walk.h"
 #include "planseams.h"
 #include "ui_zvcolorselectdlg.h"
 #include "zvbasiccoloritem.h"
@@ -82,6 +83,18 @@ TEST(ColourSelectDialog, OpensBlackWithItsForm)
     EXPECT_EQ(d.form()->hSpinBox->maximum(), 359);
     EXPECT_EQ(d.form()->svColorWidget->size(), QSize(256, 256));
     EXPECT_EQ(d.form()->previewWidget->curColor(), QColor(Qt::black));
+}
+
+// The spin boxes are made in a scattered order; Tab walks them as they
+// stand, hue to blue, between the hex field's row and OK and Cancel.
+TEST(ColourSelectDialog, TabOrder)
+{
+    ZVColorSelectDlg d;
+    ASSERT_TRUE(focuswalk::openWindow(&d));
+    EXPECT_EQ(focuswalk::currentFocus().toStdString(), "lineEdit_colorHValue");
+    EXPECT_EQ(focuswalk::walk(10).join(QLatin1Char(' ')).toStdString(),
+              "btnAddCustomColor hSpinBox sSpinBox vSpinBox rSpinBox gSpinBox bSpinBox btnOk btnCancel "
+              "lineEdit_colorHValue");
 }
 
 TEST(ColourSelectDialog, HexField)

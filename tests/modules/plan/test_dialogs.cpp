@@ -1,5 +1,6 @@
 // The new-plan and edit-plan dialogs: the machine list, rows by uuid, the
-// three OK checks, counts whose int sum would wrap.
+// three OK checks and where they leave the cursor, counts whose int sum
+// would wrap, the Tab order.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "focus_walk.h"
 #include "planseams.h"
 #include "ui_zveditplandlg.h"
 #include "ui_zvsetplandlg.h"
@@ -91,15 +93,50 @@ TEST(PlanSetDialog, MachinesRowsAndChecks)
     EXPECT_EQ(notify, 0);
 }
 
+// Tab walks the form top to bottom, the machine search before the list it
+// searches, and reaches the boxes and count rows (made after the form)
+// inside their lists, before OK and Cancel.
+TEST(PlanSetDialog, TabOrder)
+{
+    MessageLog log;
+    ZVSetPlanDlg dlg;
+    dlg.setMacData({"u1", "u2", "u3"}, {{"u1", "M1"}, {"u2", "M2"}, {"u3", "M3"}});
+    check(boxOf(dlg, 2));
+    check(boxOf(dlg, 0));
+    Ui::ZVSetPlanDlg* ui = dlg.form();
+    ASSERT_TRUE(focuswalk::openWindow(&dlg));
+    ui->lineEdit_fileName->setFocus();
+    const QList<QWidget*> expected{ui->lineEdit_planCount, ui->lineEdit_notifyNum, ui->lineEdit_macSearch,
+                                   ui->scrollArea_left,    boxOf(dlg, 0),          boxOf(dlg, 1),
+                                   boxOf(dlg, 2),          ui->scrollArea_right,   dlg.countField("u3"),
+                                   dlg.countField("u1"),   ui->btn_ok,             ui->btn_cancel,
+                                   ui->lineEdit_fileName};
+    const auto label = [&](QWidget* w) {
+        return focuswalk::nameOf(w) + QLatin1Char('#') + QString::number(expected.indexOf(w));
+    };
+    QStringList want, got;
+    for (QWidget* w : expected) {
+        want << label(w);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        got << label(QApplication::focusWidget());
+    }
+    EXPECT_EQ(got.join(QLatin1Char(' ')).toStdString(), want.join(QLatin1Char(' ')).toStdString());
+}
+
 TEST(PlanSetDialog, FieldsAndTotals)
 {
     MessageLog log;
     ZVSetPlanDlg dlg;
     Ui::ZVSetPlanDlg* ui = dlg.form();
     dlg.setMacData({"u1", "u2", "u3"}, {{"u1", "M1"}, {"u2", "M2"}, {"u3", "M3"}});
+    // After each refusal the cursor is back in the field it is about.
+    ui->btn_ok->setFocus();
     ui->btn_ok->click();
+    EXPECT_EQ(focuswalk::nameOf(dlg.focusWidget()).toStdString(), "lineEdit_fileName");
     QTest::keyClicks(ui->lineEdit_fileName, "F");
+    ui->btn_ok->setFocus();
     ui->btn_ok->click();
+    EXPECT_EQ(focuswalk::nameOf(dlg.focusWidget()).toStdString(), "lineEdit_planCount");
     QTest::keyClicks(ui->lineEdit_planCount, "12x34567890123");
     EXPECT_EQ(ui->lineEdit_planCount->text(), "123456789"); // digits only, at most nine
     QTest::keyClicks(ui->lineEdit_notifyNum, "100");
@@ -156,11 +193,13 @@ TEST(PlanEditDialog, FillsAndReads)
     for (const char* count : {"", "0", "000"}) {
         ui->lineEdit_planCount->setText(QString::fromLatin1(count));
         log.texts.clear();
+        ui->btn_ok->setFocus();
         ui->btn_ok->click();
         EXPECT_EQ(log.texts, QStringList{"计划总数不能设置为0"}) << count;
         EXPECT_EQ(dlg.result(), 0) << count;
         EXPECT_TRUE(dlg.isVisible()) << count;
         EXPECT_EQ(ui->lineEdit_planCount->text(), QString::fromLatin1(count));
+        EXPECT_EQ(focuswalk::nameOf(dlg.focusWidget()).toStdString(), "lineEdit_planCount") << count;
     }
     ui->lineEdit_planCount->clear();
     QTest::keyClicks(ui->lineEdit_notifyNum, "1001");

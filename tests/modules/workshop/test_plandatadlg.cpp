@@ -1,6 +1,7 @@
 // The plan-order dialog: its form, the sum against the total, the checks
-// of OK through the message-box seam, filling and reading an order, and
-// the machine search.
+// of OK through the message-box seam, filling and reading an order, the
+// machine search, and Tab through the added rows.
+#include <QApplication>
 #include <QCheckBox>
 #include <QCompleter>
 #include <QLabel>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "focus_walk.h"
 #include "tooltip_text.h"
 #include "workshopseams.h"
 #include "zvplandatadlg.h"
@@ -95,17 +97,20 @@ TEST_F(PlanDataDlgTest, OkRunsItsChecksInOrder)
         const char* total;
         const char* first;
         QString message; // empty: accepted
+        // Where the focus is after the message: the field it is about, or
+        // the OK button that was clicked when no one field is at fault.
+        const char* focus = "";
     } cases[] = {
         // A blank order name is refused before anything else.
-        {"", "", "", "", "订单计划不能为空"},
-        {"", "f.dst", "10", "10", "订单计划不能为空"},
-        {" \t ", "f.dst", "10", "10", "订单计划不能为空"},
-        {"A1", "", "", "", "文件不能为空"},
-        {"A1", "", "10", "10", "文件不能为空"},
-        {"A1", "f.dst", "", "", "计划总数不能设置为0"},
-        {"A1", "f.dst", "0", "", "计划总数不能设置为0"},
-        {"A1", "f.dst", "10", "9", "计划数量不匹配，请全部设置，并等于计划总数"},
-        {"A1", "f.dst", "10", "11", "计划数量不匹配，请全部设置，并等于计划总数"},
+        {"", "", "", "", "订单计划不能为空", "lineEdit_planName"},
+        {"", "f.dst", "10", "10", "订单计划不能为空", "lineEdit_planName"},
+        {" \t ", "f.dst", "10", "10", "订单计划不能为空", "lineEdit_planName"},
+        {"A1", "", "", "", "文件不能为空", "lineEdit_fileName"},
+        {"A1", "", "10", "10", "文件不能为空", "lineEdit_fileName"},
+        {"A1", "f.dst", "", "", "计划总数不能设置为0", "lineEdit_planCount"},
+        {"A1", "f.dst", "0", "", "计划总数不能设置为0", "lineEdit_planCount"},
+        {"A1", "f.dst", "10", "9", "计划数量不匹配，请全部设置，并等于计划总数", "btn_ok"},
+        {"A1", "f.dst", "10", "11", "计划数量不匹配，请全部设置，并等于计划总数", "btn_ok"},
         {"A1", "f.dst", "10", "10", ""},
         {" A 1 ", "f.dst", "10", "10", ""}, // sent as typed
     };
@@ -119,6 +124,7 @@ TEST_F(PlanDataDlgTest, OkRunsItsChecksInOrder)
         d.machineBoxes().first()->click();
         d.countRows().first().second->setText(QString::fromLatin1(c.first));
         d.show();
+        d.form()->btn_ok->setFocus();
         d.form()->btn_ok->click();
         if (c.message.isEmpty()) {
             EXPECT_TRUE(boxes.isEmpty()) << c.total;
@@ -137,6 +143,7 @@ TEST_F(PlanDataDlgTest, OkRunsItsChecksInOrder)
             EXPECT_TRUE(d.isVisible()) << "stays open";
             EXPECT_EQ(d.form()->lineEdit_planName->text(), QString::fromUtf8(c.name));
             EXPECT_EQ(d.form()->lineEdit_fileName->text(), QString::fromUtf8(c.file));
+            EXPECT_EQ(focuswalk::nameOf(d.focusWidget()).toStdString(), c.focus) << c.total;
         }
     }
 }
@@ -205,6 +212,31 @@ TEST_F(PlanDataDlgTest, ClearingOneOfTwoSameNamedMachinesRemovesItsOwnRow)
     int notify = -1;
     dlg.getPlanData(name, file, counts, notify);
     EXPECT_EQ(counts, (QMap<QString, int>{{"u1", 3}}));
+}
+
+// The machine boxes and count fields are added after the form is built;
+// Tab must still reach them inside their lists, before OK and Cancel, also
+// for a row added after others were cleared.
+TEST_F(PlanDataDlgTest, TabReachesTheMachinesAndCountsInsideTheirLists)
+{
+    box(2)->click();
+    box(0)->click();
+    box(1)->click();
+    box(1)->click();
+    box(1)->click();
+    ASSERT_EQ(dlg.countRows().size(), 3);
+    ASSERT_TRUE(focuswalk::openWindow(&dlg));
+    ui()->lineEdit_macSearch->setFocus();
+    const QList<QWidget*> expected{ui()->scrollArea_left, box(0), box(1), box(2), ui()->scrollArea_right,
+                                   count(0), count(1), count(2), ui()->btn_ok, ui()->btn_cancel};
+    QStringList want, got;
+    for (QWidget* w : expected) {
+        want << focuswalk::nameOf(w) + QLatin1Char('#') + QString::number(expected.indexOf(w));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* at = QApplication::focusWidget();
+        got << focuswalk::nameOf(at) + QLatin1Char('#') + QString::number(expected.indexOf(at));
+    }
+    EXPECT_EQ(got.join(QLatin1Char(' ')).toStdString(), want.join(QLatin1Char(' ')).toStdString());
 }
 
 // Uuids come from the server: the tooltips of the boxes and the count rows
