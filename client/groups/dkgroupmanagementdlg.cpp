@@ -349,6 +349,11 @@ void DKGroupManagementDlg::retranslate()
     setHeaders(tableWidget_operator, {tr("用户名"), tr("昵称"), tr("密码"), tr("限制登录")});
     btn_ok->setText(tr("保存"));
     btn_cancel->setText(tr("取消"));
+    // The cells made so far carry the words of their day.
+    for (QCheckBox* reveal : findChildren<QCheckBox*>(QStringLiteral("checkBox_reveal")))
+        reveal->setText(tr("显示:"));
+    for (QPushButton* choose : findChildren<QPushButton*>(QStringLiteral("btn_chooseGroups")))
+        choose->setText(tr("选择分组"));
 }
 
 void DKGroupManagementDlg::changeEvent(QEvent* event)
@@ -911,6 +916,7 @@ void DKGroupManagementDlg::setPasswordCell(QTableWidget* table, int row, int col
     auto* layout = new QHBoxLayout(cell);
     layout->setContentsMargins(4, 0, 4, 0);
     auto* reveal = new QCheckBox(QCoreApplication::translate("DKGroupManagementDlg", "显示:"), cell);
+    reveal->setObjectName(QStringLiteral("checkBox_reveal"));
     auto* edit = new QLineEdit(password, cell);
     edit->setReadOnly(true);
     edit->setEchoMode(QLineEdit::Password);
@@ -950,6 +956,7 @@ void DKGroupManagementDlg::setGroupButtonCell(int row, int column)
     auto* layout = new QHBoxLayout(cell);
     layout->setContentsMargins(4, 0, 4, 0);
     auto* button = new QPushButton(tr("选择分组"), cell);
+    button->setObjectName(QStringLiteral("btn_chooseGroups"));
     button->setProperty("row", row);
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, &DKGroupManagementDlg::selectGroupBtnClicked);

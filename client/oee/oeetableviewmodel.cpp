@@ -293,9 +293,12 @@ void OEETableViewModel::setHeaders(const QStringList& headers_)
 
 void OEETableViewModel::retranslateHeaders()
 {
-    beginResetModel();
+    // The same columns under new names: a reset would drop the user's
+    // selection and current cell for a change of words.
+    const int columns = headers.size();
     updateHeaders();
-    endResetModel();
+    Q_ASSERT(headers.size() == columns);
+    emit headerDataChanged(Qt::Horizontal, 0, columns - 1);
 }
 
 void OEETableViewModel::getTableData(QStringList& headers_, QMap<QString, QString>& macUuidNames_,

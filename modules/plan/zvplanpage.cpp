@@ -403,6 +403,9 @@ void ZVPlanPage::retranslateUi(int language)
             break;
     if (!loaded)
         qCDebug(planLog) << "no translation" << file;
+    // Installing again would add a second entry for the same catalogue on
+    // every switch; taking it out first keeps one, still searched first.
+    QCoreApplication::removeTranslator(translator);
     QCoreApplication::installTranslator(translator);
     initDockTitles();
     planTable()->retranslateUi();

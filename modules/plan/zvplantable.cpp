@@ -188,8 +188,23 @@ void ZVPlanTable::clearPlans()
 void ZVPlanTable::retranslateUi()
 {
     setWindowTitle(QCoreApplication::translate("ZVPlanTable", "计划表"));
+    // The keys are rebuilt in the new language through a reset, which
+    // would drop the plan the user picked; the rows come back in the same
+    // order, so the pick is given back.
+    QTableView* view = ui->tableView;
+    const int rows = m_model.rowCount();
+    const QModelIndex current = view->currentIndex();
+    const QModelIndexList picked = view->selectionModel()->selectedRows();
     updateFilter();
     m_model.updateHeaders();
+    if (m_model.rowCount() != rows)
+        return;
+    if (current.isValid())
+        view->selectionModel()->setCurrentIndex(m_model.index(current.row(), current.column()),
+                                                QItemSelectionModel::NoUpdate);
+    for (const QModelIndex& row : picked)
+        view->selectionModel()->select(m_model.index(row.row(), 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 bool ZVPlanTable::getSelectedPlan(QString& uuid, QString& macName, QString& fileName, int& count, int& notifyNum)

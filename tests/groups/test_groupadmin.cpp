@@ -694,6 +694,54 @@ TEST_F(GroupAdminTest, CellWidgetsAreMadeForRowsInViewAndKeepWhatCameBefore)
     EXPECT_EQ(shown.toImage(), red);
 }
 
+// The buttons and boxes in the table cells are the window's own words:
+// they follow a language change like its other buttons, in the users' and
+// the operators' tables, and keep what the user ticked.
+TEST_F(GroupAdminTest, CellWordsFollowTheLanguage)
+{
+    open();
+    dlg->resize(1000, 600);
+    dlg->show();
+    click("btn_loadAllUser");
+    tabs->setCurrentIndex(2);
+    click("btn_loadAllOperator");
+    // The texts of one kind of cell widget in one column of a table.
+    auto texts = [&](QTableWidget* table, int column, auto* kind) {
+        using Kind = std::remove_pointer_t<decltype(kind)>;
+        QStringList out;
+        for (int row = 0; row < table->rowCount(); ++row)
+            if (QWidget* cell = table->cellWidget(row, column))
+                for (Kind* w : cell->findChildren<Kind*>())
+                    out << w->text();
+        out.removeDuplicates();
+        return out;
+    };
+    const QCheckBox* box = nullptr;
+    const QPushButton* button = nullptr;
+    auto cells = [&] {
+        return QStringList{texts(users, 2, box).join('|'), texts(users, 4, button).join('|'),
+                           texts(operators, 2, box).join('|')};
+    };
+    ASSERT_TRUE(waitUntil([&] { return !cells().contains(QString()); })) << cells().join(' ').toStdString();
+    QCheckBox* ticked = users->cellWidget(0, 2)->findChild<QCheckBox*>();
+    ticked->setChecked(true);
+
+    std::unique_ptr<grouptest::EnglishScope> english(new grouptest::EnglishScope);
+    ASSERT_TRUE(english->loaded());
+    const struct {
+        bool english;
+        QStringList words;
+    } steps[] = {{true, {"Show:", "Groups...", "Show:"}}, {false, {"显示:", "选择分组", "显示:"}}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.english);
+        if (!step.english)
+            english.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        EXPECT_EQ(cells(), step.words);
+        EXPECT_TRUE(ticked->isChecked());
+    }
+}
+
 // ---- operators tab
 
 namespace {

@@ -992,6 +992,7 @@ TEST_F(LogTable, LanguageSwitchKeepsChoicesAndDates)
     w<QComboBox>(page, "cbx_count")->setCurrentIndex(7);
     w<QComboBox>(page, "cbx_dayOrMonth")->setCurrentIndex(1);
     w<QTimeEdit>(page, "timeEdit_beginDate")->setTime(QTime(8, 30));
+    w<QLineEdit>(page, "lineEdit_fileFilter")->setText(QStringLiteral("T10"));
     const QDate begin = w<QDateEdit>(page, "dateEdit_beginDate")->date();
     page.queryLogs({"u1"});
     page.queryProcessStatisticResult(page.queryTimestamp,
@@ -1009,6 +1010,7 @@ TEST_F(LogTable, LanguageSwitchKeepsChoicesAndDates)
     EXPECT_EQ(w<QDateEdit>(page, "dateEdit_beginDate")->date(), begin);
     EXPECT_EQ(w<QTimeEdit>(page, "timeEdit_beginDate")->time(), QTime(8, 30));
     EXPECT_EQ(w<QLabel>(page, "label_fileFilter")->text(), QStringLiteral("筛选操作员"));
+    EXPECT_EQ(w<QLineEdit>(page, "lineEdit_fileFilter")->text(), QStringLiteral("T10")); // typed, not applied
     EXPECT_EQ(page.tableOf(0)->horizontalHeaderItem(1)->text(), QStringLiteral("操作员名称"));
     EXPECT_EQ(rowsOf(*page.tableOf(0)), drawn);
     EXPECT_TRUE(page.tabCheckBox(0)->isChecked());

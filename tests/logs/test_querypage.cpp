@@ -356,6 +356,20 @@ TEST_F(QueryPage, OnlyTheFilterRunFiltersTheTabs)
     }
 }
 
+// A filter typed into a tab but not yet applied is the user's, not the
+// form's: a change of language leaves it in its field.
+TEST_F(QueryPage, RetranslateKeepsTypedFilters)
+{
+    ZVQueryPage page;
+    QWidget* const tabs[] = {page.processTab(), page.runtimeTab(), page.abnormalTab(), page.alarmTab()};
+    const QString typed[] = {QStringLiteral("T10"), QStringLiteral("A-0"), QStringLiteral("断线"), QStringLiteral("缺")};
+    for (int i = 0; i < 4; ++i)
+        tabs[i]->findChild<QLineEdit*>("lineEdit_filter")->setText(typed[i]);
+    page.retranslate();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(tabs[i]->findChild<QLineEdit*>("lineEdit_filter")->text(), typed[i]) << i;
+}
+
 #ifdef ZV_LOGS_LANGRC
 // In English the export's chooser and its default file name carry no Chinese
 // left over: both were missing from the catalogue once.

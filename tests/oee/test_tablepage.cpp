@@ -688,3 +688,45 @@ TEST(OeeFormulaCard, FollowsTheLanguageThePageIsBuiltIn)
     EXPECT_EQ(card(), builtCard.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 #endif
+
+#ifdef ZV_OEE_LANGRC
+// A language switch renames the headers and nothing else: the row the user
+// picked, the current cell and the hidden columns stay as they were, there
+// and back (the headers were once renamed by a model reset, which dropped
+// the selection).
+TEST_F(OeeTablePageTest, LanguageSwitchRenamesHeadersAndKeepsTheSelection)
+{
+    QTableView* view = page.view();
+    ASSERT_EQ(page.model()->rowCount(), 3);
+    seam.onDialog = [](QDialog* d) {
+        qobject_cast<OEETableHideColumnDlg*>(d)->boxes().at(2)->setChecked(true);
+        return int(QDialog::Accepted);
+    };
+    click("btn_hideColumn");
+    ASSERT_TRUE(view->isColumnHidden(2));
+    view->selectRow(1);
+    view->setCurrentIndex(page.model()->index(1, 3));
+    const QModelIndexList picked = view->selectionModel()->selectedRows();
+    ASSERT_EQ(picked.size(), 1);
+
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral("en.qm"), QStringLiteral(ZV_OEE_LANGRC)));
+    const struct {
+        bool english;
+        const char* firstHeader;
+    } steps[] = {{true, "Machine"}, {false, "设备"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.firstHeader);
+        if (step.english)
+            QCoreApplication::installTranslator(&english);
+        else
+            QCoreApplication::removeTranslator(&english);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        EXPECT_EQ(page.model()->headerData(0, Qt::Horizontal).toString().toStdString(), step.firstHeader);
+        EXPECT_EQ(view->selectionModel()->selectedRows(), picked);
+        EXPECT_EQ(view->currentIndex(), page.model()->index(1, 3));
+        EXPECT_TRUE(view->isColumnHidden(2));
+        EXPECT_EQ(cell(1, 0), "B-01");
+    }
+}
+#endif

@@ -1,15 +1,20 @@
 // Language: the start language from the locale, the menu, loading a
 // translation, and a switch that reaches every window.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QPushButton>
@@ -19,11 +24,18 @@
 #include "mainwindow.h"
 #include "oeeplanshutsettingpage.h"
 #include "oeeplanworktimesettingpage.h"
+#include "oeetableviewmodel.h"
+#include "oeetablewidget.h"
 #include "shell_testing.h"
+#include "zvcustomtreeview.h"
+#include "zvdatetimeedit.h"
 #include "zvdocktitle.h"
 #include "zvitemselectdlg.h"
+#include "zvlogpage.h"
 #include "zvlotshowmodule.h"
 #include "zvpermissionpage.h"
+#include "zvquerypage.h"
+#include "zvqueryruntimepage.h"
 #include "zvstatisticpage.h"
 #include "zvworkshopmanage.h"
 #include "zvworkshopmanagemodule.h"
@@ -191,6 +203,177 @@ TEST(Language, EnglishReachesEveryWindowAndChineseComesBack)
     EXPECT_TRUE(waitUntil([&] { return area->permissionPage()->windowTitle() == QStringLiteral("设备权限管理"); }));
     // The selection dialogs outlive the test: a later modal run of one that
     // is still shown would not be modal.
+    for (int type = 0; type < 3; ++type)
+        ZVItemSelectDlg::instance(type)->hide();
+}
+
+namespace {
+
+// What a user set up in a window and a language switch must leave alone,
+// one line per widget: current items, rows and selections, scroll
+// positions, sort order, typed text, checks, current tabs, and which
+// windows are shown; widget counts per class catch anything built twice.
+// Texts a switch renames (captions, headers, items) are left out.
+QMap<QString, QString> userState()
+{
+    auto keyOf = [](QObject* o) {
+        QStringList parts;
+        for (; o; o = o->parent()) {
+            QString name = o->objectName();
+            if (name.isEmpty()) {
+                int index = 0;
+                if (o->parent())
+                    for (QObject* sibling : o->parent()->children()) {
+                        if (sibling == o)
+                            break;
+                        index += sibling->metaObject() == o->metaObject();
+                    }
+                name = QStringLiteral("%1#%2").arg(QLatin1String(o->metaObject()->className())).arg(index);
+            }
+            parts.prepend(name);
+        }
+        return parts.join(QLatin1Char('/'));
+    };
+    QMap<QString, QString> state;
+    QMap<QString, int> perClass;
+    for (QWidget* w : QApplication::allWidgets()) {
+        ++perClass[QLatin1String(w->metaObject()->className())];
+        QStringList s;
+        if (w->isWindow())
+            s << QStringLiteral("shown %1").arg(w->isVisible());
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            s << QStringLiteral("items %1 current %2").arg(c->count()).arg(c->currentIndex());
+        if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model() && !qobject_cast<QHeaderView*>(w)) {
+            QStringList picked;
+            if (v->selectionModel())
+                for (const QModelIndex& i : v->selectionModel()->selectedIndexes())
+                    picked << QStringLiteral("%1,%2").arg(i.row()).arg(i.column());
+            picked.sort();
+            // An empty table may get its headers from a switch; columns
+            // count only where there are rows.
+            const int rows = v->model()->rowCount();
+            s << QStringLiteral("rows %1 columns %2 current %3,%4 picked %5 scrolled %6,%7")
+                     .arg(rows)
+                     .arg(rows ? v->model()->columnCount() : 0)
+                     .arg(v->currentIndex().row())
+                     .arg(v->currentIndex().column())
+                     .arg(picked.join(QLatin1Char(' ')))
+                     .arg(v->verticalScrollBar()->value())
+                     .arg(v->horizontalScrollBar()->value());
+        }
+        if (auto* h = qobject_cast<QHeaderView*>(w); h && h->model() && h->model()->rowCount())
+            s << QStringLiteral("sorted %1 %2 hidden %3")
+                     .arg(h->sortIndicatorSection())
+                     .arg(h->sortIndicatorOrder())
+                     .arg(h->hiddenSectionCount());
+        if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->isReadOnly()
+                                                 && !qobject_cast<QComboBox*>(w->parentWidget())
+                                                 && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            s << QStringLiteral("typed ") + e->text();
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable())
+            s << QStringLiteral("checked %1").arg(b->isChecked());
+        if (auto* t = qobject_cast<QTabWidget*>(w))
+            s << QStringLiteral("tab %1").arg(t->currentIndex());
+        if (!s.isEmpty())
+            state.insert(keyOf(w), s.join(QLatin1String("; ")));
+    }
+    for (auto it = perClass.cbegin(); it != perClass.cend(); ++it)
+        state.insert(QStringLiteral("count of ") + it.key(), QString::number(it.value()));
+    return state;
+}
+
+QStringList changes(const QMap<QString, QString>& before, const QMap<QString, QString>& after)
+{
+    QStringList out;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (after.value(it.key()) != it.value())
+            out << QStringLiteral("%1\n  was %2\n  now %3").arg(it.key(), it.value(), after.value(it.key()));
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (!before.contains(it.key()))
+            out << QStringLiteral("%1\n  new %2").arg(it.key(), it.value());
+    return out;
+}
+
+} // namespace
+
+// Logged in, with the pages and windows open and set up the way a user
+// leaves them (a query's results, picked rows, scrolled tables, combos off
+// their first item, filters typed but not applied), a switch to English and
+// back and then ten more switches change none of it, build nothing twice
+// and send nothing to the server.
+TEST(Language, SwitchesKeepWhatTheUserSetUp)
+{
+    RecordingSeam seam;
+    peertest::PeerOnFreePort peer;
+    ASSERT_TRUE(peer.start());
+    int requests = 0;
+    QObject counter;
+    QObject::connect(peer.peer(), &LanPeer::requestReceived, &counter, [&] { ++requests; }, Qt::QueuedConnection);
+    MainWindow window;
+    ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
+    Area* area = window.workArea();
+    const QString a01 = peer.peer()->data().uuidOfMachineNamed(QStringLiteral("A-01"));
+    area->currentItemChanged(a01, QStringLiteral("A-01"), 2, QString(), QString());
+
+    area->on_toolBtn_macsLogs_clicked();
+    ZVQueryPage* query = area->logPage()->queryPage();
+    query->beginEdit()->setDate(QDate::currentDate().addDays(-7));
+    query->findChild<QPushButton*>(QStringLiteral("btn_querySingle"))->click();
+    query->tabWidget()->setCurrentIndex(1);
+    QAbstractItemView* runtime = query->runtimeTab()->findChild<QTableView*>(QStringLiteral("table"));
+    ASSERT_TRUE(waitUntil([&] { return runtime->model()->rowCount() >= 2; }));
+    area->on_toolBtn_panelPage_clicked();
+    area->on_toolBtn_permission_clicked();
+    ZVOEEWidgetModule::oeeTablePageShowCB(area->oeeModule());
+    ASSERT_TRUE(waitUntil([&] { return area->oeeModule()->table() && area->oeeModule()->table()->model()->rowCount() == 20; }));
+    OEEPlanShutSettingPage::showInstance();
+    OEEPlanWorkTimeSettingPage::showInstance();
+    ZVItemSelectDlg::instance(0); // the switch would make it
+
+    QStringList afterOne, afterTen;
+    int sent = -1;
+    QTimer::singleShot(0, [&] {
+        // A user's marks in every window: the machine tree keeps its
+        // machine, whose pages would fill anew.
+        for (QWidget* w : QApplication::allWidgets()) {
+            if (!w->window()->isVisible() || !w->isEnabled() || qobject_cast<ZVCustomTreeView*>(w->parentWidget()))
+                continue;
+            if (auto* c = qobject_cast<QComboBox*>(w); c && c->count() > 1 && !c->isEditable())
+                c->setCurrentIndex(c->count() - 1);
+            if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->isReadOnly() && e->echoMode() == QLineEdit::Normal
+                                                       && !qobject_cast<QComboBox*>(w->parentWidget())
+                                                       && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+                e->setText(QStringLiteral("typed ") + e->objectName());
+            auto* v = qobject_cast<QAbstractItemView*>(w);
+            if (v && !qobject_cast<QHeaderView*>(w) && v->model() && v->model()->rowCount() > 1) {
+                if (v->selectionMode() != QAbstractItemView::NoSelection)
+                    v->setCurrentIndex(v->model()->index(1, 0));
+                v->verticalScrollBar()->setValue(v->verticalScrollBar()->maximum());
+            }
+        }
+        // Whatever the marks asked of the server has come back.
+        int seen = -1;
+        while (seen != requests) {
+            seen = requests;
+            QTest::qWait(300);
+        }
+        const QMap<QString, QString> chinese = userState();
+        const int before = requests;
+        area->switchLanguage(2);
+        area->switchLanguage(0);
+        QTest::qWait(50); // widgets a switch replaced are gone
+        afterOne = changes(chinese, userState());
+        for (int i = 0; i < 10; ++i)
+            area->switchLanguage(i % 2 ? 0 : 2);
+        QTest::qWait(300);
+        afterTen = changes(chinese, userState());
+        sent = requests - before;
+        area->groupManagementDialog()->reject();
+    });
+    area->on_toolBtn_groupManagement_clicked();
+    EXPECT_TRUE(afterOne.isEmpty()) << afterOne.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(afterTen.isEmpty()) << afterTen.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(sent, 0);
     for (int type = 0; type < 3; ++type)
         ZVItemSelectDlg::instance(type)->hide();
 }

@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <private/qcoreapplication_p.h>
 
 #include "plan_test_rows.h"
 #include "planseams.h"
@@ -163,6 +164,32 @@ TEST(PlanPage, RetranslationKeepsTheShownDay)
     page.retranslateUi(9); // no effect
     page.retranslateUi(0);
     EXPECT_EQ(page.windowTitle(), "设备计划");
+}
+
+// Each switch reloads the one catalogue of the window; it stays installed
+// once however often the language changes, so switching back and forth
+// leaves no trail of copies for every translation to walk through.
+TEST(PlanPage, SwitchesKeepOneInstalledCatalogue)
+{
+    Seams seams;
+    ZVPlanPage page;
+    const struct {
+        int language;
+        const char* title;
+    } steps[] = {{2, "Machine plans"}, {1, "設備計劃"}, {0, "设备计划"}, {2, "Machine plans"}, {1, "設備計劃"},
+                 {2, "Machine plans"}, {1, "設備計劃"}, {2, "Machine plans"}, {2, "Machine plans"}, {0, "设备计划"}};
+    // Qt offers no count of installed translators; its private list has one.
+    auto installed = [] {
+        return static_cast<QCoreApplicationPrivate*>(QObjectPrivate::get(QCoreApplication::instance()))
+            ->translators.size();
+    };
+    const int before = installed();
+    for (const auto& step : steps) {
+        page.retranslateUi(step.language);
+        EXPECT_EQ(page.windowTitle().toStdString(), step.title) << step.language;
+    }
+    EXPECT_EQ(installed(), before + 1);
+    // The page's catalogue outlives it: the last step left the source texts.
 }
 
 TEST(PlanPage, DockMenus)

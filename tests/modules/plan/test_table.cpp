@@ -319,6 +319,38 @@ TEST(PlanTable, SelectedPlanPerMode)
     EXPECT_EQ(notify, 0);
 }
 
+// A change of language regroups nothing: the plan picked for editing stays
+// picked in each grouping that offers editing, in every catalogue.
+TEST(PlanTable, RetranslationKeepsThePickedPlan)
+{
+    const struct {
+        int mode;
+        const char* catalogue;
+        int row;
+    } cases[] = {{0, "plan_en", 1}, {3, "plan_cht", 1}, {3, "plan_en", 0}, {0, "plan_chs", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.catalogue);
+        SCOPED_TRACE(c.mode);
+        ZVPlanTable table;
+        table.setPlans({planRow("u1", "M1", "F2", 40, 12), planRow("u2", "M2", "F1", 30, 3)});
+        table.setFilterMode(c.mode);
+        table.tableView()->selectRow(c.row);
+        QString uuid, mac, file;
+        int count = 0, notify = 0;
+        ASSERT_TRUE(table.getSelectedPlan(uuid, mac, file, count, notify));
+        const QString picked = uuid + mac + file;
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(QString::fromLatin1(c.catalogue), QStringLiteral(ZV_PLAN_LANGRC)));
+        QCoreApplication::installTranslator(&translator);
+        table.retranslateUi();
+        uuid.clear(), mac.clear(), file.clear();
+        EXPECT_TRUE(table.getSelectedPlan(uuid, mac, file, count, notify));
+        EXPECT_EQ(uuid + mac + file, picked);
+        EXPECT_EQ(table.tableView()->currentIndex().row(), c.row);
+        QCoreApplication::removeTranslator(&translator);
+    }
+}
+
 TEST(PlanTable, EvenColumns)
 {
     EXPECT_EQ(ZVPlanTable::evenColumnWidth(400, 40, 17, 4), 84);
