@@ -398,7 +398,12 @@ Listing listPackage(const QString& zipPath)
         return out;
     }
     QByteArray nameBuffer;
-    out.entries.reserve(zip.getEntriesCount());
+    // The count comes from the file: a damaged or forged end record may claim
+    // thousands of millions of entries, and reserving that many would throw
+    // on a pool thread. Each entry needs a directory record of at least 46
+    // bytes, so the file's size bounds what can really be there.
+    const qint64 possible = QFileInfo(zipPath).size() / 46;
+    out.entries.reserve(int(qBound<qint64>(0, zip.getEntriesCount(), possible)));
     for (int rc = unzGoToFirstFile(zip.getUnzFile()); rc == UNZ_OK; rc = unzGoToNextFile(zip.getUnzFile())) {
         Entry e;
         if (!readCurrentEntry(&zip, &nameBuffer, &e)) {

@@ -2,6 +2,7 @@
 // that a round trip gives back every byte and executable bit.
 #include <gtest/gtest.h>
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -240,11 +241,27 @@ TEST_F(ArchiveTest, DamagedPackagesAreNamedNotHalfInstalled)
     };
     QByteArray flipped = bytes;
     flipped[bytes.size() / 2] = char(flipped[bytes.size() / 2] ^ 0x40);
+    // An archive of nothing but its end records, the 64-bit one claiming
+    // 2^31 - 1 entries in an empty directory. (The reader takes a 64-bit
+    // record at offset 0 for none, hence the four bytes before it.)
+    QByteArray hugeCount;
+    {
+        QDataStream s(&hugeCount, QIODevice::WriteOnly);
+        s.setByteOrder(QDataStream::LittleEndian);
+        const quint64 n = 0x7fffffff;
+        s << quint32(0);
+        s << quint32(0x06064b50) << quint64(44) << quint16(45) << quint16(45) << quint32(0) << quint32(0) << n << n
+          << quint64(0) << quint64(0);
+        s << quint32(0x07064b50) << quint32(0) << quint64(4) << quint32(1);
+        s << quint32(0x06054b50) << quint16(0xffff) << quint16(0xffff) << quint16(0xffff) << quint16(0xffff)
+          << quint32(0xffffffff) << quint32(0xffffffff) << quint16(0);
+    }
     const Case cases[] = {
         {"truncated", bytes.left(bytes.size() - 40), false},
         {"cut in the middle", bytes.left(bytes.size() / 2), false},
         {"flipped byte", flipped, true},
         {"empty file", QByteArray(), false},
+        {"entry count far beyond the file", hugeCount, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
