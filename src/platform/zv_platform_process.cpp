@@ -8,6 +8,7 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -55,6 +56,23 @@ bool waitGone(int pid, const std::string& exe, int ms)
     }
 }
 
+// The folders as given and as the kernel names them: /proc reports an
+// executable with every symbolic link resolved, so a folder reached through
+// a link (a linked home, say) would never match a program running in it.
+std::vector<std::string> withResolvedFolders(const std::vector<std::string>& folders)
+{
+    std::vector<std::string> out = folders;
+    for (const std::string& folder : folders) {
+        if (folder.empty())
+            continue;
+        if (char* real = ::realpath(folder.c_str(), nullptr)) {
+            out.emplace_back(real);
+            std::free(real);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 std::string processExecutable(int pid)
@@ -76,6 +94,7 @@ std::string processExecutable(int pid)
 std::vector<ProcessInfo> processesInside(const std::vector<std::string>& folders)
 {
     std::vector<ProcessInfo> found;
+    const std::vector<std::string> resolved = withResolvedFolders(folders);
     DIR* proc = ::opendir("/proc");
     if (!proc)
         return found;
@@ -90,7 +109,7 @@ std::vector<ProcessInfo> processesInside(const std::vector<std::string>& folders
         const std::string exe = processExecutable(static_cast<int>(pid));
         if (exe.empty())
             continue;
-        for (const std::string& folder : folders) {
+        for (const std::string& folder : resolved) {
             if (insideFolder(exe, folder)) {
                 found.push_back({static_cast<int>(pid), exe});
                 break;

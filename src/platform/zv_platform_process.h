@@ -22,7 +22,9 @@ struct ProcessInfo {
 std::string processExecutable(int pid);
 
 // Processes of the calling user whose executable lies inside one of
-// `folders` (absolute paths; a trailing separator is optional). Sorted by pid.
+// `folders` (absolute paths; a trailing separator is optional; a folder
+// reached through a symbolic link counts as the folder it leads to). Sorted
+// by pid.
 std::vector<ProcessInfo> processesInside(const std::vector<std::string>& folders);
 
 // Ends `pid` if its executable still is `exe`: SIGTERM, up to `graceMs` for it

@@ -157,6 +157,13 @@ TEST_F(PlatformTest, ProcessesAreFoundAndEndedByPathOnly)
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].pid, static_cast<int>(inOld.processId()));
     EXPECT_EQ(found[0].exe, (oldDir + "/DKClient").toStdString());
+    // The kernel names the program by its real path; a folder given through
+    // a link (a linked home or program folder) still finds it.
+    ASSERT_TRUE(QFile::link(oldDir, root() + "/linked"));
+    const auto viaLink = zvplatform::processesInside({(root() + "/linked").toStdString()});
+    ASSERT_EQ(viaLink.size(), 1u);
+    EXPECT_EQ(viaLink[0].pid, found[0].pid);
+    EXPECT_EQ(viaLink[0].exe, found[0].exe);
 
     // A pid whose program is not the expected one is left alone.
     EXPECT_EQ(zvplatform::endProcess(found[0].pid, "/somewhere/else", 100), zvplatform::Status::Ok);
