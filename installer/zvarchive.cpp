@@ -163,13 +163,18 @@ bool cancelled(const std::atomic<bool>* cancel)
 struct ExtractScratch {
     std::unique_ptr<char[]> buffer{new char[extractBlock]};
     std::unique_ptr<char[]> raw{new char[extractBlock]};
-    QSet<QString> folders;
+    QString root;          // the target folder, made by the caller
+    QSet<QString> folders; // the target and the real folders below it seen so far
     // One inflater reset per entry: a fresh one per entry allocates and
     // clears its window each time, which dominates many small entries.
     z_stream inflater{};
     bool inflaterReady = false;
 
-    ExtractScratch() { inflaterReady = inflateInit2(&inflater, -MAX_WBITS) == Z_OK; }
+    explicit ExtractScratch(const QString& target) : root(target)
+    {
+        folders.insert(root);
+        inflaterReady = inflateInit2(&inflater, -MAX_WBITS) == Z_OK;
+    }
     ~ExtractScratch()
     {
         if (inflaterReady)
@@ -178,14 +183,35 @@ struct ExtractScratch {
     ExtractScratch(const ExtractScratch&) = delete;
     ExtractScratch& operator=(const ExtractScratch&) = delete;
 
-    bool makeFolder(const QString& path)
+    // Makes `path` one level at a time below the target. A symbolic link on
+    // the way is refused: the script folder is unpacked over whatever an
+    // earlier start (or the user) left there, and a linked folder would carry
+    // the entries out of it. Empty on success, else the reason.
+    QString makeFolder(const QString& path)
     {
         if (folders.contains(path))
-            return true;
-        if (!QDir().mkpath(path))
-            return false;
+            return QString();
+        const int slash = path.lastIndexOf(QLatin1Char('/'));
+        const QString below = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+        if (slash < 0 || !path.startsWith(below))
+            return QStringLiteral("cannot create the folder %1: outside the target").arg(path);
+        const QString parent = makeFolder(path.left(qMax(slash, 1)));
+        if (!parent.isEmpty())
+            return parent;
+        const QByteArray name = QFile::encodeName(path);
+        struct stat st;
+        if (::lstat(name.constData(), &st) != 0) {
+            if (::mkdir(name.constData(), 0777) != 0 && errno != EEXIST)
+                return QStringLiteral("cannot create the folder: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            if (::lstat(name.constData(), &st) != 0)
+                return QStringLiteral("cannot create the folder: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        }
+        if (S_ISLNK(st.st_mode))
+            return QStringLiteral("a symbolic link is in the way");
+        if (!S_ISDIR(st.st_mode))
+            return QStringLiteral("cannot create the folder: a file is in the way");
         folders.insert(path);
-        return true;
+        return QString();
     }
 };
 
@@ -199,14 +225,16 @@ QString writeCurrent(QuaZip* zip, const Entry& e, const QString& cleanTarget, co
         return problem;
     const QString dest = destinationOf(cleanTarget, e.name);
     if (e.isDir) {
-        if (!scratch.makeFolder(dest))
-            return QStringLiteral("cannot create the folder");
+        const QString made = scratch.makeFolder(dest);
+        if (!made.isEmpty())
+            return made;
         if (e.unixMode)
             ::chmod(QFile::encodeName(dest).constData(), rwxOf(e.unixMode) | S_IXUSR);
         return QString();
     }
-    if (!scratch.makeFolder(dest.left(dest.lastIndexOf(QLatin1Char('/')))))
-        return QStringLiteral("cannot create the folder");
+    const QString made = scratch.makeFolder(dest.left(dest.lastIndexOf(QLatin1Char('/'))));
+    if (!made.isEmpty())
+        return made;
     // The entry is read raw and inflated here, with its CRC and size checked
     // against the central directory.
     unzFile uf = zip->getUnzFile();
@@ -223,7 +251,10 @@ QString writeCurrent(QuaZip* zip, const Entry& e, const QString& cleanTarget, co
         return QStringLiteral("cannot unpack: out of memory");
     // Plain descriptors: no buffers to allocate and free for every small file.
     const QByteArray destName = QFile::encodeName(dest);
-    const int fd = ::open(destName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A link in the file's place is not written through (see makeFolder).
+    const int fd = ::open(destName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0 && errno == ELOOP)
+        return QStringLiteral("a symbolic link is in the way");
     if (fd < 0)
         return QStringLiteral("cannot write: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
     struct FdCloser {
@@ -477,8 +508,7 @@ ExtractOutcome extractPackage(const QString& zipPath, const QString& targetDir, 
         return out;
     }
     QByteArray nameBuffer;
-    ExtractScratch scratch;
-    scratch.folders.insert(cleanTarget);
+    ExtractScratch scratch(cleanTarget);
     int index = 0;
     for (int rc = unzGoToFirstFile(zip.getUnzFile()); rc == UNZ_OK; rc = unzGoToNextFile(zip.getUnzFile()), ++index) {
         if (cancelled(cancel)) {
@@ -522,8 +552,13 @@ QString extractOne(const QString& zipPath, const QString& name, const QString& t
     Entry e;
     if (!readCurrentEntry(&zip, &nameBuffer, &e))
         return QStringLiteral("the package is damaged (unreadable entry)");
+    const QString problem = entryProblem(e);
+    if (!problem.isEmpty())
+        return problem;
     const QString cleanTarget = QDir::cleanPath(QDir(targetDir).absolutePath());
-    ExtractScratch scratch;
+    if (!QDir().mkpath(cleanTarget))
+        return QStringLiteral("cannot create %1").arg(cleanTarget);
+    ExtractScratch scratch(cleanTarget);
     return writeCurrent(&zip, e, cleanTarget, nullptr, scratch);
 }
 

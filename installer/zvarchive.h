@@ -58,6 +58,8 @@ struct ExtractOutcome {
 // Extracts every entry of `zipPath` below `targetDir` (created when
 // missing), checking each name before anything is written, each entry's CRC
 // and size while reading, and applying only the rwx bits of stored modes.
+// A symbolic link already below the target is never written or passed
+// through: the entry fails instead.
 // `progress(done)` runs after each entry on the calling thread; `cancel`
 // (may be null) is polled between blocks and entries. Stops at the first
 // failure; what was written stays for the caller to remove.

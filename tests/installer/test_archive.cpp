@@ -211,6 +211,43 @@ TEST_F(ArchiveTest, UnsafeEntriesAreRefusedBeforeAnythingIsWritten)
     }
 }
 
+// The script folder is unpacked over what was there before. A link left in
+// it, to a file or to a folder, must not carry an entry outside: nothing
+// outside is written, created or given new modes, and packing still ends.
+TEST_F(ArchiveTest, UnpackingScriptsNeverWritesThroughALink)
+{
+    const struct {
+        const char* what;
+        const char* link;    // in the script folder
+        const char* pointsTo; // relative to the outside folder ("" for itself)
+    } cases[] = {
+        {"file link", "init.lua", "victim.txt"},
+        {"folder link", "lib", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString outside = root() + "/outside";
+        QDir(outside).removeRecursively();
+        ASSERT_TRUE(fixture::writeFile(outside + "/victim.txt", "mine"));
+        ::chmod(QFile::encodeName(outside).constData(), 0700);
+        const QString dir = fixture::makeInstallerFolder(root(), clientFolder);
+        QDir(dir + "/script").removeRecursively();
+        QDir().mkpath(dir + "/script");
+        ASSERT_TRUE(QFile::link(outside + "/" + c.pointsTo, dir + "/script/" + c.link));
+
+        QSignalSpy ended(ZVExtractCompressTool::instance(), &ZVExtractCompressTool::sCompressModuleEnd);
+        ZVExtractCompressTool::instance()->compressModuleIn(dir, dir + "/ZVPackageUi");
+        EXPECT_EQ(ended.count(), 1);
+        EXPECT_TRUE(QFileInfo::exists(dir + "/" + clientFolder + ".zip"));
+        EXPECT_EQ(fixture::tree(outside), QStringList({"victim.txt"}));
+        EXPECT_EQ(fixture::readAll(outside + "/victim.txt"), "mine");
+        EXPECT_EQ(QFileInfo(outside).permissions(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                  | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser)
+            << "a folder entry gave the linked folder its mode";
+        QDir(dir).removeRecursively();
+    }
+}
+
 TEST_F(ArchiveTest, OnlyReadWriteExecuteBitsAreApplied)
 {
     const QString zip = root() + "/modes.zip";
