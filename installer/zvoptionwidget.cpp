@@ -64,6 +64,7 @@ struct Prepared {
 struct Placed {
     QString error;
     QString note;
+    bool changed = false; // the target or the old installation was already touched
 };
 
 } // namespace
@@ -420,14 +421,27 @@ void ZVOptionWidget::startExtract()
                 placed.error = QStringLiteral("cancelled");
                 return placed;
             }
-            // The old installation goes only now, and never when the new
-            // folder lies inside it (that would take the staging folder too).
-            if (removeOld && !target.startsWith(oldPath + QLatin1Char('/'))) {
+            // The old installation goes only once the new files are in
+            // place, so that a failed move leaves it working. Only when the
+            // new files go where it is (the same folder, or one around it)
+            // must it make room first. It never goes when the new folder
+            // lies inside it (that would take the new files too).
+            const bool inTheWay = oldPath == target || oldPath.startsWith(target + QLatin1Char('/'));
+            const bool removeBefore = removeOld && inTheWay;
+            const bool removeAfter = removeOld && !inTheWay && !target.startsWith(oldPath + QLatin1Char('/'));
+            const auto removeOldFolder = [&] {
                 const QString err = removeOldInstall(oldPath);
                 if (!err.isEmpty())
                     qWarning("%s", qUtf8Printable(err));
-            }
+            };
+            if (removeBefore)
+                removeOldFolder();
+            // A folder with content is filled entry by entry: a failure on
+            // the way leaves what was already replaced.
+            placed.changed = removeBefore || (QFileInfo::exists(target) && !folderIsEmpty(target));
             placed.error = moveIntoPlace(staging, target);
+            if (placed.error.isEmpty() && removeAfter)
+                removeOldFolder();
             return placed;
         }, [this](const Placed& placed) {
             if (placed.error == QLatin1String("cancelled")) {
@@ -435,7 +449,8 @@ void ZVOptionWidget::startExtract()
                 return;
             }
             if (!placed.error.isEmpty()) {
-                abandon(messageFor(placed.error) + (placed.note.isEmpty() ? QString() : tr("\n条目：%1").arg(placed.note)));
+                abandon(messageFor(placed.error, placed.changed)
+                        + (placed.note.isEmpty() ? QString() : tr("\n条目：%1").arg(placed.note)));
                 return;
             }
             m_staging.clear();
@@ -488,7 +503,7 @@ void ZVOptionWidget::stopInstall(std::function<void()> stopped)
     m_cancel->store(true);
 }
 
-QString ZVOptionWidget::messageFor(const QString& reason) const
+QString ZVOptionWidget::messageFor(const QString& reason, bool changed) const
 {
     QString what;
     if (reason == QLatin1String("the package does not exist"))
@@ -501,6 +516,8 @@ QString ZVOptionWidget::messageFor(const QString& reason) const
         what = tr("无法完成安装文件的复制。");
     else
         what = tr("安装包中有不安全的条目，已拒绝安装。");
+    if (changed)
+        return tr("安装失败，安装路径中的文件可能已部分更改，请重新安装。\n%1\n(%2)").arg(what, reason);
     return tr("安装失败，原有文件未被改动。\n%1\n(%2)").arg(what, reason);
 }
 

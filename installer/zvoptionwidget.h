@@ -85,7 +85,9 @@ private:
     void startExtract();
     void abandon(const QString& message);
     void cleanUpAndThen(std::function<void()> next);
-    QString messageFor(const QString& reason) const;
+    // `changed`: the failure came after files in the target (or the old
+    // installation) were already replaced or removed.
+    QString messageFor(const QString& reason, bool changed = false) const;
     QStringList runningFolders() const;
 
     Ui::ZVOptionWidget* ui;

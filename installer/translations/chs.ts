@@ -141,6 +141,14 @@
         <translation>安装包中有不安全的条目，已拒绝安装。</translation>
     </message>
     <message>
+        <source>安装失败，安装路径中的文件可能已部分更改，请重新安装。
+%1
+(%2)</source>
+        <translation>安装失败，安装路径中的文件可能已部分更改，请重新安装。
+%1
+(%2)</translation>
+    </message>
+    <message>
         <source>安装失败，原有文件未被改动。
 %1
 (%2)</source>

@@ -141,6 +141,14 @@
         <translation>安裝套件中有不安全的項目，已拒絕安裝。</translation>
     </message>
     <message>
+        <source>安装失败，安装路径中的文件可能已部分更改，请重新安装。
+%1
+(%2)</source>
+        <translation>安裝失敗，安裝路徑中的檔案可能已部分更動，請重新安裝。
+%1
+(%2)</translation>
+    </message>
+    <message>
         <source>安装失败，原有文件未被改动。
 %1
 (%2)</source>

@@ -141,6 +141,14 @@ Entry: %1</translation>
         <translation>The package holds an unsafe entry; the installation was refused.</translation>
     </message>
     <message>
+        <source>安装失败，安装路径中的文件可能已部分更改，请重新安装。
+%1
+(%2)</source>
+        <translation>The installation failed; some files in the install folder may already have been changed. Please install again.
+%1
+(%2)</translation>
+    </message>
+    <message>
         <source>安装失败，原有文件未被改动。
 %1
 (%2)</source>

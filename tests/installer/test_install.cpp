@@ -390,6 +390,49 @@ TEST_F(InstallTest, FailuresLeaveTargetAndOldInstallationUntouched)
     }
 }
 
+// The old installation is removed only when the new files are in place:
+// a move that fails leaves an old installation elsewhere working, and the
+// message does not claim that nothing changed when the target was already
+// partly filled. (A file whose name leaves no room for the aside name of the
+// folder in its place makes the move fail, for root too.) Installed over
+// itself, the old folder makes room first and is replaced as a whole.
+TEST_F(InstallTest, OldInstallationGoesOnlyOnceTheNewFilesAreInPlace)
+{
+    const QString dir = fixture::makeInstallerFolder(root(), clientFolder);
+    const QString longName(250, QLatin1Char('L'));
+    fixture::writeFile(dir + "/" + longName, "new");
+    ZVExtractCompressTool::instance()->compressModuleIn(dir, dir + "/ZVPackageUi");
+
+    {
+        SCOPED_TRACE("move into a filled folder fails");
+        const QString old = oldInstallation(root() + "/old");
+        const QString target = root() + "/target";
+        fixture::writeFile(target + "/" + longName + "/inner", "in the way");
+        ZVOptionWidget page(nullptr, dir);
+        EXPECT_FALSE(install(page, target));
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.at(0).contains(QString::fromUtf8("可能已部分更改"))) << qPrintable(messages.at(0));
+        EXPECT_FALSE(messages.at(0).contains(QString::fromUtf8("未被改动"))) << qPrintable(messages.at(0));
+        EXPECT_EQ(fixture::readAll(old + "/DKClient"), "old program");
+        EXPECT_EQ(fixture::readAll(old + "/keep.txt"), "old data");
+        EXPECT_EQ(fixture::readAll(target + "/" + longName + "/inner"), "in the way");
+        EXPECT_TRUE(QDir(root()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot)
+                        .filter(".zvinstall-").isEmpty());
+        EXPECT_EQ(quits, 0);
+        QDir(old).removeRecursively();
+    }
+    {
+        SCOPED_TRACE("installed over itself");
+        messages.clear();
+        const QString old = oldInstallation(root() + "/same");
+        ZVOptionWidget page(nullptr, dir);
+        EXPECT_TRUE(install(page, old, 2)) << qPrintable(messages.join("\n"));
+        EXPECT_FALSE(QFileInfo::exists(old + "/keep.txt")) << "the old folder was emptied";
+        EXPECT_EQ(fixture::readAll(old + "/" + longName), "new");
+        EXPECT_TRUE(QFileInfo(old + "/DKClient").isExecutable());
+    }
+}
+
 TEST_F(InstallTest, HomeRecordedAsOldInstallationRemovesNothing)
 {
     const QString dir = packedFolder();
