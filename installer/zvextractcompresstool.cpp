@@ -33,6 +33,15 @@ void ZVExtractCompressTool::compressModule()
 
 void ZVExtractCompressTool::compressModuleIn(const QString& appDir, const QString& ownExecutable)
 {
+    // Started from a folder that is no installer folder (a downloads folder,
+    // a system folder), the option page stops the program at once. Packing
+    // that folder first would copy all of it into a zip left behind there,
+    // and could fill the disk doing so.
+    if (!zvinstall::parseFolderName(zvinstall::lastComponent(appDir)).valid) {
+        qWarning("%s is no installer folder: nothing is packed", qUtf8Printable(appDir));
+        emit sCompressModuleEnd();
+        return;
+    }
     const QString scriptZip = appDir + QStringLiteral("/script.zip");
     if (QFileInfo::exists(scriptZip)) {
         const QString scriptDir = appDir + QStringLiteral("/script");

@@ -19,7 +19,8 @@ public:
     static ZVExtractCompressTool* instance();
 
     // Unpacks "script.zip" into "script" when present, then packs the
-    // application folder into "<folder>/<folder name>.zip". Ends with
+    // application folder into "<folder>/<folder name>.zip"; does neither
+    // when the folder's name is no "<product>V<version>". Ends with
     // sCompressModuleEnd() whatever happened.
     void compressModule();
     // The same for an explicit folder and running program (tests, tools).

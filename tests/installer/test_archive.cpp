@@ -76,6 +76,21 @@ TEST_F(ArchiveTest, NoScriptArchiveMakesNoScriptFolder)
     EXPECT_TRUE(zvarchive::listPackage(dir + "/" + clientFolder + ".zip").ok);
 }
 
+// A folder whose name the installer rejects is not packed (the program
+// quits right after): no copy of a downloads folder is left in it.
+TEST_F(ArchiveTest, FolderThatIsNoInstallerFolderIsNotPacked)
+{
+    for (const char* name : {"Downloads", "ZorvanLanClientV2V3"}) {
+        SCOPED_TRACE(name);
+        const QString dir = fixture::makeInstallerFolder(root(), QString::fromUtf8(name));
+        const QStringList before = fixture::tree(dir);
+        QSignalSpy ended(ZVExtractCompressTool::instance(), &ZVExtractCompressTool::sCompressModuleEnd);
+        ZVExtractCompressTool::instance()->compressModuleIn(dir, dir + "/ZVPackageUi");
+        EXPECT_EQ(ended.count(), 1) << "the splash still hands over";
+        EXPECT_EQ(fixture::tree(dir), before);
+    }
+}
+
 TEST_F(ArchiveTest, SecondStartOverwritesThePackageWithoutPackingIt)
 {
     const QString dir = pack();
