@@ -1,5 +1,6 @@
 #include "dkwidget.h"
 
+#include <QCloseEvent>
 #include <QPainter>
 
 #include "ui_dkwidget.h"
@@ -102,6 +103,17 @@ void dkWidget::on_btn_reject_clicked()
     ui->btn_accept->setStyleSheet(buttonStyle(197, 197, 197));
     emit sReject();
     m_timer.stop();
+}
+
+void dkWidget::closeEvent(QCloseEvent* event)
+{
+    // Closed by the window manager (Alt+F4, the task bar) rather than by a
+    // button: that is a refusal. Otherwise a request to install stayed
+    // pending, and accepting the agreement later, opened only to read it
+    // through its link, started the installation.
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        on_btn_reject_clicked();
 }
 
 void dkWidget::paintEvent(QPaintEvent* event)

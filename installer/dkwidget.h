@@ -35,6 +35,7 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QString buttonStyle(int r, int g, int b) const;

@@ -231,6 +231,20 @@ TEST_F(PagesTest, AgreementLinksAndBrowse)
     EXPECT_FALSE(page.installRequested());
     EXPECT_FALSE(box->isChecked());
 
+    // Install, then the window manager closes the page: a refusal as well,
+    // so reading the agreement later through its link installs nothing.
+    emit label->linkActivated("A");
+    install->click();
+    ASSERT_TRUE(page.agreementPage()->isVisible());
+    page.agreementPage()->close();
+    EXPECT_FALSE(page.installRequested());
+    EXPECT_FALSE(box->isChecked());
+    emit label->linkActivated("https://www.zorvan.example/licence");
+    page.agreementPage()->on_btn_accept_clicked();
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(begin.count(), 0);
+    EXPECT_TRUE(messages.isEmpty()) << "no installation was attempted: " << qPrintable(messages.join("\n"));
+
     // Browse: a non-empty folder gets the kind appended.
     const QString full = root() + "/full";
     fixture::writeFile(full + "/x", "x");
