@@ -482,17 +482,18 @@ int DKGroupManagementDlg::pendingCount() const
 {
     int count = 0;
     for (bool flag : {isAppendingGroup, isEditingGroup, isRemovingLv1Group, isRemovingLv2Group, isSortingItems,
-                      isUpdatingClient, isUpdatingGroupPermission, isAddingUser, isMovingItems, isDeletingItems,
+                      isUpdatingClient, isUpdatingGroupPermission, isAddingUser, isDeletingItems,
                       isUpdatingOperator, isAddingOperator, isSortingGroup})
         count += flag;
-    return count;
+    return count + movesPending.size();
 }
 
 void DKGroupManagementDlg::resetPending()
 {
     isAppendingGroup = isEditingGroup = isRemovingLv1Group = isRemovingLv2Group = false;
     isSortingItems = isUpdatingClient = isUpdatingGroupPermission = isAddingUser = false;
-    isMovingItems = isDeletingItems = isUpdatingOperator = isAddingOperator = false;
+    isDeletingItems = isUpdatingOperator = isAddingOperator = false;
+    movesPending.clear();
     isSortingGroup = false;
 }
 
