@@ -221,6 +221,9 @@ private:
     QTreeWidgetItem* findLv1Item(const QString& lv1Name) const;
     QTreeWidgetItem* findLv2Item(const QString& lv1Name, const QString& lv2Name) const;
     QTableWidget* tableOf(int type) const;
+    // The buttons of a tab that need a level-2 group: enabled exactly when
+    // one is shown.
+    void setGroupButtons(int tab, bool lv2);
     static void clearTable(QTableWidget* table);
     void clearSelectionState();
     void resetPending();

@@ -394,6 +394,43 @@ TEST_F(GroupAdminTest, EveryPendingMoveIsReportedAndNoRefusalIsLost)
     }
 }
 
+// A tab's member buttons follow the group it shows when the tab is
+// switched to, not the state another view left them in.
+TEST_F(GroupAdminTest, SwitchingTabsOnALevel2GroupEnablesThatTabsMemberButtons)
+{
+    open();
+    const struct {
+        int tab;
+        QStringList buttons;
+    } cases[] = {
+        {0, {"btn_addUserToGroup", "btn_moveUserTo"}},
+        {1, {"btn_addMacToGroup", "btn_moveMacTo", "btn_up", "btn_down", "btn_deleteMac", "btn_search",
+             "btn_searchFrom0"}},
+        {2, {"btn_addOperatorToGroup", "btn_moveOperatorTo", "btn_exportOperators", "btn_importOperators"}},
+    };
+    auto enabled = [&](const QStringList& names) {
+        QStringList out;
+        for (const QString& name : names)
+            if (child<QPushButton>(dlg.get(), name.toLatin1().constData())->isEnabled())
+                out << name;
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab);
+        // A level-1 group on this tab turns its member buttons off...
+        tabs->setCurrentIndex(c.tab);
+        select(QStringLiteral("二车间"));
+        ASSERT_EQ(enabled(c.buttons), QStringList());
+        // ...then a level-2 group is picked on another tab, and this tab
+        // comes back showing that group.
+        tabs->setCurrentIndex((c.tab + 1) % 3);
+        select(QStringLiteral("一车间"), QStringLiteral("B线"));
+        tabs->setCurrentIndex(c.tab);
+        EXPECT_EQ(caption->text(), QStringLiteral("一车间-B线"));
+        EXPECT_EQ(enabled(c.buttons), c.buttons);
+    }
+}
+
 TEST_F(GroupAdminTest, DestinationMenuLeavesOutOnlyTheShownGroup)
 {
     const QStringList lv1{QStringLiteral("一车间"), QStringLiteral("二车间"), QStringLiteral("样品间")};
