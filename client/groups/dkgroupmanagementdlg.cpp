@@ -482,17 +482,18 @@ int DKGroupManagementDlg::pendingCount() const
 {
     int count = 0;
     for (bool flag : {isAppendingGroup, isEditingGroup, isRemovingLv1Group, isRemovingLv2Group, isSortingItems,
-                      isUpdatingClient, isUpdatingGroupPermission, isAddingUser, isMovingItems, isDeletingItems,
+                      isUpdatingClient, isUpdatingGroupPermission, isAddingUser, isDeletingItems,
                       isUpdatingOperator, isAddingOperator, isSortingGroup})
         count += flag;
-    return count;
+    return count + movesPending.size();
 }
 
 void DKGroupManagementDlg::resetPending()
 {
     isAppendingGroup = isEditingGroup = isRemovingLv1Group = isRemovingLv2Group = false;
     isSortingItems = isUpdatingClient = isUpdatingGroupPermission = isAddingUser = false;
-    isMovingItems = isDeletingItems = isUpdatingOperator = isAddingOperator = false;
+    isDeletingItems = isUpdatingOperator = isAddingOperator = false;
+    movesPending.clear();
     isSortingGroup = false;
 }
 
@@ -582,38 +583,29 @@ void DKGroupManagementDlg::on_treeWidget_itemClicked(QTreeWidgetItem* item, int 
     } else {
         caption = item->text(column);
     }
-    switch (tabWidget->currentIndex()) {
-    case 0:
-        btn_addUserToGroup->setEnabled(lv2);
-        btn_moveUserTo->setEnabled(lv2);
-        clearTable(tableWidget_user);
+    const int tab = tabWidget->currentIndex();
+    if (QTableWidget* table = tableOf(tab)) {
+        setGroupButtons(tab, lv2);
+        clearTable(table);
         if (lv2)
-            loadItemByGroup(0, lv1Name, lv2Name);
-        break;
-    case 1:
-        for (QPushButton* b : {btn_addMacToGroup, btn_moveMacTo, btn_up, btn_down})
-            b->setEnabled(lv2);
-        clearTable(tableWidget_mac);
-        for (QPushButton* b : {btn_deleteMac, btn_search, btn_searchFrom0})
-            b->setEnabled(lv2);
-        if (lv2)
-            loadItemByGroup(1, lv1Name, lv2Name);
-        break;
-    case 2:
-        btn_addOperatorToGroup->setEnabled(lv2);
-        btn_moveOperatorTo->setEnabled(lv2);
-        clearTable(tableWidget_operator);
-        btn_exportOperators->setEnabled(lv2);
-        btn_importOperators->setEnabled(lv2);
-        if (lv2)
-            loadItemByGroup(2, lv1Name, lv2Name);
-        break;
-    default:
-        break;
+            loadItemByGroup(tab, lv1Name, lv2Name);
     }
     label_current_select->setText(caption);
     btn_deleteGroup->setEnabled(true);
     btn_editGroup->setEnabled(true);
+}
+
+void DKGroupManagementDlg::setGroupButtons(int tab, bool lv2)
+{
+    QList<QPushButton*> buttons;
+    if (tab == 0)
+        buttons = {btn_addUserToGroup, btn_moveUserTo};
+    else if (tab == 1)
+        buttons = {btn_addMacToGroup, btn_moveMacTo, btn_up, btn_down, btn_deleteMac, btn_search, btn_searchFrom0};
+    else if (tab == 2)
+        buttons = {btn_addOperatorToGroup, btn_moveOperatorTo, btn_exportOperators, btn_importOperators};
+    for (QPushButton* b : buttons)
+        b->setEnabled(lv2);
 }
 
 void DKGroupManagementDlg::loadItemByGroup(int type, const QString& lv1Name, const QString& lv2Name)
@@ -720,10 +712,15 @@ void DKGroupManagementDlg::on_tabWidget_currentChanged(int index)
                      : QList<QPushButton*>{btn_moveOperatorTo, btn_addOperatorToGroup, btn_deleteOperator};
     for (QPushButton* b : unfocus)
         b->clearFocus();
-    if (!group.first.isEmpty() && !group.second.isEmpty())
-        loadItemByGroup(index, group.first, group.second);
-    else
+    if (group.first.isEmpty() || group.second.isEmpty()) {
         loadAllItem(index);
+        return;
+    }
+    // The tab's buttons may still be in the state another view left them
+    // in (all members listed, a level-1 group): set them for the group
+    // shown now, as picking it on this tab does.
+    setGroupButtons(index, true);
+    loadItemByGroup(index, group.first, group.second);
 }
 
 // ---- cancelling, closing, logout

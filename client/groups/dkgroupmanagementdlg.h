@@ -221,6 +221,9 @@ private:
     QTreeWidgetItem* findLv1Item(const QString& lv1Name) const;
     QTreeWidgetItem* findLv2Item(const QString& lv1Name, const QString& lv2Name) const;
     QTableWidget* tableOf(int type) const;
+    // The buttons of a tab that need a level-2 group: enabled exactly when
+    // one is shown.
+    void setGroupButtons(int tab, bool lv2);
     static void clearTable(QTableWidget* table);
     void clearSelectionState();
     void resetPending();
@@ -236,6 +239,11 @@ private:
     int searchIn(QTableWidget* table, QLineEdit* key, int column, int startRow, bool clickMac);
     void moveSelected(int type, QTableWidget* table, int keyColumn, const QString& nothingSelected);
     void addToGroup(int type);
+    void sendMove(int type, const QStringList& keys, const QString& lv1Name, const QString& lv2Name,
+                  bool queued);
+    // Takes the pending move that an answer is for; false when the answer
+    // is not for one of this window's moves.
+    bool takeMove(const QStringList& keys, const QString& lv1Name, const QString& lv2Name);
     QPair<QString, QString> importTarget() const;
     void exportOperatorsFinished(const QString& path, bool ok);
 
@@ -318,7 +326,16 @@ private:
     bool isUpdatingClient = false;
     bool isUpdatingGroupPermission = false;
     bool isAddingUser = false;
-    bool isMovingItems = false;
+    // The moves and additions this window sent and not yet heard of. Moves
+    // show no busy indicator, so several may wait at once, and each answer
+    // is matched to its own request: one answer must not take another's
+    // report, nor a refusal go unsaid because a success came first.
+    struct PendingMove {
+        QStringList keys;
+        QString lv1Name;
+        QString lv2Name;
+    };
+    QList<PendingMove> movesPending;
     bool isDeletingItems = false;
     bool isUpdatingOperator = false;
     bool isAddingOperator = false;

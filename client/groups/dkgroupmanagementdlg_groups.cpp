@@ -303,14 +303,7 @@ void DKGroupManagementDlg::moveSelected(int type, QTableWidget* table, int keyCo
     }
     if (keys.isEmpty() || !maySend(type == 0 ? SuperRight : AdminRight))
         return;
-    isMovingItems = true;
-    QDealCenter* c = QDealCenter::instance();
-    if (type == 0)
-        c->moveUserToGroup(keys, destination.first, destination.second);
-    else if (type == 1)
-        c->moveMacToGroup(keys, destination.first, destination.second);
-    else
-        c->moveOperatorToGroup(keys, destination.first, destination.second);
+    sendMove(type, keys, destination.first, destination.second, false);
 }
 
 void DKGroupManagementDlg::on_btn_moveUserTo_clicked()
@@ -342,15 +335,36 @@ void DKGroupManagementDlg::addToGroup(int type)
     request.hiddenLv2 = group.second;
     if (!ZVItemPicker::pick(request, &keys) || keys.isEmpty() || !maySend(type == 0 ? SuperRight : AdminRight))
         return;
-    isMovingItems = true;
+    sendMove(type, keys, group.first, group.second, type == 2);
+}
+
+void DKGroupManagementDlg::sendMove(int type, const QStringList& keys, const QString& lv1Name,
+                                    const QString& lv2Name, bool queued)
+{
+    movesPending.append({keys, lv1Name, lv2Name});
     QDealCenter* c = QDealCenter::instance();
     if (type == 0)
-        c->moveUserToGroup(keys, group.first, group.second);
+        c->moveUserToGroup(keys, lv1Name, lv2Name);
     else if (type == 1)
-        c->moveMacToGroup(keys, group.first, group.second);
-    else
+        c->moveMacToGroup(keys, lv1Name, lv2Name);
+    else if (queued)
         QMetaObject::invokeMethod(c, "moveOperatorToGroup", Qt::QueuedConnection, Q_ARG(QStringList, keys),
-                                  Q_ARG(QString, group.first), Q_ARG(QString, group.second));
+                                  Q_ARG(QString, lv1Name), Q_ARG(QString, lv2Name));
+    else
+        c->moveOperatorToGroup(keys, lv1Name, lv2Name);
+}
+
+bool DKGroupManagementDlg::takeMove(const QStringList& keys, const QString& lv1Name, const QString& lv2Name)
+{
+    for (int i = 0; i < movesPending.size(); ++i) {
+        const PendingMove& move = movesPending.at(i);
+        if (move.keys == keys && move.lv1Name == lv1Name && move.lv2Name == lv2Name) {
+            movesPending.removeAt(i);
+            Utils::instance()->endProBar();
+            return true;
+        }
+    }
+    return false;
 }
 
 void DKGroupManagementDlg::on_btn_addUserToGroup_clicked()
@@ -368,16 +382,13 @@ void DKGroupManagementDlg::on_btn_addOperatorToGroup_clicked()
     addToGroup(2);
 }
 
-void DKGroupManagementDlg::moveItemToGroupResult(bool result, const QStringList&, const QString&, const QString&)
+void DKGroupManagementDlg::moveItemToGroupResult(bool result, const QStringList& items, const QString& dstLv1Name,
+                                                 const QString& dstLv2Name)
 {
-    if (result) {
+    if (result)
         reloadShownGroup();
-        if (takeFlag(&isMovingItems))
-            message(tr("提示"), tr("更新成功"));
-        return;
-    }
-    if (takeFlag(&isMovingItems))
-        message(tr("提示"), tr("更新失败"));
+    if (takeMove(items, dstLv1Name, dstLv2Name))
+        message(tr("提示"), result ? tr("更新成功") : tr("更新失败"));
 }
 
 // ---- deleting members

@@ -133,7 +133,9 @@ void ZVTableModel::getRowInfo(int row, QString& name, int& produced) const
 bool ZVTableModel::isTopChanged()
 {
     bool changed = false;
-    for (int i = 0; i < 3 && i < m_rows.size(); ++i) {
+    // A position without a row counts as an empty name with nothing
+    // produced, so a day with fewer machines than before is a change.
+    for (int i = 0; i < 3; ++i) {
         QString name;
         int produced = 0;
         getRowInfo(i, name, produced);

@@ -91,8 +91,9 @@ void ZVWorkshopPlanTable::updateTopThree()
         QString name;
         int count = 0;
         widget_table->rowInfo(r, &name, &count);
-        if (!name.isEmpty())
-            place(r)->setText(name + QLatin1Char('\n') + QString::number(count));
+        // A place without a machine is emptied: keeping its old text would
+        // show a machine that is not in this ranking.
+        place(r)->setText(name.isEmpty() ? QString() : name + QLatin1Char('\n') + QString::number(count));
     }
 }
 

@@ -352,6 +352,85 @@ TEST_F(GroupAdminTest, MovingAMachineUpdatesEveryCountAndTheShownGroup)
     EXPECT_EQ(dlg->pendingCount(), 0);
 }
 
+// Moves show no busy indicator, so a second one can go before the first is
+// answered. Whatever order the answers come in, each is reported, and a
+// refusal is never swallowed by a success.
+TEST_F(GroupAdminTest, EveryPendingMoveIsReportedAndNoRefusalIsLost)
+{
+    open();
+    tabs->setCurrentIndex(1);
+    DKGroupManagementDlg::setMenuRunner(pick(QStringLiteral("二车间"), QStringLiteral("C线")));
+    const struct {
+        const char* name;
+        bool holdRefusal;   // the refusal's answer comes after the success's
+        QStringList texts;
+    } cases[] = {
+        {"refusal answered last", true, {QStringLiteral("更新成功"), QStringLiteral("更新失败")}},
+        {"refusal answered first", false, {QStringLiteral("更新失败"), QStringLiteral("更新成功")}},
+    };
+    const char* movedSecond[] = {"A-04", "A-03"};
+    for (int i = 0; i < 2; ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.name);
+        seam.texts.clear();
+        select(QStringLiteral("一车间"), QStringLiteral("A线"));
+        peer()->refuseNext(0x0038);
+        if (c.holdRefusal)
+            peer()->holdNext(0x0038);
+        selectRowsWithKeys(macs, 1, {uuidOf(QStringLiteral("A-01"))});
+        click("btn_moveMacTo");
+        selectRowsWithKeys(macs, 1, {uuidOf(QLatin1String(movedSecond[i]))});
+        click("btn_moveMacTo");
+        ASSERT_TRUE(waitForMethod(peer(), 0x0038, 2 * (i + 1)));
+        if (c.holdRefusal) {
+            ASSERT_TRUE(waitUntil([&] { return !seam.texts.isEmpty(); }));
+            EXPECT_GT(peer()->releaseHeld(), 0);
+        }
+        ASSERT_TRUE(waitUntil([&] { return seam.texts.size() >= 2; }));
+        EXPECT_EQ(seam.texts, c.texts);
+        EXPECT_EQ(dlg->pendingCount(), 0);
+        EXPECT_FALSE(column(macs, 2).contains(QLatin1String(movedSecond[i])));
+        EXPECT_TRUE(column(macs, 2).contains(QStringLiteral("A-01")));
+    }
+}
+
+// A tab's member buttons follow the group it shows when the tab is
+// switched to, not the state another view left them in.
+TEST_F(GroupAdminTest, SwitchingTabsOnALevel2GroupEnablesThatTabsMemberButtons)
+{
+    open();
+    const struct {
+        int tab;
+        QStringList buttons;
+    } cases[] = {
+        {0, {"btn_addUserToGroup", "btn_moveUserTo"}},
+        {1, {"btn_addMacToGroup", "btn_moveMacTo", "btn_up", "btn_down", "btn_deleteMac", "btn_search",
+             "btn_searchFrom0"}},
+        {2, {"btn_addOperatorToGroup", "btn_moveOperatorTo", "btn_exportOperators", "btn_importOperators"}},
+    };
+    auto enabled = [&](const QStringList& names) {
+        QStringList out;
+        for (const QString& name : names)
+            if (child<QPushButton>(dlg.get(), name.toLatin1().constData())->isEnabled())
+                out << name;
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab);
+        // A level-1 group on this tab turns its member buttons off...
+        tabs->setCurrentIndex(c.tab);
+        select(QStringLiteral("二车间"));
+        ASSERT_EQ(enabled(c.buttons), QStringList());
+        // ...then a level-2 group is picked on another tab, and this tab
+        // comes back showing that group.
+        tabs->setCurrentIndex((c.tab + 1) % 3);
+        select(QStringLiteral("一车间"), QStringLiteral("B线"));
+        tabs->setCurrentIndex(c.tab);
+        EXPECT_EQ(caption->text(), QStringLiteral("一车间-B线"));
+        EXPECT_EQ(enabled(c.buttons), c.buttons);
+    }
+}
+
 TEST_F(GroupAdminTest, DestinationMenuLeavesOutOnlyTheShownGroup)
 {
     const QStringList lv1{QStringLiteral("一车间"), QStringLiteral("二车间"), QStringLiteral("样品间")};

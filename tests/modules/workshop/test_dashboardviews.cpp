@@ -242,7 +242,7 @@ TEST(WorkshopPodiumTest, PlacesFollowTheFirstThreeRows)
     EXPECT_EQ(table.place(0)->text(), QString());
     table.setData({planRow("A", "m1", "f", 10, 9, 0, "G", {}, "Nine")});
     EXPECT_EQ(table.place(0)->text(), QStringLiteral("Nine\n9"));
-    EXPECT_EQ(table.place(1)->text(), QString()) << "a missing row keeps its place";
+    EXPECT_EQ(table.place(1)->text(), QString()) << "a place without a machine stays empty";
 
     table.setData(dayRows());
     EXPECT_EQ(table.place(0)->text(), QStringLiteral("Three\n0")); // middle: the lowest rate
@@ -255,4 +255,33 @@ TEST(WorkshopPodiumTest, PlacesFollowTheFirstThreeRows)
     EXPECT_EQ(table.place(1)->text(), QStringLiteral("marker"));
     table.updateMacName("m1", "Uno");
     EXPECT_EQ(table.place(1)->text(), QStringLiteral("Uno\n2"));
+}
+
+// A new day with fewer machines than places: the places it does not fill
+// must not go on showing yesterday's machines. The second case keeps the
+// first two rows exactly as they were, so only the lost third row changes.
+TEST(WorkshopPodiumTest, PlacesWithoutAMachineAreEmptiedByTheNextDay)
+{
+    const struct {
+        const char* name;
+        QVariantList day;
+        QStringList podium; // places 0 (middle), 1 (left), 2 (right)
+    } cases[] = {
+        {"one machine", {planRow("A", "m9", "f", 10, 9, 0, "G", {}, "Nine")}, {"Nine\n9", "", ""}},
+        {"first two rows unchanged",
+         {planRow("A", "m3", "f1", 0, 0, 0, "G", {}, "Three"), planRow("A", "m1", "f1", 10, 2, 0, "G", {}, "One")},
+         {"Three\n0", "One\n2", ""}},
+        {"no machine", {}, {"", "", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZVWorkshopPlanTable table;
+        table.setData(dayRows());
+        ASSERT_EQ(table.place(2)->text(), QStringLiteral("Four\n10"));
+        table.setData(c.day);
+        EXPECT_EQ((QStringList{table.place(0)->text(), table.place(1)->text(), table.place(2)->text()}), c.podium);
+        // And the next day that fills them again shows its machines.
+        table.setData(dayRows());
+        EXPECT_EQ(table.place(2)->text(), QStringLiteral("Four\n10"));
+    }
 }
