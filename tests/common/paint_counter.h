@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QList>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QStringList>
@@ -32,6 +33,7 @@ public:
         windowPaints = 0;
         windowRegion = QRegion();
         paintedInside.clear();
+        paintedWidgets.clear();
     }
 
     int windowPaints = 0;
@@ -40,6 +42,8 @@ public:
     // Class names of the widgets inside the window that were painted, once
     // per paint event.
     QStringList paintedInside;
+    // The same widgets themselves.
+    QList<QWidget*> paintedWidgets;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -52,6 +56,7 @@ protected:
             windowRegion += static_cast<QPaintEvent*>(event)->region();
         } else if (m_window->isAncestorOf(widget)) {
             paintedInside << QString::fromLatin1(widget->metaObject()->className());
+            paintedWidgets << widget;
         }
         return false;
     }
