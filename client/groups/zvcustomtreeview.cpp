@@ -49,6 +49,17 @@ void forEachEntry(DKTreeItem* root, Visit visit)
                 visit(entry);
 }
 
+// True when a row with children under `parent` is closed.
+bool hasCollapsedRow(const QTreeView* view, const QAbstractItemModel* model, const QModelIndex& parent)
+{
+    for (int row = 0, n = model->rowCount(parent); row < n; ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (model->hasChildren(index) && (!view->isExpanded(index) || hasCollapsedRow(view, model, index)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString ZVCustomTreeView::scrollBarStyleSheet()
@@ -401,7 +412,10 @@ void ZVCustomTreeView::refreshLayout()
     if (!m_model)
         return;
     const DKTreeItem* root = m_model->rootItem();
-    if (root->childCount() == 1 && root->childAt(0)->childCount() == 1)
+    // Every second, in every tree: expanding an open tree again would lay
+    // out and repaint all its rows for nothing.
+    if (root->childCount() == 1 && root->childAt(0)->childCount() == 1
+        && hasCollapsedRow(m_treeView, m_model, QModelIndex()))
         m_treeView->expandAll();
 }
 

@@ -1,4 +1,5 @@
-// The state panel. Counters and tiles follow the model on the shared tick;
+// The state panel. Counters follow the model on the shared tick; tiles are
+// repainted when the model announces them, so an idle tick paints nothing;
 // the grid's shape follows the panel's width at a resize and, so that a new
 // machine shows at once, the cell sizes are applied again after every model
 // reset (the model announces added and removed tiles as resets).
@@ -120,7 +121,6 @@ void ZVMacPanelPage::updateMacStateText()
         ui->label_mac_offline->setText(QString::number(offline));
         ui->label_process_total->setText(QString::number(m_model->outputTotal()));
     }
-    ui->table->viewport()->update();
 }
 
 void ZVMacPanelPage::resizeEvent(QResizeEvent* event)

@@ -100,7 +100,18 @@ QRect ZVOEEPage::clockRect(double tw, double th) const
 void ZVOEEPage::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() == m_clockTimerId)
-        update();
+        update(clockBand());
+}
+
+QRect ZVOEEPage::clockBand() const
+{
+    // Only the clock moves; the docks below repaint themselves when their
+    // figures change. A large clock font may reach below the title band.
+    QFont font = this->font();
+    font.setPointSizeF(qMax(1.0, m_dateTimeFontSize));
+    const QFontMetricsF cm(font);
+    const QRect clock = clockRect(cm.horizontalAdvance(oeeNow().toString(m_clockFormat)), cm.height());
+    return QRect(0, 0, width(), qMax(int(std::ceil(m_titleHeight)), clock.bottom() + 1));
 }
 
 void ZVOEEPage::paintEvent(QPaintEvent*)

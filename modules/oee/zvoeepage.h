@@ -38,6 +38,9 @@ public:
     int dateTimeLocPos() const { return m_dateTimeLocPos; }
     double titleHeight() const { return m_titleHeight; }
     QRect clockRect(double textWidth, double textHeight) const;
+    // What a clock tick repaints: the title band, and the clock where it
+    // reaches below it.
+    QRect clockBand() const;
 
     // Band height for a window height: 126 up to 1259 pixels, a tenth above.
     static double titleHeightFor(int windowHeight);

@@ -12,6 +12,9 @@ ZVItemPixmapText::ZVItemPixmapText(QWidget* parent)
 
 void ZVItemPixmapText::setText(const QString& text)
 {
+    // The state counts are set again every second, mostly unchanged.
+    if (text == m_text)
+        return;
     m_text = text;
     update();
 }

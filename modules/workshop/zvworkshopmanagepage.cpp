@@ -8,6 +8,8 @@
 #include <QResizeEvent>
 #include <QTimerEvent>
 
+#include <cmath>
+
 #include "workshopclock.h"
 #include "zvworkshopmanagemainpage.h"
 
@@ -125,9 +127,23 @@ int ZVWorkshopManagePage::titleHeightFor(int windowHeight)
     return windowHeight > 979 ? windowHeight / 10 : 98;
 }
 
+QRect ZVWorkshopManagePage::clockBand() const
+{
+    // Only the clock moves; the table and the charts below repaint
+    // themselves when their figures change. A large clock font may reach
+    // below the title band.
+    int bottom = int(std::ceil(m_titleHeight));
+    if (m_dateTimeLocPos != 0) {
+        QFont font = this->font();
+        font.setPointSizeF(m_dateTimeFontSize);
+        bottom = qMax(bottom, 20 + int(std::ceil(QFontMetricsF(font).height())));
+    }
+    return QRect(0, 0, width(), bottom);
+}
+
 void ZVWorkshopManagePage::tick()
 {
-    update();
+    update(clockBand());
     // Any change of the day text counts, a clock set back included; a
     // daylight-saving jump within the day changes nothing.
     const QString day = WorkshopClock::today().toString(m_dayFormat);

@@ -49,6 +49,9 @@ public:
     static int titleHeightFor(int windowHeight);
     // One tick of the clock timer, as the timer runs it.
     void tick();
+    // What a tick repaints: the title band, and the clock where it reaches
+    // below it.
+    QRect clockBand() const;
     void toggleFullScreen();
     // Hands every waiting production report on now.
     void flushReports();

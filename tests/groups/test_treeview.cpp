@@ -8,10 +8,12 @@
 #include <QCompleter>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTreeView>
 
 #include "dktreesubitemdelegate.h"
 #include "group_testing.h"
+#include "paint_counter.h"
 #include "qdealcenter.h"
 #include "zvcustomtreeview.h"
 
@@ -299,6 +301,17 @@ TEST(TreeView, OneGroupTreeIsKeptExpanded)
     view.refreshLayout();
     EXPECT_TRUE(view.treeView()->isExpanded(model.indexOf(lv1)));
     EXPECT_TRUE(view.treeView()->isExpanded(model.indexOf(lv2)));
+    // The refresh runs every second in every tree, shown or not: once the
+    // tree is open it lays out and repaints nothing.
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    PaintCounter paints(&view);
+    PaintCounter::settle();
+    paints.reset();
+    view.refreshLayout();
+    PaintCounter::settle();
+    EXPECT_EQ(paints.paintedWidgets.count(view.treeView()->viewport()), 0);
+    view.hide();
 
     // A second group ends the rule; groups that arrive open.
     DKTreeItem* lv2b = addGroup(model, lv1, QStringLiteral("B线"));

@@ -12,6 +12,7 @@
 
 #include "dktableitemmodel.h"
 #include "dktablepanelitemdelegate.h"
+#include "paint_counter.h"
 #include "qdealcenter.h"
 #include "zvmacclock.h"
 #include "zvmacpanelitem.h"
@@ -197,6 +198,35 @@ TEST(PanelPage, GridFollowsWidthAndNewMachinesGetFullSizeCells)
     EXPECT_EQ(tiles.model.rowCount(), 0);
     panel.updateMacStateText();
     EXPECT_EQ(labelText(panel, "label_mac_total"), "7");
+}
+
+// The statistics window stays open on a screen all day and the panel ticks
+// twice a second. The model announces every tile it changes, so a tick
+// with nothing changed repaints no tile; a changed tile repaints without
+// waiting for the tick.
+TEST(PanelPage, TickWithNothingChangedRepaintsNoTile)
+{
+    ModelTiles tiles;
+    ZVMacPanelPage panel;
+    panel.resize(1000, 700);
+    for (int i = 0; i < 12; ++i)
+        tiles.model.addTile(QString::number(i), QStringLiteral("M%1").arg(i), i % 4, i);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.updateMacStateText();
+    PaintCounter paints(&panel);
+    PaintCounter::settle();
+    paints.reset();
+    panel.updateMacStateText();
+    PaintCounter::settle();
+    QWidget* tileView = panel.findChild<QTableView*>("table")->viewport();
+    EXPECT_EQ(paints.paintedWidgets.count(tileView), 0);
+    EXPECT_EQ(labelText(panel, "label_mac_work"), "3");
+
+    tiles.model.tile(QStringLiteral("1"))->workState = 2;
+    tiles.model.tileChanged(QStringLiteral("1"));
+    PaintCounter::settle();
+    EXPECT_GE(paints.paintedWidgets.count(tileView), 1);
 }
 
 TEST(PanelPage, PanelsShareOneTimerThatKeepsRunning)

@@ -2,13 +2,16 @@
 // full screen, relays, and the callbacks through which requests leave.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QLayout>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimerEvent>
 
 #include "oee_test_menu.h"
 #include "oee_test_rows.h"
 #include "oeeclock.h"
+#include "paint_counter.h"
 #include "zvdockwidget.h"
 #include "zvoeemainpage.h"
 #include "zvoeemodule.h"
@@ -65,6 +68,39 @@ TEST(OeePage, ClockPositionFromTheSettings)
     }
     EXPECT_EQ(page.topTitleFontSize(), 40.0);
     EXPECT_EQ(page.dateTimeFontSize(), 20.0);
+}
+
+// The clock moves once a second while the dashboard sits on a wall. Its
+// tick repaints the title band where the clock is; the docks under it
+// repaint themselves when their figures change, and repainting all of them
+// every second only burns time.
+TEST(OeePage, ClockTickRepaintsTheTitleBandOnly)
+{
+    ZVOEEPage page;
+    page.resize(1600, 1000);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    int clockTimer = 0;
+    for (const QAbstractEventDispatcher::TimerInfo& t : QAbstractEventDispatcher::instance()->registeredTimers(&page))
+        if (t.interval == 1000)
+            clockTimer = t.timerId;
+    ASSERT_NE(clockTimer, 0);
+
+    PaintCounter paints(&page);
+    const int band = int(page.titleHeight());
+    for (int pos : {-1, 0, 1}) {
+        SCOPED_TRACE(pos);
+        page.initDataSave({35, 18, pos});
+        PaintCounter::settle();
+        paints.reset();
+        QTimerEvent tick(clockTimer);
+        QCoreApplication::sendEvent(&page, &tick);
+        PaintCounter::settle();
+        EXPECT_EQ(paints.windowPaints, 1);
+        EXPECT_TRUE(QRect(0, 0, page.width(), band).contains(paints.windowRegion.boundingRect()))
+            << paints.windowRegion.boundingRect().bottom();
+        EXPECT_EQ(paints.paintedInside.join(QLatin1Char(' ')).toStdString(), "");
+    }
 }
 
 TEST(OeePage, TitleSettingsAskSaveAndRelay)

@@ -7,10 +7,12 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <malloc.h>
 
 #include "zvworkshopmanagemainpage_form.h"
+#include "paint_counter.h"
 #include "workshop_testing.h"
 #include "zvitempixmaptext.h"
 #include "zvtablemodel.h"
@@ -146,6 +148,36 @@ TEST_F(WorkshopMainPageTest, StateCountsWaitForTheTick)
     // Neither machine was renamed.
     EXPECT_EQ(producedShown(table->model()), shown);
     EXPECT_EQ(page.planPage()->macNames(), names);
+}
+
+// The dashboard hangs on a wall for the whole shift and its clock moves
+// once a second. A tick with nothing else changed repaints the title band
+// with the clock and nothing below: the table, the charts and the state
+// counts repaint themselves when their figures change.
+TEST_F(WorkshopMainPageTest, ClockTickRepaintsTheTitleBandOnly)
+{
+    ZVWorkshopManagePage window;
+    load(*window.mainPage());
+    window.resize(1600, 1000);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.tick(); // the first recount may change the counts
+    PaintCounter paints(&window);
+    for (int pos : {-1, 1}) {
+        SCOPED_TRACE(pos);
+        if (pos < 0)
+            window.setDateTimeLocLeft();
+        else
+            window.setDateTimeLocRight();
+        PaintCounter::settle();
+        paints.reset();
+        window.tick();
+        PaintCounter::settle();
+        EXPECT_EQ(paints.windowPaints, 1);
+        EXPECT_TRUE(QRect(0, 0, window.width(), window.titleHeight()).contains(paints.windowRegion.boundingRect()))
+            << paints.windowRegion.boundingRect().bottom();
+        EXPECT_EQ(paints.paintedInside.join(QLatin1Char(' ')).toStdString(), "");
+    }
 }
 
 TEST_F(WorkshopMainPageTest, RenameReachesBothReceivers)
