@@ -148,6 +148,26 @@ TEST_F(OeeSettingPagesTest, PlanShutResultsChangeRowsAndNodes)
     EXPECT_EQ(page.dateField()->dateText(), "2024-05-01");
 }
 
+// Deleting the only date node leaves no items in force: the table must not
+// go on listing the deleted node's items, which an edit would then target.
+TEST_F(OeeSettingPagesTest, DeletingTheLastNodeEmptiesTheTable)
+{
+    QDealCenter::instance()->storeOeeShutItems({planStop(1, "午休", {"2024-05-01"})});
+    OEEPlanShutSettingPage page;
+    page.dateField()->setDate(QDate(2024, 5, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.model()->rowCount() == 1; }, 5000));
+    auto* delDay = page.findChild<QPushButton*>("btn_delDatePlanShut");
+    ASSERT_TRUE(delDay->isVisibleTo(&page));
+
+    page.delPlanShutByDateResult(true, false, "2024-05-01");
+    EXPECT_EQ(page.nodeList()->count(), 0);
+    EXPECT_EQ(page.model()->rowCount(), 0);
+    EXPECT_FALSE(delDay->isVisibleTo(&page));
+    // A late answer for the deleted node does not bring its items back.
+    page.getDatePlanDatas("2024-05-01", {QVariant(QVariantList{"午休", QVariant(), QStringList()})});
+    EXPECT_EQ(page.model()->rowCount(), 0);
+}
+
 TEST_F(OeeSettingPagesTest, PlanShutPageWithoutNodesOrRights)
 {
     OEEPlanShutSettingPage page;
