@@ -2939,6 +2939,10 @@ Command line %4</translation>
         <translation>Notice</translation>
     </message>
     <message>
+        <source>存在不完整的上班或下班时间，无效。</source>
+        <translation>A start or end of work is incomplete: not valid.</translation>
+    </message>
+    <message>
         <source>存在上班时间大于下班时间，无效。</source>
         <translation>Work ends before it begins: not valid.</translation>
     </message>
