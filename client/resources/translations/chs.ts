@@ -2121,6 +2121,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>非计划停机项不能重复</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>非计划停机项不能为空</source>
         <translation type="unfinished"></translation>
     </message>

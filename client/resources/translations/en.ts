@@ -3125,6 +3125,10 @@ Command line %4</translation>
         <translation>Restore</translation>
     </message>
     <message>
+        <source>非计划停机项不能重复</source>
+        <translation>Two unplanned stop reasons must not have the same name</translation>
+    </message>
+    <message>
         <source>非计划停机项不能为空</source>
         <translation>An unplanned stop reason must not be empty</translation>
     </message>
