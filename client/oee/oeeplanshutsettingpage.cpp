@@ -285,10 +285,17 @@ void OEEPlanShutSettingPage::getDatePlanDatas(const QString& date, const QVarian
 
 void OEEPlanShutSettingPage::nodeChanged(const QString& text)
 {
-    // The last node gone: the field keeps its date.
-    if (!text.isEmpty())
-        widget_planShutDate->setDate(QDate::fromString(text, kDate));
-    btn_delDatePlanShut->setVisible(!text.isEmpty());
+    if (text.isEmpty()) {
+        // The last node gone: the field keeps its date, and no item is in
+        // force on it any more. The rows of the deleted node must go, or an
+        // edit or delete would still be offered for them.
+        btn_delDatePlanShut->setVisible(false);
+        tableModel.clearDatas();
+        tableView->doItemsLayout();
+        return;
+    }
+    widget_planShutDate->setDate(QDate::fromString(text, kDate));
+    btn_delDatePlanShut->setVisible(true);
 }
 
 void OEEPlanShutSettingPage::on_btn_planShutPrev_clicked()

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTime>
 
@@ -19,6 +20,15 @@ const char* const kDays[7] = {
     QT_TRANSLATE_NOOP("OEESetPlanWorkTimeDlg", "三"), QT_TRANSLATE_NOOP("OEESetPlanWorkTimeDlg", "四"),
     QT_TRANSLATE_NOOP("OEESetPlanWorkTimeDlg", "五"), QT_TRANSLATE_NOOP("OEESetPlanWorkTimeDlg", "六"),
     QT_TRANSLATE_NOOP("OEESetPlanWorkTimeDlg", "日")};
+
+bool incompleteDay(const ZVTimeEdit* on, const ZVTimeEdit* off)
+{
+    const bool onEmpty = on->lineEdit()->text().isEmpty();
+    const bool offEmpty = off->lineEdit()->text().isEmpty();
+    if (onEmpty && offEmpty)
+        return false;
+    return !on->time().isValid() || !off->time().isValid();
+}
 
 // Sunday (7) stands first, in column 1; Monday to Saturday follow.
 int columnOf(int n)
@@ -149,10 +159,18 @@ void OEESetPlanWorkTimeDlg::on_btn_save_clicked()
 {
     int changed = 0;
     int invalid = 0;
+    int incomplete = 0;
     MapIdxWorkTime week;
     for (int n = 1; n <= 7; ++n) {
         ZVTimeEdit* onEdit = timeEdit(n, true);
         ZVTimeEdit* offEdit = timeEdit(n, false);
+        // A half-typed time, or one cleared beside a filled one, would leave
+        // as an empty time with 0 minutes: the day's working time lost
+        // without a word. Both empty is a day without times.
+        if (onEdit && offEdit && incompleteDay(onEdit, offEdit)) {
+            ++incomplete;
+            continue;
+        }
         oee_worktime_item item;
         if (onEdit) {
             item.workOn = onEdit->time().toString(kHms);
@@ -167,6 +185,10 @@ void OEESetPlanWorkTimeDlg::on_btn_save_clicked()
         const QTime on = QTime::fromString(item.workOn, kHms), off = QTime::fromString(item.workOff, kHms);
         item.workInterval = on.isValid() && off.isValid() ? on.secsTo(off) / 60.0 : 0.0;
         week.insert(n - 1, item);
+    }
+    if (incomplete > 0) {
+        Utils::instance()->messageBoxAndResult(tr("提示"), tr("存在不完整的上班或下班时间，无效。"), tr("确定"));
+        return;
     }
     if (invalid > 0) {
         Utils::instance()->messageBoxAndResult(tr("提示"), tr("存在上班时间大于下班时间，无效。"), tr("确定"));

@@ -197,6 +197,18 @@ void OEESettingWidget::on_btn_save_clicked()
         notice(tr("没有修改项"));
         return;
     }
+    // Stops are pushed and renamed by item name: a new name that another
+    // item already carries would count that item's stops under the first
+    // of the two.
+    for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
+        for (int j = 0; j < count; ++j) {
+            const QLineEdit* other = nameEdit(j);
+            if (j != it.key() && other && other->text() == it.value()) {
+                notice(tr("非计划停机项不能重复"));
+                return;
+            }
+        }
+    }
     QDealCenter* dealer = QDealCenter::instance();
     if (!dealer->isLoggedIn()) {
         // Nothing would answer the busy dialog. Said as a refused edit is:

@@ -148,6 +148,26 @@ TEST_F(OeeSettingPagesTest, PlanShutResultsChangeRowsAndNodes)
     EXPECT_EQ(page.dateField()->dateText(), "2024-05-01");
 }
 
+// Deleting the only date node leaves no items in force: the table must not
+// go on listing the deleted node's items, which an edit would then target.
+TEST_F(OeeSettingPagesTest, DeletingTheLastNodeEmptiesTheTable)
+{
+    QDealCenter::instance()->storeOeeShutItems({planStop(1, "午休", {"2024-05-01"})});
+    OEEPlanShutSettingPage page;
+    page.dateField()->setDate(QDate(2024, 5, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.model()->rowCount() == 1; }, 5000));
+    auto* delDay = page.findChild<QPushButton*>("btn_delDatePlanShut");
+    ASSERT_TRUE(delDay->isVisibleTo(&page));
+
+    page.delPlanShutByDateResult(true, false, "2024-05-01");
+    EXPECT_EQ(page.nodeList()->count(), 0);
+    EXPECT_EQ(page.model()->rowCount(), 0);
+    EXPECT_FALSE(delDay->isVisibleTo(&page));
+    // A late answer for the deleted node does not bring its items back.
+    page.getDatePlanDatas("2024-05-01", {QVariant(QVariantList{"午休", QVariant(), QStringList()})});
+    EXPECT_EQ(page.model()->rowCount(), 0);
+}
+
 TEST_F(OeeSettingPagesTest, PlanShutPageWithoutNodesOrRights)
 {
     OEEPlanShutSettingPage page;
@@ -348,4 +368,35 @@ TEST_F(OeeSettingPagesTest, UnplannedStopNamesAndQualityRate)
     EXPECT_FALSE(save->isEnabled());
     EXPECT_FALSE(page.nameEdit(0)->isEnabled());
     EXPECT_TRUE(rate->isEnabled());
+}
+
+// Stops are pushed and renamed by item name, so a name given to a second
+// item would count its stops under the first. Only the names being changed
+// are checked: duplicates the server already holds do not block other edits.
+TEST_F(OeeSettingPagesTest, UnplannedStopNamesMustNotRepeat)
+{
+    const struct {
+        const char* what;
+        QStringList held;
+        QMap<int, QString> typed;
+        const char* message;
+    } cases[] = {
+        {"another item's name", {"断线", "换梭", "缺料"}, {{2, "断线"}}, "非计划停机项不能重复"},
+        {"two new names alike", {"断线", "换梭", "缺料"}, {{1, "等待"}, {2, "等待"}}, "非计划停机项不能重复"},
+        // No session here: an edit that passes the checks is told as failed.
+        {"two names swapped", {"断线", "换梭", "缺料"}, {{0, "换梭"}, {1, "断线"}}, "编辑非计划停机项失败"},
+        {"held duplicates", {"断线", "断线", "缺料"}, {{2, "等待"}}, "编辑非计划停机项失败"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OEESettingWidget page;
+        page.setPlanOutShutItems(c.held);
+        for (auto it = c.typed.cbegin(); it != c.typed.cend(); ++it)
+            page.nameEdit(it.key())->setText(it.value());
+        seam.boxes.clear();
+        page.on_btn_save_clicked();
+        ASSERT_EQ(seam.boxes.size(), 1);
+        EXPECT_EQ(seam.texts().last(), QString::fromUtf8(c.message));
+        EXPECT_EQ(page.planOutShutItems, c.held);
+    }
 }

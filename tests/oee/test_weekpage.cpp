@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -104,6 +105,42 @@ TEST(OeeWeekDialog, LiveDurationsAndTheChecksOfSave)
     dlg.editPlanWorkTimeResult(false, false);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
+}
+
+// A cleared or half-typed time is refused on save: sent, it would store the
+// day as an empty time with 0 minutes of work.
+TEST(OeeWeekDialog, IncompleteTimesAreRefusedNotSentAsEmpty)
+{
+    oeetest::Seam seam;
+    OEESetPlanWorkTimeDlg dlg;
+    MapIdxWorkTime week;
+    for (int k = 0; k < 7; ++k)
+        week.insert(k, {480, "08:00:00", "16:00:00"});
+    dlg.setWorkTimeValues(week);
+    const char* const incomplete = "存在不完整的上班或下班时间，无效。";
+    const struct {
+        const char* on;
+        const char* off;
+        const char* message;
+    } cases[] = {
+        {"", "17:30", incomplete},     {"8:", "17:30", incomplete}, {"08:00", "17:3", incomplete},
+        {"08:00", "", incomplete},     {"8:0", "", incomplete},
+        // No session here: a week that passes the checks is sent and told
+        // as failed.
+        {"", "", "修改计划上班时间失败"}, {"08:00", "17:30", "修改计划上班时间失败"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.on) + " " + c.off);
+        dlg.setResult(0);
+        dlg.timeEdit(3, true)->lineEdit()->setText(QString::fromUtf8(c.on));
+        dlg.timeEdit(3, false)->lineEdit()->setText(QString::fromUtf8(c.off));
+        dlg.findChild<QPushButton*>("btn_save")->click();
+        ASSERT_FALSE(seam.boxes.isEmpty());
+        EXPECT_EQ(seam.texts().last(), QString::fromUtf8(c.message));
+        EXPECT_EQ(dlg.result(), c.message == incomplete ? 0 : int(QDialog::Rejected));
+        seam.boxes.clear();
+    }
+    EXPECT_EQ(seam.progressRuns, 0);
 }
 
 TEST(OeeWeekDialog, TabWalksTheColumnsAsTheyStandSundayFirst)

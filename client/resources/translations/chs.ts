@@ -1935,6 +1935,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>存在不完整的上班或下班时间，无效。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>存在上班时间大于下班时间，无效。</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2114,6 +2118,10 @@
     </message>
     <message>
         <source>恢复</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>非计划停机项不能重复</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -2939,6 +2939,10 @@ Command line %4</translation>
         <translation>Notice</translation>
     </message>
     <message>
+        <source>存在不完整的上班或下班时间，无效。</source>
+        <translation>A start or end of work is incomplete: not valid.</translation>
+    </message>
+    <message>
         <source>存在上班时间大于下班时间，无效。</source>
         <translation>Work ends before it begins: not valid.</translation>
     </message>
@@ -3119,6 +3123,10 @@ Command line %4</translation>
     <message>
         <source>恢复</source>
         <translation>Restore</translation>
+    </message>
+    <message>
+        <source>非计划停机项不能重复</source>
+        <translation>Two unplanned stop reasons must not have the same name</translation>
     </message>
     <message>
         <source>非计划停机项不能为空</source>
