@@ -9,6 +9,7 @@
 #include <QWriteLocker>
 
 #include "zvuvclient.h"
+#include "zvuvreadbatch.h"
 
 QDealCenter* QDealCenter::instance()
 {
@@ -145,6 +146,8 @@ void QDealCenter::login(const QString& ip, const QString& user, const QString& p
     if (!uvClient)
         return;
     ++sessionSerial;
+    openedSession = sessionSerial;
+    uvClient->setSession(sessionSerial);
     uvClient->setLoginInfo(ip, user, password);
     uvClient->connectServer();
     clientConnecting = true;
@@ -169,9 +172,10 @@ void QDealCenter::connectFailedReadyToDelete()
     dropClient();
     // After a successful login the session's records go before the login
     // dialog comes back, so that the next account starts from nothing. Both
-    // are queued to the GUI thread, in this order.
+    // are queued to the GUI thread, in this order. The session has already
+    // ended with its client: a login started meanwhile keeps its own.
     if (wasLoggedIn)
-        QMetaObject::invokeMethod(guiContext, [this] { contentClear(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(guiContext, [this] { clearRecords(); }, Qt::QueuedConnection);
     emit sConnectFailed();
 }
 
@@ -199,6 +203,10 @@ void QDealCenter::dropClient()
         // Waits for request slots that are using the client right now;
         // later ones find no client.
         QWriteLocker lock(&clientLock);
+        // What the client still reads until its loop has seen the close is
+        // of no use to anyone.
+        if (uvClient)
+            endSession(uvClient->session());
         client = uvClient;
         uvClient = nullptr;
         ++clientSerial;
@@ -230,7 +238,31 @@ QStringList QDealCenter::getAllMacUuids() const
     return uuids;
 }
 
+void QDealCenter::endSession(quint64 session)
+{
+    quint64 ended = endedSession.load();
+    while (ended < session && !endedSession.compare_exchange_weak(ended, session)) {
+    }
+}
+
+DKWorkQueue::Job QDealCenter::sessionJob(DKWorkQueue::Job job) const
+{
+    const quint64 session = ZVUVReadBatch::runningSession();
+    if (session == 0)
+        return job;
+    return [this, session, job = std::move(job)]() mutable { return sessionEnded(session) || job(); };
+}
+
 void QDealCenter::contentClear()
+{
+    // At logout the connection is dropped only after this, on the
+    // dispatcher's thread; until then it may still deliver pushes and
+    // replies, which must not fill the emptied records again.
+    endSession(openedSession.load());
+    clearRecords();
+}
+
+void QDealCenter::clearRecords()
 {
     // Record work still queued belongs to the records cleared here.
     recordQueue->clear();

@@ -76,8 +76,16 @@ public:
     // their level-2 groups in theirs, the machines in theirs.
     QStringList getAllMacUuids() const;
     // Empties the records of groups, machines, users and operators (logout,
-    // and a connection lost after a successful login).
+    // and a connection lost after a successful login). It also ends the
+    // latest login's session: whatever that session's connection still
+    // delivers (until the dispatcher has dropped it) is not applied, so the
+    // next account starts from nothing.
     void contentClear();
+    // Whether the results of login session `session` are no longer wanted:
+    // its client has been dropped or its records cleared. 0 stands for no
+    // session (a client the dispatcher did not log in) and is never ended.
+    // Any thread.
+    bool sessionEnded(quint64 session) const { return session != 0 && session <= endedSession.load(); }
     // End of the program: drops the network client (its loop thread ends),
     // lets the dispatcher's thread finish what is queued and stops it.
     // Called once from the GUI thread; nothing may use the dispatcher's
@@ -626,6 +634,15 @@ private:
     // Counts logins and dropped clients: a delayed request of one session
     // (the transfer start) is not sent in the next. Dispatcher's thread.
     quint64 sessionSerial = 0;
+    // The latest login's session (its sessionSerial), and the latest one
+    // whose results are no longer wanted (see sessionEnded).
+    std::atomic<quint64> openedSession{0};
+    std::atomic<quint64> endedSession{0};
+    void endSession(quint64 session);
+    void clearRecords();
+    // Record work of the read that the dispatcher's thread runs now is
+    // dropped on the GUI thread once that read's session has ended.
+    DKWorkQueue::Job sessionJob(DKWorkQueue::Job job) const;
     bool clientConnecting = false; // login has been started on this client
     // The current client's login succeeded. Set on the loop thread as the
     // answer arrives (before any view hears of it), cleared with the client.

@@ -20,10 +20,10 @@
 void QDealCenter::emitBehindRecords(std::function<void()> emitAll)
 {
     DKWorkQueue* records = recordQueue;
-    records->run([records, emitAll = std::move(emitAll), hold = ZVUVReadBatch::shareHold()] {
+    records->run(sessionJob([records, emitAll = std::move(emitAll), hold = ZVUVReadBatch::shareHold()] {
         QMetaObject::invokeMethod(records, [emitAll, hold] { emitAll(); }, Qt::QueuedConnection);
         return true;
-    });
+    }));
 }
 
 void QDealCenter::setModeResult(const QString& uuid, bool result, int mode, int resolution_x, int resolution_y)

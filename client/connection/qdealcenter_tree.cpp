@@ -239,15 +239,15 @@ void QDealCenter::showFailure(const QString& message)
 
 void QDealCenter::runWithRecords(std::function<void()> work)
 {
-    recordQueue->run([work = std::move(work)] {
+    recordQueue->run(sessionJob([work = std::move(work)] {
         work();
         return true;
-    });
+    }));
 }
 
 void QDealCenter::runRecordJob(DKWorkQueue::Job job)
 {
-    recordQueue->run(std::move(job));
+    recordQueue->run(sessionJob(std::move(job)));
 }
 
 namespace {

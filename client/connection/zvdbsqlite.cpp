@@ -13,6 +13,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <initializer_list>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -62,6 +64,30 @@ bool run(QSqlQuery& query, const QString& statement, const QVariantList& values)
         return false;
     }
     return true;
+}
+
+// Statements that belong together: all of them land, or none (a failed
+// one, or a crash half-way, leaves the rows as they were before).
+bool runTogether(QSqlDatabase& db, const std::initializer_list<std::pair<const char*, QVariantList>>& statements)
+{
+    const bool inTransaction = db.transaction();
+    bool ok = true;
+    {
+        QSqlQuery query(db);
+        for (const auto& statement : statements) {
+            if (!run(query, QLatin1String(statement.first), statement.second)) {
+                ok = false;
+                break;
+            }
+        }
+    }
+    if (inTransaction) {
+        if (ok)
+            ok = db.commit();
+        else
+            db.rollback();
+    }
+    return ok;
 }
 
 QVariant convert(const QVariant& stored, ZVDBSqlite::Kind kind)
@@ -421,12 +447,13 @@ void ZVDBSqlite::saveConnectCfg(bool isRememberPassword, bool isAutoLogin, QStri
     QSharedPointer<QSqlDatabase> db = pool->getConnection();
     if (!db)
         return;
-    QSqlQuery query(*db);
     // The password is kept only when the user asked for it to be remembered.
+    // The row and the flags go together: never a password kept under flags
+    // that say it is not, nor automatic login with the wrong account.
     const QString password = isRememberPassword ? text(attr2) : QStringLiteral("");
-    run(query, QLatin1String(kSaveLogin), {text(attr0), text(attr1), password});
-    run(query, QLatin1String(kSaveLoginFlag), {QStringLiteral("isRememberPassword"), QString::number(isRememberPassword ? 1 : 0)});
-    run(query, QLatin1String(kSaveLoginFlag), {QStringLiteral("isAutoLogin"), QString::number(isAutoLogin ? 1 : 0)});
+    runTogether(*db, {{kSaveLogin, {text(attr0), text(attr1), password}},
+                      {kSaveLoginFlag, {QStringLiteral("isRememberPassword"), QString::number(isRememberPassword ? 1 : 0)}},
+                      {kSaveLoginFlag, {QStringLiteral("isAutoLogin"), QString::number(isAutoLogin ? 1 : 0)}}});
 }
 
 void ZVDBSqlite::forgetPassword()

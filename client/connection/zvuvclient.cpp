@@ -145,6 +145,7 @@ public:
 
     std::atomic<ZVProtocolResolver*> resolver{nullptr};
     std::atomic<bool> connected{false};
+    std::atomic<quint64> session{0};
 
     // Received bytes whose results wait for the dispatcher. Each read's
     // batch of results holds its bytes until the dispatcher has run or
@@ -559,6 +560,7 @@ void ZVUVClientPrivate::onRead(uv_stream_t* stream, ssize_t nread, const uv_buf_
             // connection) leaves nothing waiting and costs no hold.
             {
                 ZVUVReadBatch batch;
+                batch.setSession(d->session.load());
                 resolver->parseReceive(buf->base, int(nread)); // the read buffer is ours until the next read
                 if (!batch.isEmpty()) {
                     const qint64 now = d->flow->awaiting.fetch_add(nread) + nread;
@@ -672,6 +674,16 @@ void ZVUVClient::close()
     d->directFd = -1;
     if (d->wakeOpen)
         uv_async_send(&d->wake);
+}
+
+void ZVUVClient::setSession(quint64 session)
+{
+    d->session = session;
+}
+
+quint64 ZVUVClient::session() const
+{
+    return d->session.load();
 }
 
 bool ZVUVClient::isConnected() const

@@ -58,6 +58,11 @@ public:
     // Stored for the next connectServer; the password is only ever sent in
     // the login request, never traced.
     void setLoginInfo(const QString& serverIp, const QString& user, const QString& password);
+    // The dispatcher's login session that this client serves (0: none, as
+    // made). Results read for a session the dispatcher has ended are not
+    // delivered. Set before connectServer; read from any thread.
+    void setSession(quint64 session);
+    quint64 session() const;
     // Starts one connection attempt and returns at once. Once connected the
     // client sends the login request; a failure of the attempt (bad address,
     // refused, unreachable) is reported once through sConnectFailed. A

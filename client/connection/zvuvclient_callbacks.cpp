@@ -39,9 +39,15 @@
 
 namespace {
 
+// Null as well once the dispatcher has ended the client's session (a
+// logout, a dropped client): what such a connection still reads reaches
+// no page and no record.
 QDealCenter* dispatcherFor(void* context)
 {
-    return context ? QDealCenter::instance() : nullptr;
+    if (!context)
+        return nullptr;
+    QDealCenter* dealer = QDealCenter::instance();
+    return dealer->sessionEnded(static_cast<ZVUVClient*>(context)->session()) ? nullptr : dealer;
 }
 
 // An argument named by its meta-type. The dispatcher registers every alias
@@ -80,20 +86,20 @@ const QMetaMethod& dispatcherMethod()
 }
 
 // Hands a result to the dispatcher's thread: with the other results of the
-// same socket read when the loop thread is parsing one, else through the
-// result queue alone. Either way a burst of messages costs the dispatcher's
-// event loop one round per slice, not one event per message.
+// same socket read when the loop thread is parsing one, else in a batch of
+// its own. Either way a burst of messages costs the dispatcher's event loop
+// one round per slice, not one event per message, and the batch carries the
+// client's session.
 template <typename Call>
-void toDispatcher(QDealCenter* dealer, Call call)
+void toDispatcher(void* context, Call call)
 {
     if (ZVUVReadBatch* batch = ZVUVReadBatch::open()) {
         batch->add(std::move(call));
         return;
     }
-    dealer->resultQueue()->run([call = std::move(call)]() mutable {
-        call();
-        return true;
-    });
+    ZVUVReadBatch alone;
+    alone.setSession(static_cast<ZVUVClient*>(context)->session());
+    alone.add(std::move(call));
 }
 
 // Whether a result's signals may be emitted here, on the loop thread: when
@@ -114,9 +120,9 @@ bool emitsNow(void* context)
 // Emits behind what waits: on the dispatcher's thread, after the record
 // work handed on before.
 template <typename Emit>
-void emitAfterWaiting(QDealCenter* dealer, Emit emitAll)
+void emitAfterWaiting(void* context, QDealCenter* dealer, Emit emitAll)
 {
-    toDispatcher(dealer, [dealer, emitAll = std::move(emitAll)]() mutable { dealer->emitAfterRecords(std::move(emitAll)); });
+    toDispatcher(context, [dealer, emitAll = std::move(emitAll)]() mutable { dealer->emitAfterRecords(std::move(emitAll)); });
 }
 
 template <typename Emit>
@@ -125,7 +131,7 @@ void emitInOrder(void* context, QDealCenter* dealer, Emit emitAll)
     if (emitsNow(context))
         emitAll();
     else
-        emitAfterWaiting(dealer, std::move(emitAll));
+        emitAfterWaiting(context, dealer, std::move(emitAll));
 }
 
 // Emitted here, the signal takes the decoded values as they are; only a
@@ -140,7 +146,7 @@ void emits(void* context, Args... args)
         (dealer->*Signal)(args...);
         return;
     }
-    emitAfterWaiting(dealer, [dealer, values = std::make_tuple(std::decay_t<Args>(args)...)] {
+    emitAfterWaiting(context, dealer, [dealer, values = std::make_tuple(std::decay_t<Args>(args)...)] {
         std::apply([&](const auto&... v) { (dealer->*Signal)(v...); }, values);
     });
 }
@@ -156,7 +162,7 @@ void invokes(void* context, Args... args)
     const QMetaMethod& method = dispatcherMethod<Name, std::decay_t<Args>...>();
     if (!method.isValid())
         return;
-    toDispatcher(dealer, [dealer, &method, values = std::make_tuple(std::decay_t<Args>(args)...)] {
+    toDispatcher(context, [dealer, &method, values = std::make_tuple(std::decay_t<Args>(args)...)] {
         std::apply([&](const auto&... v) { method.invoke(dealer, Qt::DirectConnection, argument(v)...); }, values);
     });
 }
@@ -172,7 +178,7 @@ void invokesWithTrue(void* context, Args... args)
     const QMetaMethod& method = dispatcherMethod<Name, bool, std::decay_t<Args>...>();
     if (!method.isValid())
         return;
-    toDispatcher(dealer, [dealer, &method, values = std::make_tuple(std::decay_t<Args>(args)...)] {
+    toDispatcher(context, [dealer, &method, values = std::make_tuple(std::decay_t<Args>(args)...)] {
         std::apply([&](const auto&... v) { method.invoke(dealer, Qt::DirectConnection, Q_ARG(bool, true), argument(v)...); },
             values);
     });
@@ -360,7 +366,13 @@ void applyMacStates(QDealCenter* dealer, MacStateRun pushes)
     p->pushes = std::move(pushes);
     p->readHold = ZVUVReadBatch::shareHold();
     DKWorkQueue* records = dealer->recordWork();
-    records->run([dealer, p, sliceMs = records->sliceMs()] {
+    records->run([dealer, p, sliceMs = records->sliceMs(), session = ZVUVReadBatch::runningSession()] {
+        if (dealer->sessionEnded(session)) {
+            // Logged out meanwhile: nothing of the run is applied.
+            pushRuns().give(std::move(p->pushes));
+            p->readHold.reset();
+            return true;
+        }
         // The views hear of a slice's changes once, at its end.
         dealer->beginMacStateBatch();
         const bool done = DKWorkQueue::runSlice(sliceMs, p->pushes.size(), p->next, [&](int i) {

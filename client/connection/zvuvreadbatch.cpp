@@ -14,6 +14,7 @@ thread_local ZVUVReadBatch* t_open = nullptr;
 struct Pending {
     std::vector<ZVUVReadBatch::Call> calls;
     std::shared_ptr<void> hold;
+    quint64 session = 0;
     int next = 0;
     quint64 recordJobsBefore = 0; // the record queue's count when the calls began
     quint64 recordJobsSharing = 0; // record jobs of the calls that took a share
@@ -61,6 +62,11 @@ ZVUVReadBatch* ZVUVReadBatch::open()
     return t_open;
 }
 
+quint64 ZVUVReadBatch::runningSession()
+{
+    return t_running ? t_running->session : 0;
+}
+
 std::shared_ptr<void> ZVUVReadBatch::shareHold()
 {
     if (!t_running || !t_running->hold)
@@ -80,12 +86,19 @@ void ZVUVReadBatch::handOver()
     auto pending = std::make_shared<Pending>();
     pending->calls.swap(m_calls);
     pending->hold = std::move(m_hold);
+    pending->session = m_session;
     DKWorkQueue* queue = dealer->resultQueue();
     DKWorkQueue* records = dealer->recordWork();
-    queue->run([pending, records, sliceMs = queue->sliceMs()] {
-        const int count = int(pending->calls.size());
+    queue->run([dealer, pending, records, sliceMs = queue->sliceMs()] {
         if (pending->next == 0)
             pending->recordJobsBefore = records->handedOver();
+        // A logout or a dropped client: the rest of this read is nobody's.
+        if (dealer->sessionEnded(pending->session)) {
+            pending->calls.clear();
+            release(records, *pending);
+            return true;
+        }
+        const int count = int(pending->calls.size());
         Pending* const outer = std::exchange(t_running, pending.get());
         // Each call's captures go as soon as it has run.
         const bool done = DKWorkQueue::runSlice(sliceMs, count, pending->next,

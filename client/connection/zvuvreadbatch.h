@@ -16,6 +16,8 @@
 #ifndef ZVUVREADBATCH_H
 #define ZVUVREADBATCH_H
 
+#include <QtGlobal>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -36,6 +38,9 @@ public:
     // Travels with the calls of this batch; dropped at once when there are
     // none.
     void setHold(std::shared_ptr<void> hold) { m_hold = std::move(hold); }
+    // The login session whose connection read the calls (0: none). Once the
+    // dispatcher has ended that session, the calls are dropped unrun.
+    void setSession(quint64 session) { m_session = session; }
     // Hands the calls added so far to the dispatcher as one job.
     void handOver();
 
@@ -46,6 +51,9 @@ public:
     // that job to keep until it is done (null outside such a call). The
     // batch's own hold then need not wait behind that job.
     static std::shared_ptr<void> shareHold();
+    // For a call of a handed-over batch, on the dispatcher's thread: the
+    // batch's session (0 outside such a call).
+    static quint64 runningSession();
     bool isEmpty() const { return m_calls.empty(); }
     void add(Call call)
     {
@@ -67,6 +75,7 @@ public:
 private:
     std::vector<Call> m_calls;
     std::shared_ptr<void> m_hold;
+    quint64 m_session = 0;
     const void* m_groupKind = nullptr;
     void* m_group = nullptr;
     bool m_owner = false;

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMetaMethod>
 #include <QMetaObject>
+#include <QSemaphore>
 #include <QVariant>
 
 #include <atomic>
@@ -377,7 +378,7 @@ TEST_F(LanPeerLoginTest, ReplyFindsEveryPushBeforeItInTheRecords)
 
     // The records are emptied (a logout) while the pushes and the replies
     // behind them still wait there: what they held of their reads goes with
-    // them. A reply sent afterwards finds every earlier read let go.
+    // them, and nothing of that session counts as waiting any more.
     SCOPED_TRACE("records cleared while they wait");
     ASSERT_TRUE(waitUntil([&] { return dealer->recordWork()->isIdle(); }));
     ASSERT_EQ(peer()->runScript([&](ZVProtocolResolver& r) {
@@ -396,15 +397,51 @@ TEST_F(LanPeerLoginTest, ReplyFindsEveryPushBeforeItInTheRecords)
     ASSERT_TRUE(dealer->recordWork()->hasWork());
     ASSERT_GT(dealer->bytesAwaitingDispatcher(), 0);
     dealer->contentClear();
-    int markers = 0;
-    QObject page;
-    const QString marker = QStringLiteral("marker");
-    QObject::connect(dealer, &QDealCenter::sGetMacPageAlarmByDateResult, &page,
-        [&](const QString&, const QString& date, const QMap<QString, int>&) { markers += date == marker; });
-    ASSERT_EQ(peer()->runScript([&](ZVProtocolResolver& r) { r.lanMacAlarmLogResponse(uuid, marker, counts); }), 1);
-    ASSERT_TRUE(waitUntil([&] { return markers == 1; }));
     EXPECT_TRUE(waitUntil([&] { return dealer->bytesAwaitingDispatcher() == 0; }))
         << dealer->bytesAwaitingDispatcher() << " bytes still count as waiting";
+}
+
+// A logout empties the records on this thread before the dispatcher drops
+// the connection on its own. What that connection delivered meanwhile (here
+// already handed to the dispatcher, which was busy) fills nothing again:
+// neither the group trees nor the OEE cache. The next login fills them.
+TEST_F(LanPeerLoginTest, LoggedOutSessionFillsNothingBeforeItsClientGoes)
+{
+    ASSERT_TRUE(loginWithMachines());
+    ASSERT_TRUE(waitUntil([&] { return !dealer->oeeShutItemsSnapshot().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return dealer->recordWork()->isIdle(); }));
+    const QList<oee_shut_item> items = dealer->oeeShutItemsSnapshot();
+    const QString late = QStringLiteral("迟到的分组");
+
+    // The dispatcher's thread is held while the pushes are read and queued
+    // to it, as it is when it is busy with earlier results.
+    QSemaphore held, release;
+    QMetaObject::invokeMethod(dealer, [&] {
+        held.release();
+        release.acquire();
+    }, Qt::QueuedConnection);
+    held.acquire();
+    const quint64 before = dealer->resultQueue()->handedOver();
+    const int sent = peer()->runScript([&](ZVProtocolResolver& r) {
+        r.lanAddGroup({late}, {{late, {QStringLiteral("L2")}}});
+        r.lanOeeShutItemList(items);
+    });
+    const bool queued = sent == 1 && waitUntil([&] { return dealer->resultQueue()->handedOver() > before; });
+    dealer->contentClear();
+    release.release();
+    ASSERT_TRUE(queued);
+    settle();
+    ASSERT_TRUE(waitUntil([&] { return dealer->recordWork()->isIdle(); }));
+
+    EXPECT_TRUE(dealer->lv1Names.isEmpty());
+    EXPECT_TRUE(dealer->groupMap.isEmpty());
+    EXPECT_EQ(dealer->treeModel.rootItem()->childCount(), 0);
+    EXPECT_TRUE(dealer->oeeShutItemsSnapshot().isEmpty());
+
+    ASSERT_TRUE(peertest::logout(dealer, peer()));
+    ASSERT_TRUE(loginWithMachines());
+    EXPECT_FALSE(dealer->lv1Names.isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return !dealer->oeeShutItemsSnapshot().isEmpty(); }));
 }
 
 // Requests issued from several threads at once reach the peer complete, and

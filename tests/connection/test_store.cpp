@@ -503,6 +503,34 @@ TEST_F(ZVDBSqliteTest, PasswordIsStoredOnlyWhenRemembered)
     EXPECT_EQ(modeOf(path), 0600);
 }
 
+// The login row and its two flags land together or not at all: a save cut
+// short (here by a statement the file refuses) leaves the previous login
+// whole, never a password kept under flags that say it is not.
+TEST_F(ZVDBSqliteTest, LoginSaveLandsWholeOrNotAtAll)
+{
+    store->saveConnectCfg(false, false, QStringLiteral("10.0.0.1"), QStringLiteral("bob"), QStringLiteral("x"));
+    exec(QStringLiteral("CREATE TRIGGER refuse_auto BEFORE INSERT ON ZVClientCfg WHEN NEW.KeyName = 'isAutoLogin' "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    store->saveConnectCfg(true, true, QStringLiteral("192.168.1.20"), QStringLiteral("alice"),
+                          QStringLiteral("s3cret-Pw"));
+    InitCfg cfg = initCfg();
+    EXPECT_EQ(cfg.serverIp, QStringLiteral("10.0.0.1"));
+    EXPECT_EQ(cfg.user, QStringLiteral("bob"));
+    EXPECT_EQ(cfg.password, QString());
+    EXPECT_FALSE(cfg.isRememberPassword);
+    EXPECT_FALSE(cfg.isAutoLogin);
+
+    exec(QStringLiteral("DROP TRIGGER refuse_auto;"));
+    store->saveConnectCfg(true, true, QStringLiteral("192.168.1.20"), QStringLiteral("alice"),
+                          QStringLiteral("s3cret-Pw"));
+    cfg = initCfg();
+    EXPECT_EQ(cfg.serverIp, QStringLiteral("192.168.1.20"));
+    EXPECT_EQ(cfg.user, QStringLiteral("alice"));
+    EXPECT_EQ(cfg.password, QStringLiteral("s3cret-Pw"));
+    EXPECT_TRUE(cfg.isRememberPassword);
+    EXPECT_TRUE(cfg.isAutoLogin);
+}
+
 TEST_F(ZVDBSqliteTest, PasswordsNeverReachTheLog)
 {
     static QString captured;
