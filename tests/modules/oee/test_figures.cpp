@@ -185,6 +185,21 @@ TEST(OeeTimeBarChart, StacksAndScale)
     EXPECT_FALSE(chart.grab().isNull());
 }
 
+// A month of a thousand machines that ran all the time: the group's
+// running time passes 2^31 seconds and must not wrap to a negative bar.
+TEST(OeeTimeBarChart, RunningTimeOfALargeWorkshopOverAMonth)
+{
+    const int month = 31 * 24 * 3600;
+    QList<QVariant> rows;
+    for (int i = 0; i < 1000; ++i)
+        rows << row(QStringLiteral("M%1").arg(i), "G", "g", month, 0, 0, month, 0, 31 * 24 * 60);
+    ZVOEETimeBarChart chart;
+    chart.setData(rows);
+    ASSERT_EQ(chart.groups().size(), 1);
+    EXPECT_EQ(chart.groups().at(0).runningSeconds, qint64(1000) * month);
+    EXPECT_EQ(chart.maxMachines(), 1000);
+}
+
 // Scale labels closer than a line of text (the charts on a small screen or
 // at 150 % scaling) ran into one another; every n-th is drawn instead, the
 // top one always among them.
