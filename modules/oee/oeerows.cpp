@@ -37,6 +37,28 @@ QVariant at(const QList<QVariant>& list, int i)
     return i < list.size() ? list.at(i) : QVariant();
 }
 
+// A time or a count that is no finite number reads as 0, as one that does
+// not convert does: summed in, a single such field would turn the figures
+// of its group and of the whole workshop into "nan%".
+double finiteOrZero(double v)
+{
+    return std::isfinite(v) ? v : 0.0;
+}
+
+double numberAt(const QList<QVariant>& list, int i)
+{
+    return finiteOrZero(at(list, i).toDouble());
+}
+
+int wholeAt(const QList<QVariant>& list, int i)
+{
+    const QVariant v = at(list, i);
+    const int type = v.userType();
+    if ((type == QMetaType::Double || type == QMetaType::Float) && !std::isfinite(v.toDouble()))
+        return 0;
+    return v.toInt();
+}
+
 } // namespace
 
 const char* oeeSettingKey(int index)
@@ -57,12 +79,12 @@ OeeDataRow OeeDataRow::fromVariant(const QVariant& row)
     r.macName = at(f, 1).toString();
     r.lv1Name = at(f, 2).toString();
     r.lv2Name = at(f, 3).toString();
-    r.runningSeconds = at(f, 4).toInt();
-    r.plannedStopMinutes = at(f, 5).toDouble();
-    r.produced = at(f, 6).toDouble();
-    r.processingSeconds = at(f, 7).toDouble();
-    r.unplannedStopSeconds = at(f, 8).toDouble();
-    r.plannedMinutes = at(f, 9).toDouble();
+    r.runningSeconds = wholeAt(f, 4);
+    r.plannedStopMinutes = numberAt(f, 5);
+    r.produced = numberAt(f, 6);
+    r.processingSeconds = numberAt(f, 7);
+    r.unplannedStopSeconds = numberAt(f, 8);
+    r.plannedMinutes = numberAt(f, 9);
     return r;
 }
 
@@ -80,10 +102,12 @@ OeePlanOutStopEntry OeePlanOutStopEntry::fromVariant(const QVariant& entry)
     const QVariant map = at(f, 1);
     if (map.userType() == qMetaTypeId<QMap<QString, double>>()) {
         e.seconds = map.value<QMap<QString, double>>();
+        for (double& seconds : e.seconds)
+            seconds = finiteOrZero(seconds);
     } else if (map.canConvert<QVariantMap>()) {
         const QVariantMap m = map.toMap();
         for (auto it = m.cbegin(); it != m.cend(); ++it)
-            e.seconds.insert(it.key(), it.value().toDouble());
+            e.seconds.insert(it.key(), finiteOrZero(it.value().toDouble()));
     }
     return e;
 }

@@ -1,7 +1,8 @@
 // The shapes that cross into the OEE module: query type codes, the machine
 // figures row, the unplanned-stop entry and the nineteen display settings.
 // Rows are positional lists; readers here never index past the end of a
-// short row (a missing field reads as its empty value).
+// short row (a missing field reads as its empty value), and a number field
+// that is no finite number reads as 0.
 #pragma once
 
 #include <QList>

@@ -162,6 +162,16 @@ void ZVOEEPage::contextMenuEvent(QContextMenuEvent* event)
     m_mainPage->showContextMenu(event->globalPos());
 }
 
+// The window also leaves full screen without the menu: the host's show()
+// maximises it, and so may the window manager. The menu words its entry
+// after the state the window is really in.
+void ZVOEEPage::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange && m_mainPage)
+        m_mainPage->setFullScreenFlag(isFullScreen());
+    QWidget::changeEvent(event);
+}
+
 bool ZVOEEPage::askFontSize(const QString& title, double* size)
 {
     ZVOEEFontSizeSettingPage dialog;

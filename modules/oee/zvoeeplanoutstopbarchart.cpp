@@ -115,9 +115,12 @@ QString ZVOEEPlanOutStopBarChart::lowerLabel() const
 
 double ZVOEEPlanOutStopBarChart::barHeight(double seconds, double largest, int barSpace)
 {
-    if (!(largest > 0))
+    // A negative time (or one that is no number) has no bar: a bar of
+    // negative height would reach through the band into the other period.
+    if (!(largest > 0) || !(seconds > 0))
         return 0.0;
-    return (seconds / 60 * 100) / (largest / 60) / 100 * barSpace;
+    const double h = (seconds / 60 * 100) / (largest / 60) / 100 * barSpace;
+    return std::isfinite(h) ? h : 0.0;
 }
 
 QString ZVOEEPlanOutStopBarChart::valueText(double seconds)

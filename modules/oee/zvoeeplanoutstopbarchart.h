@@ -47,7 +47,7 @@ public:
     QList<int> legendRows() const;
     QString lowerLabel() const;
     // Bar height of v seconds against the largest value of its half; a
-    // largest value of 0 gives 0.
+    // largest value of 0, and a value not above 0, give 0.
     static double barHeight(double seconds, double largest, int barSpace);
     // Text written at a bar: minutes with two decimals.
     static QString valueText(double seconds);

@@ -18,7 +18,9 @@ class ZVOEETimeBarChart : public QWidget
 public:
     struct Group {
         QString name;
-        int runningSeconds = 0;
+        // Summed over the group's machines: a month of a large workshop
+        // runs past the range of an int.
+        qint64 runningSeconds = 0;
         double plannedStopMinutes = 0.0;
         double unplannedStopSeconds = 0.0;
     };

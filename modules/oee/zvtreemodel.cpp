@@ -43,7 +43,10 @@ ZVTreeItem* ZVTreeModel::itemFromIndex(const QModelIndex& index) const
 
 void ZVTreeModel::load(const QList<QVariant>& rows, double quality)
 {
-    if (rows.isEmpty())
+    // An answer without rows (a period without records, the last machine
+    // removed) empties the table as it empties the charts: keeping the
+    // earlier tree would show machines and figures the answer no longer has.
+    if (rows.isEmpty() && m_root->childCount() == 0)
         return;
     beginResetModel();
     m_root->clearChildren();

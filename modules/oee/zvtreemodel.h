@@ -1,6 +1,6 @@
 // The machine tree in six columns: name, produced pieces, OEE,
-// availability, performance, quality. A non-empty load rebuilds the tree
-// from that load inside a model reset; an empty load leaves it as it was.
+// availability, performance, quality. Every load rebuilds the tree from
+// that load inside a model reset, an empty one to an empty tree.
 #pragma once
 
 #include <QAbstractItemModel>

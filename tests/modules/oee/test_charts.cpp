@@ -2,6 +2,8 @@
 // shadow image, nine-patch menu background.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,6 +46,21 @@ TEST(OeePlanOutStopChart, HeightsAndTexts)
     EXPECT_EQ(ZVOEEPlanOutStopBarChart::barHeight(2700, 5400, 250), 125.0);
     EXPECT_EQ(ZVOEEPlanOutStopBarChart::barHeight(0, 0, 250), 0.0);
     EXPECT_EQ(ZVOEEPlanOutStopBarChart::valueText(0), QStringLiteral("0.00"));
+}
+
+// A damaged entry must not draw a today bar down into yesterday's half (or
+// the reverse): a negative or non-numeric time has no bar, and the other
+// bars keep their heights.
+TEST(OeePlanOutStopChart, NegativeOrNonNumericTimesHaveNoBar)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double seconds, largest, height;
+    } cases[] = {{-600, 5400, 0}, {-5400, 0, 0}, {nan, 5400, 0}, {5400, nan, 0}, {inf, inf, 0}, {2700, inf, 0},
+        {2700, 5400, 125}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ZVOEEPlanOutStopBarChart::barHeight(c.seconds, c.largest, 250), c.height) << c.seconds << " " << c.largest;
 }
 
 TEST(OeePlanOutStopChart, HistoryModeKeepsTheLowerHalf)

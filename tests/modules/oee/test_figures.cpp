@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <limits>
+
 #include "oee_test_rows.h"
 #include "oeefigures.h"
 #include "oeerows.h"
@@ -84,6 +86,39 @@ TEST(OeeRows, StopEntriesTakeEitherMapKind)
         QVariant(QList<QVariant>{QStringLiteral("G2"), QVariantMap{{QStringLiteral("跳针"), 30}}}));
     EXPECT_EQ(plain.seconds.value(QStringLiteral("跳针")), 30.0);
     EXPECT_TRUE(OeePlanOutStopEntry::fromVariant(QVariant(QList<QVariant>{QStringLiteral("x"), 5})).seconds.isEmpty());
+}
+
+// One field that is no finite number (a peer that divided by zero) reads as
+// 0: it must not turn the workshop's gauges, and every group above the
+// machine, into "nan%".
+TEST(OeeRows, NumbersThatAreNotFiniteReadAsZero)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (int field = 4; field <= 9; ++field) {
+        for (double bad : {nan, inf, -inf}) {
+            SCOPED_TRACE(QStringLiteral("field %1 value %2").arg(field).arg(bad).toStdString());
+            QList<QVariant> damaged = oeetest::g1Rows();
+            QList<QVariant> zeroed = damaged;
+            QList<QVariant> fields = damaged.at(0).toList();
+            fields[field] = bad;
+            damaged[0] = QVariant(fields);
+            fields[field] = field == 4 ? QVariant(0) : QVariant(0.0);
+            zeroed[0] = QVariant(fields);
+            ZVOEEPiePage pies, expected;
+            pies.setData(damaged, 100.0);
+            expected.setData(zeroed, 100.0);
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(pies.chart(i)->valueText().toStdString(), expected.chart(i)->valueText().toStdString()) << i;
+            EXPECT_EQ(pies.chart(0)->valueText().contains(QLatin1String("nan")), false);
+        }
+    }
+    const OeePlanOutStopEntry typed =
+        OeePlanOutStopEntry::fromVariant(oeetest::entry(QStringLiteral("G1"), {{QStringLiteral("a"), nan}, {QStringLiteral("b"), 60}}));
+    EXPECT_EQ(typed.seconds, (QMap<QString, double>{{QStringLiteral("a"), 0.0}, {QStringLiteral("b"), 60.0}}));
+    const OeePlanOutStopEntry plain = OeePlanOutStopEntry::fromVariant(
+        QVariant(QList<QVariant>{QStringLiteral("G2"), QVariantMap{{QStringLiteral("a"), -inf}}}));
+    EXPECT_EQ(plain.seconds.value(QStringLiteral("a"), -1.0), 0.0);
 }
 
 TEST(OeePiePage, GaugesShowTheFiguresOfAllRows)
@@ -183,6 +218,21 @@ TEST(OeeTimeBarChart, StacksAndScale)
     EXPECT_EQ(chart.periodText(), QStringLiteral("2024-01-01 —— 2024-01-31"));
     chart.resize(600, 400);
     EXPECT_FALSE(chart.grab().isNull());
+}
+
+// A month of a thousand machines that ran all the time: the group's
+// running time passes 2^31 seconds and must not wrap to a negative bar.
+TEST(OeeTimeBarChart, RunningTimeOfALargeWorkshopOverAMonth)
+{
+    const int month = 31 * 24 * 3600;
+    QList<QVariant> rows;
+    for (int i = 0; i < 1000; ++i)
+        rows << row(QStringLiteral("M%1").arg(i), "G", "g", month, 0, 0, month, 0, 31 * 24 * 60);
+    ZVOEETimeBarChart chart;
+    chart.setData(rows);
+    ASSERT_EQ(chart.groups().size(), 1);
+    EXPECT_EQ(chart.groups().at(0).runningSeconds, qint64(1000) * month);
+    EXPECT_EQ(chart.maxMachines(), 1000);
 }
 
 // Scale labels closer than a line of text (the charts on a small screen or

@@ -291,6 +291,31 @@ TEST_F(FacadeTest, HideAndShowAgain)
     EXPECT_TRUE(window->isMaximized());
 }
 
+// The host's show() maximises a window left in full screen, by the tool
+// button or at the next session after a hide. The menu then offers full
+// screen again, and choosing it goes to full screen, not out of it.
+TEST_F(FacadeTest, ShowLeavesFullScreenAndTheMenuFollows)
+{
+    for (bool hideFirst : {false, true}) {
+        SCOPED_TRACE(hideFirst);
+        module->show();
+        ASSERT_TRUE(BuiltMenu(*window->mainPage()).choose(QStringLiteral("全屏")));
+        ASSERT_TRUE(window->isFullScreen());
+        if (hideFirst)
+            module->hide();
+        module->show();
+        EXPECT_FALSE(window->isFullScreen());
+        EXPECT_TRUE(window->isMaximized());
+        EXPECT_FALSE(window->mainPage()->isFullScreenFlag());
+        BuiltMenu menu(*window->mainPage());
+        EXPECT_EQ(oeetest::actionAt(&menu.menu, QStringLiteral("取消全屏")), nullptr);
+        ASSERT_TRUE(menu.choose(QStringLiteral("全屏")));
+        EXPECT_TRUE(window->isFullScreen());
+        EXPECT_TRUE(window->mainPage()->isFullScreenFlag());
+        window->toggleFullScreen();
+    }
+}
+
 TEST_F(FacadeTest, DestroyingTheModuleTakesItsWindow)
 {
     QPointer<ZVOEEPage> watched(window);

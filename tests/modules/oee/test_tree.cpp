@@ -79,7 +79,7 @@ TEST(OeeTreeModel, FoldOrderAndNames)
                            }));
 }
 
-TEST(OeeTreeModel, ALoadReplacesTheTreeAndAnEmptyOneKeepsIt)
+TEST(OeeTreeModel, ALoadReplacesTheTreeAndAnEmptyOneEmptiesIt)
 {
     ZVTreeModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
@@ -98,9 +98,13 @@ TEST(OeeTreeModel, ALoadReplacesTheTreeAndAnEmptyOneKeepsIt)
                                "  z: 1 | 100.00% | 100.00% | 100.00% | 100.00%",
                                "    M9: 1 | 100.00% | 100.00% | 100.00% | 100.00%",
                            }));
+    // A period without records, or the last machine removed: the table
+    // shows no machine, as the charts beside it show no bar.
     model.load({}, 100.0);
-    EXPECT_EQ(resets, 2);
-    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(resets, 3);
+    EXPECT_EQ(model.rowCount(), 0);
+    model.load({}, 100.0);
+    EXPECT_EQ(resets, 3);
     // Performance above 100 stays as it is.
     model.load({row("F", "G", "g", 100, 0, 1, 32400, 0, 480)}, 100.0);
     EXPECT_EQ(model.index(0, 4).data().toString(), QStringLiteral("112.50%"));
