@@ -157,7 +157,7 @@ void ZVDateTimeEdit::fixPopupHeight()
 
 void ZVDateTimeEdit::popup()
 {
-    m_frame->setFixedWidth(width());
+    m_frame->setFixedWidth(zvPopupWidth(width(), m_widget));
     if (m_frame->isHidden()) {
         m_frame->setFixedHeight(380);
         m_frame->move(

@@ -20,6 +20,14 @@ QPoint zvPopupPosition(const QPoint& topLeft, int fieldHeight, int popupHeight, 
     return QPoint(topLeft.x(), y);
 }
 
+int zvPopupWidth(int fieldWidth, const QWidget* content)
+{
+    // A narrower container would cut the content at its right edge (the
+    // minute wheel, the confirm button, the calendar's last column).
+    const int least = content->minimumWidth() > 0 ? content->minimumWidth() : content->minimumSizeHint().width();
+    return qMax(fieldWidth, least);
+}
+
 int zvPopupScreenBottom(const QWidget* field)
 {
     const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
@@ -102,7 +110,7 @@ void ZVTimeEdit::fixPopupHeight()
 
 void ZVTimeEdit::popup()
 {
-    m_frame->setFixedWidth(width());
+    m_frame->setFixedWidth(zvPopupWidth(width(), m_widget));
     if (m_frame->isHidden()) {
         m_frame->setFixedHeight(260);
         m_frame->move(

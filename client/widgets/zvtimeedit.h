@@ -55,6 +55,9 @@ private:
 // below it, or 5 px above it when it would pass `screenBottom` (the y just
 // below the screen under the cursor, in global coordinates).
 QPoint zvPopupPosition(const QPoint& topLeft, int fieldHeight, int popupHeight, int screenBottom);
+// The width of a field's pop-up: the field's own, or the least its content
+// can be shown whole in when the field is narrower.
+int zvPopupWidth(int fieldWidth, const QWidget* content);
 // The screenBottom for a pop-up of `field`: the screen under the cursor,
 // else the field's own.
 int zvPopupScreenBottom(const QWidget* field);

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "zvdatetimeedit.h"
+#include "zvdatetimewidget.h"
 #include "zvtimeedit.h"
 #include "zvtimescrollwidget.h"
 #include "zvtimewidget.h"
@@ -257,4 +259,41 @@ TEST(TimeEditTest, PopUpOpensBelowOrAboveTheField)
     };
     for (const Case& c : cases)
         EXPECT_EQ(zvPopupPosition(c.topLeft, c.fieldHeight, c.popupHeight, c.screenBottom), c.at);
+}
+
+// A field narrower than its pop-up's content (the weekday dialog squeezes
+// its time fields to 100 px on a laptop screen) still opens the whole
+// pop-up: wheels and buttons inside the container, none cut at its right.
+TEST(TimeEditTest, PopUpsOfNarrowFieldsOpenWhole)
+{
+    struct Case {
+        bool date;
+        int fieldWidth, popupWidth;
+    } const cases[] = {
+        {false, 100, 150}, {false, 180, 180}, {true, 239, 280}, {true, 400, 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.date ? "date " : "time ") + std::to_string(c.fieldWidth));
+        ZVTimeEdit timeField;
+        ZVDateTimeEdit dateField;
+        QWidget* field = c.date ? static_cast<QWidget*>(&dateField) : &timeField;
+        QWidget* frame = c.date ? dateField.popupFrame() : timeField.popupFrame();
+        QWidget* content = c.date ? static_cast<QWidget*>(dateField.popupWidget()) : timeField.popupWidget();
+        field->setFixedSize(c.fieldWidth, 28);
+        field->move(50, 50);
+        field->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(field));
+        QMetaObject::invokeMethod(field, "popup");
+        ASSERT_TRUE(frame->isVisible());
+        EXPECT_EQ(frame->width(), c.popupWidth);
+        EXPECT_TRUE(frame->rect().contains(content->geometry()));
+        QStringList parts{QStringLiteral("btnConfirm"), QStringLiteral("btnCancel")};
+        parts << (c.date ? QStringLiteral("btnNext") : QStringLiteral("wdgMin"));
+        for (const QString& name : parts) {
+            auto* part = content->findChild<QWidget*>(name);
+            ASSERT_NE(part, nullptr);
+            const QRect at(part->mapTo(frame, QPoint(0, 0)), part->size());
+            EXPECT_TRUE(frame->rect().contains(at)) << name.toStdString();
+        }
+    }
 }
