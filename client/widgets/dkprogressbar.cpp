@@ -4,6 +4,7 @@
 #include "dkprogressbar.h"
 #include "ui_dkprogressbar.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QScreen>
 
@@ -46,6 +47,7 @@ DKProgressBar::DKProgressBar(QWidget* parent)
 {
     zvInitResources();
     ui->setupUi(this);
+    m_baseSize = size();
     ui->label_state->hide();
     ui->progressBar->setTextVisible(false);
     ui->progressBar->setValue(0);
@@ -64,6 +66,7 @@ DKProgressBar::~DKProgressBar()
 void DKProgressBar::start(const QString& title, const QString& content, QWidget* parent)
 {
     setTexts(title, content);
+    fitToScreen();
     move(zvCentredPosition(size(), parent, this));
     startScroll();
     if (m_running)
@@ -96,10 +99,34 @@ void DKProgressBar::finish(bool success)
     accept();
 }
 
+void DKProgressBar::fitToScreen()
+{
+    // The labels ask for their whole text: a long one made the dialog wider
+    // than the screen, with the cancel button past its edge.
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    QLabel* label = ui->label_content;
+    const QString content = label->text();
+    ensurePolished();
+    // Nested layouts keep the sizes of the texts they last saw until
+    // activated.
+    layout()->activate();
+    const int room = screen ? screen->availableGeometry().width() : 0;
+    const int excess = m_baseSize.expandedTo(minimumSizeHint()).width() - room;
+    if (screen && excess > 0) {
+        const QFontMetrics metrics(label->font());
+        const int width = qMax(0, metrics.horizontalAdvance(content) - excess);
+        label->setText(metrics.elidedText(content, Qt::ElideMiddle, width));
+        label->setToolTip(content);
+        layout()->activate();
+    }
+    resize(m_baseSize.expandedTo(minimumSizeHint()));
+}
+
 void DKProgressBar::setTexts(const QString& title, const QString& content)
 {
     ui->label_title->setText(title);
     ui->label_content->setText(content);
+    ui->label_content->setToolTip(QString());
 }
 
 void DKProgressBar::setCancelVisible(bool visible)

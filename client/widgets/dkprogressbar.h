@@ -55,10 +55,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Keeps the dialog within its screen: a content line too long for it
+    // (a machine's file name) is shortened in the middle, whole in its
+    // tooltip. Sizes the dialog as its next showing will.
+    void fitToScreen();
+
     Ui::DKProgressBar* ui;
     int m_value = 0;
     QTimer m_timer;
     bool m_running = false;
+    QSize m_baseSize;
 };
 
 // Where a window of the given size goes to sit centred on parent (in screen

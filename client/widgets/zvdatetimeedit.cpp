@@ -157,11 +157,10 @@ void ZVDateTimeEdit::fixPopupHeight()
 
 void ZVDateTimeEdit::popup()
 {
-    m_frame->setFixedWidth(width());
+    m_frame->setFixedWidth(zvPopupWidth(width(), m_widget));
     if (m_frame->isHidden()) {
         m_frame->setFixedHeight(380);
-        m_frame->move(
-            zvPopupPosition(mapToGlobal(QPoint(0, 0)), height(), m_frame->height(), zvPopupScreenBottom(this)));
+        m_frame->move(zvPopupPosition(mapToGlobal(QPoint(0, 0)), height(), m_frame->size(), zvPopupScreen(this)));
         m_frame->show();
     } else {
         m_frame->hide();

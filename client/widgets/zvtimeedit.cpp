@@ -7,28 +7,45 @@
 #include <QRegExpValidator>
 #include <QScreen>
 
-#include <climits>
-
 #include "zvresources.h"
 #include "zvtimewidget.h"
 
-QPoint zvPopupPosition(const QPoint& topLeft, int fieldHeight, int popupHeight, int screenBottom)
+QPoint zvPopupPosition(const QPoint& topLeft, int fieldHeight, const QSize& popup, const QRect& screen)
 {
+    int x = topLeft.x();
     int y = topLeft.y() + fieldHeight + 5;
-    if (y + popupHeight > screenBottom)
-        y = topLeft.y() - popupHeight - 5;
-    return QPoint(topLeft.x(), y);
+    if (screen.isEmpty())
+        return QPoint(x, y);
+    // The screen's own origin counts: screens need not start at 0.
+    const int bottom = screen.y() + screen.height();
+    if (y + popup.height() > bottom) {
+        y = topLeft.y() - popup.height() - 5;
+        // Cut at the top, the calendar would lose its month and year
+        // header; covering the field loses nothing.
+        if (y < screen.y())
+            y = qMax(screen.y(), bottom - popup.height());
+    }
+    // A pop-up wider than its field may pass the right edge.
+    const int right = screen.x() + screen.width();
+    if (x + popup.width() > right)
+        x = qMax(screen.x(), right - popup.width());
+    return QPoint(x, y);
 }
 
-int zvPopupScreenBottom(const QWidget* field)
+int zvPopupWidth(int fieldWidth, const QWidget* content)
+{
+    // A narrower container would cut the content at its right edge (the
+    // minute wheel, the confirm button, the calendar's last column).
+    const int least = content->minimumWidth() > 0 ? content->minimumWidth() : content->minimumSizeHint().width();
+    return qMax(fieldWidth, least);
+}
+
+QRect zvPopupScreen(const QWidget* field)
 {
     const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
     if (!screen)
         screen = field->screen();
-    if (!screen)
-        return INT_MAX;
-    // The screen's own origin counts: screens need not start at y = 0.
-    return screen->geometry().y() + screen->geometry().height();
+    return screen ? screen->geometry() : QRect();
 }
 
 QTime ZVTimeEdit::parseTime(const QString& text)
@@ -102,11 +119,10 @@ void ZVTimeEdit::fixPopupHeight()
 
 void ZVTimeEdit::popup()
 {
-    m_frame->setFixedWidth(width());
+    m_frame->setFixedWidth(zvPopupWidth(width(), m_widget));
     if (m_frame->isHidden()) {
         m_frame->setFixedHeight(260);
-        m_frame->move(
-            zvPopupPosition(mapToGlobal(QPoint(0, 0)), height(), m_frame->height(), zvPopupScreenBottom(this)));
+        m_frame->move(zvPopupPosition(mapToGlobal(QPoint(0, 0)), height(), m_frame->size(), zvPopupScreen(this)));
         m_frame->show();
     } else {
         m_frame->hide();

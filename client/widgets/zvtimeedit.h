@@ -50,13 +50,18 @@ private:
     ZVTimeWidget* m_widget = nullptr;
 };
 
-// Where a pop-up of the given height opens for a field whose top-left is
-// at global position `topLeft` and whose height is `fieldHeight`: 5 px
-// below it, or 5 px above it when it would pass `screenBottom` (the y just
-// below the screen under the cursor, in global coordinates).
-QPoint zvPopupPosition(const QPoint& topLeft, int fieldHeight, int popupHeight, int screenBottom);
-// The screenBottom for a pop-up of `field`: the screen under the cursor,
-// else the field's own.
-int zvPopupScreenBottom(const QWidget* field);
+// Where a pop-up of the given size opens for a field whose top-left is at
+// global position `topLeft` and whose height is `fieldHeight`, on `screen`
+// (global coordinates; an empty one limits nothing): 5 px below the field,
+// or 5 px above it when below would pass the screen's bottom. When neither
+// fits, as low as the screen lets it, over the field rather than cut at
+// the screen's top; and moved left when it would pass the right edge.
+QPoint zvPopupPosition(const QPoint& topLeft, int fieldHeight, const QSize& popup, const QRect& screen);
+// The width of a field's pop-up: the field's own, or the least its content
+// can be shown whole in when the field is narrower.
+int zvPopupWidth(int fieldWidth, const QWidget* content);
+// The screen for a pop-up of `field`: the one under the cursor, else the
+// field's own; empty when there is none.
+QRect zvPopupScreen(const QWidget* field);
 
 #endif

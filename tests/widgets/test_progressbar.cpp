@@ -145,3 +145,36 @@ TEST(ProgressBarTest, CentresOnTheParentOrTheScreen)
     EXPECT_EQ(zvCentredPosition(QSize(360, 63), nullptr, nullptr),
               QPoint(screen.x() + (screen.width() - 360) / 2, screen.y() + (screen.height() - 63) / 2));
 }
+
+// A machine's long file name as the content line: the dialog stays within
+// the screen, cancel button included, and shows the name shortened in the
+// middle, whole in its tooltip. A short one is shown as it is.
+TEST(ProgressBarTest, LongContentKeepsTheDialogOnTheScreen)
+{
+    widgettest::AnsweringSeam seam;
+    QRect shown, cancel;
+    seam.onProgress = [&](QDialog* dialog) {
+        dialog->show();
+        QApplication::processEvents();
+        shown = dialog->frameGeometry();
+        auto* button = dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"));
+        cancel = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+        dialog->hide();
+        return 1;
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString longName = QString(120, QLatin1Char('x')) + QStringLiteral("_end.dat");
+    DKProgressBar bar;
+    bar.start(QStringLiteral("重命名文件"), longName, nullptr);
+    EXPECT_TRUE(screen.contains(shown)) << shown.x() << " " << shown.width();
+    EXPECT_TRUE(screen.contains(cancel));
+    const QString text = labelText(bar, "label_content");
+    EXPECT_LT(text.size(), longName.size());
+    EXPECT_TRUE(text.endsWith(QStringLiteral("_end.dat"))) << text.toStdString();
+    EXPECT_EQ(bar.findChild<QLabel*>(QStringLiteral("label_content"))->toolTip(), longName);
+
+    bar.start(QStringLiteral("重命名文件"), QStringLiteral("a.dat"), nullptr);
+    EXPECT_EQ(labelText(bar, "label_content"), QStringLiteral("a.dat"));
+    EXPECT_TRUE(bar.findChild<QLabel*>(QStringLiteral("label_content"))->toolTip().isEmpty());
+    EXPECT_TRUE(screen.contains(shown));
+}

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "zvdatetimeedit.h"
+#include "zvdatetimewidget.h"
 #include "zvtimeedit.h"
 #include "zvtimescrollwidget.h"
 #include "zvtimewidget.h"
@@ -242,19 +244,67 @@ TEST(TimeEditTest, PressOpensAndDoubleClickLeadsToTyping)
     EXPECT_FALSE(field.popupFrame()->isVisible());
 }
 
-TEST(TimeEditTest, PopUpOpensBelowOrAboveTheField)
+TEST(TimeEditTest, PopUpOpensBelowOrAboveTheFieldAndStaysOnTheScreen)
 {
+    const QRect screen(0, 0, 1920, 1080);
     struct Case {
         QPoint topLeft;
-        int fieldHeight, popupHeight, screenBottom;
+        int fieldHeight;
+        QSize popup;
+        QRect screen;
         QPoint at;
     } const cases[] = {
-        {{100, 100}, 28, 260, 1080, {100, 133}},
-        {{100, 900}, 28, 260, 1080, {100, 635}},
-        {{100, 787}, 28, 260, 1080, {100, 820}},  // exactly fits
-        {{100, 788}, 28, 260, 1080, {100, 523}},
-        {{100, 1900}, 28, 260, 2160, {100, 1635}},  // a second screen below the first
+        {{100, 100}, 28, {180, 260}, screen, {100, 133}},
+        {{100, 900}, 28, {180, 260}, screen, {100, 635}},
+        {{100, 787}, 28, {180, 260}, screen, {100, 820}},  // exactly fits
+        {{100, 788}, 28, {180, 260}, screen, {100, 523}},
+        {{100, 1900}, 28, {180, 260}, {0, 1080, 1920, 1080}, {100, 1635}},  // a second screen below the first
+        // A laptop screen with the calendar fitting neither below nor above
+        // the field: as low as the screen lets it, not cut at the top.
+        {{100, 350}, 50, {280, 380}, {0, 0, 1366, 768}, {100, 388}},
+        {{100, 550}, 50, {280, 380}, {0, 200, 1366, 768}, {100, 588}},
+        // Wider than its field at the right edge: moved left to end there.
+        {{1300, 100}, 28, {280, 380}, {0, 0, 1366, 768}, {1086, 133}},
+        {{3200, 100}, 28, {280, 380}, {1920, 0, 1366, 768}, {3006, 133}},
+        {{100, 100}, 28, {280, 380}, QRect(), {100, 133}},  // no screen: no limit
     };
     for (const Case& c : cases)
-        EXPECT_EQ(zvPopupPosition(c.topLeft, c.fieldHeight, c.popupHeight, c.screenBottom), c.at);
+        EXPECT_EQ(zvPopupPosition(c.topLeft, c.fieldHeight, c.popup, c.screen), c.at) << c.topLeft.y();
+}
+
+// A field narrower than its pop-up's content (the weekday dialog squeezes
+// its time fields to 100 px on a laptop screen) still opens the whole
+// pop-up: wheels and buttons inside the container, none cut at its right.
+TEST(TimeEditTest, PopUpsOfNarrowFieldsOpenWhole)
+{
+    struct Case {
+        bool date;
+        int fieldWidth, popupWidth;
+    } const cases[] = {
+        {false, 100, 150}, {false, 180, 180}, {true, 239, 280}, {true, 400, 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.date ? "date " : "time ") + std::to_string(c.fieldWidth));
+        ZVTimeEdit timeField;
+        ZVDateTimeEdit dateField;
+        QWidget* field = c.date ? static_cast<QWidget*>(&dateField) : &timeField;
+        QWidget* frame = c.date ? dateField.popupFrame() : timeField.popupFrame();
+        QWidget* content = c.date ? static_cast<QWidget*>(dateField.popupWidget()) : timeField.popupWidget();
+        field->setFixedSize(c.fieldWidth, 28);
+        field->move(50, 50);
+        field->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(field));
+        QMetaObject::invokeMethod(field, "popup");
+        ASSERT_TRUE(frame->isVisible());
+        EXPECT_EQ(frame->width(), c.popupWidth);
+        EXPECT_TRUE(frame->rect().contains(content->geometry()));
+        QStringList parts{QStringLiteral("btnConfirm"), QStringLiteral("btnCancel")};
+        parts << (c.date ? QStringLiteral("btnNext") : QStringLiteral("wdgMin"));
+        for (const QString& name : parts) {
+            auto* part = content->findChild<QWidget*>(name);
+            ASSERT_NE(part, nullptr);
+            const QRect at(part->mapTo(frame, QPoint(0, 0)), part->size());
+            EXPECT_TRUE(frame->rect().contains(at)) << name.toStdString();
+        }
+    }
 }
