@@ -277,6 +277,10 @@ bool userLoginDlg::isProbing() const
 
 void userLoginDlg::setStateIcon(int index)
 {
+    // The poll answers twenty times a second; setting even the same pixmap
+    // again repaints the label and the dialog behind it every time.
+    if (index == m_stateIndex)
+        return;
     m_stateIndex = index;
     m_stateIcon->setPixmap(m_stateIcons.value(index));
 }

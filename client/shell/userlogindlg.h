@@ -97,7 +97,8 @@ private:
     QCheckBox* m_rememberPassword = nullptr;
     QPushButton* m_btnLogin = nullptr;
 
-    int m_stateIndex = 0;
+    // No icon yet: the first setStateIcon always sets one.
+    int m_stateIndex = -1;
     ZVPortProbe* m_probe = nullptr;
     bool m_loginPending = false;
 };

@@ -2,6 +2,8 @@
 // boxes and what unticking 记住密码 does to the stored password, the poll,
 // and where the keyboard focus goes.
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QSignalSpy>
@@ -12,6 +14,7 @@
 #include "qdealcenter.h"
 #include "shell_testing.h"
 #include "userlogindlg.h"
+#include "zvportprobe.h"
 #include "zvdbsqlite.h"
 #include "focus_walk.h"
 
@@ -51,6 +54,52 @@ TEST(LoginDialog, EscapeKeepsItOpenAndAFullAddressProbesTheClientPort)
     EXPECT_TRUE(waitUntil([&] { return dialog.stateIconIndex() == 1; }));
     peer.peer()->stop();
     EXPECT_TRUE(waitUntil([&] { return dialog.stateIconIndex() == 0; }));
+}
+
+// Counts the paint events of one widget.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST(LoginDialog, ARepeatedProbeAnswerDoesNotRepaintTheIcon)
+{
+    // The poll answers twenty times a second for as long as the dialog is
+    // up; an unchanged answer must not cost a repaint each time.
+    peertest::PeerOnFreePort peer;
+    ASSERT_TRUE(peer.start());
+    userLoginDlg dialog;
+    dialog.show();
+    dialog.ipEdit()->setText(QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(waitUntil([&] { return dialog.stateIconIndex() == 1; }));
+
+    auto* probe = dialog.findChild<ZVPortProbe*>();
+    auto* icon = dialog.findChild<QLabel*>(QStringLiteral("label_state_icon"));
+    ASSERT_TRUE(probe && icon);
+    QSignalSpy answers(probe, &ZVPortProbe::sFinished);
+    // Let the change to green be painted before counting.
+    ASSERT_TRUE(waitUntil([&] { return answers.count() >= 2; }));
+    PaintCounter counter;
+    icon->installEventFilter(&counter);
+    ASSERT_TRUE(waitUntil([&] { return answers.count() >= 8; }));
+    QCoreApplication::processEvents();
+    icon->removeEventFilter(&counter);
+    for (const QList<QVariant>& answer : answers)
+        EXPECT_TRUE(answer.value(0).toBool());
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(dialog.stateIconIndex(), 1);
+
+    // A change still shows.
+    counter.paints = 0;
+    icon->installEventFilter(&counter);
+    peer.peer()->stop();
+    EXPECT_TRUE(waitUntil([&] { return dialog.stateIconIndex() == 0 && counter.paints > 0; }));
+    icon->removeEventFilter(&counter);
 }
 
 TEST(LoginDialog, OnePollTimerAtMost)
