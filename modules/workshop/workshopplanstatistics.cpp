@@ -75,8 +75,10 @@ PlanStatistics computePlanStatistics(const QVariantList& planDatas, const QDate&
         if (s.notify == 0 || s.ordered == 0)
             continue;
         const qint64 percent = s.produced * 100 / s.ordered;
-        if (percent > s.notify)
+        if (percent > s.notify) {
             out.notices.append(qMakePair(title, planNoticeText(order, s.produced, s.ordered, percent)));
+            out.noticeOrders.append(order);
+        }
     }
     return out;
 }

@@ -15,6 +15,7 @@ struct PlanStatistics {
     qint64 totalOrdered = 0;
     qint64 totalProduced = 0;
     QList<QPair<QString, QString>> notices; // title, content of every order past its notify %
+    QStringList noticeOrders; // the order of each notice, in the same places
 };
 
 // Sums per order, per level-1 group and in total (64 bits; bar values

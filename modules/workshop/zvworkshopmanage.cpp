@@ -147,6 +147,7 @@ void ZVWorkshopManage::hide()
         d->page->hide();
         if (zvworkshop::ZVTableViewPlanPage* plans = d->page->mainPage()->planPage())
             plans->hide();
+        d->page->mainPage()->forgetAnnouncedOrders();
     }
     zvnotify::ZVNotifyManager::instance()->dismissAll();
 }

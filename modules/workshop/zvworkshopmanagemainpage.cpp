@@ -259,9 +259,24 @@ void ZVWorkshopManageMainPage::updateMacStateCount()
 
 void ZVWorkshopManageMainPage::updatePlanStatistics()
 {
-    const PlanStatistics stats = computePlanStatistics(m_planDatas, WorkshopClock::today());
-    for (const auto& notice : stats.notices)
-        zvnotify::ZVNotifyManager::instance()->notify(notice.first, notice.second);
+    const QDate today = WorkshopClock::today();
+    const PlanStatistics stats = computePlanStatistics(m_planDatas, today);
+    if (m_announcedDay != today) {
+        m_announcedOrders.clear();
+        m_announcedDay = today;
+    }
+    // A toast stays until it is closed: repeating an unchanged announcement
+    // on every production report would bury the screen in copies. An order
+    // that falls back under its mark (its plan was raised) is announced
+    // again when it passes it again.
+    QSet<QString> pastMark;
+    for (int i = 0; i < stats.notices.size(); ++i) {
+        const QString& order = stats.noticeOrders.at(i);
+        pastMark.insert(order);
+        if (!m_announcedOrders.contains(order))
+            zvnotify::ZVNotifyManager::instance()->notify(stats.notices.at(i).first, stats.notices.at(i).second);
+    }
+    m_announcedOrders = pastMark;
     ui->dockWidgetContents_datePlanTotalProgress->setData(stats.orderBars);
     ui->dockWidgetContents_planRate->setData(saturated(stats.totalOrdered), saturated(stats.totalProduced));
     ui->dockWidgetContents_planState->setData(stats.groupBars);

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QMainWindow>
 #include <QMap>
+#include <QSet>
 #include <QVariantList>
 
 #include <functional>
@@ -35,6 +36,9 @@ public:
     void queryDatePlan(const QString& date, const QVariantList& rows);
     void updateMacStateCount();
     void updatePlanStatistics();
+    // The next session announces again every order past its mark (the
+    // host hides the dashboard, and its notices, when a session ends).
+    void forgetAnnouncedOrders() { m_announcedOrders.clear(); }
 
     void setFullScreenFlag(bool on) { m_fullScreenFlag = on; }
     bool fullScreenFlag() const { return m_fullScreenFlag; }
@@ -82,6 +86,11 @@ private:
     // The day the rows belong to (the clock's date at the last initDatas);
     // reports are credited only while it is still today.
     QDate m_rowsDate;
+    // Orders already announced as past their notify mark on m_announcedDay.
+    // An order is announced when it passes its mark, not on every report
+    // or reload while it stays past it.
+    QSet<QString> m_announcedOrders;
+    QDate m_announcedDay;
 };
 
 } // namespace zvworkshop

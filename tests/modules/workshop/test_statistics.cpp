@@ -156,19 +156,52 @@ protected:
     ZVWorkshopManageMainPage page;
 };
 
-TEST_F(WorkshopMainPageStatisticsTest, EveryReportPastTheMarkPostsANotice)
+// A toast stays until it is closed, so an order is announced when it passes
+// its mark, not again on every report, reload or rename while it stays past
+// it; it comes back after falling under the mark, on a new day, and in the
+// next session.
+TEST_F(WorkshopMainPageStatisticsTest, AnOrderIsAnnouncedOnceEachTimeItPassesItsMark)
 {
-    load({planRow("A", kUuid, kFile, 1000, 855, 85)});
+    load({planRow("A", kUuid, kFile, 1000, 855, 85), planRow("B", "m2", kFile, 100, 10, 50)});
     EXPECT_TRUE(postedNotices().isEmpty());
     page.updateMacProcess(kUuid, {processRow(kFile, {}, 860)});
     page.updateMacProcess(kUuid, {processRow(kFile, {}, 861)});
     page.updateMacProcess(kUuid, {processRow(kFile, {}, 861)});
-    const auto posted = postedNotices();
-    ASSERT_EQ(posted.size(), 3);
+    page.updateLv1Name(QStringLiteral("一车间"), QStringLiteral("二车间"));
+    load({planRow("A", kUuid, kFile, 1000, 870, 85), planRow("B", "m2", kFile, 100, 10, 50)});
+    auto posted = postedNotices();
+    ASSERT_EQ(posted.size(), 1);
+    EXPECT_EQ(posted.at(0).first, QStringLiteral("2024-05-07"));
     EXPECT_EQ(posted.at(0).second, QStringLiteral("计划订单：A(860/1000)86.00%"));
-    EXPECT_EQ(posted.at(1), posted.at(2));
-    // While fewer than five toasts stand, a repeated notice shows again.
-    EXPECT_TRUE(zvnotify::ZVNotifyManager::instance()->pending().isEmpty());
+
+    // Another order passing its mark is announced on its own.
+    page.updateMacProcess("m2", {processRow(kFile, {}, 51)});
+    posted = postedNotices();
+    ASSERT_EQ(posted.size(), 2);
+    EXPECT_EQ(posted.at(1).second, QStringLiteral("计划订单：B(51/100)51.00%"));
+
+    // The plan raised: A falls under its mark, then passes it again.
+    clearNotices();
+    load({planRow("A", kUuid, kFile, 2000, 870, 85), planRow("B", "m2", kFile, 100, 51, 50)});
+    EXPECT_TRUE(postedNotices().isEmpty());
+    page.updateMacProcess(kUuid, {processRow(kFile, {}, 1720)});
+    posted = postedNotices();
+    ASSERT_EQ(posted.size(), 1);
+    EXPECT_EQ(posted.at(0).second, QStringLiteral("计划订单：A(1720/2000)86.00%"));
+
+    // A new day announces what is past its mark again.
+    clearNotices();
+    clock.set(at("2024-05-08 08:00:00"));
+    load({planRow("A", kUuid, kFile, 1000, 900, 85, "一车间", {}, QString(), "2024-05-08")});
+    posted = postedNotices();
+    ASSERT_EQ(posted.size(), 1);
+    EXPECT_EQ(posted.at(0).first, QStringLiteral("2024-05-08"));
+
+    // So does the next session (the host hides the dashboard in between).
+    clearNotices();
+    page.forgetAnnouncedOrders();
+    load({planRow("A", kUuid, kFile, 1000, 900, 85, "一车间", {}, QString(), "2024-05-08")});
+    EXPECT_EQ(postedNotices().size(), 1);
 }
 
 TEST_F(WorkshopMainPageStatisticsTest, RingSaturatesAtIntMax)
