@@ -7,6 +7,7 @@
 #include <QTime>
 
 #include "oeefigures.h"
+#include "oeeweekdayvaluedlg.h"
 #include "qdealcenter.h"
 #include "utils.h"
 #include "zvtimeedit.h"
@@ -20,15 +21,6 @@ const char* const kDays[7] = {
     QT_TRANSLATE_NOOP("OEESetPlanWorkTimeDlg", "三"), QT_TRANSLATE_NOOP("OEESetPlanWorkTimeDlg", "四"),
     QT_TRANSLATE_NOOP("OEESetPlanWorkTimeDlg", "五"), QT_TRANSLATE_NOOP("OEESetPlanWorkTimeDlg", "六"),
     QT_TRANSLATE_NOOP("OEESetPlanWorkTimeDlg", "日")};
-
-bool incompleteDay(const ZVTimeEdit* on, const ZVTimeEdit* off)
-{
-    const bool onEmpty = on->lineEdit()->text().isEmpty();
-    const bool offEmpty = off->lineEdit()->text().isEmpty();
-    if (onEmpty && offEmpty)
-        return false;
-    return !on->time().isValid() || !off->time().isValid();
-}
 
 // Sunday (7) stands first, in column 1; Monday to Saturday follow.
 int columnOf(int n)
@@ -167,7 +159,7 @@ void OEESetPlanWorkTimeDlg::on_btn_save_clicked()
         // A half-typed time, or one cleared beside a filled one, would leave
         // as an empty time with 0 minutes: the day's working time lost
         // without a word. Both empty is a day without times.
-        if (onEdit && offEdit && incompleteDay(onEdit, offEdit)) {
+        if (onEdit && offEdit && oeeIncompleteDay(onEdit, offEdit)) {
             ++incomplete;
             continue;
         }

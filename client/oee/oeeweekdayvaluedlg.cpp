@@ -48,10 +48,9 @@ int secondsBetween(const QString& start, const QString& end)
     return s.isValid() && e.isValid() ? s.secsTo(e) : 0;
 }
 
-// A half-typed or half-cleared weekday: a field whose text is no time yet,
-// or one empty field beside a filled one. Both fields empty is a day without
-// times (how such a day is stored and shown) and stays allowed.
-bool incompleteDay(const ZVTimeEdit* on, const ZVTimeEdit* off)
+} // namespace
+
+bool oeeIncompleteDay(const ZVTimeEdit* on, const ZVTimeEdit* off)
 {
     const bool onEmpty = on->lineEdit()->text().isEmpty();
     const bool offEmpty = off->lineEdit()->text().isEmpty();
@@ -59,8 +58,6 @@ bool incompleteDay(const ZVTimeEdit* on, const ZVTimeEdit* off)
         return false;
     return !on->time().isValid() || !off->time().isValid();
 }
-
-} // namespace
 
 OEEWeekdayValueDlg::OEEWeekdayValueDlg(QWidget* parent)
     : QDialog(parent, Qt::WindowCloseButtonHint)
@@ -327,7 +324,7 @@ void OEEWeekdayValueDlg::on_btn_save_clicked()
     for (int i = 0; i < 7; ++i) {
         const QTime start = timeEdit(i, true)->time();
         const QTime end = timeEdit(i, false)->time();
-        if (incompleteDay(timeEdit(i, true), timeEdit(i, false))) {
+        if (oeeIncompleteDay(timeEdit(i, true), timeEdit(i, false))) {
             ++incomplete; // would leave as an empty time with 0 minutes
             if (!firstIncomplete)
                 firstIncomplete = timeEdit(i, !start.isValid())->lineEdit();

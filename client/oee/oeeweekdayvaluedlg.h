@@ -17,6 +17,11 @@ class QRegExpValidator;
 class QTableView;
 class ZVTimeEdit;
 
+// A half-typed or half-cleared day of a week editor: a field whose text is
+// no time yet, or one empty field beside a filled one. Both fields empty is
+// a day without times (how such a day is stored and shown) and is allowed.
+bool oeeIncompleteDay(const ZVTimeEdit* on, const ZVTimeEdit* off);
+
 class OEEWeekdayValueDlg : public QDialog
 {
     Q_OBJECT

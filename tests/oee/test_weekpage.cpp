@@ -72,14 +72,24 @@ TEST(OeeWeekPage, ShowsTheWeekSundayFirstAndLoadsItIntoTheDialog)
     }
 }
 
+namespace {
+
+// Eight hours, 08:00 to 16:00, every day.
+MapIdxWorkTime fullWeek()
+{
+    MapIdxWorkTime week;
+    for (int k = 0; k < 7; ++k)
+        week.insert(k, {480, "08:00:00", "16:00:00"});
+    return week;
+}
+
+} // namespace
+
 TEST(OeeWeekDialog, LiveDurationsAndTheChecksOfSave)
 {
     oeetest::Seam seam;
     OEESetPlanWorkTimeDlg dlg;
-    MapIdxWorkTime week;
-    for (int k = 0; k < 7; ++k)
-        week.insert(k, {480, "08:00:00", "16:00:00"});
-    dlg.setWorkTimeValues(week);
+    dlg.setWorkTimeValues(fullWeek());
     EXPECT_EQ(dlg.intervalLabel(1)->text(), "08:00(480)");
 
     dlg.timeEdit(1, false)->setTime(QTime(17, 30));
@@ -113,10 +123,7 @@ TEST(OeeWeekDialog, IncompleteTimesAreRefusedNotSentAsEmpty)
 {
     oeetest::Seam seam;
     OEESetPlanWorkTimeDlg dlg;
-    MapIdxWorkTime week;
-    for (int k = 0; k < 7; ++k)
-        week.insert(k, {480, "08:00:00", "16:00:00"});
-    dlg.setWorkTimeValues(week);
+    dlg.setWorkTimeValues(fullWeek());
     const char* const incomplete = "存在不完整的上班或下班时间，无效。";
     const struct {
         const char* on;
