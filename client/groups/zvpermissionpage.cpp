@@ -376,6 +376,12 @@ void ZVPermissionPage::updateTableView()
     QTableView* view = ui->tableView_permission;
     const bool userFirst = ui->checkBox_userFirst->isChecked();
     dataModel.userFirst = userFirst;
+    // An account filter in force moves with the account column when the
+    // two first columns swap; left behind, it would match the typed
+    // account against machine names and hide every row.
+    const int filterColumn = filterModel.filterColumn();
+    if ((filterColumn == 0 || filterColumn == 1) && filterColumn != dataModel.accountColumn())
+        filterModel.setFilter(dataModel.accountColumn(), filterModel.filterRegExp());
     dataModel.refresh();
     applySpans();
     view->resizeRowsToContents();

@@ -299,6 +299,32 @@ TEST_F(PermissionPageTest, FiltersByAccountAndRightsWithoutSpansWhileRowsAreHidd
     EXPECT_EQ(child<ZVMacPermissionUserItemPage>(page.get(), "tab_permission")->switchedRights(), 0u);
 }
 
+// The account filter follows the account column when 用户优先 swaps the
+// two first columns; it must not go on matching the text against machine
+// names.
+TEST_F(PermissionPageTest, AccountFilterFollowsTheColumnOrder)
+{
+    enterMulti();
+    const QStringList rows{"A-01/13800000001", "A-02/13800000001", "C-01/13800000001"};
+    auto* userFirst = child<QCheckBox>(page.get(), "checkBox_userFirst");
+    ASSERT_FALSE(userFirst->isChecked());
+    filterBy(0, "13800000001", false);
+    ASSERT_EQ(shownRows(), rows);
+    userFirst->click(); // accounts first
+    EXPECT_EQ(proxy().filterColumn(), 0);
+    EXPECT_EQ(shownRows(), rows);
+    userFirst->click(); // machines first again
+    EXPECT_EQ(proxy().filterColumn(), 1);
+    EXPECT_EQ(shownRows(), rows);
+
+    // A rights filter has no account column to follow.
+    filterBy(1, "", false, 1291);
+    ASSERT_EQ(shownRows(), QStringList({"A-01/13800000002", "A-02/13800000001"}));
+    userFirst->click();
+    EXPECT_EQ(proxy().filterColumn(), 2);
+    EXPECT_EQ(shownRows().size(), 2);
+}
+
 TEST_F(PermissionPageTest, DoubleClickOnASecondFilteredRowEditsThatRow)
 {
     enterMulti();
