@@ -418,10 +418,11 @@ void DKLogPriceTable::updateFilePriceResult(bool result, const QString& oldFile,
         const QTableWidgetItem* item = t->item(r, 0);
         if (!item || item->text() != oldFile)
             continue;
-        if (mapFilePrice.contains(oldFile)) {
-            mapFilePrice.remove(oldFile);
-            mapFilePrice.insert(newFile, price.toDouble());
-        }
+        // A style the server listed without a price has no entry yet; the
+        // price it was given must still reach the statistics and survive a
+        // rebuild of the list, not live on in the row's text alone.
+        mapFilePrice.remove(oldFile);
+        mapFilePrice.insert(newFile, price.toDouble());
         setCenteredItem(t, r, 0, newFile);
         setCenteredItem(t, r, 1, price);
         break;
