@@ -297,6 +297,16 @@ TEST_F(PriceWindow, ModifiedPriceOfAnUnpricedStyleHolds)
     EXPECT_EQ(rowsOf(list()), (QStringList{"Z|3", "W|4"}));
 }
 
+// An import answer for a style the list shows without a price prices its
+// row in place: no second row of the same style with the old 0 beside it.
+TEST_F(PriceWindow, ImportAnswerPricesAnUnpricedRowInPlace)
+{
+    w->loadFilePriceResult({"A", "Z", "Z"}, {{"A", 1.5}});
+    w->addFilePricesResult(true, {{"N", 2.0}, {"Z", 3.0}});
+    EXPECT_EQ(rowsOf(list()), (QStringList{"A|1.5", "Z|3", "Z|3", "N|2"}));
+    EXPECT_EQ(w->prices().value("Z", -1), 3.0);
+}
+
 TEST_F(PriceWindow, SearchWrapsAround)
 {
     w->loadFilePriceResult({"xa1", "b", "xa2", "c"}, {});
