@@ -418,10 +418,11 @@ void DKLogPriceTable::updateFilePriceResult(bool result, const QString& oldFile,
         const QTableWidgetItem* item = t->item(r, 0);
         if (!item || item->text() != oldFile)
             continue;
-        if (mapFilePrice.contains(oldFile)) {
-            mapFilePrice.remove(oldFile);
-            mapFilePrice.insert(newFile, price.toDouble());
-        }
+        // A style the server listed without a price has no entry yet; the
+        // price it was given must still reach the statistics and survive a
+        // rebuild of the list, not live on in the row's text alone.
+        mapFilePrice.remove(oldFile);
+        mapFilePrice.insert(newFile, price.toDouble());
         setCenteredItem(t, r, 0, newFile);
         setCenteredItem(t, r, 1, price);
         break;
@@ -536,13 +537,17 @@ void DKLogPriceTable::addFilePricesResult(bool result, const QMap<QString, doubl
     QTableWidget* t = ui->tableWidget_priceTable;
     for (auto it = newMapFilePrice.cbegin(); it != newMapFilePrice.cend(); ++it) {
         const QString text = QString::number(it.value(), 'g', 6);
-        if (mapFilePrice.contains(it.key())) {
-            for (int r = 0; r < t->rowCount(); ++r) {
-                const QTableWidgetItem* item = t->item(r, 0);
-                if (item && item->text() == it.key())
-                    setCenteredItem(t, r, 1, text);
+        // The list may show a style the server has no price for: its rows
+        // take the price like those of a priced one.
+        bool shown = false;
+        for (int r = 0; r < t->rowCount(); ++r) {
+            const QTableWidgetItem* item = t->item(r, 0);
+            if (item && item->text() == it.key()) {
+                setCenteredItem(t, r, 1, text);
+                shown = true;
             }
-        } else {
+        }
+        if (!shown && !mapFilePrice.contains(it.key())) {
             const int row = t->rowCount();
             t->setRowCount(row + 1);
             setCenteredItem(t, row, 0, it.key());

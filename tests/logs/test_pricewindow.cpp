@@ -276,6 +276,37 @@ TEST_F(PriceWindow, AnswersChangeTheList)
     EXPECT_TRUE(services.requests().isEmpty());
 }
 
+// The server may list a style it has no price for (shown as 0). A price
+// given to it by a modify answer is its price from then on: in the
+// statistics and when the list is rebuilt, not only in its row's text.
+TEST_F(PriceWindow, ModifiedPriceOfAnUnpricedStyleHolds)
+{
+    w->loadFilePriceResult({"A", "Z", "Y"}, {{"A", 1.5}});
+    EXPECT_EQ(rowsOf(list()), (QStringList{"A|1.5", "Z|0", "Y|0"}));
+    w->loadFilePriceCfg("", "", true, false, false, "", "");
+    query({QStringList{"d1", "Z", "Tom", "2"}, QStringList{"d1", "W", "Tom", "1"}});
+
+    w->updateFilePriceResult(true, "Z", "Z", "3");
+    w->updateFilePriceResult(true, "Y", "W", "4");
+    EXPECT_EQ(w->prices().value("Z", -1), 3.0);
+    EXPECT_EQ(w->prices().value("W", -1), 4.0);
+    EXPECT_FALSE(w->prices().contains("Y"));
+    EXPECT_EQ(rowsOf(stats()), (QStringList{"Z|2|6|10", "W|1|4|"}));
+
+    w->deleteFilePriceResult(true, {"A"});
+    EXPECT_EQ(rowsOf(list()), (QStringList{"Z|3", "W|4"}));
+}
+
+// An import answer for a style the list shows without a price prices its
+// row in place: no second row of the same style with the old 0 beside it.
+TEST_F(PriceWindow, ImportAnswerPricesAnUnpricedRowInPlace)
+{
+    w->loadFilePriceResult({"A", "Z", "Z"}, {{"A", 1.5}});
+    w->addFilePricesResult(true, {{"N", 2.0}, {"Z", 3.0}});
+    EXPECT_EQ(rowsOf(list()), (QStringList{"A|1.5", "Z|3", "Z|3", "N|2"}));
+    EXPECT_EQ(w->prices().value("Z", -1), 3.0);
+}
+
 TEST_F(PriceWindow, SearchWrapsAround)
 {
     w->loadFilePriceResult({"xa1", "b", "xa2", "c"}, {});
