@@ -46,6 +46,26 @@ bool folderExists(const QString& path)
     return QFileInfo(QDir::fromNativeSeparators(path)).isDir();
 }
 
+// A path with its links resolved, also when its last parts do not exist
+// yet: the nearest existing folder above it is resolved and the rest added.
+// Two paths that name one folder through different links compare equal.
+QString resolvedPath(const QString& path)
+{
+    QString head = QDir::cleanPath(path);
+    QStringList tail;
+    while (!head.isEmpty() && !QFileInfo::exists(head)) {
+        const int slash = head.lastIndexOf(QLatin1Char('/'));
+        if (slash < 0)
+            return QDir::cleanPath(path);
+        tail.prepend(head.mid(slash + 1));
+        head = slash == 0 ? QStringLiteral("/") : head.left(slash);
+    }
+    const QString canonical = QFileInfo(head).canonicalFilePath();
+    if (canonical.isEmpty())
+        return QDir::cleanPath(path);
+    return QDir::cleanPath(tail.isEmpty() ? canonical : canonical + QLatin1Char('/') + tail.join(QLatin1Char('/')));
+}
+
 bool folderIsEmpty(const QString& path)
 {
     return QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
@@ -426,9 +446,15 @@ void ZVOptionWidget::startExtract()
             // new files go where it is (the same folder, or one around it)
             // must it make room first. It never goes when the new folder
             // lies inside it (that would take the new files too).
-            const bool inTheWay = oldPath == target || oldPath.startsWith(target + QLatin1Char('/'));
+            // Compared with links resolved: the recorded folder may name the
+            // new one through a link (a linked home), and removing it after
+            // the move would take the new files.
+            const QString oldReal = resolvedPath(oldPath);
+            const QString targetReal = resolvedPath(target);
+            const bool inTheWay = oldReal == targetReal || oldReal.startsWith(targetReal + QLatin1Char('/'));
             const bool removeBefore = removeOld && inTheWay;
-            const bool removeAfter = removeOld && !inTheWay && !target.startsWith(oldPath + QLatin1Char('/'));
+            const bool removeAfter =
+                removeOld && !inTheWay && !targetReal.startsWith(oldReal + QLatin1Char('/'));
             const auto removeOldFolder = [&] {
                 const QString err = removeOldInstall(oldPath);
                 if (!err.isEmpty())

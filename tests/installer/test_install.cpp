@@ -431,6 +431,21 @@ TEST_F(InstallTest, OldInstallationGoesOnlyOnceTheNewFilesAreInPlace)
         EXPECT_EQ(fixture::readAll(old + "/" + longName), "new");
         EXPECT_TRUE(QFileInfo(old + "/DKClient").isExecutable());
     }
+    {
+        // The recorded folder names the target through a linked parent: it
+        // is the same folder, and the new files stay.
+        SCOPED_TRACE("installed over itself through a link");
+        messages.clear();
+        QDir().mkpath(root() + "/real");
+        ASSERT_TRUE(QFile::link(root() + "/real", root() + "/linked"));
+        oldInstallation(root() + "/linked/app");
+        const QString target = root() + "/real/app";
+        ZVOptionWidget page(nullptr, dir);
+        EXPECT_TRUE(install(page, target, 2)) << qPrintable(messages.join("\n"));
+        EXPECT_FALSE(QFileInfo::exists(target + "/keep.txt")) << "the old folder was emptied";
+        EXPECT_EQ(fixture::readAll(target + "/" + longName), "new");
+        EXPECT_TRUE(QFileInfo(target + "/DKClient").isExecutable());
+    }
 }
 
 TEST_F(InstallTest, HomeRecordedAsOldInstallationRemovesNothing)
