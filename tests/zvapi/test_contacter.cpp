@@ -532,7 +532,9 @@ TEST(Contacter, PeerGoneRaisesDisconnectedAndIdleTimeouts)
     peer.drop_connection();
     ASSERT_TRUE(wait_for([&] { return link.ev.disconnected.load() >= 1; }));
     EXPECT_FALSE(zv_contacter_state_test(link.cont, ZV_CS_CONNECTED));
-    EXPECT_GE(link.cont->conn_fail_count, 1);
+    // The test's handler hears of the loss before the contacter's own
+    // handler counts it, on the reading thread.
+    EXPECT_TRUE(wait_for([&] { return link.cont->conn_fail_count >= 1; }));
 }
 
 // ---- A scripted device: the acknowledge arrives inside the write -----------------
