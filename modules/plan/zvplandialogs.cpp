@@ -26,6 +26,25 @@ QRegularExpressionValidator* countValidator(QObject* parent)
     return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]{0,9}$")), parent);
 }
 
+// Qt's int validator lets a number above its top stand as "intermediate"
+// while it has no more digits than the top (150 under a top of 100), and
+// the field then keeps it. A notice percentage must stay in its range, so
+// such a text is refused as it is typed; an empty field still reads as 0.
+class PercentValidator : public QIntValidator
+{
+public:
+    PercentValidator(int bottom, int top, QObject* parent)
+        : QIntValidator(bottom, top, parent)
+    {
+    }
+
+    State validate(QString& input, int& pos) const override
+    {
+        const State state = QIntValidator::validate(input, pos);
+        return state == Intermediate && !input.isEmpty() ? Invalid : state;
+    }
+};
+
 QFont font20(QFont f)
 {
     f.setPixelSize(20);
@@ -52,7 +71,7 @@ ZVSetPlanDlg::ZVSetPlanDlg(QWidget* parent)
 {
     ui->setupUi(this);
     ui->lineEdit_planCount->setValidator(countValidator(this));
-    ui->lineEdit_notifyNum->setValidator(new QIntValidator(0, 99, this));
+    ui->lineEdit_notifyNum->setValidator(new PercentValidator(0, 99, this));
 }
 
 ZVSetPlanDlg::~ZVSetPlanDlg()
@@ -272,7 +291,7 @@ ZVEditPlanDlg::ZVEditPlanDlg(QWidget* parent)
     ui->label_mac->setTextFormat(Qt::PlainText);
     ui->label_fileName->setTextFormat(Qt::PlainText);
     ui->lineEdit_planCount->setValidator(countValidator(this));
-    ui->lineEdit_notifyNum->setValidator(new QIntValidator(0, 100, this));
+    ui->lineEdit_notifyNum->setValidator(new PercentValidator(0, 100, this));
     connect(ui->btn_ok, &QPushButton::clicked, this, [this] {
         if (!refusedAsZeroTotal(planCount(), ui->lineEdit_planCount))
             accept();

@@ -213,3 +213,36 @@ TEST(PlanEditDialog, FillsAndReads)
     EXPECT_EQ(dlg.planCount(), 12);
     EXPECT_EQ(dlg.notifyNum(), 100);
 }
+
+// A notice percentage typed key by key stays in its field's range: the new
+// plan's 0 to 99 and the edit's 0 to 100. A number above the top with no
+// more digits than the top (150 under 100) must not stand in the field,
+// or the plan would be sent with a notice it can only reach by producing
+// more than planned.
+TEST(PlanDialogs, NoticePercentageStaysInRange)
+{
+    const struct {
+        const char* typed;
+        const char* newPlan;
+        const char* edit;
+    } cases[] = {
+        {"150", "15", "15"},
+        {"101", "10", "10"},
+        {"999", "99", "99"},
+        {"100", "10", "100"},
+        {"99", "99", "99"},
+        {"0", "0", "0"},
+        {"a-5", "5", "5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ZVSetPlanDlg add;
+        QTest::keyClicks(add.form()->lineEdit_notifyNum, QString::fromLatin1(c.typed));
+        EXPECT_EQ(add.form()->lineEdit_notifyNum->text().toStdString(), c.newPlan);
+        ZVEditPlanDlg edit;
+        edit.form()->lineEdit_notifyNum->clear();
+        QTest::keyClicks(edit.form()->lineEdit_notifyNum, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit.form()->lineEdit_notifyNum->text().toStdString(), c.edit);
+        EXPECT_EQ(edit.notifyNum(), QString::fromLatin1(c.edit).toInt());
+    }
+}
