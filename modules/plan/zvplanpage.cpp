@@ -41,7 +41,9 @@ const char kMenuStyle[] =
     "QMenu::item{background:transparent; border:none;padding-left:34px;padding-right:34px;max-width:86px;"
     "max-height:34px;min-width:86px;min-height:34px;border-radius:6px;}"
     "QMenu::item:selected{background:rgba(173,173,173,1);}"
-    "QMenu::item:pressed{background:rgba(173,173,173,1);}";
+    "QMenu::item:pressed{background:rgba(173,173,173,1);}"
+    // The text colour above would paint a disabled entry like the others.
+    "QMenu::item:disabled{color:rgba(173,173,173,1);}";
 
 } // namespace
 
@@ -81,6 +83,15 @@ QRoundedDockWidget* ZVPlanPage::dock(const char* objectName) const
         if (d->objectName() == QLatin1String(objectName))
             return d;
     return nullptr;
+}
+
+int ZVPlanPage::shownDocks() const
+{
+    int shown = 0;
+    for (QRoundedDockWidget* d : docks())
+        if (!d->isHidden())
+            ++shown;
+    return shown;
 }
 
 QStringList ZVPlanPage::dockNames() const
@@ -271,6 +282,9 @@ QMenu* ZVPlanPage::buildDockMenu(QDockWidget* dock)
 
     QAction* hide = menu->addAction(tr("隐藏"));
     connect(hide, &QAction::triggered, dock, &QWidget::hide);
+    // A hidden dock comes back only through another dock's menu: the last
+    // dock on show stays, or the window would keep no way to its docks.
+    hide->setEnabled(shownDocks() > 1);
     connect(menu->addAction(tr("恢复布局")), &QAction::triggered, this, &ZVPlanPage::restoreLayout);
     auto* rounded = static_cast<QRoundedDockWidget*>(dock);
     connect(menu->addAction(tr("设置背景颜色")), &QAction::triggered, this, [this, rounded] { chooseDockColor(rounded); });
@@ -364,8 +378,13 @@ void ZVPlanPage::readSettings()
     for (const QString& key : planColorKeys())
         if (QRoundedDockWidget* d = dock(dockOfKey(key)))
             d->setBackgroundColor(s.colors.value(key, QColor(Qt::white)));
-    if (!s.layout.isEmpty())
-        restoreState(s.layout, 0);
+    if (s.layout.isEmpty())
+        return;
+    restoreState(s.layout, 0);
+    // Saved with every dock hidden, the layout would leave no dock menu to
+    // bring one back: the docks start in their default places instead.
+    if (shownDocks() == 0)
+        restoreLayout();
 }
 
 void ZVPlanPage::saveBackgroundColor()

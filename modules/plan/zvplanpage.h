@@ -89,6 +89,8 @@ private:
     void deleteSelectedPlan(const QString& menuDate);
     void chooseDockColor(QRoundedDockWidget* dock);
     QStringList dockNames() const;
+    // Docks not hidden by the user (a dock behind another's tab counts).
+    int shownDocks() const;
 
     Ui::ZVPlanPage* ui;
     QMap<ZVDockTitleBar*, QDockWidget*> titleBarDocks;

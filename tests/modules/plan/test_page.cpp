@@ -308,6 +308,46 @@ TEST(PlanPage, SettingsFileRoundTrip)
     EXPECT_EQ(again.dockWidgetArea(again.dock("dockWidget_filePlan")), Qt::TopDockWidgetArea);
 }
 
+// The docks' menus are the only way back to a hidden dock, so the last dock
+// on show cannot be hidden; a layout saved with every dock hidden (by an
+// earlier build, or a hand-edited file) gives the default arrangement.
+TEST(PlanPage, LastShownDockKeepsItsMenu)
+{
+    Seams seams;
+    QTemporaryDir dir;
+    {
+        ZVPlanPage page;
+        page.loadPlanInit(dir.path(), {}, {});
+        page.show();
+        const QList<QRoundedDockWidget*> docks = page.docks();
+        for (int i = 0; i < docks.size(); ++i) {
+            SCOPED_TRACE(docks.at(i)->objectName().toStdString());
+            std::unique_ptr<QMenu> menu(page.buildDockMenu(docks.at(i)));
+            QAction* hide = find(menu.get(), "隐藏");
+            ASSERT_NE(hide, nullptr);
+            const bool last = i == docks.size() - 1;
+            EXPECT_EQ(hide->isEnabled(), !last);
+            if (!last)
+                hide->trigger();
+        }
+        std::unique_ptr<QMenu> menu(page.buildDockMenu(docks.last()));
+        find(menu.get(), "恢复布局")->trigger();
+        for (QRoundedDockWidget* d : docks)
+            EXPECT_FALSE(d->isHidden()) << d->objectName().toStdString();
+        // The state an earlier build could save.
+        for (QRoundedDockWidget* d : docks)
+            d->hide();
+        page.hide();
+    }
+    ZVPlanPage again;
+    again.loadPlanInit(dir.path(), {}, {});
+    again.readSettings();
+    for (QRoundedDockWidget* d : again.docks()) {
+        EXPECT_FALSE(d->isHidden()) << d->objectName().toStdString();
+        EXPECT_EQ(again.dockWidgetArea(d), Qt::BottomDockWidgetArea);
+    }
+}
+
 // A colour that cannot be saved (here the settings file's place is taken by
 // a folder) is said so in the window's language; the dock keeps the colour
 // for this session and nothing is written.
