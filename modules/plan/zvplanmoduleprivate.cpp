@@ -42,8 +42,14 @@ void ZVPlanModulePrivate::show()
 {
     if (!page)
         return;
-    if (page->isVisible())
+    if (page->isVisible()) {
+        // A minimised window counts as visible, and neither activating nor
+        // showing it brings it back: it returns to its state before, so a
+        // maximised window comes back maximised.
+        if (page->isMinimized())
+            page->setWindowState(page->windowState() & ~Qt::WindowMinimized);
         page->activateWindow();
+    }
     page->show();
 }
 

@@ -443,6 +443,12 @@ TEST(PlanModule, RelaysRequestsAndOwnsItsWindow)
         module.setGetMacDataForNewPlanCB(&macCB);
         module.loadPlanInit(QDir::currentPath(), {today()}, {planRow("u1", "M1", "F1", 40, 12, 80)});
         EXPECT_TRUE(window->isVisible());
+        // Asked for again while minimised, the window comes back as it was.
+        window->setWindowState(window->windowState() | Qt::WindowMinimized);
+        ASSERT_TRUE(window->isMinimized());
+        module.show();
+        EXPECT_FALSE(window->isMinimized());
+        EXPECT_TRUE(window->isMaximized());
 
         // New plan answered inside the callback, and later.
         seams.dialog = [](QDialog& d) {
