@@ -170,6 +170,53 @@ TEST(AlarmTab, CheckingTheDateAndTheLargestBlock)
     EXPECT_EQ(data[2].toList()[0].toList(), (QVariantList{"断线", "D1", "M1", 1}));
 }
 
+// Picking a key in an order combo puts it at that place; the later combos
+// take the keys left, in key-number order, and the order is stored. The
+// time box goes with merge mode and comes back with its state.
+template <typename Page>
+void pickKeysAndMerge(const char* fixed, const char* timeBox, const char* prefix)
+{
+    RecordingServices s;
+    Page p;
+    show(p);
+    p.applyCfg(2, 123, 2); // time box on, keys date, machine, fixed
+    p.setTimeStamp("t");
+    p.refresh("t");
+    auto* first = p.template findChild<QComboBox*>("comboBox_idx0");
+    first->setCurrentIndex(first->findText(QString::fromUtf8(fixed)));
+    EXPECT_EQ(p.keyOrder(), (QList<int>{3, 1, 2}));
+    EXPECT_EQ(items(&p, "comboBox_idx1"), (QStringList{"日期", "设备"}));
+    EXPECT_EQ(items(&p, "comboBox_idx2"), QStringList{"设备"});
+    EXPECT_EQ(s.last(QString::fromLatin1(prefix) + "CheckOrder"), QStringLiteral("312"));
+    auto* second = p.template findChild<QComboBox*>("comboBox_idx1");
+    second->setCurrentIndex(second->findText(QStringLiteral("设备")));
+    EXPECT_EQ(p.keyOrder(), (QList<int>{3, 2, 1}));
+    EXPECT_EQ(items(&p, "comboBox_idx2"), QStringList{"日期"});
+    EXPECT_EQ(s.last(QString::fromLatin1(prefix) + "CheckOrder"), QStringLiteral("321"));
+    EXPECT_EQ(p.model()->headers().mid(0, 3), (QStringList{QString::fromUtf8(fixed), "设备", "日期"}));
+
+    auto* time = p.template findChild<QCheckBox*>(QString::fromLatin1(timeBox));
+    click(&p, "checkBox_merge");
+    EXPECT_TRUE(time->isHidden());
+    EXPECT_TRUE(time->isChecked());
+    EXPECT_EQ(s.last(QString::fromLatin1(prefix)), QStringLiteral("3"));
+    click(&p, "checkBox_merge");
+    EXPECT_FALSE(time->isHidden());
+    EXPECT_EQ(s.last(QString::fromLatin1(prefix)), QStringLiteral("2"));
+}
+
+TEST(KeyedTabs, PickingKeysAndMergeMode)
+{
+    {
+        SCOPED_TRACE("abnormal");
+        pickKeysAndMerge<ZVQueryAbnormalPage>("原因", "checkBox_inplaceTime", "QryLogs2Abnormal");
+    }
+    {
+        SCOPED_TRACE("alarm");
+        pickKeysAndMerge<ZVQueryAlarmPage>("报警内容", "checkBox_solveTime", "QryLogs2Alarm");
+    }
+}
+
 TEST(RuntimeTab, OptionBitsFilterAndExport)
 {
     RecordingServices s;
