@@ -209,14 +209,14 @@ QPieSlice* DKChartViewItem::takeSlot(QPieSeries* series, const QString& label, d
 void DKChartViewItem::syncMarkers(QPieSeries* series)
 {
     // Spare slots are empty slices: their legend entries are hidden, which
-    // also keeps them out of the legend's layout.
+    // also keeps them out of the legend's layout. Each entry is told its
+    // state even when it already looks so: inside a hidden legend every
+    // entry looks hidden, and only one hidden by name stays hidden when the
+    // legend shows. Telling an entry what it is costs nothing.
     const QList<QPieSlice*> slices = series->slices();
     for (QLegendMarker* marker : m_chart->legend()->markers(series))
-        if (auto* pie = qobject_cast<QPieLegendMarker*>(marker)) {
-            const bool shown = slices.indexOf(pie->slice()) < m_shownSlices;
-            if (marker->isVisible() != shown)
-                marker->setVisible(shown);
-        }
+        if (auto* pie = qobject_cast<QPieLegendMarker*>(marker))
+            marker->setVisible(slices.indexOf(pie->slice()) < m_shownSlices);
 }
 
 void DKChartViewItem::releaseSlices(QPieSeries* series)

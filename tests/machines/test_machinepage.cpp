@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QtCharts/QChart>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
 
 #include "dkchartviewitem.h"
 #include "dkmachinepage.h"
@@ -110,6 +112,43 @@ TEST(MachinePage, GroupsRecordsByFileIntoSlicesAndBars)
     page.setFileStatistic("2024-05-06", "u", "<b>x</b>", 7, 70);
     EXPECT_EQ(page.fileStatistic("<b>x</b>")->count, 7);
     EXPECT_EQ(bars->value(0, 0), 7);
+}
+
+// The legend lists the files and nothing else. The pies make their spare
+// slots in idle turns from the start, while their legends are still
+// hidden (no day yet); a spare slot's entry must not appear once the first
+// day's files show the legend.
+TEST(MachinePage, LegendsListOnlyTheFiles)
+{
+    DKMachinePage page;
+    page.resize(900, 600);
+    page.show();
+    DKChartViewItem* const pies[] = {page.countChart(), page.timeChart()};
+    auto legendEntries = [](DKChartViewItem* pie) {
+        settle(); // the legend lays its entries out in a later turn
+        QStringList shown;
+        for (QtCharts::QLegendMarker* marker : pie->chart()->legend()->markers())
+            if (marker->isVisible())
+                shown << marker->label();
+        return shown;
+    };
+    // The spare slots are made while nothing is shown.
+    for (DKChartViewItem* pie : pies)
+        ASSERT_FALSE(pie->chart()->legend()->isVisible());
+    QTest::qWait(300);
+
+    page.setMacDate("u", "2024-05-06");
+    page.addWorkLogs("u", "2024-05-06", {record("A", 3, 60), record("B", 2, 30)});
+    EXPECT_EQ(legendEntries(page.countChart()), (QStringList{"A (3件)", "B (2件)"}));
+    EXPECT_EQ(legendEntries(page.timeChart()), (QStringList{"A (00:01:00)", "B (00:00:30)"}));
+
+    // A new day: the legend goes with the files and comes back with the
+    // next day's.
+    page.setMacDate("u", "2024-05-07");
+    for (DKChartViewItem* pie : pies)
+        EXPECT_TRUE(legendEntries(pie).isEmpty());
+    page.addWorkLogs("u", "2024-05-07", {record("C", 1, 10)});
+    EXPECT_EQ(legendEntries(page.countChart()), QStringList{"C (1件)"});
 }
 
 // A whole day in one batch shows what the same records one by one show:
