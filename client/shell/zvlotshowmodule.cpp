@@ -398,6 +398,7 @@ void ZVloTShowModule::toggleDock(int page)
         if (title) {
             title->setTitle(dock->windowTitle());
             title->setTitleVisible(true);
+            title->setFullScreen(true);
         }
         dock->setFloating(true);
         setDetachedWindowFlags(dock);
@@ -408,8 +409,10 @@ void ZVloTShowModule::toggleDock(int page)
     }
     dock->setParent(host);
     dock->move(0, 0);
-    if (title)
+    if (title) {
         title->setTitleVisible(false);
+        title->setFullScreen(false);
+    }
     dock->setFloating(false);
     if (QLayout* layout = host->layout())
         layout->addWidget(dock);

@@ -23,13 +23,17 @@ ZVDockTitle::~ZVDockTitle()
 
 void ZVDockTitle::btnClicked()
 {
-    const bool previous = m_fullScreen;
-    m_fullScreen = !previous;
+    setFullScreen(!m_fullScreen);
+    emit sClicked();
+}
+
+void ZVDockTitle::setFullScreen(bool fullScreen)
+{
+    m_fullScreen = fullScreen;
     // Both spellings (with and without the slash after the colon) name the
     // same resource; these are the ones the toggle has always used.
-    ui->pushButton->setIcon(QIcon(previous ? QStringLiteral(":image/images/fullscreen.png")
-                                           : QStringLiteral(":image/images/cancelfullscreen.png")));
-    emit sClicked();
+    ui->pushButton->setIcon(QIcon(fullScreen ? QStringLiteral(":image/images/cancelfullscreen.png")
+                                             : QStringLiteral(":image/images/fullscreen.png")));
 }
 
 void ZVDockTitle::setTitle(const QString& text)

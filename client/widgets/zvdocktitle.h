@@ -22,6 +22,11 @@ public:
     void setTitle(const QString& text);
     void setTitleVisible(bool visible);
     bool isFullScreen() const { return m_fullScreen; }
+    // Puts flag and icon in the state a click that ended in it would give,
+    // without emitting: for a page detached or docked other than by the
+    // button (a double-click on the title, the logout), so the button keeps
+    // offering the way back.
+    void setFullScreen(bool fullScreen);
 
 signals:
     void sClicked();

@@ -1,8 +1,11 @@
 // The work area on its own: what each account sees, where the stack goes at
 // login, the group send, detached pages and their titles, and the workshop
 // adapter.
+#include <functional>
+
 #include <QApplication>
 #include <QDockWidget>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -224,6 +227,59 @@ TEST(WorkArea, TitlesAreMadeOnceAndPagesDetachAndComeBack)
         EXPECT_FALSE(area.dock(i)->isWindow()) << i;
         EXPECT_EQ(area.dock(i)->parentWidget(), page->parentWidget()->findChild<QWidget*>(
                                                     QStringLiteral("page%1").arg(i)));
+    }
+}
+
+namespace {
+
+// Which of the two toggle images the title's button shows.
+QString toggleImage(ZVDockTitle* title)
+{
+    const QImage shown = title->findChild<QPushButton*>(QStringLiteral("pushButton"))->icon().pixmap(16).toImage();
+    for (const char* name : {"fullscreen", "cancelfullscreen"}) {
+        if (QIcon(QStringLiteral(":/image/images/%1.png").arg(QLatin1String(name))).pixmap(16).toImage() == shown)
+            return QLatin1String(name);
+    }
+    return QString();
+}
+
+} // namespace
+
+// However a page leaves or rejoins its place (the button, a double-click on
+// the title, the logout), the button then offers the way back: the next
+// click of a detached page's button docks it, and that of a docked one
+// detaches it.
+TEST(WorkArea, TitleButtonFollowsThePageWhicheverWayItMoved)
+{
+    Area area;
+    area.resize(1200, 800);
+    area.show();
+    area.initAfterLogin(0x3c, false, false);
+    ZVDockTitle* title = area.dockTitle(Area::PageMacData);
+    QDockWidget* dock = area.dock(Area::PageMacData);
+    auto* button = title->findChild<QPushButton*>(QStringLiteral("pushButton"));
+    ASSERT_TRUE(button);
+
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        bool detached;
+        const char* image;
+    } steps[] = {
+        {"double-click detaches", [&] { QTest::mouseDClick(title, Qt::LeftButton, {}, QPoint(5, 5)); }, true,
+         "cancelfullscreen"},
+        {"button docks back", [&] { button->click(); }, false, "fullscreen"},
+        {"button detaches", [&] { button->click(); }, true, "cancelfullscreen"},
+        {"logout docks back", [&] { area.restoreFloatingDocks(); }, false, "fullscreen"},
+        // The next session's first click detaches, as the first click ever did.
+        {"button after the logout detaches", [&] { button->click(); }, true, "cancelfullscreen"},
+        {"button docks back again", [&] { button->click(); }, false, "fullscreen"},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        EXPECT_EQ(dock->isWindow(), s.detached) << s.step;
+        EXPECT_EQ(title->isFullScreen(), s.detached) << s.step;
+        EXPECT_EQ(toggleImage(title).toStdString(), s.image) << s.step;
     }
 }
 
