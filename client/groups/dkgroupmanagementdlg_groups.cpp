@@ -331,6 +331,9 @@ void DKGroupManagementDlg::addToGroup(int type)
     QStringList keys;
     ZVItemPicker::Request request;
     request.type = groupkind::selectionOfTab(type);
+    // The dialogs are shared, and a file send leaves the machine dialog
+    // choosing online machines only: membership offers every member.
+    request.kind = ZVItemPicker::AllItems;
     request.hiddenLv1 = group.first;
     request.hiddenLv2 = group.second;
     if (!ZVItemPicker::pick(request, &keys) || keys.isEmpty() || !maySend(type == 0 ? SuperRight : AdminRight))

@@ -71,6 +71,8 @@ public:
     // when none is hidden.
     void findHiddenGroup(QString& lv1Name, QString& lv2Name) const;
     void clearTreeSelection();
+    // Sets the check mark of every entry to 0, announcing the changed ones.
+    void clearAllMarks();
     void retranslate();
     // Rewrites the state texts every tree shares in the installed language;
     // the main window's tree does it when the program changes language.
@@ -124,8 +126,6 @@ public slots:
 
 private:
     void onRowsInserted(const QModelIndex& parent, int first, int last);
-    // Sets the check mark of every entry to 0, announcing the changed ones.
-    void clearAllMarks();
     void setMark(DKTreeItem* entry, int mark);
 
     QWidget* m_widget = nullptr;

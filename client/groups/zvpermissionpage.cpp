@@ -304,6 +304,9 @@ void ZVPermissionPage::macState(const QString& uuid, int workState, const QStrin
     const int mode = ui->tabWidget_mode->currentIndex();
     if (mode == 0 && uuid == currentUuid) {
         ui->widget_mac->clearTreeSelection();
+        // The mark goes with the choice: a marked machine ignores clicks, so
+        // once back online it could not be chosen again.
+        ui->widget_mac->clearAllMarks();
         dataModel.clear();
         currentUuid.clear();
     } else if (mode == 1 && selectedUuids.contains(uuid)) {

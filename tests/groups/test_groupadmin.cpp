@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <private/qzipreader_p.h>
 #include <private/qzipwriter_p.h>
@@ -34,6 +35,8 @@
 #include "lanpeer.h"
 #include "operatorlistfile.h"
 #include "qdealcenter.h"
+#include "zvcustomtreeview.h"
+#include "zvitemselectdlg.h"
 #include "zvprotocolresolver.h"
 
 using namespace admintest;
@@ -460,6 +463,43 @@ TEST_F(GroupAdminTest, DestinationMenuLeavesOutOnlyTheShownGroup)
         }
         EXPECT_EQ(got, c.expected);
     }
+}
+
+// The machine dialog is shared: a file send leaves it choosing online
+// machines only. Group membership does not depend on being online, so
+// adding machines to a group offers every machine, offline ones too.
+TEST_F(GroupAdminTest, AddingMachinesToAGroupOffersOfflineMachinesToo)
+{
+    open();
+    tabs->setCurrentIndex(1);
+    select(QStringLiteral("二车间"), QStringLiteral("C线"));
+    QString offline;
+    for (const mac_record* mac : center().macMap)
+        if (mac->workState == 0 && mac->lv2Name != QStringLiteral("C线"))
+            offline = mac->uuid;
+    ASSERT_FALSE(offline.isEmpty());
+    ZVItemSelectDlg* dialog = ZVItemSelectDlg::macSelectDlg();
+    dialog->setOnlineOnlyMode();
+    auto restore = qScopeGuard([dialog] {
+        dialog->setAllItemsMode();
+        dialog->clearSelection();
+    });
+
+    QStringList pickedWhileOpen;
+    QTimer::singleShot(0, [&] {
+        ZVCustomTreeView* left = dialog->leftTree();
+        left->on_treeView_clicked(center().getItemIndex(left->treeModel(), offline));
+        pickedWhileOpen = dialog->selectedItems();
+        if (dialog->okButton()->isEnabled())
+            dialog->okButton()->click();
+        else
+            dialog->reject();
+    });
+    click("btn_addMacToGroup");
+    EXPECT_EQ(pickedWhileOpen, QStringList{offline});
+    LanPeerRequest sent;
+    ASSERT_TRUE(peer()->log().waitForMethod(0x0038, 8000, &sent));
+    EXPECT_EQ(sent.args.value(0).toStringList(), QStringList{offline});
 }
 
 TEST_F(GroupAdminTest, SaveSendsTheMachineOrderOnlyWhenItChanged)

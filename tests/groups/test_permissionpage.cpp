@@ -19,6 +19,7 @@
 #include "dkswitchbtn.h"
 #include "group_testing.h"
 #include "qdealcenter.h"
+#include "zvcustomtreeview.h"
 #include "zvitempicker.h"
 #include "zvmacpermissionuseritempage.h"
 #include "zvpermissionpage.h"
@@ -245,6 +246,34 @@ TEST_F(PermissionPageTest, SingleChoiceQueriesOnlyANewMachine)
     page->macState(a01, 0, "A-01", QString());
     EXPECT_EQ(page->model().rowCount(), 0);
     EXPECT_TRUE(page->currentMachine().isEmpty());
+}
+
+TEST_F(PermissionPageTest, AMachineBackOnlineCanBeChosenAgain)
+{
+    const QString a01 = uuidOf("A-01");
+    const int wasState = center().macMap.value(a01)->workState;
+    ASSERT_GT(wasState, 0);
+    ZVCustomTreeView* tree = child<ZVCustomTreeView>(page.get(), "widget_mac");
+    auto clickA01 = [&] { tree->on_treeView_clicked(center().getItemIndex(tree->treeModel(), a01)); };
+    auto queries = [&] { return peer()->log().entries(0x1010).size(); };
+
+    clickA01();
+    ASSERT_TRUE(waitUntil([&] { return queries() == 1; }));
+    EXPECT_EQ(page->currentMachine(), a01);
+
+    // The chosen machine goes offline: the page forgets it, and so does the
+    // tree's mark.
+    ASSERT_TRUE(peer()->pushMachineState(a01, 0));
+    ASSERT_TRUE(waitUntil([&] { return page->currentMachine().isEmpty(); }));
+    const QModelIndex entry = center().getItemIndex(tree->treeModel(), a01);
+    EXPECT_EQ(tree->treeModel()->itemFromIndex(entry)->checkMark, 0);
+
+    // Back online, a click on it chooses it and asks for its rights again.
+    ASSERT_TRUE(peer()->pushMachineState(a01, wasState));
+    ASSERT_TRUE(waitUntil([&] { return center().macMap.value(a01)->workState == wasState; }));
+    clickA01();
+    EXPECT_TRUE(waitUntil([&] { return queries() == 2; }));
+    EXPECT_EQ(page->currentMachine(), a01);
 }
 
 TEST_F(PermissionPageTest, FiltersByAccountAndRightsWithoutSpansWhileRowsAreHidden)
