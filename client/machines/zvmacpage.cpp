@@ -132,6 +132,7 @@ void ZVMacPage::resetData()
     ui->cv_process->clearChart();
     ui->cv_runtime->clearChart();
     ui->cv_processAbn->clearChart();
+    m_shownReasons.clear();
     ui->label_totalProcess->setText(QStringLiteral("0"));
     ui->label_planRate->setText(QStringLiteral("0%(0/0)"));
     ui->label_planRate->setProperty(kPlanCount, 0);
@@ -333,6 +334,7 @@ void ZVMacPage::getMacPageAbnByDateResult(QString id, QString date, QMap<int, in
         const int sub = int((key >> 8) & 0xff);
         const int times = int(key >> 16);
         const QString name = reasonName(kind, sub);
+        m_shownReasons.insert(kind | sub << 8, name);
         stops.append(qMakePair(name, times));
         seconds.append(qMakePair(name, it.value()));
     }
@@ -426,6 +428,12 @@ void ZVMacPage::retranslate()
         kept[i]->setText(texts.at(i));
     ui->cv_process->retranslate();
     ui->cv_processAbn->retranslate();
+    for (auto it = m_shownReasons.begin(); it != m_shownReasons.end(); ++it) {
+        const QString name = reasonName(it.key() & 0xff, it.key() >> 8);
+        ui->cv_processAbn->renameKey(2, it.value(), name);
+        ui->cv_processAbn->renameKey(3, it.value(), name);
+        it.value() = name;
+    }
     ui->cv_runtime->retranslate();
     ui->page_style2->retranslate();
 }

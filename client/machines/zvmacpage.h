@@ -98,6 +98,10 @@ private:
     // answer arriving late (the user came back to this machine or day
     // before it came), and adding it would count the day twice.
     bool m_dayRecordsTaken = false;
+    // The stop reasons on show, by kind | sub << 8, under the name they
+    // were shown with: a language switch renames them, so a stop pushed
+    // after it adds to its reason instead of starting a second one.
+    QMap<int, QString> m_shownReasons;
 };
 
 #endif

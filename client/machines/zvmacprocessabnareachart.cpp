@@ -193,6 +193,16 @@ void ZVMacProcessAbnAreaChart::addSeriesValues(int seriesIndex, const QVector<QP
     redrawSeries(c);
 }
 
+void ZVMacProcessAbnAreaChart::renameKey(int seriesIndex, const QString& from, const QString& to)
+{
+    const int c = ((seriesIndex % 4) + 4) % 4;
+    SeriesData& s = seriesList[c];
+    if (from == to || !s.bucketMap.contains(from) || s.bucketMap.contains(to))
+        return;
+    s.bucketMap.insert(to, s.bucketMap.take(from));
+    redrawSeries(c);
+}
+
 int ZVMacProcessAbnAreaChart::addValue(int seriesIndex, const QString& key, int value)
 {
     const int c = ((seriesIndex % 4) + 4) % 4;

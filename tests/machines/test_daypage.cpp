@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include "dkchartviewitem.h"
 #include "dkmachinepage.h"
@@ -240,6 +241,60 @@ TEST_F(DayPage, AbnormalReasonsAreNamedFromKindAndSub)
     EXPECT_TRUE(column(2).bucketMap.contains("球线"));
     EXPECT_TRUE(column(2).bucketMap.contains("原因9-0"));
     EXPECT_TRUE(column(2).bucketMap.contains("断线"));
+}
+
+// Reason names in the other language, for the switch below.
+class ReasonsInEnglish : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override
+    {
+        if (qstrcmp(context, "ZVMacPage") != 0)
+            return {};
+        const QString text = QString::fromUtf8(source);
+        if (text == QString::fromUtf8("等待模板"))
+            return QStringLiteral("Waiting for template");
+        if (text == QString::fromUtf8("原因%1-%2"))
+            return QStringLiteral("Reason %1-%2");
+        return {};
+    }
+};
+
+// A language switch renames the reasons on show, and a stop pushed after
+// it adds to its reason's segment instead of opening a second one.
+TEST_F(DayPage, LanguageSwitchRenamesTheReasonsOnShow)
+{
+    page.resetData();
+    emit dealer->sGetMacPageAbnByDateResult(kUuid, today, {{3 | 0 << 8 | 2 << 16, 100}, {9 | 1 << 8 | 1 << 16, 7}});
+    emit dealer->sGetMacPageAlarmByDateResult(kUuid, today, {{"断线", 4}});
+    ReasonsInEnglish english;
+    QCoreApplication::installTranslator(&english);
+    page.retranslate();
+    emit dealer->sGetMacPageAbnByDateResult(kUuid, today, {{3 | 0 << 8 | 1 << 16, 50}});
+    QCoreApplication::removeTranslator(&english);
+
+    for (int c : {2, 3}) {
+        const SeriesData& s = column(c);
+        EXPECT_FALSE(s.bucketMap.contains(QString::fromUtf8("等待模板"))) << c;
+        ASSERT_TRUE(s.bucketMap.contains("Waiting for template")) << c;
+        ASSERT_TRUE(s.bucketMap.contains("Reason 9-1")) << c;
+        EXPECT_EQ(s.values.at(s.bucketMap.value("Waiting for template")->index), c == 2 ? 3 : 150) << c;
+        EXPECT_EQ(s.values.at(s.bucketMap.value("Reason 9-1")->index), c == 2 ? 1 : 7) << c;
+    }
+    // Alarm texts come from the machine and keep their names.
+    EXPECT_TRUE(column(2).bucketMap.contains(QString::fromUtf8("断线")));
+    EXPECT_EQ(column(2).bucketMap.size(), 3);
+    EXPECT_EQ(column(2).total, 3 + 1 + 4);
+
+    // Back to the source language: the names return, and a new day starts
+    // from nothing.
+    page.retranslate();
+    EXPECT_TRUE(column(3).bucketMap.contains(QString::fromUtf8("等待模板")));
+    EXPECT_TRUE(column(3).bucketMap.contains(QString::fromUtf8("原因9-1")));
+    page.resetData();
+    page.retranslate();
+    EXPECT_TRUE(column(3).bucketMap.isEmpty());
 }
 
 TEST_F(DayPage, DeletionRetranslationAndViews)
