@@ -169,10 +169,13 @@ void GetMainWindowColor(void)
 
 void HideRefresh(const RECT* rc, COLOR c)
 {
-    if (!rc || !gnapp_lcd_get_screen())
+    if (!rc)
         return;
+    // The frame buffer is what callers copy, so the hidden widget goes from
+    // it in any case; the flush only reaches a screen when a host gave one.
     DrawRect(rc->lLeft, rc->lTop, rc->lRight, rc->lBottom, c, 1);
-    gnapp_lcd_flush_region(rc->lLeft, rc->lTop, rc->lRight, rc->lBottom);
+    if (gnapp_lcd_get_screen())
+        gnapp_lcd_flush_region(rc->lLeft, rc->lTop, rc->lRight, rc->lBottom);
 }
 
 static void fill_box(const RECT& rc, COLOR c)

@@ -368,3 +368,41 @@ TEST_F(Hmi, DrawingCases)
     EXPECT_EQ(GetStrValue(v, 3), 12500);
     EXPECT_EQ(GetStrValue(m, 0), -3);
 }
+
+// Hiding a widget with the clear flag paints its place in the window colour
+// in the frame buffer that callers copy, also when no screen buffer is there
+// to flush to; without the flag its pixels stay until something covers them.
+TEST_F(Hmi, HidingAWidgetClearsItsPlaceOnlyWithTheClearFlag)
+{
+    write_pair("demo.srp", user_script());
+    ASSERT_TRUE(LoadScript(p("demo.srp").c_str()));
+    ASSERT_TRUE(init());
+    ASSERT_TRUE(EnterPage(9));
+    RefreshPage();
+    ASSERT_EQ(gnapp_lcd_get_screen(), nullptr);
+    const uint16_t window = rtgui_color_to_565(g_crWindowForeColor);
+    auto* fb = static_cast<uint16_t*>(GetFrameBuffer());
+    struct Case {
+        int type;
+        int clear;
+        bool cleared;
+    } cases[] = {{WT_PROGRESSBAR, 1, true}, {WT_LABEL, 0, false}};
+    for (const Case& c : cases) {
+        auto* w = static_cast<CWidget*>(GetWidget((SHORT)c.type, 1));
+        ASSERT_NE(w, nullptr);
+        const RECT r = w->rcShow;
+        auto others = [&] {
+            int n = 0;
+            for (int y = r.lTop; y < r.lBottom; ++y)
+                for (int x = r.lLeft; x < r.lRight; ++x)
+                    n += fb[x + 480 * y] != window;
+            return n;
+        };
+        ASSERT_GT(others(), 0) << c.type;
+        FUNC_PARAM f{};
+        f.pIn[0] = c.type, f.pIn[1] = 1, f.pIn[2] = 0, f.pIn[3] = c.clear, f.pIn[4] = 0;
+        ShowWidget(&f);
+        EXPECT_EQ(w->bVisible, 0) << c.type;
+        EXPECT_EQ(others() == 0, c.cleared) << c.type;
+    }
+}
