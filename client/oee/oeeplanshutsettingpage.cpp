@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMutex>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -114,6 +115,10 @@ OEEPlanShutSettingPage::OEEPlanShutSettingPage(QWidget* parent)
     tableView->setItemDelegate(delegate);
     // A reset forgets the widths; the viewport is known only once shown.
     connect(&tableModel, &QAbstractItemModel::modelReset, this, &OEEPlanShutSettingPage::spreadColumns);
+    // The room for the cards changes after a reset too: the row numbers
+    // come with the first rows and widen at the tenth, and a scroll bar may
+    // come or go. Widths taken before that would run past the table's edge.
+    tableView->viewport()->installEventFilter(this);
 
     QDealCenter* dealer = QDealCenter::instance();
     connect(dealer, &QDealCenter::sAddPlanShutItemResult, this, &OEEPlanShutSettingPage::addPlanShutItemResult);
@@ -492,6 +497,16 @@ void OEEPlanShutSettingPage::spreadColumns()
     if (tableView->verticalScrollBar()->isVisible())
         rest -= tableView->verticalScrollBar()->sizeHint().width();
     tableView->setColumnWidth(1, qMax(0, rest - 200));
+}
+
+bool OEEPlanShutSettingPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == tableView->viewport()) {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (resize->size().width() != resize->oldSize().width())
+            spreadColumns();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void OEEPlanShutSettingPage::resizeEvent(QResizeEvent* event)

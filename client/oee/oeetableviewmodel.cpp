@@ -317,6 +317,33 @@ void OEETableViewModel::getTableData(QStringList& headers_, QMap<QString, QStrin
     qualityRate_ = qualityRate;
 }
 
+QStringList OEETableViewModel::columnKeys() const
+{
+    QStringList keys;
+    for (int i = 0; i < 4; ++i)
+        keys << QStringLiteral("fixed:%1").arg(i);
+    // A group's total is one column, alone or behind its items.
+    if (planShutDetail && !planShutItemNames.isEmpty()) {
+        for (const QString& name : planShutItemNames)
+            keys << QStringLiteral("plan:item:") + name;
+    }
+    keys << QStringLiteral("plan:total");
+    if (planOutShutDetail && !planOutShutItemNames.isEmpty()) {
+        for (const QString& name : planOutShutItemNames)
+            keys << QStringLiteral("out:item:") + name;
+    }
+    keys << QStringLiteral("out:total");
+    for (int i = 0; i < 4; ++i)
+        keys << QStringLiteral("rate:%1").arg(i);
+    if (keys.size() != headers.size()) {
+        // Headers set from outside: only their positions are known.
+        keys.clear();
+        for (int i = 0; i < headers.size(); ++i)
+            keys << QStringLiteral("column:%1").arg(i);
+    }
+    return keys;
+}
+
 void OEETableViewModel::updateHeaders()
 {
     headers.clear();

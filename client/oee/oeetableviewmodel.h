@@ -55,6 +55,10 @@ public:
     // The fixed header texts in the current language.
     void retranslateHeaders();
     const QStringList& headerTexts() const { return headers; }
+    // One key per column that names what the column shows, whatever its
+    // position and the language: a column keeps its key when the detail
+    // columns before it come or go.
+    QStringList columnKeys() const;
 
     // What the export writes, copied out at once.
     void getTableData(QStringList& headers, QMap<QString, QString>& macUuidNames, QStringList& macUuids,

@@ -419,9 +419,9 @@ void OEETableWidget::on_checkBox_planoutshut_clicked()
 
 void OEETableWidget::applyColumns()
 {
-    const int n = tableModel->columnCount();
-    for (int i = 0; i < n; ++i)
-        tableView->setColumnHidden(i, hiddenColumns.contains(i));
+    const QStringList keys = tableModel->columnKeys();
+    for (int i = 0; i < keys.size(); ++i)
+        tableView->setColumnHidden(i, hiddenColumns.contains(keys.at(i)));
     if (evenColumns)
         spreadColumns();
 }
@@ -492,12 +492,15 @@ void OEETableWidget::on_btn_hideColumn_clicked()
         return;
     QList<QPair<int, bool>> states;
     dlg.columnStates(states);
+    const QStringList keys = tableModel->columnKeys();
     for (const auto& state : qAsConst(states)) {
+        if (state.first < 0 || state.first >= keys.size())
+            continue;
         if (state.second) {
-            hiddenColumns.insert(state.first);
+            hiddenColumns.insert(keys.at(state.first));
             tableView->hideColumn(state.first);
         } else {
-            hiddenColumns.remove(state.first);
+            hiddenColumns.remove(keys.at(state.first));
             tableView->showColumn(state.first);
         }
     }

@@ -102,7 +102,9 @@ private:
     OEETableViewModel* tableModel;
     bool evenColumns = true;
     oee_date_data oeeData;
-    QSet<int> hiddenColumns;
+    // The hidden columns by what they show (the model's column keys), so a
+    // detail switch that moves them does not hide others in their place.
+    QSet<QString> hiddenColumns;
     // A workbook is being written. Its watcher is a child of the page: if
     // the page goes first, so does the watcher, and nothing calls back.
     bool m_exporting = false;

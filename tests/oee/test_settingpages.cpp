@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QScrollBar>
 
 #include "oeeplanshutsettingpage.h"
 #include "oeeplanworktimesettingpage.h"
@@ -399,4 +400,34 @@ TEST_F(OeeSettingPagesTest, UnplannedStopNamesMustNotRepeat)
         EXPECT_EQ(seam.texts().last(), QString::fromUtf8(c.message));
         EXPECT_EQ(page.planOutShutItems, c.held);
     }
+}
+
+// The week cards take the room the rows really have. The row numbers come
+// with the first rows and widen at the tenth, and a vertical scroll bar may
+// come: none of these may leave the cards wider than the table, cut at the
+// right behind a horizontal scroll bar.
+TEST_F(OeeSettingPagesTest, PlanShutCardsFitTheTableOnceRowsCome)
+{
+    QDealCenter::instance()->storeOeeShutItems({planStop(1, "午休", {"2024-05-01"})});
+    OEEPlanShutSettingPage page;
+    page.showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QTableView* view = page.view();
+    auto fits = [view] {
+        const int room = view->viewport()->width();
+        const int used = view->columnWidth(0) + view->columnWidth(1);
+        return !view->horizontalScrollBar()->isVisible() && used <= room
+            && used >= room - view->verticalScrollBar()->sizeHint().width();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.model()->rowCount() == 1; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fits()) << view->viewport()->width() << " " << view->columnWidth(1);
+
+    QVariantList rows;
+    for (int i = 0; i < 12; ++i)
+        rows << QVariant(QVariantList{QStringLiteral("停机%1").arg(i), QVariant(), QStringList()});
+    page.model()->setDatas(rows);
+    ASSERT_TRUE(QTest::qWaitFor([view] { return view->verticalScrollBar()->isVisible(); }, 5000));
+    EXPECT_TRUE(fits()) << view->viewport()->width() << " " << view->columnWidth(1);
+    EXPECT_EQ(view->columnWidth(0), 200);
 }

@@ -342,6 +342,47 @@ TEST_F(OeeTablePageTest, HiddenColumnsFollowTheDialogAndSurvivePushes)
     EXPECT_FALSE(page.view()->isColumnHidden(0));
 }
 
+// Hidden columns are the ones the user ticked, wherever the detail switches
+// move them; the columns that move into their places stay shown.
+TEST_F(OeeTablePageTest, HiddenColumnsFollowWhatTheyShowAcrossDetailSwitches)
+{
+    seam.onDialog = [](QDialog* d) {
+        for (QCheckBox* box : qobject_cast<OEETableHideColumnDlg*>(d)->boxes())
+            box->setChecked(box->text() == "设备可用率" || box->text() == "非计划停机时间");
+        return int(QDialog::Accepted);
+    };
+    click("btn_hideColumn");
+    auto hidden = [&] {
+        QList<int> out;
+        for (int i = 0; i < page.model()->columnCount(); ++i) {
+            if (page.view()->isColumnHidden(i))
+                out << i;
+        }
+        return out;
+    };
+    const QStringList& headers = page.model()->headerTexts();
+    EXPECT_EQ(hidden(), (QList<int>{5, 6}));
+
+    const struct {
+        bool planShut;
+        bool planOutShut;
+        QList<int> hidden; // the unplanned total and the availability
+    } cases[] = {
+        {true, false, {6, 7}},  // 午休 and its 总计 come before them
+        {true, true, {8, 9}},   // 断线, 抛线 and the unplanned 总计
+        {false, true, {7, 8}},
+        {false, false, {5, 6}},
+    };
+    for (const auto& c : cases) {
+        if (page.findChild<QCheckBox*>("checkBox_planshut")->isChecked() != c.planShut)
+            page.findChild<QCheckBox*>("checkBox_planshut")->click();
+        if (page.findChild<QCheckBox*>("checkBox_planoutshut")->isChecked() != c.planOutShut)
+            page.findChild<QCheckBox*>("checkBox_planoutshut")->click();
+        EXPECT_EQ(hidden(), c.hidden) << c.planShut << c.planOutShut;
+        EXPECT_EQ(headers.value(c.hidden.last()), "设备可用率");
+    }
+}
+
 TEST(OeeHideColumnDialog, SecondListReplacesTheFirst)
 {
     OEETableHideColumnDlg dlg;
