@@ -257,6 +257,11 @@ void ZVWorkshopManageMainPage::updateMacStateCount()
     page->setAbnormalCount(abnormal);
 }
 
+void ZVWorkshopManageMainPage::followClock()
+{
+    ui->dockWidgetContents_datePlanProgress->followClock();
+}
+
 void ZVWorkshopManageMainPage::updatePlanStatistics()
 {
     const QDate today = WorkshopClock::today();

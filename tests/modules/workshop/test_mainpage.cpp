@@ -180,6 +180,44 @@ TEST_F(WorkshopMainPageTest, ClockTickRepaintsTheTitleBandOnly)
     }
 }
 
+// The progress line gets a point at every mark the clock passes, also
+// while no machine reports anything (a stalled workshop is what it is
+// there to show): the tick that passes a mark repaints the time-line, and
+// only that one.
+TEST_F(WorkshopMainPageTest, ATickPassingAMarkRepaintsTheTimeLine)
+{
+    clock.set(at("2024-05-07 10:30:00"));
+    ZVWorkshopManagePage window;
+    load(*window.mainPage());
+    window.resize(1600, 1000);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.tick();
+    PaintCounter paints(&window);
+    PaintCounter::settle();
+    const struct {
+        const char* now;
+        bool painted;
+    } ticks[] = {
+        {"2024-05-07 10:59:59", false},
+        {"2024-05-07 11:00:00", true},
+        {"2024-05-07 11:00:01", false},
+        {"2024-05-07 11:59:00", false},
+        {"2024-05-07 12:00:30", true},
+    };
+    QWidget* line = window.mainPage()->form()->dockWidgetContents_datePlanProgress;
+    for (const auto& t : ticks) {
+        SCOPED_TRACE(t.now);
+        clock.set(at(t.now));
+        paints.reset();
+        window.tick();
+        PaintCounter::settle();
+        EXPECT_EQ(paints.paintedWidgets.contains(line), t.painted) << paints.paintedInside.join(QLatin1Char(' ')).toStdString();
+        if (!t.painted)
+            EXPECT_TRUE(paints.paintedInside.isEmpty()) << paints.paintedInside.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
 TEST_F(WorkshopMainPageTest, RenameReachesBothReceivers)
 {
     ZVWorkshopManageMainPage page;
