@@ -229,6 +229,15 @@ TEST_F(WorkshopMainPageTest, RenameReachesBothReceivers)
     EXPECT_EQ(producedShown(table), (QMap<QString, int>{{"A-01 新", 10}, {"A-02", 5}, {"C-01", 0}}));
     EXPECT_EQ(page.planPage()->macNames().value("m1"), QStringLiteral("A-01 新"));
     EXPECT_EQ(page.planDatas().at(0).toList().at(3).toString(), QStringLiteral("A-01 新"));
+
+    // A machine without an order today is offered for new orders under
+    // its new name too; the table, which does not list it, stays as it is.
+    page.updateMacState("m4", 3, "C-02 新");
+    EXPECT_EQ(page.planPage()->macNames().value("m4"), QStringLiteral("C-02 新"));
+    EXPECT_EQ(producedShown(table), (QMap<QString, int>{{"A-01 新", 10}, {"A-02", 5}, {"C-01", 0}}));
+    // A machine the page was never given is not added to its list.
+    page.updateMacState("m9", 1, "X-09");
+    EXPECT_FALSE(page.planPage()->macNames().contains("m9"));
 }
 
 TEST_F(WorkshopMainPageTest, GroupRenameRecomputesAlways)
