@@ -221,14 +221,13 @@ void ZVTablePlanModel::updateMacProcess(const QString& uuid, const QVariantList&
     beginResetModel();
     for (const QVariant& v : values) {
         const QVariantList report = v.toList();
-        const QString file = textAt(report, 0);
-        const int pieces = intAt(report, 2);
+        const QString file = textAt(report, ProcessRow::File);
         for (int i = 0; i < m_planRows.size(); ++i) {
             QVariantList row = m_planRows.at(i).toList();
             if (textAt(row, PlanRow::Uuid) == uuid && textAt(row, PlanRow::File) == file) {
                 while (row.size() <= PlanRow::Produced)
                     row.append(QVariant());
-                row[PlanRow::Produced] = pieces;
+                row[PlanRow::Produced] = reportedPieces(report, row.at(PlanRow::Produced).toInt());
                 m_planRows[i] = QVariant(row);
                 break;
             }

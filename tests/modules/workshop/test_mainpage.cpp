@@ -240,6 +240,44 @@ TEST_F(WorkshopMainPageTest, RenameReachesBothReceivers)
     EXPECT_FALSE(page.planPage()->macNames().contains("m9"));
 }
 
+// A report whose host count is 0 carries no count (the host found none
+// for the file): the machine table and the plan-order page must not show
+// the machine's pieces as 0 while the order bars go on counting them.
+// Without a count every view takes the report's records when they come
+// to more; a count, when there is one, stands as it is.
+TEST_F(WorkshopMainPageTest, AReportWithoutACountLeavesEveryViewAgreeing)
+{
+    ZVWorkshopManageMainPage page;
+    load(page);
+    const QAbstractItemModel* table = page.form()->dockWidgetContents_table->model();
+    auto producedOnPage = [&] {
+        for (const QVariant& v : page.planPage()->planModel()->planDatas())
+            if (v.toList().at(2).toString() == QLatin1String("m1"))
+                return v.toList().at(7).toInt();
+        return -1;
+    };
+    const struct {
+        const char* what;
+        Records records;
+        int count;
+        int produced;
+    } reports[] = {
+        {"no count, records below the pieces shown", {{"2024-05-07 08:10:00", 3}, {"2024-05-07 08:20:00", 4}}, 0, 10},
+        {"no count, records above them",
+         {{"2024-05-07 08:10:00", 3}, {"2024-05-07 08:20:00", 4}, {"2024-05-07 09:00:00", 8}},
+         0,
+         15},
+        {"a count replaces", {}, 12, 12},
+    };
+    for (const auto& r : reports) {
+        SCOPED_TRACE(r.what);
+        page.updateMacProcess("m1", {processRow("f1", r.records, r.count)});
+        EXPECT_EQ(page.planDatas().at(0).toList().at(7).toInt(), r.produced);
+        EXPECT_EQ(producedShown(table).value("A-01"), r.produced);
+        EXPECT_EQ(producedOnPage(), r.produced);
+    }
+}
+
 TEST_F(WorkshopMainPageTest, GroupRenameRecomputesAlways)
 {
     ZVWorkshopManageMainPage page;
