@@ -594,3 +594,31 @@ TEST_F(PlanPageTest, AnEditAfterAReloadKeepsTheOrdersNotifyMark)
                                                           "2024-05-06")}));
     EXPECT_EQ(edit("OLD", "5"), 0);
 }
+
+// Production reports come in all day while today is shown: each one must
+// leave the user's pick, and the order a header click gave, as they were,
+// so that editing or deleting the picked order still works.
+TEST_F(PlanPageTest, AProductionReportKeepsThePickAndTheSortOrder)
+{
+    load(123);
+    ui()->tableView->sortByColumn(4, Qt::AscendingOrder); // produced
+    EXPECT_EQ(column(4), (QStringList{"1", "4", "5", "5"}));
+    const int row = rowOf(2, "A-01");
+    select(row);
+    page.updateMacProcess("m1", {processRow("f1.dst", {}, 9)});
+    EXPECT_EQ(column(4), (QStringList{"1", "5", "5", "9"})) << "the new figure sorted in";
+    const QModelIndexList picked = ui()->tableView->selectionModel()->selectedRows();
+    ASSERT_EQ(picked.size(), 1) << "the pick survives the report";
+    EXPECT_EQ(picked.first().sibling(picked.first().row(), 2).data().toString(), QStringLiteral("A-01"));
+    EXPECT_EQ(picked.first().sibling(picked.first().row(), 4).data().toInt(), 9);
+
+    // Editing it now opens the picked order.
+    QString planShown;
+    setDialogRunner([&](QDialog* d) {
+        planShown = static_cast<ZVPlanDataDlg*>(d)->form()->lineEdit_planName->text();
+        return int(QDialog::Rejected);
+    });
+    ui()->btnEdit->click();
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(planShown, QStringLiteral("P1"));
+}
