@@ -112,16 +112,7 @@ void creditMacProcess(QVariantList& planDatas, const QString& uuid, const QVaria
 
         if (rows.size() == 1) {
             QVariantList row = paddedPlanRow(planDatas.at(rows.first()));
-            const int hostCount = intAt(report, ProcessRow::Pieces);
-            if (hostCount != 0) {
-                row[PlanRow::Produced] = hostCount;
-            } else {
-                // No count from the host: the records' sum, never lower than before.
-                qint64 sum = 0;
-                for (int pieces : records)
-                    sum += pieces;
-                row[PlanRow::Produced] = saturated(qMax<qint64>(row.at(PlanRow::Produced).toInt(), sum));
-            }
+            row[PlanRow::Produced] = reportedPieces(report, row.at(PlanRow::Produced).toInt());
             planDatas[rows.first()] = QVariant(row);
             continue;
         }

@@ -62,4 +62,19 @@ inline int saturated(qint64 v)
     return v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : int(v));
 }
 
+// The produced pieces a production report gives a file that showed
+// current: the host's count ([2]) when it has one; 0 means it has none,
+// and then the report's records count, but never below current.
+inline int reportedPieces(const QVariantList& report, int current)
+{
+    const int hostCount = intAt(report, ProcessRow::Pieces);
+    if (hostCount != 0)
+        return hostCount;
+    qint64 sum = 0;
+    const RecordMap records = recordsAt(report, ProcessRow::Records);
+    for (int pieces : records)
+        sum += pieces;
+    return saturated(qMax<qint64>(current, sum));
+}
+
 } // namespace zvworkshop

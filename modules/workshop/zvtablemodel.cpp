@@ -103,7 +103,7 @@ void ZVTableModel::updateMacProcess(const QString& uuid, const QVariantList& val
         const QString file = textAt(row, ProcessRow::File);
         auto c = counts.find(file);
         if (c != counts.end())
-            c.value().second = intAt(row, ProcessRow::Pieces);
+            c.value().second = reportedPieces(row, c.value().second);
     }
     it.value()[1] = QVariant::fromValue(counts);
     rebuildKeepingIndexes();

@@ -103,6 +103,7 @@ void ZVTablePlanModel::applyGroupKeys()
     m_headers << tr("订单数") << tr("完成量") << tr("完成率");
     emit headerDataChanged(Qt::Horizontal, 0, m_headers.size() - 1);
     beginResetModel();
+    m_sortColumn = -1;
     buildRows();
     endResetModel();
 }
@@ -110,6 +111,7 @@ void ZVTablePlanModel::applyGroupKeys()
 void ZVTablePlanModel::setPlanDatas(const QVariantList& planRows)
 {
     beginResetModel();
+    m_sortColumn = -1;
     m_planRows = planRows;
     buildRows();
     endResetModel();
@@ -168,6 +170,7 @@ void ZVTablePlanModel::buildRows()
             out.rate = rateOf(out.ordered, out.produced);
             out.uuid = textAt(row, PlanRow::Uuid);
             out.hasUuid = true;
+            out.built = m_rows.size();
             m_rows.append(out);
         }
         return;
@@ -211,6 +214,7 @@ void ZVTablePlanModel::buildRows()
         for (int i : groupsOfFirst.value(a)) {
             DisplayRow& r = m_rows[i];
             r.rate = rateOf(r.ordered, r.produced);
+            r.built = ordered.size();
             ordered.append(r);
         }
     m_rows = ordered;
@@ -218,24 +222,43 @@ void ZVTablePlanModel::buildRows()
 
 void ZVTablePlanModel::updateMacProcess(const QString& uuid, const QVariantList& values)
 {
-    beginResetModel();
+    // The groups stay what they are (a report changes produced pieces
+    // only): rows keep their identity, the picks and the sort order on
+    // them stay.
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList from = persistentIndexList();
+    QVector<int> builtOf;
+    for (const QModelIndex& index : from)
+        builtOf.append(index.row() < m_rows.size() ? m_rows.at(index.row()).built : -1);
     for (const QVariant& v : values) {
         const QVariantList report = v.toList();
-        const QString file = textAt(report, 0);
-        const int pieces = intAt(report, 2);
+        const QString file = textAt(report, ProcessRow::File);
         for (int i = 0; i < m_planRows.size(); ++i) {
             QVariantList row = m_planRows.at(i).toList();
             if (textAt(row, PlanRow::Uuid) == uuid && textAt(row, PlanRow::File) == file) {
                 while (row.size() <= PlanRow::Produced)
                     row.append(QVariant());
-                row[PlanRow::Produced] = pieces;
+                row[PlanRow::Produced] = reportedPieces(report, row.at(PlanRow::Produced).toInt());
                 m_planRows[i] = QVariant(row);
                 break;
             }
         }
     }
     buildRows();
-    endResetModel();
+    if (m_sortColumn >= 0)
+        sortRows(m_sortColumn, m_sortOrder);
+    QHash<int, int> rowOfBuilt;
+    for (int r = 0; r < m_rows.size(); ++r)
+        rowOfBuilt.insert(m_rows.at(r).built, r);
+    QModelIndexList to;
+    for (int i = 0; i < from.size(); ++i) {
+        const int row = rowOfBuilt.value(builtOf.at(i), -1);
+        to.append(row < 0 ? QModelIndex() : index(row, from.at(i).column()));
+    }
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0, 0), index(m_rows.size() - 1, columnCount() - 1));
 }
 
 void ZVTablePlanModel::clearSpans()
@@ -246,6 +269,7 @@ void ZVTablePlanModel::clearSpans()
 void ZVTablePlanModel::clearDatas()
 {
     beginResetModel();
+    m_sortColumn = -1;
     m_rows.clear();
     m_spans.clear();
     m_planRows.clear();
@@ -299,11 +323,8 @@ QVariant ZVTablePlanModel::headerData(int section, Qt::Orientation orientation, 
     return QStringLiteral("%1").arg(section + 1);
 }
 
-void ZVTablePlanModel::sort(int column, Qt::SortOrder order)
+QVector<int> ZVTablePlanModel::sortRows(int column, Qt::SortOrder order)
 {
-    m_spans.clear();
-    if (m_rows.isEmpty() || column < 0 || column >= m_headers.size())
-        return;
     const int firstCount = m_headers.size() - 3;
     const bool asText = column < firstCount;
     auto less = [column, asText](const DisplayRow& a, const DisplayRow& b) {
@@ -311,8 +332,6 @@ void ZVTablePlanModel::sort(int column, Qt::SortOrder order)
             return a.keys[column] < b.keys[column];
         return valueAt(a, column).toDouble() < valueAt(b, column).toDouble();
     };
-
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     QVector<int> permutation(m_rows.size());
     for (int i = 0; i < permutation.size(); ++i)
         permutation[i] = i;
@@ -321,12 +340,24 @@ void ZVTablePlanModel::sort(int column, Qt::SortOrder order)
     });
     QVector<DisplayRow> sorted;
     sorted.reserve(m_rows.size());
-    QVector<int> newRowOf(m_rows.size());
-    for (int i = 0; i < permutation.size(); ++i) {
-        sorted.append(m_rows.at(permutation.at(i)));
-        newRowOf[permutation.at(i)] = i;
-    }
+    for (int i : permutation)
+        sorted.append(m_rows.at(i));
     m_rows = sorted;
+    return permutation;
+}
+
+void ZVTablePlanModel::sort(int column, Qt::SortOrder order)
+{
+    m_spans.clear();
+    if (m_rows.isEmpty() || column < 0 || column >= m_headers.size())
+        return;
+    m_sortColumn = column;
+    m_sortOrder = order;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QVector<int> permutation = sortRows(column, order);
+    QVector<int> newRowOf(permutation.size());
+    for (int i = 0; i < permutation.size(); ++i)
+        newRowOf[permutation.at(i)] = i;
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     for (const QModelIndex& index : from)

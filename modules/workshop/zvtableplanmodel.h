@@ -1,7 +1,8 @@
 // The plan-order page's table: the plan rows grouped by up to three keys
 // (order, file, machine) in the page's order, with summed ordered and
 // produced pieces and the completion rate. A header click sorts the rows
-// here (the proxy hands it on); that is announced as a layout change.
+// here (the proxy hands it on); that is announced as a layout change, and
+// so is a production report, which keeps the rows picked and their order.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -63,15 +64,23 @@ private:
         double rate = 0.0;
         QString uuid;
         bool hasUuid = false;
+        int built = 0; // its place in group order, which a report leaves as it is
     };
     static QVariant valueAt(const DisplayRow& row, int column);
     void buildRows();
+    // Orders the rows by a column (stable, from their present order) and
+    // gives the old place of each row in its new place.
+    QVector<int> sortRows(int column, Qt::SortOrder order);
 
     QStringList m_headers;
     QStringList m_groupKeys;
     QList<Span> m_spans;
     QVector<DisplayRow> m_rows;
     QVariantList m_planRows;
+    // The last header click since the rows were built anew: production
+    // reports keep it.
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
 
 } // namespace zvworkshop

@@ -134,6 +134,10 @@ void ZVTableViewPlanPage::setData(const QVariantList& macInfo, const QVariantLis
         const QSignalBlocker block(m_ui->dateEdit);
         m_ui->dateEdit->setDate(WorkshopClock::today());
     }
+    // A new day or a new session: marks known so far may be another
+    // server's.
+    m_knownNotify.clear();
+    rememberNotify(planRows);
     m_macUuids.clear();
     m_macNames.clear();
     for (const QVariant& v : macInfo) {
@@ -188,7 +192,23 @@ void ZVTableViewPlanPage::queryDatePlan(const QString& date, const QVariantList&
     // A late answer for a day no longer shown is dropped.
     if (date != shownDate())
         return;
+    rememberNotify(planRows);
     reloadRows(planRows);
+}
+
+QString ZVTableViewPlanPage::orderKey(const QString& date, const QString& planName)
+{
+    return date + QLatin1Char('\n') + planName;
+}
+
+void ZVTableViewPlanPage::rememberNotify(const QVariantList& planRows)
+{
+    for (const QVariant& v : planRows) {
+        const QVariantList row = v.toList();
+        if (row.size() > PlanRow::Notify)
+            m_knownNotify.insert(orderKey(textAt(row, PlanRow::Date), textAt(row, PlanRow::Order)),
+                                 intAt(row, PlanRow::Notify));
+    }
 }
 
 void ZVTableViewPlanPage::updateMacProcess(const QString& uuid, const QVariantList& values)
@@ -438,7 +458,9 @@ void ZVTableViewPlanPage::on_btnAdd_clicked()
     QMap<QString, int> counts;
     int notifyNum = 0;
     dlg.getPlanData(planName, fileName, counts, notifyNum);
-    emit sAddDatePlan(shownDate(), planName, fileName, counts, notifyNum);
+    const QString date = shownDate();
+    m_knownNotify.insert(orderKey(date, planName), notifyNum);
+    emit sAddDatePlan(date, planName, fileName, counts, notifyNum);
 }
 
 void ZVTableViewPlanPage::on_btnEdit_clicked()
@@ -463,15 +485,16 @@ void ZVTableViewPlanPage::on_btnEdit_clicked()
             fileName = row.value(j).toString();
     }
     // The order's notify percentage lives in its plan rows, not in the
-    // display row: that of its first row, 0 when none carries one.
-    int notifyNum = 0;
+    // display row: that of its first row that carries one; else the mark
+    // known from earlier rows or requests of that day; else 0.
+    int notifyNum = m_knownNotify.value(orderKey(date, planName), 0);
     bool notifyTaken = false;
     QMap<QString, int> counts;
     for (const QVariant& v : planRows) {
         const QVariantList p = v.toList();
         if (textAt(p, PlanRow::Order) != planName || textAt(p, PlanRow::File) != fileName)
             continue;
-        if (!notifyTaken) {
+        if (!notifyTaken && p.size() > PlanRow::Notify) {
             notifyNum = intAt(p, PlanRow::Notify);
             notifyTaken = true;
         }
@@ -491,6 +514,8 @@ void ZVTableViewPlanPage::on_btnEdit_clicked()
         messageBoxAndResult(tr("提示"), tr("未修改"), tr("确定"));
         return;
     }
+    m_knownNotify.remove(orderKey(date, planName));
+    m_knownNotify.insert(orderKey(date, newPlanName), newNotify);
     emit sEditDatePlan(date, planName, newPlanName, fileName, newFileName, newCounts, newNotify);
 }
 

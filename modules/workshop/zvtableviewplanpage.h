@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QMap>
 #include <QVariantList>
 #include <QWidget>
@@ -100,6 +101,8 @@ private:
     // The display row under the selection, mapped through the proxy; empty
     // without a selection.
     QVariantList selectedDisplayRow(bool* selected) const;
+    static QString orderKey(const QString& date, const QString& planName);
+    void rememberNotify(const QVariantList& planRows);
 
     Ui_ZVTableViewPlanPage* m_ui;
     ZVTableSortProxyModel m_proxyModel;
@@ -109,6 +112,10 @@ private:
     QStringList m_macUuids;
     QMap<QString, QString> m_macNames;
     QString m_dateFormat;
+    // Notify marks of orders by date and name, from the rows that carried
+    // one and from this page's own requests: the rows of a date query come
+    // without them, and an edit must send the order's mark back unchanged.
+    QHash<QString, int> m_knownNotify;
 
     int m_setDataCalls = 0;
     QList<int> m_settings;

@@ -353,6 +353,24 @@ QMap<QString, double> ZVWorkshopDatePlanProgress::percentages(const QTime& now) 
     return out;
 }
 
+int ZVWorkshopDatePlanProgress::passedMarks(const QTime& now) const
+{
+    const QTime nowMark = QTime::fromString(now.toString(m_markFormat), m_markFormat);
+    int passed = 0;
+    for (int k = 1; k < m_timeMarks.size(); ++k) {
+        if (markTime(m_timeMarks.at(k)) > nowMark)
+            break;
+        ++passed;
+    }
+    return passed;
+}
+
+void ZVWorkshopDatePlanProgress::followClock()
+{
+    if (passedMarks(WorkshopClock::now().time()) != m_paintedPassed)
+        update();
+}
+
 QColor ZVWorkshopDatePlanProgress::progressColor(double percent)
 {
     return percent < 100.0 ? QColor(0xCF, 0x43, 0x43) : QColor(0x32, 0xE6, 0x9B);
@@ -404,7 +422,9 @@ void ZVWorkshopDatePlanProgress::paintEvent(QPaintEvent*)
 
     const int n = m_timeMarks.size();
     const double d = (xR - x0) / (n + 1);
-    const QMap<QString, double> pct = percentages(WorkshopClock::now().time());
+    const QTime now = WorkshopClock::now().time();
+    const QMap<QString, double> pct = percentages(now);
+    m_paintedPassed = passedMarks(now);
     QColor grid = kAxis;
     grid.setAlpha(60);
 

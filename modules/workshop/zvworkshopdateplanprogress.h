@@ -46,6 +46,12 @@ public:
 
     // Percentage of each mark that has one, for marks up to now.
     QMap<QString, double> percentages(const QTime& now) const;
+    // The marks after the first that are not later than now: those that
+    // have a point.
+    int passedMarks(const QTime& now) const;
+    // Repaints when a mark has passed since the last paint: the line grows
+    // with the clock, also while no production is reported.
+    void followClock();
     // Colour of a point and its segment: red below 100 %, green from 100 %.
     static QColor progressColor(double percent);
     // y of a point: the top line above 150 %, else 25 % per grid step.
@@ -86,6 +92,7 @@ private:
     QVector<int> m_bucketSecs;
     QVector<qint64> m_buckets;
     qint64 m_recordTotal = 0;
+    int m_paintedPassed = -1; // passedMarks() at the last paint
     const int m_marginUnit = 10;
     const int m_topMargin = 40;
     const int m_leftMargin = 20;

@@ -180,11 +180,16 @@ void ZVWorkshopManageMainPage::updateMacState(const QString& uuid, int workState
             renamed = true;
         }
     }
-    if (!renamed)
-        return;
-    if (m_planPage)
-        m_planPage->renameMachine(uuid, macName);
-    ui->dockWidgetContents_table->updateMacName(uuid, macName);
+    // The plan-order page offers every machine it was given for new
+    // orders, also those without an order today: it learns each new name.
+    if (m_planPage) {
+        const QMap<QString, QString> names = m_planPage->macNames();
+        const auto known = names.constFind(uuid);
+        if (renamed || (known != names.cend() && known.value() != macName))
+            m_planPage->renameMachine(uuid, macName);
+    }
+    if (renamed)
+        ui->dockWidgetContents_table->updateMacName(uuid, macName);
 }
 
 void ZVWorkshopManageMainPage::updateMacProcess(const QString& uuid, const QVariantList& values)
@@ -255,6 +260,11 @@ void ZVWorkshopManageMainPage::updateMacStateCount()
     page->setOfflineCount(offline);
     page->setWorkCount(working);
     page->setAbnormalCount(abnormal);
+}
+
+void ZVWorkshopManageMainPage::followClock()
+{
+    ui->dockWidgetContents_datePlanProgress->followClock();
 }
 
 void ZVWorkshopManageMainPage::updatePlanStatistics()

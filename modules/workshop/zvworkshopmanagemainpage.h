@@ -35,6 +35,8 @@ public:
     void updateWorkTimeData(const QString& workBegin, const QString& workEnd, int workMinutes);
     void queryDatePlan(const QString& date, const QVariantList& rows);
     void updateMacStateCount();
+    // Lets the views that read the clock follow it (the window's tick).
+    void followClock();
     void updatePlanStatistics();
     // The next session announces again every order past its mark (the
     // host hides the dashboard, and its notices, when a session ends).

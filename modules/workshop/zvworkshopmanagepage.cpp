@@ -151,8 +151,10 @@ void ZVWorkshopManagePage::tick()
         m_currentDay = day;
         emit sUpdateDateInit();
     }
-    if (m_mainPage)
+    if (m_mainPage) {
         m_mainPage->updateMacStateCount();
+        m_mainPage->followClock();
+    }
 }
 
 void ZVWorkshopManagePage::timerEvent(QTimerEvent* event)

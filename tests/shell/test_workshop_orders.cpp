@@ -228,6 +228,7 @@ TEST(WorkshopOrders, PlanOrderPageAgainstThePeer)
     EXPECT_EQ(edit.args.at(5).toMap().size(), 2);
     EXPECT_EQ(edit.args.at(5).toMap().value(uuid1).toInt(), 15);
     EXPECT_EQ(edit.args.at(5).toMap().value(uuid2).toInt(), 20);
+    EXPECT_EQ(edit.args.at(6).toInt(), 50) << "the order keeps its notify mark, though the day's rows came again";
 
     // 删除订单: cancelled sends nothing, confirmed sends (day, name).
     {

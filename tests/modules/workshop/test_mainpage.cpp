@@ -180,6 +180,44 @@ TEST_F(WorkshopMainPageTest, ClockTickRepaintsTheTitleBandOnly)
     }
 }
 
+// The progress line gets a point at every mark the clock passes, also
+// while no machine reports anything (a stalled workshop is what it is
+// there to show): the tick that passes a mark repaints the time-line, and
+// only that one.
+TEST_F(WorkshopMainPageTest, ATickPassingAMarkRepaintsTheTimeLine)
+{
+    clock.set(at("2024-05-07 10:30:00"));
+    ZVWorkshopManagePage window;
+    load(*window.mainPage());
+    window.resize(1600, 1000);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.tick();
+    PaintCounter paints(&window);
+    PaintCounter::settle();
+    const struct {
+        const char* now;
+        bool painted;
+    } ticks[] = {
+        {"2024-05-07 10:59:59", false},
+        {"2024-05-07 11:00:00", true},
+        {"2024-05-07 11:00:01", false},
+        {"2024-05-07 11:59:00", false},
+        {"2024-05-07 12:00:30", true},
+    };
+    QWidget* line = window.mainPage()->form()->dockWidgetContents_datePlanProgress;
+    for (const auto& t : ticks) {
+        SCOPED_TRACE(t.now);
+        clock.set(at(t.now));
+        paints.reset();
+        window.tick();
+        PaintCounter::settle();
+        EXPECT_EQ(paints.paintedWidgets.contains(line), t.painted) << paints.paintedInside.join(QLatin1Char(' ')).toStdString();
+        if (!t.painted)
+            EXPECT_TRUE(paints.paintedInside.isEmpty()) << paints.paintedInside.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
 TEST_F(WorkshopMainPageTest, RenameReachesBothReceivers)
 {
     ZVWorkshopManageMainPage page;
@@ -191,6 +229,53 @@ TEST_F(WorkshopMainPageTest, RenameReachesBothReceivers)
     EXPECT_EQ(producedShown(table), (QMap<QString, int>{{"A-01 新", 10}, {"A-02", 5}, {"C-01", 0}}));
     EXPECT_EQ(page.planPage()->macNames().value("m1"), QStringLiteral("A-01 新"));
     EXPECT_EQ(page.planDatas().at(0).toList().at(3).toString(), QStringLiteral("A-01 新"));
+
+    // A machine without an order today is offered for new orders under
+    // its new name too; the table, which does not list it, stays as it is.
+    page.updateMacState("m4", 3, "C-02 新");
+    EXPECT_EQ(page.planPage()->macNames().value("m4"), QStringLiteral("C-02 新"));
+    EXPECT_EQ(producedShown(table), (QMap<QString, int>{{"A-01 新", 10}, {"A-02", 5}, {"C-01", 0}}));
+    // A machine the page was never given is not added to its list.
+    page.updateMacState("m9", 1, "X-09");
+    EXPECT_FALSE(page.planPage()->macNames().contains("m9"));
+}
+
+// A report whose host count is 0 carries no count (the host found none
+// for the file): the machine table and the plan-order page must not show
+// the machine's pieces as 0 while the order bars go on counting them.
+// Without a count every view takes the report's records when they come
+// to more; a count, when there is one, stands as it is.
+TEST_F(WorkshopMainPageTest, AReportWithoutACountLeavesEveryViewAgreeing)
+{
+    ZVWorkshopManageMainPage page;
+    load(page);
+    const QAbstractItemModel* table = page.form()->dockWidgetContents_table->model();
+    auto producedOnPage = [&] {
+        for (const QVariant& v : page.planPage()->planModel()->planDatas())
+            if (v.toList().at(2).toString() == QLatin1String("m1"))
+                return v.toList().at(7).toInt();
+        return -1;
+    };
+    const struct {
+        const char* what;
+        Records records;
+        int count;
+        int produced;
+    } reports[] = {
+        {"no count, records below the pieces shown", {{"2024-05-07 08:10:00", 3}, {"2024-05-07 08:20:00", 4}}, 0, 10},
+        {"no count, records above them",
+         {{"2024-05-07 08:10:00", 3}, {"2024-05-07 08:20:00", 4}, {"2024-05-07 09:00:00", 8}},
+         0,
+         15},
+        {"a count replaces", {}, 12, 12},
+    };
+    for (const auto& r : reports) {
+        SCOPED_TRACE(r.what);
+        page.updateMacProcess("m1", {processRow("f1", r.records, r.count)});
+        EXPECT_EQ(page.planDatas().at(0).toList().at(7).toInt(), r.produced);
+        EXPECT_EQ(producedShown(table).value("A-01"), r.produced);
+        EXPECT_EQ(producedOnPage(), r.produced);
+    }
 }
 
 TEST_F(WorkshopMainPageTest, GroupRenameRecomputesAlways)

@@ -514,3 +514,111 @@ TEST_F(PlanPageTest, ADayWithoutALocalMidnightIsShownAndTakesProduction)
     EXPECT_EQ(asked.at(0).at(0).toDate(), QDate(2024, 3, 30));
     EXPECT_EQ(asked.at(1).at(0).toDate(), QDate(2024, 3, 31));
 }
+
+// A day's orders fetched again (after a day step, or to see an added
+// order) come without their notify marks: the server's answer to a date
+// query does not carry them. Editing such an order must not quietly turn
+// its notices off by sending 0; the page knows the mark from the day's
+// data and from its own add and edit requests.
+TEST_F(PlanPageTest, AnEditAfterAReloadKeepsTheOrdersNotifyMark)
+{
+    auto withoutMark = [](const QVariantList& full) {
+        QVariantList out;
+        for (const QVariant& v : full)
+            out.append(QVariant(v.toList().mid(0, 8)));
+        return out;
+    };
+    auto stepAwayAndBack = [&](const QVariantList& reloaded) {
+        ui()->pushButton_prev->click();
+        page.queryDatePlan("2024-05-06", {});
+        ui()->pushButton_next->click();
+        page.queryDatePlan("2024-05-07", withoutMark(reloaded));
+    };
+    // Opens the edit dialog on the order's first row, sets the first
+    // machine's count to count, and returns the mark the dialog showed.
+    QSignalSpy edited(&page, &ZVTableViewPlanPage::sEditDatePlan);
+    auto edit = [&](const QString& order, const QString& count, const QString& newName = QString()) {
+        select(rowOf(0, order));
+        int shown = -1;
+        setDialogRunner([&](QDialog* d) {
+            auto* dlg = static_cast<ZVPlanDataDlg*>(d);
+            shown = dlg->form()->lineEdit_notifyNum->text().toInt();
+            if (!newName.isEmpty())
+                dlg->form()->lineEdit_planName->setText(newName);
+            dlg->countRows().at(0).second->setText(count);
+            int total = 0;
+            for (const auto& row : dlg->countRows())
+                total += row.second->text().toInt();
+            dlg->form()->lineEdit_planCount->setText(QString::number(total));
+            dlg->form()->btn_ok->click();
+            return dlg->result();
+        });
+        ui()->btnEdit->click();
+        return shown;
+    };
+
+    load(123);
+    QVariantList reloaded = rows();
+    stepAwayAndBack(reloaded);
+    EXPECT_EQ(edit("P1", "12"), 30) << "the mark from the day's data";
+    ASSERT_EQ(edited.count(), 1);
+    EXPECT_EQ(edited.last().at(6).toInt(), 30);
+
+    // An order added here, then fetched with the day.
+    setDialogRunner([](QDialog* d) {
+        auto* dlg = static_cast<ZVPlanDataDlg*>(d);
+        dlg->form()->lineEdit_planName->setText("N1");
+        dlg->form()->lineEdit_fileName->setText("n.dst");
+        dlg->form()->lineEdit_planCount->setText("9");
+        dlg->form()->lineEdit_notifyNum->setText("80");
+        dlg->machineBoxes().at(2)->click();
+        dlg->countRows().at(0).second->setText("9");
+        dlg->form()->btn_ok->click();
+        return dlg->result();
+    });
+    ui()->btnAdd->click();
+    reloaded.append(planRow("N1", "m3", "n.dst", 9, 0, 0, "G", {}, "C-03", "2024-05-07"));
+    stepAwayAndBack(reloaded);
+    EXPECT_EQ(edit("N1", "7"), 80) << "the mark it was added with";
+    EXPECT_EQ(edited.last().at(6).toInt(), 80);
+
+    // Renamed in an edit: the mark goes with the new name.
+    EXPECT_EQ(edit("N1", "8", "N2"), 80);
+    reloaded.last() = planRow("N2", "m3", "n.dst", 8, 0, 0, "G", {}, "C-03", "2024-05-07");
+    stepAwayAndBack(reloaded);
+    EXPECT_EQ(edit("N2", "6"), 80);
+
+    // An order of a day the page never had the marks of shows 0, as before.
+    ui()->pushButton_prev->click();
+    page.queryDatePlan("2024-05-06", withoutMark({planRow("OLD", "m1", "o.dst", 4, 0, 0, "G", {}, "A-01",
+                                                          "2024-05-06")}));
+    EXPECT_EQ(edit("OLD", "5"), 0);
+}
+
+// Production reports come in all day while today is shown: each one must
+// leave the user's pick, and the order a header click gave, as they were,
+// so that editing or deleting the picked order still works.
+TEST_F(PlanPageTest, AProductionReportKeepsThePickAndTheSortOrder)
+{
+    load(123);
+    ui()->tableView->sortByColumn(4, Qt::AscendingOrder); // produced
+    EXPECT_EQ(column(4), (QStringList{"1", "4", "5", "5"}));
+    const int row = rowOf(2, "A-01");
+    select(row);
+    page.updateMacProcess("m1", {processRow("f1.dst", {}, 9)});
+    EXPECT_EQ(column(4), (QStringList{"1", "5", "5", "9"})) << "the new figure sorted in";
+    const QModelIndexList picked = ui()->tableView->selectionModel()->selectedRows();
+    ASSERT_EQ(picked.size(), 1) << "the pick survives the report";
+    EXPECT_EQ(picked.first().sibling(picked.first().row(), 2).data().toString(), QStringLiteral("A-01"));
+    EXPECT_EQ(picked.first().sibling(picked.first().row(), 4).data().toInt(), 9);
+
+    // Editing it now opens the picked order.
+    QString planShown;
+    setDialogRunner([&](QDialog* d) {
+        planShown = static_cast<ZVPlanDataDlg*>(d)->form()->lineEdit_planName->text();
+        return int(QDialog::Rejected);
+    });
+    ui()->btnEdit->click();
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(planShown, QStringLiteral("P1"));
+}
