@@ -282,6 +282,12 @@ TEST_F(BridgeTest, EmitConvertsArgumentsAndReachesQtReceivers)
     EXPECT_EQ(num("return got"), 42);
     EXPECT_EQ(failure("calc:emit('pair(int,int)', 1)"), "ObjectWrapper: not enough parameters to emit signal.");
     EXPECT_EQ(failure("calc:emit('pair(int, int)', 1, 2)"), "zv.emit: No such signal `pair(int, int)'.");
+    // A declared signal may name a type Qt does not know: emitting it is an
+    // unsupported conversion, reported as such.
+    run("Odd = zv.registerMeta({ name = 'Odd', super = zv.meta.Calc, signals = { 'odd(NoSuchType)' }, "
+        "  creator = function() return zv.new(zv.meta.Calc) end }) odd = zv.new(Odd)");
+    EXPECT_EQ(failure("odd:emit('odd(NoSuchType)', 1)"),
+              "MetaType: Unsupported conversion from lua type `lua::number' to Qt type `'.");
 }
 
 TEST_F(BridgeTest, WorkerThreadSignalReachesLuaOnTheGuiThread)

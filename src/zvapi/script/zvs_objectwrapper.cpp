@@ -427,6 +427,10 @@ void ObjectWrapper::_lua_emit(int sigindex, const ValueBase::List& vl)
     void* argv[ZVS_CALL_SLOTS] = {};
     for (int i = 0; i < types.size(); i++) {
         const int t = MetaValue::type(_ls.data(), types.at(i));
+        // A declared signal may name a type Qt does not know: no object of
+        // it can be made, and the conversion says why.
+        if (t <= QMetaType::UnknownType)
+            MetaValue::raw_set_object(t, nullptr, vl.at(i));
         MetaValue* mv = storage.prepare(t);
         MetaValue::raw_set_object(t, mv->get_data(), vl.at(i));
         argv[i + 1] = mv->get_data();
