@@ -144,6 +144,21 @@ TEST_F(PeerTest, WorkshopOrdersFollowTheirChanges)
                 initRow("今日订单三", m(seed, "C-01"), "T2001.dst", 60, 100, 70, {{"08:20:00", 40}, {"10:40:00", 30}}),
                 initRow("今日订单三", m(seed, "D-01"), "T2001.dst", 60, 80, 50, {{"09:05:00", 30}, {"11:20:00", 20}})})});
 
+    // Today's rows asked by date carry the same counts as the start-up's.
+    {
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const QList<ClientCall> got = ask([&](ZVProtocolResolver& r) { r.lanWorkshopQueryPlan(today); });
+        ASSERT_EQ(got.size(), 1);
+        EXPECT_EQ(got.first().args.at(1).toList(),
+            (QVariantList{QVariantList{a01, u("今日订单一"), u("T1001.dst"), 120, 140},
+                QVariantList{m(seed, "A-03"), u("今日订单一"), u("T1001.dst"), 80, 65},
+                QVariantList{m(seed, "A-04"), u("今日订单一"), u("T1001.dst"), 60, 0},
+                QVariantList{a01, u("今日订单二"), u("T1001.dst"), 50, 25},
+                QVariantList{m(seed, "A-05"), u("今日订单二"), u("T1001.dst"), 40, 12},
+                QVariantList{m(seed, "C-01"), u("今日订单三"), u("T2001.dst"), 100, 70},
+                QVariantList{m(seed, "D-01"), u("今日订单三"), u("T2001.dst"), 80, 50}}));
+    }
+
     const QString day = u("2024-05-07");
     const auto rowsOf = [&]() {
         const QList<ClientCall> got = ask([&](ZVProtocolResolver& r) { r.lanWorkshopQueryPlan(day); });

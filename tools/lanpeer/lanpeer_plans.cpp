@@ -1,8 +1,9 @@
 // Machine plans and workshop plan orders. A plan is keyed by date, machine
 // and file, an order by date and name. Adding, changing and deleting have
 // no reply; a request the peer refuses (unknown machine, bad date, negative
-// count, notify percentage above 100, missing plan) changes nothing. The
-// produced counts come from the seeded production records.
+// count, notify percentage above 100, missing plan) changes nothing. A
+// plan's produced count comes from the seeded production records, an
+// order's from the machine's runs (see madeOnOrders).
 //
 // The start-up rows of plans are today's.
 // A workshop start-up row carries the order's notify percentage in its
@@ -140,26 +141,36 @@ void onGetDatePlan(LanPeerSession& s, const QString& date)
     s.resolver().lanGetDatePlanResponse(date, planRows(s, date));
 }
 
-// Today's orders, one row per machine.
-void onInitWorkshopData(LanPeerSession& s)
+// What each machine of a day's orders has made: one entry per order and
+// machine, in order. A machine's runs of the order's file count; when one
+// machine has several orders of that day for one file, its runs are shared
+// out oldest first, each order taking until it reaches its count, as the
+// dashboard credits them. A lone order of a machine without runs counts the
+// machine's production records of that file instead.
+struct OrderMade {
+    const LanPeerOrder* order;
+    QString uuid;
+    int count;
+    QMap<QString, int> taken; // run start -> pieces
+};
+
+QVector<OrderMade> madeOnOrders(const LanPeerSeed& data, const QString& date)
 {
-    const LanPeerSeed& data = s.peer->data;
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     // Records not yet taken by an earlier order, per machine and file.
     QMap<QPair<QString, QString>, QMap<QString, int>> left;
     QMap<QPair<QString, QString>, int> rowsOf;
     for (const LanPeerOrder& o : data.orders)
-        if (o.date == today)
+        if (o.date == date)
             for (auto it = o.counts.cbegin(); it != o.counts.cend(); ++it)
                 ++rowsOf[qMakePair(it.key(), o.fileName)];
-    QList<QVariant> rows;
+    QVector<OrderMade> out;
     for (const LanPeerOrder& o : data.orders) {
-        if (o.date != today)
+        if (o.date != date)
             continue;
         for (auto it = o.counts.cbegin(); it != o.counts.cend(); ++it) {
             const QPair<QString, QString> key(it.key(), o.fileName);
             if (!left.contains(key))
-                left.insert(key, runRecords(data, it.key(), today, o.fileName));
+                left.insert(key, runRecords(data, it.key(), date, o.fileName));
             QMap<QString, int>& pool = left[key];
             QMap<QString, int> taken;
             int count = 0;
@@ -168,7 +179,7 @@ void onInitWorkshopData(LanPeerSession& s)
                 for (int pieces : qAsConst(pool))
                     count += pieces;
                 if (pool.isEmpty())
-                    count = produced(data, it.key(), today, o.fileName);
+                    count = produced(data, it.key(), date, o.fileName);
                 pool.clear();
             } else {
                 while (count < it.value() && !pool.isEmpty()) {
@@ -177,24 +188,35 @@ void onInitWorkshopData(LanPeerSession& s)
                     pool.erase(pool.begin());
                 }
             }
-            rows.append(QVariant(QVariantList{o.name, o.date, it.key(), o.fileName, o.notify, it.value(), count,
-                QVariant::fromValue(taken)}));
+            out.append(OrderMade{&o, it.key(), count, taken});
         }
+    }
+    return out;
+}
+
+// Today's orders, one row per machine.
+void onInitWorkshopData(LanPeerSession& s)
+{
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QList<QVariant> rows;
+    for (const OrderMade& m : madeOnOrders(s.peer->data, today)) {
+        const LanPeerOrder& o = *m.order;
+        rows.append(QVariant(QVariantList{o.name, o.date, m.uuid, o.fileName, o.notify, o.counts.value(m.uuid),
+            m.count, QVariant::fromValue(m.taken)}));
     }
     s.resolver().lanInitWorkshopDataResponse(rows);
 }
 
+// A day's orders, counted as the start-up counts today's, so the page's
+// figures agree whichever way the day came.
 void onWorkshopQueryPlan(LanPeerSession& s, const QString& date)
 {
-    const LanPeerSeed& data = s.peer->data;
     QList<QVariant> rows;
-    for (const LanPeerOrder& o : data.orders)
-        if (o.date == date)
-            for (auto it = o.counts.cbegin(); it != o.counts.cend(); ++it)
-                // Machine uuid first, then the order's name: the client joins
-                // each row with its machine by column 0.
-                rows.append(QVariant(QVariantList{it.key(), o.name, o.fileName, it.value(),
-                    produced(data, it.key(), o.date, o.fileName)}));
+    for (const OrderMade& m : madeOnOrders(s.peer->data, date))
+        // Machine uuid first, then the order's name: the client joins each
+        // row with its machine by column 0.
+        rows.append(QVariant(QVariantList{m.uuid, m.order->name, m.order->fileName, m.order->counts.value(m.uuid),
+            m.count}));
     s.resolver().lanWorkshopQueryPlanResult(date, rows);
 }
 
