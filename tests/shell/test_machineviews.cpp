@@ -75,7 +75,8 @@ QStringList cutDayPageTexts(QWidget* page)
 
 // What the processing/abnormal chart shows badly: a label over another
 // label or over a column, a label outside the chart (the chart may be
-// wider than its view and scroll: that is not cut), or a shortened name.
+// wider than its view and scroll: that is not cut), or a shortened name
+// (names past about sixteen characters are shortened on purpose).
 QStringList areaChartClashes(ZVMacProcessAbnAreaChart* view)
 {
     QStringList found;
@@ -83,19 +84,22 @@ QStringList areaChartClashes(ZVMacProcessAbnAreaChart* view)
     struct Box {
         QRectF rect;
         QString what;
+        bool longName = false;
     };
+    const QFontMetricsF metrics(ZVChartToolTips::defaultFont());
     QList<Box> labels, columns;
     for (int c = 0; c < 4; ++c) {
         const SeriesData& s = view->column(c);
-        auto add = [&](const ZVChartToolTips* tip, const char* kind) {
+        auto add = [&](const ZVChartToolTips* tip, const char* kind, bool longName = false) {
             if (tip && tip->isVisible() && !tip->text().isEmpty())
                 labels.append({tip->mapRectToScene(tip->textRect()),
-                               QStringLiteral("%1 %2 \"%3\"").arg(kind).arg(c).arg(tip->text())});
+                               QStringLiteral("%1 %2 \"%3\"").arg(kind).arg(c).arg(tip->text()), longName});
         };
         add(s.totalTip, "total");
         add(s.nameTip, "name");
-        for (const SeriesBucket* b : s.bucketMap) {
-            add(b->tip, "key");
+        for (auto it = s.bucketMap.cbegin(); it != s.bucketMap.cend(); ++it) {
+            const SeriesBucket* b = it.value();
+            add(b->tip, "key", metrics.horizontalAdvance(it.key()) > 16 * metrics.averageCharWidth());
             const QtCharts::QLineSeries* edge = b->upperSeries;
             if (edge->count() == 4) {
                 const QRectF r = QRectF(chart->mapToPosition(edge->at(1), b->areaSeries),
@@ -111,7 +115,7 @@ QStringList areaChartClashes(ZVMacProcessAbnAreaChart* view)
         const Box& l = labels.at(i);
         if (!scene.contains(l.rect))
             found << l.what + QStringLiteral(" outside the chart");
-        if (l.what.contains(QChar(0x2026)))
+        if (l.what.contains(QChar(0x2026)) && !l.longName)
             found << l.what + QStringLiteral(" shortened");
         for (int j = i + 1; j < labels.size(); ++j)
             if (l.rect.intersects(labels.at(j).rect))
