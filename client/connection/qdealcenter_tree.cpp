@@ -1133,6 +1133,10 @@ void QDealCenter::removeLv2GroupResult(bool result, const QString& lv1Name, cons
     if (result)
         deleteLv2(lv1Name, lv2Name);
     emit sRemoveLv2GroupResult(lv1Name, lv2Name);
+    // The last level-2 group takes its level-1 group along (deleteLv2); its
+    // node goes too, or the trees would go on showing a group that neither
+    // the server nor the records have any more.
+    const bool lv1Gone = !groupMap.contains(lv1Name);
     for (TreeMember tree : kGroupTrees) {
         DKTreeItemModel& model = this->*tree;
         DKTreeItem* lv1 = lv1Node(model, lv1Name);
@@ -1140,6 +1144,10 @@ void QDealCenter::removeLv2GroupResult(bool result, const QString& lv1Name, cons
             continue;
         if (DKTreeItem* lv2 = lv1->child(lv2Name))
             model.deleteNode(lv2);
+        if (lv1Gone && lv1->childCount() == 0) {
+            model.deleteNode(lv1);
+            continue;
+        }
         if (&model == &operatorModel) {
             lv1->totalCount = lv1OperatorCount(lv1Name);
         } else {

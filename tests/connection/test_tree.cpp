@@ -635,17 +635,20 @@ TEST_F(TreeTest, RemovingGroupsRemovesWhatTheyHeld)
     EXPECT_EQ(shown(c.operatorModel, "WS-A"), "WS-A (0/0)");
     EXPECT_EQ(childKeys(c.treeModel, "WS-A"), QStringList{"A2"});
 
-    // The last level-2 group takes its level-1 group along.
+    // The last level-2 group takes its level-1 group along, in the records
+    // and in every tree.
     c.removeLv2GroupResult(true, "WS-B", "B1");
     EXPECT_FALSE(c.groupMap.contains("WS-B"));
     EXPECT_EQ(c.lv1Names, QStringList{"WS-A"});
-    EXPECT_EQ(shown(c.treeModel, "WS-B"), "WS-B (0/0)");
+    for (DKTreeItemModel* model :
+         {&c.treeModel, &c.permissionTreeModel, &c.macModel, &c.userModel, &c.operatorModel})
+        EXPECT_EQ(childKeys(*model, ""), QStringList{"WS-A"});
 
     c.removeLv1GroupResult(true, "WS-A");
     EXPECT_TRUE(c.groupMap.isEmpty());
     EXPECT_TRUE(c.macMap.isEmpty());
     EXPECT_TRUE(c.userMap.isEmpty());
-    EXPECT_EQ(childKeys(c.treeModel, ""), QStringList{"WS-B"});
+    EXPECT_EQ(childKeys(c.treeModel, ""), QStringList());
     EXPECT_EQ(c.macTableModel.macCount(), 0);
 }
 
