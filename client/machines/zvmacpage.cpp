@@ -429,10 +429,14 @@ void ZVMacPage::retranslate()
     ui->cv_process->retranslate();
     ui->cv_processAbn->retranslate();
     for (auto it = m_shownReasons.begin(); it != m_shownReasons.end(); ++it) {
+        // A reason whose new name is already on show (an alarm of that
+        // text) keeps its old one, and is remembered under it, so a later
+        // switch moves the reason's own segment, not the alarm's.
         const QString name = reasonName(it.key() & 0xff, it.key() >> 8);
-        ui->cv_processAbn->renameKey(2, it.value(), name);
-        ui->cv_processAbn->renameKey(3, it.value(), name);
-        it.value() = name;
+        if (ui->cv_processAbn->renameKey(2, it.value(), name)) {
+            ui->cv_processAbn->renameKey(3, it.value(), name);
+            it.value() = name;
+        }
     }
     ui->cv_runtime->retranslate();
     ui->page_style2->retranslate();

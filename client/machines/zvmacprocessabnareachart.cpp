@@ -193,14 +193,15 @@ void ZVMacProcessAbnAreaChart::addSeriesValues(int seriesIndex, const QVector<QP
     redrawSeries(c);
 }
 
-void ZVMacProcessAbnAreaChart::renameKey(int seriesIndex, const QString& from, const QString& to)
+bool ZVMacProcessAbnAreaChart::renameKey(int seriesIndex, const QString& from, const QString& to)
 {
     const int c = ((seriesIndex % 4) + 4) % 4;
     SeriesData& s = seriesList[c];
     if (from == to || !s.bucketMap.contains(from) || s.bucketMap.contains(to))
-        return;
+        return false;
     s.bucketMap.insert(to, s.bucketMap.take(from));
     redrawSeries(c);
+    return true;
 }
 
 int ZVMacProcessAbnAreaChart::addValue(int seriesIndex, const QString& key, int value)

@@ -65,9 +65,9 @@ public:
     // records costs one update.
     void addSeriesValues(int seriesIndex, const QVector<QPair<QString, int>>& values);
     // Shows a column's key under another name, keeping its segment and
-    // value; nothing changes when the key is not there or the new name
-    // is already taken.
-    void renameKey(int seriesIndex, const QString& from, const QString& to);
+    // value; nothing changes, and false is returned, when the key is not
+    // there or the new name is already taken.
+    bool renameKey(int seriesIndex, const QString& from, const QString& to);
 
     // The share in whole percent of values[i] in a column of total, at
     // least 2; and the bottom of segment i (the shares below it).

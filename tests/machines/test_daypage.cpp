@@ -247,6 +247,10 @@ TEST_F(DayPage, AbnormalReasonsAreNamedFromKindAndSub)
 class ReasonsInEnglish : public QTranslator
 {
 public:
+    explicit ReasonsInEnglish(const QString& template_ = QStringLiteral("Waiting for template"))
+        : m_template(template_)
+    {
+    }
     bool isEmpty() const override { return false; }
     QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override
     {
@@ -254,11 +258,14 @@ public:
             return {};
         const QString text = QString::fromUtf8(source);
         if (text == QString::fromUtf8("等待模板"))
-            return QStringLiteral("Waiting for template");
+            return m_template;
         if (text == QString::fromUtf8("原因%1-%2"))
             return QStringLiteral("Reason %1-%2");
         return {};
     }
+
+private:
+    QString m_template;
 };
 
 // A language switch renames the reasons on show, and a stop pushed after
@@ -295,6 +302,24 @@ TEST_F(DayPage, LanguageSwitchRenamesTheReasonsOnShow)
     page.resetData();
     page.retranslate();
     EXPECT_TRUE(column(3).bucketMap.isEmpty());
+
+    // An alarm already shown under a reason's new name keeps its segment,
+    // and the reason keeps its own; the next switch renames the reason,
+    // never the alarm.
+    emit dealer->sGetMacPageAbnByDateResult(kUuid, today, {{3 | 0 << 8 | 2 << 16, 100}});
+    emit dealer->sGetMacPageAlarmByDateResult(kUuid, today, {{"Waiting for template", 5}});
+    QCoreApplication::installTranslator(&english);
+    page.retranslate();
+    QCoreApplication::removeTranslator(&english);
+    ReasonsInEnglish other(QStringLiteral("Template wait"));
+    QCoreApplication::installTranslator(&other);
+    page.retranslate();
+    QCoreApplication::removeTranslator(&other);
+    const SeriesData& stops = column(2);
+    ASSERT_TRUE(stops.bucketMap.contains("Template wait"));
+    ASSERT_TRUE(stops.bucketMap.contains("Waiting for template"));
+    EXPECT_EQ(stops.values.at(stops.bucketMap.value("Template wait")->index), 2);
+    EXPECT_EQ(stops.values.at(stops.bucketMap.value("Waiting for template")->index), 5);
 }
 
 TEST_F(DayPage, DeletionRetranslationAndViews)
