@@ -287,7 +287,7 @@ TEST_F(BridgeTest, EmitConvertsArgumentsAndReachesQtReceivers)
     run("Odd = zv.registerMeta({ name = 'Odd', super = zv.meta.Calc, signals = { 'odd(NoSuchType)' }, "
         "  creator = function() return zv.new(zv.meta.Calc) end }) odd = zv.new(Odd)");
     EXPECT_EQ(failure("odd:emit('odd(NoSuchType)', 1)"),
-              "MetaType: Unsupported conversion from lua type `lua::number' to Qt type `'.");
+              "MetaType: Unsupported conversion from lua type `lua::number' to Qt type `NoSuchType'.");
 }
 
 TEST_F(BridgeTest, WorkerThreadSignalReachesLuaOnTheGuiThread)

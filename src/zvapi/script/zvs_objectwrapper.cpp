@@ -428,9 +428,11 @@ void ObjectWrapper::_lua_emit(int sigindex, const ValueBase::List& vl)
     for (int i = 0; i < types.size(); i++) {
         const int t = MetaValue::type(_ls.data(), types.at(i));
         // A declared signal may name a type Qt does not know: no object of
-        // it can be made, and the conversion says why.
+        // it can be made, and the conversion says why, naming the type.
         if (t <= QMetaType::UnknownType)
-            MetaValue::raw_set_object(t, nullptr, vl.at(i));
+            throw String("MetaType: Unsupported conversion from lua type `%' to Qt type `%'.")
+                .arg(vl.at(i).type_name_u())
+                .arg(types.at(i));
         MetaValue* mv = storage.prepare(t);
         MetaValue::raw_set_object(t, mv->get_data(), vl.at(i));
         argv[i + 1] = mv->get_data();
