@@ -317,6 +317,19 @@ QMenu* ZVPlanPage::buildDockMenu(QDockWidget* dock)
     return menu;
 }
 
+QMenu* ZVPlanPage::createPopupMenu()
+{
+    // A right-click the title bars leave unhandled reaches the window, whose
+    // menu ticks docks on and off. It is kept, as the one way to bring back
+    // a single dock, but like the title-bar menu it may not hide the last
+    // dock on show. Its entries are the docks' view actions, so their state
+    // is set here, just before the menu shows them.
+    const int shown = shownDocks();
+    for (QRoundedDockWidget* d : docks())
+        d->toggleViewAction()->setEnabled(d->isHidden() || shown > 1);
+    return QMainWindow::createPopupMenu();
+}
+
 void ZVPlanPage::menuClicked()
 {
     auto* bar = qobject_cast<ZVDockTitleBar*>(sender());

@@ -48,6 +48,8 @@ public:
     // caller owns it. Null when the dock is not one of this window's.
     QMenu* buildDockMenu(QDockWidget* dock);
     void restoreLayout();
+    // The window's own right-click menu, one tick box per dock.
+    QMenu* createPopupMenu() override;
 
     QString selectedDate() const;
     QString currentDateText() const { return currentDate; }

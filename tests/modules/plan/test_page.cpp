@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <private/qcoreapplication_p.h>
 
 #include "plan_test_rows.h"
@@ -346,6 +348,68 @@ TEST(PlanPage, LastShownDockKeepsItsMenu)
         EXPECT_FALSE(d->isHidden()) << d->objectName().toStdString();
         EXPECT_EQ(again.dockWidgetArea(d), Qt::BottomDockWidgetArea);
     }
+}
+
+// A right-click on a title bar reaches the window's own menu, one tick box
+// per dock. It still brings a hidden dock back, but it may not untick the
+// last dock on show: nothing would be left to right-click.
+TEST(PlanPage, WindowMenuKeepsTheLastShownDock)
+{
+    Seams seams;
+    QTemporaryDir dir;
+    ZVPlanPage page;
+    page.loadPlanInit(dir.path(), {}, {});
+    page.resize(1200, 800);
+    page.show();
+    const QList<QRoundedDockWidget*> docks = page.docks();
+    QRoundedDockWidget* last = docks.last();
+    // Right-clicks the last dock's title bar; the entries of the menu that
+    // shows, by dock, as "on"/"off" with "(grey)" when disabled.
+    QPointer<QMenu> popup;
+    const auto rightClick = [&] {
+        QWidget* bar = last->titleBarWidget();
+        const QPoint at(5, 5);
+        QContextMenuEvent ev(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+        QApplication::sendEvent(bar, &ev);
+        popup = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
+                popup = m;
+        QStringList states;
+        if (popup)
+            for (QRoundedDockWidget* d : docks) {
+                QAction* a = d->toggleViewAction();
+                states << (!popup->actions().contains(a) ? QStringLiteral("missing")
+                                                          : QString(a->isChecked() ? "on" : "off")
+                                                                + (a->isEnabled() ? "" : " (grey)"));
+            }
+        return states.join(QStringLiteral(", ")).toStdString();
+    };
+    const auto click = [&](QRoundedDockWidget* d) {
+        if (!popup)
+            return;
+        QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(d->toggleViewAction()).center());
+        if (popup)
+            popup->close();
+    };
+
+    EXPECT_EQ(rightClick(), "on, on, on, on");
+    click(docks.first());
+    EXPECT_TRUE(docks.first()->isHidden());
+
+    for (int i = 1; i < docks.size() - 1; ++i)
+        docks.at(i)->hide();
+    EXPECT_EQ(rightClick(), "off, off, off, on (grey)");
+    click(last);
+    EXPECT_FALSE(last->isHidden());
+
+    // Back to two docks on show, either may be hidden again.
+    rightClick();
+    click(docks.first());
+    EXPECT_FALSE(docks.first()->isHidden());
+    EXPECT_EQ(rightClick(), "on, off, off, on");
+    if (popup)
+        popup->close();
 }
 
 // A colour that cannot be saved (here the settings file's place is taken by
