@@ -58,6 +58,11 @@ void ZVMacPagedChart::setTipItem(ZVChartToolTips* tip, const QPointF& anchor, co
         tipList.append(tip);
 }
 
+void ZVMacPagedChart::repaintWhole()
+{
+    viewport()->update();
+}
+
 void ZVMacPagedChart::placeTips()
 {
     for (ZVChartToolTips* tip : qAsConst(tipList))

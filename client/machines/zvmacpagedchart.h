@@ -49,6 +49,14 @@ protected:
                     QtCharts::QAbstractSeries* series);
     // Places every label again for the current range and plot.
     virtual void placeTips();
+    // Has the next paint cover the whole view. The scene takes down an
+    // item's old place only when it goes through its changed items, after
+    // the current event, and a paint that comes first (the strip under the
+    // scroll bar, hidden or moved along with the window) files the item
+    // under its new place: the old bars and line would stay in the
+    // window's pixels until something repaints the view. Called whenever
+    // the window moves or the chart is emptied, when most of it changes.
+    void repaintWhole();
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

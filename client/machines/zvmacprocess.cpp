@@ -79,6 +79,7 @@ void ZVMacProcess::initChart()
     axisX->hide();
     axisX->setLabelsFont(font);
     c->addAxis(axisX, Qt::AlignBottom);
+    connect(axisX, &QValueAxis::rangeChanged, this, &ZVMacProcess::repaintWhole);
     ui->horizontalScrollBar->setMinimum(0);
 
     axisY = new QValueAxis;
@@ -365,4 +366,5 @@ void ZVMacProcess::clearChart()
     fileCountMap.clear();
     shownFirst = shownLast = 0;
     ui->horizontalScrollBar->hide();
+    repaintWhole();
 }

@@ -71,6 +71,7 @@ void ZVMacRuntime::initChart()
     axisX = new QValueAxis;
     axisX->hide();
     c->addAxis(axisX, Qt::AlignBottom);
+    connect(axisX, &QValueAxis::rangeChanged, this, &ZVMacRuntime::repaintWhole);
     ui->horizontalScrollBar->setMinimum(0);
     ui->horizontalScrollBar->hide();
     axisY = new QValueAxis;
@@ -233,4 +234,5 @@ void ZVMacRuntime::clearChart()
     drawnFirst = drawnLast = 0;
     runtimeIndexMap.clear();
     ui->horizontalScrollBar->hide();
+    repaintWhole();
 }

@@ -15,6 +15,7 @@
 #include <QtCharts/QValueAxis>
 
 #include <climits>
+#include <functional>
 
 #include "dkchartviewitem.h"
 #include "zvcharttooltips.h"
@@ -351,6 +352,93 @@ TEST(MacProcess, DurationLabelsKeepClearOfCountLabels)
             const QRectF count = r->countTip->mapRectToScene(r->countTip->textRect());
             EXPECT_FALSE(time.intersects(count)) << r->fileName.toStdString();
         }
+    }
+}
+
+// A new day, a live push or a scroll redraws the timeline, and the
+// window's repaint may come before the scene has gone through the changed
+// items (the strip under the scroll bar, hidden or moved, is painted
+// first): the scene then files the bars and the line under their new
+// places only, and their old ones must not stay in the window's pixels.
+// After each change the window's backing store must equal what a full
+// repaint leaves there.
+TEST(MacProcess, RedrawLeavesNoOldBarsOnScreen)
+{
+    const auto newDay = [](ZVMacProcess& chart, int records) {
+        chart.clearChart();
+        for (int i = 0; i < records; ++i)
+            chart.addProcess("T1001.dst", day(8 + i, 20), 40, 3000);
+        chart.showLatest();
+    };
+    const struct {
+        const char* name;
+        std::function<void(ZVMacProcess&)> change;
+    } steps[] = {
+        {"to a day of one record", [&](ZVMacProcess& c) { newDay(c, 1); }},
+        {"to a day without records", [&](ZVMacProcess& c) { newDay(c, 0); }},
+        {"to a day of as many records", [&](ZVMacProcess& c) { newDay(c, 9); }},
+        {"a live push", [](ZVMacProcess& c) { c.addProcess("A01.xsd", day(18), 1, 30); c.showLatest(); }},
+        {"a scroll to the first records", [](ZVMacProcess& c) { c.scrollBar()->setSliderPosition(0); }},
+    };
+    ZVMacProcess chart;
+    chart.resize(1300, 360);
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    const auto stored = [&] { return chart.screen()->grabWindow(chart.winId()).toImage(); };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        // Today: nine records, their window scrolled to the latest.
+        chart.clearChart();
+        for (int i = 0; i < 9; ++i)
+            chart.addProcess("A01.xsd", day(8 + i), 1, 30);
+        chart.showLatest();
+        chart.viewport()->repaint();
+        QCoreApplication::processEvents();
+
+        step.change(chart);
+        // The window's update request goes ahead of the scene's own
+        // processing, as it can in the event loop of the running program.
+        QCoreApplication::sendPostedEvents(&chart, QEvent::UpdateRequest);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const QImage shown = stored();
+        chart.viewport()->repaint();
+        EXPECT_TRUE(shown == stored());
+    }
+}
+
+// The run-time chart redraws alike on a new day and a scroll.
+TEST(MacRuntime, RedrawLeavesNoOldBarsOnScreen)
+{
+    const struct {
+        const char* name;
+        std::function<void(ZVMacRuntime&)> change;
+    } steps[] = {
+        {"to a day of one period", [](ZVMacRuntime& c) { c.clearChart(); c.setRuntimeData({{day(9), 600}}); }},
+        {"a scroll to the first periods", [](ZVMacRuntime& c) { c.scrollBar()->setSliderPosition(0); }},
+    };
+    ZVMacRuntime chart;
+    chart.resize(700, 360);
+    chart.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    const auto stored = [&] { return chart.screen()->grabWindow(chart.winId()).toImage(); };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        chart.clearChart();
+        QMap<QString, int> periods;
+        for (int i = 0; i < 10; ++i)
+            periods.insert(day(1 + i), 600 + 300 * i);
+        chart.setRuntimeData(periods);
+        chart.viewport()->repaint();
+        QCoreApplication::processEvents();
+
+        step.change(chart);
+        QCoreApplication::sendPostedEvents(&chart, QEvent::UpdateRequest);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const QImage shown = stored();
+        chart.viewport()->repaint();
+        EXPECT_TRUE(shown == stored());
     }
 }
 
