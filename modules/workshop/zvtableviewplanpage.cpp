@@ -196,9 +196,9 @@ void ZVTableViewPlanPage::queryDatePlan(const QString& date, const QVariantList&
     reloadRows(planRows);
 }
 
-QString ZVTableViewPlanPage::orderKey(const QString& date, const QString& planName)
+QString ZVTableViewPlanPage::orderKey(const QString& date, const QString& planName, const QString& fileName)
 {
-    return date + QLatin1Char('\n') + planName;
+    return date + QLatin1Char('\n') + planName + QLatin1Char('\n') + fileName;
 }
 
 void ZVTableViewPlanPage::rememberNotify(const QVariantList& planRows)
@@ -206,8 +206,9 @@ void ZVTableViewPlanPage::rememberNotify(const QVariantList& planRows)
     for (const QVariant& v : planRows) {
         const QVariantList row = v.toList();
         if (row.size() > PlanRow::Notify)
-            m_knownNotify.insert(orderKey(textAt(row, PlanRow::Date), textAt(row, PlanRow::Order)),
-                                 intAt(row, PlanRow::Notify));
+            m_knownNotify.insert(
+                orderKey(textAt(row, PlanRow::Date), textAt(row, PlanRow::Order), textAt(row, PlanRow::File)),
+                intAt(row, PlanRow::Notify));
     }
 }
 
@@ -459,7 +460,7 @@ void ZVTableViewPlanPage::on_btnAdd_clicked()
     int notifyNum = 0;
     dlg.getPlanData(planName, fileName, counts, notifyNum);
     const QString date = shownDate();
-    m_knownNotify.insert(orderKey(date, planName), notifyNum);
+    m_knownNotify.insert(orderKey(date, planName, fileName), notifyNum);
     emit sAddDatePlan(date, planName, fileName, counts, notifyNum);
 }
 
@@ -487,7 +488,7 @@ void ZVTableViewPlanPage::on_btnEdit_clicked()
     // The order's notify percentage lives in its plan rows, not in the
     // display row: that of its first row that carries one; else the mark
     // known from earlier rows or requests of that day; else 0.
-    int notifyNum = m_knownNotify.value(orderKey(date, planName), 0);
+    int notifyNum = m_knownNotify.value(orderKey(date, planName, fileName), 0);
     bool notifyTaken = false;
     QMap<QString, int> counts;
     for (const QVariant& v : planRows) {
@@ -514,8 +515,10 @@ void ZVTableViewPlanPage::on_btnEdit_clicked()
         messageBoxAndResult(tr("提示"), tr("未修改"), tr("确定"));
         return;
     }
-    m_knownNotify.remove(orderKey(date, planName));
-    m_knownNotify.insert(orderKey(date, newPlanName), newNotify);
+    // The edit moves this one order-and-file row; the order's other files
+    // keep their marks under the old name.
+    m_knownNotify.remove(orderKey(date, planName, fileName));
+    m_knownNotify.insert(orderKey(date, newPlanName, newFileName), newNotify);
     emit sEditDatePlan(date, planName, newPlanName, fileName, newFileName, newCounts, newNotify);
 }
 

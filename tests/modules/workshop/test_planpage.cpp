@@ -595,6 +595,84 @@ TEST_F(PlanPageTest, AnEditAfterAReloadKeepsTheOrdersNotifyMark)
     EXPECT_EQ(edit("OLD", "5"), 0);
 }
 
+// An order can hold several files and an edit changes one order-and-file
+// row, so a mark belongs to that row: renaming one file's row or adding a
+// file to an order must leave the marks of the order's other files alone.
+TEST_F(PlanPageTest, NotifyMarksBelongToEachFileOfAnOrder)
+{
+    QVariantList day = {planRow("P1", "m1", "f1.dst", 10, 4, 30, "G", {}, "A-01", "2024-05-07"),
+                        planRow("P1", "m3", "f3.dst", 5, 0, 40, "G", {}, "C-03", "2024-05-07")};
+    page.setData(machines(), day, false, 123, 1);
+    auto reloadWithoutMarks = [&] {
+        QVariantList bare;
+        for (const QVariant& v : day)
+            bare.append(QVariant(v.toList().mid(0, 8)));
+        ui()->pushButton_prev->click();
+        page.queryDatePlan("2024-05-06", {});
+        ui()->pushButton_next->click();
+        page.queryDatePlan("2024-05-07", bare);
+    };
+    // Opens the edit dialog on the order's row of that file, raises the
+    // first machine's count by one (so the edit is sent) and renames the
+    // order when asked; gives the mark the dialog showed.
+    QSignalSpy edited(&page, &ZVTableViewPlanPage::sEditDatePlan);
+    auto edit = [&](const QString& order, const QString& file, const QString& newName = QString()) {
+        int row = -1;
+        for (int r = 0; r < page.proxyModel()->rowCount(); ++r)
+            if (page.proxyModel()->index(r, 0).data().toString() == order
+                && page.proxyModel()->index(r, 1).data().toString() == file)
+                row = r;
+        EXPECT_GE(row, 0) << order.toStdString() << "/" << file.toStdString();
+        select(row);
+        int shown = -1;
+        setDialogRunner([&](QDialog* d) {
+            auto* dlg = static_cast<ZVPlanDataDlg*>(d);
+            shown = dlg->form()->lineEdit_notifyNum->text().toInt();
+            if (!newName.isEmpty())
+                dlg->form()->lineEdit_planName->setText(newName);
+            QLineEdit* first = dlg->countRows().at(0).second;
+            first->setText(QString::number(first->text().toInt() + 1));
+            int total = 0;
+            for (const auto& r : dlg->countRows())
+                total += r.second->text().toInt();
+            dlg->form()->lineEdit_planCount->setText(QString::number(total));
+            dlg->form()->btn_ok->click();
+            return dlg->result();
+        });
+        ui()->btnEdit->click();
+        return shown;
+    };
+
+    // One file's row renamed: the order's other file keeps its own mark.
+    EXPECT_EQ(edit("P1", "f1.dst", "P9"), 30);
+    day[0] = planRow("P9", "m1", "f1.dst", 11, 4, 30, "G", {}, "A-01", "2024-05-07");
+    reloadWithoutMarks();
+    EXPECT_EQ(edit("P1", "f3.dst"), 40);
+    ASSERT_FALSE(edited.isEmpty());
+    EXPECT_EQ(edited.last().at(6).toInt(), 40) << "and sends it back";
+    day[1] = planRow("P1", "m3", "f3.dst", 6, 0, 40, "G", {}, "C-03", "2024-05-07");
+    EXPECT_EQ(edit("P9", "f1.dst"), 30) << "the renamed row took its mark along";
+
+    // A file added to an existing order takes its own mark, not the order's.
+    setDialogRunner([](QDialog* d) {
+        auto* dlg = static_cast<ZVPlanDataDlg*>(d);
+        dlg->form()->lineEdit_planName->setText("P1");
+        dlg->form()->lineEdit_fileName->setText("f5.dst");
+        dlg->form()->lineEdit_planCount->setText("9");
+        dlg->form()->lineEdit_notifyNum->setText("70");
+        dlg->machineBoxes().at(1)->click();
+        dlg->countRows().at(0).second->setText("9");
+        dlg->form()->btn_ok->click();
+        return dlg->result();
+    });
+    ui()->btnAdd->click();
+    day[0] = planRow("P9", "m1", "f1.dst", 12, 4, 30, "G", {}, "A-01", "2024-05-07");
+    day.append(planRow("P1", "m2", "f5.dst", 9, 0, 70, "G", {}, "B-02", "2024-05-07"));
+    reloadWithoutMarks();
+    EXPECT_EQ(edit("P1", "f3.dst"), 40);
+    EXPECT_EQ(edit("P1", "f5.dst"), 70);
+}
+
 // Production reports come in all day while today is shown: each one must
 // leave the user's pick, and the order a header click gave, as they were,
 // so that editing or deleting the picked order still works.
