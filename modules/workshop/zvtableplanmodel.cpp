@@ -230,6 +230,10 @@ void ZVTablePlanModel::updateMacProcess(const QString& uuid, const QVariantList&
     QVector<int> builtOf;
     for (const QModelIndex& index : from)
         builtOf.append(index.row() < m_rows.size() ? m_rows.at(index.row()).built : -1);
+    QVector<int> shownOrder; // the group place of each row as shown now
+    shownOrder.reserve(m_rows.size());
+    for (const DisplayRow& row : m_rows)
+        shownOrder.append(row.built);
     for (const QVariant& v : values) {
         const QVariantList report = v.toList();
         const QString file = textAt(report, ProcessRow::File);
@@ -245,6 +249,10 @@ void ZVTablePlanModel::updateMacProcess(const QString& uuid, const QVariantList&
         }
     }
     buildRows();
+    // Back into the order shown before the report, then sorted again: a
+    // header click sorts from the order shown, so sorting from group order
+    // here would swap rows of equal value with every report.
+    restoreOrder(shownOrder);
     if (m_sortColumn >= 0)
         sortRows(m_sortColumn, m_sortOrder);
     QHash<int, int> rowOfBuilt;
@@ -259,6 +267,28 @@ void ZVTablePlanModel::updateMacProcess(const QString& uuid, const QVariantList&
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     if (!m_rows.isEmpty())
         emit dataChanged(index(0, 0), index(m_rows.size() - 1, columnCount() - 1));
+}
+
+void ZVTablePlanModel::restoreOrder(const QVector<int>& shownOrder)
+{
+    QHash<int, int> rowOfBuilt;
+    for (int r = 0; r < m_rows.size(); ++r)
+        rowOfBuilt.insert(m_rows.at(r).built, r);
+    QVector<DisplayRow> restored;
+    restored.reserve(m_rows.size());
+    QVector<bool> taken(m_rows.size(), false);
+    for (int built : shownOrder) {
+        const int r = rowOfBuilt.value(built, -1);
+        if (r < 0 || taken.at(r))
+            continue;
+        taken[r] = true;
+        restored.append(m_rows.at(r));
+    }
+    // Rows the earlier order did not hold go last, in group order.
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (!taken.at(r))
+            restored.append(m_rows.at(r));
+    m_rows = restored;
 }
 
 void ZVTablePlanModel::clearSpans()

@@ -700,3 +700,26 @@ TEST_F(PlanPageTest, AProductionReportKeepsThePickAndTheSortOrder)
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_EQ(planShown, QStringLiteral("P1"));
 }
+
+// A header click sorts stably from the order shown, so rows of equal value
+// keep the order an earlier click gave them; a report must not put them
+// back into group order.
+TEST_F(PlanPageTest, RowsOfEqualValueKeepTheirPlaceAcrossReports)
+{
+    load(123);
+    ui()->tableView->sortByColumn(2, Qt::DescendingOrder); // machine
+    ui()->tableView->sortByColumn(4, Qt::AscendingOrder);  // produced: P2 and P1/B-02 tie at 5
+    const QStringList orders = {"P.x", "P1", "P2", "P1"};
+    const QStringList macs = {"B-02", "A-01", "C-03", "B-02"};
+    ASSERT_EQ(column(0), orders);
+    ASSERT_EQ(column(2), macs);
+
+    page.updateMacProcess("m1", {processRow("f1.dst", {}, 4)}); // no figure changes
+    EXPECT_EQ(column(0), orders);
+    EXPECT_EQ(column(2), macs);
+
+    page.updateMacProcess("m2", {processRow("g*.dst", {}, 2)}); // another row's figure
+    EXPECT_EQ(column(0), orders);
+    EXPECT_EQ(column(2), macs);
+    EXPECT_EQ(column(4), (QStringList{"2", "4", "5", "5"}));
+}
