@@ -57,6 +57,11 @@ ZVTableViewPlanPage::ZVTableViewPlanPage(QWidget* parent)
     m_ui->tableView->horizontalHeader()->setSectionsClickable(true);
     m_proxyModel.setSourceModel(&m_planModel);
     m_ui->tableView->setModel(&m_proxyModel);
+    // Rows built anew come in group order, sorted by nothing: the header
+    // must not keep showing the arrow of an earlier click.
+    m_ui->tableView->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(&m_planModel, &QAbstractItemModel::modelReset, this,
+            [this] { m_ui->tableView->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder); });
     // The model's headers are transparent (made for the dark dashboard);
     // in this plain window they get a light fill of their own.
     m_ui->tableView->setStyleSheet(QStringLiteral(

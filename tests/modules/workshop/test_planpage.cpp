@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -722,4 +723,21 @@ TEST_F(PlanPageTest, RowsOfEqualValueKeepTheirPlaceAcrossReports)
     EXPECT_EQ(column(0), orders);
     EXPECT_EQ(column(2), macs);
     EXPECT_EQ(column(4), (QStringList{"2", "4", "5", "5"}));
+}
+
+// A reload builds the rows anew in group order; the header's arrow must
+// not claim a sort the rows no longer have.
+TEST_F(PlanPageTest, AReloadClearsTheSortArrowWithTheSort)
+{
+    QHeaderView* header = ui()->tableView->horizontalHeader();
+    load(123);
+    EXPECT_EQ(header->sortIndicatorSection(), -1) << "no arrow before any click";
+    ui()->tableView->sortByColumn(4, Qt::AscendingOrder);
+    EXPECT_EQ(header->sortIndicatorSection(), 4);
+    page.updateMacProcess("m1", {processRow("f1.dst", {}, 9)});
+    EXPECT_EQ(header->sortIndicatorSection(), 4) << "a report keeps the sort and its arrow";
+
+    page.queryDatePlan("2024-05-07", rows());
+    EXPECT_EQ(header->sortIndicatorSection(), -1);
+    EXPECT_EQ(column(0), (QStringList{"P1", "P1", "P2", "P.x"})) << "group order";
 }
