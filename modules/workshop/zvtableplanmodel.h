@@ -74,6 +74,9 @@ private:
     // Puts freshly built rows into an earlier order, given as the group
     // place (built) of each row in that order.
     void restoreOrder(const QVector<int>& shownOrder);
+    // Before a report is credited: rows of a file shared by several orders
+    // that came without records take the report's records as counted.
+    void markRecordsOfUnknownRows(const QString& uuid, const QVariantList& values);
 
     QStringList m_headers;
     QStringList m_groupKeys;

@@ -210,7 +210,7 @@ void ZVTableViewPlanPage::rememberNotify(const QVariantList& planRows)
 {
     for (const QVariant& v : planRows) {
         const QVariantList row = v.toList();
-        if (row.size() > PlanRow::Notify)
+        if (row.value(PlanRow::Notify).isValid())
             m_knownNotify.insert(
                 orderKey(textAt(row, PlanRow::Date), textAt(row, PlanRow::Order), textAt(row, PlanRow::File)),
                 intAt(row, PlanRow::Notify));
@@ -500,7 +500,8 @@ void ZVTableViewPlanPage::on_btnEdit_clicked()
         const QVariantList p = v.toList();
         if (textAt(p, PlanRow::Order) != planName || textAt(p, PlanRow::File) != fileName)
             continue;
-        if (!notifyTaken && p.size() > PlanRow::Notify) {
+        // A row padded for a production report holds no mark.
+        if (!notifyTaken && p.value(PlanRow::Notify).isValid()) {
             notifyNum = intAt(p, PlanRow::Notify);
             notifyTaken = true;
         }

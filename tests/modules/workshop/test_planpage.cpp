@@ -674,6 +674,40 @@ TEST_F(PlanPageTest, NotifyMarksBelongToEachFileOfAnOrder)
     EXPECT_EQ(edit("P1", "f5.dst"), 70);
 }
 
+// Rows of a date query carry no records while their produced pieces count
+// what the host had: the records of the next report must not be counted
+// again for orders sharing a file on a machine, later records must, and
+// the row padded for them must not pass for one without a notify mark.
+TEST_F(PlanPageTest, ReportsAfterADateQueryCountEachRecordOnce)
+{
+    const QVariantList day = {planRow("P1", "m1", "f1.dst", 10, 10, 30, "G", {}, "A-01", "2024-05-07"),
+                              planRow("P2", "m1", "f1.dst", 10, 5, 60, "G", {}, "A-01", "2024-05-07")};
+    page.setData(machines(), day, false, 123, 1);
+    QVariantList bare;
+    for (const QVariant& v : day)
+        bare.append(QVariant(v.toList().mid(0, 8)));
+    ui()->pushButton_prev->click();
+    page.queryDatePlan("2024-05-06", {});
+    ui()->pushButton_next->click();
+    page.queryDatePlan("2024-05-07", bare);
+
+    Records records = {{"2024-05-07 08:10:00", 10}, {"2024-05-07 08:20:00", 5}};
+    page.updateMacProcess("m1", {processRow("f1.dst", records, 15)});
+    EXPECT_EQ(column(4), (QStringList{"10", "5"})) << "the records the answer counted already";
+    records.insert("2024-05-07 08:30:00", 3);
+    page.updateMacProcess("m1", {processRow("f1.dst", records, 18)});
+    EXPECT_EQ(column(4), (QStringList{"10", "8"})) << "a later record goes to the order still short";
+
+    select(rowOf(0, "P2"));
+    int shown = -1;
+    setDialogRunner([&](QDialog* d) {
+        shown = static_cast<ZVPlanDataDlg*>(d)->form()->lineEdit_notifyNum->text().toInt();
+        return int(QDialog::Rejected);
+    });
+    ui()->btnEdit->click();
+    EXPECT_EQ(shown, 60);
+}
+
 // Production reports come in all day while today is shown: each one must
 // leave the user's pick, and the order a header click gave, as they were,
 // so that editing or deleting the picked order still works.
