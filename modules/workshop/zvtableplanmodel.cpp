@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "workshopplanstatistics.h"
 #include "workshoprows.h"
 
 namespace zvworkshop {
@@ -230,21 +231,18 @@ void ZVTablePlanModel::updateMacProcess(const QString& uuid, const QVariantList&
     QVector<int> builtOf;
     for (const QModelIndex& index : from)
         builtOf.append(index.row() < m_rows.size() ? m_rows.at(index.row()).built : -1);
-    for (const QVariant& v : values) {
-        const QVariantList report = v.toList();
-        const QString file = textAt(report, ProcessRow::File);
-        for (int i = 0; i < m_planRows.size(); ++i) {
-            QVariantList row = m_planRows.at(i).toList();
-            if (textAt(row, PlanRow::Uuid) == uuid && textAt(row, PlanRow::File) == file) {
-                while (row.size() <= PlanRow::Produced)
-                    row.append(QVariant());
-                row[PlanRow::Produced] = reportedPieces(report, row.at(PlanRow::Produced).toInt());
-                m_planRows[i] = QVariant(row);
-                break;
-            }
-        }
-    }
+    QVector<int> shownOrder; // the group place of each row as shown now
+    shownOrder.reserve(m_rows.size());
+    for (const DisplayRow& row : m_rows)
+        shownOrder.append(row.built);
+    markRecordsOfUnknownRows(uuid, values);
+    // Credited as on the dashboard, so both show the same pieces per order.
+    creditMacProcess(m_planRows, uuid, values);
     buildRows();
+    // Back into the order shown before the report, then sorted again: a
+    // header click sorts from the order shown, so sorting from group order
+    // here would swap rows of equal value with every report.
+    restoreOrder(shownOrder);
     if (m_sortColumn >= 0)
         sortRows(m_sortColumn, m_sortOrder);
     QHash<int, int> rowOfBuilt;
@@ -259,6 +257,55 @@ void ZVTablePlanModel::updateMacProcess(const QString& uuid, const QVariantList&
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     if (!m_rows.isEmpty())
         emit dataChanged(index(0, 0), index(m_rows.size() - 1, columnCount() - 1));
+}
+
+void ZVTablePlanModel::markRecordsOfUnknownRows(const QString& uuid, const QVariantList& values)
+{
+    for (const QVariant& v : values) {
+        const QVariantList report = v.toList();
+        const QString file = textAt(report, ProcessRow::File);
+        QVector<int> rows;
+        bool recordsKnown = false;
+        for (int i = 0; i < m_planRows.size(); ++i) {
+            const QVariantList row = m_planRows.at(i).toList();
+            if (textAt(row, PlanRow::Uuid) != uuid || textAt(row, PlanRow::File) != file)
+                continue;
+            rows.append(i);
+            recordsKnown = recordsKnown || row.size() > PlanRow::Records;
+        }
+        // Several orders of one file on a machine share the report's records.
+        // Rows of a date query carry no records, while their produced pieces
+        // already count the records the host had then: the records of the
+        // first report after such an answer are taken as counted, and only
+        // later records are shared out.
+        if (rows.size() < 2 || recordsKnown)
+            continue;
+        QVariantList first = paddedPlanRow(m_planRows.at(rows.first()));
+        first[PlanRow::Records] = QVariant::fromValue(recordsAt(report, ProcessRow::Records));
+        m_planRows[rows.first()] = QVariant(first);
+    }
+}
+
+void ZVTablePlanModel::restoreOrder(const QVector<int>& shownOrder)
+{
+    QHash<int, int> rowOfBuilt;
+    for (int r = 0; r < m_rows.size(); ++r)
+        rowOfBuilt.insert(m_rows.at(r).built, r);
+    QVector<DisplayRow> restored;
+    restored.reserve(m_rows.size());
+    QVector<bool> taken(m_rows.size(), false);
+    for (int built : shownOrder) {
+        const int r = rowOfBuilt.value(built, -1);
+        if (r < 0 || taken.at(r))
+            continue;
+        taken[r] = true;
+        restored.append(m_rows.at(r));
+    }
+    // Rows the earlier order did not hold go last, in group order.
+    for (int r = 0; r < m_rows.size(); ++r)
+        if (!taken.at(r))
+            restored.append(m_rows.at(r));
+    m_rows = restored;
 }
 
 void ZVTablePlanModel::clearSpans()

@@ -71,6 +71,12 @@ private:
     // Orders the rows by a column (stable, from their present order) and
     // gives the old place of each row in its new place.
     QVector<int> sortRows(int column, Qt::SortOrder order);
+    // Puts freshly built rows into an earlier order, given as the group
+    // place (built) of each row in that order.
+    void restoreOrder(const QVector<int>& shownOrder);
+    // Before a report is credited: rows of a file shared by several orders
+    // that came without records take the report's records as counted.
+    void markRecordsOfUnknownRows(const QString& uuid, const QVariantList& values);
 
     QStringList m_headers;
     QStringList m_groupKeys;

@@ -57,6 +57,11 @@ ZVTableViewPlanPage::ZVTableViewPlanPage(QWidget* parent)
     m_ui->tableView->horizontalHeader()->setSectionsClickable(true);
     m_proxyModel.setSourceModel(&m_planModel);
     m_ui->tableView->setModel(&m_proxyModel);
+    // Rows built anew come in group order, sorted by nothing: the header
+    // must not keep showing the arrow of an earlier click.
+    m_ui->tableView->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(&m_planModel, &QAbstractItemModel::modelReset, this,
+            [this] { m_ui->tableView->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder); });
     // The model's headers are transparent (made for the dark dashboard);
     // in this plain window they get a light fill of their own.
     m_ui->tableView->setStyleSheet(QStringLiteral(
@@ -196,18 +201,19 @@ void ZVTableViewPlanPage::queryDatePlan(const QString& date, const QVariantList&
     reloadRows(planRows);
 }
 
-QString ZVTableViewPlanPage::orderKey(const QString& date, const QString& planName)
+QString ZVTableViewPlanPage::orderKey(const QString& date, const QString& planName, const QString& fileName)
 {
-    return date + QLatin1Char('\n') + planName;
+    return date + QLatin1Char('\n') + planName + QLatin1Char('\n') + fileName;
 }
 
 void ZVTableViewPlanPage::rememberNotify(const QVariantList& planRows)
 {
     for (const QVariant& v : planRows) {
         const QVariantList row = v.toList();
-        if (row.size() > PlanRow::Notify)
-            m_knownNotify.insert(orderKey(textAt(row, PlanRow::Date), textAt(row, PlanRow::Order)),
-                                 intAt(row, PlanRow::Notify));
+        if (row.value(PlanRow::Notify).isValid())
+            m_knownNotify.insert(
+                orderKey(textAt(row, PlanRow::Date), textAt(row, PlanRow::Order), textAt(row, PlanRow::File)),
+                intAt(row, PlanRow::Notify));
     }
 }
 
@@ -459,7 +465,7 @@ void ZVTableViewPlanPage::on_btnAdd_clicked()
     int notifyNum = 0;
     dlg.getPlanData(planName, fileName, counts, notifyNum);
     const QString date = shownDate();
-    m_knownNotify.insert(orderKey(date, planName), notifyNum);
+    m_knownNotify.insert(orderKey(date, planName, fileName), notifyNum);
     emit sAddDatePlan(date, planName, fileName, counts, notifyNum);
 }
 
@@ -487,14 +493,15 @@ void ZVTableViewPlanPage::on_btnEdit_clicked()
     // The order's notify percentage lives in its plan rows, not in the
     // display row: that of its first row that carries one; else the mark
     // known from earlier rows or requests of that day; else 0.
-    int notifyNum = m_knownNotify.value(orderKey(date, planName), 0);
+    int notifyNum = m_knownNotify.value(orderKey(date, planName, fileName), 0);
     bool notifyTaken = false;
     QMap<QString, int> counts;
     for (const QVariant& v : planRows) {
         const QVariantList p = v.toList();
         if (textAt(p, PlanRow::Order) != planName || textAt(p, PlanRow::File) != fileName)
             continue;
-        if (!notifyTaken && p.size() > PlanRow::Notify) {
+        // A row padded for a production report holds no mark.
+        if (!notifyTaken && p.value(PlanRow::Notify).isValid()) {
             notifyNum = intAt(p, PlanRow::Notify);
             notifyTaken = true;
         }
@@ -514,8 +521,10 @@ void ZVTableViewPlanPage::on_btnEdit_clicked()
         messageBoxAndResult(tr("提示"), tr("未修改"), tr("确定"));
         return;
     }
-    m_knownNotify.remove(orderKey(date, planName));
-    m_knownNotify.insert(orderKey(date, newPlanName), newNotify);
+    // The edit moves this one order-and-file row; the order's other files
+    // keep their marks under the old name.
+    m_knownNotify.remove(orderKey(date, planName, fileName));
+    m_knownNotify.insert(orderKey(date, newPlanName, newFileName), newNotify);
     emit sEditDatePlan(date, planName, newPlanName, fileName, newFileName, newCounts, newNotify);
 }
 

@@ -101,7 +101,7 @@ private:
     // The display row under the selection, mapped through the proxy; empty
     // without a selection.
     QVariantList selectedDisplayRow(bool* selected) const;
-    static QString orderKey(const QString& date, const QString& planName);
+    static QString orderKey(const QString& date, const QString& planName, const QString& fileName);
     void rememberNotify(const QVariantList& planRows);
 
     Ui_ZVTableViewPlanPage* m_ui;
@@ -112,9 +112,10 @@ private:
     QStringList m_macUuids;
     QMap<QString, QString> m_macNames;
     QString m_dateFormat;
-    // Notify marks of orders by date and name, from the rows that carried
-    // one and from this page's own requests: the rows of a date query come
-    // without them, and an edit must send the order's mark back unchanged.
+    // Notify marks by date, order and file (the rows an edit changes), from
+    // the rows that carried one and from this page's own requests: the rows
+    // of a date query come without them, and an edit must send the mark
+    // back unchanged.
     QHash<QString, int> m_knownNotify;
 
     int m_setDataCalls = 0;

@@ -278,6 +278,44 @@ TEST_F(WorkshopMainPageTest, AReportWithoutACountLeavesEveryViewAgreeing)
     }
 }
 
+// Two orders of one file on one machine share the machine's records: the
+// plan-order page must split them as the dashboard's bars do, report after
+// report, rather than give the whole figure to the first order.
+TEST_F(WorkshopMainPageTest, OrdersSharingAFileOnAMachineShowTheSameSplitOnBothPages)
+{
+    ZVWorkshopManageMainPage page;
+    const QVariantList rows = {planRow("订单A", "m1", "f1", 10, 0, 0, "一车间", {}, "A-01"),
+                               planRow("订单B", "m1", "f1", 10, 0, 0, "一车间", {}, "A-01")};
+    page.initDatas(QVariantList{QVariant(rows), 1, 231, 2}, machines(), {}, "08:00:00", "18:00:00", 600);
+    auto produced = [](const QVariantList& planRows) {
+        QStringList out;
+        for (const QVariant& v : planRows)
+            out << v.toList().at(0).toString() + "=" + v.toList().at(7).toString();
+        return out;
+    };
+    const struct {
+        const char* what;
+        Records records;
+        int count;
+        QStringList split;
+    } reports[] = {
+        {"the first order fills up first",
+         {{"2024-05-07 08:10:00", 10}, {"2024-05-07 08:20:00", 5}},
+         15,
+         {"订单A=10", "订单B=5"}},
+        {"a cumulative report adds its new record only",
+         {{"2024-05-07 08:10:00", 10}, {"2024-05-07 08:20:00", 5}, {"2024-05-07 08:30:00", 3}},
+         18,
+         {"订单A=10", "订单B=8"}},
+    };
+    for (const auto& r : reports) {
+        SCOPED_TRACE(r.what);
+        page.updateMacProcess("m1", {processRow("f1", r.records, r.count)});
+        EXPECT_EQ(produced(page.planDatas()), r.split);
+        EXPECT_EQ(produced(page.planPage()->planModel()->planDatas()), r.split);
+    }
+}
+
 TEST_F(WorkshopMainPageTest, GroupRenameRecomputesAlways)
 {
     ZVWorkshopManageMainPage page;

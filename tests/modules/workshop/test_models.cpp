@@ -201,11 +201,15 @@ TEST(WorkshopPlanModelTest, RateTextAndUpdates)
     EXPECT_EQ(column(model, 3), QStringList({"66.66666666666667%", "0%", "108.33333333333333%"}));
     EXPECT_EQ(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("完成率"));
 
-    // Replaces the first matching row's produced pieces only.
+    // Two rows of one file on a machine share the report's records, the
+    // first row still short taking them first; the host's count alone
+    // cannot be split between them.
     model.updateMacProcess("u2", {processRow("f", {}, 5)});
-    EXPECT_EQ(model.planDatas().at(2).toList().at(7).toInt(), 5);
+    EXPECT_EQ(column(model, 2), QStringList({"2", "0", "13"}));
+    model.updateMacProcess("u2", {processRow("f", {{"2024-05-07 08:00:00", 3}}, 3)});
+    EXPECT_EQ(model.planDatas().at(2).toList().at(7).toInt(), 4);
     EXPECT_EQ(model.planDatas().at(3).toList().at(7).toInt(), 12);
-    EXPECT_EQ(column(model, 2), QStringList({"2", "0", "17"}));
+    EXPECT_EQ(column(model, 2), QStringList({"2", "0", "16"}));
 
     model.clearDatas();
     EXPECT_EQ(model.rowCount(), 0);

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -595,6 +596,118 @@ TEST_F(PlanPageTest, AnEditAfterAReloadKeepsTheOrdersNotifyMark)
     EXPECT_EQ(edit("OLD", "5"), 0);
 }
 
+// An order can hold several files and an edit changes one order-and-file
+// row, so a mark belongs to that row: renaming one file's row or adding a
+// file to an order must leave the marks of the order's other files alone.
+TEST_F(PlanPageTest, NotifyMarksBelongToEachFileOfAnOrder)
+{
+    QVariantList day = {planRow("P1", "m1", "f1.dst", 10, 4, 30, "G", {}, "A-01", "2024-05-07"),
+                        planRow("P1", "m3", "f3.dst", 5, 0, 40, "G", {}, "C-03", "2024-05-07")};
+    page.setData(machines(), day, false, 123, 1);
+    auto reloadWithoutMarks = [&] {
+        QVariantList bare;
+        for (const QVariant& v : day)
+            bare.append(QVariant(v.toList().mid(0, 8)));
+        ui()->pushButton_prev->click();
+        page.queryDatePlan("2024-05-06", {});
+        ui()->pushButton_next->click();
+        page.queryDatePlan("2024-05-07", bare);
+    };
+    // Opens the edit dialog on the order's row of that file, raises the
+    // first machine's count by one (so the edit is sent) and renames the
+    // order when asked; gives the mark the dialog showed.
+    QSignalSpy edited(&page, &ZVTableViewPlanPage::sEditDatePlan);
+    auto edit = [&](const QString& order, const QString& file, const QString& newName = QString()) {
+        int row = -1;
+        for (int r = 0; r < page.proxyModel()->rowCount(); ++r)
+            if (page.proxyModel()->index(r, 0).data().toString() == order
+                && page.proxyModel()->index(r, 1).data().toString() == file)
+                row = r;
+        EXPECT_GE(row, 0) << order.toStdString() << "/" << file.toStdString();
+        select(row);
+        int shown = -1;
+        setDialogRunner([&](QDialog* d) {
+            auto* dlg = static_cast<ZVPlanDataDlg*>(d);
+            shown = dlg->form()->lineEdit_notifyNum->text().toInt();
+            if (!newName.isEmpty())
+                dlg->form()->lineEdit_planName->setText(newName);
+            QLineEdit* first = dlg->countRows().at(0).second;
+            first->setText(QString::number(first->text().toInt() + 1));
+            int total = 0;
+            for (const auto& r : dlg->countRows())
+                total += r.second->text().toInt();
+            dlg->form()->lineEdit_planCount->setText(QString::number(total));
+            dlg->form()->btn_ok->click();
+            return dlg->result();
+        });
+        ui()->btnEdit->click();
+        return shown;
+    };
+
+    // One file's row renamed: the order's other file keeps its own mark.
+    EXPECT_EQ(edit("P1", "f1.dst", "P9"), 30);
+    day[0] = planRow("P9", "m1", "f1.dst", 11, 4, 30, "G", {}, "A-01", "2024-05-07");
+    reloadWithoutMarks();
+    EXPECT_EQ(edit("P1", "f3.dst"), 40);
+    ASSERT_FALSE(edited.isEmpty());
+    EXPECT_EQ(edited.last().at(6).toInt(), 40) << "and sends it back";
+    day[1] = planRow("P1", "m3", "f3.dst", 6, 0, 40, "G", {}, "C-03", "2024-05-07");
+    EXPECT_EQ(edit("P9", "f1.dst"), 30) << "the renamed row took its mark along";
+
+    // A file added to an existing order takes its own mark, not the order's.
+    setDialogRunner([](QDialog* d) {
+        auto* dlg = static_cast<ZVPlanDataDlg*>(d);
+        dlg->form()->lineEdit_planName->setText("P1");
+        dlg->form()->lineEdit_fileName->setText("f5.dst");
+        dlg->form()->lineEdit_planCount->setText("9");
+        dlg->form()->lineEdit_notifyNum->setText("70");
+        dlg->machineBoxes().at(1)->click();
+        dlg->countRows().at(0).second->setText("9");
+        dlg->form()->btn_ok->click();
+        return dlg->result();
+    });
+    ui()->btnAdd->click();
+    day[0] = planRow("P9", "m1", "f1.dst", 12, 4, 30, "G", {}, "A-01", "2024-05-07");
+    day.append(planRow("P1", "m2", "f5.dst", 9, 0, 70, "G", {}, "B-02", "2024-05-07"));
+    reloadWithoutMarks();
+    EXPECT_EQ(edit("P1", "f3.dst"), 40);
+    EXPECT_EQ(edit("P1", "f5.dst"), 70);
+}
+
+// Rows of a date query carry no records while their produced pieces count
+// what the host had: the records of the next report must not be counted
+// again for orders sharing a file on a machine, later records must, and
+// the row padded for them must not pass for one without a notify mark.
+TEST_F(PlanPageTest, ReportsAfterADateQueryCountEachRecordOnce)
+{
+    const QVariantList day = {planRow("P1", "m1", "f1.dst", 10, 10, 30, "G", {}, "A-01", "2024-05-07"),
+                              planRow("P2", "m1", "f1.dst", 10, 5, 60, "G", {}, "A-01", "2024-05-07")};
+    page.setData(machines(), day, false, 123, 1);
+    QVariantList bare;
+    for (const QVariant& v : day)
+        bare.append(QVariant(v.toList().mid(0, 8)));
+    ui()->pushButton_prev->click();
+    page.queryDatePlan("2024-05-06", {});
+    ui()->pushButton_next->click();
+    page.queryDatePlan("2024-05-07", bare);
+
+    Records records = {{"2024-05-07 08:10:00", 10}, {"2024-05-07 08:20:00", 5}};
+    page.updateMacProcess("m1", {processRow("f1.dst", records, 15)});
+    EXPECT_EQ(column(4), (QStringList{"10", "5"})) << "the records the answer counted already";
+    records.insert("2024-05-07 08:30:00", 3);
+    page.updateMacProcess("m1", {processRow("f1.dst", records, 18)});
+    EXPECT_EQ(column(4), (QStringList{"10", "8"})) << "a later record goes to the order still short";
+
+    select(rowOf(0, "P2"));
+    int shown = -1;
+    setDialogRunner([&](QDialog* d) {
+        shown = static_cast<ZVPlanDataDlg*>(d)->form()->lineEdit_notifyNum->text().toInt();
+        return int(QDialog::Rejected);
+    });
+    ui()->btnEdit->click();
+    EXPECT_EQ(shown, 60);
+}
+
 // Production reports come in all day while today is shown: each one must
 // leave the user's pick, and the order a header click gave, as they were,
 // so that editing or deleting the picked order still works.
@@ -621,4 +734,44 @@ TEST_F(PlanPageTest, AProductionReportKeepsThePickAndTheSortOrder)
     ui()->btnEdit->click();
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_EQ(planShown, QStringLiteral("P1"));
+}
+
+// A header click sorts stably from the order shown, so rows of equal value
+// keep the order an earlier click gave them; a report must not put them
+// back into group order.
+TEST_F(PlanPageTest, RowsOfEqualValueKeepTheirPlaceAcrossReports)
+{
+    load(123);
+    ui()->tableView->sortByColumn(2, Qt::DescendingOrder); // machine
+    ui()->tableView->sortByColumn(4, Qt::AscendingOrder);  // produced: P2 and P1/B-02 tie at 5
+    const QStringList orders = {"P.x", "P1", "P2", "P1"};
+    const QStringList macs = {"B-02", "A-01", "C-03", "B-02"};
+    ASSERT_EQ(column(0), orders);
+    ASSERT_EQ(column(2), macs);
+
+    page.updateMacProcess("m1", {processRow("f1.dst", {}, 4)}); // no figure changes
+    EXPECT_EQ(column(0), orders);
+    EXPECT_EQ(column(2), macs);
+
+    page.updateMacProcess("m2", {processRow("g*.dst", {}, 2)}); // another row's figure
+    EXPECT_EQ(column(0), orders);
+    EXPECT_EQ(column(2), macs);
+    EXPECT_EQ(column(4), (QStringList{"2", "4", "5", "5"}));
+}
+
+// A reload builds the rows anew in group order; the header's arrow must
+// not claim a sort the rows no longer have.
+TEST_F(PlanPageTest, AReloadClearsTheSortArrowWithTheSort)
+{
+    QHeaderView* header = ui()->tableView->horizontalHeader();
+    load(123);
+    EXPECT_EQ(header->sortIndicatorSection(), -1) << "no arrow before any click";
+    ui()->tableView->sortByColumn(4, Qt::AscendingOrder);
+    EXPECT_EQ(header->sortIndicatorSection(), 4);
+    page.updateMacProcess("m1", {processRow("f1.dst", {}, 9)});
+    EXPECT_EQ(header->sortIndicatorSection(), 4) << "a report keeps the sort and its arrow";
+
+    page.queryDatePlan("2024-05-07", rows());
+    EXPECT_EQ(header->sortIndicatorSection(), -1);
+    EXPECT_EQ(column(0), (QStringList{"P1", "P1", "P2", "P.x"})) << "group order";
 }
