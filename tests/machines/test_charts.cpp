@@ -355,6 +355,29 @@ TEST(MacProcess, DurationLabelsKeepClearOfCountLabels)
     }
 }
 
+// Paints the shown chart whole, makes the change, and lets the window's
+// update request go ahead of the scene's own processing, as it can in the
+// event loop of the running program; the window's stored pixels must then
+// equal what a full repaint leaves there.
+namespace {
+
+template <typename Chart>
+void expectWholeRedraw(Chart& chart, const std::function<void()>& change)
+{
+    const auto stored = [&] { return chart.screen()->grabWindow(chart.winId()).toImage(); };
+    chart.viewport()->repaint();
+    QCoreApplication::processEvents();
+    change();
+    QCoreApplication::sendPostedEvents(&chart, QEvent::UpdateRequest);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QImage shown = stored();
+    chart.viewport()->repaint();
+    EXPECT_TRUE(shown == stored());
+}
+
+} // namespace
+
 // A new day, a live push or a scroll redraws the timeline, and the
 // window's repaint may come before the scene has gone through the changed
 // items (the strip under the scroll bar, hidden or moved, is painted
@@ -384,7 +407,6 @@ TEST(MacProcess, RedrawLeavesNoOldBarsOnScreen)
     chart.resize(1300, 360);
     chart.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
-    const auto stored = [&] { return chart.screen()->grabWindow(chart.winId()).toImage(); };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         // Today: nine records, their window scrolled to the latest.
@@ -392,18 +414,7 @@ TEST(MacProcess, RedrawLeavesNoOldBarsOnScreen)
         for (int i = 0; i < 9; ++i)
             chart.addProcess("A01.xsd", day(8 + i), 1, 30);
         chart.showLatest();
-        chart.viewport()->repaint();
-        QCoreApplication::processEvents();
-
-        step.change(chart);
-        // The window's update request goes ahead of the scene's own
-        // processing, as it can in the event loop of the running program.
-        QCoreApplication::sendPostedEvents(&chart, QEvent::UpdateRequest);
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        const QImage shown = stored();
-        chart.viewport()->repaint();
-        EXPECT_TRUE(shown == stored());
+        expectWholeRedraw(chart, [&] { step.change(chart); });
     }
 }
 
@@ -421,7 +432,6 @@ TEST(MacRuntime, RedrawLeavesNoOldBarsOnScreen)
     chart.resize(700, 360);
     chart.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
-    const auto stored = [&] { return chart.screen()->grabWindow(chart.winId()).toImage(); };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         chart.clearChart();
@@ -429,16 +439,7 @@ TEST(MacRuntime, RedrawLeavesNoOldBarsOnScreen)
         for (int i = 0; i < 10; ++i)
             periods.insert(day(1 + i), 600 + 300 * i);
         chart.setRuntimeData(periods);
-        chart.viewport()->repaint();
-        QCoreApplication::processEvents();
-
-        step.change(chart);
-        QCoreApplication::sendPostedEvents(&chart, QEvent::UpdateRequest);
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        const QImage shown = stored();
-        chart.viewport()->repaint();
-        EXPECT_TRUE(shown == stored());
+        expectWholeRedraw(chart, [&] { step.change(chart); });
     }
 }
 

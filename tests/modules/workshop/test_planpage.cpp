@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "workshop_testing.h"
 #include "local_zone.h"
 #include "workshopseams.h"
@@ -75,6 +77,62 @@ protected:
     }
 
     const Ui_ZVTableViewPlanPage* ui() { return page.form(); }
+    // Steps to the day before and back; the day's orders come again as a
+    // date query answers them, without their notify marks.
+    void stepAwayAndBack(const QVariantList& rows)
+    {
+        ui()->pushButton_prev->click();
+        page.queryDatePlan("2024-05-06", {});
+        ui()->pushButton_next->click();
+        page.queryDatePlan("2024-05-07", withoutMarks(rows));
+    }
+    static QVariantList withoutMarks(const QVariantList& rows)
+    {
+        QVariantList bare;
+        for (const QVariant& v : rows)
+            bare.append(QVariant(v.toList().mid(0, 8)));
+        return bare;
+    }
+    // Opens the edit dialog on the picked row, sets the first machine's
+    // count (count(old) gives the new text), renames the order when asked,
+    // and gives the notify mark the dialog showed.
+    int editPicked(const std::function<QString(const QString&)>& count, const QString& newName)
+    {
+        int shown = -1;
+        setDialogRunner([&](QDialog* d) {
+            auto* dlg = static_cast<ZVPlanDataDlg*>(d);
+            shown = dlg->form()->lineEdit_notifyNum->text().toInt();
+            if (!newName.isEmpty())
+                dlg->form()->lineEdit_planName->setText(newName);
+            QLineEdit* first = dlg->countRows().at(0).second;
+            first->setText(count(first->text()));
+            int total = 0;
+            for (const auto& row : dlg->countRows())
+                total += row.second->text().toInt();
+            dlg->form()->lineEdit_planCount->setText(QString::number(total));
+            dlg->form()->btn_ok->click();
+            return dlg->result();
+        });
+        ui()->btnEdit->click();
+        return shown;
+    }
+    // Adds an order of one file on one machine (its box in the dialog)
+    // through the page's add dialog.
+    void addOrder(const QString& name, const QString& file, int count, int notify, int machineBox)
+    {
+        setDialogRunner([=](QDialog* d) {
+            auto* dlg = static_cast<ZVPlanDataDlg*>(d);
+            dlg->form()->lineEdit_planName->setText(name);
+            dlg->form()->lineEdit_fileName->setText(file);
+            dlg->form()->lineEdit_planCount->setText(QString::number(count));
+            dlg->form()->lineEdit_notifyNum->setText(QString::number(notify));
+            dlg->machineBoxes().at(machineBox)->click();
+            dlg->countRows().at(0).second->setText(QString::number(count));
+            dlg->form()->btn_ok->click();
+            return dlg->result();
+        });
+        ui()->btnAdd->click();
+    }
     void load(int code, int filter = 1, bool fuzzy = false) { page.setData(machines(), rows(), fuzzy, code, filter); }
     QStringList headers()
     {
@@ -523,39 +581,12 @@ TEST_F(PlanPageTest, ADayWithoutALocalMidnightIsShownAndTakesProduction)
 // data and from its own add and edit requests.
 TEST_F(PlanPageTest, AnEditAfterAReloadKeepsTheOrdersNotifyMark)
 {
-    auto withoutMark = [](const QVariantList& full) {
-        QVariantList out;
-        for (const QVariant& v : full)
-            out.append(QVariant(v.toList().mid(0, 8)));
-        return out;
-    };
-    auto stepAwayAndBack = [&](const QVariantList& reloaded) {
-        ui()->pushButton_prev->click();
-        page.queryDatePlan("2024-05-06", {});
-        ui()->pushButton_next->click();
-        page.queryDatePlan("2024-05-07", withoutMark(reloaded));
-    };
     // Opens the edit dialog on the order's first row, sets the first
     // machine's count to count, and returns the mark the dialog showed.
     QSignalSpy edited(&page, &ZVTableViewPlanPage::sEditDatePlan);
     auto edit = [&](const QString& order, const QString& count, const QString& newName = QString()) {
         select(rowOf(0, order));
-        int shown = -1;
-        setDialogRunner([&](QDialog* d) {
-            auto* dlg = static_cast<ZVPlanDataDlg*>(d);
-            shown = dlg->form()->lineEdit_notifyNum->text().toInt();
-            if (!newName.isEmpty())
-                dlg->form()->lineEdit_planName->setText(newName);
-            dlg->countRows().at(0).second->setText(count);
-            int total = 0;
-            for (const auto& row : dlg->countRows())
-                total += row.second->text().toInt();
-            dlg->form()->lineEdit_planCount->setText(QString::number(total));
-            dlg->form()->btn_ok->click();
-            return dlg->result();
-        });
-        ui()->btnEdit->click();
-        return shown;
+        return editPicked([&](const QString&) { return count; }, newName);
     };
 
     load(123);
@@ -566,18 +597,7 @@ TEST_F(PlanPageTest, AnEditAfterAReloadKeepsTheOrdersNotifyMark)
     EXPECT_EQ(edited.last().at(6).toInt(), 30);
 
     // An order added here, then fetched with the day.
-    setDialogRunner([](QDialog* d) {
-        auto* dlg = static_cast<ZVPlanDataDlg*>(d);
-        dlg->form()->lineEdit_planName->setText("N1");
-        dlg->form()->lineEdit_fileName->setText("n.dst");
-        dlg->form()->lineEdit_planCount->setText("9");
-        dlg->form()->lineEdit_notifyNum->setText("80");
-        dlg->machineBoxes().at(2)->click();
-        dlg->countRows().at(0).second->setText("9");
-        dlg->form()->btn_ok->click();
-        return dlg->result();
-    });
-    ui()->btnAdd->click();
+    addOrder("N1", "n.dst", 9, 80, 2);
     reloaded.append(planRow("N1", "m3", "n.dst", 9, 0, 0, "G", {}, "C-03", "2024-05-07"));
     stepAwayAndBack(reloaded);
     EXPECT_EQ(edit("N1", "7"), 80) << "the mark it was added with";
@@ -591,7 +611,7 @@ TEST_F(PlanPageTest, AnEditAfterAReloadKeepsTheOrdersNotifyMark)
 
     // An order of a day the page never had the marks of shows 0, as before.
     ui()->pushButton_prev->click();
-    page.queryDatePlan("2024-05-06", withoutMark({planRow("OLD", "m1", "o.dst", 4, 0, 0, "G", {}, "A-01",
+    page.queryDatePlan("2024-05-06", withoutMarks({planRow("OLD", "m1", "o.dst", 4, 0, 0, "G", {}, "A-01",
                                                           "2024-05-06")}));
     EXPECT_EQ(edit("OLD", "5"), 0);
 }
@@ -604,15 +624,7 @@ TEST_F(PlanPageTest, NotifyMarksBelongToEachFileOfAnOrder)
     QVariantList day = {planRow("P1", "m1", "f1.dst", 10, 4, 30, "G", {}, "A-01", "2024-05-07"),
                         planRow("P1", "m3", "f3.dst", 5, 0, 40, "G", {}, "C-03", "2024-05-07")};
     page.setData(machines(), day, false, 123, 1);
-    auto reloadWithoutMarks = [&] {
-        QVariantList bare;
-        for (const QVariant& v : day)
-            bare.append(QVariant(v.toList().mid(0, 8)));
-        ui()->pushButton_prev->click();
-        page.queryDatePlan("2024-05-06", {});
-        ui()->pushButton_next->click();
-        page.queryDatePlan("2024-05-07", bare);
-    };
+    auto reloadWithoutMarks = [&] { stepAwayAndBack(day); };
     // Opens the edit dialog on the order's row of that file, raises the
     // first machine's count by one (so the edit is sent) and renames the
     // order when asked; gives the mark the dialog showed.
@@ -625,23 +637,7 @@ TEST_F(PlanPageTest, NotifyMarksBelongToEachFileOfAnOrder)
                 row = r;
         EXPECT_GE(row, 0) << order.toStdString() << "/" << file.toStdString();
         select(row);
-        int shown = -1;
-        setDialogRunner([&](QDialog* d) {
-            auto* dlg = static_cast<ZVPlanDataDlg*>(d);
-            shown = dlg->form()->lineEdit_notifyNum->text().toInt();
-            if (!newName.isEmpty())
-                dlg->form()->lineEdit_planName->setText(newName);
-            QLineEdit* first = dlg->countRows().at(0).second;
-            first->setText(QString::number(first->text().toInt() + 1));
-            int total = 0;
-            for (const auto& r : dlg->countRows())
-                total += r.second->text().toInt();
-            dlg->form()->lineEdit_planCount->setText(QString::number(total));
-            dlg->form()->btn_ok->click();
-            return dlg->result();
-        });
-        ui()->btnEdit->click();
-        return shown;
+        return editPicked([](const QString& old) { return QString::number(old.toInt() + 1); }, newName);
     };
 
     // One file's row renamed: the order's other file keeps its own mark.
@@ -655,18 +651,7 @@ TEST_F(PlanPageTest, NotifyMarksBelongToEachFileOfAnOrder)
     EXPECT_EQ(edit("P9", "f1.dst"), 30) << "the renamed row took its mark along";
 
     // A file added to an existing order takes its own mark, not the order's.
-    setDialogRunner([](QDialog* d) {
-        auto* dlg = static_cast<ZVPlanDataDlg*>(d);
-        dlg->form()->lineEdit_planName->setText("P1");
-        dlg->form()->lineEdit_fileName->setText("f5.dst");
-        dlg->form()->lineEdit_planCount->setText("9");
-        dlg->form()->lineEdit_notifyNum->setText("70");
-        dlg->machineBoxes().at(1)->click();
-        dlg->countRows().at(0).second->setText("9");
-        dlg->form()->btn_ok->click();
-        return dlg->result();
-    });
-    ui()->btnAdd->click();
+    addOrder("P1", "f5.dst", 9, 70, 1);
     day[0] = planRow("P9", "m1", "f1.dst", 12, 4, 30, "G", {}, "A-01", "2024-05-07");
     day.append(planRow("P1", "m2", "f5.dst", 9, 0, 70, "G", {}, "B-02", "2024-05-07"));
     reloadWithoutMarks();
@@ -683,13 +668,7 @@ TEST_F(PlanPageTest, ReportsAfterADateQueryCountEachRecordOnce)
     const QVariantList day = {planRow("P1", "m1", "f1.dst", 10, 10, 30, "G", {}, "A-01", "2024-05-07"),
                               planRow("P2", "m1", "f1.dst", 10, 5, 60, "G", {}, "A-01", "2024-05-07")};
     page.setData(machines(), day, false, 123, 1);
-    QVariantList bare;
-    for (const QVariant& v : day)
-        bare.append(QVariant(v.toList().mid(0, 8)));
-    ui()->pushButton_prev->click();
-    page.queryDatePlan("2024-05-06", {});
-    ui()->pushButton_next->click();
-    page.queryDatePlan("2024-05-07", bare);
+    stepAwayAndBack(day);
 
     Records records = {{"2024-05-07 08:10:00", 10}, {"2024-05-07 08:20:00", 5}};
     page.updateMacProcess("m1", {processRow("f1.dst", records, 15)});
