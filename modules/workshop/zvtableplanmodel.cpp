@@ -245,9 +245,7 @@ void ZVTablePlanModel::updateMacProcess(const QString& uuid, const QVariantList&
     restoreOrder(shownOrder);
     if (m_sortColumn >= 0)
         sortRows(m_sortColumn, m_sortOrder);
-    QHash<int, int> rowOfBuilt;
-    for (int r = 0; r < m_rows.size(); ++r)
-        rowOfBuilt.insert(m_rows.at(r).built, r);
+    const QHash<int, int> rowOfBuilt = rowsByBuilt();
     QModelIndexList to;
     for (int i = 0; i < from.size(); ++i) {
         const int row = rowOfBuilt.value(builtOf.at(i), -1);
@@ -286,11 +284,17 @@ void ZVTablePlanModel::markRecordsOfUnknownRows(const QString& uuid, const QVari
     }
 }
 
-void ZVTablePlanModel::restoreOrder(const QVector<int>& shownOrder)
+QHash<int, int> ZVTablePlanModel::rowsByBuilt() const
 {
     QHash<int, int> rowOfBuilt;
     for (int r = 0; r < m_rows.size(); ++r)
         rowOfBuilt.insert(m_rows.at(r).built, r);
+    return rowOfBuilt;
+}
+
+void ZVTablePlanModel::restoreOrder(const QVector<int>& shownOrder)
+{
+    const QHash<int, int> rowOfBuilt = rowsByBuilt();
     QVector<DisplayRow> restored;
     restored.reserve(m_rows.size());
     QVector<bool> taken(m_rows.size(), false);

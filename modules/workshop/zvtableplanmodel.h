@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QStringList>
 #include <QVariantList>
 #include <QVector>
@@ -74,6 +75,8 @@ private:
     // Puts freshly built rows into an earlier order, given as the group
     // place (built) of each row in that order.
     void restoreOrder(const QVector<int>& shownOrder);
+    // The row shown at present for each group place (built).
+    QHash<int, int> rowsByBuilt() const;
     // Before a report is credited: rows of a file shared by several orders
     // that came without records take the report's records as counted.
     void markRecordsOfUnknownRows(const QString& uuid, const QVariantList& values);
