@@ -213,8 +213,9 @@ TEST_F(WorkshopMainPageTest, ATickPassingAMarkRepaintsTheTimeLine)
         window.tick();
         PaintCounter::settle();
         EXPECT_EQ(paints.paintedWidgets.contains(line), t.painted) << paints.paintedInside.join(QLatin1Char(' ')).toStdString();
-        if (!t.painted)
+        if (!t.painted) {
             EXPECT_TRUE(paints.paintedInside.isEmpty()) << paints.paintedInside.join(QLatin1Char(' ')).toStdString();
+        }
     }
 }
 
