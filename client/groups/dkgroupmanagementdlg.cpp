@@ -917,11 +917,17 @@ void DKGroupManagementDlg::setPasswordCell(QTableWidget* table, int row, int col
     auto* edit = new QLineEdit(password, cell);
     edit->setReadOnly(true);
     edit->setEchoMode(QLineEdit::Password);
-    edit->setProperty("row", row);
     layout->addWidget(reveal);
     layout->addWidget(edit);
-    QObject::connect(reveal, &QCheckBox::stateChanged, edit, [table, edit](int state) {
-        table->selectRow(edit->property("row").toInt());
+    QObject::connect(reveal, &QCheckBox::stateChanged, edit, [table, column, cell, edit](int state) {
+        // The row the cell sits in now: rows above it may have gone since
+        // the cell was made.
+        for (int now = 0; now < table->rowCount(); ++now) {
+            if (table->cellWidget(now, column) == cell) {
+                table->selectRow(now);
+                break;
+            }
+        }
         edit->setEchoMode(state == Qt::Checked ? QLineEdit::Normal : QLineEdit::Password);
     });
     table->setCellWidget(row, column, cell);

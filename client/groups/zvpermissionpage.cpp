@@ -890,6 +890,16 @@ void ZVPermissionPage::on_btnRestore_clicked()
 
 void ZVPermissionPage::queryMacPermissionsResult(const MacUserPowerList& powerList)
 {
+    // An answer outlives the choice that asked for it: a multi-choice query
+    // still on its way when the user went back to single choice, or one for
+    // the machine chosen before. In single choice only the chosen machine's
+    // rows belong in the table; anything else leaves it as it is.
+    if (ui->tabWidget_mode->currentIndex() != 1) {
+        for (const mac_user_power& row : powerList) {
+            if (row.uuid != currentUuid)
+                return;
+        }
+    }
     dataModel.setPowerList(powerList);
     ui->tableView_permission->doItemsLayout();
     updateTableView();

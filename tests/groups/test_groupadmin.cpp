@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -859,6 +860,58 @@ TEST_F(GroupAdminTest, CellWordsFollowTheLanguage)
         EXPECT_EQ(cells(), step.words);
         EXPECT_TRUE(ticked->isChecked());
     }
+}
+
+// A password cell's show box acts on the row it sits in, also after rows
+// above it left the table with a deleted group's members.
+TEST_F(GroupAdminTest, PasswordShowBoxesSelectTheirOwnRowAfterRowsAboveThemWent)
+{
+    open();
+    dlg->resize(1000, 900);
+    dlg->show();
+    click("btn_loadAllUser");
+    tabs->setCurrentIndex(2);
+    click("btn_loadAllOperator");
+    const struct {
+        QTableWidget* table;
+        int keyColumn;
+    } kinds[] = {{users, 1}, {operators, 0}};
+    // Each table's show boxes made before the group goes, by the row's key.
+    QList<QList<QPair<QString, QPointer<QCheckBox>>>> boxes;
+    QList<int> rowsBefore;
+    for (const auto& kind : kinds) {
+        ASSERT_TRUE(waitUntil([&] { return kind.table->cellWidget(kind.table->rowCount() - 1, 2) != nullptr; }));
+        boxes.append(QList<QPair<QString, QPointer<QCheckBox>>>());
+        rowsBefore.append(kind.table->rowCount());
+        for (int row = 0; row < kind.table->rowCount(); ++row) {
+            const QPointer<QCheckBox> box = kind.table->cellWidget(row, 2)->findChild<QCheckBox*>();
+            boxes.last().append(qMakePair(kind.table->item(row, kind.keyColumn)->text(), box));
+        }
+    }
+    select(QStringLiteral("样品间"));
+    click("btn_deleteGroup");
+    ASSERT_TRUE(waitForMethod(peer(), 0x0011));
+    ASSERT_TRUE(waitUntil([&] { return !center().userMap.contains(QStringLiteral("chenjie")); }));
+    int moved = 0;
+    for (int k = 0; k < 2; ++k) {
+        QTableWidget* table = kinds[k].table;
+        SCOPED_TRACE(table->objectName().toStdString());
+        ASSERT_LT(table->rowCount(), rowsBefore[k]) << "no row went";
+        for (int before = 0; before < boxes[k].size(); ++before) {
+            const QString& key = boxes[k][before].first;
+            QCheckBox* box = boxes[k][before].second;
+            if (!column(table, kinds[k].keyColumn).contains(key))
+                continue;
+            ASSERT_NE(box, nullptr) << key.toStdString();
+            table->clearSelection();
+            box->setChecked(!box->isChecked());
+            const QModelIndexList selected = table->selectionModel()->selectedRows(kinds[k].keyColumn);
+            ASSERT_EQ(selected.size(), 1) << key.toStdString();
+            EXPECT_EQ(selected.first().data().toString(), key);
+            moved += selected.first().row() != before;
+        }
+    }
+    EXPECT_GT(moved, 0) << "no kept row moved up; the case shows nothing";
 }
 
 // ---- operators tab

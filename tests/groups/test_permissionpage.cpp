@@ -248,6 +248,40 @@ TEST_F(PermissionPageTest, SingleChoiceQueriesOnlyANewMachine)
     EXPECT_TRUE(page->currentMachine().isEmpty());
 }
 
+// An answer to the multi-choice query that comes after the user went back
+// to single choice is not the single-choice table's: it leaves that table
+// as it is, empty or showing the chosen machine.
+TEST_F(PermissionPageTest, LateMultiChoiceAnswerLeavesTheSingleChoiceTable)
+{
+    auto* mode = child<QTabWidget>(page.get(), "tabWidget_mode");
+    // Set when the page has had the dispatcher's answer: queued after the
+    // page's own slot, from the same signal.
+    int answers = 0;
+    MacUserPowerList late;
+    QObject::connect(&center(), &QDealCenter::sQueryMacPermissionsResult, page.get(),
+                     [&](const MacUserPowerList& rows) {
+                         late = rows;
+                         ++answers;
+                     });
+    // 多选 asks for every online machine; the user is back on 单选, with no
+    // machine chosen, before the answer comes.
+    mode->setCurrentIndex(1);
+    mode->setCurrentIndex(0);
+    ASSERT_TRUE(waitUntil([&] { return answers == 1; }));
+    ASSERT_GE(late.size(), 4);
+    EXPECT_EQ(page->model().rowCount(), 0);
+    EXPECT_EQ(proxy().rowCount(), 0);
+
+    // A machine chosen and shown; the same late answer comes again.
+    const QString a01 = uuidOf("A-01");
+    page->currentItemChanged(a01, "A-01", 2, "一车间", "A线");
+    ASSERT_TRUE(waitUntil([&] { return answers == 2; }));
+    ASSERT_EQ(page->model().rowCount(), 2);
+    const QStringList a01Rows = shownRows();
+    page->queryMacPermissionsResult(late);
+    EXPECT_EQ(shownRows(), a01Rows);
+}
+
 TEST_F(PermissionPageTest, AMachineBackOnlineCanBeChosenAgain)
 {
     const QString a01 = uuidOf("A-01");

@@ -32,7 +32,7 @@ TEST_F(ScriptTest, RegistrationRefusesDuplicatesAndLiveEntries)
     // An entry that a script holds is not overwritten.
     run("held = zv.meta.zvs__Calc");
     EXPECT_FALSE(st->register_meta("zvs__Calc", &Point::staticMetaObject, nullptr));
-    EXPECT_EQ(str(run("return held").value(0)), "zvs__Calc : public ");
+    EXPECT_EQ(str(run("return held").value(0)), "zvs__Calc : public QObject");
 }
 
 TEST_F(BridgeTest, NewPicksFactoryOrConstructorByCount)

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include <thread>
 
@@ -123,6 +124,31 @@ TEST_F(BridgeTest, DestroyedSlotRunsBeforeTheObjectIsForgotten)
     EXPECT_EQ(failure("return calc.tag"), "ObjectWrapper: The wrapper has no associated QObject.");
     EXPECT_EQ(std::string(w.to_userdata()->get_value_str(st.get()).constData()), "(null)");
     EXPECT_EQ(std::string(w.to_userdata()->get_type_name().constData()), "");
+}
+
+// Objects of classes the State has no script name for are named by their
+// Qt class in type names, messages and printed forms, never by "".
+TEST_F(BridgeTest, ObjectsOfUnregisteredClassesAreNamedByTheirQtClass)
+{
+    QTimer timer;
+    st->set_global("timer", Value(st.get(), static_cast<QObject*>(&timer)));
+    EXPECT_EQ(str(run("return zv.type(timer)").value(0)), "QTimer");
+    EXPECT_EQ(failure("timer()"), "UserData: The call operation is not handled by the `QTimer' class.");
+    EXPECT_EQ(failure("return timer + 1"), "UserData: The operation `1' is not handled by the `QTimer' class.");
+    const struct {
+        const char* expr;
+        const char* text;
+    } forms[] = {
+        {"return timer.stop", "void QTimer::stop()"},
+        {"return zv.meta.Calc", "Calc : public QObject"},
+    };
+    for (const auto& f : forms) {
+        const zvs::UserData::ptr ud = run(f.expr).value(0).to_userdata();
+        ASSERT_TRUE(ud.valid()) << f.expr;
+        EXPECT_EQ(std::string(ud->get_value_str(st.get()).constData()), f.text) << f.expr;
+    }
+    // A registered class keeps its script name.
+    EXPECT_EQ(str(run("return zv.type(calc)").value(0)), "Calc");
 }
 
 TEST_F(BridgeTest, KeysPreferMembersThenStoredValuesThenChildren)

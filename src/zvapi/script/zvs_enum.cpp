@@ -29,7 +29,7 @@ String Enum::get_value_str(State* st) const
     const char* name = _mo->enumerator(_index).name();
     if (!name || !*name)
         return "(null)";
-    return (st ? st->meta_name(_mo->className()) : String()) + "::" + name;
+    return State::shown_name(st, _mo->className()) + "::" + name;
 }
 
 bool Enum::support(ValueBase::Operation op) const

@@ -232,9 +232,9 @@ Ref<Iterator> MetaObjectWrapper::new_iterator(State* st)
 String MetaObjectWrapper::get_value_str(State* st) const
 {
     const QMetaObject* mo = get_source();
-    String s = st ? st->meta_name(mo->className()) : String();
+    String s = State::shown_name(st, mo->className());
     if (mo->superClass())
-        s += String(" : public ") + (st ? st->meta_name(mo->superClass()->className()) : String());
+        s += String(" : public ") + State::shown_name(st, mo->superClass()->className());
     return s;
 }
 

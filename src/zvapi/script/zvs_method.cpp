@@ -268,7 +268,7 @@ String Method::get_value_str(State* st) const
     QByteArray rt = m.typeName();
     if (rt.isEmpty())
         rt = "void";
-    return String(rt) + " " + (st ? st->meta_name(_mo->className()) : String()) + "::" + String(m.methodSignature());
+    return String(rt) + " " + State::shown_name(st, _mo->className()) + "::" + String(m.methodSignature());
 }
 
 bool Method::support(ValueBase::Operation op) const

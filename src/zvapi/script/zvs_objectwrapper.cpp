@@ -180,9 +180,7 @@ String ObjectWrapper::object_name(State* st, QObject* obj)
 {
     static int count = 0;
     if (obj->objectName().isEmpty()) {
-        QString name = (st ? st->meta_name(obj->metaObject()->className()) : String()).to_qstring();
-        if (name.isEmpty())
-            name = QString::fromUtf8(obj->metaObject()->className());
+        QString name = State::shown_name(st, obj->metaObject()->className()).to_qstring();
         count++;
         if (count > 1)
             name += QStringLiteral("_%1").arg(count);
@@ -320,8 +318,7 @@ String ObjectWrapper::get_type_name() const
 {
     if (!_obj)
         return String();
-    State* ls = _ls.data();
-    return ls ? ls->meta_name(_obj->metaObject()->className()) : String();
+    return State::shown_name(_ls.data(), _obj->metaObject()->className());
 }
 
 String ObjectWrapper::get_value_str(State*) const
@@ -649,8 +646,7 @@ String GadgetWrapper::get_type_name() const
 {
     if (!_obj)
         return String();
-    State* ls = _ls.data();
-    return ls ? ls->meta_name(_obj->metaObject()->className()) : String();
+    return State::shown_name(_ls.data(), _obj->metaObject()->className());
 }
 
 String GadgetWrapper::get_value_str(State*) const

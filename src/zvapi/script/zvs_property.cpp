@@ -150,7 +150,7 @@ String Property::get_value_str(State* st) const
 {
     if (_native)
         return "(null)";
-    return (st ? st->meta_name(_mo->className()) : String()) + "::" + _mo->property(_index).name();
+    return State::shown_name(st, _mo->className()) + "::" + _mo->property(_index).name();
 }
 
 } // namespace zvs

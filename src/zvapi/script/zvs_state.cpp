@@ -336,6 +336,12 @@ String State::meta_name(String moName) const
     return _mot ? _mot->names()->value(moName) : String();
 }
 
+String State::shown_name(const State* st, const char* moName)
+{
+    const String name = st ? st->meta_name(moName) : String();
+    return name.isEmpty() ? String(moName) : name;
+}
+
 QObject* State::create_object(QString className, QWidget* parent, QString name, bool customOnly)
 {
     try {

@@ -78,6 +78,9 @@ public:
     bool register_meta(String name, const QMetaObject* mo, object_creator creator);
     /* The script name of a class name; empty when it is not registered. */
     String meta_name(String moName) const;
+    /* The name messages and printed forms give a class: its script name in
+     * st, or its Qt class name when st has none for it (or st is null). */
+    static String shown_name(const State* st, const char* moName);
     /* An instance of a registered class (a script-declared one only, with
      * customOnly), parented and named; null when there is none. Failures
      * are reported on output. */
