@@ -1,11 +1,9 @@
 #include "oeeplanshutsettingpage.h"
 
-#include <QAtomicPointer>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMutex>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -21,10 +19,6 @@
 #include "zvresources.h"
 
 namespace {
-
-QAtomicPointer<OEEPlanShutSettingPage> s_page;
-QMutex s_pageMutex;
-bool s_editable = false;
 
 const QString kDate = QStringLiteral("yyyy-MM-dd");
 
@@ -47,48 +41,6 @@ const char kTableStyle[] =
     "QTableView::item:selected{background:lightblue;color:black;}";
 
 } // namespace
-
-OEEPlanShutSettingPage* OEEPlanShutSettingPage::instance()
-{
-    if (OEEPlanShutSettingPage* page = s_page.loadAcquire())
-        return page;
-    QMutexLocker lock(&s_pageMutex);
-    if (!s_page.loadAcquire())
-        s_page.testAndSetOrdered(nullptr, new OEEPlanShutSettingPage(nullptr));
-    return s_page.loadAcquire();
-}
-
-void OEEPlanShutSettingPage::showInstance()
-{
-    // A window made here has just read them in its constructor.
-    const bool existed = s_page.loadAcquire() != nullptr;
-    OEEPlanShutSettingPage* page = instance();
-    if (!page->isHidden()) {
-        page->activateWindow();
-    } else if (existed) {
-        page->reload();
-    }
-    page->showNormal();
-}
-
-void OEEPlanShutSettingPage::hideInstance()
-{
-    if (OEEPlanShutSettingPage* page = s_page.loadAcquire())
-        page->hide();
-}
-
-void OEEPlanShutSettingPage::showInstance(bool editable)
-{
-    setEditableRight(editable);
-    showInstance();
-}
-
-void OEEPlanShutSettingPage::setEditableRight(bool editable)
-{
-    s_editable = editable;
-    if (OEEPlanShutSettingPage* page = s_page.loadAcquire())
-        page->setEditable(editable);
-}
 
 OEEPlanShutSettingPage::OEEPlanShutSettingPage(QWidget* parent)
     : QWidget(parent)
@@ -138,13 +90,13 @@ OEEPlanShutSettingPage::OEEPlanShutSettingPage(QWidget* parent)
             return; // read when opened
         reload();
     });
-    setEditable(s_editable);
+    setEditable(editableRight());
     widget_planShutDate->setDate(QDate::currentDate());
 }
 
 OEEPlanShutSettingPage::~OEEPlanShutSettingPage()
 {
-    s_page.testAndSetOrdered(this, nullptr);
+    forget(this);
 }
 
 void OEEPlanShutSettingPage::setupUi()

@@ -1,13 +1,11 @@
 #include "oeeplanworktimesettingpage.h"
 
-#include <QAtomicPointer>
 #include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QMutex>
 #include <QPushButton>
 #include <QTableView>
 
@@ -20,10 +18,6 @@
 #include "zvresources.h"
 
 namespace {
-
-QAtomicPointer<OEEPlanWorkTimeSettingPage> s_page;
-QMutex s_pageMutex;
-bool s_editable = false;
 
 const QString kDate = QStringLiteral("yyyy-MM-dd");
 const char* const kDays[7] = {
@@ -65,48 +59,6 @@ void reportFailure(const QString& text)
 
 } // namespace
 
-OEEPlanWorkTimeSettingPage* OEEPlanWorkTimeSettingPage::instance()
-{
-    if (OEEPlanWorkTimeSettingPage* page = s_page.loadAcquire())
-        return page;
-    QMutexLocker lock(&s_pageMutex);
-    if (!s_page.loadAcquire())
-        s_page.testAndSetOrdered(nullptr, new OEEPlanWorkTimeSettingPage(nullptr));
-    return s_page.loadAcquire();
-}
-
-void OEEPlanWorkTimeSettingPage::showInstance()
-{
-    // A window made here has just read them in its constructor.
-    const bool existed = s_page.loadAcquire() != nullptr;
-    OEEPlanWorkTimeSettingPage* page = instance();
-    if (!page->isHidden()) {
-        page->activateWindow();
-    } else if (existed) {
-        page->reload();
-    }
-    page->showNormal();
-}
-
-void OEEPlanWorkTimeSettingPage::hideInstance()
-{
-    if (OEEPlanWorkTimeSettingPage* page = s_page.loadAcquire())
-        page->hide();
-}
-
-void OEEPlanWorkTimeSettingPage::showInstance(bool editable)
-{
-    setEditableRight(editable);
-    showInstance();
-}
-
-void OEEPlanWorkTimeSettingPage::setEditableRight(bool editable)
-{
-    s_editable = editable;
-    if (OEEPlanWorkTimeSettingPage* page = s_page.loadAcquire())
-        page->setEditable(editable);
-}
-
 OEEPlanWorkTimeSettingPage::OEEPlanWorkTimeSettingPage(QWidget* parent)
     : QWidget(parent)
 {
@@ -133,13 +85,13 @@ OEEPlanWorkTimeSettingPage::OEEPlanWorkTimeSettingPage(QWidget* parent)
             return; // read when opened
         reload();
     });
-    setEditable(s_editable);
+    setEditable(editableRight());
     widget_planWorkDate->setDate(QDate::currentDate());
 }
 
 OEEPlanWorkTimeSettingPage::~OEEPlanWorkTimeSettingPage()
 {
-    s_page.testAndSetOrdered(this, nullptr);
+    forget(this);
 }
 
 void OEEPlanWorkTimeSettingPage::setupUi()
