@@ -12,6 +12,7 @@
 #include "dkmodalseam.h"
 #include "oeefigures.h"
 #include "oeeweekdayvaluedlg.h"
+#include "oeeweekgrid.h"
 #include "qdealcenter.h"
 #include "utils.h"
 #include "zvdatetimeedit.h"
@@ -133,15 +134,8 @@ void OEEPlanWorkTimeSettingPage::setupUi()
     btn_modify->setObjectName(QStringLiteral("btn_modify"));
     grid->addWidget(btn_modify, 1, 1);
 
-    QFont big;
-    big.setPointSize(16);
     auto centred = [&](const QString& name, const QString& text, int r, int c) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(name);
-        l->setFont(big);
-        l->setAlignment(Qt::AlignCenter);
-        grid->addWidget(l, r, c);
-        return l;
+        return addWeekGridLabel(this, grid, name, text, r, c);
     };
     centred(QStringLiteral("label_workOn"), QString(), 2, 1);
     centred(QStringLiteral("label_workOff"), QString(), 3, 1);
