@@ -265,10 +265,13 @@ void OEEPlanShutSettingPage::on_btn_planShutNext_clicked()
     widget_planShutDate->setDate(widget_planShutDate->date().addDays(1));
 }
 
-int OEEPlanShutSettingPage::selectedRow() const
+int OEEPlanShutSettingPage::selectedRowOrTell(const QString& missing) const
 {
     const QModelIndexList rows = tableView->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    if (!rows.isEmpty())
+        return rows.first().row();
+    Utils::instance()->messageBoxAndResult(tr("提示"), missing, tr("确定"));
+    return -1;
 }
 
 void OEEPlanShutSettingPage::on_btn_addPlanShut_clicked()
@@ -296,11 +299,9 @@ void OEEPlanShutSettingPage::on_btn_editPlanShut_clicked()
 {
     if (!m_editable)
         return;
-    const int row = selectedRow();
-    if (row < 0) {
-        Utils::instance()->messageBoxAndResult(tr("提示"), tr("请选择要编辑的计划停机项"), tr("确定"));
+    const int row = selectedRowOrTell(tr("请选择要编辑的计划停机项"));
+    if (row < 0)
         return;
-    }
     const QVariantList selected = tableModel.datas().at(row).toList();
     OEEWeekdayValueDlg dlg;
     dlg.setWindowTitle(tr("修改计划停机项"));
@@ -324,11 +325,9 @@ void OEEPlanShutSettingPage::on_btn_delPlanShut_clicked()
 {
     if (!m_editable)
         return;
-    const int row = selectedRow();
-    if (row < 0) {
-        Utils::instance()->messageBoxAndResult(tr("提示"), tr("请选择要删除的计划停机项"), tr("确定"));
+    const int row = selectedRowOrTell(tr("请选择要删除的计划停机项"));
+    if (row < 0)
         return;
-    }
     send(tr("删除计划停机项"), tr("删除计划停机项%1"), "delPlanShutItem", Q_ARG(QString, QString()),
          Q_ARG(QString, tableModel.index(row, 0).data().toString()));
 }

@@ -69,7 +69,8 @@ private:
     void fillNodes();
     // The node list afresh, and the stops of the shown date.
     void reload();
-    int selectedRow() const;
+    // The selected row; -1, after telling the user `missing`, when none is.
+    int selectedRowOrTell(const QString& missing) const;
     // Sends an edit and waits for its answer behind the busy dialog titled
     // busyTitle. Without a session nothing is sent and the edit is reported
     // as failed with failure (a text ending in %1), as a refused one is.
