@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include "zvownthread.h"
+
 namespace {
 
 // Pools that may still be reached by a queued request; a pool leaves the set
@@ -94,15 +96,7 @@ ZVDatabasePool::~ZVDatabasePool()
 
 void ZVDatabasePool::shutdown()
 {
-    QThread* thread = poolThread;
-    if (!thread || thread == QThread::currentThread() || !thread->isRunning())
-        return;
-    QThread* caller = QThread::currentThread();
-    QMetaObject::invokeMethod(this, [this, caller] { moveToThread(caller); }, Qt::BlockingQueuedConnection);
-    thread->quit();
-    thread->wait();
-    // The finished thread deletes itself later.
-    poolThread = nullptr;
+    zvconn::stopOwnThread(this, poolThread);
 }
 
 bool ZVDatabasePool::isRunning() const

@@ -22,6 +22,7 @@
 
 #include "qdealcenter.h"
 #include "zvdatabasepool.h"
+#include "zvownthread.h"
 
 // Statement failures are worth a line when debugging; values never appear.
 Q_LOGGING_CATEGORY(lcStore, "zv.settings", QtWarningMsg)
@@ -469,17 +470,7 @@ void ZVDBSqlite::forgetPassword()
 
 void ZVDBSqlite::shutdown()
 {
-    QThread* thread = ownThread;
-    if (!thread || thread == QThread::currentThread() || !thread->isRunning())
-        return;
-    QThread* caller = QThread::currentThread();
-    // Queued work runs first; then the store moves to the caller's thread,
-    // so that a later call waits for no stopped thread.
-    QMetaObject::invokeMethod(this, [this, caller] { moveToThread(caller); }, Qt::BlockingQueuedConnection);
-    thread->quit();
-    thread->wait();
-    // The finished thread deletes itself later.
-    ownThread = nullptr;
+    zvconn::stopOwnThread(this, ownThread);
 }
 
 bool ZVDBSqlite::isRunning() const

@@ -224,6 +224,21 @@ void GroupManagementEditDlg::fillCombo(QComboBox* combo, const QStringList& name
     combo->addItems(names);
 }
 
+void GroupManagementEditDlg::showFixedGroups(const QString& lv1Name, const QString& lv2Name)
+{
+    comboBox_Lv1Group->setEditable(false);
+    comboBox_Lv2Group->setEditable(false);
+    fillCombo(comboBox_Lv1Group, QStringList{lv1Name});
+    fillCombo(comboBox_Lv2Group, QStringList{lv2Name});
+}
+
+void GroupManagementEditDlg::showPassword(const QString& password)
+{
+    lineEdit_PwdOruuid->setEchoMode(QLineEdit::Password);
+    lineEdit_PwdOruuid->setText(password);
+    lineEdit_PwdOruuid->setEnabled(true);
+}
+
 void GroupManagementEditDlg::setNewGroupMode(const QStringList& lv1Names, bool lv1Editable)
 {
     m_mode = NewGroup;
@@ -266,10 +281,7 @@ void GroupManagementEditDlg::setEditMacMode(const QString& ipAddr, const QString
     lineEdit_PwdOruuid->setEchoMode(QLineEdit::Normal);
     lineEdit_PwdOruuid->setText(ipAddr);
     lineEdit_PwdOruuid->setEnabled(false);
-    comboBox_Lv1Group->setEditable(false);
-    comboBox_Lv2Group->setEditable(false);
-    fillCombo(comboBox_Lv1Group, QStringList{lv1Name});
-    fillCombo(comboBox_Lv2Group, QStringList{lv2Name});
+    showFixedGroups(lv1Name, lv2Name);
     resize(300, 400);
 }
 
@@ -309,13 +321,8 @@ void GroupManagementEditDlg::setEditUserMode(const QStringList& accounts, const 
     lineEdit_UserOrMacname->setEnabled(true);
     lineEdit_OperatorName->setText(account);
     lineEdit_OperatorName->setEnabled(!isSuper);
-    lineEdit_PwdOruuid->setEchoMode(QLineEdit::Password);
-    lineEdit_PwdOruuid->setText(password);
-    lineEdit_PwdOruuid->setEnabled(true);
-    comboBox_Lv1Group->setEditable(false);
-    comboBox_Lv2Group->setEditable(false);
-    fillCombo(comboBox_Lv1Group, QStringList{lv1Name});
-    fillCombo(comboBox_Lv2Group, QStringList{lv2Name});
+    showPassword(password);
+    showFixedGroups(lv1Name, lv2Name);
     checkBox_setAdmin->setChecked(isAdmin);
     checkBox_setAdmin->setEnabled(!isSuper);
     m_existingAccounts = accounts;
@@ -357,13 +364,8 @@ void GroupManagementEditDlg::setEditOperatorMode(const QStringList& operatorUser
     lineEdit_UserOrMacname->setEnabled(false);
     lineEdit_OperatorName->setText(name);
     lineEdit_OperatorName->setEnabled(true);
-    lineEdit_PwdOruuid->setEchoMode(QLineEdit::Password);
-    lineEdit_PwdOruuid->setText(password);
-    lineEdit_PwdOruuid->setEnabled(true);
-    comboBox_Lv1Group->setEditable(false);
-    comboBox_Lv2Group->setEditable(false);
-    fillCombo(comboBox_Lv1Group, QStringList{lv1Name});
-    fillCombo(comboBox_Lv2Group, QStringList{lv2Name});
+    showPassword(password);
+    showFixedGroups(lv1Name, lv2Name);
     checkBox_setAdmin->setEnabled(true);
     checkBox_setAdmin->setChecked(isLimitLogin);
     m_existingOperatorUsers = operatorUsers;

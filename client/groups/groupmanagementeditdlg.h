@@ -87,6 +87,10 @@ private:
     void setTexts(const char* title, const char* box, const char* lv1, const char* lv2, const char* first,
                   const char* second, const char* third);
     void fillCombo(QComboBox* combo, const QStringList& names);
+    // An edited item's groups: shown, not to be changed here.
+    void showFixedGroups(const QString& lv1Name, const QString& lv2Name);
+    // An edited account's password, hidden and editable.
+    void showPassword(const QString& password);
     // Re-applies the set-up texts in the current language.
     void applyTexts();
     // The operator set-ups' nickname check: new and edited operators alike.

@@ -20,6 +20,20 @@
 
 using namespace QtCharts;
 
+namespace {
+
+// The first axis of that kind along o, null when the chart has none.
+template <typename Axis>
+Axis* firstAxis(const QChart* chart, Qt::Orientation o)
+{
+    for (QAbstractAxis* axis : chart->axes(o))
+        if (auto* a = qobject_cast<Axis*>(axis))
+            return a;
+    return nullptr;
+}
+
+} // namespace
+
 DKChartViewItem::DKChartViewItem(QWidget* parent)
     : QWidget(parent)
     , ui(new Ui::DKChartViewItem)
@@ -160,20 +174,12 @@ QBarSet* DKChartViewItem::barSet(int index) const
 
 QValueAxis* DKChartViewItem::valueAxis() const
 {
-    const Qt::Orientation o = m_chartType == HorizontalBar ? Qt::Horizontal : Qt::Vertical;
-    for (QAbstractAxis* axis : m_chart->axes(o))
-        if (auto* v = qobject_cast<QValueAxis*>(axis))
-            return v;
-    return nullptr;
+    return firstAxis<QValueAxis>(m_chart, m_chartType == HorizontalBar ? Qt::Horizontal : Qt::Vertical);
 }
 
 QBarCategoryAxis* DKChartViewItem::categoryAxis() const
 {
-    const Qt::Orientation o = m_chartType == HorizontalBar ? Qt::Vertical : Qt::Horizontal;
-    for (QAbstractAxis* axis : m_chart->axes(o))
-        if (auto* c = qobject_cast<QBarCategoryAxis*>(axis))
-            return c;
-    return nullptr;
+    return firstAxis<QBarCategoryAxis>(m_chart, m_chartType == HorizontalBar ? Qt::Vertical : Qt::Horizontal);
 }
 
 QBarSet* DKChartViewItem::newBarSet() const

@@ -1,11 +1,9 @@
 #include "oeeplanshutsettingpage.h"
 
-#include <QAtomicPointer>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMutex>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -21,10 +19,6 @@
 #include "zvresources.h"
 
 namespace {
-
-QAtomicPointer<OEEPlanShutSettingPage> s_page;
-QMutex s_pageMutex;
-bool s_editable = false;
 
 const QString kDate = QStringLiteral("yyyy-MM-dd");
 
@@ -47,48 +41,6 @@ const char kTableStyle[] =
     "QTableView::item:selected{background:lightblue;color:black;}";
 
 } // namespace
-
-OEEPlanShutSettingPage* OEEPlanShutSettingPage::instance()
-{
-    if (OEEPlanShutSettingPage* page = s_page.loadAcquire())
-        return page;
-    QMutexLocker lock(&s_pageMutex);
-    if (!s_page.loadAcquire())
-        s_page.testAndSetOrdered(nullptr, new OEEPlanShutSettingPage(nullptr));
-    return s_page.loadAcquire();
-}
-
-void OEEPlanShutSettingPage::showInstance()
-{
-    // A window made here has just read them in its constructor.
-    const bool existed = s_page.loadAcquire() != nullptr;
-    OEEPlanShutSettingPage* page = instance();
-    if (!page->isHidden()) {
-        page->activateWindow();
-    } else if (existed) {
-        page->reload();
-    }
-    page->showNormal();
-}
-
-void OEEPlanShutSettingPage::hideInstance()
-{
-    if (OEEPlanShutSettingPage* page = s_page.loadAcquire())
-        page->hide();
-}
-
-void OEEPlanShutSettingPage::showInstance(bool editable)
-{
-    setEditableRight(editable);
-    showInstance();
-}
-
-void OEEPlanShutSettingPage::setEditableRight(bool editable)
-{
-    s_editable = editable;
-    if (OEEPlanShutSettingPage* page = s_page.loadAcquire())
-        page->setEditable(editable);
-}
 
 OEEPlanShutSettingPage::OEEPlanShutSettingPage(QWidget* parent)
     : QWidget(parent)
@@ -138,13 +90,13 @@ OEEPlanShutSettingPage::OEEPlanShutSettingPage(QWidget* parent)
             return; // read when opened
         reload();
     });
-    setEditable(s_editable);
+    setEditable(editableRight());
     widget_planShutDate->setDate(QDate::currentDate());
 }
 
 OEEPlanShutSettingPage::~OEEPlanShutSettingPage()
 {
-    s_page.testAndSetOrdered(this, nullptr);
+    forget(this);
 }
 
 void OEEPlanShutSettingPage::setupUi()
@@ -313,10 +265,13 @@ void OEEPlanShutSettingPage::on_btn_planShutNext_clicked()
     widget_planShutDate->setDate(widget_planShutDate->date().addDays(1));
 }
 
-int OEEPlanShutSettingPage::selectedRow() const
+int OEEPlanShutSettingPage::selectedRowOrTell(const QString& missing) const
 {
     const QModelIndexList rows = tableView->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    if (!rows.isEmpty())
+        return rows.first().row();
+    Utils::instance()->messageBoxAndResult(tr("提示"), missing, tr("确定"));
+    return -1;
 }
 
 void OEEPlanShutSettingPage::on_btn_addPlanShut_clicked()
@@ -344,11 +299,9 @@ void OEEPlanShutSettingPage::on_btn_editPlanShut_clicked()
 {
     if (!m_editable)
         return;
-    const int row = selectedRow();
-    if (row < 0) {
-        Utils::instance()->messageBoxAndResult(tr("提示"), tr("请选择要编辑的计划停机项"), tr("确定"));
+    const int row = selectedRowOrTell(tr("请选择要编辑的计划停机项"));
+    if (row < 0)
         return;
-    }
     const QVariantList selected = tableModel.datas().at(row).toList();
     OEEWeekdayValueDlg dlg;
     dlg.setWindowTitle(tr("修改计划停机项"));
@@ -372,11 +325,9 @@ void OEEPlanShutSettingPage::on_btn_delPlanShut_clicked()
 {
     if (!m_editable)
         return;
-    const int row = selectedRow();
-    if (row < 0) {
-        Utils::instance()->messageBoxAndResult(tr("提示"), tr("请选择要删除的计划停机项"), tr("确定"));
+    const int row = selectedRowOrTell(tr("请选择要删除的计划停机项"));
+    if (row < 0)
         return;
-    }
     send(tr("删除计划停机项"), tr("删除计划停机项%1"), "delPlanShutItem", Q_ARG(QString, QString()),
          Q_ARG(QString, tableModel.index(row, 0).data().toString()));
 }

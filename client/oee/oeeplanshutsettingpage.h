@@ -10,30 +10,21 @@
 
 #include "dealtypes.h"
 #include "oeeplanstopdatamodel.h"
+#include "oeesinglewindow.h"
 
 class QComboBox;
 class QPushButton;
 class QTableView;
 class ZVDateTimeEdit;
 
-class OEEPlanShutSettingPage : public QWidget
+// The single window (instance(), showInstance(), hideInstance() and
+// setEditableRight()) reads the session's dates and stops afresh when opened.
+class OEEPlanShutSettingPage : public QWidget, public OEESingleWindow<OEEPlanShutSettingPage>
 {
     Q_OBJECT
+    friend class OEESingleWindow<OEEPlanShutSettingPage>;
 
 public:
-    // The single window, made without parent on first use.
-    static OEEPlanShutSettingPage* instance();
-    // Activates the window when it is already visible, then shows it
-    // normal; the first form takes the OEE edit right as it was last given.
-    // A window being opened reads the session's dates and stops afresh: the
-    // single window outlives a logout, and the next login may bring others.
-    static void showInstance();
-    static void showInstance(bool editable);
-    // Hides the window if it has been made (the session ends).
-    static void hideInstance();
-    // The OEE edit right for the single window, now or once it is made.
-    static void setEditableRight(bool editable);
-
     explicit OEEPlanShutSettingPage(QWidget* parent = nullptr);
     ~OEEPlanShutSettingPage() override;
 
@@ -78,7 +69,8 @@ private:
     void fillNodes();
     // The node list afresh, and the stops of the shown date.
     void reload();
-    int selectedRow() const;
+    // The selected row; -1, after telling the user `missing`, when none is.
+    int selectedRowOrTell(const QString& missing) const;
     // Sends an edit and waits for its answer behind the busy dialog titled
     // busyTitle. Without a session nothing is sent and the edit is reported
     // as failed with failure (a text ending in %1), as a refused one is.

@@ -1,29 +1,24 @@
 #include "oeeplanworktimesettingpage.h"
 
-#include <QAtomicPointer>
 #include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QMutex>
 #include <QPushButton>
 #include <QTableView>
 
 #include "dkmodalseam.h"
 #include "oeefigures.h"
 #include "oeeweekdayvaluedlg.h"
+#include "oeeweekgrid.h"
 #include "qdealcenter.h"
 #include "utils.h"
 #include "zvdatetimeedit.h"
 #include "zvresources.h"
 
 namespace {
-
-QAtomicPointer<OEEPlanWorkTimeSettingPage> s_page;
-QMutex s_pageMutex;
-bool s_editable = false;
 
 const QString kDate = QStringLiteral("yyyy-MM-dd");
 const char* const kDays[7] = {
@@ -65,48 +60,6 @@ void reportFailure(const QString& text)
 
 } // namespace
 
-OEEPlanWorkTimeSettingPage* OEEPlanWorkTimeSettingPage::instance()
-{
-    if (OEEPlanWorkTimeSettingPage* page = s_page.loadAcquire())
-        return page;
-    QMutexLocker lock(&s_pageMutex);
-    if (!s_page.loadAcquire())
-        s_page.testAndSetOrdered(nullptr, new OEEPlanWorkTimeSettingPage(nullptr));
-    return s_page.loadAcquire();
-}
-
-void OEEPlanWorkTimeSettingPage::showInstance()
-{
-    // A window made here has just read them in its constructor.
-    const bool existed = s_page.loadAcquire() != nullptr;
-    OEEPlanWorkTimeSettingPage* page = instance();
-    if (!page->isHidden()) {
-        page->activateWindow();
-    } else if (existed) {
-        page->reload();
-    }
-    page->showNormal();
-}
-
-void OEEPlanWorkTimeSettingPage::hideInstance()
-{
-    if (OEEPlanWorkTimeSettingPage* page = s_page.loadAcquire())
-        page->hide();
-}
-
-void OEEPlanWorkTimeSettingPage::showInstance(bool editable)
-{
-    setEditableRight(editable);
-    showInstance();
-}
-
-void OEEPlanWorkTimeSettingPage::setEditableRight(bool editable)
-{
-    s_editable = editable;
-    if (OEEPlanWorkTimeSettingPage* page = s_page.loadAcquire())
-        page->setEditable(editable);
-}
-
 OEEPlanWorkTimeSettingPage::OEEPlanWorkTimeSettingPage(QWidget* parent)
     : QWidget(parent)
 {
@@ -133,13 +86,13 @@ OEEPlanWorkTimeSettingPage::OEEPlanWorkTimeSettingPage(QWidget* parent)
             return; // read when opened
         reload();
     });
-    setEditable(s_editable);
+    setEditable(editableRight());
     widget_planWorkDate->setDate(QDate::currentDate());
 }
 
 OEEPlanWorkTimeSettingPage::~OEEPlanWorkTimeSettingPage()
 {
-    s_page.testAndSetOrdered(this, nullptr);
+    forget(this);
 }
 
 void OEEPlanWorkTimeSettingPage::setupUi()
@@ -181,15 +134,8 @@ void OEEPlanWorkTimeSettingPage::setupUi()
     btn_modify->setObjectName(QStringLiteral("btn_modify"));
     grid->addWidget(btn_modify, 1, 1);
 
-    QFont big;
-    big.setPointSize(16);
     auto centred = [&](const QString& name, const QString& text, int r, int c) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(name);
-        l->setFont(big);
-        l->setAlignment(Qt::AlignCenter);
-        grid->addWidget(l, r, c);
-        return l;
+        return addWeekGridLabel(this, grid, name, text, r, c);
     };
     centred(QStringLiteral("label_workOn"), QString(), 2, 1);
     centred(QStringLiteral("label_workOff"), QString(), 3, 1);

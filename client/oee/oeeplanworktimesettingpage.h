@@ -12,26 +12,21 @@
 #include <QWidget>
 
 #include "dealtypes.h"
+#include "oeesinglewindow.h"
 
 class QLabel;
 class QPushButton;
 class QTableView;
 class ZVDateTimeEdit;
 
-class OEEPlanWorkTimeSettingPage : public QWidget
+// The single window (instance(), showInstance(), hideInstance() and
+// setEditableRight()) reads the session's work times afresh when opened.
+class OEEPlanWorkTimeSettingPage : public QWidget, public OEESingleWindow<OEEPlanWorkTimeSettingPage>
 {
     Q_OBJECT
+    friend class OEESingleWindow<OEEPlanWorkTimeSettingPage>;
 
 public:
-    static OEEPlanWorkTimeSettingPage* instance();
-    // As the planned-stop window: a window being opened reads the session's
-    // work times afresh.
-    static void showInstance();
-    static void showInstance(bool editable);
-    // Hides the window if it has been made (the session ends).
-    static void hideInstance();
-    static void setEditableRight(bool editable);
-
     explicit OEEPlanWorkTimeSettingPage(QWidget* parent = nullptr);
     ~OEEPlanWorkTimeSettingPage() override;
 

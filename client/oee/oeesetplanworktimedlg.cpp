@@ -8,6 +8,7 @@
 
 #include "oeefigures.h"
 #include "oeeweekdayvaluedlg.h"
+#include "oeeweekgrid.h"
 #include "qdealcenter.h"
 #include "utils.h"
 #include "zvtimeedit.h"
@@ -38,15 +39,8 @@ OEESetPlanWorkTimeDlg::OEESetPlanWorkTimeDlg(QWidget* parent)
     resize(1211, 259);
     auto* grid = new QGridLayout(this);
     grid->setObjectName(QStringLiteral("gridLayout"));
-    QFont big;
-    big.setPointSize(16);
     auto label = [&](const QString& name, const QString& text, int r, int c) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(name);
-        l->setFont(big);
-        l->setAlignment(Qt::AlignCenter);
-        grid->addWidget(l, r, c);
-        return l;
+        return addWeekGridLabel(this, grid, name, text, r, c);
     };
     auto* clear = new QPushButton(tr("清空"), this);
     clear->setObjectName(QStringLiteral("btn_clear"));

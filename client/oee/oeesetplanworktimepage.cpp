@@ -6,6 +6,7 @@
 
 #include "dkmodalseam.h"
 #include "oeefigures.h"
+#include "oeeweekgrid.h"
 
 namespace {
 
@@ -37,15 +38,8 @@ OEESetPlanWorkTimePage::OEESetPlanWorkTimePage(QWidget* parent)
                              grid->contentsMargins().bottom());
     btn_modify->setObjectName(QStringLiteral("btn_modify"));
     grid->addWidget(btn_modify, 0, 0);
-    QFont big;
-    big.setPointSize(16);
     auto label = [&](const QString& name, const QString& text, int r, int c) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(name);
-        l->setFont(big);
-        l->setAlignment(Qt::AlignCenter);
-        grid->addWidget(l, r, c);
-        return l;
+        return addWeekGridLabel(this, grid, name, text, r, c);
     };
     label(QStringLiteral("label_workOn"), tr("上班时间:"), 1, 0);
     label(QStringLiteral("label_workOff"), tr("下班时间:"), 2, 0);

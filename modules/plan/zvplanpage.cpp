@@ -341,39 +341,35 @@ void ZVPlanPage::menuClicked()
     delete menu;
 }
 
+bool ZVPlanPage::selectedPlan(SelectedPlan* plan, const QString& missing)
+{
+    if (planTable()->getSelectedPlan(plan->uuid, plan->macName, plan->fileName, plan->count, plan->notifyNum))
+        return true;
+    messageBoxAndResult(tr("提示"), missing, tr("确定"));
+    return false;
+}
+
 void ZVPlanPage::editSelectedPlan(const QString& menuDate)
 {
-    QString uuid;
-    QString macName;
-    QString fileName;
-    int count = 0;
-    int notifyNum = 0;
-    if (!planTable()->getSelectedPlan(uuid, macName, fileName, count, notifyNum)) {
-        messageBoxAndResult(tr("提示"), tr("请选择要编辑的计划。"), tr("确定"));
+    SelectedPlan p;
+    if (!selectedPlan(&p, tr("请选择要编辑的计划。")))
         return;
-    }
     ZVEditPlanDlg dlg(nullptr);
-    dlg.setPlanInfo(uuid, macName, fileName, count, notifyNum);
+    dlg.setPlanInfo(p.uuid, p.macName, p.fileName, p.count, p.notifyNum);
     if (runDialog(dlg) != QDialog::Accepted)
         return;
-    qCDebug(planLog) << "editPlan :" << uuid << macName << fileName << count << notifyNum << dlg.planCount()
-                     << dlg.notifyNum();
-    emit sEditPlan(menuDate, uuid, fileName, dlg.planCount(), dlg.notifyNum());
+    qCDebug(planLog) << "editPlan :" << p.uuid << p.macName << p.fileName << p.count << p.notifyNum
+                     << dlg.planCount() << dlg.notifyNum();
+    emit sEditPlan(menuDate, p.uuid, p.fileName, dlg.planCount(), dlg.notifyNum());
 }
 
 void ZVPlanPage::deleteSelectedPlan(const QString& menuDate)
 {
-    QString uuid;
-    QString macName;
-    QString fileName;
-    int count = 0;
-    int notifyNum = 0;
-    if (!planTable()->getSelectedPlan(uuid, macName, fileName, count, notifyNum)) {
-        messageBoxAndResult(tr("提示"), tr("请选择要删除的计划。"), tr("确定"));
+    SelectedPlan p;
+    if (!selectedPlan(&p, tr("请选择要删除的计划。")))
         return;
-    }
     if (messageBoxAndResult(tr("提示"), tr("是否要删除?"), tr("确定"), tr("取消")))
-        emit sDelPlan(menuDate, uuid, fileName);
+        emit sDelPlan(menuDate, p.uuid, p.fileName);
 }
 
 void ZVPlanPage::chooseDockColor(QRoundedDockWidget* dock)

@@ -87,6 +87,16 @@ private:
     void initDockTitles();
     void updatePlanView();
     void clearPlanView();
+    struct SelectedPlan {
+        QString uuid;
+        QString macName;
+        QString fileName;
+        int count = 0;
+        int notifyNum = 0;
+    };
+    // The plan selected in the table; false, after telling the user
+    // `missing`, when none is.
+    bool selectedPlan(SelectedPlan* plan, const QString& missing);
     void editSelectedPlan(const QString& menuDate);
     void deleteSelectedPlan(const QString& menuDate);
     void chooseDockColor(QRoundedDockWidget* dock);

@@ -356,6 +356,22 @@ CODING_FAST_SCRAMBLE(zv_coding_decrypt_fast, coding_fast_decrypt_folds, ZV_FALSE
  * is allocated. */
 #define CODING_LZ4_MAX_RATIO 255u
 
+/* Hands a finished block to the caller: out replaces *dst, and a source
+ * worked on in place (*dst == src) is freed. A failed run (n <= 0) leaves
+ * *dst as it was and frees out when it was made here. */
+static zv_bool_t coding_hand_over(zv_u8_t** dst, const zv_u8_t* src, zv_u8_t* out, zv_bool_t made, int n)
+{
+    if (n <= 0) {
+        if (made)
+            free(out);
+        return ZV_FALSE;
+    }
+    if (*dst == src)
+        free(*dst);
+    *dst = out;
+    return ZV_TRUE;
+}
+
 zv_s32_t zv_coding_compress(zv_u8_t** dst, const zv_u8_t* src, zv_u32_t size)
 {
     zv_u8_t* out;
@@ -380,16 +396,11 @@ zv_s32_t zv_coding_compress(zv_u8_t** dst, const zv_u8_t* src, zv_u32_t size)
     }
     coding_le32(out, size);
     n = LZ4_compress_default((const char*)src, (char*)out + CODING_HEADER_SIZE, (int)size, bound);
-    if (n <= 0) {
+    if (!coding_hand_over(dst, src, out, made, n)) {
         ZV_ERROR("compress error");
-        if (made)
-            free(out);
         ZV_LEAVE();
         return 0;
     }
-    if (*dst == src)
-        free(*dst);
-    *dst = out;
     ZV_LEAVE();
     return n + CODING_HEADER_SIZE;
 }
@@ -426,16 +437,11 @@ zv_s32_t zv_coding_decompress(zv_u8_t** dst, const zv_u8_t* src, zv_u32_t size)
         return 0;
     }
     n = LZ4_decompress_safe((const char*)src + CODING_HEADER_SIZE, (char*)out, (int)body, (int)full);
-    if (n <= 0) {
+    if (!coding_hand_over(dst, src, out, made, n)) {
         ZV_ERROR("decompress error");
-        if (made)
-            free(out);
         ZV_LEAVE();
         return 0;
     }
-    if (*dst == src)
-        free(*dst);
-    *dst = out;
     ZV_LEAVE();
     return n;
 }

@@ -10,6 +10,7 @@
 #include <string.h>
 #include <time.h>
 
+#include "zv_contacter_p.h"
 #include "zv_event.h"
 #include "zv_time.h"
 #include "zv_trace.h"
@@ -32,20 +33,6 @@ zv_bool_t zv_contacter_on_tx_thread(const zv_contacter* cont)
 static const char* contacter_name(zv_contacter* cont) { return zv_type_get(cont)->name; }
 
 static zv_event_handler_t contacter_handler(zv_contacter* cont) { return cont->object.handler; }
-
-static struct timespec monotonic_after(zv_u32_t ms)
-{
-    struct timespec ts;
-
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    ts.tv_sec += ms / 1000;
-    ts.tv_nsec += (long)(ms % 1000) * 1000000L;
-    if (ts.tv_nsec >= 1000000000L) {
-        ts.tv_sec++;
-        ts.tv_nsec -= 1000000000L;
-    }
-    return ts;
-}
 
 static zv_bool_t cond_init_monotonic(pthread_cond_t* cond)
 {
@@ -84,7 +71,7 @@ zv_bool_t zv_contacter_acknowledge_done(zv_contacter* cont) { return zv_contacte
 
 static zv_bool_t contacter_wait_acknowledge(zv_contacter* cont, zv_u32_t timeout)
 {
-    struct timespec deadline = monotonic_after(timeout);
+    struct timespec deadline = zv_contacter_deadline(timeout);
     zv_bool_t got;
 
     zv_contacter_state_set(cont, ZV_CS_ACKNOWLEDGE_WAITING);
@@ -291,7 +278,7 @@ static zv_bool_t contacter_disconnected(zv_contacter* cont, zv_bool_t bounded)
 
     zv_contacter_state_clear(cont, ZV_CS_TX_REPEATED | ZV_CS_CONNECTED | ZV_CS_RECEIVING);
     if (bounded) {
-        struct timespec deadline = monotonic_after(CONTACTER_DISCONNECT_LOCK_MS);
+        struct timespec deadline = zv_contacter_deadline(CONTACTER_DISCONNECT_LOCK_MS);
         if (pthread_mutex_clocklock(&cont->tx_mtx, CLOCK_MONOTONIC, &deadline) != 0) {
             ZV_TRACE(ZV_TRACE_LEVEL_WARNING, "tx_mtx lock timeout");
             locked = ZV_FALSE;

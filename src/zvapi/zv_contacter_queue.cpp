@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "zv_contacter.h"
+#include "zv_contacter_p.h"
 #include "zv_trace.h"
 
 #define PACKET_HEAD_SIZE offsetof(zv_contacter_packet, data)
@@ -244,21 +245,6 @@ zv_bool_t zv_contacter_clear_tx_normal_packets(zv_contacter* cont)
     return queue_clear(cont, ZV_TRUE);
 }
 
-/* Monotonic deadline `ms` from now. */
-static struct timespec monotonic_after(zv_u32_t ms)
-{
-    struct timespec ts;
-
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    ts.tv_sec += ms / 1000;
-    ts.tv_nsec += (long)(ms % 1000) * 1000000L;
-    if (ts.tv_nsec >= 1000000000L) {
-        ts.tv_sec++;
-        ts.tv_nsec -= 1000000000L;
-    }
-    return ts;
-}
-
 zv_s32_t zv_contacter_take_packet(zv_contacter* cont, zv_u8_t* buffer, zv_s32_t size, zv_u32_t* snd_no,
                                   zv_u16_t* flag)
 {
@@ -277,7 +263,7 @@ zv_s32_t zv_contacter_take_packet(zv_contacter* cont, zv_u8_t* buffer, zv_s32_t 
     if (!node) {
         pthread_mutex_lock(&cont->lst_mtx);
         if (zv_list_is_empty(cont->paks)) {
-            struct timespec deadline = monotonic_after(200);
+            struct timespec deadline = zv_contacter_deadline(200);
             pthread_cond_timedwait(&cont->lst_con, &cont->lst_mtx, &deadline);
         }
         if (!zv_list_is_empty(cont->paks)) {

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "zvs_metaobjecttable.h"
+#include "zvs_number_p.h"
 
 namespace zvs {
 
@@ -23,21 +24,6 @@ bool in_table(int type)
     return type > 0 && type < ZVS_METAVALUE_TABLE_MAX;
 }
 
-// Truncation toward zero into T's range: NaN gives 0 and values beyond
-// the range (infinities included) saturate, so that keeping low bits
-// afterwards is well defined.
-template <class T>
-T trunc_to(double d)
-{
-    if (d != d)
-        return 0;
-    if (d >= (double)std::numeric_limits<T>::max())
-        return std::numeric_limits<T>::max();
-    if (d <= (double)std::numeric_limits<T>::lowest())
-        return std::numeric_limits<T>::lowest();
-    return (T)d;
-}
-
 quint64 to_u64(double d)
 {
     if (d != d)
@@ -46,7 +32,7 @@ quint64 to_u64(double d)
         return std::numeric_limits<quint64>::max();
     if (d >= 9223372036854775808.0)
         return (quint64)d;
-    return (quint64)trunc_to<qint64>(d);
+    return (quint64)saturate<qint64>(d);
 }
 
 // Writes a debug line per table slot that something took before the
@@ -166,16 +152,16 @@ public:
     }
 };
 
-ZVS_NUMBER_CONVERTER(int_convert_t, int, QMetaType::Int, trunc_to<qint32>(d))
-ZVS_NUMBER_CONVERTER(uint_convert_t, uint, QMetaType::UInt, (quint32)trunc_to<qint64>(d))
+ZVS_NUMBER_CONVERTER(int_convert_t, int, QMetaType::Int, saturate<qint32>(d))
+ZVS_NUMBER_CONVERTER(uint_convert_t, uint, QMetaType::UInt, (quint32)saturate<qint64>(d))
 // long is as wide as a pointer here, so it converts like the 64-bit types.
-ZVS_NUMBER_CONVERTER(long_convert_t, long, QMetaType::Long, trunc_to<long>(d))
+ZVS_NUMBER_CONVERTER(long_convert_t, long, QMetaType::Long, saturate<long>(d))
 ZVS_NUMBER_CONVERTER(ulong_convert_t, ulong, QMetaType::ULong, (ulong)to_u64(d))
-ZVS_NUMBER_CONVERTER(qlonglong_convert_t, qlonglong, QMetaType::LongLong, trunc_to<qint64>(d))
+ZVS_NUMBER_CONVERTER(qlonglong_convert_t, qlonglong, QMetaType::LongLong, saturate<qint64>(d))
 ZVS_NUMBER_CONVERTER(qulonglong_convert_t, qulonglong, QMetaType::ULongLong, to_u64(d))
-ZVS_NUMBER_CONVERTER(short_convert_t, short, QMetaType::Short, trunc_to<qint16>(d))
-ZVS_NUMBER_CONVERTER(ushort_convert_t, ushort, QMetaType::UShort, (quint16)trunc_to<qint32>(d))
-ZVS_NUMBER_CONVERTER(uchar_convert_t, uchar, QMetaType::UChar, (quint8)trunc_to<qint16>(d))
+ZVS_NUMBER_CONVERTER(short_convert_t, short, QMetaType::Short, saturate<qint16>(d))
+ZVS_NUMBER_CONVERTER(ushort_convert_t, ushort, QMetaType::UShort, (quint16)saturate<qint32>(d))
+ZVS_NUMBER_CONVERTER(uchar_convert_t, uchar, QMetaType::UChar, (quint8)saturate<qint16>(d))
 ZVS_NUMBER_CONVERTER(float_convert_t, float, QMetaType::Float, (float)d)
 ZVS_NUMBER_CONVERTER(double_convert_t, double, QMetaType::Double, d)
 
@@ -186,14 +172,14 @@ public:
     Value qt2lua(State* st, const char* data) override { return Value(st, (double)(signed char)*data); }
     bool lua2qt(char* data, const ValueBase& v) override
     {
-        *data = (char)(quint8)trunc_to<qint16>(v.to_number());
+        *data = (char)(quint8)saturate<qint16>(v.to_number());
         return true;
     }
     bool raw_lua2qt_stack(void* data, lua_State* L, int idx) override
     {
         if (lua_type(L, idx) != LUA_TNUMBER)
             return false;
-        *static_cast<char*>(data) = (char)(quint8)trunc_to<qint16>(lua_tonumber(L, idx));
+        *static_cast<char*>(data) = (char)(quint8)saturate<qint16>(lua_tonumber(L, idx));
         return true;
     }
 };

@@ -7,6 +7,21 @@
 
 namespace zvs {
 
+namespace {
+
+// The method index of obj's signal (given in any spelling Qt normalises),
+// -1 when obj has no signal of that signature.
+int normalized_signal_index(const QObject* obj, const char* signal)
+{
+    const QByteArray sig = QMetaObject::normalizedSignature(signal);
+    const int index = obj->metaObject()->indexOfMethod(sig.constData());
+    if (index < 0 || obj->metaObject()->method(index).methodType() != QMetaMethod::Signal)
+        return -1;
+    return index;
+}
+
+} // namespace
+
 Value::Value(const State* st, QObject* obj)
     : Value(st, st ? UserData::ptr(ObjectWrapper::get_wrapper(const_cast<State*>(st), obj)) : UserData::ptr())
 {
@@ -75,9 +90,8 @@ bool ValueBase::connect(QObject* obj, const char* signal) const
         return false;
     try {
         ObjectWrapper::ptr w = ObjectWrapper::get_wrapper(get_state(), obj);
-        const QByteArray sig = QMetaObject::normalizedSignature(signal);
-        const int index = obj->metaObject()->indexOfMethod(sig.constData());
-        if (index < 0 || obj->metaObject()->method(index).methodType() != QMetaMethod::Signal)
+        const int index = normalized_signal_index(obj, signal);
+        if (index < 0)
             return false;
         w->_lua_connect(index, value());
         return true;
@@ -93,9 +107,8 @@ bool ValueBase::disconnect(QObject* obj, const char* signal) const
         return false;
     try {
         ObjectWrapper::ptr w = ObjectWrapper::get_wrapper(get_state(), obj);
-        const QByteArray sig = QMetaObject::normalizedSignature(signal);
-        const int index = obj->metaObject()->indexOfMethod(sig.constData());
-        if (index < 0 || obj->metaObject()->method(index).methodType() != QMetaMethod::Signal)
+        const int index = normalized_signal_index(obj, signal);
+        if (index < 0)
             return false;
         return w->_lua_disconnect(index, value());
     } catch (const String&) {

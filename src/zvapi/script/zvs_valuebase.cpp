@@ -18,24 +18,11 @@
 #include <limits>
 
 #include "zv_trace.h"
+#include "zvs_number_p.h"
 
 namespace zvs {
 
 namespace {
-
-// Native integer conversions: truncation toward zero, NaN gives 0 and
-// values outside the target's range saturate instead of being undefined.
-template <class T>
-T saturate(double d)
-{
-    if (d != d)
-        return 0;
-    if (d >= (double)std::numeric_limits<T>::max())
-        return std::numeric_limits<T>::max();
-    if (d <= (double)std::numeric_limits<T>::lowest())
-        return std::numeric_limits<T>::lowest();
-    return (T)d;
-}
 
 // strtod in the C locale: a host application may have switched the
 // process locale, and script numbers always use a point.
