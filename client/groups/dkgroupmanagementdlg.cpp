@@ -162,6 +162,11 @@ void DKGroupManagementDlg::setupUi()
     label_current_select->setObjectName(QStringLiteral("label_current_select"));
     label_current_select->setAlignment(Qt::AlignCenter);
     label_current_select->setTextFormat(Qt::PlainText);
+    // Group names are the server's and may be of any length: the caption
+    // wraps within the column instead of widening the window past its
+    // tables and buttons.
+    label_current_select->setWordWrap(true);
+    label_current_select->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     verticalLayout_2->addWidget(label_current_select_text);
     verticalLayout_2->addWidget(label_current_select);
     verticalLayout_5->addLayout(verticalLayout_2);

@@ -218,6 +218,25 @@ TEST_F(GroupAdminTest, OpensOnTheFirstGroupAndLoadsEachTabFromTheDispatcher)
     EXPECT_EQ(operators->item(7, 0)->text(), QStringLiteral("op08"));
 }
 
+// A group named longer than the screen is wide: showing it as the
+// current choice must not widen the window past its tables and buttons.
+TEST_F(GroupAdminTest, ALongGroupNameDoesNotWidenTheWindow)
+{
+    open();
+    dlg->show();
+    QCoreApplication::sendPostedEvents();
+    const int before = dlg->width();
+    const QString longName = QStringLiteral("车间") + QString(300, QChar(0x7EBF));
+    for (const QString& text : {longName + QStringLiteral("-A线"), QString(300, QLatin1Char('x'))}) {
+        caption->setText(text);
+        dlg->layout()->activate();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_LE(dlg->width(), before) << text.size();
+        EXPECT_LE(dlg->minimumSizeHint().width(), before) << text.size();
+        EXPECT_EQ(caption->text(), text); // shown as it is, not cut
+    }
+}
+
 TEST_F(GroupAdminTest, RightsDecideWhatShowsAndWhatIsSent)
 {
     open(QStringLiteral("zuzhang"), true, false);
