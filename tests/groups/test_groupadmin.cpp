@@ -237,6 +237,35 @@ TEST_F(GroupAdminTest, ALongGroupNameDoesNotWidenTheWindow)
     }
 }
 
+// The shown group is known by its two names, not its caption text: names
+// holding "-" may spell another group's caption, and a rename made
+// elsewhere renames the caption of the group shown under it.
+TEST_F(GroupAdminTest, TheShownGroupIsKnownByItsNamesNotItsCaption)
+{
+    open();
+    dlg->addGroupToTree(QStringLiteral("a-b"), QStringLiteral("c"), false);
+    dlg->addGroupToTree(QStringLiteral("a"), QStringLiteral("b-c"), false);
+    tabs->setCurrentIndex(2);
+    select(QStringLiteral("a-b"), QStringLiteral("c"));
+    ASSERT_EQ(caption->text(), QStringLiteral("a-b-c"));
+    ASSERT_EQ(operators->rowCount(), 0);
+    // An operator added to a/b-c is not one of a-b/c.
+    dlg->addOperatorUserResult(true, QStringLiteral("op01"), QStringLiteral("a"), QStringLiteral("b-c"));
+    EXPECT_EQ(operators->rowCount(), 0);
+    dlg->addOperatorUserResult(true, QStringLiteral("op02"), QStringLiteral("a-b"), QStringLiteral("c"));
+    EXPECT_EQ(column(operators, 0), QStringList{QStringLiteral("op02")});
+
+    // Another client renames the level-1 group of the shown group.
+    select(QStringLiteral("二车间"), QStringLiteral("D线"));
+    dlg->updateLv1NameResult(QStringLiteral("二车间"), QStringLiteral("三车间"));
+    EXPECT_EQ(caption->text(), QStringLiteral("三车间-D线"));
+    // A level-1 group named as the caption reads is renamed: the caption
+    // of D线 stays.
+    dlg->addGroupToTree(QStringLiteral("三车间-D线"), QStringLiteral("x"), false);
+    dlg->updateLv1NameResult(QStringLiteral("三车间-D线"), QStringLiteral("y"));
+    EXPECT_EQ(caption->text(), QStringLiteral("三车间-D线"));
+}
+
 TEST_F(GroupAdminTest, RightsDecideWhatShowsAndWhatIsSent)
 {
     open(QStringLiteral("zuzhang"), true, false);
