@@ -196,7 +196,7 @@ void DKFileDockPage::on_btn_export_clicked()
         return;
     }
     const QString macPath = QLatin1String(kExports[kind].macPath);
-    const QString defaultName = QStringLiteral("%1-%2").arg(curUuid, macPath.mid(macPath.lastIndexOf(QLatin1Char('/')) + 1));
+    const QString defaultName = filerules::exportName(curUuid, macPath);
     const QString initial =
         macFileExportPath.isEmpty() ? defaultName : QStringLiteral("%1/%2").arg(macFileExportPath, defaultName);
     const QString filter = QLatin1String(kExports[kind].filter);

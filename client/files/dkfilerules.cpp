@@ -46,6 +46,13 @@ bool isPlainName(const QString& name)
     return true;
 }
 
+QString exportName(const QString& uuid, const QString& macPath)
+{
+    const QString file = macPath.mid(macPath.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString named = QStringLiteral("%1-%2").arg(uuid, file);
+    return isPlainName(named) ? named : file;
+}
+
 QString localPathIn(const QString& folder, const QString& name, const QString& suffix)
 {
     if (folder.isEmpty() || !isPlainName(name))

@@ -35,6 +35,11 @@ QString machinePath(int type, const QString& name);
 // character.
 bool isPlainName(const QString& name);
 
+// The name an export of a machine's file (macPath) is first offered under:
+// "<uuid>-<file name>", or the file name alone where the uuid would not
+// leave a plain name, so that the offer stays in the dialog's folder.
+QString exportName(const QString& uuid, const QString& macPath);
+
 // "<folder>/<name>.<suffix>" when name is plain and the cleaned result lies
 // directly inside folder; empty otherwise.
 QString localPathIn(const QString& folder, const QString& name, const QString& suffix);

@@ -162,6 +162,11 @@ void DKGroupManagementDlg::setupUi()
     label_current_select->setObjectName(QStringLiteral("label_current_select"));
     label_current_select->setAlignment(Qt::AlignCenter);
     label_current_select->setTextFormat(Qt::PlainText);
+    // Group names are the server's and may be of any length: the caption
+    // wraps within the column instead of widening the window past its
+    // tables and buttons.
+    label_current_select->setWordWrap(true);
+    label_current_select->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     verticalLayout_2->addWidget(label_current_select_text);
     verticalLayout_2->addWidget(label_current_select);
     verticalLayout_5->addLayout(verticalLayout_2);
@@ -528,6 +533,29 @@ QTreeWidgetItem* DKGroupManagementDlg::findLv2Item(const QString& lv1Name, const
     return nullptr;
 }
 
+bool DKGroupManagementDlg::showsLv2Group(const QString& lv1Name, const QString& lv2Name) const
+{
+    return m_hasShownGroup && m_shownIsLv2 && m_shownLv1 == lv1Name && m_shownLv2 == lv2Name;
+}
+
+void DKGroupManagementDlg::showGroup(bool isLv2, const QString& lv1Name, const QString& lv2Name)
+{
+    m_hasShownGroup = true;
+    m_shownIsLv2 = isLv2;
+    m_shownLv1 = lv1Name;
+    m_shownLv2 = isLv2 ? lv2Name : QString();
+    label_current_select->setText(isLv2 ? QStringLiteral("%1-%2").arg(lv1Name, lv2Name) : lv1Name);
+}
+
+void DKGroupManagementDlg::clearShownGroup()
+{
+    m_hasShownGroup = false;
+    m_shownIsLv2 = false;
+    m_shownLv1.clear();
+    m_shownLv2.clear();
+    label_current_select->clear();
+}
+
 QTableWidget* DKGroupManagementDlg::tableOf(int type) const
 {
     switch (type) {
@@ -575,13 +603,9 @@ void DKGroupManagementDlg::on_treeWidget_itemClicked(QTreeWidgetItem* item, int 
     btn_sortGroup->setEnabled(!lv2);
     QString lv1Name;
     QString lv2Name;
-    QString caption;
     if (lv2) {
         lv1Name = item->parent()->text(column);
         lv2Name = item->text(column);
-        caption = QStringLiteral("%1-%2").arg(lv1Name, lv2Name);
-    } else {
-        caption = item->text(column);
     }
     const int tab = tabWidget->currentIndex();
     if (QTableWidget* table = tableOf(tab)) {
@@ -590,7 +614,7 @@ void DKGroupManagementDlg::on_treeWidget_itemClicked(QTreeWidgetItem* item, int 
         if (lv2)
             loadItemByGroup(tab, lv1Name, lv2Name);
     }
-    label_current_select->setText(caption);
+    showGroup(lv2, lv2 ? lv1Name : item->text(column), lv2Name);
     btn_deleteGroup->setEnabled(true);
     btn_editGroup->setEnabled(true);
 }
@@ -649,7 +673,7 @@ void DKGroupManagementDlg::loadAllItem(int type)
 {
     treeWidget->clearSelection();
     treeWidget->setCurrentItem(nullptr);
-    label_current_select->clear();
+    clearShownGroup();
     btn_deleteGroup->setEnabled(false);
     btn_editGroup->setEnabled(false);
     switch (type) {
@@ -731,7 +755,7 @@ void DKGroupManagementDlg::clearSelectionState()
         clearTable(table);
     treeWidget->clearSelection();
     treeWidget->setCurrentItem(nullptr);
-    label_current_select->clear();
+    clearShownGroup();
     btn_editGroup->setEnabled(false);
     btn_deleteGroup->setEnabled(false);
     btn_sortGroup->setEnabled(false);

@@ -220,6 +220,12 @@ private:
     QPair<QString, QString> currentLv2Group() const;
     QTreeWidgetItem* findLv1Item(const QString& lv1Name) const;
     QTreeWidgetItem* findLv2Item(const QString& lv1Name, const QString& lv2Name) const;
+    // Whether the level-2 group lv1Name/lv2Name is the one shown. Kept as
+    // names beside the caption: names may hold "-", so the caption's text
+    // cannot tell two groups apart.
+    bool showsLv2Group(const QString& lv1Name, const QString& lv2Name) const;
+    void showGroup(bool isLv2, const QString& lv1Name, const QString& lv2Name = QString());
+    void clearShownGroup();
     QTableWidget* tableOf(int type) const;
     // The buttons of a tab that need a level-2 group: enabled exactly when
     // one is shown.
@@ -320,6 +326,12 @@ private:
     QList<QTableWidget*> cellWidgetsOwed; // tables whose rows in view wait for widgets
     bool isAppendingGroup = false;
     bool isEditingGroup = false;
+    // The group whose members the tables show (no level-2 name for a
+    // level-1 group); nothing while no caption stands.
+    bool m_hasShownGroup = false;
+    bool m_shownIsLv2 = false;
+    QString m_shownLv1;
+    QString m_shownLv2;
     bool isRemovingLv1Group = false;
     bool isRemovingLv2Group = false;
     bool isSortingItems = false;

@@ -53,8 +53,8 @@ void DKGroupManagementDlg::updateLv1NameResult(const QString& lv1Name, const QSt
 {
     if (QTreeWidgetItem* item = findLv1Item(lv1Name))
         item->setText(0, newLv1Name);
-    if (label_current_select->text() == lv1Name)
-        label_current_select->setText(newLv1Name);
+    if (m_hasShownGroup && m_shownLv1 == lv1Name)
+        showGroup(m_shownIsLv2, newLv1Name, m_shownLv2);
     if (takeFlag(&isEditingGroup))
         message(tr("提示"), tr("修改成功"));
 }
@@ -64,8 +64,8 @@ void DKGroupManagementDlg::updateLv2NameResult(const QString& lv1Name, const QSt
 {
     if (QTreeWidgetItem* item = findLv2Item(lv1Name, oldLv2Name))
         item->setText(0, newLv2Name);
-    if (label_current_select->text() == QStringLiteral("%1-%2").arg(lv1Name, oldLv2Name))
-        label_current_select->setText(QStringLiteral("%1-%2").arg(lv1Name, newLv2Name));
+    if (showsLv2Group(lv1Name, oldLv2Name))
+        showGroup(true, lv1Name, newLv2Name);
     if (takeFlag(&isEditingGroup))
         message(tr("提示"), tr("修改成功"));
 }
@@ -84,6 +84,7 @@ void DKGroupManagementDlg::sortGroupResult(const QString& lv1Name, const QString
 
 void DKGroupManagementDlg::removeLv2Group(const QString& lv1Name, const QString& lv2Name)
 {
+    const bool shown = showsLv2Group(lv1Name, lv2Name);
     if (QTreeWidgetItem* lv1 = findLv1Item(lv1Name)) {
         QTreeWidgetItem* lv2 = findLv2Item(lv1Name, lv2Name);
         if (lv2 && lv2->childCount() == 0)
@@ -91,11 +92,11 @@ void DKGroupManagementDlg::removeLv2Group(const QString& lv1Name, const QString&
         if (lv1->childCount() == 0)
             delete lv1;
     }
-    if (label_current_select->text() == QStringLiteral("%1-%2").arg(lv1Name, lv2Name)) {
+    if (shown) {
         if (QTableWidget* table = tableOf(tabWidget->currentIndex()))
             clearTable(table);
     }
-    label_current_select->clear();
+    clearShownGroup();
     treeWidget->setCurrentItem(nullptr);
     treeWidget->clearSelection();
     // The group's members are gone from the dispatcher; rows that listed

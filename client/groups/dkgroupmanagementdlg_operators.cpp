@@ -98,8 +98,7 @@ void DKGroupManagementDlg::addOperatorUserResult(bool result, const QString& use
                                                  const QString& lv2Name)
 {
     if (result) {
-        const QString caption = label_current_select->text();
-        if (caption.isEmpty() || caption == QStringLiteral("%1-%2").arg(lv1Name, lv2Name)) {
+        if (label_current_select->text().isEmpty() || showsLv2Group(lv1Name, lv2Name)) {
             if (findRow(tableWidget_operator, 0, user) < 0)
                 addOperatorToTable(tableWidget_operator->rowCount(), user);
         }
@@ -252,7 +251,6 @@ void DKGroupManagementDlg::addOperatorUsersResult(bool result, const QVariantLis
             if (lv1->childCount() > 0) {
                 QTreeWidgetItem* last = lv1->child(lv1->childCount() - 1);
                 treeWidget->setCurrentItem(last);
-                label_current_select->setText(QStringLiteral("%1-%2").arg(lv1->text(0), last->text(0)));
                 on_treeWidget_itemClicked(last, 0);
             }
         }

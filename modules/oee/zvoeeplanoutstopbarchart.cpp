@@ -151,11 +151,19 @@ void ZVOEEPlanOutStopBarChart::paintEvent(QPaintEvent*)
     painter.save();
     painter.setFont(legendFont);
     painter.setPen(Qt::white);
+    const QList<int> rows = legendRows();
     double maxW = 0;
     for (const QString& item : m_items)
         maxW = qMax(maxW, lm.horizontalAdvance(item));
+    // The places of the widest row must fit between the axis and the right
+    // margin: past that a reason's name is shortened, or one long name
+    // would carry every key of the legend out of the chart.
+    int places = rows.size() == 1 ? 5 : 0;
+    for (int inRow : rows)
+        places = qMax(places, inRow);
+    const double room = (W - m_rightMargin - m_axisLeft) / double(qMax(places, 1)) - hL - 2 * m_spacing;
+    maxW = qMin(maxW, qMax(room, 0.0));
     const double itemW = maxW + hL + 2 * m_spacing;
-    const QList<int> rows = legendRows();
     int k = 0;
     for (int r = 0; r < rows.size(); ++r) {
         const int inRow = rows.at(r);
@@ -163,7 +171,8 @@ void ZVOEEPlanOutStopBarChart::paintEvent(QPaintEvent*)
         const int y = r == 0 ? m_legendTop : m_legendTop + hL + m_legendTop;
         for (int i = 0; i < inRow; ++i, ++k) {
             painter.fillRect(QRectF(x, y, hL, hL), colorOf(k));
-            painter.drawText(QRectF(x + m_spacing + hL, y, maxW, hL), Qt::AlignCenter, shown.at(k));
+            painter.drawText(QRectF(x + m_spacing + hL, y, maxW, hL), Qt::AlignCenter,
+                             lm.elidedText(shown.at(k), Qt::ElideRight, maxW));
             x += itemW;
         }
     }

@@ -2,6 +2,9 @@
 // proxies never hold indexes into nodes of an earlier load.
 #include "zvtreemodel.h"
 
+#include <QHash>
+#include <QPair>
+
 #include "oeerows.h"
 #include "zvtreeitem.h"
 
@@ -51,13 +54,29 @@ void ZVTreeModel::load(const QList<QVariant>& rows, double quality)
     beginResetModel();
     m_root->clearChildren();
     const double base = m_fontSize;
+    // Machines go by their uuid: two machines may share a name, and
+    // folding them by name would drop one and its figures from the group.
+    QHash<QPair<const ZVTreeItem*, QString>, ZVTreeItem*> machineOf;
     for (const QVariant& v : rows) {
         const OeeDataRow row = OeeDataRow::fromVariant(v);
         ZVTreeItem* lv1 = childOf(m_root, row.lv1Name, ZVTreeItem::Level1, QColor(Qt::green));
         lv1->setFontSize(base);
         ZVTreeItem* lv2 = childOf(lv1, row.lv2Name, ZVTreeItem::Level2, QColor(Qt::green));
         lv2->setFontSize(base);
-        ZVTreeItem* mac = childOf(lv2, row.macName, ZVTreeItem::Machine, QColor(Qt::white));
+        ZVTreeItem* mac = nullptr;
+        if (row.uuid.isEmpty()) {
+            mac = childOf(lv2, row.macName, ZVTreeItem::Machine, QColor(Qt::white));
+        } else {
+            ZVTreeItem*& known = machineOf[qMakePair(static_cast<const ZVTreeItem*>(lv2), row.uuid)];
+            if (!known) {
+                known = new ZVTreeItem(lv2);
+                known->setName(row.macName);
+                known->setKind(ZVTreeItem::Machine);
+                known->setColor(QColor(Qt::white));
+                lv2->appendChild(known);
+            }
+            mac = known;
+        }
         mac->setFontSize(base - 2.0);
         mac->setRunningSeconds(row.runningSeconds);
         mac->setProduced(int(qBound(-2147483648.0, row.produced, 2147483647.0)));

@@ -85,9 +85,14 @@ void ZVWorkshopHorizontalBarChart::paintEvent(QPaintEvent*)
     const qint64 maximum = scaleMaximum(!m_rows.isEmpty(), total);
     const QStringList ticks = tickLabels(maximum);
 
+    // An order name may be as long as the server lets it be; past a third
+    // of the chart the names are shortened, or one long name would push
+    // every bar out of the chart.
+    const double labelLimit = w / 3.0;
     double labelWidth = 0;
     for (const QString& l : labels)
         labelWidth = qMax(labelWidth, fm15.horizontalAdvance(l));
+    labelWidth = qMin(labelWidth, labelLimit);
     const double xL = labelWidth + 20;
     const double x0 = labelWidth + 25;
     const double xE = w - 30;
@@ -124,7 +129,7 @@ void ZVWorkshopHorizontalBarChart::paintEvent(QPaintEvent*)
     for (int r = 0; r < n; ++r) {
         const QVariantList row = m_rows.at(r).toList();
         const double yr = yA - 2.0 * (r + 1) * b;
-        const QString label = row.value(0).toString();
+        const QString label = fm15.elidedText(row.value(0).toString(), Qt::ElideRight, labelWidth);
         p.drawText(QRectF(0, yr, xL, b), Qt::AlignRight | Qt::AlignVCenter, label);
         const qint64 fullValue = rowValue(row, 1);
         const qint64 achieved = rowValue(row, 2);

@@ -170,6 +170,35 @@ TEST(FilePage, GoingOfflineWhileLoadingEndsTheWait)
     EXPECT_EQ(page.currentState(), 1);
 }
 
+// The save dialog of an export first offers "<uuid>-<file>": a machine
+// identity that holds a separator must not take the offer out of the
+// folder the dialog starts in.
+TEST(FilePage, ExportOfferStaysInItsFolderWhateverTheUuid)
+{
+    const struct {
+        const char* uuid;
+        const char* offered;
+    } cases[] = {
+        {"mac-1", "mac-1-boottime.gna"},
+        {"..", "..-boottime.gna"},
+        {"春季 A", "春季 A-boottime.gna"},
+        {"../../../tmp/x", "boottime.gna"},
+        {"a/b", "boottime.gna"},
+        {"/", "boottime.gna"},
+        {"a\\b", "boottime.gna"},
+        {"a\nb", "boottime.gna"},
+    };
+    for (const auto& c : cases) {
+        FileSeam seam;
+        DKFileDockPage page;
+        page.setCurrentMac(QString::fromUtf8(c.uuid), 2);
+        page.form()->cbx_exportFileType->setCurrentIndex(0);
+        page.form()->btn_export->click();
+        ASSERT_EQ(seam.saveDirs.size(), 1) << c.uuid;
+        EXPECT_EQ(seam.saveDirs.first().toStdString(), std::string(c.offered)) << c.uuid;
+    }
+}
+
 TEST(FilePage, RenameRefusesPathsAndRestoresOnFailure)
 {
     FileSeam seam;

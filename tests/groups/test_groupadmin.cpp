@@ -219,6 +219,54 @@ TEST_F(GroupAdminTest, OpensOnTheFirstGroupAndLoadsEachTabFromTheDispatcher)
     EXPECT_EQ(operators->item(7, 0)->text(), QStringLiteral("op08"));
 }
 
+// A group named longer than the screen is wide: showing it as the
+// current choice must not widen the window past its tables and buttons.
+TEST_F(GroupAdminTest, ALongGroupNameDoesNotWidenTheWindow)
+{
+    open();
+    dlg->show();
+    QCoreApplication::sendPostedEvents();
+    const int before = dlg->width();
+    const QString longName = QStringLiteral("车间") + QString(300, QChar(0x7EBF));
+    for (const QString& text : {longName + QStringLiteral("-A线"), QString(300, QLatin1Char('x'))}) {
+        caption->setText(text);
+        dlg->layout()->activate();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_LE(dlg->width(), before) << text.size();
+        EXPECT_LE(dlg->minimumSizeHint().width(), before) << text.size();
+        EXPECT_EQ(caption->text(), text); // shown as it is, not cut
+    }
+}
+
+// The shown group is known by its two names, not its caption text: names
+// holding "-" may spell another group's caption, and a rename made
+// elsewhere renames the caption of the group shown under it.
+TEST_F(GroupAdminTest, TheShownGroupIsKnownByItsNamesNotItsCaption)
+{
+    open();
+    dlg->addGroupToTree(QStringLiteral("a-b"), QStringLiteral("c"), false);
+    dlg->addGroupToTree(QStringLiteral("a"), QStringLiteral("b-c"), false);
+    tabs->setCurrentIndex(2);
+    select(QStringLiteral("a-b"), QStringLiteral("c"));
+    ASSERT_EQ(caption->text(), QStringLiteral("a-b-c"));
+    ASSERT_EQ(operators->rowCount(), 0);
+    // An operator added to a/b-c is not one of a-b/c.
+    dlg->addOperatorUserResult(true, QStringLiteral("op01"), QStringLiteral("a"), QStringLiteral("b-c"));
+    EXPECT_EQ(operators->rowCount(), 0);
+    dlg->addOperatorUserResult(true, QStringLiteral("op02"), QStringLiteral("a-b"), QStringLiteral("c"));
+    EXPECT_EQ(column(operators, 0), QStringList{QStringLiteral("op02")});
+
+    // Another client renames the level-1 group of the shown group.
+    select(QStringLiteral("二车间"), QStringLiteral("D线"));
+    dlg->updateLv1NameResult(QStringLiteral("二车间"), QStringLiteral("三车间"));
+    EXPECT_EQ(caption->text(), QStringLiteral("三车间-D线"));
+    // A level-1 group named as the caption reads is renamed: the caption
+    // of D线 stays.
+    dlg->addGroupToTree(QStringLiteral("三车间-D线"), QStringLiteral("x"), false);
+    dlg->updateLv1NameResult(QStringLiteral("三车间-D线"), QStringLiteral("y"));
+    EXPECT_EQ(caption->text(), QStringLiteral("三车间-D线"));
+}
+
 TEST_F(GroupAdminTest, RightsDecideWhatShowsAndWhatIsSent)
 {
     open(QStringLiteral("zuzhang"), true, false);

@@ -39,6 +39,38 @@ TEST(OeePlanOutStopChart, ShownReasonsColoursAndLegendRows)
     EXPECT_EQ(chart.colorOf(13), chart.colorOf(3));
 }
 
+// A reason named longer than the chart is wide must not take the legend
+// out of view: each reason keeps its colour key inside the chart.
+TEST(OeePlanOutStopChart, LongReasonNameKeepsTheLegendInView)
+{
+    const QString longName = QStringLiteral("断线") + QString(300, QChar(0x7EBF));
+    const struct {
+        QStringList items;
+    } cases[] = {
+        {{longName, QStringLiteral("换梭")}},
+        {{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), longName, QStringLiteral("5"),
+             QStringLiteral("6")}},
+    };
+    for (const auto& c : cases) {
+        ZVOEEPlanOutStopBarChart chart;
+        chart.resize(900, 500);
+        chart.setItems(c.items);
+        QImage img(chart.size(), QImage::Format_RGB32);
+        img.fill(Qt::black);
+        chart.render(&img);
+        // Without data no bar is drawn: a key's colour can only come from
+        // its legend swatch.
+        for (int k = 0; k < c.items.size(); ++k) {
+            const QRgb key = chart.colorOf(k).rgb();
+            bool seen = false;
+            for (int y = 0; y < img.height() && !seen; ++y)
+                for (int x = 0; x < img.width() && !seen; ++x)
+                    seen = img.pixel(x, y) == key;
+            EXPECT_TRUE(seen) << "reason " << k << " of " << c.items.size();
+        }
+    }
+}
+
 TEST(OeePlanOutStopChart, HeightsAndTexts)
 {
     EXPECT_EQ(ZVOEEPlanOutStopBarChart::valueText(5400), QStringLiteral("90.00"));

@@ -79,6 +79,32 @@ TEST(OeeTreeModel, FoldOrderAndNames)
                            }));
 }
 
+// Machines are told apart by their uuid: two machines of one group that
+// share a name are two rows, and the group counts both.
+TEST(OeeTreeModel, MachinesOfOneNameStayApart)
+{
+    const auto named = [](const char* uuid, const char* mac, double produced) {
+        QList<QVariant> fields = row(QString::fromLatin1(mac), QStringLiteral("G"), QStringLiteral("g"), 0, 0,
+            produced, 0, 0, 0).toList();
+        fields[0] = QString::fromLatin1(uuid);
+        return QVariant(fields);
+    };
+    ZVTreeModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.load({named("u1", "A-01", 5), named("u2", "A-01", 7), named("u1", "A-01", 6), named("", "B", 1),
+                   named("", "B", 2)},
+        100.0);
+    // u1 listed twice is one machine with its later values; rows without
+    // a uuid still go by their name.
+    EXPECT_EQ(dump(model), (QStringList{
+                               "G: 15 | 0.00% | 0.00% | 0.00% | 100.00%",
+                               "  g: 15 | 0.00% | 0.00% | 0.00% | 100.00%",
+                               "    A-01: 6 | 0.00% | 0.00% | 0.00% | 100.00%",
+                               "    A-01: 7 | 0.00% | 0.00% | 0.00% | 100.00%",
+                               "    B: 2 | 0.00% | 0.00% | 0.00% | 100.00%",
+                           }));
+}
+
 TEST(OeeTreeModel, ALoadReplacesTheTreeAndAnEmptyOneEmptiesIt)
 {
     ZVTreeModel model;

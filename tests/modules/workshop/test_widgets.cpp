@@ -62,6 +62,33 @@ TEST(WorkshopBarChartTest, PaintsEveryShapeOfData)
     }
 }
 
+// An order name wider than the chart must not push the bars out of it:
+// every order's bar stays in view, the long name is shortened instead.
+TEST(WorkshopBarChartTest, LongOrderNameLeavesTheBarsInView)
+{
+    const QString longName = QStringLiteral("订单") + QString(300, QChar(0x7EBF));
+    const QVariantList rows{QVariantList{longName, 50, 0}, QVariantList{QStringLiteral("短"), 50, 0}};
+    ZVWorkshopHorizontalBarChart chart;
+    chart.resize(600, 400);
+    chart.setData(rows);
+    QImage img(chart.size(), QImage::Format_ARGB32);
+    img.fill(Qt::black);
+    chart.render(&img);
+    // The dark full bars, one per row.
+    const QRgb fullBar = qRgb(0x16, 0x5C, 0x9A);
+    int barRows = 0;
+    bool inBar = false;
+    for (int y = 0; y < img.height(); ++y) {
+        bool found = false;
+        for (int x = 0; x < img.width() && !found; ++x)
+            found = (img.pixel(x, y) & 0xFFFFFF) == (fullBar & 0xFFFFFF);
+        if (found && !inBar)
+            ++barRows;
+        inBar = found;
+    }
+    EXPECT_EQ(barRows, 2);
+}
+
 TEST(WorkshopMacStatePageTest, CountsAndLayoutSwitch)
 {
     ZVMacStatePage page;
