@@ -1,8 +1,9 @@
 // The workshop dashboard at workshop scale (1000 machines, 5000 plan rows
 // in 300 orders, 20 000 records of the day): one production report end to
 // end, the time-line's recount against one pass summing the day's records,
-// a burst of 1000 reports against a ticking timer, the plan-order model's
-// grouping against a std::stable_sort of the same rows, and a full-HD paint.
+// a burst of 1000 reports against a ticking timer, a state in such a burst,
+// the plan-order model's grouping against a std::stable_sort of the same
+// rows, and a full-HD paint.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -190,6 +191,31 @@ void BM_ReportBurstTickLateness(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReportBurstTickLateness)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A machine's state arriving while 1000 reports wait their turn: how long
+// the window is held by that one state.
+void BM_StateDuringReportBurst(benchmark::State& state)
+{
+    ZVWorkshopManagePage window;
+    loadDay(*window.mainPage());
+    const QStringList& machines = day().reportingMachines;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < 1000; ++i) {
+            const QString& uuid = machines.at(i % machines.size());
+            window.updateMacProcess(uuid, reportOf(uuid, round + i));
+        }
+        state.ResumeTiming();
+        window.updateMacState(machines.at(round % machines.size()), 2, QStringLiteral("M"));
+        state.PauseTiming();
+        window.flushReports();
+        zvnotify::ZVNotifyManager::instance()->dismissAll();
+        round += 1000;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StateDuringReportBurst)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_PlanModelGroup(benchmark::State& state)
 {

@@ -59,7 +59,10 @@ void ZVWorkshopManagePage::initDatas(const QVariantList& planData, const QVarian
 
 void ZVWorkshopManagePage::updateMacState(const QString& uuid, int workState, const QString& macName)
 {
-    flushReports();
+    // A state touches its own machine only: its waiting report goes first,
+    // the others keep their turn. Handing on every waiting report here held
+    // the window for seconds whenever a state came in a burst of reports.
+    flushReportOf(uuid);
     if (m_mainPage)
         m_mainPage->updateMacState(uuid, workState, macName);
 }
@@ -82,6 +85,20 @@ void ZVWorkshopManagePage::flushReports()
             m_mainPage->updateMacProcess(uuid, values);
     }
     m_reportTimer.stop();
+}
+
+void ZVWorkshopManagePage::flushReportOf(const QString& uuid)
+{
+    const auto waiting = m_reports.find(uuid);
+    if (waiting == m_reports.end())
+        return;
+    const QVariantList values = waiting.value();
+    m_reports.erase(waiting);
+    m_reportOrder.removeOne(uuid);
+    if (m_reportOrder.isEmpty())
+        m_reportTimer.stop();
+    if (m_mainPage)
+        m_mainPage->updateMacProcess(uuid, values);
 }
 
 void ZVWorkshopManagePage::updateLv1Name(const QString& oldName, const QString& newName)

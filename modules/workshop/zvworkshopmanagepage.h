@@ -55,6 +55,8 @@ public:
     void toggleFullScreen();
     // Hands every waiting production report on now.
     void flushReports();
+    // Hands on the machine's waiting report now, if it has one.
+    void flushReportOf(const QString& uuid);
     int waitingReports() const { return m_reportOrder.size(); }
 
     static constexpr int kReportBudgetMs = 15;

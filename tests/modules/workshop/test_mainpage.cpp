@@ -413,6 +413,18 @@ TEST_F(WorkshopMainPageTest, ReportsWaitTheirTurnInOrder)
     EXPECT_EQ(producedShown(page.form()->dockWidgetContents_table->model()),
               (QMap<QString, int>{{"A-01", 10}, {"A-02", 9}, {"C-01", 4}}));
 
+    // A machine's state hands on that machine's waiting report first; the
+    // others keep waiting their turn, so a state in a burst of reports does
+    // not hold the window for all of them.
+    window.updateMacProcess("m3", {processRow("f2", {}, 5)});
+    window.updateMacProcess("m2", {processRow("f1", {}, 11)});
+    window.updateMacState("m2", 2, "A-02");
+    EXPECT_EQ(window.waitingReports(), 1);
+    EXPECT_EQ(page.planDatas().at(1).toList().at(7).toInt(), 11);
+    EXPECT_EQ(page.planDatas().at(2).toList().at(7).toInt(), 4);
+    window.updateMacState("m1", 2, "A-01");
+    EXPECT_EQ(window.waitingReports(), 1);
+
     // Any other call hands on what waits first.
     window.updateMacProcess("m3", {processRow("f2", {}, 6)});
     window.updateLv1Name("x", "y");
