@@ -51,11 +51,13 @@ for suite in "${suites[@]}"; do
   [ -n "$bin" ] || { echo "$suite: not built"; continue; }
   start=$(date +%s)
   rc=0
+  # die_after_fork=0: some tests fork a child that opens the settings store,
+  # which starts a thread of its own; the sanitizer would end such a child.
   (cd "$(dirname "$bin")" && env HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" \
       XDG_DATA_HOME="$scratch/home/.local/share" XDG_CACHE_HOME="$scratch/home/.cache" \
       XDG_RUNTIME_DIR="$scratch/run" QT_QPA_PLATFORM=offscreen ZV_TRACE_SINK=off \
       LD_PRELOAD="$runtime $root/$shim" \
-      TSAN_OPTIONS="halt_on_error=0 history_size=4 suppressions=$root/scripts/tsan/tsan.supp log_path=$logs/$suite" \
+      TSAN_OPTIONS="halt_on_error=0 history_size=4 die_after_fork=0 suppressions=$root/scripts/tsan/tsan.supp log_path=$logs/$suite" \
       "./$suite" >"$logs/$suite.out" 2>&1) || rc=$?
   reports=$(cat "$logs/$suite".[0-9]* 2>/dev/null | grep -c '^WARNING: ThreadSanitizer' || true)
   result=$(grep -E '^\[  (PASSED|FAILED)  \] [0-9]+ tests?' "$logs/$suite.out" | tr '\n' ' ' || true)
