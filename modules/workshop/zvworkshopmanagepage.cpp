@@ -76,29 +76,27 @@ void ZVWorkshopManagePage::updateMacProcess(const QString& uuid, const QVariantL
         m_reportTimer.start(0, this);
 }
 
+void ZVWorkshopManagePage::handOn(const QString& uuid)
+{
+    const QVariantList values = m_reports.take(uuid);
+    if (m_mainPage)
+        m_mainPage->updateMacProcess(uuid, values);
+}
+
 void ZVWorkshopManagePage::flushReports()
 {
-    while (!m_reportOrder.isEmpty()) {
-        const QString uuid = m_reportOrder.takeFirst();
-        const QVariantList values = m_reports.take(uuid);
-        if (m_mainPage)
-            m_mainPage->updateMacProcess(uuid, values);
-    }
+    while (!m_reportOrder.isEmpty())
+        handOn(m_reportOrder.takeFirst());
     m_reportTimer.stop();
 }
 
 void ZVWorkshopManagePage::flushReportOf(const QString& uuid)
 {
-    const auto waiting = m_reports.find(uuid);
-    if (waiting == m_reports.end())
+    if (!m_reportOrder.removeOne(uuid))
         return;
-    const QVariantList values = waiting.value();
-    m_reports.erase(waiting);
-    m_reportOrder.removeOne(uuid);
     if (m_reportOrder.isEmpty())
         m_reportTimer.stop();
-    if (m_mainPage)
-        m_mainPage->updateMacProcess(uuid, values);
+    handOn(uuid);
 }
 
 void ZVWorkshopManagePage::updateLv1Name(const QString& oldName, const QString& newName)
@@ -181,12 +179,8 @@ void ZVWorkshopManagePage::timerEvent(QTimerEvent* event)
     } else if (event->timerId() == m_reportTimer.timerId()) {
         QElapsedTimer spent;
         spent.start();
-        while (!m_reportOrder.isEmpty() && spent.elapsed() < kReportBudgetMs) {
-            const QString uuid = m_reportOrder.takeFirst();
-            const QVariantList values = m_reports.take(uuid);
-            if (m_mainPage)
-                m_mainPage->updateMacProcess(uuid, values);
-        }
+        while (!m_reportOrder.isEmpty() && spent.elapsed() < kReportBudgetMs)
+            handOn(m_reportOrder.takeFirst());
         if (m_reportOrder.isEmpty())
             m_reportTimer.stop();
     }

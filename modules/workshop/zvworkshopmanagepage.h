@@ -92,6 +92,10 @@ private:
     int m_timerId = 0;
     double m_titleHeight = 98.0;
     QString m_currentDay;
+    // Hands the machine's waiting report to the main page; the caller has
+    // taken the machine out of m_reportOrder.
+    void handOn(const QString& uuid);
+
     QStringList m_reportOrder;           // machines with a waiting report, oldest first
     QHash<QString, QVariantList> m_reports; // machine -> its latest waiting report
     QBasicTimer m_reportTimer;
