@@ -248,38 +248,46 @@ TEST_F(PermissionPageTest, SingleChoiceQueriesOnlyANewMachine)
     EXPECT_TRUE(page->currentMachine().isEmpty());
 }
 
-// An answer to the multi-choice query that comes after the user went back
-// to single choice is not the single-choice table's: it leaves that table
-// as it is, empty or showing the chosen machine.
-TEST_F(PermissionPageTest, LateMultiChoiceAnswerLeavesTheSingleChoiceTable)
+// An answer that comes after the choice that asked for it is gone is not
+// the single-choice table's: a multi-choice answer after the user went back
+// to single choice, or the answer for the machine chosen before, leaves that
+// table as it is, empty or showing the chosen machine.
+TEST_F(PermissionPageTest, LateAnswersLeaveTheSingleChoiceTable)
 {
     auto* mode = child<QTabWidget>(page.get(), "tabWidget_mode");
-    // Set when the page has had the dispatcher's answer: queued after the
-    // page's own slot, from the same signal.
-    int answers = 0;
-    MacUserPowerList late;
+    // Every answer the page has had, in turn: queued after the page's own
+    // slot, from the same signal.
+    QList<MacUserPowerList> answers;
     QObject::connect(&center(), &QDealCenter::sQueryMacPermissionsResult, page.get(),
-                     [&](const MacUserPowerList& rows) {
-                         late = rows;
-                         ++answers;
-                     });
+                     [&](const MacUserPowerList& rows) { answers.append(rows); });
     // 多选 asks for every online machine; the user is back on 单选, with no
     // machine chosen, before the answer comes.
     mode->setCurrentIndex(1);
     mode->setCurrentIndex(0);
-    ASSERT_TRUE(waitUntil([&] { return answers == 1; }));
-    ASSERT_GE(late.size(), 4);
+    ASSERT_TRUE(waitUntil([&] { return answers.size() == 1; }));
+    const MacUserPowerList multi = answers.at(0);
+    ASSERT_GE(multi.size(), 4);
     EXPECT_EQ(page->model().rowCount(), 0);
     EXPECT_EQ(proxy().rowCount(), 0);
 
-    // A machine chosen and shown; the same late answer comes again.
+    // A machine chosen and shown; the multi-choice answer comes again.
     const QString a01 = uuidOf("A-01");
     page->currentItemChanged(a01, "A-01", 2, "一车间", "A线");
-    ASSERT_TRUE(waitUntil([&] { return answers == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return answers.size() == 2; }));
+    const MacUserPowerList a01Answer = answers.at(1);
     ASSERT_EQ(page->model().rowCount(), 2);
     const QStringList a01Rows = shownRows();
-    page->queryMacPermissionsResult(late);
+    page->queryMacPermissionsResult(multi);
     EXPECT_EQ(shownRows(), a01Rows);
+
+    // Another machine chosen and shown; A-01's answer comes late.
+    const QString a02 = uuidOf("A-02");
+    ASSERT_FALSE(a02.isEmpty());
+    page->currentItemChanged(a02, "A-02", 2, "一车间", "A线");
+    ASSERT_TRUE(waitUntil([&] { return answers.size() == 3; }));
+    const QStringList a02Rows = shownRows();
+    page->queryMacPermissionsResult(a01Answer);
+    EXPECT_EQ(shownRows(), a02Rows);
 }
 
 TEST_F(PermissionPageTest, AMachineBackOnlineCanBeChosenAgain)
