@@ -899,8 +899,18 @@ void ZVPermissionPage::queryMacPermissionsResult(const MacUserPowerList& powerLi
             if (row.uuid != currentUuid)
                 return;
         }
+        dataModel.setPowerList(powerList);
+    } else {
+        // In multi choice a machine that went offline while the answer was
+        // on its way has left the choice and had its rows taken out; the
+        // answer would bring them back. Only chosen machines' rows count.
+        MacUserPowerList chosen;
+        for (const mac_user_power& row : powerList) {
+            if (selectedUuids.contains(row.uuid))
+                chosen.append(row);
+        }
+        dataModel.setPowerList(chosen);
     }
-    dataModel.setPowerList(powerList);
     ui->tableView_permission->doItemsLayout();
     updateTableView();
 }

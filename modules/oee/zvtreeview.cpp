@@ -29,6 +29,77 @@ void ZVTreeView::paintEvent(QPaintEvent* event)
     QTreeView::paintEvent(event);
 }
 
+void ZVTreeView::resizeEvent(QResizeEvent* event)
+{
+    QTreeView::resizeEvent(event);
+    fitNameColumn();
+}
+
+int ZVTreeView::nameColumnWidth(int available, int columns, int nameNeed, int figureNeed)
+{
+    if (columns <= 0 || available <= 0)
+        return 0;
+    const int share = available / columns;
+    // Half the width at most, whatever a group is called.
+    const int room = qMin(available - (columns - 1) * figureNeed, available / 2);
+    return qMax(share, qMin(nameNeed, room));
+}
+
+void ZVTreeView::measureColumns()
+{
+    m_nameNeed = 0;
+    m_figureNeed = 0;
+    const QAbstractItemModel* m = model();
+    if (m) {
+        // The text margins of the base delegate, on either side, and a
+        // pixel or two of rounding between measuring and drawing.
+        const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+        QHash<QFont, QFontMetrics> metrics;
+        auto widthOf = [&](const QModelIndex& index) {
+            const QVariant fontValue = index.data(Qt::FontRole);
+            const QFont f = fontValue.isValid() ? qvariant_cast<QFont>(fontValue).resolve(font()) : font();
+            auto it = metrics.find(f);
+            if (it == metrics.end())
+                it = metrics.insert(f, QFontMetrics(f));
+            return it->horizontalAdvance(index.data(Qt::DisplayRole).toString()) + margin;
+        };
+        // Depth-first over every node: all are shown, the tree is expanded
+        // after each load.
+        QList<QPair<QModelIndex, int>> pending{{QModelIndex(), 0}};
+        while (!pending.isEmpty()) {
+            const QPair<QModelIndex, int> at = pending.takeLast();
+            const int rows = m->rowCount(at.first);
+            const int indent = indentation() * (at.second + (rootIsDecorated() ? 1 : 0));
+            for (int r = 0; r < rows; ++r) {
+                const QModelIndex name = m->index(r, 0, at.first);
+                m_nameNeed = qMax(m_nameNeed, indent + widthOf(name));
+                if (m->rowCount(name) > 0) {
+                    pending.append({name, at.second + 1});
+                    continue;
+                }
+                for (int c = 1; c < m->columnCount(at.first); ++c)
+                    m_figureNeed = qMax(m_figureNeed, widthOf(m->index(r, c, at.first)));
+            }
+        }
+    }
+    fitNameColumn();
+}
+
+void ZVTreeView::fitNameColumn()
+{
+    QHeaderView* h = header();
+    if (!h || !model() || h->count() == 0)
+        return;
+    // Every column shares the width equally, but the machine names sit
+    // three indentations deep: the name column takes what they need where
+    // the figures keep theirs, and is never narrower than its share.
+    if (h->sectionResizeMode(0) != QHeaderView::Fixed)
+        h->setSectionResizeMode(0, QHeaderView::Fixed);
+    const int width = nameColumnWidth(viewport()->width(), h->count(), m_nameNeed, m_figureNeed);
+    if (width > 0 && h->sectionSize(0) != width)
+        h->resizeSection(0, width);
+}
+
 // ---------------------------------------------------------------- header
 
 ZVTreeHeaderView::ZVTreeHeaderView(Qt::Orientation orientation, QWidget* parent)
@@ -172,12 +243,14 @@ void ZVTreeViewWidget::setData(const QList<QVariant>& rows, double quality)
     m_model->load(rows, quality);
     m_treeView->doItemsLayout();
     m_treeView->expandAll();
+    m_treeView->measureColumns();
 }
 
 void ZVTreeViewWidget::setDataFontSize(double size)
 {
     m_model->setFontSize(size);
     m_treeView->expandAll();
+    m_treeView->measureColumns();
 }
 
 double ZVTreeViewWidget::dataFontSize() const

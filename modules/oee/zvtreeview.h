@@ -27,8 +27,25 @@ public:
     explicit ZVTreeView(QWidget* parent = nullptr);
     ~ZVTreeView() override;
 
+    // Measures the widest name (with its indentation) and the widest figure
+    // of a machine row, then fits the name column; after every load and
+    // every change of the data font.
+    void measureColumns();
+
+    // Width of the name column: an equal share of `available` among
+    // `columns`, or more where a name needs it, as long as each figure
+    // column keeps `figureNeed` and the names take half the width at most.
+    static int nameColumnWidth(int available, int columns, int nameNeed, int figureNeed);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void fitNameColumn();
+
+    int m_nameNeed = 0;
+    int m_figureNeed = 0;
 };
 
 class ZVTreeHeaderView : public QHeaderView

@@ -113,6 +113,13 @@ void creditMacProcess(QVariantList& planDatas, const QString& uuid, const QVaria
         if (rows.size() == 1) {
             QVariantList row = paddedPlanRow(planDatas.at(rows.first()));
             row[PlanRow::Produced] = reportedPieces(report, row.at(PlanRow::Produced).toInt());
+            // The figure covers every record of the file so far: they are
+            // this row's, should a date query later show a second order of
+            // the file beside it.
+            RecordMap credited = recordsAt(row, PlanRow::Records);
+            for (auto it = records.cbegin(); it != records.cend(); ++it)
+                credited.insert(it.key(), it.value());
+            row[PlanRow::Records] = QVariant::fromValue(credited);
             planDatas[rows.first()] = QVariant(row);
             continue;
         }
@@ -147,6 +154,36 @@ void creditMacProcess(QVariantList& planDatas, const QString& uuid, const QVaria
             planDatas[i] = QVariant(row);
         }
     }
+}
+
+QVariantList withCreditedRecords(const QVariantList& queryRows, const QVariantList& dayRows)
+{
+    QHash<QString, RecordMap> creditedOf;
+    auto keyOf = [](const QVariantList& row) {
+        return textAt(row, PlanRow::Order) + QLatin1Char('\n') + textAt(row, PlanRow::Uuid) + QLatin1Char('\n')
+            + textAt(row, PlanRow::File);
+    };
+    for (const QVariant& v : dayRows) {
+        const QVariantList row = v.toList();
+        creditedOf.insert(keyOf(row), recordsAt(row, PlanRow::Records));
+    }
+    QVariantList out;
+    out.reserve(queryRows.size());
+    for (const QVariant& v : queryRows) {
+        const QVariantList row = v.toList();
+        const auto found = creditedOf.constFind(keyOf(row));
+        if (found == creditedOf.cend()) {
+            out.append(v);
+            continue;
+        }
+        // Padded: the notify mark stays unknown, as the answer left it.
+        QVariantList withRecords = row;
+        while (withRecords.size() < PlanRow::FieldCount)
+            withRecords.append(QVariant());
+        withRecords[PlanRow::Records] = QVariant::fromValue(found.value());
+        out.append(QVariant(withRecords));
+    }
+    return out;
 }
 
 } // namespace zvworkshop

@@ -34,9 +34,18 @@ bool hasMachineRows(const QVariantList& planDatas, const QString& uuid);
 
 // Credits one production report of a machine to its plan rows: one row of
 // that file takes the host's count (or, with no count, at least the sum of
-// the report's records); several rows share the records that none of them
+// the report's records) and holds the report's records as credited; several
+// rows share the records that none of them
 // holds yet, oldest first, each row taking until it reaches its ordered
 // pieces. Files without a plan row are ignored.
 void creditMacProcess(QVariantList& planDatas, const QString& uuid, const QVariantList& values);
+
+// A date query's rows of the day the dashboard holds, each given the
+// records credited so far to the dashboard's row of the same order, machine
+// and file. The server's produced figure counts the records credited to the
+// order; a query row carries the figure without them, and reports credited
+// against it must not offer those records again. Rows without such a
+// dashboard row come back as they were.
+QVariantList withCreditedRecords(const QVariantList& queryRows, const QVariantList& dayRows);
 
 } // namespace zvworkshop

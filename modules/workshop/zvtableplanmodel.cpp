@@ -262,6 +262,10 @@ void ZVTablePlanModel::markRecordsOfUnknownRows(const QString& uuid, const QVari
     for (const QVariant& v : values) {
         const QVariantList report = v.toList();
         const QString file = textAt(report, ProcessRow::File);
+        const RecordMap records = recordsAt(report, ProcessRow::Records);
+        // A report without records says nothing of what the figures count.
+        if (records.isEmpty())
+            continue;
         QVector<int> rows;
         bool recordsKnown = false;
         for (int i = 0; i < m_planRows.size(); ++i) {
@@ -269,17 +273,18 @@ void ZVTablePlanModel::markRecordsOfUnknownRows(const QString& uuid, const QVari
             if (textAt(row, PlanRow::Uuid) != uuid || textAt(row, PlanRow::File) != file)
                 continue;
             rows.append(i);
-            recordsKnown = recordsKnown || row.size() > PlanRow::Records;
+            recordsKnown = recordsKnown || row.value(PlanRow::Records).isValid();
         }
         // Several orders of one file on a machine share the report's records.
-        // Rows of a date query carry no records, while their produced pieces
-        // already count the records the host had then: the records of the
-        // first report after such an answer are taken as counted, and only
-        // later records are shared out.
+        // Rows of a date query come without the records credited to them
+        // (unless the dashboard knew the orders), while their produced pieces
+        // count what the server had credited: with no account of any of
+        // them, the records of the first report are taken as counted, and
+        // only later records are shared out.
         if (rows.size() < 2 || recordsKnown)
             continue;
         QVariantList first = paddedPlanRow(m_planRows.at(rows.first()));
-        first[PlanRow::Records] = QVariant::fromValue(recordsAt(report, ProcessRow::Records));
+        first[PlanRow::Records] = QVariant::fromValue(records);
         m_planRows[rows.first()] = QVariant(first);
     }
 }

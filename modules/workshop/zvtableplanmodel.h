@@ -77,8 +77,9 @@ private:
     void restoreOrder(const QVector<int>& shownOrder);
     // The row shown at present for each group place (built).
     QHash<int, int> rowsByBuilt() const;
-    // Before a report is credited: rows of a file shared by several orders
-    // that came without records take the report's records as counted.
+    // Before a report is credited: rows of a file shared by several orders,
+    // none of which came with its credited records, take the first records
+    // reported as counted.
     void markRecordsOfUnknownRows(const QString& uuid, const QVariantList& values);
 
     QStringList m_headers;

@@ -227,7 +227,14 @@ void ZVWorkshopManageMainPage::updateWorkTimeData(const QString& workBegin, cons
 
 void ZVWorkshopManageMainPage::queryDatePlan(const QString& date, const QVariantList& rows)
 {
-    if (m_planPage)
+    if (!m_planPage)
+        return;
+    // The day held here: the page credits the coming reports against the
+    // same records as the dashboard, so neither counts a record twice and
+    // both show the same pieces.
+    if (m_rowsDate.isValid() && date == m_rowsDate.toString(QStringLiteral("yyyy-MM-dd")))
+        m_planPage->queryDatePlan(date, withCreditedRecords(rows, m_planDatas));
+    else
         m_planPage->queryDatePlan(date, rows);
 }
 

@@ -80,6 +80,28 @@ protected:
     }
 };
 
+// The machine selection dialog, answered with the given machines.
+class ChoosingPicker : public ZVItemPicker
+{
+public:
+    explicit ChoosingPicker(const QStringList& uuids)
+        : m_uuids(uuids)
+    {
+        ZVItemPicker::install(this);
+    }
+    ~ChoosingPicker() override { ZVItemPicker::install(nullptr); }
+
+protected:
+    bool answer(const Request&, QStringList* keys) override
+    {
+        *keys = m_uuids;
+        return true;
+    }
+
+private:
+    QStringList m_uuids;
+};
+
 class PermissionPageTest : public ::testing::Test
 {
 public:
@@ -288,6 +310,42 @@ TEST_F(PermissionPageTest, LateAnswersLeaveTheSingleChoiceTable)
     const QStringList a02Rows = shownRows();
     page->queryMacPermissionsResult(a01Answer);
     EXPECT_EQ(shownRows(), a02Rows);
+}
+
+// In multi choice a machine that goes offline leaves the choice and the
+// table; an answer that was on its way for the old choice brings back the
+// rows of the machines still chosen only.
+TEST_F(PermissionPageTest, LateMultiChoiceAnswerSkipsAMachineGoneOffline)
+{
+    const QString a01 = uuidOf("A-01");
+    const QString a02 = uuidOf("A-02");
+    int answers = 0;
+    MacUserPowerList late;
+    QObject::connect(&center(), &QDealCenter::sQueryMacPermissionsResult, page.get(),
+                     [&](const MacUserPowerList& rows) {
+                         late = rows;
+                         ++answers;
+                     });
+    enterMulti();
+    const int before = answers;
+    {
+        ChoosingPicker picker({a01, a02});
+        child<QPushButton>(page.get(), "btnSelectMac")->click();
+    }
+    ASSERT_TRUE(waitUntil([&] { return answers == before + 1; }));
+    EXPECT_EQ(page->chosenMachines(), (QStringList{a01, a02}));
+    const QStringList both{"A-01/13800000001", "A-01/13800000002", "A-02/13800000001", "A-02/13800000003"};
+    ASSERT_EQ(shownRows(), both);
+
+    page->macState(a02, 0, "A-02", QString());
+    const QStringList a01Rows{"A-01/13800000001", "A-01/13800000002"};
+    ASSERT_EQ(shownRows(), a01Rows);
+    EXPECT_EQ(page->chosenMachines(), QStringList{a01});
+
+    // The answer to the query of both comes (again) after A-02 left.
+    page->queryMacPermissionsResult(late);
+    EXPECT_EQ(shownRows(), a01Rows);
+    EXPECT_EQ(view()->rowSpan(0, 0), 2);
 }
 
 TEST_F(PermissionPageTest, AMachineBackOnlineCanBeChosenAgain)

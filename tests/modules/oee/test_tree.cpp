@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
+#include <QTest>
 
 #include "oee_test_rows.h"
 #include "zvoeetablepage.h"
@@ -205,6 +208,93 @@ TEST(OeeTreeView, NarrowHeaderShortensTitlesAndTheTooltipKeepsThem)
         EXPECT_TRUE(shortened.endsWith(QChar(0x2026))) << shortened.toStdString();
         EXPECT_LE(metrics.horizontalAdvance(shortened), whole * 2 / 3);
     }
+}
+
+// Machine names sit three indentations deep. Where the table has room (as
+// in the dock of a full 1920x1080 screen, about 480 wide) the name column
+// shows every name whole, while each figure column still shows its
+// machines' figures whole and no column goes past the table; where it has
+// none, the columns share the width as they always did.
+TEST(OeeTreeView, NamesTakeTheRoomTheFiguresLeave)
+{
+    const QList<QVariant> rows = {row("A-01", "一车间", "A线", 28800, 30, 267, 21600, 1200, 480),
+                                  row("B-05", "一车间", "B线", 0, 60, 168, 600, 600, 480),
+                                  row("C-01", "二车间", "C线", 3600, 0, 97, 3000, 0, 480)};
+    ZVTreeViewWidget widget;
+    widget.setData(rows, 100.0);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    ZVTreeView* view = widget.treeView();
+    const QHeaderView* header = widget.header();
+    const QAbstractItemModel* model = widget.model();
+    const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    auto textWidth = [&](const QModelIndex& i) {
+        const QFont f = i.data(Qt::FontRole).value<QFont>().resolve(view->font());
+        return QFontMetrics(f).horizontalAdvance(i.data().toString()) + margin;
+    };
+    // Every name with its depth; every machine figure.
+    QList<QPair<QModelIndex, int>> names;
+    QList<QModelIndex> figures;
+    for (QList<QPair<QModelIndex, int>> pending{{QModelIndex(), 0}}; !pending.isEmpty();) {
+        const QPair<QModelIndex, int> at = pending.takeLast();
+        for (int r = 0; r < model->rowCount(at.first); ++r) {
+            const QModelIndex name = model->index(r, 0, at.first);
+            names.append({name, at.second + 1});
+            if (model->rowCount(name) > 0)
+                pending.append({name, at.second + 1});
+            else
+                for (int c = 1; c < model->columnCount(at.first); ++c)
+                    figures.append(model->index(r, c, at.first));
+        }
+    }
+    ASSERT_EQ(names.size(), 8);
+    int nameNeed = 0;
+    for (const auto& n : names)
+        nameNeed = qMax(nameNeed, n.second * view->indentation() + textWidth(n.first));
+    int figureNeed = 0;
+    for (const QModelIndex& f : figures)
+        figureNeed = qMax(figureNeed, textWidth(f));
+    // Just the room for both (the fonts of the platform decide how much),
+    // with the widget's margins of 20 on either side.
+    const int enough = 40 + nameNeed + 5 * figureNeed + 15;
+    ASSERT_LT(enough, 600);
+
+    const struct {
+        int width;
+        bool room;
+    } cases[] = {{enough, true}, {900, true}, {300, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        widget.resize(c.width, 500);
+        QCoreApplication::processEvents();
+        const int available = view->viewport()->width();
+        EXPECT_LE(header->sectionPosition(5) + header->sectionSize(5), available) << "a column past the table";
+        EXPECT_GE(header->sectionSize(0), available / 6);
+        if (!c.room) {
+            EXPECT_EQ(header->sectionSize(0), available / 6);
+            continue;
+        }
+        for (const auto& n : names)
+            EXPECT_GE(view->visualRect(n.first).width(), textWidth(n.first)) << n.first.data().toString().toStdString();
+        for (const QModelIndex& f : figures)
+            EXPECT_GE(view->visualRect(f).width(), textWidth(f)) << f.data().toString().toStdString();
+    }
+}
+
+TEST(OeeTreeView, NameColumnWidths)
+{
+    const struct {
+        int available, nameNeed, figureNeed, width;
+    } cases[] = {
+        {600, 80, 60, 100},  // names fit their share
+        {400, 100, 58, 100}, // wider than the share, the figures keep theirs
+        {400, 160, 58, 110}, // as wide as the figures leave
+        {260, 100, 58, 43},  // no room: the share
+        {400, 300, 10, 200}, // half the width at most
+        {0, 100, 58, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ZVTreeView::nameColumnWidth(c.available, 6, c.nameNeed, c.figureNeed), c.width) << c.available;
 }
 
 TEST(OeeTreeView, Chevron)

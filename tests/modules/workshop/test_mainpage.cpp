@@ -317,6 +317,72 @@ TEST_F(WorkshopMainPageTest, OrdersSharingAFileOnAMachineShowTheSameSplitOnBothP
     }
 }
 
+// Today's orders asked for again by date come without the records credited
+// to them. Page and dashboard must go on from the same account of them: a
+// report without records changes nothing, and the records of the next are
+// counted once, on both, whether the day's figures came with their records
+// or not (then the records are all new), and also for an order the
+// dashboard did not know beside one it did.
+TEST_F(WorkshopMainPageTest, AfterADateQueryTheDashboardAndThePageCountEachRecordOnce)
+{
+    const QString t1 = "2024-05-07 08:10:00", t2 = "2024-05-07 08:20:00", t3 = "2024-05-07 08:30:00";
+    const struct {
+        const char* what;
+        QVariantList day;                 // the start data
+        QList<QPair<Records, int>> before; // reports before the date query
+        QVariantList query;               // the date query's answer, as the server counts
+        QStringList dashboard, page;      // after the report with records
+    } cases[] = {
+        {"figures with their records",
+         {planRow("订单A", "m1", "f1", 10, 10, 0, "一车间", {{t1, 10}}, "A-01"),
+          planRow("订单B", "m1", "f1", 10, 5, 0, "一车间", {{t2, 5}}, "A-01")},
+         {},
+         {planRow("订单A", "m1", "f1", 10, 10), planRow("订单B", "m1", "f1", 10, 5)},
+         {"订单A=10", "订单B=8"},
+         {"订单A=10", "订单B=8"}},
+        {"figures without records",
+         {planRow("订单A", "m1", "f1", 10, 10, 0, "一车间", {}, "A-01"),
+          planRow("订单B", "m1", "f1", 10, 5, 0, "一车间", {}, "A-01")},
+         {},
+         {planRow("订单A", "m1", "f1", 10, 10), planRow("订单B", "m1", "f1", 10, 5)},
+         {"订单A=10", "订单B=15"},
+         {"订单A=10", "订单B=15"}},
+        {"an order added after the start data",
+         {planRow("订单A", "m1", "f1", 10, 0, 0, "一车间", {}, "A-01")},
+         {{{{t1, 10}, {t2, 5}}, 15}},
+         {planRow("订单A", "m1", "f1", 10, 10), planRow("订单B", "m1", "f1", 10, 5)},
+         {"订单A=18"},
+         {"订单A=10", "订单B=8"}},
+    };
+    auto produced = [](const QVariantList& planRows) {
+        QStringList out;
+        for (const QVariant& v : planRows)
+            out << v.toList().at(0).toString() + "=" + v.toList().at(7).toString();
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZVWorkshopManageMainPage page;
+        page.initDatas(QVariantList{QVariant(c.day), 1, 231, 2}, machines(), {}, "08:00:00", "18:00:00", 600);
+        for (const auto& report : c.before)
+            page.updateMacProcess("m1", {processRow("f1", report.first, report.second)});
+        ZVTableViewPlanPage* planPage = page.planPage();
+        planPage->on_pushButton_prev_clicked();
+        page.queryDatePlan("2024-05-06", {});
+        planPage->on_pushButton_next_clicked();
+        QVariantList bare;
+        for (const QVariant& v : c.query)
+            bare.append(QVariant(v.toList().mid(0, 8)));
+        page.queryDatePlan("2024-05-07", bare);
+        ASSERT_EQ(planPage->planModel()->planDatas().size(), bare.size());
+
+        page.updateMacProcess("m1", {processRow("f1", {}, 15)});
+        page.updateMacProcess("m1", {processRow("f1", {{t1, 10}, {t2, 5}, {t3, 3}}, 18)});
+        EXPECT_EQ(produced(page.planDatas()), c.dashboard);
+        EXPECT_EQ(produced(planPage->planModel()->planDatas()), c.page);
+    }
+}
+
 TEST_F(WorkshopMainPageTest, GroupRenameRecomputesAlways)
 {
     ZVWorkshopManageMainPage page;

@@ -661,8 +661,9 @@ TEST_F(PlanPageTest, NotifyMarksBelongToEachFileOfAnOrder)
 
 // Rows of a date query carry no records while their produced pieces count
 // what the host had: the records of the next report must not be counted
-// again for orders sharing a file on a machine, later records must, and
-// the row padded for them must not pass for one without a notify mark.
+// again for orders sharing a file on a machine (a report without records
+// in between says nothing of them), later records must, and the row padded
+// for them must not pass for one without a notify mark.
 TEST_F(PlanPageTest, ReportsAfterADateQueryCountEachRecordOnce)
 {
     const QVariantList day = {planRow("P1", "m1", "f1.dst", 10, 10, 30, "G", {}, "A-01", "2024-05-07"),
@@ -670,6 +671,8 @@ TEST_F(PlanPageTest, ReportsAfterADateQueryCountEachRecordOnce)
     page.setData(machines(), day, false, 123, 1);
     stepAwayAndBack(day);
 
+    page.updateMacProcess("m1", {processRow("f1.dst", {}, 15)});
+    EXPECT_EQ(column(4), (QStringList{"10", "5"})) << "a report without records";
     Records records = {{"2024-05-07 08:10:00", 10}, {"2024-05-07 08:20:00", 5}};
     page.updateMacProcess("m1", {processRow("f1.dst", records, 15)});
     EXPECT_EQ(column(4), (QStringList{"10", "5"})) << "the records the answer counted already";
