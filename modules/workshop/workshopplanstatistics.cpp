@@ -93,15 +93,36 @@ bool hasMachineRows(const QVariantList& planDatas, const QString& uuid)
     return false;
 }
 
+QHash<QString, QVector<int>> machineRowIndex(const QVariantList& planDatas)
+{
+    QHash<QString, QVector<int>> index;
+    for (int i = 0; i < planDatas.size(); ++i)
+        index[textAt(planDatas.at(i).toList(), PlanRow::Uuid)].append(i);
+    return index;
+}
+
+namespace {
+QVector<int> rowsOfMachine(const QVariantList& planDatas, const QString& uuid)
+{
+    QVector<int> rows;
+    for (int i = 0; i < planDatas.size(); ++i)
+        if (textAt(planDatas.at(i).toList(), PlanRow::Uuid) == uuid)
+            rows.append(i);
+    return rows;
+}
+} // namespace
+
 void creditMacProcess(QVariantList& planDatas, const QString& uuid, const QVariantList& values)
+{
+    creditMacProcess(planDatas, rowsOfMachine(planDatas, uuid), values);
+}
+
+void creditMacProcess(QVariantList& planDatas, const QVector<int>& machineRows, const QVariantList& values)
 {
     // Rows of this machine, by file, in plan order.
     QHash<QString, QVector<int>> rowsByFile;
-    for (int i = 0; i < planDatas.size(); ++i) {
-        const QVariantList row = planDatas.at(i).toList();
-        if (textAt(row, PlanRow::Uuid) == uuid)
-            rowsByFile[textAt(row, PlanRow::File)].append(i);
-    }
+    for (int i : machineRows)
+        rowsByFile[textAt(planDatas.at(i).toList(), PlanRow::File)].append(i);
     for (const QVariant& v : values) {
         const QVariantList report = v.toList();
         const QString file = textAt(report, ProcessRow::File);
@@ -146,6 +167,38 @@ void creditMacProcess(QVariantList& planDatas, const QString& uuid, const QVaria
             row[PlanRow::Records] = QVariant::fromValue(credited);
             planDatas[i] = QVariant(row);
         }
+    }
+}
+
+void takeRecordsAsCounted(QVariantList& planDatas, const QString& uuid, const QVariantList& values)
+{
+    takeRecordsAsCounted(planDatas, rowsOfMachine(planDatas, uuid), values);
+}
+
+void takeRecordsAsCounted(QVariantList& planDatas, const QVector<int>& machineRows, const QVariantList& values)
+{
+    for (const QVariant& v : values) {
+        const QVariantList report = v.toList();
+        const QString file = textAt(report, ProcessRow::File);
+        QVector<int> rows;
+        bool recordsKnown = false;
+        for (int i : machineRows) {
+            const QVariantList row = planDatas.at(i).toList();
+            if (textAt(row, PlanRow::File) != file)
+                continue;
+            rows.append(i);
+            recordsKnown = recordsKnown || row.size() > PlanRow::Records;
+        }
+        // Several orders of one file on a machine share the report's records.
+        // Rows of a date query carry no records, while their produced pieces
+        // already count the records the host had then: the records of the
+        // first report after such an answer are taken as counted, and only
+        // later records are shared out.
+        if (rows.size() < 2 || recordsKnown)
+            continue;
+        QVariantList first = paddedPlanRow(planDatas.at(rows.first()));
+        first[PlanRow::Records] = QVariant::fromValue(recordsAt(report, ProcessRow::Records));
+        planDatas[rows.first()] = QVariant(first);
     }
 }
 
