@@ -93,15 +93,36 @@ bool hasMachineRows(const QVariantList& planDatas, const QString& uuid)
     return false;
 }
 
+QHash<QString, QVector<int>> machineRowIndex(const QVariantList& planDatas)
+{
+    QHash<QString, QVector<int>> index;
+    for (int i = 0; i < planDatas.size(); ++i)
+        index[textAt(planDatas.at(i).toList(), PlanRow::Uuid)].append(i);
+    return index;
+}
+
+namespace {
+QVector<int> rowsOfMachine(const QVariantList& planDatas, const QString& uuid)
+{
+    QVector<int> rows;
+    for (int i = 0; i < planDatas.size(); ++i)
+        if (textAt(planDatas.at(i).toList(), PlanRow::Uuid) == uuid)
+            rows.append(i);
+    return rows;
+}
+} // namespace
+
 void creditMacProcess(QVariantList& planDatas, const QString& uuid, const QVariantList& values)
+{
+    creditMacProcess(planDatas, rowsOfMachine(planDatas, uuid), values);
+}
+
+void creditMacProcess(QVariantList& planDatas, const QVector<int>& machineRows, const QVariantList& values)
 {
     // Rows of this machine, by file, in plan order.
     QHash<QString, QVector<int>> rowsByFile;
-    for (int i = 0; i < planDatas.size(); ++i) {
-        const QVariantList row = planDatas.at(i).toList();
-        if (textAt(row, PlanRow::Uuid) == uuid)
-            rowsByFile[textAt(row, PlanRow::File)].append(i);
-    }
+    for (int i : machineRows)
+        rowsByFile[textAt(planDatas.at(i).toList(), PlanRow::File)].append(i);
     for (const QVariant& v : values) {
         const QVariantList report = v.toList();
         const QString file = textAt(report, ProcessRow::File);
@@ -184,6 +205,43 @@ QVariantList withCreditedRecords(const QVariantList& queryRows, const QVariantLi
         out.append(QVariant(withRecords));
     }
     return out;
+}
+
+void takeRecordsAsCounted(QVariantList& planDatas, const QString& uuid, const QVariantList& values)
+{
+    takeRecordsAsCounted(planDatas, rowsOfMachine(planDatas, uuid), values);
+}
+
+void takeRecordsAsCounted(QVariantList& planDatas, const QVector<int>& machineRows, const QVariantList& values)
+{
+    for (const QVariant& v : values) {
+        const QVariantList report = v.toList();
+        const QString file = textAt(report, ProcessRow::File);
+        const RecordMap records = recordsAt(report, ProcessRow::Records);
+        // A report without records says nothing of what the figures count.
+        if (records.isEmpty())
+            continue;
+        QVector<int> rows;
+        bool recordsKnown = false;
+        for (int i : machineRows) {
+            const QVariantList row = planDatas.at(i).toList();
+            if (textAt(row, PlanRow::File) != file)
+                continue;
+            rows.append(i);
+            recordsKnown = recordsKnown || row.value(PlanRow::Records).isValid();
+        }
+        // Several orders of one file on a machine share the report's records.
+        // Rows of a date query come without the records credited to them
+        // (unless the dashboard knew the orders), while their produced pieces
+        // count what the server had credited: with no account of any of
+        // them, the records of the first report are taken as counted, and
+        // only later records are shared out.
+        if (rows.size() < 2 || recordsKnown)
+            continue;
+        QVariantList first = paddedPlanRow(planDatas.at(rows.first()));
+        first[PlanRow::Records] = QVariant::fromValue(records);
+        planDatas[rows.first()] = QVariant(first);
+    }
 }
 
 } // namespace zvworkshop

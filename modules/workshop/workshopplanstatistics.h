@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QPair>
 #include <QVariantList>
+#include <QVector>
 
 namespace zvworkshop {
 
@@ -32,6 +34,10 @@ QString planNoticeText(const QString& order, qint64 produced, qint64 ordered, qi
 
 bool hasMachineRows(const QVariantList& planDatas, const QString& uuid);
 
+// The places of each machine's rows, in plan order: what a report of one
+// machine touches, found without a pass over the day's rows.
+QHash<QString, QVector<int>> machineRowIndex(const QVariantList& planDatas);
+
 // Credits one production report of a machine to its plan rows: one row of
 // that file takes the host's count (or, with no count, at least the sum of
 // the report's records) and holds the report's records as credited; several
@@ -39,6 +45,14 @@ bool hasMachineRows(const QVariantList& planDatas, const QString& uuid);
 // holds yet, oldest first, each row taking until it reaches its ordered
 // pieces. Files without a plan row are ignored.
 void creditMacProcess(QVariantList& planDatas, const QString& uuid, const QVariantList& values);
+// The same, given the machine's rows (their places in plan order).
+void creditMacProcess(QVariantList& planDatas, const QVector<int>& machineRows, const QVariantList& values);
+
+// Before a report is credited: rows of a file shared by several orders on
+// the machine that came without records (a date query's rows) take the
+// report's records as already counted, the first of them holding them.
+void takeRecordsAsCounted(QVariantList& planDatas, const QString& uuid, const QVariantList& values);
+void takeRecordsAsCounted(QVariantList& planDatas, const QVector<int>& machineRows, const QVariantList& values);
 
 // A date query's rows of the day the dashboard holds, each given the
 // records credited so far to the dashboard's row of the same order, machine

@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QFont>
+#include <QHash>
 
 #include <algorithm>
 
@@ -10,16 +11,6 @@
 #include "workshopplanstatistics.h"
 
 namespace zvworkshop {
-
-namespace {
-struct Line {
-    QString uuid;
-    QString name;
-    qint64 ordered;
-    qint64 produced;
-    double rate;
-};
-} // namespace
 
 ZVTableModel::ZVTableModel(QObject* parent)
     : QAbstractTableModel(parent)
@@ -45,28 +36,36 @@ void ZVTableModel::setMacDatas(const QMap<QString, QVariantList>& map)
     endResetModel();
 }
 
+ZVTableModel::Line ZVTableModel::lineOf(const QString& uuid, const QVariantList& entry)
+{
+    const FileCounts counts = entry.value(1).value<FileCounts>();
+    Line line;
+    line.uuid = uuid;
+    line.name = entry.value(0).toString();
+    for (const QPair<int, int>& c : counts) {
+        line.ordered += c.first;
+        line.produced += c.second;
+    }
+    line.rate = line.ordered != 0 ? double(line.produced) * 100.0 / double(line.ordered) : 0.0;
+    line.rateText = rateText(line.rate);
+    return line;
+}
+
+bool ZVTableModel::lineBefore(const Line& a, const Line& b)
+{
+    if (a.rate != b.rate)
+        return a.rate < b.rate;
+    return a.uuid < b.uuid;
+}
+
 void ZVTableModel::buildRows()
 {
-    QVector<Line> lines;
-    lines.reserve(m_macMap.size());
-    for (auto it = m_macMap.cbegin(); it != m_macMap.cend(); ++it) {
-        const QVariantList& entry = it.value();
-        const FileCounts counts = entry.value(1).value<FileCounts>();
-        qint64 ordered = 0;
-        qint64 produced = 0;
-        for (const QPair<int, int>& c : counts) {
-            ordered += c.first;
-            produced += c.second;
-        }
-        const double rate = ordered != 0 ? double(produced) * 100.0 / double(ordered) : 0.0;
-        lines.append(Line{it.key(), entry.value(0).toString(), ordered, produced, rate});
-    }
+    m_lines.clear();
+    m_lines.reserve(m_macMap.size());
+    for (auto it = m_macMap.cbegin(); it != m_macMap.cend(); ++it)
+        m_lines.append(lineOf(it.key(), it.value()));
     // The map walk gives uuid order; a stable sort by rate keeps it within a rate.
-    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.rate < b.rate; });
-    m_rows.clear();
-    for (const Line& l : lines)
-        m_rows.append(QVariant(QVariantList{
-            l.uuid, QVariant(QVariantList{l.name, saturated(l.ordered), saturated(l.produced), rateText(l.rate)})}));
+    std::stable_sort(m_lines.begin(), m_lines.end(), [](const Line& a, const Line& b) { return a.rate < b.rate; });
 }
 
 // Rebuilds the rows; rows that moved keep their persistent indexes.
@@ -76,11 +75,11 @@ void ZVTableModel::rebuildKeepingIndexes()
     const QModelIndexList persistent = persistentIndexList();
     QStringList uuids;
     for (const QModelIndex& index : persistent)
-        uuids.append(m_rows.value(index.row()).toList().value(0).toString());
+        uuids.append(index.row() < m_lines.size() ? m_lines.at(index.row()).uuid : QString());
     buildRows();
     QHash<QString, int> rowOf;
-    for (int r = 0; r < m_rows.size(); ++r)
-        rowOf.insert(m_rows.at(r).toList().value(0).toString(), r);
+    for (int r = 0; r < m_lines.size(); ++r)
+        rowOf.insert(m_lines.at(r).uuid, r);
     QModelIndexList moved;
     for (int i = 0; i < persistent.size(); ++i) {
         const int row = rowOf.value(uuids.at(i), -1);
@@ -88,8 +87,42 @@ void ZVTableModel::rebuildKeepingIndexes()
     }
     changePersistentIndexList(persistent, moved);
     emit layoutChanged();
-    if (!m_rows.isEmpty())
-        emit dataChanged(index(0, 0), index(m_rows.size() - 1, columnCount() - 1));
+    if (!m_lines.isEmpty())
+        emit dataChanged(index(0, 0), index(m_lines.size() - 1, columnCount() - 1));
+}
+
+void ZVTableModel::replaceLine(int from, const Line& line)
+{
+    emit layoutAboutToBeChanged();
+    // The others stay ordered: the line goes to its place among them and
+    // those in between shift by one.
+    auto first = m_lines.begin();
+    int to = from;
+    if (from > 0 && lineBefore(line, m_lines.at(from - 1))) {
+        to = int(std::lower_bound(first, first + from, line, lineBefore) - first);
+        std::rotate(first + to, first + from, first + from + 1);
+    } else if (from + 1 < m_lines.size() && lineBefore(m_lines.at(from + 1), line)) {
+        to = int(std::lower_bound(first + from + 1, m_lines.end(), line, lineBefore) - first) - 1;
+        std::rotate(first + from, first + from + 1, first + to + 1);
+    }
+    m_lines[to] = line;
+    if (from != to) {
+        const QModelIndexList persistent = persistentIndexList();
+        QModelIndexList moved;
+        for (const QModelIndex& index : persistent) {
+            int row = index.row();
+            if (row == from)
+                row = to;
+            else if (from < to && row > from && row <= to)
+                --row;
+            else if (to < from && row >= to && row < from)
+                ++row;
+            moved.append(this->index(row, index.column()));
+        }
+        changePersistentIndexList(persistent, moved);
+    }
+    emit layoutChanged();
+    emit dataChanged(index(qMin(from, to), 0), index(qMax(from, to), columnCount() - 1));
 }
 
 void ZVTableModel::updateMacProcess(const QString& uuid, const QVariantList& values)
@@ -97,6 +130,10 @@ void ZVTableModel::updateMacProcess(const QString& uuid, const QVariantList& val
     auto it = m_macMap.find(uuid);
     if (it == m_macMap.end() || it.value().size() != 2)
         return;
+    // The line as it stands, found by its place in the order.
+    const Line before = lineOf(it.key(), it.value());
+    const int from = int(std::lower_bound(m_lines.cbegin(), m_lines.cend(), before, lineBefore) - m_lines.cbegin());
+    const bool found = from < m_lines.size() && m_lines.at(from).uuid == uuid;
     FileCounts counts = it.value().at(1).value<FileCounts>();
     for (const QVariant& v : values) {
         const QVariantList row = v.toList();
@@ -106,7 +143,12 @@ void ZVTableModel::updateMacProcess(const QString& uuid, const QVariantList& val
             c.value().second = reportedPieces(row, c.value().second);
     }
     it.value()[1] = QVariant::fromValue(counts);
-    rebuildKeepingIndexes();
+    // Only this machine's line changes: it moves to its place by rate, the
+    // others keep their order.
+    if (found)
+        replaceLine(from, lineOf(it.key(), it.value()));
+    else
+        rebuildKeepingIndexes();
 }
 
 void ZVTableModel::updateMacName(const QString& uuid, const QString& name)
@@ -123,11 +165,10 @@ void ZVTableModel::updateMacName(const QString& uuid, const QString& name)
 
 void ZVTableModel::getRowInfo(int row, QString& name, int& produced) const
 {
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= m_lines.size())
         return;
-    const QVariantList inner = m_rows.at(row).toList().value(1).toList();
-    name = inner.value(0).toString();
-    produced = inner.value(2).toInt();
+    name = m_lines.at(row).name;
+    produced = saturated(m_lines.at(row).produced);
 }
 
 bool ZVTableModel::isTopChanged()
@@ -149,7 +190,7 @@ bool ZVTableModel::isTopChanged()
 
 int ZVTableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_rows.size();
+    return parent.isValid() ? 0 : m_lines.size();
 }
 
 int ZVTableModel::columnCount(const QModelIndex& parent) const
@@ -159,14 +200,25 @@ int ZVTableModel::columnCount(const QModelIndex& parent) const
 
 QVariant ZVTableModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= m_lines.size())
         return QVariant();
-    const QVariantList row = m_rows.at(index.row()).toList();
+    const Line& line = m_lines.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return row.value(1).toList().value(index.column());
+        switch (index.column()) {
+        case 0:
+            return line.name;
+        case 1:
+            return saturated(line.ordered);
+        case 2:
+            return saturated(line.produced);
+        case 3:
+            return line.rateText;
+        default:
+            return QVariant();
+        }
     case Qt::DecorationRole:
-        return index.column() == 0 ? row.value(0) : QVariant();
+        return index.column() == 0 ? QVariant(line.uuid) : QVariant();
     case Qt::ForegroundRole:
         return QColor(Qt::white);
     case Qt::TextAlignmentRole:

@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QStringList>
 #include <QVariantList>
+#include <QVector>
 
 namespace zvworkshop {
 
@@ -41,12 +42,27 @@ public:
     static QString rateText(double rate);
 
 private:
+    struct Line {
+        QString uuid;
+        QString name;
+        qint64 ordered = 0;
+        qint64 produced = 0;
+        double rate = 0.0;
+        QString rateText;
+    };
+    static Line lineOf(const QString& uuid, const QVariantList& entry);
+    // Lines are kept ordered by rate, then uuid.
+    static bool lineBefore(const Line& a, const Line& b);
     void buildRows();
     void rebuildKeepingIndexes();
+    // Puts a line built anew in place of the one at row from, where the
+    // order wants it; the lines in between shift by one, with their
+    // persistent indexes.
+    void replaceLine(int from, const Line& line);
 
     QStringList m_headers;
     QMap<QString, QVariantList> m_macMap;
-    QVariantList m_rows;
+    QVector<Line> m_lines;
     int m_fontSize = 12;
     QPair<QString, int> m_top[3];
 };

@@ -114,6 +114,7 @@ void ZVTablePlanModel::setPlanDatas(const QVariantList& planRows)
     beginResetModel();
     m_sortColumn = -1;
     m_planRows = planRows;
+    m_machineRowsKnown = false;
     buildRows();
     endResetModel();
 }
@@ -139,7 +140,8 @@ QVariant ZVTablePlanModel::valueAt(const DisplayRow& row, int column)
 QVariantList ZVTablePlanModel::displayRows() const
 {
     QVariantList out;
-    for (const DisplayRow& row : m_rows) {
+    for (int r = 0; r < m_order.size(); ++r) {
+        const DisplayRow& row = rowAt(r);
         QVariantList list;
         const int columns = row.keyCount + (row.hasUuid ? 4 : 3);
         for (int c = 0; c < columns; ++c)
@@ -149,17 +151,29 @@ QVariantList ZVTablePlanModel::displayRows() const
     return out;
 }
 
+void ZVTablePlanModel::setOrder(const QVector<int>& order)
+{
+    m_order = order;
+    m_rowOfGroup = QVector<int>(m_groups.size(), -1);
+    for (int r = 0; r < m_order.size(); ++r)
+        m_rowOfGroup[m_order.at(r)] = r;
+}
+
 void ZVTablePlanModel::buildRows()
 {
     m_spans.clear();
-    m_rows.clear();
+    m_groups.clear();
+    m_builtKeys = m_groupKeys;
+    m_groupOfPlanRow = QVector<int>(m_planRows.size(), -1);
     const int code = keyOrderCode(m_groupKeys);
-    if (code == 0)
+    if (code == 0) {
+        setOrder({});
         return;
+    }
     const int keyCount = m_groupKeys.size();
 
     if (keyCount == 3) {
-        m_rows.reserve(m_planRows.size());
+        m_groups.reserve(m_planRows.size());
         for (const QVariant& v : m_planRows) {
             const QVariantList row = v.toList();
             DisplayRow out;
@@ -171,150 +185,219 @@ void ZVTablePlanModel::buildRows()
             out.rate = rateOf(out.ordered, out.produced);
             out.uuid = textAt(row, PlanRow::Uuid);
             out.hasUuid = true;
-            out.built = m_rows.size();
-            m_rows.append(out);
+            out.built = m_groups.size();
+            m_groupOfPlanRow[m_groups.size()] = m_groups.size();
+            m_groups.append(out);
         }
-        return;
+    } else {
+        // One key: groups in order of first appearance. Two keys: first
+        // values in order of appearance, and under each its second values
+        // in order of appearance with it.
+        const int firstField = keyCount == 1 ? fieldOf(code - 1) : fieldOf(kCodeKeys[code][0]);
+        const int secondField = keyCount == 1 ? -1 : fieldOf(kCodeKeys[code][1]);
+        const bool keepUuid = keyCount == 2 || code - 1 == MachineKey;
+        QStringList firsts;
+        QHash<QString, QVector<int>> groupsOfFirst; // first value -> indexes into found, in order
+        QHash<QPair<QString, QString>, int> index;
+        QVector<DisplayRow> found;
+        for (int p = 0; p < m_planRows.size(); ++p) {
+            const QVariantList row = m_planRows.at(p).toList();
+            const QString a = textAt(row, firstField);
+            const QString b = secondField < 0 ? QString() : textAt(row, secondField);
+            const QPair<QString, QString> key(a, b);
+            auto it = index.find(key);
+            if (it == index.end()) {
+                DisplayRow out;
+                out.keyCount = keyCount;
+                out.keys[0] = a;
+                out.keys[1] = b;
+                out.uuid = textAt(row, PlanRow::Uuid);
+                out.hasUuid = keepUuid;
+                it = index.insert(key, found.size());
+                if (!groupsOfFirst.contains(a))
+                    firsts.append(a);
+                groupsOfFirst[a].append(found.size());
+                found.append(out);
+            }
+            DisplayRow& group = found[it.value()];
+            group.ordered += intAt(row, PlanRow::Ordered);
+            group.produced += intAt(row, PlanRow::Produced);
+            m_groupOfPlanRow[p] = it.value(); // a place in found for now
+        }
+        QVector<int> builtOfFound(found.size(), -1);
+        m_groups.reserve(found.size());
+        for (const QString& a : firsts)
+            for (int i : groupsOfFirst.value(a)) {
+                DisplayRow& r = found[i];
+                r.rate = rateOf(r.ordered, r.produced);
+                r.built = m_groups.size();
+                builtOfFound[i] = r.built;
+                m_groups.append(r);
+            }
+        for (int& g : m_groupOfPlanRow)
+            g = builtOfFound.at(g);
     }
-
-    // One key: groups in order of first appearance. Two keys: first values
-    // in order of appearance, and under each its second values in order of
-    // appearance with it.
-    const int firstField = keyCount == 1 ? fieldOf(code - 1) : fieldOf(kCodeKeys[code][0]);
-    const int secondField = keyCount == 1 ? -1 : fieldOf(kCodeKeys[code][1]);
-    const bool keepUuid = keyCount == 2 || code - 1 == MachineKey;
-    QStringList firsts;
-    QHash<QString, QVector<int>> groupsOfFirst; // first value -> indexes into m_rows, in order
-    QHash<QPair<QString, QString>, int> index;
-    for (const QVariant& v : m_planRows) {
-        const QVariantList row = v.toList();
-        const QString a = textAt(row, firstField);
-        const QString b = secondField < 0 ? QString() : textAt(row, secondField);
-        const QPair<QString, QString> key(a, b);
-        auto it = index.find(key);
-        if (it == index.end()) {
-            DisplayRow out;
-            out.keyCount = keyCount;
-            out.keys[0] = a;
-            out.keys[1] = b;
-            out.uuid = textAt(row, PlanRow::Uuid);
-            out.hasUuid = keepUuid;
-            it = index.insert(key, m_rows.size());
-            if (!groupsOfFirst.contains(a))
-                firsts.append(a);
-            groupsOfFirst[a].append(m_rows.size());
-            m_rows.append(out);
-        }
-        DisplayRow& group = m_rows[it.value()];
-        group.ordered += intAt(row, PlanRow::Ordered);
-        group.produced += intAt(row, PlanRow::Produced);
-    }
-    QVector<DisplayRow> ordered;
-    ordered.reserve(m_rows.size());
-    for (const QString& a : firsts)
-        for (int i : groupsOfFirst.value(a)) {
-            DisplayRow& r = m_rows[i];
-            r.rate = rateOf(r.ordered, r.produced);
-            r.built = ordered.size();
-            ordered.append(r);
-        }
-    m_rows = ordered;
+    QVector<int> order(m_groups.size());
+    for (int i = 0; i < order.size(); ++i)
+        order[i] = i;
+    setOrder(order);
 }
 
 void ZVTablePlanModel::updateMacProcess(const QString& uuid, const QVariantList& values)
 {
+    // Rows built with other keys than those set now are built anew.
+    if (m_builtKeys != m_groupKeys) {
+        rebuildKeepingOrder();
+        return;
+    }
     // The groups stay what they are (a report changes produced pieces
-    // only): rows keep their identity, the picks and the sort order on
-    // them stay.
+    // only): the machine's rows pass their change on to their groups, so
+    // a report costs the rows it touches, and rows keep their identity,
+    // the picks and the sort order on them.
+    if (!m_machineRowsKnown) {
+        m_machineRows = machineRowIndex(m_planRows);
+        m_machineRowsKnown = true;
+    }
+    const QVector<int> rows = m_machineRows.value(uuid);
+    if (rows.isEmpty())
+        return;
+    QVector<int> before;
+    before.reserve(rows.size());
+    for (int i : rows)
+        before.append(intAt(m_planRows.at(i).toList(), PlanRow::Produced));
+    takeRecordsAsCounted(m_planRows, rows, values);
+    // Credited as on the dashboard, so both show the same pieces per order.
+    creditMacProcess(m_planRows, rows, values);
+    QVector<int> changed;
+    for (int k = 0; k < rows.size(); ++k) {
+        const int after = intAt(m_planRows.at(rows.at(k)).toList(), PlanRow::Produced);
+        const int group = m_groupOfPlanRow.value(rows.at(k), -1);
+        if (after == before.at(k) || group < 0)
+            continue;
+        DisplayRow& row = m_groups[group];
+        row.produced += qint64(after) - before.at(k);
+        row.rate = rateOf(row.ordered, row.produced);
+        if (!changed.contains(group))
+            changed.append(group);
+    }
+    if (changed.isEmpty())
+        return;
+    if (m_sortColumn >= 0 && resortChanged(changed))
+        return; // announced as a layout change
+    const int last = columnCount() - 1;
+    for (int group : qAsConst(changed)) {
+        const int row = m_rowOfGroup.at(group);
+        emit dataChanged(index(row, 0), index(row, last));
+    }
+}
+
+bool ZVTablePlanModel::resortChanged(const QVector<int>& changed)
+{
+    const int keyCount = m_builtKeys.size();
+    // Keys and ordered pieces do not change with a report: sorted on them,
+    // the rows stay where they are.
+    if (m_sortColumn != keyCount + 1 && m_sortColumn != keyCount + 2)
+        return false;
+    const bool byRate = m_sortColumn == keyCount + 2;
+    const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    auto value = [this, byRate](int group) {
+        const DisplayRow& r = m_groups.at(group);
+        return byRate ? r.rate : double(saturated(r.produced));
+    };
+    // The rows shown are sorted on the column, equal values in the order
+    // shown; a stable sort from that order puts every row by its value,
+    // then by its place before: the unchanged rows keep their order and
+    // each changed row goes in by that rule.
+    struct Place {
+        int group;
+        int shown;
+        double value;
+    };
+    auto before = [ascending](const Place& a, const Place& b) {
+        if (a.value != b.value)
+            return ascending ? a.value < b.value : b.value < a.value;
+        return a.shown < b.shown;
+    };
+    QVector<Place> moved;
+    for (int group : changed)
+        moved.append(Place{group, m_rowOfGroup.at(group), value(group)});
+    std::sort(moved.begin(), moved.end(), before);
+    QVector<int> order;
+    order.reserve(m_order.size());
+    int next = 0;
+    for (int r = 0; r < m_order.size(); ++r) {
+        const int group = m_order.at(r);
+        if (changed.contains(group))
+            continue;
+        const Place stay{group, r, value(group)};
+        while (next < moved.size() && before(moved.at(next), stay))
+            order.append(moved.at(next++).group);
+        order.append(group);
+    }
+    while (next < moved.size())
+        order.append(moved.at(next++).group);
+    if (order == m_order)
+        return false;
+
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList from = persistentIndexList();
-    QVector<int> builtOf;
+    QVector<int> groupOf;
     for (const QModelIndex& index : from)
-        builtOf.append(index.row() < m_rows.size() ? m_rows.at(index.row()).built : -1);
-    QVector<int> shownOrder; // the group place of each row as shown now
-    shownOrder.reserve(m_rows.size());
-    for (const DisplayRow& row : m_rows)
-        shownOrder.append(row.built);
-    markRecordsOfUnknownRows(uuid, values);
-    // Credited as on the dashboard, so both show the same pieces per order.
-    creditMacProcess(m_planRows, uuid, values);
-    buildRows();
-    // Back into the order shown before the report, then sorted again: a
-    // header click sorts from the order shown, so sorting from group order
-    // here would swap rows of equal value with every report.
-    restoreOrder(shownOrder);
-    if (m_sortColumn >= 0)
-        sortRows(m_sortColumn, m_sortOrder);
-    const QHash<int, int> rowOfBuilt = rowsByBuilt();
+        groupOf.append(index.row() < m_order.size() ? m_order.at(index.row()) : -1);
+    setOrder(order);
     QModelIndexList to;
     for (int i = 0; i < from.size(); ++i) {
-        const int row = rowOfBuilt.value(builtOf.at(i), -1);
+        const int row = groupOf.at(i) < 0 ? -1 : m_rowOfGroup.at(groupOf.at(i));
         to.append(row < 0 ? QModelIndex() : index(row, from.at(i).column()));
     }
     changePersistentIndexList(from, to);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-    if (!m_rows.isEmpty())
-        emit dataChanged(index(0, 0), index(m_rows.size() - 1, columnCount() - 1));
+    return true;
 }
 
-void ZVTablePlanModel::markRecordsOfUnknownRows(const QString& uuid, const QVariantList& values)
+void ZVTablePlanModel::rebuildKeepingOrder()
 {
-    for (const QVariant& v : values) {
-        const QVariantList report = v.toList();
-        const QString file = textAt(report, ProcessRow::File);
-        const RecordMap records = recordsAt(report, ProcessRow::Records);
-        // A report without records says nothing of what the figures count.
-        if (records.isEmpty())
-            continue;
-        QVector<int> rows;
-        bool recordsKnown = false;
-        for (int i = 0; i < m_planRows.size(); ++i) {
-            const QVariantList row = m_planRows.at(i).toList();
-            if (textAt(row, PlanRow::Uuid) != uuid || textAt(row, PlanRow::File) != file)
-                continue;
-            rows.append(i);
-            recordsKnown = recordsKnown || row.value(PlanRow::Records).isValid();
-        }
-        // Several orders of one file on a machine share the report's records.
-        // Rows of a date query come without the records credited to them
-        // (unless the dashboard knew the orders), while their produced pieces
-        // count what the server had credited: with no account of any of
-        // them, the records of the first report are taken as counted, and
-        // only later records are shared out.
-        if (rows.size() < 2 || recordsKnown)
-            continue;
-        QVariantList first = paddedPlanRow(m_planRows.at(rows.first()));
-        first[PlanRow::Records] = QVariant::fromValue(records);
-        m_planRows[rows.first()] = QVariant(first);
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList from = persistentIndexList();
+    QVector<int> builtOf;
+    for (const QModelIndex& index : from)
+        builtOf.append(index.row() < m_order.size() ? m_order.at(index.row()) : -1);
+    const QVector<int> shownOrder = m_order; // the group place of each row as shown now
+    buildRows();
+    // Back into the order shown before, then sorted again: a header click
+    // sorts from the order shown, so sorting from group order here would
+    // swap rows of equal value.
+    restoreOrder(shownOrder);
+    if (m_sortColumn >= 0)
+        sortRows(m_sortColumn, m_sortOrder);
+    QModelIndexList to;
+    for (int i = 0; i < from.size(); ++i) {
+        const int built = builtOf.at(i);
+        const int row = built < 0 || built >= m_rowOfGroup.size() ? -1 : m_rowOfGroup.at(built);
+        to.append(row < 0 ? QModelIndex() : index(row, from.at(i).column()));
     }
-}
-
-QHash<int, int> ZVTablePlanModel::rowsByBuilt() const
-{
-    QHash<int, int> rowOfBuilt;
-    for (int r = 0; r < m_rows.size(); ++r)
-        rowOfBuilt.insert(m_rows.at(r).built, r);
-    return rowOfBuilt;
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    if (!m_order.isEmpty())
+        emit dataChanged(index(0, 0), index(m_order.size() - 1, columnCount() - 1));
 }
 
 void ZVTablePlanModel::restoreOrder(const QVector<int>& shownOrder)
 {
-    const QHash<int, int> rowOfBuilt = rowsByBuilt();
-    QVector<DisplayRow> restored;
-    restored.reserve(m_rows.size());
-    QVector<bool> taken(m_rows.size(), false);
+    QVector<int> restored;
+    restored.reserve(m_groups.size());
+    QVector<bool> taken(m_groups.size(), false);
     for (int built : shownOrder) {
-        const int r = rowOfBuilt.value(built, -1);
-        if (r < 0 || taken.at(r))
+        if (built < 0 || built >= m_groups.size() || taken.at(built))
             continue;
-        taken[r] = true;
-        restored.append(m_rows.at(r));
+        taken[built] = true;
+        restored.append(built);
     }
     // Rows the earlier order did not hold go last, in group order.
-    for (int r = 0; r < m_rows.size(); ++r)
-        if (!taken.at(r))
-            restored.append(m_rows.at(r));
-    m_rows = restored;
+    for (int built = 0; built < m_groups.size(); ++built)
+        if (!taken.at(built))
+            restored.append(built);
+    setOrder(restored);
 }
 
 void ZVTablePlanModel::clearSpans()
@@ -326,15 +409,16 @@ void ZVTablePlanModel::clearDatas()
 {
     beginResetModel();
     m_sortColumn = -1;
-    m_rows.clear();
     m_spans.clear();
     m_planRows.clear();
+    m_machineRowsKnown = false;
+    buildRows();
     endResetModel();
 }
 
 int ZVTablePlanModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_rows.size();
+    return parent.isValid() ? 0 : m_order.size();
 }
 
 int ZVTablePlanModel::columnCount(const QModelIndex& parent) const
@@ -345,11 +429,11 @@ int ZVTablePlanModel::columnCount(const QModelIndex& parent) const
 
 QVariant ZVTablePlanModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_headers.size())
+    if (!index.isValid() || index.row() >= m_order.size() || index.column() >= m_headers.size())
         return QVariant();
     switch (role) {
     case Qt::DisplayRole: {
-        const QVariant value = valueAt(m_rows.at(index.row()), index.column());
+        const QVariant value = valueAt(rowAt(index.row()), index.column());
         if (index.column() == m_headers.size() - 1)
             return QStringLiteral("%1%").arg(QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest));
         return value;
@@ -388,24 +472,24 @@ QVector<int> ZVTablePlanModel::sortRows(int column, Qt::SortOrder order)
             return a.keys[column] < b.keys[column];
         return valueAt(a, column).toDouble() < valueAt(b, column).toDouble();
     };
-    QVector<int> permutation(m_rows.size());
+    QVector<int> permutation(m_order.size());
     for (int i = 0; i < permutation.size(); ++i)
         permutation[i] = i;
     std::stable_sort(permutation.begin(), permutation.end(), [&](int a, int b) {
-        return order == Qt::AscendingOrder ? less(m_rows.at(a), m_rows.at(b)) : less(m_rows.at(b), m_rows.at(a));
+        return order == Qt::AscendingOrder ? less(rowAt(a), rowAt(b)) : less(rowAt(b), rowAt(a));
     });
-    QVector<DisplayRow> sorted;
-    sorted.reserve(m_rows.size());
+    QVector<int> sorted;
+    sorted.reserve(m_order.size());
     for (int i : permutation)
-        sorted.append(m_rows.at(i));
-    m_rows = sorted;
+        sorted.append(m_order.at(i));
+    setOrder(sorted);
     return permutation;
 }
 
 void ZVTablePlanModel::sort(int column, Qt::SortOrder order)
 {
     m_spans.clear();
-    if (m_rows.isEmpty() || column < 0 || column >= m_headers.size())
+    if (m_order.isEmpty() || column < 0 || column >= m_headers.size())
         return;
     m_sortColumn = column;
     m_sortOrder = order;

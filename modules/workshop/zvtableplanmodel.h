@@ -1,8 +1,10 @@
 // The plan-order page's table: the plan rows grouped by up to three keys
 // (order, file, machine) in the page's order, with summed ordered and
 // produced pieces and the completion rate. A header click sorts the rows
-// here (the proxy hands it on); that is announced as a layout change, and
-// so is a production report, which keeps the rows picked and their order.
+// here (the proxy hands it on); that is announced as a layout change. A
+// production report changes the figures of the groups it touches only
+// (a layout change too when, sorted on a figure, rows move), keeping the
+// rows picked and their order.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -68,25 +70,38 @@ private:
         int built = 0; // its place in group order, which a report leaves as it is
     };
     static QVariant valueAt(const DisplayRow& row, int column);
+    const DisplayRow& rowAt(int row) const { return m_groups.at(m_order.at(row)); }
     void buildRows();
+    // Rebuilds the rows from the plan rows, keeping the order shown and the
+    // sort on it.
+    void rebuildKeepingOrder();
+    // Moves the given rows (group places) to where a stable sort from the
+    // order shown puts them after their values changed; false when no row
+    // moved.
+    bool resortChanged(const QVector<int>& changed);
     // Orders the rows by a column (stable, from their present order) and
     // gives the old place of each row in its new place.
     QVector<int> sortRows(int column, Qt::SortOrder order);
     // Puts freshly built rows into an earlier order, given as the group
     // place (built) of each row in that order.
     void restoreOrder(const QVector<int>& shownOrder);
-    // The row shown at present for each group place (built).
-    QHash<int, int> rowsByBuilt() const;
-    // Before a report is credited: rows of a file shared by several orders,
-    // none of which came with its credited records, take the first records
-    // reported as counted.
-    void markRecordsOfUnknownRows(const QString& uuid, const QVariantList& values);
+    void setOrder(const QVector<int>& order);
 
     QStringList m_headers;
     QStringList m_groupKeys;
+    QStringList m_builtKeys; // the keys m_groups were built with
     QList<Span> m_spans;
-    QVector<DisplayRow> m_rows;
+    // The display rows in group order (built), and the order they are
+    // shown in: a report moves places in m_order, not rows.
+    QVector<DisplayRow> m_groups;
+    QVector<int> m_order;      // shown row -> group place
+    QVector<int> m_rowOfGroup; // group place -> shown row
     QVariantList m_planRows;
+    // uuid -> its plan rows; found at the first report after the rows
+    // came, so loading and regrouping do not pay for it.
+    QHash<QString, QVector<int>> m_machineRows;
+    bool m_machineRowsKnown = false;
+    QVector<int> m_groupOfPlanRow;              // plan row -> group place, -1 for none
     // The last header click since the rows were built anew: production
     // reports keep it.
     int m_sortColumn = -1;

@@ -222,7 +222,11 @@ void ZVTableViewPlanPage::updateMacProcess(const QString& uuid, const QVariantLi
     if (m_ui->dateEdit->date() != WorkshopClock::today())
         return;
     m_planModel.updateMacProcess(uuid, values);
-    m_ui->tableView->doItemsLayout();
+    // A report changes figures only, never the rows' number or sizes: the
+    // model's signals repaint what changed (and a move lays the rows out
+    // again). A full layout here measured thousands of row headers per
+    // report.
+    m_ui->tableView->viewport()->update();
 }
 
 void ZVTableViewPlanPage::renameMachine(const QString& uuid, const QString& macName)

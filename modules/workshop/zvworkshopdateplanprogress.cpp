@@ -153,6 +153,13 @@ void ZVWorkshopDatePlanProgress::updateTimeMarks()
     }
     stepHours(QTime::fromString(m_workEnd, m_timeFormat));
     appendOnce(QTime::fromString(m_workEnd, m_timeFormat).toString(m_markFormat));
+
+    m_markTimes.clear();
+    m_markTexts.clear();
+    for (const QString& mark : qAsConst(m_timeMarks)) {
+        m_markTimes.append(markTime(mark));
+        m_markTexts.append(m_markTimes.last().toString(m_timeFormat));
+    }
 }
 
 void ZVWorkshopDatePlanProgress::updatePlanProgress()
@@ -291,16 +298,17 @@ void ZVWorkshopDatePlanProgress::recountProduced(const QTime& now)
         sum += m_buckets.at(b);
         cumulative[b] = sum;
     }
+    const QString nowText = now.toString(m_timeFormat);
     for (int k = 1; k < m_timeMarks.size(); ++k) {
         const QString& mark = m_timeMarks.at(k);
-        const QTime t = markTime(mark);
+        const QTime& t = m_markTimes.at(k);
         qint64 value = 0;
         if (t.isValid()) {
             const int secs = t.msecsSinceStartOfDay() / 1000;
             const int b = int(std::lower_bound(m_bucketSecs.cbegin(), m_bucketSecs.cend(), secs) - m_bucketSecs.cbegin());
             value = cumulative.value(b);
         }
-        if (now.toString(m_timeFormat) < t.toString(m_timeFormat))
+        if (nowText < m_markTexts.at(k))
             value = m_recordTotal;
         m_produced[mark] = saturated(value);
     }
@@ -337,10 +345,10 @@ void ZVWorkshopDatePlanProgress::updateMacProcess(const QString& uuid, const QVa
 QMap<QString, double> ZVWorkshopDatePlanProgress::percentages(const QTime& now) const
 {
     QMap<QString, double> out;
-    const QString nowText = now.toString(m_markFormat);
+    const QTime nowMark = QTime::fromString(now.toString(m_markFormat), m_markFormat);
     for (int k = 1; k < m_timeMarks.size(); ++k) {
         const QString& mark = m_timeMarks.at(k);
-        if (markTime(mark) > QTime::fromString(nowText, m_markFormat))
+        if (m_markTimes.at(k) > nowMark)
             break;
         if (m_stopNameByEnd.contains(mark)) {
             out[mark] = out.value(m_timeMarks.at(k - 1), 0.0);
@@ -358,7 +366,7 @@ int ZVWorkshopDatePlanProgress::passedMarks(const QTime& now) const
     const QTime nowMark = QTime::fromString(now.toString(m_markFormat), m_markFormat);
     int passed = 0;
     for (int k = 1; k < m_timeMarks.size(); ++k) {
-        if (markTime(m_timeMarks.at(k)) > nowMark)
+        if (m_markTimes.at(k) > nowMark)
             break;
         ++passed;
     }

@@ -78,6 +78,10 @@ private:
     QVariantList m_stopRows;
     QVariantList m_planRows;
     QStringList m_timeMarks;
+    // Each mark's time and its "HH:mm:ss" text, read once when the marks
+    // are laid out: a report recounts every mark.
+    QVector<QTime> m_markTimes;
+    QStringList m_markTexts;
     QMap<QString, QString> m_stopNameByStart;
     QMap<QString, QString> m_stopNameByEnd;
     QMap<QString, int> m_stopSecsByStart;

@@ -6,6 +6,8 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 
+#include <algorithm>
+
 #include "zvworkshopmanagemainpage_form.h"
 #include "workshopclock.h"
 #include "workshopplanstatistics.h"
@@ -172,9 +174,9 @@ void ZVWorkshopManageMainPage::updateMacState(const QString& uuid, int workState
 {
     m_macStateMap.insert(uuid, workState);
     bool renamed = false;
-    for (int i = 0; i < m_planDatas.size(); ++i) {
+    for (int i : m_machineRows.value(uuid)) {
         QVariantList row = m_planDatas.at(i).toList();
-        if (textAt(row, PlanRow::Uuid) == uuid && textAt(row, PlanRow::MacName) != macName) {
+        if (textAt(row, PlanRow::MacName) != macName) {
             row[PlanRow::MacName] = macName;
             m_planDatas[i] = QVariant(row);
             renamed = true;
@@ -196,16 +198,82 @@ void ZVWorkshopManageMainPage::updateMacProcess(const QString& uuid, const QVari
 {
     // Until the new day's rows arrive, a report (already of the new day)
     // must not change yesterday's rows.
-    if (m_rowsDate != WorkshopClock::today())
+    const QDate today = WorkshopClock::today();
+    if (m_rowsDate != today)
         return;
-    if (!hasMachineRows(m_planDatas, uuid))
+    if (!m_machineRows.contains(uuid))
         return;
     ui->dockWidgetContents_datePlanProgress->updateMacProcess(uuid, values);
     if (m_planPage)
         m_planPage->updateMacProcess(uuid, values);
     ui->dockWidgetContents_table->updateMacProcess(uuid, values);
-    creditMacProcess(m_planDatas, uuid, values);
-    updatePlanStatistics();
+    creditReport(uuid, values, today);
+}
+
+void ZVWorkshopManageMainPage::creditReport(const QString& uuid, const QVariantList& values, const QDate& today)
+{
+    const QVector<int> rows = m_machineRows.value(uuid);
+    QVector<int> before;
+    before.reserve(rows.size());
+    for (int i : rows)
+        before.append(intAt(m_planDatas.at(i).toList(), PlanRow::Produced));
+    creditMacProcess(m_planDatas, rows, values);
+
+    if (m_announcedForgotten || m_announcedDay != today || m_orderOfRow.size() != m_planDatas.size()) {
+        updatePlanStatistics();
+        return;
+    }
+    // Only produced pieces change: the sums move by the difference, and
+    // only the orders and groups of the changed rows get new bars.
+    QVector<int> orders;
+    QVector<int> groups;
+    for (int k = 0; k < rows.size(); ++k) {
+        const int row = rows.at(k);
+        const qint64 delta = qint64(intAt(m_planDatas.at(row).toList(), PlanRow::Produced)) - before.at(k);
+        if (delta == 0)
+            continue;
+        const int order = m_orderOfRow.at(row);
+        const int group = m_groupOfRow.at(row);
+        m_orderSums[order].produced += delta;
+        m_groupSums[group].produced += delta;
+        m_totalProduced += delta;
+        if (!orders.contains(order))
+            orders.append(order);
+        if (!groups.contains(group))
+            groups.append(group);
+    }
+    // Announced in order of first appearance, as a full recount would.
+    std::sort(orders.begin(), orders.end());
+    for (int order : qAsConst(orders)) {
+        const Sum& s = m_orderSums.at(order);
+        m_orderBars[order] =
+            QVariant(QVariantList{m_orderNames.at(order), saturated(s.ordered), saturated(s.produced)});
+        announceOrder(order, today);
+    }
+    for (int group : qAsConst(groups)) {
+        const Sum& s = m_groupSums.at(group);
+        m_groupBars[group] =
+            QVariant(QVariantList{m_groupNames.at(group), saturated(s.ordered), saturated(s.produced)});
+    }
+    ui->dockWidgetContents_datePlanTotalProgress->setData(m_orderBars);
+    ui->dockWidgetContents_planRate->setData(saturated(m_totalOrdered), saturated(m_totalProduced));
+    ui->dockWidgetContents_planState->setData(m_groupBars);
+}
+
+void ZVWorkshopManageMainPage::announceOrder(int order, const QDate& today)
+{
+    const Sum& s = m_orderSums.at(order);
+    const QString& name = m_orderNames.at(order);
+    const qint64 percent = s.ordered != 0 ? s.produced * 100 / s.ordered : 0;
+    if (s.notify == 0 || s.ordered == 0 || percent <= s.notify) {
+        m_announcedOrders.remove(name);
+        return;
+    }
+    if (m_announcedOrders.contains(name))
+        return;
+    m_announcedOrders.insert(name);
+    zvnotify::ZVNotifyManager::instance()->notify(today.toString(QStringLiteral("yyyy-MM-dd")),
+                                                 planNoticeText(name, s.produced, s.ordered, percent));
 }
 
 void ZVWorkshopManageMainPage::updateLv1Name(const QString& oldName, const QString& newName)
@@ -294,6 +362,51 @@ void ZVWorkshopManageMainPage::updatePlanStatistics()
             zvnotify::ZVNotifyManager::instance()->notify(stats.notices.at(i).first, stats.notices.at(i).second);
     }
     m_announcedOrders = pastMark;
+    m_announcedForgotten = false;
+
+    // What a report moves: each machine's rows, and each row's order and
+    // group in the places of the bars.
+    m_orderNames.clear();
+    m_groupNames.clear();
+    m_orderSums.clear();
+    m_groupSums.clear();
+    m_orderOfRow.clear();
+    m_groupOfRow.clear();
+    m_machineRows.clear();
+    QHash<QString, int> orderPlace;
+    QHash<QString, int> groupPlace;
+    for (const QVariant& v : qAsConst(m_planDatas)) {
+        const QVariantList row = v.toList();
+        const QString order = textAt(row, PlanRow::Order);
+        const QString group = textAt(row, PlanRow::Lv1Name);
+        auto o = orderPlace.find(order);
+        if (o == orderPlace.end()) {
+            o = orderPlace.insert(order, m_orderNames.size());
+            m_orderNames.append(order);
+            m_orderSums.append(Sum());
+        }
+        auto g = groupPlace.find(group);
+        if (g == groupPlace.end()) {
+            g = groupPlace.insert(group, m_groupNames.size());
+            m_groupNames.append(group);
+            m_groupSums.append(Sum());
+        }
+        Sum& os = m_orderSums[o.value()];
+        os.ordered += intAt(row, PlanRow::Ordered);
+        os.produced += intAt(row, PlanRow::Produced);
+        os.notify = intAt(row, PlanRow::Notify);
+        Sum& gs = m_groupSums[g.value()];
+        gs.ordered += intAt(row, PlanRow::Ordered);
+        gs.produced += intAt(row, PlanRow::Produced);
+        m_machineRows[textAt(row, PlanRow::Uuid)].append(m_orderOfRow.size());
+        m_orderOfRow.append(o.value());
+        m_groupOfRow.append(g.value());
+    }
+    m_totalOrdered = stats.totalOrdered;
+    m_totalProduced = stats.totalProduced;
+    m_orderBars = stats.orderBars;
+    m_groupBars = stats.groupBars;
+
     ui->dockWidgetContents_datePlanTotalProgress->setData(stats.orderBars);
     ui->dockWidgetContents_planRate->setData(saturated(stats.totalOrdered), saturated(stats.totalProduced));
     ui->dockWidgetContents_planState->setData(stats.groupBars);

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QMainWindow>
 #include <QMap>
 #include <QSet>
 #include <QVariantList>
+#include <QVector>
 
 #include <functional>
 
@@ -40,7 +42,11 @@ public:
     void updatePlanStatistics();
     // The next session announces again every order past its mark (the
     // host hides the dashboard, and its notices, when a session ends).
-    void forgetAnnouncedOrders() { m_announcedOrders.clear(); }
+    void forgetAnnouncedOrders()
+    {
+        m_announcedOrders.clear();
+        m_announcedForgotten = true;
+    }
 
     void setFullScreenFlag(bool on) { m_fullScreenFlag = on; }
     bool fullScreenFlag() const { return m_fullScreenFlag; }
@@ -79,6 +85,10 @@ private:
     void initDockWidgets();
     void resetDockLayout();
     void showPlanPage();
+    // Credits a report to the machine's rows and moves the day's sums by
+    // what it changed, announcing the orders it takes past their mark.
+    void creditReport(const QString& uuid, const QVariantList& values, const QDate& today);
+    void announceOrder(int order, const QDate& today);
 
     Ui_ZVWorkshopManageMainPage* ui;
     QMap<QString, int> m_macStateMap;
@@ -93,6 +103,28 @@ private:
     // or reload while it stays past it.
     QSet<QString> m_announcedOrders;
     QDate m_announcedDay;
+    // Set when the announced orders were forgotten: the next recount
+    // announces every order past its mark, not only those a report moved.
+    bool m_announcedForgotten = false;
+
+    // The day's sums as the charts show them, kept by updatePlanStatistics()
+    // and moved by each report.
+    struct Sum {
+        qint64 ordered = 0;
+        qint64 produced = 0;
+        int notify = 0;
+    };
+    QHash<QString, QVector<int>> m_machineRows; // uuid -> its rows in m_planDatas
+    QVector<int> m_orderOfRow;                  // row -> place in m_orderNames
+    QVector<int> m_groupOfRow;                  // row -> place in m_groupNames
+    QStringList m_orderNames;                   // in order of first appearance
+    QStringList m_groupNames;
+    QVector<Sum> m_orderSums;
+    QVector<Sum> m_groupSums;
+    qint64 m_totalOrdered = 0;
+    qint64 m_totalProduced = 0;
+    QVariantList m_orderBars;
+    QVariantList m_groupBars;
 };
 
 } // namespace zvworkshop

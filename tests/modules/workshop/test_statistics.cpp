@@ -203,6 +203,17 @@ TEST_F(WorkshopMainPageStatisticsTest, AnOrderIsAnnouncedOnceEachTimeItPassesIts
     page.forgetAnnouncedOrders();
     load({planRow("A", kUuid, kFile, 1000, 900, 85, "一车间", {}, QString(), "2024-05-08")});
     EXPECT_EQ(postedNotices().size(), 1);
+
+    // Also when the first recount of the session is a report that does not
+    // touch the order.
+    load({planRow("A", kUuid, kFile, 1000, 900, 85, "一车间", {}, QString(), "2024-05-08"),
+          planRow("B", "m2", kFile, 100, 10, 50, "一车间", {}, QString(), "2024-05-08")});
+    clearNotices();
+    page.forgetAnnouncedOrders();
+    page.updateMacProcess("m2", {processRow(kFile, {}, 11)});
+    posted = postedNotices();
+    ASSERT_EQ(posted.size(), 1);
+    EXPECT_EQ(posted.at(0).second, QStringLiteral("计划订单：A(900/1000)90.00%"));
 }
 
 TEST_F(WorkshopMainPageStatisticsTest, RingSaturatesAtIntMax)
