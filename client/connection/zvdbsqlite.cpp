@@ -33,8 +33,11 @@ const char kFileName[] = "ZVClientCfg.db";
 const char kTableName[] = "ZVClientCfg";
 
 const char kTableExists[] = "SELECT 1 FROM sqlite_master WHERE type='table' AND name = ? ";
+// "if not exists": a second copy of the program started at the same moment
+// may make the table between our look for it and this statement. (The text
+// SQLite keeps for the table is the same either way.)
 const char kCreateTable[] =
-    "create table ZVClientCfg(KeyName VARCHAR(50) PRIMARY KEY, Type INT, AttrInt0 INT, "
+    "create table if not exists ZVClientCfg(KeyName VARCHAR(50) PRIMARY KEY, Type INT, AttrInt0 INT, "
     "AttrStr0 VARCHAR(50), AttrStr1 VARCHAR(50) , AttrStr2 VARCHAR(50) );";
 const char kCountRows[] = "SELECT count(*) FROM ZVClientCfg;";
 const char kReadKey[] = "SELECT AttrStr0 from ZVClientCfg WHERE KeyName=?;";
