@@ -203,9 +203,12 @@ QString ZVDBSqlite::prepareSettingsFile(const QString& programDir, const QString
     }
 
     // Older versions kept the file beside the program. A file already at the
-    // new place wins; the old one is then left alone.
+    // new place wins; the old one is then left alone. A second copy of the
+    // program starting at the same moment may move or copy it in between our
+    // look and our own move: what it put in place is used as well.
     if (QFile::exists(legacyPath) && !QFile::exists(filePath)
-        && std::rename(QFile::encodeName(legacyPath).constData(), QFile::encodeName(filePath).constData()) != 0) {
+        && std::rename(QFile::encodeName(legacyPath).constData(), QFile::encodeName(filePath).constData()) != 0
+        && !QFile::exists(filePath)) {
         // Another file system, or a program folder the user may not change:
         // a copy carries the settings over. It is made under another name
         // and renamed once whole, so that a copy cut short (a full disk)
@@ -214,16 +217,22 @@ QString ZVDBSqlite::prepareSettingsFile(const QString& programDir, const QString
         // ignored from now on. Without even a copy nothing is made at the
         // new place, where an empty or partial file would hide the old one
         // for good: this run keeps nothing and the next start tries again.
-        const QString partial = filePath + QStringLiteral(".part");
+        // The partial copy's name is this process's own, so that two copies
+        // of the program never write into or remove each other's.
+        const QString partial = filePath + QStringLiteral(".part%1").arg(::getpid());
         QFile::remove(partial);
-        if (!QFile::copy(legacyPath, partial) || !QFile::rename(partial, filePath)) {
+        const bool copied = QFile::copy(legacyPath, partial) && QFile::rename(partial, filePath);
+        if (!copied)
             QFile::remove(partial);
+        if (!copied && !QFile::exists(filePath)) {
             qCWarning(lcStore) << "settings file from the program folder could be neither moved nor copied,"
                                   " settings are not kept this time; it stays at"
                                << legacyPath;
             return QString();
         }
-        if (!QFile::remove(legacyPath))
+        // Not copied but in place: the other copy's is used, and the old
+        // file is its business.
+        if (copied && !QFile::remove(legacyPath))
             qCWarning(lcStore) << "settings file from the program folder could not be moved, copied instead:"
                                << legacyPath << "->" << filePath;
     }

@@ -1312,3 +1312,69 @@ TEST(ZVDBSqliteTwoCopiesTest, WritesOfBothCopiesAllLand)
             EXPECT_TRUE(look.rows.contains(QLatin1String(setting.key))) << setting.key;
     }
 }
+
+// Both copies start together on a home where an older version left the
+// file beside the program: each ends on the one file in the documents
+// folder, with the settings it held, whether the file could be moved or
+// (program folder read-only) had to be copied. Neither copy gives up and
+// runs on a temporary file because the other one got there first.
+TEST(ZVDBSqliteTwoCopiesTest, BothCopiesFindTheFileAnOlderVersionLeftBesideTheProgram)
+{
+    struct Case
+    {
+        const char* name;
+        bool programReadOnly;
+    };
+    const Case cases[] = {{"moved", false}, {"copied", true}};
+    constexpr int kRounds = 12;
+    for (const Case& c : cases) {
+        for (int round = 0; round < kRounds; ++round) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(round);
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+            const QString program = dir.filePath(QStringLiteral("program"));
+            const QString documents = dir.filePath(QStringLiteral("Documents"));
+            const QString legacy = program + QLatin1Char('/') + QLatin1String(kFile);
+            const QString target = documents + QStringLiteral("/DKManager/") + QLatin1String(kFile);
+            ASSERT_TRUE(QDir().mkpath(program));
+            ASSERT_TRUE(QDir().mkpath(documents));
+            writeSettingsFile(legacy, QStringLiteral("legacy"));
+            if (::geteuid() == 0) {
+                for (const QString& owned : {program, documents, legacy})
+                    ASSERT_EQ(::chown(QFile::encodeName(owned).constData(), AsOrdinaryUser::kNobody, gid_t(-1)), 0);
+            }
+            if (c.programReadOnly)
+                ::chmod(QFile::encodeName(program).constData(), 0555);
+            TwoCopies copies;
+            ASSERT_TRUE(copies.gateOk);
+            for (int copy = 0; copy < 2; ++copy) {
+                copies.addProcess([&] {
+                    QStringList warnings;
+                    QString path;
+                    QString exportPath;
+                    {
+                        CaughtWarnings caught(&warnings);
+                        AsOrdinaryUser user;
+                        if (!user.ok())
+                            return int(kCopyNoStart);
+                        path = ZVDBSqlite::prepareSettingsFile(program, documents, QStringLiteral("DKManager"));
+                        exportPath = storedExportPath(path);
+                    }
+                    if (path != target || exportPath != QLatin1String("legacy")) {
+                        for (const QString& w : warnings)
+                            std::fprintf(stderr, "copy %d: %s\n", int(::getpid()), qPrintable(w));
+                        return int(kCopyWrong);
+                    }
+                    return int(kCopyOk);
+                });
+            }
+            EXPECT_EQ(copies.finish(), std::vector<int>({kCopyOk, kCopyOk}));
+            ::chmod(QFile::encodeName(program).constData(), 0755);
+            EXPECT_EQ(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{QLatin1String(kFile)});
+            EXPECT_EQ(storedExportPath(target), QStringLiteral("legacy"));
+        }
+    }
+}
