@@ -474,10 +474,12 @@ void ZVDBSqlite::forgetPassword()
     QSharedPointer<QSqlDatabase> db = pool->getConnection();
     if (!db)
         return;
-    QSqlQuery query(*db);
-    run(query, QLatin1String(kForgetPassword), {});
-    run(query, QLatin1String(kSaveLoginFlag), {QStringLiteral("isRememberPassword"), QStringLiteral("0")});
-    run(query, QLatin1String(kSaveLoginFlag), {QStringLiteral("isAutoLogin"), QStringLiteral("0")});
+    // In one step, like a login's save: a second copy of the program saving
+    // its remembered login in between would otherwise leave its password
+    // under the flags this one clears.
+    runTogether(*db, {{kForgetPassword, {}},
+                      {kSaveLoginFlag, {QStringLiteral("isRememberPassword"), QStringLiteral("0")}},
+                      {kSaveLoginFlag, {QStringLiteral("isAutoLogin"), QStringLiteral("0")}}});
 }
 
 void ZVDBSqlite::shutdown()

@@ -1313,6 +1313,49 @@ TEST(ZVDBSqliteTwoCopiesTest, WritesOfBothCopiesAllLand)
     }
 }
 
+// One copy remembers the password while the other forgets it: whichever
+// comes last wins whole. No reader of either copy, and not the file at the
+// end, may find a password kept under flags that say it is not remembered.
+TEST(ZVDBSqliteTwoCopiesTest, ForgetAndRememberNeverLeaveAPasswordUnderForgottenFlags)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = ZVDBSqlite::prepareSettingsFile(dir.filePath(QStringLiteral("program")),
+                                                         dir.filePath(QStringLiteral("Documents")),
+                                                         QStringLiteral("DKManager"));
+    ASSERT_FALSE(path.isEmpty());
+    constexpr int kTurns = 60;
+    const auto consistent = [](const InitCfg& cfg) {
+        return cfg.password.isEmpty() || (cfg.isRememberPassword && cfg.isAutoLogin);
+    };
+    TwoCopies copies;
+    ASSERT_TRUE(copies.gateOk);
+    copies.add(path, [&](ZVDBSqlite& store) {
+        for (int i = 0; i < kTurns; ++i) {
+            store.saveConnectCfg(true, true, QStringLiteral("10.0.0.1"), QStringLiteral("alice"),
+                                 QStringLiteral("s3cret"));
+            if (!consistent(initCfgOf(store)))
+                return int(kCopyWrong);
+        }
+        return int(kCopyOk);
+    });
+    copies.add(path, [&](ZVDBSqlite& store) {
+        for (int i = 0; i < kTurns; ++i) {
+            store.forgetPassword();
+            if (!consistent(initCfgOf(store)))
+                return int(kCopyWrong);
+        }
+        return int(kCopyOk);
+    });
+    EXPECT_EQ(copies.finish(), std::vector<int>({kCopyOk, kCopyOk}));
+
+    const FileLook look = lookAt(path);
+    EXPECT_EQ(look.integrity, QStringLiteral("ok"));
+    const bool remembered = look.rows.value(QStringLiteral("isRememberPassword")) == QLatin1String("1");
+    EXPECT_EQ(look.rows.value(QStringLiteral("isAutoLogin")), remembered ? QStringLiteral("1") : QStringLiteral("0"));
+    EXPECT_EQ(look.password, remembered ? QStringLiteral("s3cret") : QString());
+}
+
 // Both copies start together on a home where an older version left the
 // file beside the program: each ends on the one file in the documents
 // folder, with the settings it held, whether the file could be moved or
