@@ -88,7 +88,10 @@ bool runTogether(QSqlDatabase& db, const std::initializer_list<std::pair<const c
     if (inTransaction) {
         if (ok)
             ok = db.commit();
-        else
+        // A commit that fails (another program reading for longer than the
+        // driver waits) leaves the transaction open; on a pooled connection
+        // it would swallow every later write and lock the file for all others.
+        if (!ok)
             db.rollback();
     }
     return ok;
@@ -533,8 +536,10 @@ void ZVDBSqlite::initCfg()
                           QString::fromLatin1(setting.key), setting.defaultValue.toDouble(), values);
         }
         query.finish();
-        if (inTransaction)
-            db->commit();
+        // Defaults written on a first run are not worth an open transaction
+        // left on the connection when they cannot be committed.
+        if (inTransaction && !db->commit())
+            db->rollback();
     }
     emit sInitCfg(isOnlineSort, serverIp, user, password, isRememberPassword, isAutoLogin, values);
 }

@@ -1421,3 +1421,54 @@ TEST(ZVDBSqliteTwoCopiesTest, BothCopiesFindTheFileAnOlderVersionLeftBesideThePr
         }
     }
 }
+
+// Another program reads the file for longer than the driver waits (a copy
+// held in a debugger, a database browser in the middle of a read) while
+// the store writes in one transaction (a first start's defaults, a login's
+// save): that transaction cannot be committed and is given up whole. The
+// connection must not stay in it: the store's later writes would go into it
+// and never reach the file, and its lock would keep every other program
+// from reading or writing.
+TEST_F(ZVDBSqliteTest, AWriteThatCannotBeCommittedLeavesNoOpenTransactionBehind)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ZVDBSqlite&)> write;
+        QString key;      // written afterwards, must reach the file
+        int rowsBefore;   // rows of the file once the reader has gone
+    };
+    const Case cases[] = {
+        // The fixture's file is new: the first start writes the defaults.
+        {"first start's defaults", [](ZVDBSqlite& s) { s.initCfg(); }, QStringLiteral("uploadPath"), 0},
+        {"login save",
+         [](ZVDBSqlite& s) {
+             s.saveConnectCfg(true, true, QStringLiteral("10.0.0.2"), QStringLiteral("alice"), QStringLiteral("pw"));
+         },
+         QStringLiteral("downloadPath"), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("store-test-reader");
+        {
+            QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            reader.setDatabaseName(path);
+            ASSERT_TRUE(reader.open());
+            QSqlQuery read(reader);
+            ASSERT_TRUE(read.exec(QStringLiteral("BEGIN;")));
+            ASSERT_TRUE(read.exec(QStringLiteral("SELECT count(*) FROM ZVClientCfg;")) && read.next());
+            c.write(*store);
+            read.finish();
+            ASSERT_TRUE(read.exec(QStringLiteral("ROLLBACK;")));
+            reader.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+
+        store->saveKeyAttr(c.key, QStringLiteral("/after"));
+        // Read on a connection of its own, as another program would.
+        const FileLook look = lookAt(path);
+        EXPECT_EQ(look.rows.value(c.key), QStringLiteral("/after"));
+        EXPECT_EQ(look.rows.size(), c.rowsBefore + 1);
+        EXPECT_EQ(look.password, QString());
+    }
+}
