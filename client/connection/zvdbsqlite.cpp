@@ -33,8 +33,11 @@ const char kFileName[] = "ZVClientCfg.db";
 const char kTableName[] = "ZVClientCfg";
 
 const char kTableExists[] = "SELECT 1 FROM sqlite_master WHERE type='table' AND name = ? ";
+// "if not exists": a second copy of the program started at the same moment
+// may make the table between our look for it and this statement. (The text
+// SQLite keeps for the table is the same either way.)
 const char kCreateTable[] =
-    "create table ZVClientCfg(KeyName VARCHAR(50) PRIMARY KEY, Type INT, AttrInt0 INT, "
+    "create table if not exists ZVClientCfg(KeyName VARCHAR(50) PRIMARY KEY, Type INT, AttrInt0 INT, "
     "AttrStr0 VARCHAR(50), AttrStr1 VARCHAR(50) , AttrStr2 VARCHAR(50) );";
 const char kCountRows[] = "SELECT count(*) FROM ZVClientCfg;";
 const char kReadKey[] = "SELECT AttrStr0 from ZVClientCfg WHERE KeyName=?;";
@@ -85,7 +88,10 @@ bool runTogether(QSqlDatabase& db, const std::initializer_list<std::pair<const c
     if (inTransaction) {
         if (ok)
             ok = db.commit();
-        else
+        // A commit that fails (another program reading for longer than the
+        // driver waits) leaves the transaction open; on a pooled connection
+        // it would swallow every later write and lock the file for all others.
+        if (!ok)
             db.rollback();
     }
     return ok;
@@ -200,9 +206,12 @@ QString ZVDBSqlite::prepareSettingsFile(const QString& programDir, const QString
     }
 
     // Older versions kept the file beside the program. A file already at the
-    // new place wins; the old one is then left alone.
+    // new place wins; the old one is then left alone. A second copy of the
+    // program starting at the same moment may move or copy it in between our
+    // look and our own move: what it put in place is used as well.
     if (QFile::exists(legacyPath) && !QFile::exists(filePath)
-        && std::rename(QFile::encodeName(legacyPath).constData(), QFile::encodeName(filePath).constData()) != 0) {
+        && std::rename(QFile::encodeName(legacyPath).constData(), QFile::encodeName(filePath).constData()) != 0
+        && !QFile::exists(filePath)) {
         // Another file system, or a program folder the user may not change:
         // a copy carries the settings over. It is made under another name
         // and renamed once whole, so that a copy cut short (a full disk)
@@ -211,16 +220,22 @@ QString ZVDBSqlite::prepareSettingsFile(const QString& programDir, const QString
         // ignored from now on. Without even a copy nothing is made at the
         // new place, where an empty or partial file would hide the old one
         // for good: this run keeps nothing and the next start tries again.
-        const QString partial = filePath + QStringLiteral(".part");
+        // The partial copy's name is this process's own, so that two copies
+        // of the program never write into or remove each other's.
+        const QString partial = filePath + QStringLiteral(".part%1").arg(::getpid());
         QFile::remove(partial);
-        if (!QFile::copy(legacyPath, partial) || !QFile::rename(partial, filePath)) {
+        const bool copied = QFile::copy(legacyPath, partial) && QFile::rename(partial, filePath);
+        if (!copied)
             QFile::remove(partial);
+        if (!copied && !QFile::exists(filePath)) {
             qCWarning(lcStore) << "settings file from the program folder could be neither moved nor copied,"
                                   " settings are not kept this time; it stays at"
                                << legacyPath;
             return QString();
         }
-        if (!QFile::remove(legacyPath))
+        // Not copied but in place: the other copy's is used, and the old
+        // file is its business.
+        if (copied && !QFile::remove(legacyPath))
             qCWarning(lcStore) << "settings file from the program folder could not be moved, copied instead:"
                                << legacyPath << "->" << filePath;
     }
@@ -462,10 +477,12 @@ void ZVDBSqlite::forgetPassword()
     QSharedPointer<QSqlDatabase> db = pool->getConnection();
     if (!db)
         return;
-    QSqlQuery query(*db);
-    run(query, QLatin1String(kForgetPassword), {});
-    run(query, QLatin1String(kSaveLoginFlag), {QStringLiteral("isRememberPassword"), QStringLiteral("0")});
-    run(query, QLatin1String(kSaveLoginFlag), {QStringLiteral("isAutoLogin"), QStringLiteral("0")});
+    // In one step, like a login's save: a second copy of the program saving
+    // its remembered login in between would otherwise leave its password
+    // under the flags this one clears.
+    runTogether(*db, {{kForgetPassword, {}},
+                      {kSaveLoginFlag, {QStringLiteral("isRememberPassword"), QStringLiteral("0")}},
+                      {kSaveLoginFlag, {QStringLiteral("isAutoLogin"), QStringLiteral("0")}}});
 }
 
 void ZVDBSqlite::shutdown()
@@ -519,8 +536,10 @@ void ZVDBSqlite::initCfg()
                           QString::fromLatin1(setting.key), setting.defaultValue.toDouble(), values);
         }
         query.finish();
-        if (inTransaction)
-            db->commit();
+        // Defaults written on a first run are not worth an open transaction
+        // left on the connection when they cannot be committed.
+        if (inTransaction && !db->commit())
+            db->rollback();
     }
     emit sInitCfg(isOnlineSort, serverIp, user, password, isRememberPassword, isAutoLogin, values);
 }

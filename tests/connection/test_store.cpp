@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMap>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -20,13 +21,17 @@
 #include <QThread>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <pwd.h>
 #include <sched.h>
@@ -1079,4 +1084,391 @@ TEST(ZVDBSqliteDamageTest, UnusableFileIsNamedOnceAndLeftAlone)
         }
     }
     EXPECT_EQ(storedExportPath(good), QStringLiteral("/exports"));
+}
+
+// ---- two copies of the program under one user account
+//
+// A user may start the program twice (a second shortcut, a second desktop
+// session): both copies then work on the one settings file. Each copy here
+// is a forked child with a pool and a store of its own, as a second process
+// would have; the children are held at a gate and let go together.
+namespace {
+
+// Exit codes of a copy.
+enum CopyExit { kCopyOk = 0, kCopyWarned = 3, kCopyWrong = 4, kCopyNoStart = 5 };
+
+class TwoCopies
+{
+public:
+    TwoCopies() { gateOk = ::pipe(gate) == 0; }
+    ~TwoCopies()
+    {
+        open();
+        for (pid_t pid : children)
+            ::waitpid(pid, nullptr, 0);
+    }
+    TwoCopies(const TwoCopies&) = delete;
+    TwoCopies& operator=(const TwoCopies&) = delete;
+
+    // Forks a copy that runs body() once the gate opens; its result is the
+    // copy's exit code.
+    void addProcess(const std::function<int()>& body)
+    {
+        const pid_t pid = ::fork();
+        if (pid != 0) {
+            if (pid > 0)
+                children.push_back(pid);
+            return;
+        }
+        ::close(gate[1]);
+        char byte;
+        while (::read(gate[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        ::_exit(body());
+    }
+
+    // A copy that runs body(store) on the settings file at path. A warning
+    // naming the file makes the copy fail.
+    void add(const QString& path, const std::function<int(ZVDBSqlite&)>& body)
+    {
+        addProcess([path, body] {
+            QStringList warnings;
+            int code = kCopyNoStart;
+            {
+                CaughtWarnings caught(&warnings);
+                ZVDatabasePool pool;
+                ZVDBSqlite store(&pool);
+                store.start(false, path);
+                code = body(store);
+            }
+            if (code == kCopyOk && !warnings.filter(path).isEmpty()) {
+                for (const QString& w : warnings)
+                    std::fprintf(stderr, "copy %d: %s\n", int(::getpid()), qPrintable(w));
+                code = kCopyWarned;
+            }
+            return code;
+        });
+    }
+
+    void open()
+    {
+        if (gate[1] >= 0) {
+            ::close(gate[1]);
+            gate[1] = -1;
+        }
+    }
+
+    // Lets the copies go and collects their exit codes.
+    std::vector<int> finish()
+    {
+        open();
+        std::vector<int> codes;
+        for (pid_t pid : children) {
+            int status = 0;
+            codes.push_back(::waitpid(pid, &status, 0) == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        }
+        children.clear();
+        return codes;
+    }
+
+    bool gateOk = false;
+
+private:
+    int gate[2] = {-1, -1};
+    std::vector<pid_t> children;
+};
+
+// What initCfg() of store delivers, read on the calling thread.
+InitCfg initCfgOf(ZVDBSqlite& store)
+{
+    InitCfg r;
+    QMetaObject::Connection c = QObject::connect(
+        &store, &ZVDBSqlite::sInitCfg,
+        [&r](bool sort, QString ip, QString user, QString pw, bool remember, bool autoLogin, QVariantList values) {
+            r = {sort, ip, user, pw, remember, autoLogin, values};
+        });
+    store.initCfg();
+    QObject::disconnect(c);
+    return r;
+}
+
+// Rows of the file and its integrity, read on a connection of its own.
+struct FileLook
+{
+    QString integrity;
+    QMap<QString, QString> rows; // KeyName -> AttrStr0
+    QString password;            // AttrStr2 of the login row
+};
+
+FileLook lookAt(const QString& path)
+{
+    FileLook look;
+    const QString name = QStringLiteral("store-test-look");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("PRAGMA integrity_check;")) && q.next())
+                look.integrity = q.value(0).toString();
+            if (q.exec(QStringLiteral("SELECT KeyName, AttrStr0, AttrStr2 FROM ZVClientCfg;"))) {
+                while (q.next()) {
+                    look.rows.insert(q.value(0).toString(), q.value(1).toString());
+                    if (q.value(0).toString() == QLatin1String("CurServer"))
+                        look.password = q.value(2).toString();
+                }
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return look;
+}
+
+} // namespace
+
+// Both copies start together on a new file and read their start-up
+// settings: the table is made by one of them, and neither calls the file
+// damaged because the other made it first. (The moment between looking for
+// the table and making it is short; it takes a few rounds to fall into it.)
+TEST(ZVDBSqliteTwoCopiesTest, BothCopiesStartOnANewFileWithoutCallingItDamaged)
+{
+    constexpr int kRounds = 24;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = ZVDBSqlite::prepareSettingsFile(dir.filePath(QStringLiteral("program")),
+                                                             dir.filePath(QStringLiteral("Documents")),
+                                                             QStringLiteral("DKManager"));
+        ASSERT_FALSE(path.isEmpty());
+        TwoCopies copies;
+        ASSERT_TRUE(copies.gateOk);
+        for (int copy = 0; copy < 2; ++copy) {
+            copies.add(path, [](ZVDBSqlite& store) {
+                const InitCfg cfg = initCfgOf(store);
+                return cfg.values.size() == 19 && cfg.values.value(0).toDouble() == kOeeDefaults[0] ? int(kCopyOk)
+                                                                                                   : int(kCopyWrong);
+            });
+        }
+        ASSERT_EQ(copies.finish(), std::vector<int>({kCopyOk, kCopyOk}));
+        const FileLook look = lookAt(path);
+        EXPECT_EQ(look.integrity, QStringLiteral("ok"));
+        EXPECT_EQ(look.rows.size(), 19);
+    }
+}
+
+// Both copies read their start-up settings and then write their own keys
+// and shared ones as fast as they can: every write lands (the other copy's
+// lock is waited out, not taken as a failure), and the file stays whole.
+TEST(ZVDBSqliteTwoCopiesTest, WritesOfBothCopiesAllLand)
+{
+    constexpr int kRounds = 3;
+    constexpr int kWrites = 40;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString documents = dir.filePath(QStringLiteral("Documents"));
+        const QString path = ZVDBSqlite::prepareSettingsFile(dir.filePath(QStringLiteral("program")), documents,
+                                                             QStringLiteral("DKManager"));
+        ASSERT_FALSE(path.isEmpty());
+        TwoCopies copies;
+        ASSERT_TRUE(copies.gateOk);
+        for (int copy = 0; copy < 2; ++copy) {
+            copies.add(path, [copy](ZVDBSqlite& store) {
+                if (initCfgOf(store).values.size() != 19)
+                    return int(kCopyWrong);
+                for (int i = 0; i < kWrites; ++i) {
+                    store.saveKeyAttr(QStringLiteral("copy%1_%2").arg(copy).arg(i), QString::number(copy * 1000 + i));
+                    store.saveKeyAttr(QStringLiteral("uploadPath"), QStringLiteral("/from/%1").arg(copy));
+                    if (i % 8 == 0)
+                        store.saveConnectCfg(true, false, QStringLiteral("10.0.0.%1").arg(copy),
+                                             QStringLiteral("user%1").arg(copy), QStringLiteral("pw%1").arg(copy));
+                    QVariantList page;
+                    if (!store.readKeys(ZVDBSqlite::filePageKeys(), &page) || page.size() != 3)
+                        return int(kCopyWrong);
+                }
+                return int(kCopyOk);
+            });
+        }
+        EXPECT_EQ(copies.finish(), std::vector<int>({kCopyOk, kCopyOk}));
+
+        const FileLook look = lookAt(path);
+        EXPECT_EQ(look.integrity, QStringLiteral("ok"));
+        for (int copy = 0; copy < 2; ++copy) {
+            for (int i = 0; i < kWrites; ++i)
+                EXPECT_EQ(look.rows.value(QStringLiteral("copy%1_%2").arg(copy).arg(i)),
+                          QString::number(copy * 1000 + i))
+                    << copy << " " << i;
+        }
+        // Shared keys: one copy's value or the other's, never a blend.
+        const QString upload = look.rows.value(QStringLiteral("uploadPath"));
+        EXPECT_TRUE(upload == QLatin1String("/from/0") || upload == QLatin1String("/from/1")) << upload.toStdString();
+        const QString ip = look.rows.value(QStringLiteral("CurServer"));
+        ASSERT_TRUE(ip == QLatin1String("10.0.0.0") || ip == QLatin1String("10.0.0.1")) << ip.toStdString();
+        EXPECT_EQ(look.password, QStringLiteral("pw") + ip.right(1));
+        for (const ZVDBSqlite::SettingKey& setting : ZVDBSqlite::oeeKeys())
+            EXPECT_TRUE(look.rows.contains(QLatin1String(setting.key))) << setting.key;
+    }
+}
+
+// One copy remembers the password while the other forgets it: whichever
+// comes last wins whole. No reader of either copy, and not the file at the
+// end, may find a password kept under flags that say it is not remembered.
+TEST(ZVDBSqliteTwoCopiesTest, ForgetAndRememberNeverLeaveAPasswordUnderForgottenFlags)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = ZVDBSqlite::prepareSettingsFile(dir.filePath(QStringLiteral("program")),
+                                                         dir.filePath(QStringLiteral("Documents")),
+                                                         QStringLiteral("DKManager"));
+    ASSERT_FALSE(path.isEmpty());
+    constexpr int kTurns = 60;
+    const auto consistent = [](const InitCfg& cfg) {
+        return cfg.password.isEmpty() || (cfg.isRememberPassword && cfg.isAutoLogin);
+    };
+    TwoCopies copies;
+    ASSERT_TRUE(copies.gateOk);
+    copies.add(path, [&](ZVDBSqlite& store) {
+        for (int i = 0; i < kTurns; ++i) {
+            store.saveConnectCfg(true, true, QStringLiteral("10.0.0.1"), QStringLiteral("alice"),
+                                 QStringLiteral("s3cret"));
+            if (!consistent(initCfgOf(store)))
+                return int(kCopyWrong);
+        }
+        return int(kCopyOk);
+    });
+    copies.add(path, [&](ZVDBSqlite& store) {
+        for (int i = 0; i < kTurns; ++i) {
+            store.forgetPassword();
+            if (!consistent(initCfgOf(store)))
+                return int(kCopyWrong);
+        }
+        return int(kCopyOk);
+    });
+    EXPECT_EQ(copies.finish(), std::vector<int>({kCopyOk, kCopyOk}));
+
+    const FileLook look = lookAt(path);
+    EXPECT_EQ(look.integrity, QStringLiteral("ok"));
+    const bool remembered = look.rows.value(QStringLiteral("isRememberPassword")) == QLatin1String("1");
+    EXPECT_EQ(look.rows.value(QStringLiteral("isAutoLogin")), remembered ? QStringLiteral("1") : QStringLiteral("0"));
+    EXPECT_EQ(look.password, remembered ? QStringLiteral("s3cret") : QString());
+}
+
+// Both copies start together on a home where an older version left the
+// file beside the program: each ends on the one file in the documents
+// folder, with the settings it held, whether the file could be moved or
+// (program folder read-only) had to be copied. Neither copy gives up and
+// runs on a temporary file because the other one got there first.
+TEST(ZVDBSqliteTwoCopiesTest, BothCopiesFindTheFileAnOlderVersionLeftBesideTheProgram)
+{
+    struct Case
+    {
+        const char* name;
+        bool programReadOnly;
+    };
+    const Case cases[] = {{"moved", false}, {"copied", true}};
+    constexpr int kRounds = 12;
+    for (const Case& c : cases) {
+        for (int round = 0; round < kRounds; ++round) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(round);
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+            const QString program = dir.filePath(QStringLiteral("program"));
+            const QString documents = dir.filePath(QStringLiteral("Documents"));
+            const QString legacy = program + QLatin1Char('/') + QLatin1String(kFile);
+            const QString target = documents + QStringLiteral("/DKManager/") + QLatin1String(kFile);
+            ASSERT_TRUE(QDir().mkpath(program));
+            ASSERT_TRUE(QDir().mkpath(documents));
+            writeSettingsFile(legacy, QStringLiteral("legacy"));
+            if (::geteuid() == 0) {
+                for (const QString& owned : {program, documents, legacy})
+                    ASSERT_EQ(::chown(QFile::encodeName(owned).constData(), AsOrdinaryUser::kNobody, gid_t(-1)), 0);
+            }
+            if (c.programReadOnly)
+                ::chmod(QFile::encodeName(program).constData(), 0555);
+            TwoCopies copies;
+            ASSERT_TRUE(copies.gateOk);
+            for (int copy = 0; copy < 2; ++copy) {
+                copies.addProcess([&] {
+                    QStringList warnings;
+                    QString path;
+                    QString exportPath;
+                    {
+                        CaughtWarnings caught(&warnings);
+                        AsOrdinaryUser user;
+                        if (!user.ok())
+                            return int(kCopyNoStart);
+                        path = ZVDBSqlite::prepareSettingsFile(program, documents, QStringLiteral("DKManager"));
+                        exportPath = storedExportPath(path);
+                    }
+                    if (path != target || exportPath != QLatin1String("legacy")) {
+                        for (const QString& w : warnings)
+                            std::fprintf(stderr, "copy %d: %s\n", int(::getpid()), qPrintable(w));
+                        return int(kCopyWrong);
+                    }
+                    return int(kCopyOk);
+                });
+            }
+            EXPECT_EQ(copies.finish(), std::vector<int>({kCopyOk, kCopyOk}));
+            ::chmod(QFile::encodeName(program).constData(), 0755);
+            EXPECT_EQ(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{QLatin1String(kFile)});
+            EXPECT_EQ(storedExportPath(target), QStringLiteral("legacy"));
+        }
+    }
+}
+
+// Another program reads the file for longer than the driver waits (a copy
+// held in a debugger, a database browser in the middle of a read) while
+// the store writes in one transaction (a first start's defaults, a login's
+// save): that transaction cannot be committed and is given up whole. The
+// connection must not stay in it: the store's later writes would go into it
+// and never reach the file, and its lock would keep every other program
+// from reading or writing.
+TEST_F(ZVDBSqliteTest, AWriteThatCannotBeCommittedLeavesNoOpenTransactionBehind)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ZVDBSqlite&)> write;
+        QString key;      // written afterwards, must reach the file
+        int rowsBefore;   // rows of the file once the reader has gone
+    };
+    const Case cases[] = {
+        // The fixture's file is new: the first start writes the defaults.
+        {"first start's defaults", [](ZVDBSqlite& s) { s.initCfg(); }, QStringLiteral("uploadPath"), 0},
+        {"login save",
+         [](ZVDBSqlite& s) {
+             s.saveConnectCfg(true, true, QStringLiteral("10.0.0.2"), QStringLiteral("alice"), QStringLiteral("pw"));
+         },
+         QStringLiteral("downloadPath"), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QStringLiteral("store-test-reader");
+        {
+            QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            reader.setDatabaseName(path);
+            ASSERT_TRUE(reader.open());
+            QSqlQuery read(reader);
+            ASSERT_TRUE(read.exec(QStringLiteral("BEGIN;")));
+            ASSERT_TRUE(read.exec(QStringLiteral("SELECT count(*) FROM ZVClientCfg;")) && read.next());
+            c.write(*store);
+            read.finish();
+            ASSERT_TRUE(read.exec(QStringLiteral("ROLLBACK;")));
+            reader.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+
+        store->saveKeyAttr(c.key, QStringLiteral("/after"));
+        // Read on a connection of its own, as another program would.
+        const FileLook look = lookAt(path);
+        EXPECT_EQ(look.rows.value(c.key), QStringLiteral("/after"));
+        EXPECT_EQ(look.rows.size(), c.rowsBefore + 1);
+        EXPECT_EQ(look.password, QString());
+    }
 }
