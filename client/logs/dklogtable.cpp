@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFutureWatcher>
 #include <QHeaderView>
+#include <QLocale>
 #include <QTimer>
 #include <QtConcurrent>
 
@@ -152,7 +153,7 @@ void DKLogTable::loadLogPageCfgResult(int processFilter_, int filemerge, int run
     ui->checkBox_saveCurDay->setChecked(endDateSaveType == 1);
     ui->checkBox_saveLastQueryDate->setChecked(endDateSaveType != 1);
 
-    const QString today = QDate::currentDate().toString(kDateFormat);
+    const QString today = QLocale::c().toString(QDate::currentDate(), kDateFormat);
     beginDateText = dateBeginDate.isEmpty() ? today : dateBeginDate;
     endDateText = dateEndDate.isEmpty() ? today : dateEndDate;
     const QDate begin = QDate::fromString(beginDateText, kDateFormat);

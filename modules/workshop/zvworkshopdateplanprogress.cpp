@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QLineF>
+#include <QLocale>
 #include <QPainter>
 
 #include <algorithm>
@@ -63,7 +64,7 @@ bool ZVWorkshopDatePlanProgress::applyWorkTime(const QString& begin, const QStri
 {
     auto normal = [this](const QString& text) {
         const QTime t = QTime::fromString(text, m_timeFormat);
-        return t.isValid() ? t.toString(m_timeFormat) : kMidnight;
+        return t.isValid() ? QLocale::c().toString(t, m_timeFormat) : kMidnight;
     };
     const QString b = normal(begin);
     const QString e = normal(end);
@@ -118,12 +119,12 @@ void ZVWorkshopDatePlanProgress::updateTimeMarks()
     auto stepHours = [this, &appendOnce](const QTime& limit) {
         QTime t = markTime(m_timeMarks.last());
         while (t.isValid() && limit.isValid() && t < limit) {
-            appendOnce(t.toString(m_markFormat));
+            appendOnce(QLocale::c().toString(t, m_markFormat));
             t = hourAfter(t);
         }
     };
 
-    m_timeMarks.append(QTime::fromString(m_workBegin, m_timeFormat).toString(m_markFormat));
+    m_timeMarks.append(QLocale::c().toString(QTime::fromString(m_workBegin, m_timeFormat), m_markFormat));
     for (const QVariant& v : m_stopRows) {
         const QVariantList row = v.toList();
         const QString name = textAt(row, ShutRow::Name);
@@ -138,8 +139,8 @@ void ZVWorkshopDatePlanProgress::updateTimeMarks()
             continue;
         if (!(startText < m_workEnd && !(endText < m_workBegin)))
             continue;
-        const QString startMark = start.toString(m_markFormat);
-        const QString endMark = end.toString(m_markFormat);
+        const QString startMark = QLocale::c().toString(start, m_markFormat);
+        const QString endMark = QLocale::c().toString(end, m_markFormat);
         m_stopNameByStart[startMark] = name;
         m_stopNameByEnd[endMark] = name;
         m_stopSecsByStart[startMark] = secs;
@@ -152,7 +153,7 @@ void ZVWorkshopDatePlanProgress::updateTimeMarks()
         }
     }
     stepHours(QTime::fromString(m_workEnd, m_timeFormat));
-    appendOnce(QTime::fromString(m_workEnd, m_timeFormat).toString(m_markFormat));
+    appendOnce(QLocale::c().toString(QTime::fromString(m_workEnd, m_timeFormat), m_markFormat));
 }
 
 void ZVWorkshopDatePlanProgress::updatePlanProgress()
@@ -163,12 +164,12 @@ void ZVWorkshopDatePlanProgress::updatePlanProgress()
     qint64 runningTotal = 0;
     qint64 totalOrdered = 0;
     const QTime now = WorkshopClock::now().time();
-    const QString nowText = now.toString(m_timeFormat);
+    const QString nowText = QLocale::c().toString(now, m_timeFormat);
 
     // Marks after the first, with their times in the time format.
     QVector<QString> markTexts;
     for (int k = 1; k < m_timeMarks.size(); ++k)
-        markTexts.append(markTime(m_timeMarks.at(k)).toString(m_timeFormat));
+        markTexts.append(QLocale::c().toString(markTime(m_timeMarks.at(k)), m_timeFormat));
     QVector<qint64> produced(markTexts.size(), 0);
     bool anyRow = false;
 
@@ -181,7 +182,7 @@ void ZVWorkshopDatePlanProgress::updatePlanProgress()
             const int secs = stampSeconds(it.key());
             if (secs < 0)
                 continue;
-            const QString time = QTime(0, 0).addSecs(secs).toString(m_timeFormat);
+            const QString time = QLocale::c().toString(QTime(0, 0).addSecs(secs), m_timeFormat);
             if (time > m_workEnd || time < m_workBegin)
                 continue;
             runningTotal += it.value();
@@ -300,7 +301,7 @@ void ZVWorkshopDatePlanProgress::recountProduced(const QTime& now)
             const int b = int(std::lower_bound(m_bucketSecs.cbegin(), m_bucketSecs.cend(), secs) - m_bucketSecs.cbegin());
             value = cumulative.value(b);
         }
-        if (now.toString(m_timeFormat) < t.toString(m_timeFormat))
+        if (QLocale::c().toString(now, m_timeFormat) < QLocale::c().toString(t, m_timeFormat))
             value = m_recordTotal;
         m_produced[mark] = saturated(value);
     }
@@ -337,7 +338,7 @@ void ZVWorkshopDatePlanProgress::updateMacProcess(const QString& uuid, const QVa
 QMap<QString, double> ZVWorkshopDatePlanProgress::percentages(const QTime& now) const
 {
     QMap<QString, double> out;
-    const QString nowText = now.toString(m_markFormat);
+    const QString nowText = QLocale::c().toString(now, m_markFormat);
     for (int k = 1; k < m_timeMarks.size(); ++k) {
         const QString& mark = m_timeMarks.at(k);
         if (markTime(mark) > QTime::fromString(nowText, m_markFormat))
@@ -355,7 +356,7 @@ QMap<QString, double> ZVWorkshopDatePlanProgress::percentages(const QTime& now) 
 
 int ZVWorkshopDatePlanProgress::passedMarks(const QTime& now) const
 {
-    const QTime nowMark = QTime::fromString(now.toString(m_markFormat), m_markFormat);
+    const QTime nowMark = QTime::fromString(QLocale::c().toString(now, m_markFormat), m_markFormat);
     int passed = 0;
     for (int k = 1; k < m_timeMarks.size(); ++k) {
         if (markTime(m_timeMarks.at(k)) > nowMark)
