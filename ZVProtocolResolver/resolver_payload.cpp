@@ -1,5 +1,6 @@
 #include "resolver_payload.h"
 
+#include <QLocale>
 #include <QtEndian>
 
 #if defined(__SSE2__)
@@ -191,7 +192,9 @@ void PayloadWriter::itext(int value)
 
 void PayloadWriter::date(const QDate& date)
 {
-    str(date.toString(QLatin1String(kDateFormat)));
+    // QDate::toString(format) writes the system locale's digits (Arabic-Indic
+    // ones under ar_EG, for one); the peer reads ASCII digits only.
+    str(QLocale::c().toString(date, QLatin1String(kDateFormat)));
 }
 
 void PayloadWriter::blob(const QByteArray& bytes)

@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -288,7 +289,7 @@ FinishReport finishSteps(const FinishInput& in)
     const std::vector<std::pair<std::string, std::string>> uninstall = {
         {"DisplayIcon", report.program.toStdString()},
         {"DisplayName", appName.toStdString()},
-        {"InstallDateTime", in.now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()},
+        {"InstallDateTime", QLocale::c().toString(in.now, QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()},
         {"DisplayVersion", in.version.toStdString()},
         {"EstimatedSize", QString::number(double(in.estimatedSize), 'g', 17).toStdString()},
         {"UninstallString", QDir::toNativeSeparators(target + QStringLiteral("/unins000.exe")).toStdString()},

@@ -1,5 +1,6 @@
 #include "oeeschedule.h"
 
+#include <QLocale>
 #include <QMap>
 #include <QStringList>
 
@@ -40,7 +41,7 @@ bool workTimeOn(const OeeShutItemList& items, const QString& date, oee_worktime_
 
 QVariantList dayStopRows(const OeeShutItemList& items, const QDate& day)
 {
-    const QString today = day.toString(kDateFormat);
+    const QString today = QLocale::c().toString(day, kDateFormat);
     const int weekday = day.dayOfWeek() - 1;
     const QString midnight = QStringLiteral("00:00:00");
 

@@ -18,6 +18,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QLocale>
 #include <QMetaObject>
 #include <QReadLocker>
 #include <QThread>
@@ -928,7 +929,7 @@ void QDealCenter::updateMacWorkLogResult(const QString& uuid, const QString& nam
     if (QThread::currentThread() != guiContext->thread())
         return runWithRecords(
             [=] { updateMacWorkLogResult(uuid, name, date, ltWorkLog, macDateTotal, mapFileProcessTime); });
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
     // file name -> (plan order name -> count); the record's second text
     // field carries the plan order name.
     QMap<QString, QMap<QString, int>> byFile;

@@ -11,6 +11,7 @@
 #include "qdealcenter.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QMetaObject>
 
 #include "oeeschedule.h"
@@ -93,7 +94,7 @@ void QDealCenter::initWorkshopDataResult(const QVariantList& values)
     const OeeShutItemList oee = oeeShutItemsSnapshot();
     const QVariantList stops = oeeschedule::dayStopRows(oee, today);
     oee_worktime_item workTime;
-    oeeschedule::workTimeOn(oee, today.toString(QStringLiteral("yyyy-MM-dd")), workTime);
+    oeeschedule::workTimeOn(oee, QLocale::c().toString(today, QStringLiteral("yyyy-MM-dd")), workTime);
 
     runWithRecords([this, values, filterCheck, checkOrder, filter, stops, workTime] {
         const QVariantList planDatas{QVariant(startDataRows(values, macMap)), filterCheck, checkOrder, filter};

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpacerItem>
@@ -32,7 +33,13 @@ QWidget* QTableNoEditDelegate::createEditor(QWidget* parent, const QStyleOptionV
     if (index.column() < 2)
         return nullptr;
     auto* editor = new QLineEdit(parent);
-    editor->setValidator(new QIntValidator(0, 99999, editor));
+    auto* validator = new QIntValidator(0, 99999, editor);
+    // The text is read back with QString::toInt: no group separators (which
+    // the user's locale, or even C, would let through) and ASCII digits only.
+    QLocale plain = QLocale::c();
+    plain.setNumberOptions(QLocale::RejectGroupSeparator);
+    validator->setLocale(plain);
+    editor->setValidator(validator);
     return editor;
 }
 

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRegExpValidator>
 #include <QSet>
@@ -615,8 +616,8 @@ void DKLogPriceTable::on_btnMultiQuery_clicked()
     ZVLogServices* sv = ZVLogServices::current();
     if (!sv->hasClient())
         return;
-    const QString begin = ui->dateTimeEdit_Begin->date().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString end = ui->dateTimeEdit_End->date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString begin = QLocale::c().toString(ui->dateTimeEdit_Begin->date(), QStringLiteral("yyyy-MM-dd"));
+    const QString end = QLocale::c().toString(ui->dateTimeEdit_End->date(), QStringLiteral("yyyy-MM-dd"));
     if (!ZVLogServices::checkRange(begin, end))
         return;
     processRecords.clear();

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QLocale>
 
 #include "zvlogduration.h"
 
@@ -20,7 +21,7 @@ DKLogRow rowOf(QVector<QString> texts, int ipColumn = -1)
 // 0 .. 86399 seconds as a time of day.
 QString timeOfDay(qint64 seconds)
 {
-    return QTime(0, 0).addSecs(int(seconds)).toString(QStringLiteral("HH:mm:ss"));
+    return QLocale::c().toString(QTime(0, 0).addSecs(int(seconds)), QStringLiteral("HH:mm:ss"));
 }
 
 } // namespace
@@ -100,8 +101,8 @@ QStringList filterItems(const QString& text)
 
 QString rangeText(const QDate& date, const QTime& time)
 {
-    return QStringLiteral("%1 %2").arg(date.toString(QStringLiteral("yyyy-MM-dd")),
-                                       time.toString(QStringLiteral("HH:mm:ss")));
+    return QStringLiteral("%1 %2").arg(QLocale::c().toString(date, QStringLiteral("yyyy-MM-dd")),
+                                       QLocale::c().toString(time, QStringLiteral("HH:mm:ss")));
 }
 
 QVector<DKLogRow> processRows(const QList<zv_log_process>& groups)

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFutureWatcher>
 #include <QHeaderView>
+#include <QLocale>
 #include <QTimer>
 #include <QtConcurrent>
 
@@ -20,6 +21,13 @@
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+// A date field's day as the settings keep it. The field's own text follows
+// the user's locale (Arabic-Indic digits under ar_EG, for one).
+QString dayText(const QDateEdit* edit)
+{
+    return QLocale::c().toString(edit->date(), kDateFormat);
+}
 
 // Successive header clicks alternate between ascending and descending,
 // whichever table or column they hit.
@@ -152,7 +160,7 @@ void DKLogTable::loadLogPageCfgResult(int processFilter_, int filemerge, int run
     ui->checkBox_saveCurDay->setChecked(endDateSaveType == 1);
     ui->checkBox_saveLastQueryDate->setChecked(endDateSaveType != 1);
 
-    const QString today = QDate::currentDate().toString(kDateFormat);
+    const QString today = QLocale::c().toString(QDate::currentDate(), kDateFormat);
     beginDateText = dateBeginDate.isEmpty() ? today : dateBeginDate;
     endDateText = dateEndDate.isEmpty() ? today : dateEndDate;
     const QDate begin = QDate::fromString(beginDateText, kDateFormat);
@@ -196,12 +204,12 @@ void DKLogTable::queryLogsResult(const QString& timeStamp)
         dateTimeChecked = ui->checkBox_start->isChecked();
         s->saveKeyAttr(QStringLiteral("QryCheckBoxDateTime"), boolText(dateTimeChecked));
     }
-    if (ui->dateEdit_beginDate->text() != beginDateText) {
-        beginDateText = ui->dateEdit_beginDate->text();
+    if (dayText(ui->dateEdit_beginDate) != beginDateText) {
+        beginDateText = dayText(ui->dateEdit_beginDate);
         s->saveKeyAttr(QStringLiteral("QryLogsBeginDate"), beginDateText);
     }
-    if (ui->dateEdit_endDate->text() != endDateText) {
-        endDateText = ui->dateEdit_endDate->text();
+    if (dayText(ui->dateEdit_endDate) != endDateText) {
+        endDateText = dayText(ui->dateEdit_endDate);
         s->saveKeyAttr(QStringLiteral("QryLogsEndDate"), endDateText);
     }
     if (m_busy) {
@@ -234,12 +242,12 @@ void DKLogTable::countBeginDate(int count, int dayOrMonthIndex, const QString& e
 // language), never its text read as a number.
 void DKLogTable::on_cbx_count_currentIndexChanged(int index)
 {
-    countBeginDate(qMax(0, index), ui->cbx_dayOrMonth->currentIndex(), ui->dateEdit_endDate->text());
+    countBeginDate(qMax(0, index), ui->cbx_dayOrMonth->currentIndex(), dayText(ui->dateEdit_endDate));
 }
 
 void DKLogTable::on_cbx_dayOrMonth_currentIndexChanged(int index)
 {
-    countBeginDate(qMax(0, ui->cbx_count->currentIndex()), index, ui->dateEdit_endDate->text());
+    countBeginDate(qMax(0, ui->cbx_count->currentIndex()), index, dayText(ui->dateEdit_endDate));
 }
 
 void DKLogTable::on_btn_curDate_clicked()
@@ -647,8 +655,8 @@ void DKLogTable::on_btn_newVersion_clicked()
 void DKLogTable::retranslate(int)
 {
     const bool wasBlocked = blockSignals(true);
-    const QString beginDate = ui->dateEdit_beginDate->text();
-    const QString endDate = ui->dateEdit_endDate->text();
+    const QString beginDate = dayText(ui->dateEdit_beginDate);
+    const QString endDate = dayText(ui->dateEdit_endDate);
     const QTime beginTime = ui->timeEdit_beginDate->time();
     const QTime endTime = ui->timeEdit_endDate->time();
     // The form puts these four back on their first item; the choices stay

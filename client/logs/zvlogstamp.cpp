@@ -1,5 +1,6 @@
 #include "zvlogstamp.h"
 
+#include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -21,7 +22,7 @@ QString next()
     if (g_last.isValid() && now <= g_last)
         now = g_last.addSecs(1);
     g_last = now;
-    return now.toString(QStringLiteral("yyyyMMddHHmmss"));
+    return QLocale::c().toString(now, QStringLiteral("yyyyMMddHHmmss"));
 }
 
 void setClock(std::function<QDateTime()> clock)

@@ -5,6 +5,7 @@
 #include "dkmachinepage.h"
 
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QSet>
 #include <QTime>
 #include <QTimer>
@@ -49,7 +50,7 @@ int pieSlots(const DKChartViewItem* pie)
 
 QString timeOfDay(qint64 seconds)
 {
-    return QTime(0, 0).addSecs(int(seconds % 86400)).toString(QStringLiteral("hh:mm:ss"));
+    return QLocale::c().toString(QTime(0, 0).addSecs(int(seconds % 86400)), QStringLiteral("hh:mm:ss"));
 }
 
 } // namespace

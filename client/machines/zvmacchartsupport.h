@@ -5,6 +5,7 @@
 #define ZVMACCHARTSUPPORT_H
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 #include <QTime>
 #include <QtCharts/QAbstractSeries>
@@ -57,7 +58,7 @@ inline QDateTime wallTime(const QString& text)
 inline QString timeOfDay(qint64 seconds)
 {
     const qint64 s = ((seconds % 86400) + 86400) % 86400;
-    return QTime(0, 0).addSecs(int(s)).toString(QStringLiteral("HH:mm:ss"));
+    return QLocale::c().toString(QTime(0, 0).addSecs(int(s)), QStringLiteral("HH:mm:ss"));
 }
 
 // A run time: up to 23:59:59 as a time of day, "24:00:00" for a whole day,

@@ -6,6 +6,7 @@
 #include "zvmacpage.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QPainter>
 #include <QTimer>
 
@@ -97,7 +98,7 @@ ZVMacPage::~ZVMacPage()
 QString ZVMacPage::shownDate() const
 {
     // The date itself, not the edit's text, whose format is translatable.
-    return ui->dateEdit->date().toString(QLatin1String(kDateFormat));
+    return QLocale::c().toString(ui->dateEdit->date(), QLatin1String(kDateFormat));
 }
 
 bool ZVMacPage::isShownDay(const QString& id, const QString& date) const

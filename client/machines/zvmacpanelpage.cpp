@@ -6,6 +6,7 @@
 #include "zvmacpanelpage.h"
 
 #include <QHeaderView>
+#include <QLocale>
 #include <QTimer>
 
 #include "dktableitemmodel.h"
@@ -48,7 +49,7 @@ ZVMacPanelPage::ZVMacPanelPage(QWidget* parent)
 {
     zvInitResources();
     ui->setupUi(this);
-    ui->label_date->setText(zvmacclock::today().toString(QLatin1String(kDateFormat)));
+    ui->label_date->setText(QLocale::c().toString(zvmacclock::today(), QLatin1String(kDateFormat)));
     ui->table->setShowGrid(false);
     ui->table->setStyleSheet(QLatin1String(kScrollBarStyle));
     ui->table->setSelectionMode(QAbstractItemView::NoSelection);
@@ -107,7 +108,7 @@ void ZVMacPanelPage::updateMacStateText()
     const QDate today = zvmacclock::today();
     const QDate shown = QDate::fromString(ui->label_date->text(), QLatin1String(kDateFormat));
     if (shown != today) {
-        ui->label_date->setText(today.toString(QLatin1String(kDateFormat)));
+        ui->label_date->setText(QLocale::c().toString(today, QLatin1String(kDateFormat)));
         return;
     }
     if (ui->table->model()) {

@@ -5,6 +5,7 @@
 #include "zvmacprocess.h"
 
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QScrollBar>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -254,12 +255,12 @@ void ZVMacProcess::axisXRangeChanged(double min, double max)
             r->timeTip->setTextColor(QColor(84, 112, 198));
         }
         setTipItem(r->beginTip, QPointF(x, 0),
-                   twoLines.arg(r->beginTime.toString(QStringLiteral("yyyy-MM-dd")),
-                                r->beginTime.toString(QStringLiteral("HH:mm:ss"))),
+                   twoLines.arg(QLocale::c().toString(r->beginTime, QStringLiteral("yyyy-MM-dd")),
+                                QLocale::c().toString(r->beginTime, QStringLiteral("HH:mm:ss"))),
                    QPointF(-25, -5), areaSeries);
         setTipItem(r->endTip, QPointF(x + 3, 0),
-                   twoLines.arg(r->endTime.toString(QStringLiteral("yyyy-MM-dd")),
-                                r->endTime.toString(QStringLiteral("HH:mm:ss"))),
+                   twoLines.arg(QLocale::c().toString(r->endTime, QStringLiteral("yyyy-MM-dd")),
+                                QLocale::c().toString(r->endTime, QStringLiteral("HH:mm:ss"))),
                    QPointF(-25, -5), areaSeries);
         // Above the bar, so a low bar's label stays clear of the times
         // under it.

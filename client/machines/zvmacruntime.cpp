@@ -3,6 +3,7 @@
 // window of slots changes.
 #include "zvmacruntime.h"
 
+#include <QLocale>
 #include <QScrollBar>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -174,10 +175,11 @@ void ZVMacRuntime::drawRange(double min, double max)
             const int s = r->seconds;
             upper << QPointF(x0, 0) << QPointF(x0, s) << QPointF(x1, s) << QPointF(x1, 0);
             lower << QPointF(x0, 0) << QPointF(x1, 0);
-            setTipItem(r->startTip, QPointF(x0, 0), plain.arg(r->startTime.toString(QStringLiteral("HH:mm:ss"))),
+            const QString hms = QStringLiteral("HH:mm:ss");
+            setTipItem(r->startTip, QPointF(x0, 0), plain.arg(QLocale::c().toString(r->startTime, hms)),
                        QPointF(-25, -5), areaSeries);
-            setTipItem(r->endTip, QPointF(x1, 0), plain.arg(r->endTime.toString(QStringLiteral("HH:mm:ss"))),
-                       QPointF(-25, -5), areaSeries);
+            setTipItem(r->endTip, QPointF(x1, 0), plain.arg(QLocale::c().toString(r->endTime, hms)), QPointF(-25, -5),
+                       areaSeries);
             setTipItem(r->durationTip, QPointF(x0 + 1.5, s), zvmac::runTimeText(s, overDay), QPointF(-30, -15),
                        areaSeries);
         }

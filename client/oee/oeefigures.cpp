@@ -1,5 +1,7 @@
 #include "oeefigures.h"
 
+#include <QLocale>
+
 namespace oeefigures {
 
 int processSeconds(const oee_mac_data& record)
@@ -69,7 +71,7 @@ QString clockText(double minutes)
 {
     const qint64 seconds = qint64(minutes * 60);
     // addSecs wraps around midnight in both directions.
-    return QTime(0, 0).addSecs(int(seconds % 86400)).toString(QStringLiteral("HH:mm"));
+    return QLocale::c().toString(QTime(0, 0).addSecs(int(seconds % 86400)), QStringLiteral("HH:mm"));
 }
 
 QString durationText(double minutes)

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QTableView>
 #include <QTime>
@@ -183,8 +184,10 @@ void OEEPlanStopItemPage::setDatas(const MapIntVariantList& weekdayValues, const
         if (auto* l = findChild<QLabel*>(QStringLiteral("label_%1_interval").arg(k)))
             l->setText(oeefigures::durationText(it.value().value(2).toDouble()));
         if (auto* l = findChild<QLabel*>(QStringLiteral("label_%1_start").arg(k)))
-            l->setText(QTime::fromString(it.value().value(0).toString(), hms).toString(QStringLiteral("HH:mm")));
+            l->setText(QLocale::c().toString(QTime::fromString(it.value().value(0).toString(), hms),
+                                             QStringLiteral("HH:mm")));
         if (auto* l = findChild<QLabel*>(QStringLiteral("label_%1_stop").arg(k)))
-            l->setText(QTime::fromString(it.value().value(1).toString(), hms).toString(QStringLiteral("HH:mm")));
+            l->setText(QLocale::c().toString(QTime::fromString(it.value().value(1).toString(), hms),
+                                             QStringLiteral("HH:mm")));
     }
 }

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTime>
 
@@ -159,11 +160,11 @@ void OEESetPlanWorkTimeDlg::on_btn_save_clicked()
         }
         oee_worktime_item item;
         if (onEdit) {
-            item.workOn = onEdit->time().toString(kHms);
+            item.workOn = QLocale::c().toString(onEdit->time(), kHms);
             changed += item.workOn != onEdit->property("curValue").toString();
         }
         if (offEdit) {
-            item.workOff = offEdit->time().toString(kHms);
+            item.workOff = QLocale::c().toString(offEdit->time(), kHms);
             changed += item.workOff != offEdit->property("curValue").toString();
         }
         if (onEdit && offEdit && onEdit->time() > offEdit->time())

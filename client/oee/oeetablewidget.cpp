@@ -195,7 +195,7 @@ void OEETableWidget::changeEvent(QEvent* event)
 
 QString OEETableWidget::shownDate() const
 {
-    return widget_date->date().toString(kDate);
+    return QLocale::c().toString(widget_date->date(), kDate);
 }
 
 QString OEETableWidget::workTimeLabel(const QString& text, const QString& pattern)
@@ -205,7 +205,7 @@ QString OEETableWidget::workTimeLabel(const QString& text, const QString& patter
     const QDateTime at = QDateTime::fromString(text, pattern);
     if (!at.isValid())
         return QString();
-    return at.time().toString(kEditedPattern).chopped(3);
+    return QLocale::c().toString(at.time(), kEditedPattern).chopped(3);
 }
 
 void OEETableWidget::setWorkLabels(const QString& begin, const QString& end, double minutes, const QString& pattern)

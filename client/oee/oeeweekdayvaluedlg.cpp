@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRegExpValidator>
 #include <QSpacerItem>
@@ -259,8 +260,8 @@ void OEEWeekdayValueDlg::getDatas(QString& name, MapIntVariantList& weekdayValue
 {
     weekdayValues.clear();
     for (int i = 0; i < 7; ++i) {
-        const QString s = timeEdit(i, true)->time().toString(kHms);
-        const QString e = timeEdit(i, false)->time().toString(kHms);
+        const QString s = QLocale::c().toString(timeEdit(i, true)->time(), kHms);
+        const QString e = QLocale::c().toString(timeEdit(i, false)->time(), kHms);
         weekdayValues.insert(i, QVariantList{s, e, secondsBetween(s, e) / 60.0});
     }
     name = lineEdit_item->text();
@@ -298,8 +299,8 @@ void OEEWeekdayValueDlg::getWorkTimeValues(MapIdxWorkTime& values) const
 {
     for (int i = 0; i < 7; ++i) {
         oee_worktime_item item;
-        item.workOn = timeEdit(i, true)->time().toString(kHms);
-        item.workOff = timeEdit(i, false)->time().toString(kHms);
+        item.workOn = QLocale::c().toString(timeEdit(i, true)->time(), kHms);
+        item.workOff = QLocale::c().toString(timeEdit(i, false)->time(), kHms);
         item.workInterval = secondsBetween(item.workOn, item.workOff) / 60.0;
         values.insert(i, item);
     }
@@ -335,7 +336,7 @@ void OEEWeekdayValueDlg::on_btn_save_clicked()
         }
         for (bool on : {true, false}) {
             ZVTimeEdit* edit = timeEdit(i, on);
-            if (edit->time().toString(kHms) != edit->property("curValue").toString())
+            if (QLocale::c().toString(edit->time(), kHms) != edit->property("curValue").toString())
                 ++changed;
         }
     }

@@ -7,6 +7,8 @@
 #include "zvoeemodule.h"
 #include "zvprogressbar.h"
 
+#include <QLocale>
+
 namespace {
 
 ZVOEEWidgetModule* adapterOf(void* context)
@@ -205,8 +207,8 @@ void ZVOEEWidgetModule::queryOeeData(const QDate& begin, const QDate& end, int t
         return;
     const QString dateFormat = QStringLiteral("yyyy-MM-dd");
     QMetaObject::invokeMethod(dealer, "loadOEEData", Q_ARG(QString, QString()), Q_ARG(QStringList, dealer->getAllMacUuids()),
-                              Q_ARG(QString, begin.toString(dateFormat)), Q_ARG(QString, end.toString(dateFormat)),
-                              Q_ARG(int, type));
+                              Q_ARG(QString, QLocale::c().toString(begin, dateFormat)),
+                              Q_ARG(QString, QLocale::c().toString(end, dateFormat)), Q_ARG(int, type));
     ZVProgressBar::instance()->resize(400, 400);
     waitBusy(true, true);
 }

@@ -1,6 +1,7 @@
 #include "zvworkshopmanagemodule.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QMetaObject>
 
 #include "oeeplanshutsettingpage.h"
@@ -123,8 +124,8 @@ void ZVWorkshopManageModule::onWorkTimeResult(bool result)
     QString workBegin;
     QString workEnd;
     double duration = 0.0;
-    QDealCenter::instance()->getWorkTime(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), workBegin,
-                                         workEnd, duration);
+    QDealCenter::instance()->getWorkTime(QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd")),
+                                         workBegin, workEnd, duration);
     m_module->updateWorkTimeData(workBegin, workEnd, wholeMinutes(duration));
 }
 

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLocale>
 
 #include "zvdatetimewidget.h"
 #include "zvresources.h"
@@ -23,7 +24,7 @@ QString wallText(const QDate& date, const QTime& time)
 {
     if (!date.isValid() || !time.isValid())
         return QString();
-    return date.toString(kDateForm) + QLatin1Char(' ') + time.toString(kTimeForm);
+    return QLocale::c().toString(date, kDateForm) + QLatin1Char(' ') + QLocale::c().toString(time, kTimeForm);
 }
 
 bool readWall(const QString& text, QDate* date, QTime* time)
@@ -90,7 +91,7 @@ QLineEdit* ZVDateTimeEdit::lineEdit() const
 
 void ZVDateTimeEdit::setDate(const QDate& date)
 {
-    ui->lineEdit->setText(date.toString(kDateForm));
+    ui->lineEdit->setText(QLocale::c().toString(date, kDateForm));
     m_widget->setDate(date);
 }
 
@@ -108,7 +109,7 @@ QString ZVDateTimeEdit::text() const
 QString ZVDateTimeEdit::dateText() const
 {
     const QDate d = date();
-    return d.isValid() ? d.toString(kDateForm) : QString();
+    return d.isValid() ? QLocale::c().toString(d, kDateForm) : QString();
 }
 
 QDate ZVDateTimeEdit::date() const

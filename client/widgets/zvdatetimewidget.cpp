@@ -8,6 +8,8 @@
 #include "zvdaybutton.h"
 #include "zvtimescrollwidget.h"
 
+#include <QLocale>
+
 namespace {
 
 const char* const kStyleRules[] = {
@@ -360,10 +362,10 @@ QString ZVDateTimeWidget::confirmText() const
 {
     // Date and time apart: in a daylight-saving gap the whole value is no
     // valid local time and would format as an empty text.
-    const QString date = m_dateTime.date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString date = QLocale::c().toString(m_dateTime.date(), QStringLiteral("yyyy-MM-dd"));
     if (!ui->wdgTime->isVisibleTo(this))
         return date;
-    return date + QLatin1Char(' ') + m_dateTime.time().toString(QStringLiteral("HH:mm"));
+    return date + QLatin1Char(' ') + QLocale::c().toString(m_dateTime.time(), QStringLiteral("HH:mm"));
 }
 
 void ZVDateTimeWidget::showEvent(QShowEvent* event)

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QEvent>
+#include <QLocale>
 #include <QRegExpValidator>
 #include <QScreen>
 
@@ -82,7 +83,8 @@ ZVTimeEdit::ZVTimeEdit(QWidget* parent)
 
     connect(m_widget, &ZVTimeWidget::sCancel, this, &ZVTimeEdit::popup);
     connect(m_widget, &ZVTimeWidget::sTime, this, [this](const QString& text) {
-        ui->lineEdit->setText(QTime::fromString(text, QStringLiteral("HH:mm:ss")).toString(QStringLiteral("HH:mm")));
+        ui->lineEdit->setText(
+            QLocale::c().toString(QTime::fromString(text, QStringLiteral("HH:mm:ss")), QStringLiteral("HH:mm")));
         popup();
     });
     connect(ui->lineEdit, &QLineEdit::textChanged, this, &ZVTimeEdit::sTimeChanged);
@@ -108,7 +110,7 @@ QTime ZVTimeEdit::time() const
 void ZVTimeEdit::setTime(const QTime& time)
 {
     ui->lineEdit->clearFocus();
-    ui->lineEdit->setText(time.toString(QStringLiteral("HH:mm")));
+    ui->lineEdit->setText(QLocale::c().toString(time, QStringLiteral("HH:mm")));
     m_widget->setTime(time);
 }
 

@@ -1,6 +1,8 @@
 #include "zvtimewidget.h"
 #include "ui_zvtimewidget.h"
 
+#include <QLocale>
+
 namespace {
 
 const char* const kStyle =
@@ -19,7 +21,7 @@ ZVTimeWidget::ZVTimeWidget(QWidget* parent)
     ui->setupUi(this);
     setStyleSheet(QString::fromLatin1(kStyle));
     connect(ui->btnConfirm, &QPushButton::clicked, this,
-            [this] { emit sTime(m_time.toString(QStringLiteral("HH:mm:ss"))); });
+            [this] { emit sTime(QLocale::c().toString(m_time, QStringLiteral("HH:mm:ss"))); });
     connect(ui->btnCancel, &QPushButton::clicked, this, &ZVTimeWidget::sCancel);
     m_time = QTime::currentTime();
     ui->wdgHour->setRange(0, 23);

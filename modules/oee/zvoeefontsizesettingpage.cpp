@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,6 +60,11 @@ ZVOEEFontSizeSettingPage::ZVOEEFontSizeSettingPage(QWidget* parent)
     QMetaObject::connectSlotsByName(this);
 
     m_validator = new QIntValidator(0, 100, m_lineEdit);
+    // Read back with QString::toInt: no group separators (which the user's
+    // locale, or even C, would let through) and ASCII digits only.
+    QLocale plain = QLocale::c();
+    plain.setNumberOptions(QLocale::RejectGroupSeparator);
+    m_validator->setLocale(plain);
     m_lineEdit->setValidator(m_validator);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTimerEvent>
@@ -285,7 +286,8 @@ ZVOEEMainPage::MenuActions ZVOEEMainPage::buildContextMenu(QMenu* menu)
                 return;
             const QDate begin = dialog.beginDate();
             const QDate end = dialog.endDate();
-            setPeriod(true, begin.toString(QLatin1String(kDateFormat)), end.toString(QLatin1String(kDateFormat)));
+            setPeriod(true, QLocale::c().toString(begin, QLatin1String(kDateFormat)),
+                      QLocale::c().toString(end, QLatin1String(kDateFormat)));
             emit sQueryDateOEEData(begin, end, type);
         });
         entry(in, tr("恢复"), [=] {

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLinearGradient>
+#include <QLocale>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTimerEvent>
@@ -110,7 +111,7 @@ QRect ZVOEEPage::clockBand() const
     QFont font = this->font();
     font.setPointSizeF(qMax(1.0, m_dateTimeFontSize));
     const QFontMetricsF cm(font);
-    const QRect clock = clockRect(cm.horizontalAdvance(oeeNow().toString(m_clockFormat)), cm.height());
+    const QRect clock = clockRect(cm.horizontalAdvance(QLocale::c().toString(oeeNow(), m_clockFormat)), cm.height());
     return QRect(0, 0, width(), qMax(int(std::ceil(m_titleHeight)), clock.bottom() + 1));
 }
 
@@ -140,7 +141,7 @@ void ZVOEEPage::paintEvent(QPaintEvent*)
     painter.drawText(QRectF(w / 2.0 - tw / 2, m_titleHeight / 2 - th / 2 - 10, tw, th), Qt::AlignCenter, title);
     painter.drawPixmap(QRect(0, 0, w, int(m_titleHeight)), m_banner);
 
-    const QString clock = oeeNow().toString(m_clockFormat);
+    const QString clock = QLocale::c().toString(oeeNow(), m_clockFormat);
     font.setPointSizeF(qMax(1.0, m_dateTimeFontSize));
     painter.setFont(font);
     QFontMetricsF cm(font);

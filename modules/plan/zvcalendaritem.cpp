@@ -1,5 +1,6 @@
 #include "zvcalendaritem.h"
 
+#include <QLocale>
 #include <QPainter>
 
 namespace zvplan {
@@ -91,7 +92,7 @@ void ZVCalendarItem::mouseReleaseEvent(QMouseEvent*)
 
 void ZVCalendarItem::mouseDoubleClickEvent(QMouseEvent*)
 {
-    emit sDoubleClicked(m_date.toString(QStringLiteral("yyyy-MM-dd")));
+    emit sDoubleClicked(QLocale::c().toString(m_date, QStringLiteral("yyyy-MM-dd")));
 }
 
 void ZVCalendarItem::enterEvent(QEvent*)

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -211,7 +212,7 @@ void ZVCalendarWidget::initDate()
         }
         ZVCalendarItem* cell = items.at(i);
         cell->setDate(d);
-        cell->setHasPlan(planDates.contains(d.toString(kDateFormat)));
+        cell->setHasPlan(planDates.contains(QLocale::c().toString(d, kDateFormat)));
         cell->setDayType(type);
     }
     dayChanged(m_date);

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QCompleter>
 #include <QIntValidator>
+#include <QLocale>
 #include <QRegularExpressionValidator>
 #include <QTextDocument>
 
@@ -36,6 +37,11 @@ public:
     PercentValidator(int bottom, int top, QObject* parent)
         : QIntValidator(bottom, top, parent)
     {
+        // The text is read back as plain ASCII digits: none of the user's
+        // locale's digits or group separators.
+        QLocale plain = QLocale::c();
+        plain.setNumberOptions(QLocale::RejectGroupSeparator);
+        setLocale(plain);
     }
 
     State validate(QString& input, int& pos) const override

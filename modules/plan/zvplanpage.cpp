@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QTranslator>
 
@@ -109,7 +110,7 @@ ZVDockTitleBar* ZVPlanPage::titleBarOf(QDockWidget* dock) const
 
 QString ZVPlanPage::selectedDate() const
 {
-    return ui->dateEdit->date().toString(dateFormat);
+    return QLocale::c().toString(ui->dateEdit->date(), dateFormat);
 }
 
 QString ZVPlanPage::settingsPath() const
@@ -159,7 +160,7 @@ void ZVPlanPage::restoreLayout()
 
 void ZVPlanPage::dateChanged(QDate date)
 {
-    const QString s = date.toString(dateFormat);
+    const QString s = QLocale::c().toString(date, dateFormat);
     if (s == currentDate)
         return;
     currentDate = s;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QLocale>
 #include <QVector>
 
 #include "workshoprows.h"
@@ -68,7 +69,7 @@ PlanStatistics computePlanStatistics(const QVariantList& planDatas, const QDate&
         const Sum& s = groupSums[group];
         out.groupBars.append(QVariant(QVariantList{group, saturated(s.ordered), saturated(s.produced)}));
     }
-    const QString title = today.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString title = QLocale::c().toString(today, QStringLiteral("yyyy-MM-dd"));
     for (const QString& order : orders) {
         const Sum& s = orderSums[order];
         out.orderBars.append(QVariant(QVariantList{order, saturated(s.ordered), saturated(s.produced)}));

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCompleter>
 #include <QIntValidator>
+#include <QLocale>
 #include <QRegExpValidator>
 #include <QTextDocument>
 
@@ -38,7 +39,13 @@ ZVPlanDataDlg::ZVPlanDataDlg(QWidget* parent)
 {
     ui->setupUi(this);
     ui->lineEdit_planCount->setValidator(new QRegExpValidator(kCountPattern, this));
-    ui->lineEdit_notifyNum->setValidator(new QIntValidator(0, 99, this));
+    auto* notifyValidator = new QIntValidator(0, 99, this);
+    // Read back as plain ASCII digits: none of the user's locale's digits or
+    // group separators.
+    QLocale plain = QLocale::c();
+    plain.setNumberOptions(QLocale::RejectGroupSeparator);
+    notifyValidator->setLocale(plain);
+    ui->lineEdit_notifyNum->setValidator(notifyValidator);
 }
 
 ZVPlanDataDlg::~ZVPlanDataDlg()

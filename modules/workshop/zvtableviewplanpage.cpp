@@ -5,6 +5,7 @@
 
 #include <QCursor>
 #include <QListView>
+#include <QLocale>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
@@ -121,7 +122,7 @@ QStringList ZVTableViewPlanPage::shownGroupColumns(int upTo) const
 
 QString ZVTableViewPlanPage::shownDate() const
 {
-    return m_ui->dateEdit->date().toString(m_dateFormat);
+    return QLocale::c().toString(m_ui->dateEdit->date(), m_dateFormat);
 }
 
 // ---- data from the dashboard

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QLineF>
+#include <QLocale>
 #include <QPainter>
 
 #include <algorithm>
@@ -63,7 +64,7 @@ bool ZVWorkshopDatePlanProgress::applyWorkTime(const QString& begin, const QStri
 {
     auto normal = [this](const QString& text) {
         const QTime t = QTime::fromString(text, m_timeFormat);
-        return t.isValid() ? t.toString(m_timeFormat) : kMidnight;
+        return t.isValid() ? QLocale::c().toString(t, m_timeFormat) : kMidnight;
     };
     const QString b = normal(begin);
     const QString e = normal(end);
@@ -118,12 +119,12 @@ void ZVWorkshopDatePlanProgress::updateTimeMarks()
     auto stepHours = [this, &appendOnce](const QTime& limit) {
         QTime t = markTime(m_timeMarks.last());
         while (t.isValid() && limit.isValid() && t < limit) {
-            appendOnce(t.toString(m_markFormat));
+            appendOnce(QLocale::c().toString(t, m_markFormat));
             t = hourAfter(t);
         }
     };
 
-    m_timeMarks.append(QTime::fromString(m_workBegin, m_timeFormat).toString(m_markFormat));
+    m_timeMarks.append(QLocale::c().toString(QTime::fromString(m_workBegin, m_timeFormat), m_markFormat));
     for (const QVariant& v : m_stopRows) {
         const QVariantList row = v.toList();
         const QString name = textAt(row, ShutRow::Name);
@@ -138,8 +139,8 @@ void ZVWorkshopDatePlanProgress::updateTimeMarks()
             continue;
         if (!(startText < m_workEnd && !(endText < m_workBegin)))
             continue;
-        const QString startMark = start.toString(m_markFormat);
-        const QString endMark = end.toString(m_markFormat);
+        const QString startMark = QLocale::c().toString(start, m_markFormat);
+        const QString endMark = QLocale::c().toString(end, m_markFormat);
         m_stopNameByStart[startMark] = name;
         m_stopNameByEnd[endMark] = name;
         m_stopSecsByStart[startMark] = secs;
@@ -152,13 +153,13 @@ void ZVWorkshopDatePlanProgress::updateTimeMarks()
         }
     }
     stepHours(QTime::fromString(m_workEnd, m_timeFormat));
-    appendOnce(QTime::fromString(m_workEnd, m_timeFormat).toString(m_markFormat));
+    appendOnce(QLocale::c().toString(QTime::fromString(m_workEnd, m_timeFormat), m_markFormat));
 
     m_markTimes.clear();
     m_markTexts.clear();
     for (const QString& mark : qAsConst(m_timeMarks)) {
         m_markTimes.append(markTime(mark));
-        m_markTexts.append(m_markTimes.last().toString(m_timeFormat));
+        m_markTexts.append(QLocale::c().toString(m_markTimes.last(), m_timeFormat));
     }
 }
 
@@ -170,12 +171,12 @@ void ZVWorkshopDatePlanProgress::updatePlanProgress()
     qint64 runningTotal = 0;
     qint64 totalOrdered = 0;
     const QTime now = WorkshopClock::now().time();
-    const QString nowText = now.toString(m_timeFormat);
+    const QString nowText = QLocale::c().toString(now, m_timeFormat);
 
     // Marks after the first, with their times in the time format.
     QVector<QString> markTexts;
     for (int k = 1; k < m_timeMarks.size(); ++k)
-        markTexts.append(markTime(m_timeMarks.at(k)).toString(m_timeFormat));
+        markTexts.append(QLocale::c().toString(markTime(m_timeMarks.at(k)), m_timeFormat));
     QVector<qint64> produced(markTexts.size(), 0);
     bool anyRow = false;
 
@@ -188,7 +189,7 @@ void ZVWorkshopDatePlanProgress::updatePlanProgress()
             const int secs = stampSeconds(it.key());
             if (secs < 0)
                 continue;
-            const QString time = QTime(0, 0).addSecs(secs).toString(m_timeFormat);
+            const QString time = QLocale::c().toString(QTime(0, 0).addSecs(secs), m_timeFormat);
             if (time > m_workEnd || time < m_workBegin)
                 continue;
             runningTotal += it.value();
@@ -298,7 +299,7 @@ void ZVWorkshopDatePlanProgress::recountProduced(const QTime& now)
         sum += m_buckets.at(b);
         cumulative[b] = sum;
     }
-    const QString nowText = now.toString(m_timeFormat);
+    const QString nowText = QLocale::c().toString(now, m_timeFormat);
     for (int k = 1; k < m_timeMarks.size(); ++k) {
         const QString& mark = m_timeMarks.at(k);
         const QTime& t = m_markTimes.at(k);
@@ -345,7 +346,7 @@ void ZVWorkshopDatePlanProgress::updateMacProcess(const QString& uuid, const QVa
 QMap<QString, double> ZVWorkshopDatePlanProgress::percentages(const QTime& now) const
 {
     QMap<QString, double> out;
-    const QTime nowMark = QTime::fromString(now.toString(m_markFormat), m_markFormat);
+    const QTime nowMark = QTime::fromString(QLocale::c().toString(now, m_markFormat), m_markFormat);
     for (int k = 1; k < m_timeMarks.size(); ++k) {
         const QString& mark = m_timeMarks.at(k);
         if (m_markTimes.at(k) > nowMark)
@@ -363,7 +364,7 @@ QMap<QString, double> ZVWorkshopDatePlanProgress::percentages(const QTime& now) 
 
 int ZVWorkshopDatePlanProgress::passedMarks(const QTime& now) const
 {
-    const QTime nowMark = QTime::fromString(now.toString(m_markFormat), m_markFormat);
+    const QTime nowMark = QTime::fromString(QLocale::c().toString(now, m_markFormat), m_markFormat);
     int passed = 0;
     for (int k = 1; k < m_timeMarks.size(); ++k) {
         if (m_markTimes.at(k) > nowMark)

@@ -8,6 +8,8 @@
 #include "zvworkshopmanagemainpage.h"
 #include "zvworkshopmanagepage.h"
 
+#include <QLocale>
+
 namespace zvworkshop {
 
 ZVWorkshopManagePrivate::ZVWorkshopManagePrivate(ZVWorkshopManage* facade, QObject* parent)
@@ -28,7 +30,7 @@ ZVWorkshopManagePrivate::ZVWorkshopManagePrivate(ZVWorkshopManage* facade, QObje
 void ZVWorkshopManagePrivate::onQueryDatePlan(QDate date)
 {
     if (queryDatePlanCB)
-        queryDatePlanCB(ctx, date.toString(QStringLiteral("yyyy-MM-dd")));
+        queryDatePlanCB(ctx, QLocale::c().toString(date, QStringLiteral("yyyy-MM-dd")));
 }
 
 void ZVWorkshopManagePrivate::onAddDatePlan(QString date, QString planName, QString fileName,

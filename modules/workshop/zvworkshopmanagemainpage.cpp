@@ -4,6 +4,7 @@
 #include "zvworkshopmanagemainpage.h"
 
 #include <QContextMenuEvent>
+#include <QLocale>
 #include <QMenu>
 
 #include <algorithm>
@@ -272,7 +273,7 @@ void ZVWorkshopManageMainPage::announceOrder(int order, const QDate& today)
     if (m_announcedOrders.contains(name))
         return;
     m_announcedOrders.insert(name);
-    zvnotify::ZVNotifyManager::instance()->notify(today.toString(QStringLiteral("yyyy-MM-dd")),
+    zvnotify::ZVNotifyManager::instance()->notify(QLocale::c().toString(today, QStringLiteral("yyyy-MM-dd")),
                                                  planNoticeText(name, s.produced, s.ordered, percent));
 }
 
@@ -300,7 +301,7 @@ void ZVWorkshopManageMainPage::queryDatePlan(const QString& date, const QVariant
     // The day held here: the page credits the coming reports against the
     // same records as the dashboard, so neither counts a record twice and
     // both show the same pieces.
-    if (m_rowsDate.isValid() && date == m_rowsDate.toString(QStringLiteral("yyyy-MM-dd")))
+    if (m_rowsDate.isValid() && date == QLocale::c().toString(m_rowsDate, QStringLiteral("yyyy-MM-dd")))
         m_planPage->queryDatePlan(date, withCreditedRecords(rows, m_planDatas));
     else
         m_planPage->queryDatePlan(date, rows);

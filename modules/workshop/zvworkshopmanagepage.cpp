@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLinearGradient>
+#include <QLocale>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTimerEvent>
@@ -20,7 +21,7 @@ ZVWorkshopManagePage::ZVWorkshopManagePage(QWidget* parent)
 {
     m_savedFlags = windowFlags();
     m_banner = QPixmap(QStringLiteral(":/image/top.png"));
-    m_currentDay = WorkshopClock::today().toString(m_dayFormat);
+    m_currentDay = QLocale::c().toString(WorkshopClock::today(), m_dayFormat);
     setWindowTitle(tr("车间管理看板"));
 
     m_mainPage = new ZVWorkshopManageMainPage(nullptr);
@@ -161,7 +162,7 @@ void ZVWorkshopManagePage::tick()
     update(clockBand());
     // Any change of the day text counts, a clock set back included; a
     // daylight-saving jump within the day changes nothing.
-    const QString day = WorkshopClock::today().toString(m_dayFormat);
+    const QString day = QLocale::c().toString(WorkshopClock::today(), m_dayFormat);
     if (day != m_currentDay) {
         m_currentDay = day;
         emit sUpdateDateInit();
@@ -212,7 +213,7 @@ void ZVWorkshopManagePage::paintEvent(QPaintEvent*)
 
     if (m_dateTimeLocPos == 0)
         return;
-    const QString clock = WorkshopClock::now().toString(m_clockFormat);
+    const QString clock = QLocale::c().toString(WorkshopClock::now(), m_clockFormat);
     font.setPointSizeF(m_dateTimeFontSize);
     p.setFont(font);
     const QFontMetricsF cm(font);

@@ -1,6 +1,7 @@
 /* CRC engine and library start-up. */
 #include "zv_crc.h"
 
+#include <locale.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -492,6 +493,11 @@ void zvapi_init(int argc, char** argv)
 {
     (void)argc;
     (void)argv;
+    /* The application object has set the C library to the user's locale;
+     * numbers we (and the scripts' Lua) print or parse as text must keep the
+     * point whatever the user's decimal separator is. Texts shown to the
+     * user go through Qt, which does not depend on this. */
+    setlocale(LC_NUMERIC, "C");
     zv_trace_module_init();
     ZV_ENTER();
     for (size_t i = 0; i < ZV_ARRAY_SIZE(crc_presets); i++) {

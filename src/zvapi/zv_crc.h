@@ -75,7 +75,8 @@ ZVAPI_EXPORT zv_ptr_t zv_crc_calc(zv_crc* crc, const zv_u8_t* buf, zv_u32_t len)
 ZVAPI_EXPORT zv_u32_t zv_crc_result(zv_crc* crc, zv_ptr_t val);
 ZVAPI_EXPORT zv_ptr_t zv_crc_value_from_result(zv_crc* crc, zv_u32_t res);
 
-/* Library start (first call of a process), stop, and the reboot hook. */
+/* Library start (first call of a process, after its application object), stop,
+ * and the reboot hook. */
 ZVAPI_EXPORT void zvapi_init(int argc, char** argv);
 ZVAPI_EXPORT void zvapi_fini(void);
 ZVAPI_EXPORT void zvapi_reboot(void);

@@ -197,11 +197,18 @@ out:
  * choice for an earlier star can help, and the whole match is abandoned. */
 enum { WILD_MATCH = 0, WILD_NOMATCH = 1, WILD_ABORT = 2 };
 
+/* ASCII letters only: tolower() follows the user's locale, and under a
+ * Turkish one 'I' is no capital of 'i'. */
+static char ascii_lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c;
+}
+
 static int wild_eq(char a, char b, int icase)
 {
     if (a == b)
         return 1;
-    return icase && tolower((unsigned char)a) == tolower((unsigned char)b);
+    return icase && ascii_lower(a) == ascii_lower(b);
 }
 
 static int wild_match(const char* t, const char* p, int icase)

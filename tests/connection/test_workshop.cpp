@@ -11,6 +11,7 @@
 #include "oeeschedule.h"
 #include "qdealcenter.h"
 #include "state_fixture.h"
+#include "system_locale.h"
 #include "zvdbsqlite.h"
 
 namespace {
@@ -281,9 +282,14 @@ TEST(WorkshopStopTest, DayStopRows)
         {"a short or missing weekday entry from the server is no stop", monday,
          {planStop(1, "Short", {{"2024-05-01", shortEntry}}), planStop(2, "Missing", {{"2024-05-01", noEntry}})}, {}},
     };
-    for (const StopCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(stopRows(oeeschedule::dayStopRows(c.items, c.day)), c.rows);
+    // The schedules' dates are the server's texts: the user's locale (with
+    // Arabic-Indic digits under ar_EG or fa_IR) must not change which are due.
+    for (const char* locale : {"C", "ar_EG.UTF-8", "fa_IR.UTF-8"}) {
+        SystemLocale system(locale);
+        for (const StopCase& c : cases) {
+            SCOPED_TRACE(std::string(locale) + ": " + c.name);
+            EXPECT_EQ(stopRows(oeeschedule::dayStopRows(c.items, c.day)), c.rows);
+        }
     }
 }
 

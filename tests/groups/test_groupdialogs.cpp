@@ -23,6 +23,7 @@
 #include "focus_walk.h"
 #include "qdealcenter.h"
 #include "qtablenoeditdelegateforgroupmanage.h"
+#include "system_locale.h"
 
 using namespace admintest;
 
@@ -104,6 +105,18 @@ TEST(GroupTableDelegate, GivesAnEditorOnlyBeyondTheFourthColumn)
     int pos = 0;
     EXPECT_EQ(validator->validate(text, pos), QValidator::Invalid);
     delete editor;
+    // The value is read with QString::toInt: a group separator or another
+    // script's digits would be read as 0.
+    for (const char* locale : {"C", "de_DE.UTF-8", "ar_EG.UTF-8"}) {
+        SystemLocale system(locale);
+        QWidget* other = delegate.createEditor(view.viewport(), QStyleOptionViewItem(), model.index(0, 4));
+        for (const char* typed : {"1,000", "1.000", "\u0661\u0662"}) {
+            QString t = QString::fromUtf8(typed);
+            EXPECT_EQ(qobject_cast<QLineEdit*>(other)->validator()->validate(t, pos), QValidator::Invalid)
+                << locale << " " << typed;
+        }
+        delete other;
+    }
 }
 
 TEST(GroupTableModel, ShowsTheFieldsOfItsModeAndOnlyAnnouncesChanges)

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 
 #include "dkitemsortdlg.h"
+#include "system_locale.h"
 #include "dktreesubitem.h"
 
 namespace {
@@ -155,6 +156,18 @@ TEST(SortDialog, OnlyTheNumberColumnHasAnEditor)
     text = QStringLiteral("1a");
     EXPECT_EQ(editor->validator()->validate(text, pos), QValidator::Invalid);
     EXPECT_TRUE(dialog.table()->isColumnHidden(0));
+    // The row number is read with QString::toInt: a group separator or
+    // another script's digits would be read as 0 (the first row).
+    for (const char* locale : {"C", "de_DE.UTF-8", "fr_FR.UTF-8", "ar_EG.UTF-8"}) {
+        SystemLocale system(locale);
+        QWidget* other = delegate->createEditor(&parent, option, model->index(0, 2));
+        for (const char* typed : {"1,000", "1.000", "1\u00a0000", "1 000", "\u0661\u0662"}) {
+            QString t = QString::fromUtf8(typed);
+            EXPECT_EQ(qobject_cast<QLineEdit*>(other)->validator()->validate(t, pos), QValidator::Invalid)
+                << locale << " " << typed;
+        }
+        delete other;
+    }
 }
 
 TEST(RowWidget, ShowsWhatItIsGiven)

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "mergedcell.h"
+#include "system_locale.h"
 #include "zvlogduration.h"
 #include "zvlogstamp.h"
 
@@ -96,6 +97,13 @@ TEST(LogStamp, DistinctWithinOneSecondAndMonotonic)
     EXPECT_EQ(ZVLogStamp::next(), QStringLiteral("20240301083100"));
     now = QDateTime(QDate(2024, 3, 1), QTime(8, 0, 0)); // the clock went back
     EXPECT_EQ(ZVLogStamp::next(), QStringLiteral("20240301083101"));
+    {
+        // The stamp goes to the server: the user's digits (Arabic-Indic
+        // under ar_EG) do not change it.
+        SystemLocale arabic("ar_EG.UTF-8");
+        now = QDateTime(QDate(2024, 3, 1), QTime(9, 0, 0));
+        EXPECT_EQ(ZVLogStamp::next(), QStringLiteral("20240301090000"));
+    }
     ZVLogStamp::setClock({});
     EXPECT_EQ(ZVLogStamp::next().size(), 14);
 }

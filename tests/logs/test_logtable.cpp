@@ -27,6 +27,7 @@
 #include "dklogtable.h"
 #include "dklogtablefiller.h"
 #include "recordingservices.h"
+#include "system_locale.h"
 #include "zvlogstamp.h"
 
 namespace {
@@ -707,6 +708,27 @@ TEST_F(LogTable, EndOfAQuerySavesOnlyWhatChanged)
                                                               {"QryLogsProcessStatistic", "1"},
                                                               {"QryCheckBoxDateTime", "1"},
                                                               {"QryLogsEndDate", "2024-04-01"}}));
+}
+
+// The days kept in the settings are ASCII texts whatever digits the date
+// fields show (Arabic-Indic ones under ar_EG): an unchanged day is not saved
+// again, and a changed one is saved as the server and a later run read it.
+TEST_F(LogTable, SavedDaysKeepAsciiDigitsUnderAnyLocale)
+{
+    SystemLocale arabic("ar_EG.UTF-8");
+    DKLogTable page;
+    load(page, 1, 0, 1, 0, 2, false, "2024-03-01", "2024-03-31");
+    page.tabCheckBox(0)->setChecked(true);
+    page.queryLogs({"u1"});
+    services.reset();
+    page.queryLogsResult(page.queryTimestamp);
+    EXPECT_TRUE(services.saves.isEmpty());
+
+    page.queryLogs({"u1"});
+    w<QDateEdit>(page, "dateEdit_beginDate")->setDate(QDate(2024, 2, 1));
+    services.reset();
+    page.queryLogsResult(page.queryTimestamp);
+    EXPECT_EQ(services.saves, (QList<QPair<QString, QString>>{{"QryLogsBeginDate", "2024-02-01"}}));
 }
 
 TEST_F(LogTable, AnswersOfAnOlderQueryChangeNothing)

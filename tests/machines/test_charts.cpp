@@ -19,6 +19,7 @@
 
 #include "dkchartviewitem.h"
 #include "zvcharttooltips.h"
+#include "system_locale.h"
 #include "zvmacchartsupport.h"
 #include "zvmacprocess.h"
 #include "zvmacprocessabnareachart.h"
@@ -847,4 +848,13 @@ TEST(WallTime, ReadsOnlyTheFullFormat)
         }
     }
     EXPECT_EQ(zvmac::wallTime("2024-05-06 23:59:00").secsTo(zvmac::wallTime("2024-05-07 00:01:00")), 120);
+}
+
+// Run times are shown, and read back from their labels, as ASCII digits
+// whatever digits the user's locale has (Arabic-Indic under ar_EG).
+TEST(MacTimeTexts, AsciiDigitsUnderAnyLocale)
+{
+    SystemLocale arabic("ar_EG.UTF-8");
+    EXPECT_EQ(zvmac::timeOfDay(9 * 3600 + 35 * 60), QStringLiteral("09:35:00"));
+    EXPECT_EQ(zvmac::runTimeText(86400 + 60, QStringLiteral("%1(+%2)")), QStringLiteral("00:01:00(+1)"));
 }

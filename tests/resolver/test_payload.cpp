@@ -6,6 +6,7 @@
 
 #include "resolver_payload.h"
 #include "resolver_shape_p.h"
+#include "system_locale.h"
 
 using namespace zvres;
 
@@ -302,4 +303,23 @@ TEST(ResolverPayloadTest, DatesAndUnknownTexts)
     EXPECT_EQ(r.date(), QDate(2024, 2, 29));
     EXPECT_FALSE(r.date().isValid());
     EXPECT_EQ(r.itext(), 0);
+}
+
+// Dates and numbers travel as text: the user's locale (native digits, a comma
+// for the point) must not change a byte of them.
+TEST(ResolverPayloadTest, TextFieldsIgnoreTheSystemLocale)
+{
+    for (const char* name : {"ar_EG.UTF-8", "fa_IR.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
+        SystemLocale locale(name);
+        PayloadWriter w;
+        w.date(QDate(2024, 2, 29));
+        w.dbl(1234.5);
+        w.itext(-12345);
+        const QByteArray bytes = w.data();
+        EXPECT_EQ(bytes, QByteArray("2024-02-29\0" "1234.5\0" "-12345\0", 25)) << name;
+        PayloadReader r = readerOf(bytes);
+        EXPECT_EQ(r.date(), QDate(2024, 2, 29)) << name;
+        EXPECT_EQ(r.dbl(), 1234.5) << name;
+        EXPECT_EQ(r.itext(), -12345) << name;
+    }
 }

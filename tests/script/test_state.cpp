@@ -2,6 +2,8 @@
 // functions of the zv library, literal and Lua evaluation, dotted globals,
 // the library flags and require.
 #include "script_fixture.h"
+#include "system_locale.h"
+#include "zv_crc.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -197,6 +199,22 @@ TEST_F(ScriptTest, EvalExpr)
         EXPECT_STREQ(e.constData(), "State: The lua expression `' returned no value.");
     }
     EXPECT_THROW(st->eval_expr(true, "+"), zvs::String);
+    EXPECT_EQ(stack_top(), 0);
+}
+
+// The application object gives the C library the user's locale, and Lua
+// prints and reads numbers through it: under a decimal comma a script's
+// numbers must still come out with a point, and "1,5" is no number.
+TEST_F(ScriptTest, NumbersKeepThePointUnderADecimalCommaLocale)
+{
+    SystemLocale locale("de_DE.UTF-8");
+    if (!locale.cLibrary())
+        GTEST_SKIP() << "the C library has no de_DE.UTF-8 locale (make one with localedef and point LOCPATH at it)";
+    zvapi_init(0, nullptr); // as a host does once its application object exists
+    EXPECT_EQ(str(st->eval_expr(true, "tostring(1.5) .. ' ' .. 0.25 .. ' ' .. string.format('%.2f', 2)")),
+              "1.5 0.25 2.00");
+    EXPECT_EQ(str(st->eval_expr(true, "tostring(tonumber('2.5') * 2)")), "5.0");
+    EXPECT_TRUE(st->eval_expr(true, "tonumber('1,5')").is_nil());
     EXPECT_EQ(stack_top(), 0);
 }
 

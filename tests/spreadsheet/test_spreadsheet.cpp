@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "system_locale.h"
 #include "zvspreadsheet.h"
 
 namespace {
@@ -158,6 +159,31 @@ TEST_F(Spreadsheet, SheetNamesAreMadeAcceptable)
     if (rc != 77) {
         EXPECT_EQ(rc, 0) << qPrintable(out);
     }
+}
+
+// The C library prints the workbook's numbers: under a decimal-comma locale
+// (set for the process, as the application object does) the file must still
+// open elsewhere and give its numbers back.
+TEST_F(Spreadsheet, NumbersKeepThePointUnderADecimalCommaLocale)
+{
+    SystemLocale german("de_DE.UTF-8");
+    if (!german.cLibrary())
+        GTEST_SKIP() << "the C library has no de_DE.UTF-8 locale (make one with localedef and point LOCPATH at it)";
+    ZVSpreadsheet w;
+    w.addSheet(QStringLiteral("Alpha"));
+    w.setColumnWidth(1, 1, 12.5);
+    w.write(1, 1, 2.5);
+    const QString file = path(QStringLiteral("comma.xlsx"));
+    ASSERT_TRUE(w.save(file)) << qPrintable(w.errorString());
+    QString out;
+    const int rc = check(file, QString::fromUtf8(R"J({"content": {"Alpha": {"values": {"A1": 2.5},
+                                                        "widths": {"A": 12.5}}}})J"), &out);
+    if (rc != 77) {
+        EXPECT_EQ(rc, 0) << qPrintable(out);
+    }
+    ZVSpreadsheet r;
+    ASSERT_TRUE(r.open(file)) << qPrintable(r.errorString());
+    EXPECT_EQ(r.read(1, 1), QVariant(2.5));
 }
 
 TEST_F(Spreadsheet, WorkbookWithoutSheetOpensWithOneEmptySheet)

@@ -2,6 +2,7 @@
 // splitting, wildcard matching, searching and the object's edits.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -213,6 +214,21 @@ TEST(StringTest, WildcardCaseAndPathologicalPatterns)
     std::string text(4000, 'a');
     EXPECT_EQ(zv_strwildcmp(text.c_str(), "*a*a*a*a*a*a*a*a*a*a*a*a*b"), -1);
     EXPECT_EQ(zv_strwildcmp((text + "b").c_str(), "*a*a*a*a*a*a*a*a*a*a*a*a*b"), 0);
+}
+
+// Letters fold the same under a Turkish locale, where the C library pairs
+// 'I' with a dotless i and 'i' with a dotted capital.
+TEST(StringTest, CaseWildcardUnderATurkishLocale)
+{
+    struct Restore {
+        std::string saved = std::setlocale(LC_ALL, nullptr);
+        ~Restore() { std::setlocale(LC_ALL, saved.c_str()); }
+    } restore;
+    if (!std::setlocale(LC_ALL, "tr_TR.UTF-8"))
+        GTEST_SKIP() << "the C library has no tr_TR.UTF-8 locale (make one with localedef and point LOCPATH at it)";
+    EXPECT_EQ(zv_strcasewildcmp("SETUP.INI", "*.ini"), 0);
+    EXPECT_EQ(zv_strcasewildcmp("main.bin", "MAIN.BIN"), 0);
+    EXPECT_EQ(zv_strcasewildcmp("\xc4\xb0", "i"), -1); // a dotted capital is no ASCII letter
 }
 
 TEST(StringTest, RightTrimAndPrefix)

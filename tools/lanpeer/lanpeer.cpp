@@ -5,6 +5,7 @@
 #include "lanpeerdispatcher.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QMetaMethod>
 
 #include <algorithm>
@@ -676,15 +677,15 @@ bool LanPeer::pushOeeAbnormal(const QString& uuid, const QString& type, int seco
         ok = true;
         const QDateTime now = QDateTime::currentDateTime();
         const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-        const QString today = now.date().toString(QStringLiteral("yyyy-MM-dd"));
+        const QString today = QLocale::c().toString(now.date(), QStringLiteral("yyyy-MM-dd"));
         LanPeerAbnormal stop;
         stop.uuid = uuid;
         stop.reason = qMax(0, d->data.outShutItems.indexOf(type));
         stop.kind = stop.reason >= 1 && stop.reason <= 7 ? stop.reason : 7;
         stop.type = type;
-        stop.start = now.addSecs(-seconds).toString(format);
+        stop.start = QLocale::c().toString(now.addSecs(-seconds), format);
         stop.inplace = stop.start;
-        stop.end = now.toString(format);
+        stop.end = QLocale::c().toString(now, format);
         d->data.abnormal.append(stop);
         // The client adds a pushed entry to the day it shows, so the push
         // carries this one stop, packed as the day's answer packs them:
@@ -736,12 +737,12 @@ bool LanPeerPrivate::finishRun(const QString& uuid, const QString& fileName, int
     const QDateTime now = QDateTime::currentDateTime();
     LanPeerRun run;
     run.uuid = uuid;
-    run.start = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    run.start = QLocale::c().toString(now, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     run.fileName = fileName;
     run.pieces = pieces;
     run.seconds = seconds;
     data.runs.append(run);
-    const QString today = now.date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = QLocale::c().toString(now.date(), QStringLiteral("yyyy-MM-dd"));
     data.production.append(LanPeerProduction{uuid, today, fileName, QString(), pieces});
     // The push carries the new record only (a client adds it to what it
     // shows), with the day's totals and processing seconds per file.
@@ -787,7 +788,7 @@ void LanPeer::setLiveInterval(int intervalMs)
 int LanPeerPrivate::liveRound()
 {
     ++liveRounds;
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
     QStringList working;
     for (const mac_info& m : qAsConst(data.machines))
         if (m.state == 2)

@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QLocale>
 #include <QVector>
 
 #include <algorithm>
@@ -404,8 +405,8 @@ void onQueryMacStatistic(LanPeerSession& s, const QString& text1, const QString&
     QDate last = QDate::fromString(text2, QStringLiteral("yyyy-MM-dd"));
     if (first.isValid() && last.isValid() && first.daysTo(last) > kMaxStatisticDays)
         last = first.addDays(kMaxStatisticDays);
-    const QString begin = first.toString(QStringLiteral("yyyy-MM-dd"));
-    const QString end = last.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString begin = QLocale::c().toString(first, QStringLiteral("yyyy-MM-dd"));
+    const QString end = QLocale::c().toString(last, QStringLiteral("yyyy-MM-dd"));
 
     QStringList uuids = text3.split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (uuids.isEmpty())

@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QLocale>
 #include <QTime>
 
 #include <algorithm>
@@ -200,7 +201,7 @@ const oee_plan_shut_data* settingOn(const LanPeerShutItem& item, const QString& 
 
 const oee_worktime_item* workTimeOn(const LanPeerSeed& data, const QDate& day)
 {
-    const QString date = day.toString(kDateFormat);
+    const QString date = QLocale::c().toString(day, kDateFormat);
     const int weekday = day.dayOfWeek() - 1;
     const oee_worktime_item* found = nullptr;
     for (auto it = data.workTimes.cbegin(); it != data.workTimes.cend() && it.key() <= date; ++it)
@@ -255,7 +256,7 @@ MachineLogs logsByMachine(const LanPeerSeed& data)
 
 MacDay macDay(const LanPeerSeed& data, const MachineLogs& logs, const QString& uuid, const QDate& day)
 {
-    const QString date = day.toString(kDateFormat);
+    const QString date = QLocale::c().toString(day, kDateFormat);
     const MachineLog log = logs.value(uuid);
     MacDay out;
     for (const LanPeerPower* p : log.power)
@@ -322,7 +323,7 @@ void onLoadOEEData(LanPeerSession& s, const QStringList& uuids, const QString& b
         if (s.peer->machine(uuid) && !machines.contains(uuid))
             machines.append(uuid);
     for (const QDate& day : days) {
-        const QString date = day.toString(kDateFormat);
+        const QString date = QLocale::c().toString(day, kDateFormat);
         oee_date_data& d = byDate[date];
         if (const oee_worktime_item* w = workTimeOn(data, day)) {
             d.workOn = date + QLatin1Char(' ') + w->workOn;
@@ -500,13 +501,13 @@ LanPeerSeed LanPeerSeed::oeeScale(int machines, int lv1, int lv2, int reasons, i
         w.workInterval = 480;
         week.insert(weekday, w);
     }
-    seed.workTimes.insert(first.toString(kDateFormat), week);
+    seed.workTimes.insert(QLocale::c().toString(first, kDateFormat), week);
     LanPeerShutItem lunch{1, QStringLiteral("午休"), {}};
     oee_plan_shut_data lunchTime;
     lunchTime.name = lunch.name;
     for (int weekday = 0; weekday < 7; ++weekday)
         lunchTime.weekdayValues.insert(weekday, {QStringLiteral("12:00:00"), QStringLiteral("13:00:00"), 60});
-    lunch.settings.insert(first.toString(kDateFormat), lunchTime);
+    lunch.settings.insert(QLocale::c().toString(first, kDateFormat), lunchTime);
     seed.shutItems.append(lunch);
 
     for (int m = 0; m < machines; ++m) {
@@ -521,7 +522,7 @@ LanPeerSeed LanPeerSeed::oeeScale(int machines, int lv1, int lv2, int reasons, i
                 mac.lv1Name = it.key();
         seed.machines.append(mac);
         for (int d = 0; d < days; ++d) {
-            const QString date = first.addDays(d).toString(kDateFormat) + QLatin1Char(' ');
+            const QString date = QLocale::c().toString(first.addDays(d), kDateFormat) + QLatin1Char(' ');
             seed.power.append(LanPeerPower{mac.uuid, date + QStringLiteral("08:00:00"), date + QStringLiteral("16:00:00")});
             LanPeerRun run;
             run.uuid = mac.uuid;
@@ -536,7 +537,8 @@ LanPeerSeed LanPeerSeed::oeeScale(int machines, int lv1, int lv2, int reasons, i
             stop.type = seed.outShutItems.at(stop.reason);
             stop.start = date + QStringLiteral("14:00:00");
             stop.inplace = date + QStringLiteral("14:05:00");
-            stop.end = date + QTime(14, 10).addSecs((m * 13 + d * 7) % 1800).toString(QStringLiteral("HH:mm:ss"));
+            stop.end = date
+                + QLocale::c().toString(QTime(14, 10).addSecs((m * 13 + d * 7) % 1800), QStringLiteral("HH:mm:ss"));
             seed.abnormal.append(stop);
         }
     }

@@ -16,6 +16,7 @@
 #include "lanpeer_p.h"
 
 #include <QDate>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -97,7 +98,8 @@ void onInitPlan(LanPeerSession& s)
         if (!dates.contains(p.date))
             dates.append(p.date);
     std::sort(dates.begin(), dates.end());
-    s.resolver().lanInitPlanResponse(dates, planRows(s, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    s.resolver().lanInitPlanResponse(
+        dates, planRows(s, QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"))));
 }
 
 // One plan per machine of the map; a plan that exists takes the new count.
@@ -197,7 +199,7 @@ QVector<OrderMade> madeOnOrders(const LanPeerSeed& data, const QString& date)
 // Today's orders, one row per machine.
 void onInitWorkshopData(LanPeerSession& s)
 {
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
     QList<QVariant> rows;
     for (const OrderMade& m : madeOnOrders(s.peer->data, today)) {
         const LanPeerOrder& o = *m.order;

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QLocale>
 
 #include <limits>
 
@@ -126,7 +127,7 @@ public:
         if (!m_object.contains(QLatin1String("day")))
             return date(key);
         const qint64 offset = number("day", -3650, 3650, 0);
-        return QDate::currentDate().addDays(offset).toString(QStringLiteral("yyyy-MM-dd"));
+        return QLocale::c().toString(QDate::currentDate().addDays(offset), QStringLiteral("yyyy-MM-dd"));
     }
 
     // A time as "day" and "at" ("HH:mm:ss"), or else as a
@@ -468,8 +469,8 @@ QString timeOnDay(Fields& f, const char* key)
     const qint64 day = f.number("day", -3650, 3650, kNoDay);
     if (day == kNoDay)
         return f.time(key);
-    const QString t = QDate::currentDate().addDays(day).toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
-        + f.text(key);
+    const QString t = QLocale::c().toString(QDate::currentDate().addDays(day), QStringLiteral("yyyy-MM-dd"))
+        + QLatin1Char(' ') + f.text(key);
     if (f.ok() && !LanPeerSeed::validTime(t))
         f.fail(QStringLiteral("%1 must be a time of day \"HH:mm:ss\" with day").arg(QLatin1String(key)));
     return t;
@@ -819,7 +820,7 @@ LanPeerSeed LanPeerSeed::workshopScale(int machines, int orders, int rows, int r
         m.lv2Name = seed.groups.value(m.lv1Name).at((i / 2) % 2);
         seed.machines.append(m);
     }
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
     // Row j of order o runs on machine (o * 17 + j) % machines: distinct
     // machines within an order as long as it has no more rows than machines.
     QList<QPair<QString, QString>> rowKeys; // machine, file
@@ -856,12 +857,12 @@ LanPeerSeed LanPeerSeed::planScale(const LanPeerSeed& base, int machines, int ye
     LanPeerSeed seed = scaled(base, machines);
     const int n = seed.machines.size();
     const QDate today = QDate::currentDate();
-    const QString todayText = today.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString todayText = QLocale::c().toString(today, QStringLiteral("yyyy-MM-dd"));
     static const int kNotify[] = {0, 50, 80, 90};
     seed.plans.clear();
     for (int i = 0; i < yearPlans; ++i) {
         LanPeerPlan p;
-        p.date = today.addDays(-1 - i % 365).toString(QStringLiteral("yyyy-MM-dd"));
+        p.date = QLocale::c().toString(today.addDays(-1 - i % 365), QStringLiteral("yyyy-MM-dd"));
         p.uuid = seed.machines.at(i % n).uuid;
         p.fileName = QStringLiteral("Y%1.dst").arg(i / 365, 3, 10, QLatin1Char('0'));
         p.count = 50 + (i * 13) % 150;

@@ -4,6 +4,7 @@
 #include "lanpeerseed.h"
 
 #include <QDate>
+#include <QLocale>
 
 LanPeerSeed LanPeerSeed::bigWorkshop(const LanPeerSeed& base)
 {
@@ -48,7 +49,7 @@ LanPeerSeed LanPeerSeed::bigWorkshop(const LanPeerSeed& base)
     const int n = seed.machines.size();
     for (int o = 0; o < kOrders; ++o) {
         LanPeerOrder order;
-        order.date = today.addDays(o % 3 == 0 ? 0 : -(o % 30)).toString(QStringLiteral("yyyy-MM-dd"));
+        order.date = QLocale::c().toString(today.addDays(o % 3 == 0 ? 0 : -(o % 30)), QStringLiteral("yyyy-MM-dd"));
         order.name = QStringLiteral("大订单%1").arg(o, 3, 10, QLatin1Char('0'));
         order.fileName = QStringLiteral("F%1.dst").arg(o % 200, 3, 10, QLatin1Char('0'));
         order.notify = (o % 5) * 20;

@@ -3,6 +3,7 @@
 #include "lanpeerseed.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QTime>
 
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace {
 
 QString at(const QString& day, int seconds)
 {
-    return day + QLatin1Char(' ') + QTime(0, 0).addSecs(seconds).toString(QStringLiteral("HH:mm:ss"));
+    return day + QLatin1Char(' ') + QLocale::c().toString(QTime(0, 0).addSecs(seconds), QStringLiteral("HH:mm:ss"));
 }
 
 bool onDayOf(const QString& uuid, const QString& day, const QString& recordUuid, const QString& time)
@@ -29,7 +30,7 @@ LanPeerSeed LanPeerSeed::dayScale(const LanPeerSeed& base, int machines, int rec
     records = qMax(1, records);
     const QString uuid = seed.machines.first().uuid;
     seed.machines.first().state = 2;
-    const QString day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString day = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
 
     // Its own records of today give way to the generated day.
     seed.runs.erase(std::remove_if(seed.runs.begin(), seed.runs.end(),

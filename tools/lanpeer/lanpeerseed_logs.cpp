@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QVector>
 
 #include <cstdio>
@@ -16,7 +17,7 @@ QString movedTime(const QString& time, int days)
 {
     if (time.isEmpty())
         return time;
-    return QDateTime::fromString(time, kTimeFormat).addDays(days).toString(kTimeFormat);
+    return QLocale::c().toString(QDateTime::fromString(time, kTimeFormat).addDays(days), kTimeFormat);
 }
 
 // "yyyy-MM-dd HH:mm:ss" of a second of a day (below one day), without a
@@ -73,7 +74,7 @@ int LanPeerSeed::shiftLogDatesToToday()
             s.end = movedTime(s.end, days);
         }
     }
-    lastFixedLogDay = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    lastFixedLogDay = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
     return days;
 }
 
@@ -125,7 +126,7 @@ LanPeerSeed LanPeerSeed::logScale(const LanPeerSeed& base, int records)
     const QDate today = QDate::currentDate();
     QVector<QString> dayTexts;
     for (int d = 0; d < kDays; ++d)
-        dayTexts << today.addDays(d - (kDays - 1)).toString(QStringLiteral("yyyy-MM-dd"));
+        dayTexts << QLocale::c().toString(today.addDays(d - (kDays - 1)), QStringLiteral("yyyy-MM-dd"));
     // Record i lies on machine i % machines, day (i / machines) % days; the
     // slot within the day comes from how many records that machine already
     // has on that day, so times never collide and stay in the day.
@@ -210,6 +211,6 @@ LanPeerSeed LanPeerSeed::logScale(const LanPeerSeed& base, int records)
         seed.priceFiles << style;
         seed.prices.insert(style, 0.5 + (k % 40) * 0.25);
     }
-    seed.lastFixedLogDay = today.toString(QStringLiteral("yyyy-MM-dd"));
+    seed.lastFixedLogDay = QLocale::c().toString(today, QStringLiteral("yyyy-MM-dd"));
     return seed;
 }

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <locale.h>
 #include <map>
 #include <vector>
 
@@ -277,8 +278,46 @@ void ZVSpreadsheet::setActiveSheet(int index) { d->active = index; }
 
 QString ZVSpreadsheet::errorString() const { return d->error; }
 
+namespace {
+
+// libxlsxwriter prints its numbers (cell values, widths, heights, margins)
+// with printf, which follows the C library's locale: under a decimal comma
+// the sheet's XML would say "0,7" and no reader would open the file. The
+// writing thread uses the C conventions for numbers while it writes.
+class CNumbers {
+public:
+    CNumbers()
+    {
+        const locale_t base = duplocale(LC_GLOBAL_LOCALE);
+        if (!base)
+            return;
+        m_c = newlocale(LC_NUMERIC_MASK, "C", base);
+        if (!m_c) {
+            freelocale(base);
+            return;
+        }
+        m_old = uselocale(m_c);
+    }
+    ~CNumbers()
+    {
+        if (!m_c)
+            return;
+        uselocale(m_old);
+        freelocale(m_c);
+    }
+    CNumbers(const CNumbers&) = delete;
+    CNumbers& operator=(const CNumbers&) = delete;
+
+private:
+    locale_t m_c = locale_t(0);
+    locale_t m_old = locale_t(0);
+};
+
+} // namespace
+
 bool ZVSpreadsheet::Private::writeTo(const QString& fileName)
 {
+    const CNumbers numbers;
     const QByteArray name = QFile::encodeName(fileName);
     lxw_workbook* wb = workbook_new(name.constData());
     if (!wb) {

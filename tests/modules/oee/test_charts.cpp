@@ -7,10 +7,12 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "oee_test_rows.h"
 #include "local_zone.h"
 #include "oeerows.h"
+#include "system_locale.h"
 #include "zvcustommenu.h"
 #include "zvdockwidget.h"
 #include "zvoeedateperioddlg.h"
@@ -187,6 +189,18 @@ TEST(OeeDialogs, SizeAndPeriod)
     EXPECT_EQ(size.value(), 12);
     size.lineEdit()->clear();
     EXPECT_EQ(size.value(), 0);
+    {
+        // Read back as ASCII digits: under ar_EG the user's own digits are
+        // refused as typed, not taken and then read as 0.
+        SystemLocale arabic("ar_EG.UTF-8");
+        ZVOEEFontSizeSettingPage other;
+        other.lineEdit()->clear();
+        QString typed = QString::fromUtf8("\u0665\u0660");
+        int pos = typed.size();
+        EXPECT_EQ(other.lineEdit()->validator()->validate(typed, pos), QValidator::Invalid);
+        QTest::keyClicks(other.lineEdit(), "50");
+        EXPECT_EQ(other.value(), 50);
+    }
     EXPECT_EQ(size.minimumSize(), QSize(0, 0));
 
     ZVOEEDatePeriodDlg period;

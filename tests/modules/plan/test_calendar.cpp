@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "system_locale.h"
 #include "zvcalendaritem.h"
 #include "zvcalendarwidget.h"
 #include "zvdatetimeedit.h"
@@ -192,6 +193,28 @@ TEST(PlanCalendar, PlanMarks)
     EXPECT_EQ(clicked.size(), 0);
     cal.removePlanDate(QStringLiteral("2024-03-05"));
     EXPECT_FALSE(cellOf(QDate(2024, 3, 5))->hasPlan());
+}
+
+// Plan dates are the server's texts. Under a locale with other digits
+// (Arabic-Indic under ar_EG) a day with a plan is still marked, and a
+// double-clicked day is still named in the server's digits.
+TEST(PlanCalendar, PlanDatesUnderALocaleWithOtherDigits)
+{
+    SystemLocale arabic("ar_EG.UTF-8");
+    ZVCalendarWidget cal;
+    cal.setDate(QDate(2024, 3, 10));
+    cal.addPlanDate(QStringLiteral("2024-03-05"));
+    ZVCalendarItem* marked = nullptr;
+    for (ZVCalendarItem* i : cal.cells()) {
+        EXPECT_EQ(i->hasPlan(), i->date() == QDate(2024, 3, 5)) << qPrintable(i->date().toString(Qt::ISODate));
+        if (i->date() == QDate(2024, 3, 5))
+            marked = i;
+    }
+    ASSERT_NE(marked, nullptr);
+    QSignalSpy doubleClicked(marked, &ZVCalendarItem::sDoubleClicked);
+    QTest::mouseDClick(marked, Qt::LeftButton);
+    ASSERT_EQ(doubleClicked.size(), 1);
+    EXPECT_EQ(doubleClicked.first().at(0).toString(), QStringLiteral("2024-03-05"));
 }
 
 TEST(PlanCalendarItem, GeometryAndPixels)

@@ -12,6 +12,7 @@
 
 #include "focus_walk.h"
 #include "planseams.h"
+#include "system_locale.h"
 #include "ui_zveditplandlg.h"
 #include "ui_zvsetplandlg.h"
 #include "zvplandialogs.h"
@@ -219,6 +220,23 @@ TEST(PlanEditDialog, FillsAndReads)
 // more digits than the top (150 under 100) must not stand in the field,
 // or the plan would be sent with a notice it can only reach by producing
 // more than planned.
+// The percentage is read back as ASCII digits: under ar_EG the user's own
+// digits are refused as typed, not taken and then read as 0.
+TEST(PlanDialogs, NoticePercentageTakesAsciiDigitsOnly)
+{
+    SystemLocale arabic("ar_EG.UTF-8");
+    ZVSetPlanDlg add;
+    ZVEditPlanDlg edit;
+    for (QLineEdit* field : {add.form()->lineEdit_notifyNum, edit.form()->lineEdit_notifyNum}) {
+        QString typed = QString::fromUtf8("\u0665\u0660");
+        int pos = typed.size();
+        EXPECT_EQ(field->validator()->validate(typed, pos), QValidator::Invalid);
+    }
+    edit.form()->lineEdit_notifyNum->clear();
+    QTest::keyClicks(edit.form()->lineEdit_notifyNum, "50");
+    EXPECT_EQ(edit.notifyNum(), 50);
+}
+
 TEST(PlanDialogs, NoticePercentageStaysInRange)
 {
     const struct {

@@ -21,6 +21,7 @@
 
 #include "plan_test_rows.h"
 #include "planseams.h"
+#include "system_locale.h"
 #include "zvcalendarwidget.h"
 #include "zvcolorselectdlg.h"
 #include "zvdocktitlebar.h"
@@ -97,6 +98,21 @@ struct Seams {
 };
 
 } // namespace
+
+// The day asked for is the server's text: under a locale with other digits
+// (Arabic-Indic under ar_EG) it still goes out in ASCII ones.
+TEST(PlanPage, DayRequestKeepsAsciiDigitsUnderAnyLocale)
+{
+    SystemLocale arabic("ar_EG.UTF-8");
+    Seams seams;
+    ZVPlanPage page;
+    QSignalSpy requests(&page, &ZVPlanPage::sGetDatePlan);
+    const QDate other = QDate::currentDate().addDays(QDate::currentDate().day() > 15 ? -3 : 3);
+    page.loadPlanInit(QString(), {other.toString(Qt::ISODate)}, todayRows());
+    page.calendar()->setDate(other);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests.first().at(0).toString(), other.toString(Qt::ISODate));
+}
 
 TEST(PlanPage, DayRequestsAndLoads)
 {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "focus_walk.h"
+#include "system_locale.h"
 #include "tooltip_text.h"
 #include "workshopseams.h"
 #include "zvplandatadlg.h"
@@ -195,6 +196,19 @@ TEST_F(PlanDataDlgTest, CountsAndTotalTakeNineDigitsAndSumIn64Bits)
     EXPECT_EQ(boxes.first().content, QStringLiteral("计划数量不匹配，请全部设置，并等于计划总数"));
     QTest::keyClicks(ui()->lineEdit_notifyNum, "100");
     EXPECT_EQ(ui()->lineEdit_notifyNum->text(), QStringLiteral("10"));
+}
+
+// The notice number is read back as ASCII digits: under ar_EG the user's own
+// digits are refused as typed, not taken and then read as 0.
+TEST_F(PlanDataDlgTest, NoticeTakesAsciiDigitsOnly)
+{
+    SystemLocale arabic("ar_EG.UTF-8");
+    ZVPlanDataDlg other;
+    QString typed = QString::fromUtf8("\u0665\u0660");
+    int pos = typed.size();
+    EXPECT_EQ(other.form()->lineEdit_notifyNum->validator()->validate(typed, pos), QValidator::Invalid);
+    QTest::keyClicks(other.form()->lineEdit_notifyNum, "50");
+    EXPECT_EQ(other.form()->lineEdit_notifyNum->text(), QStringLiteral("50"));
 }
 
 TEST_F(PlanDataDlgTest, ClearingOneOfTwoSameNamedMachinesRemovesItsOwnRow)
