@@ -12,7 +12,7 @@ PACKAGES=(
   libquazip5-dev libxlsxwriter-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-wqy-microhei fonts-liberation2 fonts-crosextra-caladea
-  python3-openpyxl zbar-tools openssl
+  python3-openpyxl zbar-tools openssl locales
   libreoffice-calc-nogui
 )
 

@@ -20,6 +20,13 @@ trap 'rm -rf "$scratch"' EXIT
 test_env=(HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_DATA_HOME="$scratch/home/.local/share"
           XDG_CACHE_HOME="$scratch/home/.cache" XDG_RUNTIME_DIR="$scratch/run" QT_QPA_PLATFORM=offscreen ZV_TRACE_SINK=off)
 mkdir -p "$scratch/home" "$scratch/run" && chmod 700 "$scratch/run"
+# A decimal-comma and a Turkish locale for the tests that check number and
+# letter handling under the user's locale; they skip where one cannot be made.
+mkdir -p "$scratch/locale"
+for loc in de_DE tr_TR; do
+  localedef -i "$loc" -f UTF-8 "$scratch/locale/$loc.UTF-8" >/dev/null 2>&1 || echo "test: no $loc.UTF-8 locale; its tests skip"
+done
+test_env+=(LOCPATH="$scratch/locale")
 
 echo "== release build"
 bash scripts/build.sh build
