@@ -141,6 +141,27 @@ QString storedExportPath(const QString& path)
     return values.value(8).toString();
 }
 
+// The places of a settings file an older version left beside the program,
+// in a fresh temporary folder: the program and documents folders are made,
+// the old file is not yet written.
+struct LegacyPlaces
+{
+    explicit LegacyPlaces(const QTemporaryDir& dir)
+        : program(dir.filePath(QStringLiteral("program")))
+        , documents(dir.filePath(QStringLiteral("Documents")))
+        , legacy(program + QLatin1Char('/') + QLatin1String(kFile))
+        , target(documents + QStringLiteral("/DKManager/") + QLatin1String(kFile))
+    {
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        made = QDir().mkpath(program) && QDir().mkpath(documents);
+    }
+    QString program;
+    QString documents;
+    QString legacy; // the old file beside the program
+    QString target; // where the store keeps it now
+    bool made = false;
+};
+
 // A settings file made the way an older version left it: the table and one
 // row, with the usual permissive mode.
 void writeSettingsFile(const QString& path, const QString& exportPath)
@@ -800,50 +821,45 @@ TEST(ZVDBSqliteLocationTest, LegacyFileThatCannotBeMovedIsKept)
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
-        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
-        const QString program = dir.filePath(QStringLiteral("program"));
-        const QString documents = dir.filePath(QStringLiteral("Documents"));
-        const QString legacy = program + QLatin1Char('/') + QLatin1String(kFile);
-        const QString target = documents + QStringLiteral("/DKManager/") + QLatin1String(kFile);
-        ASSERT_TRUE(QDir().mkpath(program));
-        ASSERT_TRUE(QDir().mkpath(documents));
+        const LegacyPlaces places(dir);
+        ASSERT_TRUE(places.made);
         if (::geteuid() == 0) {
-            ASSERT_EQ(::chown(QFile::encodeName(documents).constData(), AsOrdinaryUser::kNobody, gid_t(-1)), 0);
+            ASSERT_EQ(::chown(QFile::encodeName(places.documents).constData(), AsOrdinaryUser::kNobody, gid_t(-1)), 0);
         }
-        writeSettingsFile(legacy, QStringLiteral("legacy"));
-        QFile original(legacy);
+        writeSettingsFile(places.legacy, QStringLiteral("legacy"));
+        QFile original(places.legacy);
         ASSERT_TRUE(original.open(QIODevice::ReadOnly));
         const QByteArray bytes = original.readAll();
         original.close();
-        ::chmod(QFile::encodeName(legacy).constData(), mode_t(c.legacyMode));
-        ::chmod(QFile::encodeName(program).constData(), 0555);
+        ::chmod(QFile::encodeName(places.legacy).constData(), mode_t(c.legacyMode));
+        ::chmod(QFile::encodeName(places.program).constData(), 0555);
 
         QString path;
         QStringList warnings;
         {
             const CaughtWarnings caught(&warnings);
             AsOrdinaryUser user;
-            if (user.ok() && QFileInfo::exists(legacy)) {
+            if (user.ok() && QFileInfo::exists(places.legacy)) {
                 // A file size limit makes writes fail part way as a full disk does.
                 const FileSizeLimit limit(c.roomForFiles);
-                path = ZVDBSqlite::prepareSettingsFile(program, documents, QStringLiteral("DKManager"));
+                path = ZVDBSqlite::prepareSettingsFile(places.program, places.documents, QStringLiteral("DKManager"));
             } else
                 warnings.append(QStringLiteral("cannot act as an ordinary user in %1").arg(dir.path()));
         }
-        ::chmod(QFile::encodeName(program).constData(), 0755);
-        ::chmod(QFile::encodeName(legacy).constData(), 0644);
+        ::chmod(QFile::encodeName(places.program).constData(), 0755);
+        ::chmod(QFile::encodeName(places.legacy).constData(), 0644);
 
         ASSERT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(warnings.first().contains(QLatin1String(c.warns))) << warnings.first().toStdString();
-        QFile after(legacy);
+        QFile after(places.legacy);
         ASSERT_TRUE(after.open(QIODevice::ReadOnly));
         EXPECT_EQ(after.readAll(), bytes);
-        EXPECT_EQ(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden),
+        EXPECT_EQ(QDir(QFileInfo(places.target).path()).entryList(QDir::Files | QDir::Hidden),
                   c.copied ? QStringList{QLatin1String(kFile)} : QStringList());
-        EXPECT_EQ(path, c.copied ? target : QString());
+        EXPECT_EQ(path, c.copied ? places.target : QString());
         if (!c.copied)
             continue;
-        EXPECT_EQ(modeOf(target), 0600);
+        EXPECT_EQ(modeOf(places.target), 0600);
         EXPECT_EQ(storedExportPath(path), QStringLiteral("legacy"));
     }
 }
@@ -1376,20 +1392,15 @@ TEST(ZVDBSqliteTwoCopiesTest, BothCopiesFindTheFileAnOlderVersionLeftBesideThePr
             SCOPED_TRACE(round);
             QTemporaryDir dir;
             ASSERT_TRUE(dir.isValid());
-            ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
-            const QString program = dir.filePath(QStringLiteral("program"));
-            const QString documents = dir.filePath(QStringLiteral("Documents"));
-            const QString legacy = program + QLatin1Char('/') + QLatin1String(kFile);
-            const QString target = documents + QStringLiteral("/DKManager/") + QLatin1String(kFile);
-            ASSERT_TRUE(QDir().mkpath(program));
-            ASSERT_TRUE(QDir().mkpath(documents));
-            writeSettingsFile(legacy, QStringLiteral("legacy"));
+            const LegacyPlaces places(dir);
+            ASSERT_TRUE(places.made);
+            writeSettingsFile(places.legacy, QStringLiteral("legacy"));
             if (::geteuid() == 0) {
-                for (const QString& owned : {program, documents, legacy})
+                for (const QString& owned : {places.program, places.documents, places.legacy})
                     ASSERT_EQ(::chown(QFile::encodeName(owned).constData(), AsOrdinaryUser::kNobody, gid_t(-1)), 0);
             }
             if (c.programReadOnly)
-                ::chmod(QFile::encodeName(program).constData(), 0555);
+                ::chmod(QFile::encodeName(places.program).constData(), 0555);
             TwoCopies copies;
             ASSERT_TRUE(copies.gateOk);
             for (int copy = 0; copy < 2; ++copy) {
@@ -1402,10 +1413,10 @@ TEST(ZVDBSqliteTwoCopiesTest, BothCopiesFindTheFileAnOlderVersionLeftBesideThePr
                         AsOrdinaryUser user;
                         if (!user.ok())
                             return int(kCopyNoStart);
-                        path = ZVDBSqlite::prepareSettingsFile(program, documents, QStringLiteral("DKManager"));
+                        path = ZVDBSqlite::prepareSettingsFile(places.program, places.documents, QStringLiteral("DKManager"));
                         exportPath = storedExportPath(path);
                     }
-                    if (path != target || exportPath != QLatin1String("legacy")) {
+                    if (path != places.target || exportPath != QLatin1String("legacy")) {
                         for (const QString& w : warnings)
                             std::fprintf(stderr, "copy %d: %s\n", int(::getpid()), qPrintable(w));
                         return int(kCopyWrong);
@@ -1414,10 +1425,10 @@ TEST(ZVDBSqliteTwoCopiesTest, BothCopiesFindTheFileAnOlderVersionLeftBesideThePr
                 });
             }
             EXPECT_EQ(copies.finish(), std::vector<int>({kCopyOk, kCopyOk}));
-            ::chmod(QFile::encodeName(program).constData(), 0755);
-            EXPECT_EQ(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden),
+            ::chmod(QFile::encodeName(places.program).constData(), 0755);
+            EXPECT_EQ(QDir(QFileInfo(places.target).path()).entryList(QDir::Files | QDir::Hidden),
                       QStringList{QLatin1String(kFile)});
-            EXPECT_EQ(storedExportPath(target), QStringLiteral("legacy"));
+            EXPECT_EQ(storedExportPath(places.target), QStringLiteral("legacy"));
         }
     }
 }
