@@ -462,10 +462,11 @@ void ZVDBSqlite::forgetPassword()
     QSharedPointer<QSqlDatabase> db = pool->getConnection();
     if (!db)
         return;
-    QSqlQuery query(*db);
-    run(query, QLatin1String(kForgetPassword), {});
-    run(query, QLatin1String(kSaveLoginFlag), {QStringLiteral("isRememberPassword"), QStringLiteral("0")});
-    run(query, QLatin1String(kSaveLoginFlag), {QStringLiteral("isAutoLogin"), QStringLiteral("0")});
+    // Together, like a save: a password left in the file must not stand
+    // under flags that say it is gone.
+    runTogether(*db, {{kForgetPassword, {}},
+                      {kSaveLoginFlag, {QStringLiteral("isRememberPassword"), QStringLiteral("0")}},
+                      {kSaveLoginFlag, {QStringLiteral("isAutoLogin"), QStringLiteral("0")}}});
 }
 
 void ZVDBSqlite::shutdown()

@@ -531,6 +531,32 @@ TEST_F(ZVDBSqliteTest, LoginSaveLandsWholeOrNotAtAll)
     EXPECT_TRUE(cfg.isAutoLogin);
 }
 
+// Forgetting the password empties it and turns both flags off; server and
+// user stay. Like a save it lands whole or not at all: flags that say the
+// password is gone never stand over a password still in the file.
+TEST_F(ZVDBSqliteTest, ForgettingThePasswordLandsWholeOrNotAtAll)
+{
+    store->saveConnectCfg(true, true, QStringLiteral("192.168.1.20"), QStringLiteral("alice"),
+                          QStringLiteral("s3cret-Pw"));
+    exec(QStringLiteral("CREATE TRIGGER refuse_forget BEFORE UPDATE ON ZVClientCfg "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    store->forgetPassword();
+    InitCfg cfg = initCfg();
+    EXPECT_EQ(cfg.password, QStringLiteral("s3cret-Pw"));
+    EXPECT_TRUE(cfg.isRememberPassword);
+    EXPECT_TRUE(cfg.isAutoLogin);
+
+    exec(QStringLiteral("DROP TRIGGER refuse_forget;"));
+    store->forgetPassword();
+    cfg = initCfg();
+    EXPECT_EQ(cfg.serverIp, QStringLiteral("192.168.1.20"));
+    EXPECT_EQ(cfg.user, QStringLiteral("alice"));
+    EXPECT_EQ(cfg.password, QString());
+    EXPECT_FALSE(cfg.isRememberPassword);
+    EXPECT_FALSE(cfg.isAutoLogin);
+    EXPECT_EQ(column(QStringLiteral("CurServer"), "AttrStr2"), QVariant(QStringLiteral("")));
+}
+
 TEST_F(ZVDBSqliteTest, PasswordsNeverReachTheLog)
 {
     static QString captured;
