@@ -936,6 +936,29 @@ TEST(ZVDBSqliteLocationTest, SymbolicLinkInPlaceIsRefused)
     }
 }
 
+// Something other than a file under the settings name (a pipe here, which
+// opens without waiting) is refused like a link: no store is kept there.
+TEST(ZVDBSqliteLocationTest, NoRegularFileInPlaceIsRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString documents = dir.filePath(QStringLiteral("Documents"));
+    const QString folder = documents + QStringLiteral("/DKManager");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString pipe = folder + QLatin1Char('/') + QLatin1String(kFile);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QString path;
+    QStringList warnings;
+    {
+        const CaughtWarnings caught(&warnings);
+        path = ZVDBSqlite::prepareSettingsFile(dir.filePath(QStringLiteral("program")), documents,
+                                               QStringLiteral("DKManager"));
+    }
+    EXPECT_TRUE(path.isEmpty()) << path.toStdString();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.first().contains(QLatin1String("no regular file"))) << warnings.first().toStdString();
+}
+
 // A home on a read-only file system (mounted so for a kiosk, or a disk the
 // system remounted after errors): the modes cannot be tightened, but the
 // settings kept there are still read. Runs in a child with its own mount
@@ -1062,8 +1085,16 @@ TEST(ZVDBSqliteDamageTest, UnusableFileIsNamedOnceAndLeftAlone)
         qint64 sparseSize; // grown to this size with holes when not 0
         bool warns;
     };
+    // The catalogue page intact, every page after it overwritten: the
+    // table is named but cannot be read.
+    QByteArray tablePagesGone = bytes.left(4096);
+    while (tablePagesGone.size() < bytes.size())
+        tablePagesGone += noise;
+    tablePagesGone.truncate(bytes.size());
+
     const Case cases[] = {
         {"good", bytes, 0, false},
+        {"table pages overwritten", tablePagesGone, 0, true},
         {"empty", QByteArray(), 0, false},
         {"random bytes", noise, 0, true},
         {"header only", bytes.left(100), 0, true},
