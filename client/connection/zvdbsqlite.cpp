@@ -477,9 +477,9 @@ void ZVDBSqlite::forgetPassword()
     QSharedPointer<QSqlDatabase> db = pool->getConnection();
     if (!db)
         return;
-    // In one step, like a login's save: a second copy of the program saving
-    // its remembered login in between would otherwise leave its password
-    // under the flags this one clears.
+    // In one step, like a login's save: a password left in the file must not
+    // stand under flags that say it is gone, whether a statement here fails
+    // or a second copy of the program saves its remembered login in between.
     runTogether(*db, {{kForgetPassword, {}},
                       {kSaveLoginFlag, {QStringLiteral("isRememberPassword"), QStringLiteral("0")}},
                       {kSaveLoginFlag, {QStringLiteral("isAutoLogin"), QStringLiteral("0")}}});

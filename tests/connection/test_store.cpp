@@ -557,6 +557,32 @@ TEST_F(ZVDBSqliteTest, LoginSaveLandsWholeOrNotAtAll)
     EXPECT_TRUE(cfg.isAutoLogin);
 }
 
+// Forgetting the password empties it and turns both flags off; server and
+// user stay. Like a save it lands whole or not at all: flags that say the
+// password is gone never stand over a password still in the file.
+TEST_F(ZVDBSqliteTest, ForgettingThePasswordLandsWholeOrNotAtAll)
+{
+    store->saveConnectCfg(true, true, QStringLiteral("192.168.1.20"), QStringLiteral("alice"),
+                          QStringLiteral("s3cret-Pw"));
+    exec(QStringLiteral("CREATE TRIGGER refuse_forget BEFORE UPDATE ON ZVClientCfg "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    store->forgetPassword();
+    InitCfg cfg = initCfg();
+    EXPECT_EQ(cfg.password, QStringLiteral("s3cret-Pw"));
+    EXPECT_TRUE(cfg.isRememberPassword);
+    EXPECT_TRUE(cfg.isAutoLogin);
+
+    exec(QStringLiteral("DROP TRIGGER refuse_forget;"));
+    store->forgetPassword();
+    cfg = initCfg();
+    EXPECT_EQ(cfg.serverIp, QStringLiteral("192.168.1.20"));
+    EXPECT_EQ(cfg.user, QStringLiteral("alice"));
+    EXPECT_EQ(cfg.password, QString());
+    EXPECT_FALSE(cfg.isRememberPassword);
+    EXPECT_FALSE(cfg.isAutoLogin);
+    EXPECT_EQ(column(QStringLiteral("CurServer"), "AttrStr2"), QVariant(QStringLiteral("")));
+}
+
 TEST_F(ZVDBSqliteTest, PasswordsNeverReachTheLog)
 {
     static QString captured;
@@ -931,6 +957,29 @@ TEST(ZVDBSqliteLocationTest, SymbolicLinkInPlaceIsRefused)
     }
 }
 
+// Something other than a file under the settings name (a pipe here, which
+// opens without waiting) is refused like a link: no store is kept there.
+TEST(ZVDBSqliteLocationTest, NoRegularFileInPlaceIsRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString documents = dir.filePath(QStringLiteral("Documents"));
+    const QString folder = documents + QStringLiteral("/DKManager");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString pipe = folder + QLatin1Char('/') + QLatin1String(kFile);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QString path;
+    QStringList warnings;
+    {
+        const CaughtWarnings caught(&warnings);
+        path = ZVDBSqlite::prepareSettingsFile(dir.filePath(QStringLiteral("program")), documents,
+                                               QStringLiteral("DKManager"));
+    }
+    EXPECT_TRUE(path.isEmpty()) << path.toStdString();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.first().contains(QLatin1String("no regular file"))) << warnings.first().toStdString();
+}
+
 // A home on a read-only file system (mounted so for a kiosk, or a disk the
 // system remounted after errors): the modes cannot be tightened, but the
 // settings kept there are still read. Runs in a child with its own mount
@@ -1057,8 +1106,16 @@ TEST(ZVDBSqliteDamageTest, UnusableFileIsNamedOnceAndLeftAlone)
         qint64 sparseSize; // grown to this size with holes when not 0
         bool warns;
     };
+    // The catalogue page intact, every page after it overwritten: the
+    // table is named but cannot be read.
+    QByteArray tablePagesGone = bytes.left(4096);
+    while (tablePagesGone.size() < bytes.size())
+        tablePagesGone += noise;
+    tablePagesGone.truncate(bytes.size());
+
     const Case cases[] = {
         {"good", bytes, 0, false},
+        {"table pages overwritten", tablePagesGone, 0, true},
         {"empty", QByteArray(), 0, false},
         {"random bytes", noise, 0, true},
         {"header only", bytes.left(100), 0, true},

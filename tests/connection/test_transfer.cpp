@@ -291,6 +291,35 @@ TEST_F(TransferTableTest, SendGivesTheDispatchersThreadBackBetweenTurns)
     EXPECT_EQ(task(61).pos, bytes.size());
 }
 
+// One local file goes out through one task at a time: a second task of the
+// same file waits for the server's next begin while the first is sending;
+// a task of another file is not held back by it.
+TEST_F(TransferTableTest, OnlyTheSameLocalFileWaitsForARunningSend)
+{
+    ASSERT_TRUE(writeFile(path("big.dst"), pattern(3 * 1024 * 1024)));
+    ASSERT_TRUE(writeFile(path("small.dst"), pattern(100)));
+    addTask(true, 65, path("big.dst"), QStringLiteral("/Data/big.dst"));
+    addTask(true, 66, path("big.dst"), QStringLiteral("/Data/big2.dst"));
+    addTask(true, 67, path("small.dst"), QStringLiteral("/Data/small.dst"));
+    // On the dispatcher's thread the first send is still running when the
+    // other two begin.
+    tsf_task first, same, other;
+    QMetaObject::invokeMethod(dealer, [&] {
+        dealer->doSendFile(65, QByteArray(16, '\0'));
+        dealer->doSendFile(66, QByteArray(16, '\0'));
+        dealer->doSendFile(67, QByteArray(16, '\0'));
+        dealer->tsfTask(65, first);
+        dealer->tsfTask(66, same);
+        dealer->tsfTask(67, other);
+    }, Qt::BlockingQueuedConnection);
+    EXPECT_EQ(first.state, TsfSending);
+    EXPECT_EQ(same.state, TsfIdle);
+    EXPECT_EQ(same.pos, 0);
+    EXPECT_EQ(other.state, TsfDone);
+    EXPECT_EQ(other.pos, 100);
+    EXPECT_TRUE(dealtest::waitUntil([&] { return task(65).state == TsfDone; }));
+}
+
 // A paused task survives its end message; resumed, it is idle again and a
 // later end message removes it.
 TEST_F(TransferTableTest, EndKeepsPausedTaskAndResumeLetsItFinish)
@@ -339,12 +368,15 @@ TEST_F(TransferTableTest, FetchedFileIsWrittenWholeOnlyWithMatchingDigest)
         int length = 0;   // chunk
         int size = 8000;  // the size the message claims
         bool goodDigest = true;
+        int carried = -1; // chunk: the bytes it really holds, -1 for all it claims
     };
     struct Case {
         const char* what;
         std::vector<Step> steps;
         bool written;
     };
+    // One byte more than the file, for a chunk that runs past its end.
+    const QByteArray source = bytes + 'X';
     const Case cases[] = {
         {"two chunks in order", {{Begin}, {Chunk, 0, 4096}, {Chunk, 4096, 3904}}, true},
         {"second chunk first", {{Begin}, {Chunk, 4096, 3904}, {Chunk, 0, 4096}}, true},
@@ -357,11 +389,17 @@ TEST_F(TransferTableTest, FetchedFileIsWrittenWholeOnlyWithMatchingDigest)
         {"wrong digest in the chunk, right in the close", {{Begin}, {Chunk, 0, 4096},
                                                            {Chunk, 4096, 3904, 8000, false}, {Close}}, true},
         {"a byte missing", {{Begin}, {Chunk, 0, 4096}, {Chunk, 4097, 3903}, {Close}}, false},
+        {"the last byte comes alone, last", {{Begin}, {Chunk, 0, 4096}, {Chunk, 4096, 3903}, {Chunk, 7999, 1}}, true},
         {"close of another size", {{Begin}, {Chunk, 0, 4096}, {Chunk, 4096, 3904, 8000, false},
                                    {Close, 0, 0, 7999}}, false},
         {"chunk claiming another size is dropped", {{Begin}, {Chunk, 0, 4096}, {Chunk, 4096, 3904, 9000},
                                                     {Close}}, false},
         {"chunk past the end is dropped", {{Begin}, {Chunk, 0, 4096}, {Chunk, 7000, 4096}, {Close}}, false},
+        {"chunk one byte past the end is dropped", {{Begin}, {Chunk, 0, 4096}, {Chunk, 4096, 3905}, {Close}}, false},
+        {"chunk at a negative position is dropped", {{Begin}, {Chunk, -1, 1}, {Chunk, 0, 4096}, {Chunk, 4096, 3904}},
+         true},
+        {"chunk holding less than it claims is dropped",
+         {{Begin}, {Chunk, 0, 4096, 8000, true, 100}, {Chunk, 4096, 3904}, {Chunk, 0, 4096}}, true},
         {"size above the bound is refused", {{Begin, 0, 0, 0x7fffffff}, {Chunk, 0, 4096}, {Close}}, false},
     };
     int handle = 60;
@@ -377,8 +415,11 @@ TEST_F(TransferTableTest, FetchedFileIsWrittenWholeOnlyWithMatchingDigest)
                 break;
             case Chunk: {
                 const bool last = s.pos + s.length >= 8000;
+                QByteArray content = source.mid(std::max(s.pos, 0), s.length);
+                if (s.carried >= 0)
+                    content.truncate(s.carried);
                 dealer->lanMacTsfFileContent(handle, s.size, s.pos, s.length, last ? digest : QByteArray(16, '\0'),
-                                             bytes.mid(s.pos, s.length));
+                                             content);
                 break;
             }
             case Close:
@@ -448,26 +489,30 @@ TEST_F(TransferTableTest, FetchEndsOnceAndIgnoresWhatFollows)
 }
 
 // The digest grows with the bytes in order; a repeated chunk that changes
-// bytes it has already seen must still give the digest of the final bytes.
+// bytes it has already seen, its first or its last among them, must still
+// give the digest of the final bytes.
 TEST_F(TransferTableTest, FetchDigestFollowsChangedBytes)
 {
     const QByteArray bytes = pattern(12288);
-    QByteArray spoiled = bytes.mid(0, 4096);
-    spoiled[10] = char(spoiled[10] ^ 0x5a);
-    QTemporaryDir target;
-    const QString loc = QDir(target.path()).filePath(QStringLiteral("changed.dst"));
-    const int handle = 95;
-    addTask(false, handle, loc, QStringLiteral("/Data/changed.dst"));
-    dealer->lanMacTsfFileBeginResult(handle, 0, bytes.size());
-    dealer->lanMacTsfFileContent(handle, bytes.size(), 0, 4096, QByteArray(), spoiled);
-    dealer->lanMacTsfFileContent(handle, bytes.size(), 4096, 4096, QByteArray(), bytes.mid(4096, 4096));
-    // The first chunk again, now right.
-    dealer->lanMacTsfFileContent(handle, bytes.size(), 0, 4096, QByteArray(), bytes.mid(0, 4096));
-    dealer->lanMacTsfFileContent(handle, bytes.size(), 8192, 4096, md5Of(bytes), bytes.mid(8192));
-    EXPECT_EQ(task(handle).fetchEnd, tsf_task::FetchWritten);
-    QFile file(loc);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), bytes);
+    int handle = 95;
+    for (int changed : {0, 10, 4095}) {
+        QByteArray spoiled = bytes.mid(0, 4096);
+        spoiled[changed] = char(spoiled[changed] ^ 0x5a);
+        QTemporaryDir target;
+        const QString loc = QDir(target.path()).filePath(QStringLiteral("changed.dst"));
+        addTask(false, handle, loc, QStringLiteral("/Data/changed.dst"));
+        dealer->lanMacTsfFileBeginResult(handle, 0, bytes.size());
+        dealer->lanMacTsfFileContent(handle, bytes.size(), 0, 4096, QByteArray(), spoiled);
+        dealer->lanMacTsfFileContent(handle, bytes.size(), 4096, 4096, QByteArray(), bytes.mid(4096, 4096));
+        // The first chunk again, now right.
+        dealer->lanMacTsfFileContent(handle, bytes.size(), 0, 4096, QByteArray(), bytes.mid(0, 4096));
+        dealer->lanMacTsfFileContent(handle, bytes.size(), 8192, 4096, md5Of(bytes), bytes.mid(8192));
+        EXPECT_EQ(task(handle).fetchEnd, tsf_task::FetchWritten) << changed;
+        QFile file(loc);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << changed;
+        EXPECT_EQ(file.readAll(), bytes) << changed;
+        ++handle;
+    }
 }
 
 // A fetch streams to a temporary file beside the local path: chunks in
@@ -610,6 +655,42 @@ TEST_F(TransferTableTest, BeginReportsTheTaskSize)
     EXPECT_EQ(begun.at(0), (QVariantList{70u, 5u, 300u}));
     EXPECT_EQ(begun.at(1), (QVariantList{71u, 0u, 1234u}));
     EXPECT_EQ(task(71).fileSize, 1234);
+}
+
+// 256 MiB is the largest file either way, the bound itself included: a
+// fetch announced larger (or negative) gets no size, a local file larger
+// gives an empty send task, read neither for its digest nor for chunks.
+TEST_F(TransferTableTest, FileSizeBoundIncludesTheBound)
+{
+    const int bound = 256 << 20;
+    struct Case {
+        int announced;
+        bool settled;
+    };
+    const Case fetches[] = {{0, true}, {bound, true}, {bound + 1, false}, {-1, false}};
+    int handle = 130;
+    for (const Case& c : fetches) {
+        addTask(false, handle, path(QStringLiteral("down%1.dst").arg(handle)), QStringLiteral("/Data/down.dst"));
+        dealer->lanMacTsfFileBeginResult(handle, 0, c.announced);
+        EXPECT_EQ(task(handle).sizeKnown, c.settled) << c.announced;
+        EXPECT_EQ(task(handle).fileSize, c.settled ? c.announced : 0) << c.announced;
+        ++handle;
+    }
+
+    // Sparse files: quick to make, still digested in full.
+    for (const Case& c : {Case{bound, true}, Case{bound + 1, false}}) {
+        const QString local = path(QStringLiteral("up%1.dst").arg(handle));
+        {
+            QFile file(local);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(file.resize(c.announced));
+        }
+        addTask(true, handle, local, QStringLiteral("/Data/up.dst"));
+        EXPECT_EQ(task(handle).fileSize, c.settled ? c.announced : 0) << c.announced;
+        EXPECT_EQ(task(handle).md5.isEmpty(), !c.settled) << c.announced;
+        QFile::remove(local);
+        ++handle;
+    }
 }
 
 TEST_F(TransferTableTest, LogoutEmptiesTheTable)

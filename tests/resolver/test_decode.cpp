@@ -82,10 +82,18 @@ TEST(ResolverDecodeTest, CraftedCommands)
             {call("setLanUserInfoCB", QList<user_info>{grouped("u", "A", "X", true, 5, {})})}},
         {"user list: no L1", command(0, 0x0035, hex("01")), {call("setLanUserInfoCB", QList<user_info>{})}},
         {"user list: L1 0x8000", command(0, 0x0035, hex("0080") + s("A")), {call("setLanUserInfoCB", QList<user_info>{})}},
+        {"user list: L1 0x8000 before a whole group is still empty",
+            command(0, 0x0035, hex("0080") + s("A") + hex("0100") + s("X") + hex("0100") + oneUser + hex("0000")),
+            {call("setLanUserInfoCB", QList<user_info>{})}},
         {"user list: repeated group name keeps the first user",
             command(0, 0x0035, hex("0200") + s("A") + hex("0100") + s("X") + hex("0100") + oneUser + hex("0000") + s("A")
                     + hex("0100") + s("X") + hex("0100") + s("u") + s("other") + s("p") + hex("01") + hex("06000000") + hex("0000")),
             {call("setLanUserInfoCB", QList<user_info>{grouped("u", "A", "X", true, 5, {})})}},
+        {"user list: one account in groups whose names join alike is two users",
+            command(0, 0x0035, hex("0200") + s("A") + hex("0100") + s("BX") + hex("0100") + oneUser + hex("0000") + s("AB")
+                    + hex("0100") + s("X") + hex("0100") + oneUser + hex("0000")),
+            {call("setLanUserInfoCB",
+                QList<user_info>{grouped("u", "A", "BX", true, 5, {}), grouped("u", "AB", "X", true, 5, {})})}},
         {"operator list: a repeated key stands twice, the map keeps the last",
             command(0, 0x0036, hex("0200") + s("a") + s("1") + s("") + s("") + s("") + hex("0101") + s("a") + s("2") + s("")
                     + s("") + s("") + hex("0100")),

@@ -357,8 +357,9 @@ QList<Call> decode(const QByteArray& command)
 
 TEST(ResolverNestedListTest, CutPayloadsKeepFinishedRecords)
 {
-    // Two records of two inner entries each; the second is the one cut.
-    const std::vector<int> whole{2, 2};
+    // Three records of two inner entries each; the second is the one cut,
+    // so that the record count still promises one more after it.
+    const std::vector<int> whole{2, 2, 2};
     for (const NestedLayout& layout : kLayouts) {
         const QByteArray full = commandFor(layout, whole);
         ASSERT_FALSE(full.isEmpty()) << layout.name;

@@ -139,6 +139,8 @@ TEST(ResolverPayloadTest, TextsAreUtf8WithANulWhateverTheirCharacters)
         QStringLiteral("3f6c2a10-7d41-4e0b-9a52-000000000001"),
         QString(QChar(0x7f)),
         QString(QChar(0xe9)),
+        // The first character past ASCII, alone: all its bits are the top one.
+        QString(QChar(0x80)),
         QStringLiteral("A-01 ") + QString::fromUtf8("机器"),
         QString::fromUtf8("机器") + QStringLiteral(" tail"),
         QString(QChar(0xd800)) + QStringLiteral("x"),
@@ -175,6 +177,9 @@ TEST(ResolverPayloadTest, TextsReadAsTheirUtf8)
         QByteArray("abc\xff" "def"),
         QByteArray("\xed\xa0\x80x"),
         QByteArray("\xf0\x9f\x99\x82"),
+        // Continuation bytes alone: their bits together are exactly 0x80.
+        QByteArray("\x80"),
+        QByteArray("\x80\x80"),
     };
     for (int n : {1, 15, 16, 17, 31, 32, 33, 300})
         cases.append(QByteArray(n, 'a'));

@@ -89,6 +89,14 @@ TEST(ResolverWireTest, PayloadBytes)
             hex("0200") + s("X") + hex("0100") + s("Y") + hex("0200") + s("1") + s("") + hex("00") + s("") + hex("00000000")
                 + s("3") + s("") + hex("02") + s("") + hex("07000000") + s("Z") + hex("0100") + s("Y") + hex("0100") + s("2")
                 + s("") + hex("00") + s("") + hex("00000000") + hex("00")},
+        {"machine list: a uuid repeated in its group goes once, the first", [](R& r) {
+             mac_info a; a.uuid = "1"; a.lv1Name = "X"; a.lv2Name = "Y";
+             mac_info again = a; again.state = 2;
+             r.lanMacInfo({a, again});
+         },
+            "00113100",
+            hex("0100") + s("X") + hex("0100") + s("Y") + hex("0100") + s("1") + s("") + hex("00") + s("") + hex("00000000")
+                + hex("00")},
         {"work log: per-file map, then day totals", [log, figures](R& r) {
              r.lanMacWorkLog("m", "n", "d", {log}, {{"k", 5}}, {{"f", figures}});
          },

@@ -384,6 +384,11 @@ TEST(ProtoiotTest, PackRefusals)
     long_addr.pop_back();
     EXPECT_EQ(zv_protocol_pack(&ep.self->protocol, buf.data(), 2048, 1, (zv_str_t)long_addr.c_str(), msg.data(), 5),
               2048);
+    // A frame length is reported as a positive int: the largest message is
+    // the one whose whole frame, head and address included, still is one.
+    EXPECT_EQ(zv_protocol_pack(&ep.self->protocol, nullptr, 0, 1, nullptr, msg.data(), INT32_MAX - 14), INT32_MAX);
+    EXPECT_EQ(zv_protocol_pack(&ep.self->protocol, nullptr, 0, 1, nullptr, msg.data(), INT32_MAX - 13), -1);
+    EXPECT_EQ(zv_protocol_pack(&ep.self->protocol, nullptr, 0, 1, (zv_str_t) "ab", msg.data(), INT32_MAX - 15), -1);
 }
 
 // A rest that is not queued would leave the receiver waiting for frames that
@@ -458,6 +463,10 @@ std::vector<StreamCase> stream_cases()
     Bytes b_whole = b1;
     b_whole[0] = 0x00;
     b_whole.insert(b_whole.end(), b2.begin() + 4, b2.end());
+    Bytes c1 = command(0x00, 0x0600, 2, 5);
+    Bytes a_whole = a1;
+    a_whole[0] = 0x00;
+    Bytes bare_last = command(0x00, 0x0508, 0);
     Bytes oversize = make_frame(9, Bytes(), 3000);
     oversize.insert(oversize.end(), 100, 0x33);
 
@@ -490,7 +499,19 @@ std::vector<StreamCase> stream_cases()
          "pos(12) + req(3000) > MTU(2048) is err"},
         {"a command shorter than its header", good(21, Bytes{0x04, 0x11}), {parse_of(Bytes{0x04, 0x11}, 21)}, 1,
          nullptr},
+        // Three bytes cannot name the message they would continue.
+        {"a 3-byte command with the more flag", good(23, Bytes{0x04, 0x11, 0x10}),
+         {parse_of(Bytes{0x04, 0x11, 0x10}, 23)}, 1, nullptr},
         {"a response", good(22, command(0x01, 0x0010, 2)), {parse_of(command(0x01, 0x0010, 2), 22)}, 1, nullptr},
+        // A short message of another command between the fragments of a
+        // long one comes through alone and leaves the long one whole.
+        {"a whole message between fragments", concat({good(40, a1), good(41, c1), good(42, a2)}),
+         {merge_of(a1, 40), parse_of(c1, 41), merge_of(a2, 42), parse_of(concat({a_whole, tail(a2, 4)}), 40)}, 3,
+         nullptr},
+        // The repeated header of a last piece is no part of the message,
+        // also when nothing follows it.
+        {"a last piece of nothing but its header", concat({good(43, a1), good(44, bare_last)}),
+         {merge_of(a1, 43), merge_of(bare_last, 44), parse_of(a_whole, 43)}, 2, nullptr},
         // A new command's fragments drop the unfinished one; the last piece
         // of the dropped one then arrives alone.
         {"fragments of another command", concat({good(30, a1), good(31, b1), good(32, b2), good(33, a2)}),
@@ -633,6 +654,48 @@ TEST(ProtoiotTest, MergedMessageCap)
     ASSERT_EQ(rx.events.size(), 5u);
     EXPECT_EQ(rx.events[3], parse_of(fits, 20));
     EXPECT_EQ(rx.events[4], parse_of(next, 30));
+}
+
+// The last frame of a message may be the one that takes it over the cap:
+// the message is dropped all the same, never its last piece delivered as a
+// message of its own.
+TEST(ProtoiotTest, MergedMessageOverTheCapByItsLastFrame)
+{
+    Endpoint tx, rx;
+    zv_protocol_set_merge_max(&rx.self->protocol, 5000);
+    Bytes over = command(0x00, 0x0509, 4997);  // 5001 bytes, only the third frame tips it
+    Bytes next = command(0x00, 0x0509, 10);
+    std::vector<Bytes> frames = tx.pack_all(10, nullptr, over);
+    ASSERT_EQ(frames.size(), 3u);
+    for (const Bytes& f : frames)
+        rx.parse(f);
+    rx.parse(tx.pack_all(20, nullptr, next)[0]);
+    EXPECT_EQ(rx.events, std::vector<std::string>({merge_of(tail(frames[0], 14), 10), merge_of(tail(frames[1], 14), 11),
+                                                   failure(12), parse_of(next, 20)}));
+    EXPECT_TRUE(zv_list_is_empty(&rx.self->protocol.received_packets));
+}
+
+// While the rest of a dropped message is being skipped, other messages are
+// not: a whole one of another command, and one of several frames, come
+// through although the dropped message's last frame never arrives.
+TEST(ProtoiotTest, SkippingADroppedMessageSkipsNoOther)
+{
+    Endpoint tx, rx;
+    zv_protocol_set_merge_max(&rx.self->protocol, 5000);
+    std::vector<Bytes> big = tx.pack_all(10, nullptr, command(0x00, 0x0509, 9000));
+    Bytes single = command(0x00, 0x0600, 8);
+    Bytes split = command(0x00, 0x0700, 2500);
+    std::vector<Bytes> parts = tx.pack_all(30, nullptr, split);
+    ASSERT_EQ(parts.size(), 2u);
+    for (size_t i = 0; i < 3; i++)
+        rx.parse(big[i]);
+    ASSERT_EQ(rx.events.back(), failure(12));
+    rx.events.clear();
+    rx.parse(good(20, single));
+    for (const Bytes& f : parts)
+        rx.parse(f);
+    EXPECT_EQ(rx.events, std::vector<std::string>({parse_of(single, 20), merge_of(tail(parts[0], 14), 30),
+                                                   merge_of(tail(parts[1], 14), 31), parse_of(split, 30)}));
 }
 
 TEST(ProtoiotTest, Construction)
