@@ -26,12 +26,14 @@ mkdir -p "$scratch/locale"
 for loc in de_DE tr_TR; do
   localedef -i "$loc" -f UTF-8 "$scratch/locale/$loc.UTF-8" >/dev/null 2>&1 || echo "test: no $loc.UTF-8 locale; its tests skip"
 done
-test_env+=(LOCPATH="$scratch/locale")
+# Only the test suites get them: the C library leaks a little of LOCPATH on
+# every locale it makes, which the fuzzers' leak check would count.
+suite_env=("${test_env[@]}" LOCPATH="$scratch/locale")
 
 echo "== release build"
 bash scripts/build.sh build
 echo "== tests"
-env "${test_env[@]}" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
+env "${suite_env[@]}" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
 echo "== sanitizer build (address, undefined)"
 # The sanitizers watch the non-GUI code: the runtime, the resolver, the
@@ -40,7 +42,7 @@ echo "== sanitizer build (address, undefined)"
 # hostile-peer timing tests, which judge the client's speed.
 asan_labels='^(zvapi|resolver|platform|script|connection|lanpeer|hmi)$'
 bash scripts/build.sh build-asan -DZV_SANITIZE=address,undefined -DZV_BENCH=OFF
-env "${test_env[@]}" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+env "${suite_env[@]}" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -L "$asan_labels" -LE '^hostile$'
 
 if compgen -G "tests/fuzz/*.cpp" >/dev/null; then
