@@ -119,6 +119,16 @@ public:
                                 names.value(uuid, uuid.toUpper()), date);
             }
         }
+        // Mostly a second order of a file that a machine already makes:
+        // the two share that file's records.
+        if (!rows.isEmpty() && chance(70)) {
+            const QVariantList first = rows.at(pick(rows.size())).toList();
+            const QString uuid = textAt(first, PlanRow::Uuid);
+            const int ordered = 5 + pick(60);
+            rows << planRow(QStringLiteral("S%1").arg(orders), uuid, textAt(first, PlanRow::File), ordered,
+                            pick(ordered / 2 + 1), 0, QStringLiteral("G0"), {}, names.value(uuid, uuid.toUpper()),
+                            date);
+        }
         return rows;
     }
 
@@ -205,6 +215,20 @@ void runSequence(unsigned seed, int* reports, int* moves)
         QList<QPair<QString, QString>> ignored;
         expectRecount(&ignored);
     }
+
+    // The plan page holds the dashboard's rows of today (given at a reload,
+    // or answered for today with the dashboard's figures) and no local edit
+    // since: both must then show the same pieces for every order.
+    bool pageHoldsDashboardRows = true;
+    auto producedByRow = [](const QVariantList& rows) {
+        QMap<QString, int> out;
+        for (const QVariant& v : rows) {
+            const QVariantList row = v.toList();
+            out.insert(textAt(row, PlanRow::Order) + '|' + textAt(row, PlanRow::Uuid) + '|' + textAt(row, PlanRow::File),
+                       intAt(row, PlanRow::Produced));
+        }
+        return out;
+    };
 
     QStringList lastShownKeys; // the plan page's rows by keys, as last shown
     for (int r = 0; r < planModel->rowCount(); ++r)
@@ -294,8 +318,10 @@ void runSequence(unsigned seed, int* reports, int* moves)
             QVariantList answer;
             for (const QVariant& v : page.planDatas())
                 answer << QVariant(v.toList().mid(0, PlanRow::Records));
-            if (rowsDay == now.date())
+            if (rowsDay == now.date()) {
                 page.queryDatePlan(day, answer);
+                pageHoldsDashboardRows = true;
+            }
             keepsPicks = false;
         } else if (op < 89) {
             what = QStringLiteral("local plan edit");
@@ -311,10 +337,12 @@ void runSequence(unsigned seed, int* reports, int* moves)
                     planPage->editPlanRows(day, textAt(row, PlanRow::Order), QStringLiteral("E%1").arg(step),
                                            textAt(row, PlanRow::File), textAt(row, PlanRow::File), {});
             }
+            pageHoldsDashboardRows = false;
             keepsPicks = false;
         } else if (op < 93) {
             what = QStringLiteral("reload");
             reload();
+            pageHoldsDashboardRows = true;
             expectRecount(&noticesExpected);
             keepsPicks = false;
         } else if (op < 94) {
@@ -339,6 +367,9 @@ void runSequence(unsigned seed, int* reports, int* moves)
         if (checkRows) {
             ASSERT_EQ(dump(page.planDatas()).toStdString(), dump(mainExpected).toStdString());
             ASSERT_EQ(dump(planModel->planDatas()).toStdString(), dump(pageExpected).toStdString());
+        }
+        if (pageHoldsDashboardRows && rowsDay == now.date() && planPage->shownDate() == day) {
+            ASSERT_EQ(producedByRow(planModel->planDatas()), producedByRow(page.planDatas()));
         }
 
         // The per-machine table and its podium, as built from the same counts.
