@@ -150,9 +150,18 @@ void ZVWorkshopManageMainPage::initDatas(const QVariantList& planData, const QVa
     updateMacStateCount();
 
     // Every row is kept with its ten fields, so later writes stay in place.
+    // A row that came without its record map has no record credited yet:
+    // it gets an empty one, so the plan-order page, handed these rows, knows
+    // their account as the dashboard does and shares the coming records
+    // out, instead of taking them as counted as for rows only a date query
+    // gave it.
     m_planDatas.clear();
-    for (const QVariant& v : planData.value(0).toList())
-        m_planDatas.append(QVariant(paddedPlanRow(v)));
+    for (const QVariant& v : planData.value(0).toList()) {
+        QVariantList row = paddedPlanRow(v);
+        if (!row.at(PlanRow::Records).isValid())
+            row[PlanRow::Records] = QVariant::fromValue(RecordMap());
+        m_planDatas.append(QVariant(row));
+    }
     const bool filterCheck = planData.value(1).toInt() == 1;
     const int checkOrder = planData.value(2).toInt();
     const int filter = planData.value(3).toInt();

@@ -383,6 +383,29 @@ TEST_F(WorkshopMainPageTest, AfterADateQueryTheDashboardAndThePageCountEachRecor
     }
 }
 
+// The server may send start rows short of their record map. The dashboard
+// shares a report's records out among orders of one file on a machine; the
+// plan-order page, given the same rows, must credit them the same way, not
+// take them as counted already as it does for rows only a date query knows.
+TEST_F(WorkshopMainPageTest, StartRowsWithoutARecordMapAreCreditedAlikeOnBothPages)
+{
+    QVariantList day;
+    for (const QVariant& v : {planRow("订单A", "m1", "f1", 10, 0), planRow("订单B", "m1", "f1", 10, 0)})
+        day << QVariant(v.toList().mid(0, 9));
+    ZVWorkshopManageMainPage page;
+    page.initDatas(QVariantList{QVariant(day), 1, 231, 2}, machines(), {}, "08:00:00", "18:00:00", 600);
+    page.updateMacProcess("m1", {processRow("f1", {{"2024-05-07 08:10:00", 3}}, 3)});
+    page.updateMacProcess("m1", {processRow("f1", {{"2024-05-07 08:10:00", 3}, {"2024-05-07 08:20:00", 9}}, 12)});
+    auto produced = [](const QVariantList& planRows) {
+        QStringList out;
+        for (const QVariant& v : planRows)
+            out << v.toList().at(0).toString() + "=" + v.toList().at(7).toString();
+        return out;
+    };
+    EXPECT_EQ(produced(page.planDatas()), (QStringList{"订单A=12", "订单B=0"}));
+    EXPECT_EQ(produced(page.planPage()->planModel()->planDatas()), produced(page.planDatas()));
+}
+
 TEST_F(WorkshopMainPageTest, GroupRenameRecomputesAlways)
 {
     ZVWorkshopManageMainPage page;
