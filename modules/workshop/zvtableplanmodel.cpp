@@ -245,7 +245,20 @@ void ZVTablePlanModel::buildRows()
 
 void ZVTablePlanModel::updateMacProcess(const QString& uuid, const QVariantList& values)
 {
-    // Rows built with other keys than those set now are built anew.
+    if (!m_machineRowsKnown) {
+        m_machineRows = machineRowIndex(m_planRows);
+        m_machineRowsKnown = true;
+    }
+    const QVector<int> rows = m_machineRows.value(uuid);
+    QVector<int> before;
+    before.reserve(rows.size());
+    for (int i : rows)
+        before.append(intAt(m_planRows.at(i).toList(), PlanRow::Produced));
+    takeRecordsAsCounted(m_planRows, rows, values);
+    // Credited as on the dashboard, so both show the same pieces per order.
+    creditMacProcess(m_planRows, rows, values);
+    // Rows built with other keys than those set now are built anew, with
+    // the report's pieces in them.
     if (m_builtKeys != m_groupKeys) {
         rebuildKeepingOrder();
         return;
@@ -254,20 +267,6 @@ void ZVTablePlanModel::updateMacProcess(const QString& uuid, const QVariantList&
     // only): the machine's rows pass their change on to their groups, so
     // a report costs the rows it touches, and rows keep their identity,
     // the picks and the sort order on them.
-    if (!m_machineRowsKnown) {
-        m_machineRows = machineRowIndex(m_planRows);
-        m_machineRowsKnown = true;
-    }
-    const QVector<int> rows = m_machineRows.value(uuid);
-    if (rows.isEmpty())
-        return;
-    QVector<int> before;
-    before.reserve(rows.size());
-    for (int i : rows)
-        before.append(intAt(m_planRows.at(i).toList(), PlanRow::Produced));
-    takeRecordsAsCounted(m_planRows, rows, values);
-    // Credited as on the dashboard, so both show the same pieces per order.
-    creditMacProcess(m_planRows, rows, values);
     QVector<int> changed;
     for (int k = 0; k < rows.size(); ++k) {
         const int after = intAt(m_planRows.at(rows.at(k)).toList(), PlanRow::Produced);

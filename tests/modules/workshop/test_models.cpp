@@ -217,6 +217,22 @@ TEST(WorkshopPlanModelTest, RateTextAndUpdates)
     EXPECT_TRUE(model.spans().isEmpty());
 }
 
+// Keys set but not yet applied: the report builds the rows anew, and its
+// pieces must be in them.
+TEST(WorkshopPlanModelTest, AReportWhileNewKeysWaitIsCredited)
+{
+    ZVTablePlanModel model;
+    model.setGroupKeys({O});
+    model.applyGroupKeys();
+    model.setPlanDatas({planRow("A", "u1", "f", 10, 2), planRow("B", "u2", "f", 10, 1)});
+    model.setGroupKeys({O, ZVTablePlanModel::fileKey()});
+    model.updateMacProcess("u1", {processRow("f", {{"2024-05-07 08:00:00", 7}}, 7)});
+    EXPECT_EQ(model.planDatas().at(0).toList().at(7).toInt(), 7);
+    const QVariantList shown = model.displayRows();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown.at(0).toList().mid(0, 4), (QVariantList{"A", "f", 10, 7}));
+}
+
 TEST(WorkshopPlanModelTest, SortMovesRowsWithTheirIndexes)
 {
     ZVTablePlanModel model;
