@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QLocale>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -175,7 +176,7 @@ void runSequence(unsigned seed, int* reports, int* moves)
     Feed run(seed);
     ZVWorkshopManageMainPage page;
 
-    QString day = now.date().toString(QStringLiteral("yyyy-MM-dd"));
+    QString day = QLocale::c().toString(now.date(), QStringLiteral("yyyy-MM-dd"));
     QDate rowsDay = now.date();
     QVariantList macInfo;
     for (const QString& uuid : run.machines)
@@ -350,7 +351,7 @@ void runSequence(unsigned seed, int* reports, int* moves)
             what = QStringLiteral("next day");
             now = now.addDays(1);
             clock.set(now);
-            day = now.date().toString(QStringLiteral("yyyy-MM-dd"));
+            day = QLocale::c().toString(now.date(), QStringLiteral("yyyy-MM-dd"));
             run.cumulative.clear();
         } else if (op < 96) {
             what = QStringLiteral("session ends");
