@@ -162,16 +162,44 @@ struct LegacyPlaces
     bool made = false;
 };
 
+// A connection of its own on a settings file, as another program would
+// hold one: closed and unregistered again when it goes.
+class SideConnection
+{
+public:
+    SideConnection(const QString& name, const QString& path)
+        : m_name(name)
+        , m_db(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name))
+    {
+        m_db.setDatabaseName(path);
+        m_open = m_db.open();
+    }
+    ~SideConnection()
+    {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    SideConnection(const SideConnection&) = delete;
+    SideConnection& operator=(const SideConnection&) = delete;
+
+    bool isOpen() const { return m_open; }
+    QSqlDatabase& db() { return m_db; }
+
+private:
+    QString m_name;
+    QSqlDatabase m_db;
+    bool m_open = false;
+};
+
 // A settings file made the way an older version left it: the table and one
 // row, with the usual permissive mode.
 void writeSettingsFile(const QString& path, const QString& exportPath)
 {
-    const QString name = QStringLiteral("store-test-writer");
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        ASSERT_TRUE(db.open());
-        QSqlQuery query(db);
+        SideConnection writer(QStringLiteral("store-test-writer"), path);
+        ASSERT_TRUE(writer.isOpen());
+        QSqlQuery query(writer.db());
         ASSERT_TRUE(query.exec(QStringLiteral(
             "create table ZVClientCfg(KeyName VARCHAR(50) PRIMARY KEY, Type INT, AttrInt0 INT, "
             "AttrStr0 VARCHAR(50), AttrStr1 VARCHAR(50) , AttrStr2 VARCHAR(50) );")));
@@ -179,9 +207,7 @@ void writeSettingsFile(const QString& path, const QString& exportPath)
         query.addBindValue(QStringLiteral("QryLogsExportPath"));
         query.addBindValue(exportPath);
         ASSERT_TRUE(query.exec());
-        db.close();
     }
-    QSqlDatabase::removeDatabase(name);
     ::chmod(QFile::encodeName(path).constData(), 0644);
 }
 
@@ -1041,12 +1067,10 @@ TEST_F(ZVDBSqliteTest, FileLockedByAnotherProgramCostsOneWaitNotOnePerKey)
     exec(QStringLiteral("REPLACE INTO ZVClientCfg(KeyName,AttrStr0) VALUES('QryLogs2Begin','2026-01-02');"));
     const int rows = count(QStringLiteral("SELECT count(*) FROM ZVClientCfg;"));
 
-    const QString name = QStringLiteral("store-test-locker");
     {
-        QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        locker.setDatabaseName(path);
-        ASSERT_TRUE(locker.open());
-        QSqlQuery lock(locker);
+        SideConnection locker(QStringLiteral("store-test-locker"), path);
+        ASSERT_TRUE(locker.isOpen());
+        QSqlQuery lock(locker.db());
         ASSERT_TRUE(lock.exec(QStringLiteral("BEGIN EXCLUSIVE;")));
 
         // Each statement against the lock waits about 5 s; 22 keys at start
@@ -1068,9 +1092,7 @@ TEST_F(ZVDBSqliteTest, FileLockedByAnotherProgramCostsOneWaitNotOnePerKey)
         EXPECT_EQ(page.value(6).toString(), QString());
 
         ASSERT_TRUE(lock.exec(QStringLiteral("ROLLBACK;")));
-        locker.close();
     }
-    QSqlDatabase::removeDatabase(name);
 
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ZVClientCfg;")), rows);
     EXPECT_EQ(initCfg().values.value(0).toDouble(), 41.0);
@@ -1276,12 +1298,10 @@ struct FileLook
 FileLook lookAt(const QString& path)
 {
     FileLook look;
-    const QString name = QStringLiteral("store-test-look");
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery q(db);
+        SideConnection looker(QStringLiteral("store-test-look"), path);
+        if (looker.isOpen()) {
+            QSqlQuery q(looker.db());
             if (q.exec(QStringLiteral("PRAGMA integrity_check;")) && q.next())
                 look.integrity = q.value(0).toString();
             if (q.exec(QStringLiteral("SELECT KeyName, AttrStr0, AttrStr2 FROM ZVClientCfg;"))) {
@@ -1291,10 +1311,8 @@ FileLook lookAt(const QString& path)
                         look.password = q.value(2).toString();
                 }
             }
-            db.close();
         }
     }
-    QSqlDatabase::removeDatabase(name);
     return look;
 }
 
@@ -1517,20 +1535,16 @@ TEST_F(ZVDBSqliteTest, AWriteThatCannotBeCommittedLeavesNoOpenTransactionBehind)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString name = QStringLiteral("store-test-reader");
         {
-            QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            reader.setDatabaseName(path);
-            ASSERT_TRUE(reader.open());
-            QSqlQuery read(reader);
+            SideConnection reader(QStringLiteral("store-test-reader"), path);
+            ASSERT_TRUE(reader.isOpen());
+            QSqlQuery read(reader.db());
             ASSERT_TRUE(read.exec(QStringLiteral("BEGIN;")));
             ASSERT_TRUE(read.exec(QStringLiteral("SELECT count(*) FROM ZVClientCfg;")) && read.next());
             c.write(*store);
             read.finish();
             ASSERT_TRUE(read.exec(QStringLiteral("ROLLBACK;")));
-            reader.close();
         }
-        QSqlDatabase::removeDatabase(name);
 
         store->saveKeyAttr(c.key, QStringLiteral("/after"));
         // Read on a connection of its own, as another program would.
