@@ -102,6 +102,15 @@ QHash<QString, QVector<int>> machineRowIndex(const QVariantList& planDatas)
     return index;
 }
 
+QVector<int> producedOfRows(const QVariantList& planDatas, const QVector<int>& rows)
+{
+    QVector<int> produced;
+    produced.reserve(rows.size());
+    for (int i : rows)
+        produced.append(intAt(planDatas.at(i).toList(), PlanRow::Produced));
+    return produced;
+}
+
 namespace {
 QVector<int> rowsOfMachine(const QVariantList& planDatas, const QString& uuid)
 {

@@ -38,6 +38,10 @@ bool hasMachineRows(const QVariantList& planDatas, const QString& uuid);
 // machine touches, found without a pass over the day's rows.
 QHash<QString, QVector<int>> machineRowIndex(const QVariantList& planDatas);
 
+// The produced pieces of the given rows, in their order: taken before a
+// report is credited, so the sums can move by what it changed.
+QVector<int> producedOfRows(const QVariantList& planDatas, const QVector<int>& rows);
+
 // Credits one production report of a machine to its plan rows: one row of
 // that file takes the host's count (or, with no count, at least the sum of
 // the report's records) and holds the report's records as credited; several

@@ -250,10 +250,7 @@ void ZVTablePlanModel::updateMacProcess(const QString& uuid, const QVariantList&
         m_machineRowsKnown = true;
     }
     const QVector<int> rows = m_machineRows.value(uuid);
-    QVector<int> before;
-    before.reserve(rows.size());
-    for (int i : rows)
-        before.append(intAt(m_planRows.at(i).toList(), PlanRow::Produced));
+    const QVector<int> before = producedOfRows(m_planRows, rows);
     takeRecordsAsCounted(m_planRows, rows, values);
     // Credited as on the dashboard, so both show the same pieces per order.
     creditMacProcess(m_planRows, rows, values);

@@ -223,10 +223,7 @@ void ZVWorkshopManageMainPage::updateMacProcess(const QString& uuid, const QVari
 void ZVWorkshopManageMainPage::creditReport(const QString& uuid, const QVariantList& values, const QDate& today)
 {
     const QVector<int> rows = m_machineRows.value(uuid);
-    QVector<int> before;
-    before.reserve(rows.size());
-    for (int i : rows)
-        before.append(intAt(m_planDatas.at(i).toList(), PlanRow::Produced));
+    const QVector<int> before = producedOfRows(m_planDatas, rows);
     creditMacProcess(m_planDatas, rows, values);
 
     if (m_announcedForgotten || m_announcedDay != today || m_orderOfRow.size() != m_planDatas.size()) {
