@@ -6,6 +6,7 @@
 #include "zvprotocolresolver_p.h"
 
 #include <QDate>
+#include <QLocale>
 
 using namespace zvres;
 
@@ -260,7 +261,9 @@ void ZVProtocolResolver::lanQueryMacStatisticResult(const QString& beginDate, co
     const int dayCount = int(qBound<qint64>(kMinDayCount, span, kMaxDayCount));
     w.u16(quint16(dayCount));
     for (int i = 0; i <= dayCount; ++i) {
-        const QString day = first.addDays(i).toString(kDayFormat);
+        // In the C locale: the keys and the peer use ASCII digits whatever the
+        // user's locale would write.
+        const QString day = QLocale::c().toString(first.addDays(i), kDayFormat);
         w.str(day);
         w.i32(mapProcessDateCount.value(day, 0));
         w.i32(mapAlarmDateCount.value(day, 0));

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QLocale>
 
 #include <functional>
 
 #include "message_cases.h"
+#include "system_locale.h"
 
 namespace {
 
@@ -185,7 +187,7 @@ TEST(ResolverStatisticTest, DayListBytes)
     const CountMap days{{"2024-03-01", 5}, {"2024-03-02", 6}};
     const QByteArray tail = QByteArray::fromHex("0000" "0100") + s("k") + le32(9);
     // 65536 days back: D = -65535, whose low 16 bits would read as 1.
-    const QString wrapEnd = QDate(2100, 1, 1).addDays(-65536).toString("yyyy-MM-dd");
+    const QString wrapEnd = QLocale::c().toString(QDate(2100, 1, 1).addDays(-65536), QStringLiteral("yyyy-MM-dd"));
 
     const struct {
         const char* name;
@@ -202,13 +204,18 @@ TEST(ResolverStatisticTest, DayListBytes)
             QByteArray::fromHex("0100") + s("") + le32(0) + le32(0) + s("") + le32(0) + le32(0)},
         {"a backward span that would wrap stays negative", "2100-01-01", wrapEnd, QByteArray::fromHex("0080")},
     };
-    for (const auto& c : cases) {
-        Peer peer(2048);
-        peer.resolver.lanQueryMacStatisticResult(c.begin, c.end, {"m1"}, {{"m1", 7}}, {}, days, {}, {}, {{"k", 9}});
-        ASSERT_EQ(peer.frames.size(), 1) << c.name;
-        const QByteArray head = s(c.begin.toUtf8().constData()) + s(c.end.toUtf8().constData())
-            + QByteArray::fromHex("0100") + s("m1") + le32(7) + le32(0);
-        EXPECT_EQ(commandOf(peer.frames.first()).toHex(), command(1, 0x070b, head + c.dayList + tail).toHex()) << c.name;
+    // The days are written and looked up in ASCII digits under any locale.
+    for (const char* locale : {"C", "ar_EG.UTF-8"}) {
+        SystemLocale systemLocale(locale);
+        for (const auto& c : cases) {
+            Peer peer(2048);
+            peer.resolver.lanQueryMacStatisticResult(c.begin, c.end, {"m1"}, {{"m1", 7}}, {}, days, {}, {}, {{"k", 9}});
+            ASSERT_EQ(peer.frames.size(), 1) << c.name << " " << locale;
+            const QByteArray head = s(c.begin.toUtf8().constData()) + s(c.end.toUtf8().constData())
+                + QByteArray::fromHex("0100") + s("m1") + le32(7) + le32(0);
+            EXPECT_EQ(commandOf(peer.frames.first()).toHex(), command(1, 0x070b, head + c.dayList + tail).toHex())
+                << c.name << " " << locale;
+        }
     }
 }
 
