@@ -171,6 +171,51 @@ bool lockedByAnother(QSqlQuery& query)
     return code == QLatin1String("5") || code == QLatin1String("6"); // busy, locked
 }
 
+// The files SQLite may keep beside a database: the journal of a write that
+// was cut short, or a write-ahead log.
+const char* const kCompanionSuffixes[] = {"-journal", "-wal"};
+
+// Lets SQLite settle the file at path where it lies, together with what it
+// keeps beside it: a read rolls back the journal of a write that a killed
+// program did not finish, and the last connection to close folds a
+// write-ahead log into the file. Moved or copied without them, the file
+// would keep half of that write, or lose what the log held.
+void settleInPlace(const QString& path)
+{
+    bool companions = false;
+    for (const char* suffix : kCompanionSuffixes)
+        companions = companions || QFileInfo::exists(path + QLatin1String(suffix));
+    if (!companions)
+        return;
+    const QString name = QStringLiteral("ZVDBSqliteSettle%1").arg(quintptr(QThread::currentThreadId()));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery(QStringLiteral("SELECT count(*) FROM sqlite_master;"), db);
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// Copies what SQLite keeps beside `from` to the same names beside `to`.
+bool copyCompanions(const QString& from, const QString& to)
+{
+    for (const char* suffix : kCompanionSuffixes) {
+        const QString source = from + QLatin1String(suffix);
+        if (QFileInfo::exists(source) && !QFile::copy(source, to + QLatin1String(suffix)))
+            return false;
+    }
+    return true;
+}
+
+void removeCompanions(const QString& path)
+{
+    for (const char* suffix : kCompanionSuffixes)
+        QFile::remove(path + QLatin1String(suffix));
+}
+
 } // namespace
 
 ZVDBSqlite* ZVDBSqlite::instance()
@@ -209,6 +254,10 @@ QString ZVDBSqlite::prepareSettingsFile(const QString& programDir, const QString
     // new place wins; the old one is then left alone. A second copy of the
     // program starting at the same moment may move or copy it in between our
     // look and our own move: what it put in place is used as well.
+    // A write the older version did not finish is undone first, where its
+    // journal lies; the file alone would arrive with half of it.
+    if (QFile::exists(legacyPath) && !QFile::exists(filePath))
+        settleInPlace(legacyPath);
     if (QFile::exists(legacyPath) && !QFile::exists(filePath)
         && std::rename(QFile::encodeName(legacyPath).constData(), QFile::encodeName(filePath).constData()) != 0
         && !QFile::exists(filePath)) {
@@ -222,11 +271,22 @@ QString ZVDBSqlite::prepareSettingsFile(const QString& programDir, const QString
         // for good: this run keeps nothing and the next start tries again.
         // The partial copy's name is this process's own, so that two copies
         // of the program never write into or remove each other's.
+        // A journal that could not be rolled back where it lies (a folder
+        // the user may not change) travels with the copy and is rolled back
+        // there, before the copy takes its name.
         const QString partial = filePath + QStringLiteral(".part%1").arg(::getpid());
         QFile::remove(partial);
-        const bool copied = QFile::copy(legacyPath, partial) && QFile::rename(partial, filePath);
-        if (!copied)
+        removeCompanions(partial);
+        bool copied = QFile::copy(legacyPath, partial) && copyCompanions(legacyPath, partial);
+        if (copied) {
+            settleInPlace(partial);
+            removeCompanions(partial);
+            copied = QFile::rename(partial, filePath);
+        }
+        if (!copied) {
             QFile::remove(partial);
+            removeCompanions(partial);
+        }
         if (!copied && !QFile::exists(filePath)) {
             qCWarning(lcStore) << "settings file from the program folder could be neither moved nor copied,"
                                   " settings are not kept this time; it stays at"

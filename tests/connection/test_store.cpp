@@ -916,6 +916,115 @@ TEST(ZVDBSqliteLocationTest, LegacyFileThatCannotBeMovedIsKept)
     }
 }
 
+// Leaves the settings file at path as a program killed in the middle of a
+// write leaves it: part of a transaction already written into the file, and
+// the journal that undoes it beside the file. The file first gets `rows`
+// more rows, so that the write changes pages the settings already use.
+// Returns the file's bytes as they were before that write.
+QByteArray leaveUnfinishedWrite(const QString& path, int rows)
+{
+    {
+        SideConnection filler(QStringLiteral("store-test-filler"), path);
+        QSqlQuery query(filler.db());
+        query.exec(QStringLiteral("BEGIN;"));
+        query.prepare(QStringLiteral("INSERT INTO ZVClientCfg(KeyName,AttrStr0) VALUES(?,?);"));
+        for (int i = 0; i < rows; ++i) {
+            query.addBindValue(QStringLiteral("filler%1").arg(i));
+            query.addBindValue(QString(100, QLatin1Char('x')));
+            query.exec();
+        }
+        if (!query.exec(QStringLiteral("COMMIT;")))
+            return QByteArray();
+    }
+    QFile before(path);
+    if (!before.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray bytes = before.readAll();
+    before.close();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("store-test-killed"));
+        db.setDatabaseName(path);
+        if (!db.open())
+            ::_exit(2);
+        QSqlQuery query(db);
+        // A cache too small for the transaction: its pages go to the file
+        // before the commit.
+        query.exec(QStringLiteral("PRAGMA cache_size = 10;"));
+        query.exec(QStringLiteral("BEGIN;"));
+        query.exec(QStringLiteral("UPDATE ZVClientCfg SET AttrStr0='/half-written';"));
+        ::_exit(0); // killed: no commit, no rollback
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QByteArray();
+    return bytes;
+}
+
+// An older version killed while it wrote its settings file beside the
+// program left the journal of the unfinished write there. The file must not
+// arrive at the new place without it: the store then reads the settings as
+// they were before that write, with no warning about the file.
+TEST(ZVDBSqliteLocationTest, LegacyFileLeftMidWriteArrivesAsItWasBefore)
+{
+    struct Case
+    {
+        const char* name;
+        bool programFolderWritable; // moved; else copied
+    };
+    const Case cases[] = {{"moved", true}, {"read-only program folder: copied", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const LegacyPlaces places(dir);
+        ASSERT_TRUE(places.made);
+        writeSettingsFile(places.legacy, QStringLiteral("/kept"));
+        const int fillers = 2000;
+        const QByteArray committed = leaveUnfinishedWrite(places.legacy, fillers);
+        ASSERT_FALSE(committed.isEmpty());
+        QFile written(places.legacy);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        ASSERT_NE(written.readAll(), committed) << "the unfinished write reached the file";
+        written.close();
+        ASSERT_TRUE(QFileInfo::exists(places.legacy + QStringLiteral("-journal")));
+        if (!c.programFolderWritable) {
+            if (::geteuid() == 0) {
+                ASSERT_EQ(::chown(QFile::encodeName(places.documents).constData(), AsOrdinaryUser::kNobody, gid_t(-1)), 0);
+            }
+            ::chmod(QFile::encodeName(places.program).constData(), 0555);
+        }
+
+        QString path;
+        QStringList warnings;
+        {
+            const CaughtWarnings caught(&warnings);
+            // Root writes in a read-only folder all the same.
+            std::optional<AsOrdinaryUser> user;
+            if (!c.programFolderWritable)
+                user.emplace();
+            ASSERT_TRUE(!user || user->ok());
+            path = ZVDBSqlite::prepareSettingsFile(places.program, places.documents, QStringLiteral("DKManager"));
+        }
+        ::chmod(QFile::encodeName(places.program).constData(), 0755);
+        ASSERT_EQ(path, places.target);
+        EXPECT_EQ(storedExportPath(path).toStdString(), "/kept");
+        {
+            SideConnection reader(QStringLiteral("store-test-reader"), path);
+            ASSERT_TRUE(reader.isOpen());
+            QSqlQuery query(reader.db());
+            ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA integrity_check;")) && query.next());
+            EXPECT_EQ(query.value(0).toString(), QStringLiteral("ok"));
+            ASSERT_TRUE(query.exec(QStringLiteral("SELECT count(*) FROM ZVClientCfg;")) && query.next());
+            EXPECT_EQ(query.value(0).toInt(), fillers + 1);
+        }
+        EXPECT_TRUE(warnings.filter(QLatin1String("damaged")).isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+        // Nothing of the move is left in the new folder.
+        EXPECT_EQ(QDir(QFileInfo(places.target).path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QLatin1String(kFile)});
+    }
+}
+
 // A symbolic link where the settings folder or file belongs is refused: its
 // target (anywhere on the disk) keeps its mode and its bytes, a trace line
 // says why, and the store runs on defaults without writing through it.
