@@ -26,6 +26,7 @@
 #include "dklogstatistic.h"
 #include "dklogtable.h"
 #include "dklogtablefiller.h"
+#include "olddays.h"
 #include "recordingservices.h"
 #include "system_locale.h"
 #include "zvlogstamp.h"
@@ -729,6 +730,39 @@ TEST_F(LogTable, SavedDaysKeepAsciiDigitsUnderAnyLocale)
     services.reset();
     page.queryLogsResult(page.queryTimestamp);
     EXPECT_EQ(services.saves, (QList<QPair<QString, QString>>{{"QryLogsBeginDate", "2024-02-01"}}));
+}
+
+// Days an earlier version saved in the user's digits are still shown, and
+// the first query's end keeps them in ASCII from then on.
+TEST_F(LogTable, DaysSavedInTheLocalesDigitsByAnEarlierVersionAreRead)
+{
+    for (const char* locale : logtest::kOtherDigitLocales) {
+        SCOPED_TRACE(locale);
+        SystemLocale system(locale);
+        // What those versions saved: the date fields' own texts.
+        QString begin;
+        QString end;
+        {
+            DKLogTable earlier;
+            w<QDateEdit>(earlier, "dateEdit_beginDate")->setDate(QDate(2024, 3, 1));
+            w<QDateEdit>(earlier, "dateEdit_endDate")->setDate(QDate(2024, 3, 31));
+            begin = w<QDateEdit>(earlier, "dateEdit_beginDate")->text();
+            end = w<QDateEdit>(earlier, "dateEdit_endDate")->text();
+        }
+        ASSERT_EQ(begin, logtest::oldDayText(QDate(2024, 3, 1)));
+        ASSERT_NE(begin, QStringLiteral("2024-03-01"));
+        DKLogTable page;
+        load(page, 1, 0, 1, 0, 2, false, begin, end);
+        EXPECT_EQ(w<QDateEdit>(page, "dateEdit_beginDate")->date(), QDate(2024, 3, 1));
+        EXPECT_EQ(w<QDateEdit>(page, "dateEdit_endDate")->date(), QDate(2024, 3, 31));
+
+        page.tabCheckBox(0)->setChecked(true);
+        page.queryLogs({"u1"});
+        services.reset();
+        page.queryLogsResult(page.queryTimestamp);
+        EXPECT_EQ(services.saves, (QList<QPair<QString, QString>>{{"QryLogsBeginDate", "2024-03-01"},
+                                                                  {"QryLogsEndDate", "2024-03-31"}}));
+    }
 }
 
 TEST_F(LogTable, AnswersOfAnOlderQueryChangeNothing)

@@ -17,7 +17,9 @@
 #include "dklogpricetable.h"
 #include "focus_walk.h"
 #include "local_zone.h"
+#include "olddays.h"
 #include "pricetesting.h"
+#include "system_locale.h"
 #include "xlsxdump.h"
 
 using namespace pricetest;
@@ -434,6 +436,25 @@ TEST_F(PriceWindow, QueryRefusesARangeThatRunsBackwards)
         // An end for the window's stamp: the old query's, so its rows stay.
         w->queryFilePriceResult(services.stamp);
         EXPECT_EQ(rowsOf(stats()), shown);
+    }
+}
+
+// Days an earlier version saved in the user's digits are the days queried,
+// and the query keeps them in ASCII.
+TEST_F(PriceWindow, DaysSavedInTheLocalesDigitsByAnEarlierVersionAreRead)
+{
+    w->loadFilePriceResult({"A"}, {{"A", 1.5}});
+    for (const char* locale : logtest::kOtherDigitLocales) {
+        SCOPED_TRACE(locale);
+        SystemLocale system(locale);
+        const QString begin = logtest::oldDayText(QDate(2024, 3, 1));
+        ASSERT_NE(begin, QStringLiteral("2024-03-01"));
+        w->loadFilePriceCfg(begin, logtest::oldDayText(QDate(2024, 3, 31)), true, false, false, "", "");
+        services.reset();
+        click("btnMultiQuery");
+        EXPECT_EQ(services.requests(), QStringList{QStringLiteral("price query 2024-03-01 2024-03-31")});
+        EXPECT_EQ(services.last("QryLogPriceBeginDate"), QStringLiteral("2024-03-01"));
+        EXPECT_EQ(services.last("QryLogPriceEndDate"), QStringLiteral("2024-03-31"));
     }
 }
 

@@ -18,7 +18,9 @@
 #include "local_zone.h"
 #include "logrecords.h"
 #include "logtable.h"
+#include "olddays.h"
 #include "recordingservices.h"
+#include "system_locale.h"
 #include "zvdatetimeedit.h"
 #include "zvlogpage.h"
 #include "zvlogstamp.h"
@@ -81,6 +83,34 @@ TEST_F(QueryPage, RangeTextsAndStoredForms)
         EXPECT_EQ(services.last("QryLogs2Begin"), QString::fromUtf8(c.savedBegin)) << c.begin;
         EXPECT_EQ(services.last("QryLogs2End"), QString::fromUtf8(c.savedEnd)) << c.end;
         EXPECT_EQ(page.exportPath, QStringLiteral("/tmp/x/"));
+    }
+}
+
+// Days and readings an earlier version saved in the user's digits (a
+// reading's seconds in ASCII behind them) give the same range, and the
+// page keeps them in ASCII at once.
+TEST_F(QueryPage, RangesSavedInTheLocalesDigitsByAnEarlierVersionAreRead)
+{
+    const QDate begin(2024, 3, 1);
+    const QDate end(2024, 3, 2);
+    for (const char* locale : kOtherDigitLocales) {
+        for (const bool dateTime : {false, true}) {
+            SCOPED_TRACE(std::string(locale) + (dateTime ? " date and time" : " date"));
+            SystemLocale system(locale);
+            const QString beginText =
+                dateTime ? oldReadingText(begin, QTime(8, 30)) : oldDayText(begin);
+            const QString endText = dateTime ? oldReadingText(end, QTime(17, 5)) : oldDayText(end);
+            ASSERT_FALSE(beginText.startsWith(QLatin1String("2024")));
+            services.reset();
+            ZVQueryPage page;
+            page.loadLogPageCfg2Result(stored(dateTime, beginText, endText));
+            const QString sentBegin = dateTime ? "2024-03-01 08:30:00" : "2024-03-01 00:00:00";
+            const QString sentEnd = dateTime ? "2024-03-02 17:05:59" : "2024-03-02 23:59:59";
+            EXPECT_EQ(page.beginText(), sentBegin);
+            EXPECT_EQ(page.endText(), sentEnd);
+            EXPECT_EQ(services.last("QryLogs2Begin"), dateTime ? "2024-03-01 08:30:00" : "2024-03-01");
+            EXPECT_EQ(services.last("QryLogs2End"), dateTime ? "2024-03-02 17:05:00" : "2024-03-02");
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QSettings>
@@ -21,6 +22,7 @@
 
 #include "plan_test_rows.h"
 #include "planseams.h"
+#include "plansettings.h"
 #include "system_locale.h"
 #include "zvcalendarwidget.h"
 #include "zvcolorselectdlg.h"
@@ -324,6 +326,47 @@ TEST(PlanPage, SettingsFileRoundTrip)
     again.readSettings();
     EXPECT_EQ(again.dock("dockWidget_macPlan")->backgroundColor(), QColor(10, 20, 30));
     EXPECT_EQ(again.dockWidgetArea(again.dock("dockWidget_filePlan")), Qt::TopDockWidgetArea);
+}
+
+// A settings file as the first released plan window wrote it (that
+// version's own file: the file plan's dock tabbed behind the machine
+// plan's, the daily table moved to the left, two colours, one chosen with
+// an alpha the file does not keep): its colours and its layout come back,
+// without a warning.
+TEST(PlanPage, SettingsFileOfAnEarlierVersionIsRead)
+{
+    static const char kEarlierFile[] = R"ini([General]
+file=#0a141e
+layout="@ByteArray(\0\0\0\xff\0\0\0\0\xfd\0\0\0\x2\0\0\0\0\0\0\x1\0\0\0\x1,\xfc\x2\0\0\0\x1\xfb\0\0\0(\0\x64\0o\0\x63\0k\0W\0i\0\x64\0g\0\x65\0t\0_\0p\0l\0\x61\0n\0T\0\x61\0\x62\0l\0\x65\x1\0\0\0\0\0\0\x1,\0\0\0t\0\xff\xff\xff\0\0\0\x3\0\0\x4\xb0\0\0\x2R\xfc\x1\0\0\0\x2\xfb\0\0\0\x30\0\x64\0o\0\x63\0k\0W\0i\0\x64\0g\0\x65\0t\0_\0t\0o\0t\0\x61\0l\0P\0l\0\x61\0n\0R\0\x61\0t\0\x65\x1\0\0\0\0\0\0\x3\x93\0\0\x1\x90\0\xff\xff\xff\xfc\0\0\x3\x99\0\0\x1\x17\0\0\0\xac\0\xff\xff\xff\xfa\0\0\0\x1\x2\0\0\0\x2\xfb\0\0\0$\0\x64\0o\0\x63\0k\0W\0i\0\x64\0g\0\x65\0t\0_\0m\0\x61\0\x63\0P\0l\0\x61\0n\x1\0\0\0\0\xff\xff\xff\xff\0\0\0-\0\xff\xff\xff\xfb\0\0\0&\0\x64\0o\0\x63\0k\0W\0i\0\x64\0g\0\x65\0t\0_\0\x66\0i\0l\0\x65\0P\0l\0\x61\0n\x1\0\0\0\0\xff\xff\xff\xff\0\0\0-\0\xff\xff\xff\0\0\x3\xaa\0\0\x1,\0\0\0\x4\0\0\0\x4\0\0\0\b\0\0\0\b\xfc\0\0\0\0)"
+mac=#ffffff
+table=#ffffff
+total=#12ab34
+)ini";
+    Seams seams;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("planpagebgcolor.ini");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kEarlierFile);
+    }
+    QString warning;
+    const PlanSettings read = readPlanSettings(file,
+        {"dockWidget_totalPlanRate", "dockWidget_planTable", "dockWidget_macPlan", "dockWidget_filePlan"}, &warning);
+    EXPECT_EQ(warning, QString());
+    EXPECT_FALSE(read.layout.isEmpty());
+
+    ZVPlanPage page;
+    page.loadPlanInit(dir.path(), {}, {});
+    page.readSettings();
+    EXPECT_EQ(page.dock("dockWidget_totalPlanRate")->backgroundColor(), QColor("#12ab34"));
+    EXPECT_EQ(page.dock("dockWidget_filePlan")->backgroundColor(), QColor(10, 20, 30));
+    EXPECT_EQ(page.dock("dockWidget_macPlan")->backgroundColor(), QColor(Qt::white));
+    EXPECT_EQ(page.dock("dockWidget_planTable")->backgroundColor(), QColor(Qt::white));
+    EXPECT_EQ(page.dockWidgetArea(page.dock("dockWidget_planTable")), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(page.tabifiedDockWidgets(page.dock("dockWidget_macPlan")),
+              QList<QDockWidget*>{page.dock("dockWidget_filePlan")});
+    EXPECT_EQ(seams.messages, QStringList());
 }
 
 // The docks' menus are the only way back to a hidden dock, so the last dock
