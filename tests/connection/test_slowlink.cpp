@@ -498,4 +498,33 @@ TEST_F(SlowLinkTest, StallInTheMiddleOfAMessageOnlyDelaysIt)
     EXPECT_EQ(link.counts().open, 1);
 }
 
+// A client whose link cannot keep up with a watched screen: the peer drops
+// frames for it instead of queueing them without end, so its memory stays
+// bounded and, once the link moves again, the close of the screen is
+// answered after a frame or two rather than behind every frame made
+// meanwhile.
+TEST_F(SlowLinkTest, WatchedScreenBehindAStalledLinkDropsFrames)
+{
+    constexpr qint64 kFrame = 400 * 240 * 2;
+    useRelay(true);
+    SignalTape tape(dealer);
+    ASSERT_TRUE(loginAsAdmin());
+    QMetaObject::invokeMethod(dealer, "setMode", Q_ARG(QString, QString()), Q_ARG(QString, s_machine), Q_ARG(int, 1));
+    ASSERT_TRUE(waitUntil([&] { return tape.count("sSetModeResult") == 1; }));
+
+    link.hold(ZvSlowLink::Down, true);
+    peer()->setScreenFrames(20, 400, 240);
+    // Frames of about 10 MB a second that nothing carries away: the
+    // kernel's buffers fill, then the peer's own queue would grow.
+    EXPECT_FALSE(waitUntil([&] { return peer()->queuedBytes() > 16 * kFrame; }, 3000))
+        << peer()->queuedBytes() << " bytes queued";
+    peer()->setScreenFrames(0);
+    const int framesBefore = tape.count("sSyncScreen");
+    QMetaObject::invokeMethod(dealer, "setMode", Q_ARG(QString, QString()), Q_ARG(QString, s_machine), Q_ARG(int, 0));
+    link.hold(ZvSlowLink::Down, false);
+    ASSERT_TRUE(waitUntil([&] { return tape.count("sSetModeResult") == 2; }, 30000));
+    EXPECT_GT(tape.count("sSyncScreen"), framesBefore);
+    EXPECT_EQ(peer()->queuedBytes(), 0);
+}
+
 } // namespace
