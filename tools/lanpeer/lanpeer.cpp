@@ -587,6 +587,16 @@ void LanPeer::setScreenFrames(int intervalMs, int width, int height)
     });
 }
 
+qint64 LanPeer::queuedBytes() const
+{
+    qint64 total = 0;
+    d->inPeerThread([&] {
+        for (const auto& entry : d->sessions)
+            total += entry.second->socket->bytesToWrite();
+    });
+    return total;
+}
+
 int LanPeer::pushRawScreen(const QString& uuid, const QByteArray& bytes)
 {
     int count = 0;

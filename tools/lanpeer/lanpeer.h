@@ -105,6 +105,9 @@ public:
     // touch in control mode landed. 0 stops the frames; a size of 0 keeps
     // the screen size (the seed's, 800 x 480 by default).
     void setScreenFrames(int intervalMs, int width = 0, int height = 0);
+    // Bytes the peer holds for its connections that the kernel has not
+    // taken yet (what waits behind a slow client).
+    qint64 queuedBytes() const;
     // Pushes raw bytes as the screen picture of a machine to everyone who
     // watches it (garbage, truncated or oversized pictures); returns how
     // many connections got them.

@@ -93,7 +93,14 @@ void lanpeer::screenTick(LanPeerPrivate& peer)
                 continue;
             if (!frames.contains(it.key()))
                 frames.insert(it.key(), screenFrame(peer, it.key()));
-            s.resolver().lanRemoteUpdateScreenResponse(it.key(), frames.value(it.key()));
+            const QByteArray& frame = frames[it.key()];
+            // A client still waiting for a whole earlier frame is behind
+            // the frames (a slow link): it gets no new one. A live screen
+            // drops frames instead of queueing them without end, ahead of
+            // every later answer.
+            if (s.socket->bytesToWrite() >= frame.size())
+                continue;
+            s.resolver().lanRemoteUpdateScreenResponse(it.key(), frame);
         }
     });
 }
