@@ -13,6 +13,8 @@
 #include <QMetaObject>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 
 #include "dealcenter_testing.h"
 #include "lanpeer.h"
@@ -73,6 +75,37 @@ public:
             }
         return false;
     }
+};
+
+// Lowers the soft limit of open files so that `room` more can be opened, for
+// its lifetime.
+class DescriptorRoom
+{
+public:
+    explicit DescriptorRoom(int room)
+    {
+        if (::getrlimit(RLIMIT_NOFILE, &m_old) != 0)
+            return;
+        // A new descriptor takes the lowest free number below the limit, so
+        // the limit goes just above the room-th free number.
+        int fd = 0;
+        for (int free = 0; rlim_t(fd) < m_old.rlim_cur; ++fd)
+            if (::fcntl(fd, F_GETFD) == -1 && ++free == room)
+                break;
+        rlimit lower = m_old;
+        lower.rlim_cur = rlim_t(fd + 1);
+        m_set = ::setrlimit(RLIMIT_NOFILE, &lower) == 0;
+    }
+    ~DescriptorRoom()
+    {
+        if (m_set)
+            ::setrlimit(RLIMIT_NOFILE, &m_old);
+    }
+    bool set() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    bool m_set = false;
 };
 
 class TransferLanPeerTest : public ::testing::Test
@@ -297,3 +330,37 @@ TEST_F(TransferLanPeerTest, EchoNamingAnotherLocalPathIsIgnored)
 }
 
 } // namespace
+
+// A queued send holds no open file of its own: more sends than the process
+// may have files open at once, queued together, all go out whole.
+TEST_F(TransferLanPeerTest, MoreQueuedSendsThanFreeDescriptorsAllGoOut)
+{
+    const QByteArray bytes = pattern(5000, 4);
+    {
+        QFile f(localPath("many.src"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    constexpr int kTasks = 12;
+    QList<uint> handles;
+    {
+        DescriptorRoom room(4);
+        ASSERT_TRUE(room.set());
+        for (int i = 0; i < kTasks; ++i) {
+            const uint handle = addTask(true, localPath("many.src"), QStringLiteral("/Data/many%1.dst").arg(i));
+            ASSERT_NE(handle, 0u) << i;
+            handles.append(handle);
+        }
+        dealer->startTsfList();
+        for (int i = 0; i < kTasks; ++i) {
+            bool result = false;
+            ASSERT_TRUE(waitUntil([&] { return log.endOf(handles.at(i), &result); }, kTransferWaitMs)) << i;
+            EXPECT_TRUE(result) << i;
+        }
+    }
+    const QMap<QString, QByteArray> files = peer()->data().machineFiles.value(s_machine);
+    for (int i = 0; i < kTasks; ++i) {
+        const QString dst = QStringLiteral("/Data/many%1.dst").arg(i);
+        EXPECT_EQ(md5Of(files.value(dst)).toHex(), md5Of(bytes).toHex()) << i;
+    }
+}
