@@ -13,10 +13,8 @@
 #include <QMetaObject>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-
 #include "dealcenter_testing.h"
+#include "descriptor_room.h"
 #include "lanpeer.h"
 #include "peer_fixture.h"
 #include "qdealcenter.h"
@@ -75,37 +73,6 @@ public:
             }
         return false;
     }
-};
-
-// Lowers the soft limit of open files so that `room` more can be opened, for
-// its lifetime.
-class DescriptorRoom
-{
-public:
-    explicit DescriptorRoom(int room)
-    {
-        if (::getrlimit(RLIMIT_NOFILE, &m_old) != 0)
-            return;
-        // A new descriptor takes the lowest free number below the limit, so
-        // the limit goes just above the room-th free number.
-        int fd = 0;
-        for (int free = 0; rlim_t(fd) < m_old.rlim_cur; ++fd)
-            if (::fcntl(fd, F_GETFD) == -1 && ++free == room)
-                break;
-        rlimit lower = m_old;
-        lower.rlim_cur = rlim_t(fd + 1);
-        m_set = ::setrlimit(RLIMIT_NOFILE, &lower) == 0;
-    }
-    ~DescriptorRoom()
-    {
-        if (m_set)
-            ::setrlimit(RLIMIT_NOFILE, &m_old);
-    }
-    bool set() const { return m_set; }
-
-private:
-    rlimit m_old{};
-    bool m_set = false;
 };
 
 class TransferLanPeerTest : public ::testing::Test
@@ -344,7 +311,7 @@ TEST_F(TransferLanPeerTest, MoreQueuedSendsThanFreeDescriptorsAllGoOut)
     constexpr int kTasks = 12;
     QList<uint> handles;
     {
-        DescriptorRoom room(4);
+        zvtest::DescriptorRoom room(4);
         ASSERT_TRUE(room.set());
         for (int i = 0; i < kTasks; ++i) {
             const uint handle = addTask(true, localPath("many.src"), QStringLiteral("/Data/many%1.dst").arg(i));
