@@ -41,8 +41,11 @@
 // The temporary file of one fetch: "<local path>.XXXXXX", readable and
 // writable, removed when dropped uncommitted. Writes and reads say where
 // they go, so chunks in any order land at their own positions.
-// The local file of one send, opened when the task is made. Chunks are cut
-// from a block read ahead, so a chunk costs no read of its own.
+// The local file of one send, opened when the task is made to take its size
+// and digest, and again when its chunks are read. Chunks are cut from a
+// block read ahead, so a chunk costs no read of its own. Between the two the
+// task holds neither descriptor nor block: a send to hundreds of machines
+// queues hundreds of tasks, far more than a process may have files open.
 class TsfSendSource
 {
 public:
@@ -67,11 +70,23 @@ public:
         return true;
     }
 
+    // Closes the file and drops the block read ahead; the next chunk opens
+    // the file again.
+    void release()
+    {
+        file.close();
+        block = QByteArray();
+        blockPos = 0;
+    }
+
     // The next chunk of `length` bytes at pos, valid until the next call;
-    // null when the file no longer holds them (cut short meanwhile).
+    // null when the file no longer holds them (cut short meanwhile) or no
+    // longer opens.
     const char* chunkAt(qint64 pos, int length)
     {
         if (pos < blockPos || pos + length > blockPos + block.size()) {
+            if (!file.isOpen() && !open())
+                return nullptr;
             block.resize(int(kBlock));
             if (!file.seek(pos))
                 return nullptr;
@@ -385,8 +400,11 @@ void QDealCenter::taskPause(const QString&, const QString& uuid, int clientHandl
 {
     {
         QMutexLocker lock(&tsfMutex);
-        if (tsf_task* task = tsfTasks.value(uint(clientHandle)))
+        if (tsf_task* task = tsfTasks.value(uint(clientHandle))) {
             task->state = TsfPaused;
+            if (task->source)
+                task->source->release();
+        }
     }
     forward(&ZVUVClient::lanMacTsfFilePause, uuid, clientHandle);
 }
@@ -408,8 +426,11 @@ void QDealCenter::taskCancel(const QString&, const QString& uuid, int clientHand
 {
     {
         QMutexLocker lock(&tsfMutex);
-        if (tsf_task* task = tsfTasks.value(uint(clientHandle)))
+        if (tsf_task* task = tsfTasks.value(uint(clientHandle))) {
             task->state = TsfCancelled;
+            if (task->source)
+                task->source->release();
+        }
     }
     forward(&ZVUVClient::lanMacTsfFileCancel, uuid, clientHandle);
 }
@@ -449,6 +470,7 @@ void QDealCenter::addTsfTask(bool taskType, const QString& uuid, const QString& 
         auto opened = std::make_shared<TsfSendSource>(request.locPath);
         if (opened->open() && opened->size() <= kMaxFileSize && opened->digest(&md5)) {
             size = opened->size();
+            opened->release();
             source = std::move(opened);
         }
     }
@@ -540,6 +562,8 @@ bool QDealCenter::sendChunks(tsf_task* task, SendTurn& turn)
         task->pos += len;
     }
     task->state = TsfDone;
+    if (task->source)
+        task->source->release();
     return false;
 }
 

@@ -26,7 +26,6 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -253,19 +252,8 @@ void QDealCenter::runRecordJob(DKWorkQueue::Job job)
 
 namespace {
 
-// Lists longer than this are applied in phases (counted, tables grown, then
-// added) and freed away from the GUI thread.
-constexpr int kLongList = 4096;
-
-// Frees a container that a long list filled on a thread of its own: freeing
-// a hundred thousand records takes longer than a slice of the GUI thread.
-template <typename Container>
-void disposeElsewhere(Container&& container)
-{
-    if (container.size() <= kLongList)
-        return;
-    std::thread([doomed = std::move(container)]() mutable { doomed = Container(); }).detach();
-}
+using dealtree::disposeElsewhere;
+using dealtree::kLongList;
 
 } // namespace
 

@@ -5,6 +5,10 @@
 
 #include <QString>
 
+#include <system_error>
+#include <thread>
+#include <utility>
+
 #include "dealtypes.h"
 #include "dktreeitemmodel.h"
 
@@ -34,6 +38,27 @@ void removeEntry(DKTreeItemModel& model, DKTreeItem* entry);
 // Frees an entry; a level-2 node left empty goes too, and a level-1 node
 // left empty after that; the groups that stay have their counts lowered.
 void removeEntryPruned(DKTreeItemModel& model, DKTreeItem* entry);
+
+// Lists longer than this are applied in phases (counted, tables grown, then
+// added) and freed away from the GUI thread.
+constexpr int kLongList = 4096;
+
+// Frees a container that a long list filled on a thread of its own: freeing
+// a hundred thousand records takes longer than a slice of the GUI thread.
+// When no thread can be made (the process is at its limit) it is freed on
+// this one: slower, but the exception out of a queued call would end the
+// program.
+template <typename Container>
+void disposeElsewhere(Container&& container)
+{
+    if (container.size() <= kLongList)
+        return;
+    try {
+        std::thread([doomed = std::move(container)]() mutable { doomed = Container(); }).detach();
+    } catch (const std::system_error&) {
+        // The records went with the closure that the failed start dropped.
+    }
+}
 
 } // namespace dealtree
 

@@ -211,6 +211,13 @@ bool readableFile(const QString& path, QString* fault)
 
 // QSettings reads almost anything as INI; a file with NUL bytes, or one
 // with text but no key at all, is not this window's file.
+bool looksLikeIni(const QByteArray& bytes, const QSettings& settings)
+{
+    if (bytes.contains('\0'))
+        return false;
+    return bytes.trimmed().isEmpty() || !settings.allKeys().isEmpty();
+}
+
 bool looksLikeIni(const QString& path, const QSettings& settings)
 {
     QFile file(path);
@@ -218,13 +225,12 @@ bool looksLikeIni(const QString& path, const QSettings& settings)
         return true;
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = file.read(kMaxPlanSettingsBytes);
-    if (bytes.contains('\0'))
-        return false;
-    return bytes.trimmed().isEmpty() || !settings.allKeys().isEmpty();
+    return looksLikeIni(file.read(kMaxPlanSettingsBytes), settings);
 }
 
-// Before a write: a file that cannot be read is replaced, not merged.
+// Before a write: a file whose contents cannot be read is replaced, not
+// merged. One that does not open at all (no descriptor left, say) says
+// nothing about its contents: it stays, for the write to fail on.
 void dropUnreadable(const QString& path)
 {
     const QFileInfo info(path);
@@ -233,8 +239,16 @@ void dropUnreadable(const QString& path)
     QString fault;
     bool drop = !readableFile(path, &fault);
     if (!drop) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray bytes = file.read(kMaxPlanSettingsBytes);
+        if (file.error() != QFileDevice::NoError)
+            return;
         QSettings probe(path, QSettings::IniFormat);
-        drop = probe.status() != QSettings::NoError || !looksLikeIni(path, probe);
+        if (probe.status() == QSettings::AccessError)
+            return;
+        drop = probe.status() != QSettings::NoError || !looksLikeIni(bytes, probe);
     }
     if (drop)
         QFile::remove(path);

@@ -13,8 +13,8 @@
 #include <QMetaObject>
 #include <QTemporaryDir>
 
-
 #include "dealcenter_testing.h"
+#include "descriptor_room.h"
 #include "lanpeer.h"
 #include "peer_fixture.h"
 #include "qdealcenter.h"
@@ -297,3 +297,37 @@ TEST_F(TransferLanPeerTest, EchoNamingAnotherLocalPathIsIgnored)
 }
 
 } // namespace
+
+// A queued send holds no open file of its own: more sends than the process
+// may have files open at once, queued together, all go out whole.
+TEST_F(TransferLanPeerTest, MoreQueuedSendsThanFreeDescriptorsAllGoOut)
+{
+    const QByteArray bytes = pattern(5000, 4);
+    {
+        QFile f(localPath("many.src"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    constexpr int kTasks = 12;
+    QList<uint> handles;
+    {
+        zvtest::DescriptorRoom room(4);
+        ASSERT_TRUE(room.set());
+        for (int i = 0; i < kTasks; ++i) {
+            const uint handle = addTask(true, localPath("many.src"), QStringLiteral("/Data/many%1.dst").arg(i));
+            ASSERT_NE(handle, 0u) << i;
+            handles.append(handle);
+        }
+        dealer->startTsfList();
+        for (int i = 0; i < kTasks; ++i) {
+            bool result = false;
+            ASSERT_TRUE(waitUntil([&] { return log.endOf(handles.at(i), &result); }, kTransferWaitMs)) << i;
+            EXPECT_TRUE(result) << i;
+        }
+    }
+    const QMap<QString, QByteArray> files = peer()->data().machineFiles.value(s_machine);
+    for (int i = 0; i < kTasks; ++i) {
+        const QString dst = QStringLiteral("/Data/many%1.dst").arg(i);
+        EXPECT_EQ(md5Of(files.value(dst)).toHex(), md5Of(bytes).toHex()) << i;
+    }
+}

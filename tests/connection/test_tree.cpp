@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "dealcenter_testing.h"
+#include "no_thread_room.h"
+#include "qdealcenter_tree_p.h"
 #include "state_fixture.h"
 
 using statetest::StateFixture;
@@ -962,4 +964,24 @@ TEST(TreeModelsTest, EveryModelPassesTheModelTesterThroughASession)
     c.contentClear();
     c.selMacModel.selectKind = DKTreeItemModel::SelectNotSet;
     EXPECT_EQ(c.treeModel.rowCount(), 0);
+}
+
+// A long list's records are freed on a thread of their own; a process that
+// can make no more threads frees them where it is instead of ending.
+TEST(TreeDisposal, ALongListIsFreedInPlaceWhenNoThreadCanBeMade)
+{
+    const zvtest::ChildEnd end = zvtest::runWithoutThreadRoom([] {
+        MacInfoList macs;
+        QStringList names;
+        for (int i = 0; i <= dealtree::kLongList; ++i) {
+            macs.append(machine("M", 1, "L1", "L2"));
+            names.append(QString::number(i));
+        }
+        dealtree::disposeElsewhere(std::move(macs));
+        dealtree::disposeElsewhere(std::move(names));
+        return true;
+    });
+    if (end == zvtest::ChildEnd::Unavailable)
+        GTEST_SKIP() << "no child without room for threads can be made here";
+    EXPECT_EQ(end, zvtest::ChildEnd::Passed);
 }

@@ -6,6 +6,8 @@
 #include <QSizePolicy>
 #include <QWidget>
 
+#include <pthread.h>
+
 #include <cmath>
 #include <functional>
 #include <map>
@@ -636,3 +638,42 @@ TEST_F(BridgeTest, GadgetMethodsAndProperties)
 }
 
 #include "test_bridge.moc"
+
+// A handler that emits the signal it handles nests once per emit; on a
+// thread with a small stack the nesting ends in a script error while stack
+// is left, instead of running off its end. The State and the object belong
+// to that thread, so that the signal is delivered directly.
+TEST(ScriptStack, SelfEmittingHandlerEndsBeforeASmallStackRunsOut)
+{
+    struct Run {
+        int depth = -1;
+        std::string failure;
+    } run;
+    const auto body = [](void* arg) -> void* {
+        Run* r = static_cast<Run*>(arg);
+        zvs::State st;
+        st.open_libs(zvs::AllLibs);
+        st.register_meta("Calc", &Calc::staticMetaObject, nullptr);
+        Calc calc;
+        st.set_global("calc", zvs::Value(&st, static_cast<QObject*>(&calc)));
+        try {
+            st.exec_statements("d = 0 calc:connect('fired()', function() d = d + 1 calc:emit('fired()') end) "
+                               "calc:emit('fired()')");
+            r->depth = int(st.exec_statements("return d").value(0).to_number());
+        } catch (const zvs::String& e) {
+            r->failure = e.constData();
+        }
+        return nullptr;
+    };
+    pthread_attr_t attr;
+    ASSERT_EQ(pthread_attr_init(&attr), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attr, 256 * 1024), 0);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(&thread, &attr, body, &run), 0);
+    pthread_attr_destroy(&attr);
+    pthread_join(thread, nullptr);
+    EXPECT_EQ(run.failure, "");
+    // Some nesting happened, and less than Lua's own bound of about 200.
+    EXPECT_GT(run.depth, 1);
+    EXPECT_LT(run.depth, 190);
+}

@@ -2,8 +2,10 @@
 // protected table access. Runs on the thread that created the State.
 #include "zvs_state_p.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <pthread.h>
 
 #include <QIODevice>
 #include <QWidget>
@@ -377,6 +379,28 @@ void* State::state_alloc(void* ud, void* ptr, size_t osize, size_t nsize)
         return nullptr;
     }
     return realloc(ptr, nsize);
+}
+
+bool State::stack_room()
+{
+    // What a native call and the Lua and Qt frames below it may still need.
+    constexpr uintptr_t reserve = 64 * 1024;
+    // The lowest address of this thread's stack, found once; 1 when unknown.
+    thread_local uintptr_t low = 0;
+    if (!low) {
+        low = 1;
+        pthread_attr_t attr;
+        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+            void* addr = nullptr;
+            size_t size = 0;
+            if (pthread_attr_getstack(&attr, &addr, &size) == 0 && addr)
+                low = reinterpret_cast<uintptr_t>(addr);
+            pthread_attr_destroy(&attr);
+        }
+    }
+    // The frame address, not a local's: a sanitizer may keep locals apart.
+    const uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    return low == 1 || here > low + reserve;
 }
 
 State* State::get_this(lua_State* L)

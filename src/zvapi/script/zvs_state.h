@@ -173,6 +173,8 @@ private:
 
     template <class Body>
     static int native_entry(lua_State* L, Body&& body);
+    /* False when the calling thread's stack is nearly used up. */
+    static bool stack_room();
     static void* state_alloc(void* ud, void* ptr, size_t osize, size_t nsize);
 
     wrapper_hash_t _whash;

@@ -34,6 +34,12 @@ int State::native_entry(lua_State* L, Body&& body)
     State* s = get_this(L);
     if (!s)
         return luaL_error(L, "State: Not a script host state.");
+    // Lua stops calls nested through natives (a handler that emits the
+    // signal it handles, say) after about 200 levels; a level through ours
+    // takes several KiB, more than a small thread stack holds, so nesting
+    // also ends while some of the stack is left.
+    if (!stack_room())
+        return luaL_error(L, "C stack overflow");
     int n = -1;
     try {
         CurrentThread current(s, L);

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "descriptor_room.h"
 #include "plansettings.h"
 #include "zvdocktitlebar.h"
 #include "zvplanpage.h"
@@ -217,4 +218,34 @@ TEST(PlanSettingsFile, FailedWriteKeepsTheOldFile)
     QFile f(blocker);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("keep me"));
+}
+
+// A save while the process can open no more files fails with a warning and
+// leaves the saved settings as they were: a file that could not be opened
+// is not one whose contents were found bad.
+TEST(PlanSettingsFile, SaveWithoutFreeDescriptorsKeepsTheSavedSettings)
+{
+    QTemporaryDir dir;
+    const QString path = planSettingsPath(dir.path() + "/");
+    const QByteArray saved("[General]\nfile=#a0b0c0\nmac=#102030\n");
+    writeFile(path, saved);
+    bool colours = true;
+    bool layout = true;
+    QString colourWarning;
+    QString layoutWarning;
+    {
+        zvtest::DescriptorRoom room(0);
+        ASSERT_TRUE(room.set());
+        colours = writePlanColors(path, {{"file", QColor(1, 2, 3)}}, &colourWarning);
+        layout = writePlanLayout(path, QByteArray("x"), &layoutWarning);
+    }
+    EXPECT_FALSE(colours);
+    EXPECT_FALSE(layout);
+    EXPECT_TRUE(colourWarning.contains(path));
+    EXPECT_TRUE(layoutWarning.contains(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), saved);
+    // No lock or temporary file is left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
 }
