@@ -343,6 +343,13 @@ TEST_F(InstallTest, FailuresLeaveTargetAndOldInstallationUntouched)
     const QString zip = dir + "/" + clientFolder + ".zip";
     const QByteArray good = fixture::readAll(zip);
     fixture::writeFile(root() + "/afile", "not a folder");
+    const auto flipByte = [&] {
+        QByteArray b = good;
+        const int at = b.indexOf(fixture::readAll(dir + "/data/random.bin").mid(500000, 16));
+        ASSERT_GT(at, 0);
+        b[at + 2] = char(b[at + 2] ^ 0x55);
+        fixture::writeFile(zip, b);
+    };
     const struct {
         const char* what;
         std::function<void()> damage;
@@ -351,14 +358,12 @@ TEST_F(InstallTest, FailuresLeaveTargetAndOldInstallationUntouched)
     } cases[] = {
         {"truncated package", [&] { fixture::writeFile(zip, good.left(good.size() - 100)); }, root() + "/target",
          "安装包已损坏"},
-        {"flipped byte", [&] {
-             QByteArray b = good;
-             const int at = b.indexOf(fixture::readAll(dir + "/data/random.bin").mid(500000, 16));
-             ASSERT_GT(at, 0);
-             b[at + 2] = char(b[at + 2] ^ 0x55);
-             fixture::writeFile(zip, b);
-         }, root() + "/target", "data/random.bin"},
+        {"flipped byte", flipByte, root() + "/target", "data/random.bin"},
+        // The folders made on the way to the target go again with the rest.
+        {"flipped byte, new parent folders", flipByte, root() + "/made/for/target", "data/random.bin"},
         {"unwritable target", [&] { fixture::writeFile(zip, good); }, root() + "/afile/target", "无法写入安装路径"},
+        {"file in the way of a parent", [&] { fixture::writeFile(zip, good); }, root() + "/afile/sub/target",
+         "无法写入安装路径"},
         {"missing package", [&] { QFile::remove(zip); }, root() + "/target", "没有找到安装包"},
         {"file as target", [&] { fixture::writeFile(zip, good); }, root() + "/afile", "是一个文件，不是文件夹"},
         {"home as target", [&] {}, home(), "不要选择根目录、主目录或系统文件夹"},
@@ -377,6 +382,7 @@ TEST_F(InstallTest, FailuresLeaveTargetAndOldInstallationUntouched)
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages.at(0).contains(QString::fromUtf8(c.says))) << qPrintable(messages.at(0));
         EXPECT_FALSE(QFileInfo::exists(root() + "/target"));
+        EXPECT_FALSE(QFileInfo::exists(root() + "/made"));
         EXPECT_EQ(fixture::readAll(old + "/DKClient"), "old program");
         EXPECT_EQ(fixture::readAll(old + "/keep.txt"), "old data");
         EXPECT_FALSE(page.isInstalling());
