@@ -368,6 +368,10 @@ TEST_F(InstallTest, FailuresLeaveTargetAndOldInstallationUntouched)
         {"file as target", [&] { fixture::writeFile(zip, good); }, root() + "/afile", "是一个文件，不是文件夹"},
         {"home as target", [&] {}, home(), "不要选择根目录、主目录或系统文件夹"},
         {"relative target", [&] {}, "relative/target", "不可用"},
+        {"blank target", [&] {}, "  ", "不可用"},
+        // A line break would end the key it is written into in the
+        // uninstall record and the menu entries.
+        {"line break in target", [&] {}, root() + "/tar\nget", "不可用"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
