@@ -235,6 +235,25 @@ TEST_F(FilePeerTest, FetchWritesThePeersBytesAndAsksBeforeReplacing)
     EXPECT_EQ(seam.boxes.first().buttons, (QStringList{"确定", "取消"}));
     EXPECT_EQ(peer()->log().entries(kAddTask).size(), added);
     EXPECT_EQ(readFile(target), QByteArray("mine"));
+
+    // Beside a new one, 取消 skips only the file that is there; 确定 replaces it.
+    const QString a02 = QDir(local.path()).filePath(QStringLiteral("A02.slw"));
+    seam.boxes.clear();
+    select({"A01", "A02"});
+    page.on_btn_FileUpload_clicked();
+    ASSERT_EQ(seam.boxes.size(), 1);
+    EXPECT_TRUE(seam.boxes.first().text.contains(target)) << qPrintable(seam.boxes.first().text);
+    EXPECT_FALSE(seam.boxes.first().text.contains(a02));
+    ASSERT_TRUE(waitUntil([&] { return table(1)->rowCount() == 2; }, kTransferMs));
+    EXPECT_EQ(readFile(a02), data.machineFiles.value(a01).value(QStringLiteral("/Work/A02.xsd")));
+    EXPECT_EQ(readFile(target), QByteArray("mine"));
+
+    seam.boxAnswer = 0;
+    select({"A01"});
+    page.on_btn_FileUpload_clicked();
+    EXPECT_EQ(seam.boxes.size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return table(1)->rowCount() == 3; }, kTransferMs));
+    EXPECT_EQ(readFile(target), data.machineFiles.value(a01).value(QStringLiteral("/Work/A01.xsd")));
 }
 
 TEST_F(FilePeerTest, HostileNamesWriteNothing)
