@@ -56,6 +56,8 @@ protected:
     {
         LanPeerSeed s = peertest::loadSeed();
         s.machineFiles[s.uuidOfMachineNamed("A-01")].insert(QStringLiteral("/Work/BIG.xsd"), pattern(300000));
+        s.machineFiles[s.uuidOfMachineNamed("A-01")].insert(QStringLiteral("/System/boottime.gna"), "boot times");
+        s.machineFiles[s.uuidOfMachineNamed("A-01")].insert(QStringLiteral("/System/AlarmLog.txt"), "alarm lines");
         return s;
     }
 
@@ -235,6 +237,71 @@ TEST_F(FilePeerTest, FetchWritesThePeersBytesAndAsksBeforeReplacing)
     EXPECT_EQ(seam.boxes.first().buttons, (QStringList{"确定", "取消"}));
     EXPECT_EQ(peer()->log().entries(kAddTask).size(), added);
     EXPECT_EQ(readFile(target), QByteArray("mine"));
+
+    // Beside a new one, 取消 skips only the file that is there; 确定 replaces it.
+    const QString a02 = QDir(local.path()).filePath(QStringLiteral("A02.slw"));
+    seam.boxes.clear();
+    select({"A01", "A02"});
+    page.on_btn_FileUpload_clicked();
+    ASSERT_EQ(seam.boxes.size(), 1);
+    EXPECT_TRUE(seam.boxes.first().text.contains(target)) << qPrintable(seam.boxes.first().text);
+    EXPECT_FALSE(seam.boxes.first().text.contains(a02));
+    ASSERT_TRUE(waitUntil([&] { return table(1)->rowCount() == 2; }, kTransferMs));
+    EXPECT_EQ(readFile(a02), data.machineFiles.value(a01).value(QStringLiteral("/Work/A02.xsd")));
+    EXPECT_EQ(readFile(target), QByteArray("mine"));
+
+    seam.boxAnswer = 0;
+    select({"A01"});
+    page.on_btn_FileUpload_clicked();
+    EXPECT_EQ(seam.boxes.size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return table(1)->rowCount() == 3; }, kTransferMs));
+    EXPECT_EQ(readFile(target), data.machineFiles.value(a01).value(QStringLiteral("/Work/A01.xsd")));
+}
+
+// An export fetches the machine's file under the name chosen in the save
+// dialog; the boot-time file gets its suffix, and the name with the suffix,
+// which the dialog never confirmed, is asked about when it is taken.
+TEST_F(FilePeerTest, ExportsFetchUnderTheChosenName)
+{
+    const struct {
+        int kind;
+        const char* saved;
+        const char* written;
+        QByteArray content;
+    } cases[] = {
+        {0, "boot", "boot.gna", "boot times"},
+        {0, "again.GNA", "again.GNA", "boot times"},
+        {2, "alarms.txt", "alarms.txt", "alarm lines"},
+    };
+    showType(0); // the page as a user finds it: its folders loaded, a list shown
+    int done = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        page.form()->cbx_exportFileType->setCurrentIndex(c.kind);
+        seam.savedName = QDir(local.path()).filePath(QString::fromUtf8(c.saved));
+        page.form()->btn_export->click();
+        ASSERT_TRUE(waitUntil([&] { return table(1)->rowCount() == done + 1; }, kTransferMs));
+        ++done;
+        EXPECT_EQ(readFile(QDir(local.path()).filePath(QString::fromUtf8(c.written))), c.content);
+        EXPECT_EQ(page.exportFolder(), local.path());
+    }
+    EXPECT_TRUE(seam.boxes.isEmpty());
+
+    // "boot.gna" is there now: 取消 leaves it and fetches nothing.
+    const int added = peer()->log().entries(kAddTask).size();
+    seam.boxAnswer = 1;
+    page.form()->cbx_exportFileType->setCurrentIndex(0);
+    seam.savedName = QDir(local.path()).filePath(QStringLiteral("boot"));
+    QFile::remove(QDir(local.path()).filePath(QStringLiteral("boot.gna")));
+    {
+        QFile f(QDir(local.path()).filePath(QStringLiteral("boot.gna")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mine");
+    }
+    page.form()->btn_export->click();
+    ASSERT_EQ(seam.boxes.size(), 1);
+    EXPECT_EQ(peer()->log().entries(kAddTask).size(), added);
+    EXPECT_EQ(readFile(QDir(local.path()).filePath(QStringLiteral("boot.gna"))), QByteArray("mine"));
 }
 
 TEST_F(FilePeerTest, HostileNamesWriteNothing)

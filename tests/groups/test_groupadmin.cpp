@@ -404,6 +404,44 @@ TEST_F(GroupAdminTest, MovingAMachineUpdatesEveryCountAndTheShownGroup)
     EXPECT_EQ(dlg->pendingCount(), 0);
 }
 
+// The users tab belongs to the super user: a move and a deletion are sent
+// and shown; when the right is gone meanwhile (the dialog still open on the
+// tab), the same buttons send nothing.
+TEST_F(GroupAdminTest, UsersAreMovedAndDeletedOnlyWithTheSuperRight)
+{
+    open();
+    tabs->setCurrentIndex(0);
+    select(QStringLiteral("办公室"), QStringLiteral("班组长"));
+    selectRowsWithKeys(users, 1, {QStringLiteral("lina")});
+    DKGroupManagementDlg::setMenuRunner(pick(QStringLiteral("办公室"), QStringLiteral("管理组")));
+    click("btn_moveUserTo");
+    LanPeerRequest sent;
+    ASSERT_TRUE(peer()->log().waitForMethod(0x0037, 8000, &sent));
+    EXPECT_EQ(sent.args.value(0).toStringList(), QStringList{QStringLiteral("lina")});
+    ASSERT_TRUE(waitUntil([&] { return seam.texts.contains(QStringLiteral("更新成功")); }));
+    EXPECT_EQ(column(users, 1), (QStringList{QStringLiteral("zhangwei"), QStringLiteral("zuzhang")}));
+
+    seam.texts.clear();
+    selectRowsWithKeys(users, 1, {QStringLiteral("zuzhang")});
+    click("btn_deleteUser");
+    ASSERT_TRUE(peer()->log().waitForMethod(0x001b, 8000, &sent));
+    EXPECT_EQ(sent.args.value(0).toStringList(), QStringList{QStringLiteral("zuzhang")});
+    ASSERT_TRUE(waitUntil([&] { return seam.texts.contains(QStringLiteral("删除成功")); }))
+        << seam.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(seam.texts.first(), QStringLiteral("确认删除?"));
+    EXPECT_EQ(column(users, 1), QStringList{QStringLiteral("zhangwei")});
+
+    dlg->setLoginRights(true, false);
+    tabs->setCurrentIndex(0);
+    selectRowsWithKeys(users, 1, {QStringLiteral("zhangwei")});
+    const int before = peer()->log().entries(0x0037).size() + peer()->log().entries(0x001b).size();
+    dlg->on_btn_moveUserTo_clicked();
+    dlg->on_btn_deleteUser_clicked();
+    QMetaObject::invokeMethod(&center(), "queryPermissions", Q_ARG(QString, QString()), Q_ARG(QStringList, {}));
+    ASSERT_TRUE(waitForMethod(peer(), 0x1010));
+    EXPECT_EQ(peer()->log().entries(0x0037).size() + peer()->log().entries(0x001b).size(), before);
+}
+
 // Moves show no busy indicator, so a second one can go before the first is
 // answered. Whatever order the answers come in, each is reported, and a
 // refusal is never swallowed by a success.

@@ -84,7 +84,8 @@ bool writeZip(const QString& path, const QList<RawEntry>& entries)
         QuaZipNewInfo info(e.name);
         info.externalAttr = e.mode << 16;
         QuaZipFile f(&zip);
-        if (!f.open(QIODevice::WriteOnly, info, nullptr, 0, e.name.endsWith('/') ? 0 : 8))
+        const int method = e.method >= 0 ? e.method : (e.name.endsWith('/') ? 0 : 8);
+        if (!f.open(QIODevice::WriteOnly, info, nullptr, 0, method))
             return false;
         if (f.write(e.data) != e.data.size())
             return false;

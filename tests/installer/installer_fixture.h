@@ -43,11 +43,13 @@ Layout standardLayout();
 QString makeInstallerFolder(const QString& parent, const QString& name);
 
 // Writes a zip with the given entries; `mode` is the unix mode for the high
-// half of the external attributes (0 for none).
+// half of the external attributes (0 for none); `method` is the zip method
+// (-1: stored for a folder, deflated for a file).
 struct RawEntry {
     QString name;
     QByteArray data;
     quint32 mode = 0100644;
+    int method = -1;
 };
 bool writeZip(const QString& path, const QList<RawEntry>& entries);
 

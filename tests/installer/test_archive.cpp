@@ -332,6 +332,47 @@ TEST_F(ArchiveTest, DamagedPackagesAreNamedNotHalfInstalled)
     EXPECT_EQ(missing.error, "the package does not exist");
 }
 
+// Packages made elsewhere may store entries unpacked, and a long run of equal
+// bytes inflates to far more than one read of packed data holds: both must
+// come out byte for byte, and a stored entry is checked like a packed one.
+TEST_F(ArchiveTest, StoredEntriesAndLongRunsComeOutWhole)
+{
+    QByteArray noise(600 * 1024, Qt::Uninitialized);
+    for (int i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 2654435761u) >> 13);
+    const QByteArray zeros(5 * 1024 * 1024, '\0');
+    const QList<fixture::RawEntry> entries = {
+        {"stored-empty", QByteArray(), 0100644, 0},
+        {"stored-small", QByteArray("plain text"), 0100644, 0},
+        {"stored-big", noise, 0100644, 0},
+        {"zeros.bin", zeros},
+        {"deflated-empty", QByteArray()},
+    };
+    const QString zip = root() + "/mixed.zip";
+    ASSERT_TRUE(fixture::writeZip(zip, entries));
+    ASSERT_LT(fixture::readAll(zip).size(), 1024 * 1024) << "the zeros must be packed";
+
+    const auto r = zvarchive::extractPackage(zip, root() + "/t", nullptr, {});
+    ASSERT_TRUE(r.ok) << qPrintable(r.entry + ": " + r.error);
+    for (const auto& e : entries) {
+        SCOPED_TRACE(qPrintable(e.name));
+        const QByteArray got = fixture::readAll(root() + "/t/" + e.name);
+        EXPECT_EQ(got.size(), e.data.size());
+        EXPECT_TRUE(got == e.data);
+    }
+
+    // One byte of the stored data changed: the checksum catches it.
+    QByteArray bytes = fixture::readAll(zip);
+    const int at = bytes.indexOf("plain text");
+    ASSERT_GT(at, 0);
+    bytes[at] = 'P';
+    ASSERT_TRUE(fixture::writeFile(zip, bytes));
+    const auto bad = zvarchive::extractPackage(zip, root() + "/t2", nullptr, {});
+    EXPECT_FALSE(bad.ok);
+    EXPECT_EQ(bad.entry, "stored-small");
+    EXPECT_EQ(bad.error, "the package is damaged (checksum mismatch)");
+}
+
 TEST_F(ArchiveTest, CancelStopsBetweenEntries)
 {
     const QString dir = pack();

@@ -232,6 +232,85 @@ TEST_F(InstallTest, ProgramIsRenamedForEachLanguageAndKind)
     }
 }
 
+// A finishing step that cannot be done is named in the report, one line
+// each, and the others are still done; the window then stays open with the
+// list instead of quitting.
+TEST_F(InstallTest, FinishingStepsThatFailAreEachNamed)
+{
+    const QString program = QString::fromUtf8("Zorvan局域网客户端");
+    const QString desktopEntry = zvinstall::desktopFolder() + "/" + program + ".desktop";
+    const QString menuEntry = zvinstall::menuFolder() + "/" + program + ".desktop";
+    const QString uninstall = zvinstall::uninstallFilePath(program);
+    const struct {
+        const char* what;
+        QString blocker;   // a file put where a folder should be
+        bool programDir;   // a folder where the program goes
+        bool start;
+        QStringList expected; // the start of each failure line, in order
+        QStringList written;  // what is written all the same
+    } cases[] = {
+        {"folder in the program's place", {}, true, true,
+         {"cannot replace ", "%1 is missing or not executable"}, {uninstall, menuEntry, desktopEntry}},
+        {"program not executable", {}, false, true, {"%1 is missing or not executable"},
+         {uninstall, menuEntry, desktopEntry}},
+        {"settings folder is a file", QFileInfo(zvinstall::settingsFilePath()).absolutePath(), false, false,
+         {"cannot record the installation in " + zvinstall::settingsFilePath()}, {uninstall, menuEntry, desktopEntry}},
+        {"uninstall folder is a file", QFileInfo(uninstall).absolutePath(), false, false,
+         {"cannot create the folder of " + uninstall + ": "}, {menuEntry, desktopEntry}},
+        {"desktop is a file", zvinstall::desktopFolder(), false, false,
+         {"cannot create the folder of " + desktopEntry + ": "}, {uninstall, menuEntry}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = root() + "/t" + QString::number(n++);
+        const QString installed = target + "/" + program;
+        fixture::writeFile(target + "/DKManager", "not a program");
+        if (c.programDir)
+            QDir().mkpath(installed + "/sub");
+        if (!c.blocker.isEmpty()) {
+            QDir(c.blocker).removeRecursively();
+            QDir().mkpath(QFileInfo(c.blocker).absolutePath());
+            ASSERT_TRUE(fixture::writeFile(c.blocker, "in the way"));
+        }
+        zvinstall::FinishInput in;
+        in.target = target;
+        in.version = "1.0";
+        in.now = QDateTime::currentDateTime();
+        in.startProgram = c.start;
+        const zvinstall::FinishReport report = zvinstall::finishSteps(in);
+        EXPECT_FALSE(report.started);
+        ASSERT_EQ(report.failures.size(), c.expected.size()) << qPrintable(report.failures.join("\n"));
+        for (int i = 0; i < c.expected.size(); ++i) {
+            const QString expected = c.expected.at(i).contains("%1") ? c.expected.at(i).arg(installed) : c.expected.at(i);
+            EXPECT_TRUE(report.failures.at(i).startsWith(expected)) << qPrintable(report.failures.at(i));
+        }
+        for (const QString& file : c.written)
+            EXPECT_TRUE(QFileInfo(file).isFile()) << qPrintable(file);
+        if (!c.blocker.isEmpty())
+            QFile::remove(c.blocker);
+        QFile::remove(uninstall);
+        QFile::remove(menuEntry);
+        QFile::remove(desktopEntry);
+    }
+
+    // Through the page: the install finishes, the failure is kept for the
+    // window, and the installer does not quit on its own.
+    const QString dir = packedFolder();
+    QDir().mkpath(QFileInfo(zvinstall::desktopFolder()).absolutePath());
+    ASSERT_TRUE(fixture::writeFile(zvinstall::desktopFolder(), "in the way"));
+    ZVOptionWidget page(nullptr, dir);
+    const QString target = root() + "/installed";
+    ASSERT_TRUE(install(page, target)) << qPrintable(messages.join("\n"));
+    ASSERT_EQ(page.finishFailures().size(), 1);
+    EXPECT_TRUE(page.finishFailures().at(0).startsWith("cannot create the folder of " + desktopEntry));
+    // The program is started all the same; its marker says so.
+    EXPECT_TRUE(fixture::waitFor([&] { return QFileInfo::exists(target + "/standin.marker"); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join("\n"));
+}
+
 // Putting the unpacked files over an earlier installation: every kind of
 // replacement ends with the new entry in place, and when the move cannot be
 // done (the staging folder on another file system, where rename(2) fails
@@ -343,6 +422,13 @@ TEST_F(InstallTest, FailuresLeaveTargetAndOldInstallationUntouched)
     const QString zip = dir + "/" + clientFolder + ".zip";
     const QByteArray good = fixture::readAll(zip);
     fixture::writeFile(root() + "/afile", "not a folder");
+    const auto flipByte = [&] {
+        QByteArray b = good;
+        const int at = b.indexOf(fixture::readAll(dir + "/data/random.bin").mid(500000, 16));
+        ASSERT_GT(at, 0);
+        b[at + 2] = char(b[at + 2] ^ 0x55);
+        fixture::writeFile(zip, b);
+    };
     const struct {
         const char* what;
         std::function<void()> damage;
@@ -351,18 +437,23 @@ TEST_F(InstallTest, FailuresLeaveTargetAndOldInstallationUntouched)
     } cases[] = {
         {"truncated package", [&] { fixture::writeFile(zip, good.left(good.size() - 100)); }, root() + "/target",
          "安装包已损坏"},
-        {"flipped byte", [&] {
-             QByteArray b = good;
-             const int at = b.indexOf(fixture::readAll(dir + "/data/random.bin").mid(500000, 16));
-             ASSERT_GT(at, 0);
-             b[at + 2] = char(b[at + 2] ^ 0x55);
-             fixture::writeFile(zip, b);
-         }, root() + "/target", "data/random.bin"},
+        {"flipped byte", flipByte, root() + "/target", "data/random.bin"},
+        // The folders made on the way to the target go again with the rest.
+        {"flipped byte, new parent folders", flipByte, root() + "/made/for/target", "data/random.bin"},
         {"unwritable target", [&] { fixture::writeFile(zip, good); }, root() + "/afile/target", "无法写入安装路径"},
+        {"file in the way of a parent", [&] { fixture::writeFile(zip, good); }, root() + "/afile/sub/target",
+         "无法写入安装路径"},
         {"missing package", [&] { QFile::remove(zip); }, root() + "/target", "没有找到安装包"},
+        {"unsafe entry", [&] { fixture::writeZip(zip, {{"ok.txt", "ok"}, {"../escape.txt", "x"}}); }, root() + "/target",
+         "安装包中有不安全的条目，已拒绝安装。\n(\"..\" is not allowed)\n条目：../escape.txt"},
+        {"package without entries", [&] { fixture::writeZip(zip, {}); }, root() + "/target", "安装包已损坏"},
         {"file as target", [&] { fixture::writeFile(zip, good); }, root() + "/afile", "是一个文件，不是文件夹"},
         {"home as target", [&] {}, home(), "不要选择根目录、主目录或系统文件夹"},
         {"relative target", [&] {}, "relative/target", "不可用"},
+        {"blank target", [&] {}, "  ", "不可用"},
+        // A line break would end the key it is written into in the
+        // uninstall record and the menu entries.
+        {"line break in target", [&] {}, root() + "/tar\nget", "不可用"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -377,6 +468,7 @@ TEST_F(InstallTest, FailuresLeaveTargetAndOldInstallationUntouched)
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages.at(0).contains(QString::fromUtf8(c.says))) << qPrintable(messages.at(0));
         EXPECT_FALSE(QFileInfo::exists(root() + "/target"));
+        EXPECT_FALSE(QFileInfo::exists(root() + "/made"));
         EXPECT_EQ(fixture::readAll(old + "/DKClient"), "old program");
         EXPECT_EQ(fixture::readAll(old + "/keep.txt"), "old data");
         EXPECT_FALSE(page.isInstalling());

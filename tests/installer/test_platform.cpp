@@ -107,6 +107,10 @@ TEST_F(PlatformTest, ExecArgumentsAreQuotedByTheDesktopEntryRules)
     EXPECT_NE(text.find("Exec=\"/x y\\\\\\\\z/prog\"\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Path=/x y\\\\z\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Name=名称\n"), std::string::npos);
+    // Line breaks in a value are escaped: they cannot start a key of their own.
+    const std::string broken = zvplatform::desktopEntryText({"a\nExec=/evil\r\tb", {"/p"}, "/d\n", ""});
+    EXPECT_EQ(broken, "[Desktop Entry]\nType=Application\nVersion=1.0\nName=a\\nExec=/evil\\r\\tb\nExec=/p\n"
+                      "Path=/d\\n\nTerminal=false\n");
 
     const std::string file = (home() + "/.local/share/applications/ZVIoT/名称.desktop").toStdString();
     std::string error;
@@ -119,7 +123,8 @@ TEST_F(PlatformTest, ExecArgumentsAreQuotedByTheDesktopEntryRules)
 TEST_F(PlatformTest, IniFileKeepsOrderAndReadsBackThroughQSettings)
 {
     const std::vector<std::pair<std::string, std::string>> values = {
-        {"Zeta", "a, b; c=d"}, {"Alpha", "\"quoted\" \\ back"}, {"Name", "区域网"}};
+        {"Zeta", "a, b; c=d"}, {"Alpha", "\"quoted\" \\ back"}, {"Name", "区域网"},
+        {"Broken", "one\nInjected=1\r\ttwo"}};
     const QString file = home() + "/x/entry.ini";
     std::string error;
     ASSERT_EQ(zvplatform::writeIniFile(file.toStdString(), "General", values, &error), zvplatform::Status::Ok);
@@ -131,6 +136,16 @@ TEST_F(PlatformTest, IniFileKeepsOrderAndReadsBackThroughQSettings)
     EXPECT_EQ(s.value("Zeta").toString(), "a, b; c=d");
     EXPECT_EQ(s.value("Alpha").toString(), "\"quoted\" \\ back");
     EXPECT_EQ(s.value("Name").toString(), QString::fromUtf8("区域网"));
+    EXPECT_EQ(s.value("Broken").toString(), "one\nInjected=1\r\ttwo");
+    EXPECT_FALSE(s.contains("Injected"));
+
+    // A file where the folder should be: refused with the reason, nothing written.
+    ASSERT_TRUE(fixture::writeFile(home() + "/afile", "x"));
+    error.clear();
+    EXPECT_EQ(zvplatform::writeIniFile((home() + "/afile/entry.ini").toStdString(), "General", values, &error),
+              zvplatform::Status::Failed);
+    EXPECT_EQ(error.rfind("cannot create the folder of " + (home() + "/afile/entry.ini").toStdString() + ": ", 0), 0u)
+        << error;
     EXPECT_EQ(zvplatform::addFirewallRule("/x"), zvplatform::Status::Unsupported);
 }
 

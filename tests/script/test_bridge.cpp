@@ -631,6 +631,8 @@ TEST_F(BridgeTest, GadgetMethodsAndProperties)
     EXPECT_EQ(num("return p:scaled(2)"), 10);
     run("p.x = 10; p.note = 'kept'");
     EXPECT_EQ(p->x, 10);
+    // Reads go through the gadget's own properties, the inherited ones too.
+    EXPECT_EQ(num("return p.x + p.y * p.z"), 22);
     EXPECT_EQ(run("return p.note").value(0).to_string(), "kept");
     run("p.note = nil");
     EXPECT_TRUE(run("return p.note").value(0).is_nil());
