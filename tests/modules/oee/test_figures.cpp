@@ -256,6 +256,10 @@ TEST(OeeTimeBarChart, StacksAndScale)
     EXPECT_EQ(g.plannedStopMinutes / 60.0, 0.5);
     EXPECT_NEAR(g.unplannedStopSeconds / 3600.0, 0.333, 0.001);
     EXPECT_EQ(chart.scaleLabels(), (QStringList{"48h", "40h", "32h", "24h", "16h", "8h"}));
+    // The stops of a row that did not run stay out, also when it opens its group.
+    chart.setData({oeetest::g1Rows().at(1), oeetest::g1Rows().at(0)});
+    EXPECT_EQ(chart.groups().at(0).plannedStopMinutes, 30.0);
+    EXPECT_EQ(chart.groups().at(0).unplannedStopSeconds, 1200.0);
 
     chart.setData({row("a1", "A", "x", 1, 0, 0, 0, 0, 0), row("a2", "A", "x", 1, 0, 0, 0, 0, 0),
         row("b1", "B", "x", 1, 0, 0, 0, 0, 0), row("a3", "A", "x", 1, 0, 0, 0, 0, 0)});
