@@ -65,6 +65,28 @@ TEST(OeeFigures, ProcessingTruncatesAfterEachFile)
     }
 }
 
+// The running time is shown in minutes with its fraction; a day is idle
+// only with neither processing nor running time.
+TEST(OeeFigures, RunningMinutesAndIdleDays)
+{
+    struct Case {
+        int runSeconds;
+        QList<double> processing;
+        double runMinutes;
+        bool idle;
+    } cases[] = {
+        {450, {}, 7.5, false},
+        {0, {}, 0, true},
+        {0, {30}, 0, false},
+        {-30, {}, -0.5, false}, // a negative push is no idle day either
+    };
+    for (const Case& c : cases) {
+        const oee_mac_data r = record(c.processing, {}, {}, c.runSeconds);
+        EXPECT_DOUBLE_EQ(compute(r, 480, 0, 100).runMinutes, c.runMinutes) << c.runSeconds;
+        EXPECT_EQ(isIdle(r), c.idle) << c.runSeconds;
+    }
+}
+
 TEST(OeeFigures, UnplannedStopsCountOnlyTheShownItemsAndMissingOnesAsZero)
 {
     const oee_mac_data r = record({}, {{"a", 60}, {"b", 120}, {"c", 600}});
@@ -79,6 +101,7 @@ TEST(OeeFigures, Texts)
 {
     EXPECT_EQ(minutesText(0), "0");
     EXPECT_EQ(minutesText(1440), "1440.00");
+    EXPECT_EQ(minutesText(-1.5), "-1.50"); // only 0 itself reads "0"
     EXPECT_EQ(fixedText(0), "0.00");
     EXPECT_EQ(shortText(480), "480");
     EXPECT_EQ(shortText(437.5), "437.5");
@@ -95,6 +118,8 @@ TEST(OeeFigures, DurationTexts)
         {0, "00:00(0)"},     {30, "00:30(30)"},     {90.5, "01:30(90.5)"}, {510, "08:30(510)"},
         {1439, "23:59(1439)"}, {1440, "00:00(1440)"}, {1500, "01:00(1500)"}, {-60, "23:00(-60)"},
         {-30, "23:30(-30)"},
+        // A day and 59 seconds: the clock turns over after whole days.
+        {1440.99, "00:00(1440.99)"}, {1234.56, "20:34(1234.56)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(durationText(c.minutes), c.text) << c.minutes;

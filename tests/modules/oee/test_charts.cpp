@@ -36,6 +36,10 @@ TEST(OeePlanOutStopChart, ShownReasonsColoursAndLegendRows)
     EXPECT_EQ(chart.legendRows(), (QList<int>{3, 4}));
     chart.setItems({"1", "2", "3"});
     EXPECT_EQ(chart.legendRows(), QList<int>{3});
+    chart.setItems({"1", "2", "3", "4", "5"});
+    EXPECT_EQ(chart.legendRows(), QList<int>{5}); // five still fit on one row
+    chart.setItems({"1", "2", "3", "4", "5", "6"});
+    EXPECT_EQ(chart.legendRows(), (QList<int>{3, 3}));
     // Past ten reasons the colours repeat.
     EXPECT_EQ(chart.colorOf(10), chart.colorOf(0));
     EXPECT_EQ(chart.colorOf(13), chart.colorOf(3));
@@ -92,7 +96,7 @@ TEST(OeePlanOutStopChart, NegativeOrNonNumericTimesHaveNoBar)
     const struct {
         double seconds, largest, height;
     } cases[] = {{-600, 5400, 0}, {-5400, 0, 0}, {nan, 5400, 0}, {5400, nan, 0}, {inf, inf, 0}, {2700, inf, 0},
-        {2700, 5400, 125}};
+        {2700, 5400, 125}, {600, -600, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(ZVOEEPlanOutStopBarChart::barHeight(c.seconds, c.largest, 250), c.height) << c.seconds << " " << c.largest;
 }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include <limits>
+#include <new>
 
 #include "oee_test_rows.h"
 #include "oeefigures.h"
@@ -23,9 +24,13 @@ TEST(OeeFigures, FromSums)
         const char* what;
         OeeSums sums;
         double availability, performance, oee;
+        double quality = 100.0;
     } cases[] = {
         {"all planned time runs", {480, 0, 0, 28800}, 100, 100, 100},
         {"stops on both sides", {480, 60, 1800, 18000}, 92.857142857, 76.923076923, 71.428571429},
+        {"quality scales OEE only", {480, 60, 1800, 18000}, 92.857142857, 76.923076923, 68.214285714, 95.5},
+        // Negative unplanned stops leave time to operate without planned time.
+        {"no planned time but operating", {480, 480, -1800, 900}, 0, 50, 0},
         {"faster than planned", {480, 0, 0, 32400}, 100, 112.5, 112.5},
         {"nothing planned", {0, 0, 0, 0}, 0, 0, 0},
         {"unplanned stops eat it all", {480, 60, 420 * 60, 1000}, 0, 0, 0},
@@ -34,11 +39,11 @@ TEST(OeeFigures, FromSums)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const OeeFigures f = oeeFigures(c.sums, 100.0);
+        const OeeFigures f = oeeFigures(c.sums, c.quality);
         EXPECT_NEAR(f.availability, c.availability, 1e-6);
         EXPECT_NEAR(f.performance, c.performance, 1e-6);
         EXPECT_NEAR(f.oee, c.oee, 1e-6);
-        EXPECT_EQ(f.quality, 100.0);
+        EXPECT_EQ(f.quality, c.quality);
     }
 }
 
@@ -52,6 +57,19 @@ TEST(OeeFigures, RowsThatDidNotRunAddNothing)
     // Running time but empty fields: adds 0 everywhere.
     const OeeSums empty = oeeSumsOf({QVariant(QList<QVariant>{QString(), QString(), QString(), QString(), 10})});
     EXPECT_EQ(empty.plannedMinutes + empty.plannedStopMinutes + empty.unplannedStopSeconds + empty.processingSeconds, 0);
+}
+
+// Several rows that ran add up; a row with running time 0 adds nothing,
+// while any other running time, even a negative one a peer sent, counts.
+TEST(OeeFigures, SumsAddEveryRowThatRan)
+{
+    const OeeSums s = oeeSumsOf({row("A", "G", "g", 3600, 30, 1, 7200, 600, 480),
+        row("B", "G", "g", 0, 60, 1, 600, 900, 480), row("C", "G", "g", -5, 15, 1, 1800, 300, 240),
+        row("D", "H", "h", 100, 5, 1, 60, 30, 120)});
+    EXPECT_EQ(s.plannedMinutes, 840);
+    EXPECT_EQ(s.plannedStopMinutes, 50);
+    EXPECT_EQ(s.unplannedStopSeconds, 930);
+    EXPECT_EQ(s.processingSeconds, 9060);
 }
 
 TEST(OeeRows, ShortRowsAndSettingsReadDefaults)
@@ -74,6 +92,20 @@ TEST(OeeRows, ShortRowsAndSettingsReadDefaults)
     EXPECT_EQ(shortList.value(OeePlanOutStopMinimumWidth), 300.0);
     EXPECT_EQ(OeeDisplaySettings({0, 0, 0, 0, 0, 0, 0, 0, 450.7}).whole(TableMinimumWidth), 450);
     EXPECT_STREQ(oeeSettingKey(OeePlanOutStopTipsValueFontSize), "oeePlanOutStopTipsValueFontSize");
+
+    // A longer list (a newer program's settings) reads its known values
+    // and writes nothing past them.
+    QList<QVariant> longer;
+    for (int i = 0; i < OeeSettingCount + 8; ++i)
+        longer << double(i + 1);
+    struct {
+        OeeDisplaySettings settings;
+        double after[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    } guarded;
+    new (&guarded.settings) OeeDisplaySettings(longer);
+    EXPECT_EQ(guarded.settings.value(OeeSettingCount - 1), double(OeeSettingCount));
+    for (double v : guarded.after)
+        EXPECT_EQ(v, -1.0);
 }
 
 TEST(OeeRows, StopEntriesTakeEitherMapKind)
@@ -194,6 +226,25 @@ TEST(OeeValueBarChart, GroupsSumProcessingOfEveryRow)
     EXPECT_FALSE(chart.grab().isNull()); // no groups: no division by 0
 }
 
+// A group adds the times of each of its rows that ran, whatever the
+// running time as long as it is not 0, and the processing of every row.
+TEST(OeeValueBarChart, GroupsAddTheTimesOfEveryRowThatRan)
+{
+    ZVOEEValueBarChart chart;
+    chart.setData({row("A", "G", "g", 3600, 30, 1, 7200, 600, 480), row("B", "G", "g", 1, 10, 1, 600, 60, 240),
+        row("C", "H", "h", 0, 60, 1, 1200, 900, 480), row("D", "G", "g", -5, 5, 1, 0, 30, 120)}, 100.0);
+    ASSERT_EQ(chart.groups().size(), 2);
+    const OeeSums& g = chart.groups().at(0).sums;
+    EXPECT_EQ(chart.groups().at(0).name, QStringLiteral("G"));
+    EXPECT_EQ(g.plannedMinutes, 840);
+    EXPECT_EQ(g.plannedStopMinutes, 45);
+    EXPECT_EQ(g.unplannedStopSeconds, 690);
+    EXPECT_EQ(g.processingSeconds, 7800);
+    const OeeSums& h = chart.groups().at(1).sums;
+    EXPECT_EQ(h.plannedMinutes + h.plannedStopMinutes + h.unplannedStopSeconds, 0);
+    EXPECT_EQ(h.processingSeconds, 1200);
+}
+
 TEST(OeeTimeBarChart, StacksAndScale)
 {
     ZVOEETimeBarChart chart;
@@ -205,6 +256,10 @@ TEST(OeeTimeBarChart, StacksAndScale)
     EXPECT_EQ(g.plannedStopMinutes / 60.0, 0.5);
     EXPECT_NEAR(g.unplannedStopSeconds / 3600.0, 0.333, 0.001);
     EXPECT_EQ(chart.scaleLabels(), (QStringList{"48h", "40h", "32h", "24h", "16h", "8h"}));
+    // The stops of a row that did not run stay out, also when it opens its group.
+    chart.setData({oeetest::g1Rows().at(1), oeetest::g1Rows().at(0)});
+    EXPECT_EQ(chart.groups().at(0).plannedStopMinutes, 30.0);
+    EXPECT_EQ(chart.groups().at(0).unplannedStopSeconds, 1200.0);
 
     chart.setData({row("a1", "A", "x", 1, 0, 0, 0, 0, 0), row("a2", "A", "x", 1, 0, 0, 0, 0, 0),
         row("b1", "B", "x", 1, 0, 0, 0, 0, 0), row("a3", "A", "x", 1, 0, 0, 0, 0, 0)});

@@ -30,6 +30,7 @@ TEST(PlanRateGauge, TextsAndNeedle)
         {50, 60, "120.00%", "60 / 50", -60},
         {2e6, 1e6, "50.00%", "1e+06 / 2e+06", 90},
         {20000, 19999, "99.99%", "19999 / 20000", 240 - 300 * 0.99995},
+        {10, -5, "-50.00%", "-5 / 10", 240}, // the needle stops at the scale's start
     };
     ZVPlanRateGauge gauge;
     EXPECT_EQ(gauge.rateText(), "0.00%");

@@ -36,6 +36,7 @@ TEST(PlanNotices, Cases)
             {planRow("u1", "M", "F1", 10, 10, 50), planRow("u1", "M", "F2", 10, 0, 50)}, {}},
         {"planned 0", {planRow("u1", "M", "F", 0, 5, 10)}, {}},
         {"no percentage", {planRow("u1", "M", "F", 10, 10, 0)}, {}},
+        {"one percent", {planRow("u1", "M", "F", 100, 1, 1)}, {"设备：M\n文件:F(1/100)1.00%"}},
         {"numbers as strings", {planRowStrings("u1", "M", "F", 10, 9, 90)}, {"设备：M\n文件:F(9/10)90.00%"}},
         {"short rows skipped", {QVariant(QVariantList{"u", "M", "F", 1, 1}), planRow("u1", "M", "F", 4, 4, 100)},
             {"设备：M\n文件:F(4/4)100.00%"}},

@@ -42,6 +42,9 @@ TEST(WorkshopTimeLineTest, MarksFinishForEveryWorkTime)
         {"stop after work", "08:00:00", "10:00:00", {shutRow("晚", "19:00:00", "20:00:00")}, "08:00 09:00 10:00", 60},
         {"stop over work begin", "08:00:00", "10:00:00", {shutRow("交接", "07:30:00", "08:30:00")},
          "08:00 08:30 09:30 10:00", 60},
+        // Starting with the work, the stop puts no mark of its own.
+        {"stop from work begin", "08:00:00", "10:00:00", {shutRow("早会", "08:00:00", "08:30:00")},
+         "08:00 09:00 10:00", 30},
         {"stop without times", "08:00:00", "10:00:00", {shutRow("?", "", "xx")}, "08:00 09:00 10:00", 0},
     };
     for (const auto& c : cases) {
@@ -120,6 +123,31 @@ TEST(WorkshopTimeLineTest, ProducedAndPercentagesUpToNow)
     // After the stop's end the end mark repeats the start's value.
     const QMap<QString, double> later = line.percentages(QTime(13, 20));
     EXPECT_DOUBLE_EQ(later.value("13:15"), later.value("12:30"));
+}
+
+// A record counts from the first mark not earlier than it, and only within
+// the work time; the mark the clock stands on already takes every piece.
+TEST(WorkshopTimeLineTest, RecordsCountFromTheirMarkWithinTheWorkTime)
+{
+    PinnedClock clock(at("2024-05-07 11:00:00"));
+    ZVWorkshopDatePlanProgress line;
+    const Records records{{kDay + "07:30:00", 7}, {kDay + "09:00:00", 10}, {kDay + "10:30:00", 20},
+                          {kDay + "11:30:00", 40}};
+    line.setData({planRow("A", "m1", "f", 1000, 0, 0, "G", records)}, {}, "08:00:00", "12:00:00", 240);
+    EXPECT_EQ(line.producedByMark(), (QMap<QString, int>{{"09:00", 10}, {"10:00", 10}, {"11:00", 70}, {"12:00", 70}}));
+}
+
+// After a report the same rule holds for a record on a mark, while the
+// mark the clock stands on counts what came so far; its point is drawn.
+TEST(WorkshopTimeLineTest, ReportedRecordsOnAMarkAndTheMarkOfNow)
+{
+    PinnedClock clock(at("2024-05-07 11:00:00"));
+    ZVWorkshopDatePlanProgress line;
+    line.setData({planRow("A", "m1", "f", 1000, 0, 0, "G", {{kDay + "08:30:00", 5}})}, {}, "08:00:00", "12:00:00", 240);
+    line.updateMacProcess("m1", {processRow("f", {{kDay + "09:00:00", 10}, {kDay + "10:30:00", 20},
+                                                  {kDay + "11:30:00", 40}}, 0)});
+    EXPECT_EQ(line.producedByMark(), (QMap<QString, int>{{"09:00", 15}, {"10:00", 15}, {"11:00", 35}, {"12:00", 75}}));
+    EXPECT_EQ(line.percentages(QTime(11, 0)).keys(), split("09:00 10:00 11:00"));
 }
 
 TEST(WorkshopTimeLineTest, PointColourAndPlace)
