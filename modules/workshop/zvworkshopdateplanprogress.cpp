@@ -247,9 +247,12 @@ void ZVWorkshopDatePlanProgress::updatePlanProgress()
             expected = m_expected.value(m_timeMarks.at(k - 1), 0);
         } else {
             qint64 elapsed = begin.secsTo(markTime(mark));
+            // Every stop that began at an earlier mark, also one that began
+            // where the stop before it ended: its mark ends one stop and
+            // starts the next.
             for (int j = 1; j < k; ++j) {
                 const QString& before = m_timeMarks.at(j);
-                if (!m_stopNameByEnd.contains(before) && m_stopSecsByStart.contains(before))
+                if (m_stopSecsByStart.contains(before))
                     elapsed -= m_stopSecsByStart.value(before);
             }
             expected = secondsPerPiece != 0.0 ? saturated(qRound64(double(elapsed) / secondsPerPiece)) : 0;

@@ -100,6 +100,37 @@ TEST(WorkshopTimeLineTest, ExpectedPiecesSkipPlannedStops)
     EXPECT_TRUE(line.percentages(QTime(18, 0)).isEmpty());
 }
 
+// Stops inside the work time take their time off the expectation, so by the
+// end of the work the whole order is expected: also when one stop begins
+// where the one before it ends.
+TEST(WorkshopTimeLineTest, TheWholeOrderIsExpectedAtTheWorkEnd)
+{
+    const struct {
+        const char* name;
+        QVariantList stops;
+    } cases[] = {
+        {"no stop", {}},
+        {"one stop", {shutRow("午休", "12:00:00", "13:00:00")}},
+        {"two stops apart", {shutRow("早", "10:00:00", "10:20:00"), shutRow("午休", "12:00:00", "12:40:00")}},
+        {"back to back", {shutRow("午休", "12:00:00", "12:30:00"), shutRow("换料", "12:30:00", "13:00:00")}},
+        {"three back to back",
+         {shutRow("a", "11:00:00", "11:10:00"), shutRow("b", "11:10:00", "11:40:00"), shutRow("c", "11:40:00", "12:00:00")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PinnedClock clock(at("2024-05-07 18:00:00"));
+        ZVWorkshopDatePlanProgress line;
+        line.setData({planRow("A", "m1", "f", 1000, 0)}, c.stops, "08:00:00", "18:00:00", 600);
+        const QStringList marks = line.timeMarks();
+        ASSERT_EQ(marks.last(), QStringLiteral("18:00"));
+        EXPECT_EQ(line.expectedByMark().value(QStringLiteral("18:00")), 1000);
+        // And the expectation never falls from one mark to the next.
+        for (int k = 2; k < marks.size(); ++k)
+            EXPECT_LE(line.expectedByMark().value(marks.at(k - 1)), line.expectedByMark().value(marks.at(k)))
+                << marks.at(k).toStdString();
+    }
+}
+
 TEST(WorkshopTimeLineTest, ProducedAndPercentagesUpToNow)
 {
     PinnedClock clock(at("2024-05-07 13:00:00"));
