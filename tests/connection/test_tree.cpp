@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QSignalSpy>
 #include <QThread>
+#include <QLocale>
 
 #include <functional>
 #include <memory>
@@ -807,7 +808,7 @@ TEST_F(TreeTest, DayTotalsAndWorkLogsReachRecordsAndTiles)
 
     QSignalSpy plans(&c, &QDealCenter::sUpdateMacProcessPlan);
     QSignalSpy process(&c, &QDealCenter::sUpdateProcess);
-    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    const QString today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
     auto log = [&](const char* file, const char* order, int count, const QString& date) {
         work_log w;
         w.fileName = file;

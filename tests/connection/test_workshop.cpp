@@ -7,6 +7,7 @@
 #include <QMetaObject>
 #include <QSignalSpy>
 #include <QTest>
+#include <QLocale>
 
 #include "oeeschedule.h"
 #include "qdealcenter.h"
@@ -165,8 +166,8 @@ TEST_F(WorkshopTest, DatePlanRowsCarryTheQueriedDate)
 // settings for every weekday so that the test does not depend on the day.
 TEST_F(WorkshopTest, TodaysStopsAndWorkTimeComeFromTheCache)
 {
-    const QString yesterday = QDate::currentDate().addDays(-1).toString("yyyy-MM-dd");
-    const QString tomorrow = QDate::currentDate().addDays(1).toString("yyyy-MM-dd");
+    const QString yesterday = QLocale::c().toString(QDate::currentDate().addDays(-1), QStringLiteral("yyyy-MM-dd"));
+    const QString tomorrow = QLocale::c().toString(QDate::currentDate().addDays(1), QStringLiteral("yyyy-MM-dd"));
     oee_shut_item weekday;
     weekday.type = 2;
     weekday.id = QDate::currentDate().dayOfWeek() - 1;

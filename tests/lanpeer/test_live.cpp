@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QSet>
+#include <QLocale>
 
 #include "lanpeer_fixture.h"
 #include "lanpeer_replies.h"
@@ -18,7 +19,7 @@ QString u(const char* text)
 
 QString today()
 {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSet>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -331,7 +332,7 @@ TEST(LanPeerSeedLogs, DatesToTodayMovesOnlyFixedRecords)
     LanPeerSeed seed;
     QString error;
     ASSERT_TRUE(LanPeerSeed::load(LanPeerSeed::defaultPath(), &seed, &error)) << error.toStdString();
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
     const LanPeerSeed before = seed;
     const int days = seed.shiftLogDatesToToday();
     EXPECT_EQ(days, int(QDate(2024, 5, 15).daysTo(QDate::currentDate())));
@@ -341,7 +342,7 @@ TEST(LanPeerSeedLogs, DatesToTodayMovesOnlyFixedRecords)
         const QString was = before.runs.at(i).start;
         const QString now = seed.runs.at(i).start;
         if (was.startsWith(QLatin1String("2024-")))
-            EXPECT_EQ(now, QDateTime::fromString(was, QStringLiteral("yyyy-MM-dd HH:mm:ss")).addDays(days).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            EXPECT_EQ(now, QLocale::c().toString(QDateTime::fromString(was, QStringLiteral("yyyy-MM-dd HH:mm:ss")).addDays(days), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         else
             EXPECT_EQ(now, was); // a day offset from today already
         todays += now.startsWith(today);
@@ -375,7 +376,7 @@ TEST(LanPeerSeedLogs, LogScaleIsLargeBoundedAndDeterministic)
     EXPECT_EQ(files.size(), 200);
     EXPECT_EQ(operators.size(), 50);
     EXPECT_EQ(days.size(), 31);
-    EXPECT_TRUE(days.contains(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    EXPECT_TRUE(days.contains(QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"))));
     const LanPeerSeed small = LanPeerSeed::logScale(base, 3000);
     const LanPeerSeed again = LanPeerSeed::logScale(base, 3000);
     EXPECT_EQ(small.machines.size(), 30);
@@ -438,7 +439,7 @@ TEST(LanPeerSeedLogs, SeedHasPricedAndUnpricedProductionAndEveryStopReason)
     bool stopToday = false;
     for (const LanPeerStop& s : seed.stops) {
         reasons.insert(s.reason);
-        stopToday = stopToday || s.start.startsWith(today.toString(QStringLiteral("yyyy-MM-dd")));
+        stopToday = stopToday || s.start.startsWith(QLocale::c().toString(today, QStringLiteral("yyyy-MM-dd")));
     }
     EXPECT_EQ(reasons, (QSet<int>{1, 2, 3}));
     EXPECT_TRUE(stopToday);

@@ -318,7 +318,7 @@ TEST_F(PeerTest, OeeProcessAndAbnormalPushesReachLoggedInClients)
     ASSERT_TRUE(peer->pushOeeAbnormal(a02, u("换梭"), 45));
     const ClientCall stop = client->waitForCall("setLanMacAbnormalResultCB", 0);
     EXPECT_EQ(stop.args.at(0).toString(), a02);
-    EXPECT_EQ(stop.args.at(1).toString(), QDate::currentDate().toString(u("yyyy-MM-dd")));
+    EXPECT_EQ(stop.args.at(1).toString(), QLocale::c().toString(QDate::currentDate(), u("yyyy-MM-dd")));
     // One stop of its reason, packed as the day query packs them, so the
     // day page adds one stop and its seconds.
     const QVariantList packed = stop.args.at(2).toList();

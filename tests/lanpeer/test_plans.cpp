@@ -1,6 +1,7 @@
 // Machine plans and workshop plan orders: what the loading replies hold and
 // what adding, changing and deleting (which have no reply) do to them.
 #include <QDate>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -80,7 +81,7 @@ const PlanCase kPlanCases[] = {
 QVariant initRow(const char* order, const QString& uuid, const char* file, int notify, int ordered, int produced,
     const QMap<QString, int>& records)
 {
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
     QVariantMap byTime;
     for (auto it = records.cbegin(); it != records.cend(); ++it)
         byTime.insert(today + QLatin1Char(' ') + it.key(), it.value());
@@ -108,7 +109,7 @@ TEST_F(PeerTest, PlanStartUpListsDaysAndTodaysPlans)
 {
     auto client = loggedInClient(adminAccount());
     client->calls.clear();
-    auto day = [](int offset) { return QDate::currentDate().addDays(offset).toString(QStringLiteral("yyyy-MM-dd")); };
+    auto day = [](int offset) { return QLocale::c().toString(QDate::currentDate().addDays(offset), QStringLiteral("yyyy-MM-dd")); };
     QStringList dates{u("2024-05-07"), u("2024-05-08"), day(-1), day(0), day(1), day(2)};
     std::sort(dates.begin(), dates.end());
     EXPECT_EQ(repliesTo(*client, [](ZVProtocolResolver& r) { r.lanInitPlan(); }),
@@ -146,7 +147,7 @@ TEST_F(PeerTest, WorkshopOrdersFollowTheirChanges)
 
     // Today's rows asked by date carry the same counts as the start-up's.
     {
-        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const QString today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
         const QList<ClientCall> got = ask([&](ZVProtocolResolver& r) { r.lanWorkshopQueryPlan(today); });
         ASSERT_EQ(got.size(), 1);
         EXPECT_EQ(got.first().args.at(1).toList(),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QLocale>
 
 #include "lanpeerseed.h"
 
@@ -116,8 +117,8 @@ TEST(LanPeerSeedRecordsTest, DayOffsetsOfPowerAndStops)
         "abnormal": [{"uuid": "m2", "day": 0, "reason": 1, "type": "t", "start": "09:00:00", "inplace": "09:01:00", "end": "09:05:00"}])"),
         &seed, &error))
         << error.toStdString();
-    const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString yesterday = QLocale::c().toString(QDate::currentDate().addDays(-1), QStringLiteral("yyyy-MM-dd"));
+    const QString today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
     ASSERT_EQ(seed.power.size(), 1);
     EXPECT_EQ(seed.power.first().boot, yesterday + QStringLiteral(" 08:00:00"));
     EXPECT_EQ(seed.power.first().shutdown, yesterday + QStringLiteral(" 16:00:00"));
@@ -136,7 +137,7 @@ TEST(LanPeerSeedRecordsTest, DayOffsetsOfOeeSettings)
         "workTimes": [{"day": -7, "weekdays": {"0": {"on": "08:00:00", "off": "16:00:00", "minutes": 480}}}]})"),
         &seed, &error))
         << error.toStdString();
-    const QString weekAgo = QDate::currentDate().addDays(-7).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString weekAgo = QLocale::c().toString(QDate::currentDate().addDays(-7), QStringLiteral("yyyy-MM-dd"));
     ASSERT_EQ(seed.shutItems.size(), 1);
     EXPECT_EQ(seed.shutItems.first().settings.keys(), QStringList{weekAgo});
     EXPECT_EQ(seed.workTimes.keys(), QStringList{weekAgo});

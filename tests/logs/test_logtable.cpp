@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QTimeEdit>
+#include <QLocale>
 
 #include "boxseam.h"
 #include "dklogrecords.h"
@@ -37,7 +38,7 @@ const QDate kToday = QDate::currentDate();
 
 QString today()
 {
-    return kToday.toString(QStringLiteral("yyyy-MM-dd"));
+    return QLocale::c().toString(kToday, QStringLiteral("yyyy-MM-dd"));
 }
 
 // Each row's cell texts joined with "|" ("-" for a cell without an item).

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QLocale>
 
 #include "dklogpricetable.h"
 #include "peer_fixture.h"
@@ -123,7 +124,7 @@ TEST(PricesAgainstPeer, ListImportAndStatistics)
     // Today's statistics, styles only: the grand total is every run of today
     // at its style's listed price.
     w.loadFilePriceCfg(QString(), QString(), true, false, false, QString(), QString());
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
     click("btnMultiQuery");
     ASSERT_TRUE(QTest::qWaitFor([&] { return services.busy == 0; }, 10000));
     const LanPeerSeed now = peer.peer()->data();

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
+#include <QLocale>
 
 #include <memory>
 
@@ -340,7 +341,7 @@ TEST_F(PriceWindow, StatisticsFollowTheGroupingControls)
     EXPECT_FALSE(child<QCheckBox>("checkBox_operator")->isChecked());
     query(threeRows());
     EXPECT_EQ(services.requests().filter("price query").size(), 1);
-    EXPECT_EQ(services.last("QryLogPriceBeginDate"), QDate::currentDate().toString("yyyy-MM-dd"));
+    EXPECT_EQ(services.last("QryLogPriceBeginDate"), QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd")));
     EXPECT_EQ(headersOf(stats()), (QStringList{"文件", "件数", "价格", "总计"}));
     EXPECT_EQ(rowsOf(stats()), (QStringList{"A|5|7.5|9.5", "B|1|2|"}));
     EXPECT_EQ(stats()->rowSpan(0, 3), 2);

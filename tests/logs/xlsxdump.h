@@ -82,6 +82,12 @@ inline QMap<QString, QString> sofficeCsv(const QString& file, const QStringList&
     QDir().mkpath(dir);
     const QString profile = QDir::home().filePath(QStringLiteral(".logs-soffice-profile"));
     QProcess p;
+    // soffice in a locale the C library always has: under the user's locale
+    // it may lack one (its sheet-named files then miss their names) or write
+    // decimal commas, and what is checked is the workbook, not soffice's locale.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(env);
     // 44 comma, 34 quote, 76 UTF-8, the twelfth token -1: every sheet to a
     // file of its own, named <base>-<sheet>.csv.
     p.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--norestore"),

@@ -13,6 +13,7 @@
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QPieSlice>
 #include <QtCharts/QValueAxis>
+#include <QLocale>
 
 #include <climits>
 #include <functional>
@@ -844,7 +845,7 @@ TEST(WallTime, ReadsOnlyTheFullFormat)
         const QDateTime t = zvmac::wallTime(QString::fromLatin1(c.text));
         EXPECT_EQ(t.isValid(), c.valid) << c.text;
         if (c.valid) {
-            EXPECT_EQ(t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), QString::fromLatin1(c.text));
+            EXPECT_EQ(QLocale::c().toString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss")), QString::fromLatin1(c.text));
         }
     }
     EXPECT_EQ(zvmac::wallTime("2024-05-06 23:59:00").secsTo(zvmac::wallTime("2024-05-07 00:01:00")), 120);

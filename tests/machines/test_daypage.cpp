@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
+#include <QLocale>
 
 #include "dkchartviewitem.h"
 #include "dkmachinepage.h"
@@ -71,7 +72,7 @@ TEST_F(DayPage, StartsEmptyOnTodayInView1)
     EXPECT_EQ(text("label_totalProcess"), "0");
     EXPECT_EQ(text("label_planRate"), "0%(0/0)");
     EXPECT_EQ(text("label_runTime"), "00:00:00");
-    EXPECT_EQ(today, zvmacclock::today().toString("yyyy-MM-dd"));
+    EXPECT_EQ(today, QLocale::c().toString(zvmacclock::today(), QStringLiteral("yyyy-MM-dd")));
     EXPECT_EQ(child<QStackedWidget>("stackedWidget")->currentIndex(), 0);
     EXPECT_TRUE(child<QPushButton>("btn_style1")->isChecked());
     EXPECT_EQ(ZVMacPage::rolloverTimer()->interval(), 300000);
@@ -114,7 +115,7 @@ TEST_F(DayPage, LongDayIsTakenInSlicesWithLaterPushesBehindIt)
     WorkLogList day;
     const QDateTime midnight(QDate::fromString(today, "yyyy-MM-dd"), QTime(0, 0));
     for (int i = 0; i < 6000; ++i)
-        day.append(record(QStringLiteral("F%1").arg(i % 3), midnight.addSecs(i * 10).toString("yyyy-MM-dd HH:mm:ss"),
+        day.append(record(QStringLiteral("F%1").arg(i % 3), QLocale::c().toString(midnight.addSecs(i * 10), QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                           1, 2));
     emit dealer->sGetMacPageProcessByDateResult(kUuid, today, day);
     EXPECT_TRUE(page.isTakingRecords());
@@ -183,7 +184,7 @@ TEST_F(DayPage, ProcessingTimeWrapsAndRecordsReachChartsAndStatistics)
 TEST_F(DayPage, ShownDayTestKeepsOtherDaysAndMachinesOut)
 {
     page.refresh();
-    const QString yesterday = QDate::fromString(today, "yyyy-MM-dd").addDays(-1).toString("yyyy-MM-dd");
+    const QString yesterday = QLocale::c().toString(QDate::fromString(today, "yyyy-MM-dd").addDays(-1), QStringLiteral("yyyy-MM-dd"));
     emit dealer->sGetMacPageProcessByDateResult(kUuid, yesterday, {record("A", at(8), 3, 60)});
     emit dealer->sGetMacPageProcessByDateResult("other", today, {record("A", at(8), 3, 60)});
     emit dealer->sGetMacPageRuntimeByDateResult(kUuid, yesterday, {{at(8), 60}});
@@ -362,7 +363,7 @@ TEST_F(DayPage, DateButtonsAndMidnightRollover)
     EXPECT_EQ(text("label_totalProcess"), "3");
     child<QPushButton>("btn_previous")->click();
     const QDate shown = QDate::fromString(today, "yyyy-MM-dd");
-    EXPECT_EQ(page.shownDate(), shown.addDays(-1).toString("yyyy-MM-dd"));
+    EXPECT_EQ(page.shownDate(), QLocale::c().toString(shown.addDays(-1), QStringLiteral("yyyy-MM-dd")));
     EXPECT_EQ(text("label_totalProcess"), "0");
     child<QPushButton>("btn_next")->click();
     EXPECT_EQ(page.shownDate(), today);
@@ -371,11 +372,11 @@ TEST_F(DayPage, DateButtonsAndMidnightRollover)
     // moves the page there, also from another date.
     child<QPushButton>("btn_previous")->click();
     page.refreshConstructDate();
-    EXPECT_EQ(page.shownDate(), shown.addDays(-1).toString("yyyy-MM-dd"));
+    EXPECT_EQ(page.shownDate(), QLocale::c().toString(shown.addDays(-1), QStringLiteral("yyyy-MM-dd")));
     const QDate tomorrow = shown.addDays(1);
     zvmacclock::setToday([tomorrow] { return tomorrow; });
     page.refreshConstructDate();
-    EXPECT_EQ(page.shownDate(), tomorrow.toString("yyyy-MM-dd"));
+    EXPECT_EQ(page.shownDate(), QLocale::c().toString(tomorrow, QStringLiteral("yyyy-MM-dd")));
     child<QPushButton>("btn_previous")->click();
     page.refreshConstructDate(); // the same new day again: stays
     EXPECT_EQ(page.shownDate(), today);

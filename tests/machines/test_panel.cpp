@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QLocale>
 
 #include "dktableitemmodel.h"
 #include "dktablepanelitemdelegate.h"
@@ -129,7 +130,7 @@ TEST(PanelPage, TickWritesTheCountersOfTheModel)
 {
     ModelTiles tiles;
     ZVMacPanelPage panel;
-    EXPECT_EQ(labelText(panel, "label_date"), zvmacclock::today().toString("yyyy-MM-dd"));
+    EXPECT_EQ(labelText(panel, "label_date"), QLocale::c().toString(zvmacclock::today(), QStringLiteral("yyyy-MM-dd")));
     EXPECT_EQ(labelText(panel, "label_mac_total"), "0");
 
     // States 0..3 and their outputs; state 3 counts as online, not working.
@@ -153,7 +154,7 @@ TEST(PanelPage, TickWritesTheCountersOfTheModel)
     EXPECT_EQ(labelText(panel, "label_date"), "TextLabel");
     EXPECT_EQ(labelText(panel, "label_mac_total"), "0");
     panel.updateMacStateText();
-    EXPECT_EQ(labelText(panel, "label_date"), zvmacclock::today().toString("yyyy-MM-dd"));
+    EXPECT_EQ(labelText(panel, "label_date"), QLocale::c().toString(zvmacclock::today(), QStringLiteral("yyyy-MM-dd")));
     EXPECT_EQ(labelText(panel, "label_mac_total"), "0");
     panel.updateMacStateText();
     EXPECT_EQ(labelText(panel, "label_mac_total"), "6");
@@ -163,7 +164,7 @@ TEST(PanelPage, TickWritesTheCountersOfTheModel)
     const QDate tomorrow = QDate::currentDate().addDays(1);
     zvmacclock::setToday([tomorrow] { return tomorrow; });
     panel.updateMacStateText();
-    EXPECT_EQ(labelText(panel, "label_date"), tomorrow.toString("yyyy-MM-dd"));
+    EXPECT_EQ(labelText(panel, "label_date"), QLocale::c().toString(tomorrow, QStringLiteral("yyyy-MM-dd")));
     EXPECT_EQ(labelText(panel, "label_mac_total"), "6");
     panel.updateMacStateText();
     EXPECT_EQ(labelText(panel, "label_mac_total"), "7");

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QTemporaryDir>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ ZV_MODULE_PROBE(
     },
     [] {
         // A plan of today already past its notice percentage.
-        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const QString today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
         planModule()->loadPlanInit(settingsFolder(), {today},
             {QVariant(QVariantList{QStringLiteral("u1"), QStringLiteral("M1"), QStringLiteral("F1"), 100, 60, 50})});
     });

@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDockWidget>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ ZV_MODULE_PROBE(
     },
     [] {
         // An order of today past its notice percentage (60 of 100, notify 50).
-        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const QString today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
         const QVariantList row{QStringLiteral("O1"), today, QStringLiteral("u1"), QStringLiteral("M1"),
             QStringLiteral("G1"), QStringLiteral("F1"), 100, 60, 50, QVariant::fromValue(QMap<QString, int>())};
         const QVariantList machine{QStringLiteral("u1"), QStringLiteral("M1"), 1};

@@ -20,6 +20,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QTranslator>
+#include <QLocale>
 
 #include <unistd.h>
 
@@ -111,7 +112,7 @@ TEST_F(OeeTablePageTest, ANewPageSendsNothingUntilRefreshedAndThenAsksForToday)
 {
     OEETableWidget fresh;
     QSignalSpy queries(&fresh, &OEETableWidget::sQueryOeeTableData);
-    EXPECT_EQ(fresh.shownDate(), QDate::currentDate().toString("yyyy-MM-dd"));
+    EXPECT_EQ(fresh.shownDate(), QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd")));
     fresh.refresh();
     ASSERT_EQ(queries.size(), 1);
     EXPECT_EQ(queries.at(0).at(0).toDate(), QDate::currentDate());

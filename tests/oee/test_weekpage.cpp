@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QLocale>
 
 #include "focus_walk.h"
 #include "oeeseam.h"
@@ -60,8 +61,8 @@ TEST(OeeWeekPage, ShowsTheWeekSundayFirstAndLoadsItIntoTheDialog)
         auto* dlg = qobject_cast<OEESetPlanWorkTimeDlg*>(d);
         for (int n = 1; n <= 7; ++n)
             loaded.insert(n - 1, {dlg->intervalLabel(n)->property("valueMin").toDouble(),
-                                  dlg->timeEdit(n, true)->time().toString("HH:mm:ss"),
-                                  dlg->timeEdit(n, false)->time().toString("HH:mm:ss")});
+                                  QLocale::c().toString(dlg->timeEdit(n, true)->time(), QStringLiteral("HH:mm:ss")),
+                                  QLocale::c().toString(dlg->timeEdit(n, false)->time(), QStringLiteral("HH:mm:ss"))});
         return 0;
     };
     page.findChild<QPushButton*>("btn_modify")->click();

@@ -114,8 +114,8 @@ QList<MessageCase> cases()
     // Two centuries: more days than a count can carry. The list is cut to
     // its first 32767 days and the maps behind it still arrive.
     const QDate first(1900, 1, 1);
-    const QString lastSent = first.addDays(32766).toString("yyyy-MM-dd");
-    const QString firstCut = first.addDays(32767).toString("yyyy-MM-dd");
+    const QString lastSent = QLocale::c().toString(first.addDays(32766), QStringLiteral("yyyy-MM-dd"));
+    const QString firstCut = QLocale::c().toString(first.addDays(32767), QStringLiteral("yyyy-MM-dd"));
     MacStatistic centuries;
     centuries.beginDate = "1900-01-01";
     centuries.endDate = "2099-12-31";
@@ -128,7 +128,7 @@ QList<MessageCase> cases()
     centuriesReceived.dateProcess.clear();
     centuriesReceived.dateAlarm.clear();
     for (int i = 0; i < 32767; ++i) {
-        const QString day = first.addDays(i).toString("yyyy-MM-dd");
+        const QString day = QLocale::c().toString(first.addDays(i), QStringLiteral("yyyy-MM-dd"));
         centuriesReceived.dateProcess.insert(day, centuries.dateProcess.value(day));
         centuriesReceived.dateAlarm.insert(day, 0);
     }
@@ -136,7 +136,7 @@ QList<MessageCase> cases()
     // 65536 days backward: the maps behind the (empty) day list arrive.
     MacStatistic wrap;
     wrap.beginDate = "2100-01-01";
-    wrap.endDate = QDate(2100, 1, 1).addDays(-65536).toString("yyyy-MM-dd");
+    wrap.endDate = QLocale::c().toString(QDate(2100, 1, 1).addDays(-65536), QStringLiteral("yyyy-MM-dd"));
     wrap.process = CountMap{{"after", 1}};
     wrap.alarm = CountMap{{"alarms", 2}};
 

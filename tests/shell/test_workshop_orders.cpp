@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QLocale>
 
 #include "mainwindow.h"
 #include "peer_fixture.h"
@@ -134,7 +135,7 @@ TEST(WorkshopOrders, PlanOrderPageAgainstThePeer)
     QWidget* page = topLevelOf("zvworkshop::ZVTableViewPlanPage", leftBefore);
     ASSERT_TRUE(QTest::qWaitFor([page] { return page->isVisible(); }, 5000));
     auto* view = page->findChild<QTableView*>(QStringLiteral("tableView"));
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
     QStringList todays;
     for (const LanPeerOrder& o : peer.peer()->data().orders)
         if (o.date == today && !todays.contains(o.name))

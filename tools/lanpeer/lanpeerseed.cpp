@@ -844,8 +844,10 @@ LanPeerSeed LanPeerSeed::workshopScale(int machines, int orders, int rows, int r
         LanPeerRun run;
         run.uuid = key.first;
         run.fileName = key.second;
-        run.start = today + QLatin1Char(' ') + begin.addSecs(int(qint64(k) * 36000 / qMax(1, records))).toString(
-                                                   QStringLiteral("HH:mm:ss"));
+        // In the C locale, as the day above: the client reads ASCII digits.
+        run.start = today + QLatin1Char(' ')
+                    + QLocale::c().toString(begin.addSecs(int(qint64(k) * 36000 / qMax(1, records))),
+                                            QStringLiteral("HH:mm:ss"));
         run.pieces = 1 + k % 3;
         seed.runs.append(run);
     }

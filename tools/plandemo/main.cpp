@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -245,7 +246,8 @@ int main(int argc, char** argv)
         QObject::connect(timer, &QTimer::timeout, [&] {
             static int n = 0;
             const LanPeerSeed data = peer->peer()->data();
-            const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+            // The peer's plan days are in ASCII digits whatever the locale.
+            const QString today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
             QList<LanPeerPlan> plans;
             for (const LanPeerPlan& p : data.plans)
                 if (p.date == today)

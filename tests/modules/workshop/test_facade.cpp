@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QSet>
 #include <QWidget>
+#include <QLocale>
 
 #include "zvworkshopmanage.h"
 
@@ -96,7 +97,7 @@ QStringList shownNotices()
 // 90 of 100 made with its notice at 80 %, so each posts a notice.
 QVariantList ordersPastTheirMark(const QString& prefix, int orders)
 {
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
     QVariantList rows;
     for (int i = 0; i < orders; ++i)
         rows << QVariant(QVariantList{prefix + QString::number(i), today, "m1", "M-01", "一车间", "f.nc", 100, 90, 80,

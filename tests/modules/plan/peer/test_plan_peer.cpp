@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QLocale>
 
 #include "lanpeer.h"
 #include "lanpeerseed.h"
@@ -34,7 +35,7 @@ namespace {
 
 QString day(int offset)
 {
-    return QDate::currentDate().addDays(offset).toString(QStringLiteral("yyyy-MM-dd"));
+    return QLocale::c().toString(QDate::currentDate().addDays(offset), QStringLiteral("yyyy-MM-dd"));
 }
 
 QAction* find(QMenu* menu, const QString& path)
