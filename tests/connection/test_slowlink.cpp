@@ -197,6 +197,7 @@ protected:
             }
         }
         s.machineFiles[s_machine].insert(QStringLiteral("/Data/fetch.dst"), pattern(kTransferSize, 5));
+        s.machineFiles[s_machine].insert(QStringLiteral("/Data/big.dst"), pattern(kBigSize, 6));
         return s;
     }
 
@@ -294,6 +295,7 @@ protected:
     }
 
     static constexpr int kTransferSize = 160 * 1024;
+    static constexpr int kBigSize = 4 * 1000 * 1000;
     static QString s_machine;
     LanPeerSeed data = seed();
     peertest::PeerOnFreePort peerOnPort{data};
@@ -525,6 +527,51 @@ TEST_F(SlowLinkTest, WatchedScreenBehindAStalledLinkDropsFrames)
     ASSERT_TRUE(waitUntil([&] { return tape.count("sSetModeResult") == 2; }, 30000));
     EXPECT_GT(tape.count("sSyncScreen"), framesBefore);
     EXPECT_EQ(peer()->queuedBytes(), 0);
+}
+
+// A watched screen goes on while a fetch from the same machine streams on
+// the connection: its frames wait behind the fetch's bytes rather than stop
+// for as long as the fetch runs. Counted from a quarter of the fetch to
+// seven eighths, past its start and its end.
+TEST_F(SlowLinkTest, WatchedScreenMovesWhileAFetchStreams)
+{
+    constexpr int64_t kRate = 1000 * 1000;
+    useRelay(true);
+    link.setShape(ZvSlowLink::Down, {0, kRate, 0, -1, 0});
+    SignalTape tape(dealer);
+    ASSERT_TRUE(loginAsAdmin());
+    QMetaObject::invokeMethod(dealer, "setMode", Q_ARG(QString, QString()), Q_ARG(QString, s_machine), Q_ARG(int, 1));
+    ASSERT_TRUE(waitUntil([&] { return tape.count("sSetModeResult") == 1; }));
+    peer()->setScreenFrames(40);
+    ASSERT_TRUE(waitUntil([&] { return tape.count("sSyncScreen") >= 3; }));
+
+    QObject receiver;
+    int framesAtQuarter = -1;
+    int framesAtSevenEighths = -1;
+    QObject::connect(dealer, &QDealCenter::sUpdatePercentToShowM, &receiver,
+        [&](uint, int pos, uint) {
+            if (framesAtQuarter < 0 && pos >= kBigSize / 4)
+                framesAtQuarter = tape.count("sSyncScreen");
+            if (framesAtSevenEighths < 0 && pos >= kBigSize / 8 * 7)
+                framesAtSevenEighths = tape.count("sSyncScreen");
+        },
+        Qt::QueuedConnection);
+    bool ended = false;
+    QObject::connect(dealer, &QDealCenter::sEndTransfer, &receiver,
+        [&](uint, const QString&, bool result) { ended = result; }, Qt::QueuedConnection);
+    bool added = false;
+    QObject::connect(dealer, &QDealCenter::sAddTsfTask, &receiver,
+        [&](bool, const QString&, const QString&, uint, const QString&, const QString&, const QString&) { added = true; },
+        Qt::QueuedConnection);
+    dealer->addTsfFileTask(QByteArray(), false, s_machine, QDir(local.path()).filePath(QStringLiteral("big.dst")),
+        QStringLiteral("/Data/big.dst"));
+    ASSERT_TRUE(waitUntil([&] { return added; }));
+    dealer->startTsfList();
+    ASSERT_TRUE(waitUntil([&] { return ended; }, 60000));
+    peer()->setScreenFrames(0);
+    ASSERT_GE(framesAtQuarter, 0);
+    ASSERT_GE(framesAtSevenEighths, 0);
+    EXPECT_GE(framesAtSevenEighths - framesAtQuarter, 1);
 }
 
 } // namespace
