@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 #include <QMetaMethod>
 #include <QMetaObject>
 #include <QSequentialIterable>
@@ -254,11 +255,11 @@ protected:
             ADD_FAILURE() << "login";
             return {};
         }
-        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const QString today = day(0);
         QMetaObject::invokeMethod(dealer, "getMacData", Q_ARG(QString, QString()), Q_ARG(QString, s_machine),
             Q_ARG(QString, today));
         EXPECT_TRUE(waitUntil([&] { return tape.count("sGetMacPageAlarmByDateResult") == 1; }));
-        const QString begin = QDate::currentDate().addDays(-7).toString(QStringLiteral("yyyy-MM-dd"));
+        const QString begin = day(-7);
         QMetaObject::invokeMethod(dealer, "queryLogs2", Q_ARG(QString, QString()), Q_ARG(QString, QStringLiteral("ts1")),
             Q_ARG(QString, begin), Q_ARG(QString, today), Q_ARG(QStringList, QStringList{s_machine}));
         EXPECT_TRUE(waitUntil([&] { return tape.count("sQueryLogsResult") == 1; }));
@@ -289,6 +290,14 @@ protected:
         return entries + records;
     }
 
+    // A day counted from the test's start, as the client sends it. Sessions
+    // that are compared ask for the same days even when one of them runs
+    // past midnight.
+    QString day(int offset) const
+    {
+        return QLocale::c().toString(m_started.addDays(offset), QStringLiteral("yyyy-MM-dd"));
+    }
+
     static QString screenEntry(const QByteArray& picture)
     {
         return QStringLiteral("sSyncScreen(\"%1\",%2)").arg(s_machine, describe(picture));
@@ -302,6 +311,7 @@ protected:
     ZvSlowLink link;
     QDealCenter* dealer = nullptr;
     QTemporaryDir local;
+    const QDate m_started = QDate::currentDate();
 };
 
 QString SlowLinkTest::s_machine;
@@ -452,7 +462,7 @@ TEST_F(SlowLinkTest, StallInTheMiddleOfAMessageOnlyDelaysIt)
     SignalTape tape(dealer);
     ASSERT_TRUE(loginAsAdmin());
     settle();
-    const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString yesterday = day(-1);
     QMetaObject::invokeMethod(dealer, "setMode", Q_ARG(QString, QString()), Q_ARG(QString, s_machine), Q_ARG(int, 1));
     ASSERT_TRUE(waitUntil([&] { return tape.count("sSetModeResult") == 1; }));
 
