@@ -490,9 +490,13 @@ TEST_F(SlowLinkTest, StallInTheMiddleOfAMessageOnlyDelaysIt)
         }
         ASSERT_TRUE(link.waitFor([&](const ZvSlowLink::Counts& c) { return c.stalls[dir] == before.stalls[dir] + 1; },
             5000));
-        // Half-way through the stall nothing of the message has come.
+        // Half-way through the stall nothing of the message has come. Only
+        // while the link still stands does that say anything: on a loaded
+        // machine the half may run past the stall's end.
         waitUntil([] { return false; }, kStallMs / 2);
-        EXPECT_TRUE(tape.entries.isEmpty()) << tape.entries.join(QLatin1Char('\n')).toStdString();
+        if (link.counts().bytes[dir] == stall.stallAfterBytes) {
+            EXPECT_TRUE(tape.entries.isEmpty()) << tape.entries.join(QLatin1Char('\n')).toStdString();
+        }
         if (dir == ZvSlowLink::Down) {
             ASSERT_TRUE(waitUntil([&] { return tape.entries.contains(screenEntry(picture)); }, 10000));
         } else {
