@@ -30,6 +30,7 @@
 #include "lanpeervalue.h"
 #include "peer_fixture.h"
 #include "qdealcenter.h"
+#include "zv_loopback.h"
 #include "zv_slowlink.h"
 
 namespace {
@@ -179,6 +180,42 @@ QByteArray pattern(int size, int seed)
     for (int i = 0; i < size; ++i)
         bytes[i] = char((i * 13 + seed + i / 997) & 0xff);
     return bytes;
+}
+
+// Bytes a held link has read but not passed on show in the counts, and a
+// wait for them ends as soon as they do: nothing else moves while the link
+// is held.
+TEST(SlowLink, WaitSeesBytesHeldBack)
+{
+    uint16_t serverPort = 0;
+    const int server = zvListenLoopback(&serverPort);
+    ASSERT_GE(server, 0);
+    ZvSlowLink link;
+    ASSERT_TRUE(link.start(serverPort));
+    link.hold(ZvSlowLink::Up, true);
+    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(link.port());
+    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const int accepted = ::accept(server, nullptr, nullptr);
+    ASSERT_GE(accepted, 0);
+    ASSERT_TRUE(link.waitFor([](const ZvSlowLink::Counts& c) { return c.open == 1; }, 5000));
+    ASSERT_EQ(::send(client, "held", 4, MSG_NOSIGNAL), 4);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(link.waitFor([](const ZvSlowLink::Counts& c) { return c.waiting[ZvSlowLink::Up] == 4; }, 10000));
+    // The wait ends with the read, not at its deadline.
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(link.counts().bytes[ZvSlowLink::Up], 0);
+    link.hold(ZvSlowLink::Up, false);
+    char got[4] = {};
+    EXPECT_EQ(::recv(accepted, got, sizeof got, MSG_WAITALL), 4);
+    link.stop();
+    ::close(client);
+    ::close(accepted);
+    ::close(server);
 }
 
 class SlowLinkTest : public ::testing::Test
