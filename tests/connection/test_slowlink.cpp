@@ -17,11 +17,14 @@
 #include <QLocale>
 #include <QMetaMethod>
 #include <QMetaObject>
+#include <QMutex>
 #include <QSequentialIterable>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 #include "dealcenter_testing.h"
 #include "dktreeitem.h"
@@ -582,8 +585,11 @@ TEST_F(SlowLinkTest, WatchedScreenBehindAStalledLinkDropsFrames)
 
 // A watched screen goes on while a fetch from the same machine streams on
 // the connection: its frames wait behind the fetch's bytes rather than stop
-// for as long as the fetch runs. Counted from a quarter of the fetch to
-// seven eighths, past its start and its end.
+// for as long as the fetch runs. Where each frame came in the stream is read
+// in the dispatcher's thread as the frame is signalled there, after the
+// fetch's chunks that came before it, so the count does not depend on how
+// the threads are scheduled. Held back for as long as the fetch streams, a
+// frame could only come before its first byte or after its last.
 TEST_F(SlowLinkTest, WatchedScreenMovesWhileAFetchStreams)
 {
     constexpr int64_t kRate = 1000 * 1000;
@@ -597,32 +603,46 @@ TEST_F(SlowLinkTest, WatchedScreenMovesWhileAFetchStreams)
     ASSERT_TRUE(waitUntil([&] { return tape.count("sSyncScreen") >= 3; }));
 
     QObject receiver;
-    int framesAtQuarter = -1;
-    int framesAtSevenEighths = -1;
-    QObject::connect(dealer, &QDealCenter::sUpdatePercentToShowM, &receiver,
-        [&](uint, int pos, uint) {
-            if (framesAtQuarter < 0 && pos >= kBigSize / 4)
-                framesAtQuarter = tape.count("sSyncScreen");
-            if (framesAtSevenEighths < 0 && pos >= kBigSize / 8 * 7)
-                framesAtSevenEighths = tape.count("sSyncScreen");
+    // Shared with the dispatcher's thread, which may still signal a frame
+    // as the test ends.
+    struct Frames {
+        std::atomic<uint> handle{0};
+        QMutex mutex;
+        QList<int> fetchedAt;
+    };
+    const auto frames = std::make_shared<Frames>();
+    QDealCenter* const center = dealer;
+    QObject::connect(dealer, &QDealCenter::sSyncScreen, &receiver,
+        [frames, center](const QString&, const QByteArray&) {
+            tsf_task task;
+            const uint h = frames->handle;
+            const int at = h && center->tsfTask(h, task) ? task.digestedTo : -1;
+            QMutexLocker lock(&frames->mutex);
+            frames->fetchedAt.append(at);
         },
-        Qt::QueuedConnection);
+        Qt::DirectConnection);
     bool ended = false;
     QObject::connect(dealer, &QDealCenter::sEndTransfer, &receiver,
         [&](uint, const QString&, bool result) { ended = result; }, Qt::QueuedConnection);
-    bool added = false;
     QObject::connect(dealer, &QDealCenter::sAddTsfTask, &receiver,
-        [&](bool, const QString&, const QString&, uint, const QString&, const QString&, const QString&) { added = true; },
+        [&](bool, const QString&, const QString&, uint h, const QString&, const QString&, const QString&) {
+            frames->handle = h;
+        },
         Qt::QueuedConnection);
     dealer->addTsfFileTask(QByteArray(), false, s_machine, QDir(local.path()).filePath(QStringLiteral("big.dst")),
         QStringLiteral("/Data/big.dst"));
-    ASSERT_TRUE(waitUntil([&] { return added; }));
+    ASSERT_TRUE(waitUntil([&] { return frames->handle != 0; }));
     dealer->startTsfList();
     ASSERT_TRUE(waitUntil([&] { return ended; }, 60000));
     peer()->setScreenFrames(0);
-    ASSERT_GE(framesAtQuarter, 0);
-    ASSERT_GE(framesAtSevenEighths, 0);
-    EXPECT_GE(framesAtSevenEighths - framesAtQuarter, 1);
+    settle();
+    QMutexLocker lock(&frames->mutex);
+    const auto during = std::count_if(frames->fetchedAt.cbegin(), frames->fetchedAt.cend(),
+        [](int at) { return at > 0 && at < kBigSize; });
+    QStringList positions;
+    for (int at : frames->fetchedAt)
+        positions << QString::number(at);
+    EXPECT_GE(during, 1) << "fetched bytes at each frame: " << positions.join(QLatin1Char(' ')).toStdString();
 }
 
 } // namespace
