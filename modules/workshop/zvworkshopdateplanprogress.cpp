@@ -255,6 +255,13 @@ void ZVWorkshopDatePlanProgress::updatePlanProgress()
                 if (m_stopSecsByStart.contains(before))
                     elapsed -= m_stopSecsByStart.value(before);
             }
+
+            // A stop that starts with the work puts no mark of its own
+            // after the first one, yet its minutes are left out of the
+            // time per piece: what of it lies before this mark comes off.
+            const QString& first = m_timeMarks.first();
+            if (m_stopSecsByStart.contains(first))
+                elapsed -= qMin<qint64>(m_stopSecsByStart.value(first), begin.secsTo(markTime(mark)));
             expected = secondsPerPiece != 0.0 ? saturated(qRound64(double(elapsed) / secondsPerPiece)) : 0;
         }
         m_expected[mark] = expected;

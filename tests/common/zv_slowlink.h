@@ -271,6 +271,9 @@ private:
                 w.waiting += size_t(n);
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_counts.waiting[dir] += n;
+                // A held or delayed link forwards nothing that would wake
+                // a waiter for these counts later.
+                changed();
                 continue;
             }
             if (n == 0) {

@@ -14,13 +14,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 #include <QMetaMethod>
 #include <QMetaObject>
+#include <QMutex>
 #include <QSequentialIterable>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 #include "dealcenter_testing.h"
 #include "dktreeitem.h"
@@ -29,6 +33,7 @@
 #include "lanpeervalue.h"
 #include "peer_fixture.h"
 #include "qdealcenter.h"
+#include "zv_loopback.h"
 #include "zv_slowlink.h"
 
 namespace {
@@ -180,6 +185,42 @@ QByteArray pattern(int size, int seed)
     return bytes;
 }
 
+// Bytes a held link has read but not passed on show in the counts, and a
+// wait for them ends as soon as they do: nothing else moves while the link
+// is held.
+TEST(SlowLink, WaitSeesBytesHeldBack)
+{
+    uint16_t serverPort = 0;
+    const int server = zvListenLoopback(&serverPort);
+    ASSERT_GE(server, 0);
+    ZvSlowLink link;
+    ASSERT_TRUE(link.start(serverPort));
+    link.hold(ZvSlowLink::Up, true);
+    const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(link.port());
+    ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const int accepted = ::accept(server, nullptr, nullptr);
+    ASSERT_GE(accepted, 0);
+    ASSERT_TRUE(link.waitFor([](const ZvSlowLink::Counts& c) { return c.open == 1; }, 5000));
+    ASSERT_EQ(::send(client, "held", 4, MSG_NOSIGNAL), 4);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(link.waitFor([](const ZvSlowLink::Counts& c) { return c.waiting[ZvSlowLink::Up] == 4; }, 10000));
+    // The wait ends with the read, not at its deadline.
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(link.counts().bytes[ZvSlowLink::Up], 0);
+    link.hold(ZvSlowLink::Up, false);
+    char got[4] = {};
+    EXPECT_EQ(::recv(accepted, got, sizeof got, MSG_WAITALL), 4);
+    link.stop();
+    ::close(client);
+    ::close(accepted);
+    ::close(server);
+}
+
 class SlowLinkTest : public ::testing::Test
 {
 protected:
@@ -197,6 +238,7 @@ protected:
             }
         }
         s.machineFiles[s_machine].insert(QStringLiteral("/Data/fetch.dst"), pattern(kTransferSize, 5));
+        s.machineFiles[s_machine].insert(QStringLiteral("/Data/big.dst"), pattern(kBigSize, 6));
         return s;
     }
 
@@ -253,11 +295,11 @@ protected:
             ADD_FAILURE() << "login";
             return {};
         }
-        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const QString today = day(0);
         QMetaObject::invokeMethod(dealer, "getMacData", Q_ARG(QString, QString()), Q_ARG(QString, s_machine),
             Q_ARG(QString, today));
         EXPECT_TRUE(waitUntil([&] { return tape.count("sGetMacPageAlarmByDateResult") == 1; }));
-        const QString begin = QDate::currentDate().addDays(-7).toString(QStringLiteral("yyyy-MM-dd"));
+        const QString begin = day(-7);
         QMetaObject::invokeMethod(dealer, "queryLogs2", Q_ARG(QString, QString()), Q_ARG(QString, QStringLiteral("ts1")),
             Q_ARG(QString, begin), Q_ARG(QString, today), Q_ARG(QStringList, QStringList{s_machine}));
         EXPECT_TRUE(waitUntil([&] { return tape.count("sQueryLogsResult") == 1; }));
@@ -288,18 +330,28 @@ protected:
         return entries + records;
     }
 
+    // A day counted from the test's start, as the client sends it. Sessions
+    // that are compared ask for the same days even when one of them runs
+    // past midnight.
+    QString day(int offset) const
+    {
+        return QLocale::c().toString(m_started.addDays(offset), QStringLiteral("yyyy-MM-dd"));
+    }
+
     static QString screenEntry(const QByteArray& picture)
     {
         return QStringLiteral("sSyncScreen(\"%1\",%2)").arg(s_machine, describe(picture));
     }
 
     static constexpr int kTransferSize = 160 * 1024;
+    static constexpr int kBigSize = 4 * 1000 * 1000;
     static QString s_machine;
     LanPeerSeed data = seed();
     peertest::PeerOnFreePort peerOnPort{data};
     ZvSlowLink link;
     QDealCenter* dealer = nullptr;
     QTemporaryDir local;
+    const QDate m_started = QDate::currentDate();
 };
 
 QString SlowLinkTest::s_machine;
@@ -450,7 +502,7 @@ TEST_F(SlowLinkTest, StallInTheMiddleOfAMessageOnlyDelaysIt)
     SignalTape tape(dealer);
     ASSERT_TRUE(loginAsAdmin());
     settle();
-    const QString yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString yesterday = day(-1);
     QMetaObject::invokeMethod(dealer, "setMode", Q_ARG(QString, QString()), Q_ARG(QString, s_machine), Q_ARG(int, 1));
     ASSERT_TRUE(waitUntil([&] { return tape.count("sSetModeResult") == 1; }));
 
@@ -478,9 +530,13 @@ TEST_F(SlowLinkTest, StallInTheMiddleOfAMessageOnlyDelaysIt)
         }
         ASSERT_TRUE(link.waitFor([&](const ZvSlowLink::Counts& c) { return c.stalls[dir] == before.stalls[dir] + 1; },
             5000));
-        // Half-way through the stall nothing of the message has come.
+        // Half-way through the stall nothing of the message has come. Only
+        // while the link still stands does that say anything: on a loaded
+        // machine the half may run past the stall's end.
         waitUntil([] { return false; }, kStallMs / 2);
-        EXPECT_TRUE(tape.entries.isEmpty()) << tape.entries.join(QLatin1Char('\n')).toStdString();
+        if (link.counts().bytes[dir] == stall.stallAfterBytes) {
+            EXPECT_TRUE(tape.entries.isEmpty()) << tape.entries.join(QLatin1Char('\n')).toStdString();
+        }
         if (dir == ZvSlowLink::Down) {
             ASSERT_TRUE(waitUntil([&] { return tape.entries.contains(screenEntry(picture)); }, 10000));
         } else {
@@ -525,6 +581,68 @@ TEST_F(SlowLinkTest, WatchedScreenBehindAStalledLinkDropsFrames)
     ASSERT_TRUE(waitUntil([&] { return tape.count("sSetModeResult") == 2; }, 30000));
     EXPECT_GT(tape.count("sSyncScreen"), framesBefore);
     EXPECT_EQ(peer()->queuedBytes(), 0);
+}
+
+// A watched screen goes on while a fetch from the same machine streams on
+// the connection: its frames wait behind the fetch's bytes rather than stop
+// for as long as the fetch runs. Where each frame came in the stream is read
+// in the dispatcher's thread as the frame is signalled there, after the
+// fetch's chunks that came before it, so the count does not depend on how
+// the threads are scheduled. Held back for as long as the fetch streams, a
+// frame could only come before its first byte or after its last.
+TEST_F(SlowLinkTest, WatchedScreenMovesWhileAFetchStreams)
+{
+    constexpr int64_t kRate = 1000 * 1000;
+    useRelay(true);
+    link.setShape(ZvSlowLink::Down, {0, kRate, 0, -1, 0});
+    SignalTape tape(dealer);
+    ASSERT_TRUE(loginAsAdmin());
+    QMetaObject::invokeMethod(dealer, "setMode", Q_ARG(QString, QString()), Q_ARG(QString, s_machine), Q_ARG(int, 1));
+    ASSERT_TRUE(waitUntil([&] { return tape.count("sSetModeResult") == 1; }));
+    peer()->setScreenFrames(40);
+    ASSERT_TRUE(waitUntil([&] { return tape.count("sSyncScreen") >= 3; }));
+
+    QObject receiver;
+    // Shared with the dispatcher's thread, which may still signal a frame
+    // as the test ends.
+    struct Frames {
+        std::atomic<uint> handle{0};
+        QMutex mutex;
+        QList<int> fetchedAt;
+    };
+    const auto frames = std::make_shared<Frames>();
+    QDealCenter* const center = dealer;
+    QObject::connect(dealer, &QDealCenter::sSyncScreen, &receiver,
+        [frames, center](const QString&, const QByteArray&) {
+            tsf_task task;
+            const uint h = frames->handle;
+            const int at = h && center->tsfTask(h, task) ? task.digestedTo : -1;
+            QMutexLocker lock(&frames->mutex);
+            frames->fetchedAt.append(at);
+        },
+        Qt::DirectConnection);
+    bool ended = false;
+    QObject::connect(dealer, &QDealCenter::sEndTransfer, &receiver,
+        [&](uint, const QString&, bool result) { ended = result; }, Qt::QueuedConnection);
+    QObject::connect(dealer, &QDealCenter::sAddTsfTask, &receiver,
+        [&](bool, const QString&, const QString&, uint h, const QString&, const QString&, const QString&) {
+            frames->handle = h;
+        },
+        Qt::QueuedConnection);
+    dealer->addTsfFileTask(QByteArray(), false, s_machine, QDir(local.path()).filePath(QStringLiteral("big.dst")),
+        QStringLiteral("/Data/big.dst"));
+    ASSERT_TRUE(waitUntil([&] { return frames->handle != 0; }));
+    dealer->startTsfList();
+    ASSERT_TRUE(waitUntil([&] { return ended; }, 60000));
+    peer()->setScreenFrames(0);
+    settle();
+    QMutexLocker lock(&frames->mutex);
+    const auto during = std::count_if(frames->fetchedAt.cbegin(), frames->fetchedAt.cend(),
+        [](int at) { return at > 0 && at < kBigSize; });
+    QStringList positions;
+    for (int at : frames->fetchedAt)
+        positions << QString::number(at);
+    EXPECT_GE(during, 1) << "fetched bytes at each frame: " << positions.join(QLatin1Char(' ')).toStdString();
 }
 
 } // namespace

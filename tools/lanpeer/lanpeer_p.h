@@ -126,6 +126,10 @@ struct LanPeerSession {
     QList<QByteArray> held;
     QString account;
     QMap<QString, int> remoteModes; // machine uuid -> remote mode (1 watch, 2 operate)
+    // Machine uuid -> the socket's bytesTaken() at the end of the last frame
+    // of its screen that the timer sent: until that many bytes have left, a
+    // newer frame of that screen is not sent.
+    QMap<QString, qint64> screenFrameEnds;
     QList<LanPeerTask> tasks;       // transfer tasks not yet ended, in the order added
     // Received bytes are read into this and parsed in place: one buffer for
     // the session's life instead of a new one per read.

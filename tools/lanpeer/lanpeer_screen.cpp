@@ -91,16 +91,19 @@ void lanpeer::screenTick(LanPeerPrivate& peer)
         for (auto it = s.remoteModes.cbegin(); it != s.remoteModes.cend(); ++it) {
             if (it.value() == 0)
                 continue;
+            // While the last frame of this screen has not wholly left, the
+            // client is behind the frames (a slow link) and gets no new
+            // one: a live screen drops frames instead of queueing them
+            // without end, ahead of every later answer. Other bytes waiting
+            // (a fetch that streams, another screen) do not count: the
+            // frame waits behind them, and each screen keeps moving.
+            const qint64 left = s.socket->bytesTaken() - s.socket->bytesToWrite();
+            if (left < s.screenFrameEnds.value(it.key()))
+                continue;
             if (!frames.contains(it.key()))
                 frames.insert(it.key(), screenFrame(peer, it.key()));
-            const QByteArray& frame = frames[it.key()];
-            // A client still waiting for a whole earlier frame is behind
-            // the frames (a slow link): it gets no new one. A live screen
-            // drops frames instead of queueing them without end, ahead of
-            // every later answer.
-            if (s.socket->bytesToWrite() >= frame.size())
-                continue;
-            s.resolver().lanRemoteUpdateScreenResponse(it.key(), frame);
+            s.resolver().lanRemoteUpdateScreenResponse(it.key(), frames.value(it.key()));
+            s.screenFrameEnds.insert(it.key(), s.socket->bytesTaken());
         }
     });
 }

@@ -103,6 +103,7 @@ void LanPeerConnection::write(const char* data, qint64 size, bool direct)
 {
     if (!isConnected() || size <= 0)
         return;
+    m_taken += size;
     if (direct && bytesToWrite() == 0) {
         const qint64 n = send(data, size_t(size));
         if (n < 0) {

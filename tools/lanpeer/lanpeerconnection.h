@@ -47,6 +47,9 @@ public:
     // flush(). Nothing is sent once the connection is closing.
     void write(const char* data, qint64 size, bool direct);
     qint64 bytesToWrite() const { return qint64(m_out.size() - m_outHead); }
+    // Every byte write() has taken so far, sent or waiting; less
+    // bytesToWrite(), the bytes that have left.
+    qint64 bytesTaken() const { return m_taken; }
     // Sends what waits, as much as the kernel takes now, without waiting.
     void flush();
     // Closes gracefully: the reader is called no more, what waits goes out,
@@ -98,6 +101,7 @@ private:
     std::function<void()> m_reader;
     std::vector<char> m_out; // bytes waiting to be sent, from m_outHead on
     size_t m_outHead = 0;
+    qint64 m_taken = 0;
 };
 
 class LanPeerServer : public QTcpServer

@@ -59,6 +59,22 @@ TEST(WorkshopTimeLineTest, MarksFinishForEveryWorkTime)
     }
 }
 
+// A stop from the start of the work has no mark of its own, but its
+// minutes are taken out of the time per piece: without taking its time off
+// the marks as well, the work end expected more pieces than were ordered.
+TEST(WorkshopTimeLineTest, StopFromTheWorkBeginComesOffTheExpectedPieces)
+{
+    PinnedClock clock(at("2024-05-07 18:00:00"));
+    ZVWorkshopDatePlanProgress line;
+    line.setData({planRow("A", "m1", "f", 1000, 0)}, {shutRow("早会", "08:00:00", "08:30:00")}, "08:00:00",
+                 "18:00:00", 600);
+    ASSERT_EQ(line.timeMarks().first(), QStringLiteral("08:00"));
+    ASSERT_EQ(line.timeMarks().last(), QStringLiteral("18:00"));
+    // 570 working minutes for 1000 pieces: half an hour of work by 09:00.
+    EXPECT_EQ(line.expectedByMark().value(QStringLiteral("09:00")), 53);
+    EXPECT_EQ(line.expectedByMark().value(QStringLiteral("18:00")), 1000);
+}
+
 TEST(WorkshopTimeLineTest, MissingWorkTimeKeepsThePreviousOne)
 {
     const struct {
