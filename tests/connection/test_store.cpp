@@ -146,15 +146,16 @@ QString storedExportPath(const QString& path)
 // the old file is not yet written.
 struct LegacyPlaces
 {
-    explicit LegacyPlaces(const QTemporaryDir& dir)
+    LegacyPlaces()
         : program(dir.filePath(QStringLiteral("program")))
         , documents(dir.filePath(QStringLiteral("Documents")))
         , legacy(program + QLatin1Char('/') + QLatin1String(kFile))
         , target(documents + QStringLiteral("/DKManager/") + QLatin1String(kFile))
     {
         ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
-        made = QDir().mkpath(program) && QDir().mkpath(documents);
+        made = dir.isValid() && QDir().mkpath(program) && QDir().mkpath(documents);
     }
+    QTemporaryDir dir; // holds both folders; removed with them
     QString program;
     QString documents;
     QString legacy; // the old file beside the program
@@ -871,9 +872,7 @@ TEST(ZVDBSqliteLocationTest, LegacyFileThatCannotBeMovedIsKept)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        const LegacyPlaces places(dir);
+        const LegacyPlaces places;
         ASSERT_TRUE(places.made);
         if (::geteuid() == 0) {
             ASSERT_EQ(::chown(QFile::encodeName(places.documents).constData(), AsOrdinaryUser::kNobody, gid_t(-1)), 0);
@@ -896,7 +895,7 @@ TEST(ZVDBSqliteLocationTest, LegacyFileThatCannotBeMovedIsKept)
                 const FileSizeLimit limit(c.roomForFiles);
                 path = ZVDBSqlite::prepareSettingsFile(places.program, places.documents, QStringLiteral("DKManager"));
             } else
-                warnings.append(QStringLiteral("cannot act as an ordinary user in %1").arg(dir.path()));
+                warnings.append(QStringLiteral("cannot act as an ordinary user in %1").arg(places.dir.path()));
         }
         ::chmod(QFile::encodeName(places.program).constData(), 0755);
         ::chmod(QFile::encodeName(places.legacy).constData(), 0644);
@@ -975,9 +974,7 @@ TEST(ZVDBSqliteLocationTest, LegacyFileLeftMidWriteArrivesAsItWasBefore)
     const Case cases[] = {{"moved", true}, {"read-only program folder: copied", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        ASSERT_TRUE(dir.isValid());
-        const LegacyPlaces places(dir);
+        const LegacyPlaces places;
         ASSERT_TRUE(places.made);
         writeSettingsFile(places.legacy, QStringLiteral("/kept"));
         const int fillers = 2000;
@@ -1574,9 +1571,7 @@ TEST(ZVDBSqliteTwoCopiesTest, BothCopiesFindTheFileAnOlderVersionLeftBesideThePr
         for (int round = 0; round < kRounds; ++round) {
             SCOPED_TRACE(c.name);
             SCOPED_TRACE(round);
-            QTemporaryDir dir;
-            ASSERT_TRUE(dir.isValid());
-            const LegacyPlaces places(dir);
+            const LegacyPlaces places;
             ASSERT_TRUE(places.made);
             writeSettingsFile(places.legacy, QStringLiteral("legacy"));
             if (::geteuid() == 0) {
