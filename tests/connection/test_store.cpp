@@ -1422,6 +1422,14 @@ FileLook lookAt(const QString& path)
     return look;
 }
 
+// The settings file a first start makes in a fresh folder; empty when it
+// could not be made.
+QString newSettingsFile(const QTemporaryDir& dir)
+{
+    return ZVDBSqlite::prepareSettingsFile(dir.filePath(QStringLiteral("program")),
+                                           dir.filePath(QStringLiteral("Documents")), QStringLiteral("DKManager"));
+}
+
 } // namespace
 
 // Both copies start together on a new file and read their start-up
@@ -1435,9 +1443,7 @@ TEST(ZVDBSqliteTwoCopiesTest, BothCopiesStartOnANewFileWithoutCallingItDamaged)
         SCOPED_TRACE(round);
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
-        const QString path = ZVDBSqlite::prepareSettingsFile(dir.filePath(QStringLiteral("program")),
-                                                             dir.filePath(QStringLiteral("Documents")),
-                                                             QStringLiteral("DKManager"));
+        const QString path = newSettingsFile(dir);
         ASSERT_FALSE(path.isEmpty());
         TwoCopies copies;
         ASSERT_TRUE(copies.gateOk);
@@ -1466,9 +1472,7 @@ TEST(ZVDBSqliteTwoCopiesTest, WritesOfBothCopiesAllLand)
         SCOPED_TRACE(round);
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
-        const QString documents = dir.filePath(QStringLiteral("Documents"));
-        const QString path = ZVDBSqlite::prepareSettingsFile(dir.filePath(QStringLiteral("program")), documents,
-                                                             QStringLiteral("DKManager"));
+        const QString path = newSettingsFile(dir);
         ASSERT_FALSE(path.isEmpty());
         TwoCopies copies;
         ASSERT_TRUE(copies.gateOk);
@@ -1517,9 +1521,7 @@ TEST(ZVDBSqliteTwoCopiesTest, ForgetAndRememberNeverLeaveAPasswordUnderForgotten
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString path = ZVDBSqlite::prepareSettingsFile(dir.filePath(QStringLiteral("program")),
-                                                         dir.filePath(QStringLiteral("Documents")),
-                                                         QStringLiteral("DKManager"));
+    const QString path = newSettingsFile(dir);
     ASSERT_FALSE(path.isEmpty());
     constexpr int kTurns = 60;
     const auto consistent = [](const InitCfg& cfg) {
