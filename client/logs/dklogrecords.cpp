@@ -24,6 +24,17 @@ QString timeOfDay(qint64 seconds)
     return QLocale::c().toString(QTime(0, 0).addSecs(int(seconds)), QStringLiteral("HH:mm:ss"));
 }
 
+// "yyyy-MM-dd HH:mm:ss" as a reading of a wall clock, without a zone.
+QDateTime wallReading(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(' '));
+    if (parts.size() != 2)
+        return QDateTime();
+    const QDate date = QDate::fromString(parts.at(0), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = QTime::fromString(parts.at(1), QStringLiteral("HH:mm:ss"));
+    return date.isValid() && time.isValid() ? QDateTime(date, time, Qt::UTC) : QDateTime();
+}
+
 } // namespace
 
 namespace DKLogRecords {
@@ -47,8 +58,16 @@ QString stopDurationText(int seconds, const QString& powerOn, const QString& pow
         s = seconds;
     } else if (powerOn != powerOff) {
         const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-        const QDateTime on = QDateTime::fromString(powerOn, format);
-        const QDateTime off = QDateTime::fromString(powerOff, format);
+        QDateTime on = QDateTime::fromString(powerOn, format);
+        QDateTime off = QDateTime::fromString(powerOff, format);
+        if (!on.isValid() || !off.isValid()) {
+            // A server in another time zone can write a time that the
+            // clocks here skip (02:30 on the spring change day), which is no
+            // local time at all: such a pair is taken as two wall-clock
+            // readings rather than as no stop.
+            on = wallReading(powerOn);
+            off = wallReading(powerOff);
+        }
         if (on.isValid() && off.isValid())
             s = on.secsTo(off);
     }

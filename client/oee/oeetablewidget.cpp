@@ -202,10 +202,19 @@ QString OEETableWidget::workTimeLabel(const QString& text, const QString& patter
 {
     if (text.isEmpty())
         return QStringLiteral("00:00");
-    const QDateTime at = QDateTime::fromString(text, pattern);
+    // The text is a shift's start or end as set, not an instant: read as
+    // local time, a shift set to begin in the hour that the clocks skip on
+    // the spring change day would not parse and leave the label empty. So
+    // the date part only has to be a date, and the time part is what shows.
+    const int cut = pattern.indexOf(QLatin1Char(' '));
+    if (cut >= 0 && (text.indexOf(QLatin1Char(' ')) != cut
+                     || !QDate::fromString(text.left(cut), pattern.left(cut)).isValid()))
+        return QString();
+    const QTime at = cut >= 0 ? QTime::fromString(text.mid(cut + 1), pattern.mid(cut + 1))
+                              : QTime::fromString(text, pattern);
     if (!at.isValid())
         return QString();
-    return QLocale::c().toString(at.time(), kEditedPattern).chopped(3);
+    return QLocale::c().toString(at, kEditedPattern).chopped(3);
 }
 
 void OEETableWidget::setWorkLabels(const QString& begin, const QString& end, double minutes, const QString& pattern)

@@ -117,6 +117,25 @@ TEST(LogTableTexts, DurationsStopTextsIpKeysReasonsAndFilterItems)
         EXPECT_EQ(DKLogRecords::stopDurationText(s.seconds, QString::fromUtf8(s.on), QString::fromUtf8(s.off)),
                   QString::fromUtf8(s.text))
             << s.seconds << " " << s.on;
+    {
+        // A server elsewhere can write times that the clocks here skip:
+        // still a stop, not none. Where both are local times the real time
+        // between them counts (an hour less over the spring change).
+        LocalZone zone("Europe/Berlin");
+        const struct {
+            const char* on;
+            const char* off;
+            const char* text;
+        } skipped[] = {
+            {"2026-03-29 02:10:00", "2026-03-29 02:40:00", " 00:30:00 "},
+            {"2026-03-29 01:30:00", "2026-03-29 02:30:00", " 01:00:00 "},
+            {"2026-03-29 01:30:00", "2026-03-29 03:30:00", " 01:00:00 "},
+        };
+        for (const auto& s : skipped)
+            EXPECT_EQ(DKLogRecords::stopDurationText(0, QString::fromUtf8(s.on), QString::fromUtf8(s.off)),
+                      QString::fromUtf8(s.text))
+                << s.on << " " << s.off;
+    }
 
     const struct {
         const char* ip;

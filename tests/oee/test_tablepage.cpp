@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include "focus_walk.h"
+#include "local_zone.h"
 #include "oeerecords.h"
 #include "oeeseam.h"
 #include "oeetableexport.h"
@@ -135,6 +136,21 @@ TEST_F(OeeTablePageTest, WorkTimeLabels)
     };
     for (const Case& c : cases)
         EXPECT_EQ(OEETableWidget::workTimeLabel(c.text, c.pattern), c.shown) << c.text;
+    {
+        // A night shift set to begin in the hour the clocks skip, and one
+        // at a midnight that does not exist, still show what was set.
+        const Case skipped[] = {
+            {"2026-03-29 02:30:00", "yyyy-MM-dd HH:mm:ss", "02:30"},
+            {"2026-03-29 00:00:00", "yyyy-MM-dd HH:mm:ss", "00:00"},
+            {"2026-13-29 02:30:00", "yyyy-MM-dd HH:mm:ss", ""},
+            {"2026-03-29 02:30", "yyyy-MM-dd HH:mm:ss", ""},
+        };
+        for (const char* zone : {"Europe/Berlin", "Asia/Beirut"}) {
+            LocalZone local(zone);
+            for (const Case& c : skipped)
+                EXPECT_EQ(OEETableWidget::workTimeLabel(c.text, c.pattern), c.shown) << zone << " " << c.text;
+        }
+    }
     for (double minutes : {510.0, 90.5, 1500.0}) {
         oee_date_data d = day;
         d.workInterval = minutes;
