@@ -3,9 +3,12 @@
 // administrator; after the request the client asks for the price list, so
 // the replies before that answer are exactly the request's replies (a
 // refused group change, for one, must send nothing).
+#include <QDate>
+
 #include <functional>
 
 #include "lanpeer_fixture.h"
+#include "lanpeer_replies.h"
 
 namespace {
 
@@ -382,6 +385,30 @@ TEST_F(PeerTest, RefusedRequestsAreAnsweredFalseOrNotAtAll)
         {"rename not answered", 0x0014,
             [&](ZVProtocolResolver& r, const LanPeerSeed&) { r.lanUpdateLv2GroupResponse(lv1, QStringLiteral("D线"), QStringLiteral("D9线")); },
             [](const LanPeerSeed&) { return QList<ClientCall>{}; }},
+        {"machine file delete answered false", 0x0503,
+            [](ZVProtocolResolver& r, const LanPeerSeed& s) { r.lanMacDeleteFile(uuidOf(s, "A-01"), {QStringLiteral("/Work/A02.xsd")}); },
+            [](const LanPeerSeed&) { return QList<ClientCall>{clientCall("setLanMacDeleteFileResultCB", false)}; }},
+        {"machine delete answered false", 0x0403,
+            [](ZVProtocolResolver& r, const LanPeerSeed& s) { r.lanDeleteMac({uuid(s, 0)}); },
+            [](const LanPeerSeed& s) { return QList<ClientCall>{clientCall("setLanDeleteMacResultCB", false, QStringList{uuid(s, 0)})}; }},
+        {"price add answered false", 0x0808,
+            [](ZVProtocolResolver& r, const LanPeerSeed&) { r.lanAddFilePrice(QStringLiteral("N1.dst"), QStringLiteral("2.25")); },
+            [](const LanPeerSeed&) {
+                return QList<ClientCall>{clientCall("setLanAddFilePriceResultCB", false, QStringLiteral("N1.dst"), QStringLiteral("2.25"))};
+            }},
+        {"planned stop delete answered false", 0x0413,
+            [](ZVProtocolResolver& r, const LanPeerSeed&) { r.lanDelPlanShutItem(QStringLiteral("保养")); },
+            [](const LanPeerSeed&) { return QList<ClientCall>{clientCall("setLanDelPlanShutItemResultCB", false, true, 0)}; }},
+        {"remote view answered false", 0x0601,
+            [](ZVProtocolResolver& r, const LanPeerSeed& s) { r.lanRemoteSetMode(uuidOf(s, "A-01"), 1); },
+            [](const LanPeerSeed& s) {
+                return QList<ClientCall>{clientCall("setLanRemoteSetModeResultCB", false, uuidOf(s, "A-01"), 0, s.screen.width, s.screen.height)};
+            }},
+        {"plan add not answered", 0x1021,
+            [](ZVProtocolResolver& r, const LanPeerSeed& s) {
+                r.lanAddPlan(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("N1.dst"), {{uuid(s, 0), 5}}, 0);
+            },
+            [](const LanPeerSeed&) { return QList<ClientCall>{}; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -399,6 +426,11 @@ TEST_F(PeerTest, RefusedRequestsAreAnsweredFalseOrNotAtAll)
         EXPECT_EQ(after.machines.at(0).lv2Name, seed.machines.at(0).lv2Name);
         EXPECT_EQ(after.users.at(1).permissionValue, seed.users.at(1).permissionValue);
         EXPECT_TRUE(after.hasGroup(lv1, QStringLiteral("D线")));
+        EXPECT_EQ(after.machines.size(), seed.machines.size());
+        EXPECT_EQ(after.machineFiles, seed.machineFiles);
+        EXPECT_EQ(after.prices, seed.prices);
+        EXPECT_EQ(after.shutItems.size(), seed.shutItems.size());
+        EXPECT_EQ(after.plans.size(), seed.plans.size());
         // The next request of the method is served again.
         EXPECT_EQ(peer->log().entries(c.method).size(), 1);
     }

@@ -164,8 +164,10 @@ public:
 
     // The next request of this method id is refused: where its reply carries
     // a result, the reply says false and nothing changes; where it carries
-    // none (group add, rename, remove and sort, account add), no reply and
-    // no announcement comes. Counts add up when called repeatedly.
+    // none (group add, rename, remove and sort, account add) or there is no
+    // reply (machine rename, plans, plan orders), no reply and no
+    // announcement comes and nothing changes. Counts add up when called
+    // repeatedly.
     void refuseNext(quint16 method);
     // Slow answers: the next `count` requests of this method id are recorded
     // and answered as usual, but what the answer writes to the asking

@@ -54,7 +54,7 @@ void onMacFiles(LanPeerSession& s, const QString& uuid, const QString& path, int
 void onRenameFile(LanPeerSession& s, const QString& uuid, const QString& srcPath, const QString& destPath)
 {
     QMap<QString, QByteArray>* files = filesOf(s, uuid);
-    const bool ok = files && files->contains(srcPath) && LanPeerSeed::validMachinePath(destPath)
+    const bool ok = !s.refusing && files && files->contains(srcPath) && LanPeerSeed::validMachinePath(destPath)
         && (destPath == srcPath || !files->contains(destPath));
     if (ok && destPath != srcPath)
         files->insert(destPath, files->take(srcPath));
@@ -64,14 +64,14 @@ void onRenameFile(LanPeerSession& s, const QString& uuid, const QString& srcPath
 void onExecuteFile(LanPeerSession& s, const QString& uuid, const QString& path)
 {
     const QMap<QString, QByteArray>* files = filesOf(s, uuid);
-    s.resolver().lanMacExecuteFileResponse(files && files->contains(path));
+    s.resolver().lanMacExecuteFileResponse(!s.refusing && files && files->contains(path));
 }
 
 // All files or none; an empty list deletes nothing and fails.
 void onDeleteFile(LanPeerSession& s, const QString& uuid, const QStringList& paths)
 {
     QMap<QString, QByteArray>* files = filesOf(s, uuid);
-    const bool ok = files && !paths.isEmpty()
+    const bool ok = !s.refusing && files && !paths.isEmpty()
         && std::all_of(paths.cbegin(), paths.cend(), [&](const QString& p) { return files->contains(p); });
     if (ok)
         for (const QString& p : paths)

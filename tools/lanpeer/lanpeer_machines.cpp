@@ -23,7 +23,8 @@ void onDeleteMac(LanPeerSession& s, const QStringList& uuids)
 {
     LanPeerPrivate* p = s.peer;
     LanPeerSeed& data = p->data;
-    const bool ok = std::all_of(uuids.cbegin(), uuids.cend(), [p](const QString& u) { return p->machine(u); });
+    const bool ok = !s.refusing
+        && std::all_of(uuids.cbegin(), uuids.cend(), [p](const QString& u) { return p->machine(u); });
     if (ok) {
         data.machines.erase(std::remove_if(data.machines.begin(), data.machines.end(),
                                 [&](const mac_info& m) { return uuids.contains(m.uuid); }),

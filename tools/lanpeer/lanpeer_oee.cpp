@@ -86,7 +86,7 @@ void onAddPlanShutItem(LanPeerSession& s, const QString& name, const QString& da
     const LanPeerShutItem* existing = shutItem(data, name);
     const bool room = existing ? existing->settings.size() < kMaxSettings || existing->settings.contains(date)
                             : data.shutItems.size() < kMaxSettings;
-    const bool ok = !name.isEmpty() && room && validSetting(s, date, weekdays, uuids);
+    const bool ok = !s.refusing && !name.isEmpty() && room && validSetting(s, date, weekdays, uuids);
     int id = 0;
     if (ok) {
         LanPeerShutItem* item = shutItem(data, name);
@@ -111,7 +111,7 @@ void onEditPlanShutItem(LanPeerSession& s, const QString& oldName, const QString
 {
     LanPeerSeed& data = s.peer->data;
     LanPeerShutItem* item = shutItem(data, oldName);
-    const bool ok = item && !newName.isEmpty() && (newName == oldName || !shutItem(data, newName))
+    const bool ok = !s.refusing && item && !newName.isEmpty() && (newName == oldName || !shutItem(data, newName))
         && (item->settings.size() < kMaxSettings || item->settings.contains(date)) && validSetting(s, date, weekdays, uuids);
     const int id = item ? item->id : 0;
     if (ok) {
@@ -129,10 +129,11 @@ void onDelPlanShutItem(LanPeerSession& s, const QString& name)
 {
     QList<LanPeerShutItem>& items = s.peer->data.shutItems;
     const LanPeerShutItem* item = shutItem(s.peer->data, name);
-    const bool ok = item != nullptr;
+    const bool ok = !s.refusing && item != nullptr;
     const int id = ok ? item->id : 0;
-    items.erase(std::remove_if(items.begin(), items.end(), [&](const LanPeerShutItem& i) { return i.name == name; }),
-        items.end());
+    if (ok)
+        items.erase(std::remove_if(items.begin(), items.end(), [&](const LanPeerShutItem& i) { return i.name == name; }),
+            items.end());
     confirm(s, ok, [&](LanPeerSession& to, bool show) { to.resolver().lanDelPlanShutItemResponse(ok, show, id); });
 }
 
@@ -142,7 +143,7 @@ void onDelPlanShutByDate(LanPeerSession& s, const QString& date)
     QList<LanPeerShutItem>& items = s.peer->data.shutItems;
     bool ok = false;
     for (LanPeerShutItem& item : items)
-        ok = item.settings.remove(date) > 0 || ok;
+        ok = (!s.refusing && item.settings.remove(date) > 0) || ok;
     items.erase(std::remove_if(items.begin(), items.end(), [](const LanPeerShutItem& i) { return i.settings.isEmpty(); }),
         items.end());
     confirm(s, ok, [&](LanPeerSession& to, bool show) { to.resolver().lanDelPlanShutByDateResponse(ok, show, date); });
@@ -152,7 +153,7 @@ void onDelPlanShutByDate(LanPeerSession& s, const QString& date)
 void onEditPlanWorkTime(LanPeerSession& s, const QString& date, const QMap<int, oee_worktime_item>& weekdays)
 {
     const QMap<QString, QMap<int, oee_worktime_item>>& known = s.peer->data.workTimes;
-    bool ok = LanPeerSeed::validDate(date) && !weekdays.isEmpty()
+    bool ok = !s.refusing && LanPeerSeed::validDate(date) && !weekdays.isEmpty()
         && (known.size() < kMaxSettings || known.contains(date));
     for (auto it = weekdays.cbegin(); it != weekdays.cend(); ++it)
         ok = ok && it.key() >= 0 && it.key() <= 6 && validMinutes(it.value().workInterval);
@@ -168,7 +169,7 @@ void onEditPlanWorkTime(LanPeerSession& s, const QString& date, const QMap<int, 
 
 void onDelPlanWorkTime(LanPeerSession& s, const QString& date)
 {
-    const bool ok = s.peer->data.workTimes.remove(date) > 0;
+    const bool ok = !s.refusing && s.peer->data.workTimes.remove(date) > 0;
     confirm(s, ok, [&](LanPeerSession& to, bool show) { to.resolver().lanDelPlanWorkTimeResponse(ok, show, date); });
 }
 
@@ -176,7 +177,7 @@ void onDelPlanWorkTime(LanPeerSession& s, const QString& date)
 void onEditPlanOutShutItem(LanPeerSession& s, int, const QMap<int, QString>& names)
 {
     QStringList& items = s.peer->data.outShutItems;
-    bool ok = !names.isEmpty();
+    bool ok = !s.refusing && !names.isEmpty();
     for (auto it = names.cbegin(); it != names.cend(); ++it)
         ok = ok && it.key() >= 0 && it.key() < items.size() && !it.value().isEmpty();
     if (ok)

@@ -248,10 +248,13 @@ bool takeRefusal(LanPeerSession& session, quint16 method);
 // Takes one pending hold of the method; true when there was one. Call with
 // the data lock held.
 bool takeHold(LanPeerSession& session, quint16 method);
-// Methods whose reply carries no result: a refused one is not answered.
+// Methods whose reply carries no result, or that have no reply at all
+// (machine rename, plans and plan orders): a refused one is not answered and
+// changes nothing.
 constexpr bool silentWhenRefused(quint16 method)
 {
-    return (method >= 0x0010 && method <= 0x0015) || method == 0x001a;
+    return (method >= 0x0010 && method <= 0x0015) || method == 0x001a || method == 0x0402
+        || (method >= 0x1021 && method <= 0x1023) || (method >= 0x1027 && method <= 0x1029);
 }
 // Sends more of the connection's streaming fetches, in the order they
 // started, while its socket holds less than a window of unsent bytes; the

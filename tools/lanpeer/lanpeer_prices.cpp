@@ -26,7 +26,7 @@ void onLoadFilePrice(LanPeerSession& s)
 void onAddFilePrice(LanPeerSession& s, const QString& file, const QString& price)
 {
     LanPeerSeed& data = s.peer->data;
-    const bool ok = !file.isEmpty() && !data.prices.contains(file) && validPrice(price);
+    const bool ok = !s.refusing && !file.isEmpty() && !data.prices.contains(file) && validPrice(price);
     if (ok) {
         data.priceFiles.append(file);
         data.prices.insert(file, price.toDouble());
@@ -37,7 +37,7 @@ void onAddFilePrice(LanPeerSession& s, const QString& file, const QString& price
 void onUpdateFilePrice(LanPeerSession& s, const QString& oldFile, const QString& newFile, const QString& price)
 {
     LanPeerSeed& data = s.peer->data;
-    const bool ok = data.prices.contains(oldFile) && !newFile.isEmpty()
+    const bool ok = !s.refusing && data.prices.contains(oldFile) && !newFile.isEmpty()
         && (newFile == oldFile || !data.prices.contains(newFile)) && validPrice(price);
     if (ok) {
         data.prices.remove(oldFile);
@@ -51,7 +51,8 @@ void onUpdateFilePrice(LanPeerSession& s, const QString& oldFile, const QString&
 void onDeleteFilePrice(LanPeerSession& s, const QStringList& files)
 {
     LanPeerSeed& data = s.peer->data;
-    const bool ok = std::all_of(files.cbegin(), files.cend(), [&](const QString& f) { return data.prices.contains(f); });
+    const bool ok = !s.refusing
+        && std::all_of(files.cbegin(), files.cend(), [&](const QString& f) { return data.prices.contains(f); });
     if (ok) {
         for (const QString& f : files) {
             data.prices.remove(f);
@@ -84,7 +85,7 @@ void onQueryFilePrice(LanPeerSession& s, const QString& timeStamp, const QString
 void onAddFilePrices(LanPeerSession& s, const QMap<QString, double>& mapFilePrice)
 {
     LanPeerSeed& data = s.peer->data;
-    bool ok = true;
+    bool ok = !s.refusing;
     for (auto it = mapFilePrice.cbegin(); it != mapFilePrice.cend(); ++it)
         if (it.key().isEmpty() || !std::isfinite(it.value()) || it.value() < 0.0)
             ok = false;

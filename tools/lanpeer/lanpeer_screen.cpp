@@ -17,7 +17,7 @@ void onSetMode(LanPeerSession& s, const QString& uuid, int modeSet)
 {
     const LanPeerScreen& screen = s.peer->data.screen;
     const mac_info* m = s.peer->machine(uuid);
-    const bool ok = m && modeSet >= 0 && modeSet <= 2 && (modeSet == 0 || m->state != 0);
+    const bool ok = !s.refusing && m && modeSet >= 0 && modeSet <= 2 && (modeSet == 0 || m->state != 0);
     if (ok && modeSet == 0)
         s.remoteModes.remove(uuid);
     else if (ok)

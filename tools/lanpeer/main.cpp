@@ -9,6 +9,9 @@
 //                        thread (0 stops; "live once" runs one round now)
 //   close [id]           close one connection, or all of them
 //   logout <code> [id]   end the login of one connection, or of all of them
+//   refuse <method> [n]  refuse the next n requests (default 1) of a method
+//                        id (hex as 0x0503 or decimal): a result says false
+//   failtasks <n>        the next n transfer tasks that start fail at once
 //   quit                 stop and exit
 // It prints the port it listens on, and with --verbose connection events and
 // the method ids of requests; never a password or a payload.
@@ -130,8 +133,25 @@ private:
             const int id = words.size() == 3 ? words.at(2).toInt(&idOk) : 0;
             if (!codeOk || !idOk || id < 0 || m_peer->pushLogout(code, id) == 0)
                 err() << "lanpeer: no logged-in connection for logout " << words.mid(1).join(QLatin1Char(' ')) << Qt::endl;
+        } else if (verb == QLatin1String("refuse") && (words.size() == 2 || words.size() == 3)) {
+            bool methodOk = false;
+            bool countOk = words.size() == 2;
+            const uint method = words.at(1).toUInt(&methodOk, 0);
+            const int count = words.size() == 3 ? words.at(2).toInt(&countOk) : 1;
+            if (!methodOk || method > 0xFFFF || !countOk || count < 1 || count > 1000)
+                err() << "lanpeer: refuse takes a method id up to 0xffff and a count of 1 to 1000" << Qt::endl;
+            else
+                for (int i = 0; i < count; ++i)
+                    m_peer->refuseNext(quint16(method));
+        } else if (verb == QLatin1String("failtasks") && words.size() == 2) {
+            bool isNumber = false;
+            const int n = words.at(1).toInt(&isNumber);
+            if (!isNumber || n < 0)
+                err() << "lanpeer: failtasks takes a count of 0 or more" << Qt::endl;
+            else
+                m_peer->failNextTasks(n);
         } else {
-            err() << "lanpeer: commands are: state <uuid> <0-3> | worklog <uuid> <file> <pieces> [seconds] | live <ms>|once | abnormal <uuid> <reason> <seconds> | runtime <uuid> <yyyy-MM-dd> <seconds> | close [id] | logout <code> [id] | quit" << Qt::endl;
+            err() << "lanpeer: commands are: state <uuid> <0-3> | worklog <uuid> <file> <pieces> [seconds] | live <ms>|once | abnormal <uuid> <reason> <seconds> | runtime <uuid> <yyyy-MM-dd> <seconds> | close [id] | logout <code> [id] | refuse <method> [n] | failtasks <n> | quit" << Qt::endl;
         }
     }
 
