@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
@@ -19,6 +21,7 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QToolButton>
+#include <QXmlStreamReader>
 
 #include "dkgroupmanagementdlg.h"
 #include "mainwindow.h"
@@ -47,10 +50,11 @@ namespace {
 using Area = ZVloTShowModule;
 
 // The texts the widgets themselves show (not data such as machine names in
-// models or typed field contents) that still hold CJK characters.
-QStringList cjkWidgetTexts()
+// models or typed field contents) that still hold one of the characters
+// that must not be left in the language: by default any CJK character.
+QStringList cjkWidgetTexts(
+    const QRegularExpression& cjk = QRegularExpression(QStringLiteral("[\\x{3400}-\\x{9FFF}\\x{AC00}-\\x{D7AF}]")))
 {
-    static const QRegularExpression cjk(QStringLiteral("[\\x{3400}-\\x{9FFF}\\x{AC00}-\\x{D7AF}]"));
     const QStringList languageNames = Area::languageMenuTexts();
     QStringList found;
     auto check = [&](QWidget* w, const QString& what, const QString& text) {
@@ -86,6 +90,47 @@ QStringList cjkWidgetTexts()
         check(w, QStringLiteral("tooltip"), w->toolTip());
     }
     return found;
+}
+
+// The characters of the client's source texts that its traditional Chinese
+// catalogue never uses: a widget showing one still has its simplified text.
+QString simplifiedOnlyCharacters()
+{
+    QFile file(QStringLiteral(ZV_CLIENT_CHT_TS));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QSet<QChar> sources, translations;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringRef name = xml.name();
+        if (name == QLatin1String("source") || name == QLatin1String("translation")
+            || name == QLatin1String("numerusform")) {
+            QSet<QChar>& into = name == QLatin1String("source") ? sources : translations;
+            for (const QChar c : xml.readElementText(QXmlStreamReader::IncludeChildElements))
+                into.insert(c);
+        }
+    }
+    QString only;
+    for (const QChar c : sources - translations)
+        if (c.unicode() >= 0x3400 && c.unicode() <= 0x9FFF)
+            only += c;
+    return only;
+}
+
+// Every window the work area opens, the selection dialogs and the settings
+// windows included.
+void openEveryWindow(Area* area)
+{
+    area->on_toolBtn_panelPage_clicked();
+    area->on_toolBtn_oee_clicked();
+    area->on_toolBtn_permission_clicked();
+    area->on_toolBtn_plan_clicked();
+    for (int type = 0; type < 3; ++type)
+        ZVItemSelectDlg::instance(type)->show();
+    OEEPlanShutSettingPage::showInstance();
+    OEEPlanWorkTimeSettingPage::showInstance();
 }
 
 } // namespace
@@ -166,16 +211,7 @@ TEST(Language, EnglishReachesEveryWindowAndChineseComesBack)
     area->toggleDock(Area::PageFiles);
     ASSERT_TRUE(area->dock(Area::PageFiles)->isWindow());
 
-    // Every window the work area opens, the selection dialogs and the
-    // settings windows included.
-    area->on_toolBtn_panelPage_clicked();
-    area->on_toolBtn_oee_clicked();
-    area->on_toolBtn_permission_clicked();
-    area->on_toolBtn_plan_clicked();
-    for (int type = 0; type < 3; ++type)
-        ZVItemSelectDlg::instance(type)->show();
-    OEEPlanShutSettingPage::showInstance();
-    OEEPlanWorkTimeSettingPage::showInstance();
+    openEveryWindow(area);
 
     QSignalSpy retranslated(area, &Area::sRetranslateUi);
     QStringList leftInEnglish;
@@ -203,6 +239,41 @@ TEST(Language, EnglishReachesEveryWindowAndChineseComesBack)
     EXPECT_TRUE(waitUntil([&] { return area->permissionPage()->windowTitle() == QStringLiteral("设备权限管理"); }));
     // The selection dialogs outlive the test: a later modal run of one that
     // is still shown would not be modal.
+    for (int type = 0; type < 3; ++type)
+        ZVItemSelectDlg::instance(type)->hide();
+}
+
+// Traditional Chinese comes from its own catalogue beside the program: no
+// window on the chain, nor one that follows the language change event, keeps
+// a text in its simplified form.
+TEST(Language, TraditionalChineseReachesEveryWindow)
+{
+    const QString simplified = simplifiedOnlyCharacters();
+    ASSERT_FALSE(simplified.isEmpty());
+    const QRegularExpression leftover(QLatin1Char('[') + simplified + QLatin1Char(']'));
+    RecordingSeam seam;
+    MainWindow window;
+    Area* area = window.workArea();
+    area->initAfterLogin(0x1fc, true, true);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return window.loginDialog()->isVisible(); }));
+    openEveryWindow(area);
+
+    QStringList leftSimplified;
+    QTimer::singleShot(0, [&] {
+        area->switchLanguage(1);
+        QCoreApplication::processEvents();
+        leftSimplified = cjkWidgetTexts(leftover);
+        saveScreenshot(&window, QStringLiteral("workarea-all-cht"));
+        area->groupManagementDialog()->reject();
+    });
+    area->on_toolBtn_groupManagement_clicked();
+    EXPECT_TRUE(leftSimplified.isEmpty()) << leftSimplified.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(area->language(), 1);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Zorvan區域網路用戶端V2.2.1227"));
+    EXPECT_EQ(area->button(QStringLiteral("toolBtn_changeLanguage"))->text(), QStringLiteral("切換語言"));
+
+    area->switchLanguage(0);
     for (int type = 0; type < 3; ++type)
         ZVItemSelectDlg::instance(type)->hide();
 }
