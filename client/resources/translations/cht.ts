@@ -1622,13 +1622,6 @@
     </message>
 </context>
 <context>
-    <name>ZVWorkshopManage</name>
-    <message>
-        <source>车间管理看板</source>
-        <translation>車間管理看板</translation>
-    </message>
-</context>
-<context>
     <name>ZVloTShowModule</name>
     <message>
         <source>数据统计</source>
@@ -4418,6 +4411,308 @@
     <message>
         <source>确定</source>
         <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>zvworkshop::ZVWorkshopManagePage</name>
+    <message>
+        <source>车间管理看板</source>
+        <translation>車間管理看板</translation>
+    </message>
+</context>
+<context>
+    <name>zvworkshop::ZVWorkshopManageMainPage</name>
+    <message>
+        <source>机器订单生产统计</source>
+        <translation>機器訂單生產統計</translation>
+    </message>
+    <message>
+        <source>今日订单完成进度</source>
+        <translation>今日訂單完成進度</translation>
+    </message>
+    <message>
+        <source>订单进度</source>
+        <translation>訂單進度</translation>
+    </message>
+    <message>
+        <source>车间生产状况</source>
+        <translation>車間生產狀況</translation>
+    </message>
+    <message>
+        <source>计划订单数据</source>
+        <translation>計劃訂單數據</translation>
+    </message>
+    <message>
+        <source>计划停机项设置</source>
+        <translation>計劃停機項設置</translation>
+    </message>
+    <message>
+        <source>计划上下班时间设置</source>
+        <translation>計劃上下班時間設置</translation>
+    </message>
+    <message>
+        <source>取消全屏</source>
+        <translation>取消全屏</translation>
+    </message>
+    <message>
+        <source>全屏</source>
+        <translation>全屏</translation>
+    </message>
+</context>
+<context>
+    <name>ZVWorkshopManageMainPage</name>
+    <message>
+        <source>计划订单：%1(%2/%3)%4%</source>
+        <translation>計劃訂單：%1(%2/%3)%4%</translation>
+    </message>
+</context>
+<context>
+    <name>zvworkshop::ZVMacStatePage</name>
+    <message>
+        <source>在线 %1</source>
+        <translation>在線 %1</translation>
+    </message>
+    <message>
+        <source>工作 %1</source>
+        <translation>工作 %1</translation>
+    </message>
+    <message>
+        <source>异常 %1</source>
+        <translation>異常 %1</translation>
+    </message>
+    <message>
+        <source>离线 %1</source>
+        <translation>離線 %1</translation>
+    </message>
+</context>
+<context>
+    <name>zvworkshop::ZVTableModel</name>
+    <message>
+        <source>设备名称</source>
+        <translation>設備名稱</translation>
+    </message>
+    <message>
+        <source>今日订单量</source>
+        <translation>今日訂單量</translation>
+    </message>
+    <message>
+        <source>完成量</source>
+        <translation>完成量</translation>
+    </message>
+    <message>
+        <source>完成率</source>
+        <translation>完成率</translation>
+    </message>
+</context>
+<context>
+    <name>zvworkshop::ZVWorkshopHorizontalBarChart</name>
+    <message>
+        <source>单位：件</source>
+        <translation>單位：件</translation>
+    </message>
+</context>
+<context>
+    <name>zvworkshop::ZVWorkshopVerticalBarchart</name>
+    <message>
+        <source>单位：件</source>
+        <translation>單位：件</translation>
+    </message>
+</context>
+<context>
+    <name>zvworkshop::ZVWorkshopPlanRateChart</name>
+    <message>
+        <source>今日总单: %1 </source>
+        <translation>今日總單: %1 </translation>
+    </message>
+    <message>
+        <source>今日完成率</source>
+        <translation>今日完成率</translation>
+    </message>
+</context>
+<context>
+    <name>zvworkshop::ZVWorkshopPlanRatePage</name>
+    <message>
+        <source>已完成量</source>
+        <translation>已完成量</translation>
+    </message>
+    <message>
+        <source>未完成量</source>
+        <translation>未完成量</translation>
+    </message>
+</context>
+<context>
+    <name>ZVTableViewPlanPage</name>
+    <message>
+        <source>日期</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>单击跳到当天</source>
+        <translation>單擊跳到當天</translation>
+    </message>
+    <message>
+        <source>订单计划</source>
+        <translation>訂單計劃</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>設備</translation>
+    </message>
+    <message>
+        <source>模糊匹配关键字：</source>
+        <translation>模糊匹配關鍵字：</translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation>查詢</translation>
+    </message>
+    <message>
+        <source>新增订单</source>
+        <translation>新增訂單</translation>
+    </message>
+    <message>
+        <source>编辑订单</source>
+        <translation>編輯訂單</translation>
+    </message>
+    <message>
+        <source>删除订单</source>
+        <translation>刪除訂單</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>導出</translation>
+    </message>
+</context>
+<context>
+    <name>zvworkshop::ZVTableViewPlanPage</name>
+    <message>
+        <source>计划订单数据</source>
+        <translation>計劃訂單數據</translation>
+    </message>
+    <message>
+        <source>至少选择一项作为查询依据!</source>
+        <translation>至少選擇一項作為查詢依據!</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>请选择要编辑的订单</source>
+        <translation>請選擇要編輯的訂單</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>未修改</source>
+        <translation>未修改</translation>
+    </message>
+    <message>
+        <source>请选择要删除的订单</source>
+        <translation>請選擇要刪除的訂單</translation>
+    </message>
+    <message>
+        <source>是否要删除 %1 该计划订单?</source>
+        <translation>是否要刪除 %1 該計劃訂單?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>zvworkshop::ZVTablePlanModel</name>
+    <message>
+        <source>订单计划</source>
+        <translation>訂單計劃</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>設備</translation>
+    </message>
+    <message>
+        <source>订单数</source>
+        <translation>訂單數</translation>
+    </message>
+    <message>
+        <source>完成量</source>
+        <translation>完成量</translation>
+    </message>
+    <message>
+        <source>完成率</source>
+        <translation>完成率</translation>
+    </message>
+</context>
+<context>
+    <name>ZVPlanDataDlg</name>
+    <message>
+        <source>订单计划：</source>
+        <translation>訂單計劃：</translation>
+    </message>
+    <message>
+        <source>文件：</source>
+        <translation>文件：</translation>
+    </message>
+    <message>
+        <source>计划数：</source>
+        <translation>計劃數：</translation>
+    </message>
+    <message>
+        <source>设置提示百分比:</source>
+        <translation>設置提示百分比:</translation>
+    </message>
+    <message>
+        <source>0或空表示不提示</source>
+        <translation>0或空表示不提示</translation>
+    </message>
+    <message>
+        <source>搜索设备</source>
+        <translation>搜索設備</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>zvworkshop::ZVPlanDataDlg</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>订单计划不能为空</source>
+        <translation>訂單計劃不能為空</translation>
+    </message>
+    <message>
+        <source>文件不能为空</source>
+        <translation>文件不能為空</translation>
+    </message>
+    <message>
+        <source>计划总数不能设置为0</source>
+        <translation>計劃總數不能設置為0</translation>
+    </message>
+    <message>
+        <source>计划数量不匹配，请全部设置，并等于计划总数</source>
+        <translation>計劃數量不匹配，請全部設置，並等於計劃總數</translation>
     </message>
 </context>
 </TS>
