@@ -154,19 +154,20 @@ public:
 
     void retranslateUi(QDialog* dlg)
     {
-        auto tr = [](const char* s) { return QCoreApplication::translate("ZVPlanDataDlg", s); };
-        dlg->setWindowTitle(tr("Dialog"));
-        label_file_title->setText(tr("文件："));
-        lineEdit_notifyNum->setPlaceholderText(tr("0或空表示不提示"));
-        label_notifyNum->setText(tr("设置提示百分比:"));
-        label_planCount_title->setText(tr("计划数："));
-        label_planName_title->setText(tr("订单计划："));
-        label_currentSet->setText(tr("0"));
-        label_slash->setText(tr("/"));
-        label_total->setText(tr("0"));
-        btn_ok->setText(tr("确定"));
-        btn_cancel->setText(tr("取消"));
-        lineEdit_macSearch->setPlaceholderText(tr("搜索设备"));
+        // Every call spells out its context: the extraction of the catalogues
+        // only finds texts written this way.
+        dlg->setWindowTitle(QCoreApplication::translate("ZVPlanDataDlg", "Dialog"));
+        label_file_title->setText(QCoreApplication::translate("ZVPlanDataDlg", "文件："));
+        lineEdit_notifyNum->setPlaceholderText(QCoreApplication::translate("ZVPlanDataDlg", "0或空表示不提示"));
+        label_notifyNum->setText(QCoreApplication::translate("ZVPlanDataDlg", "设置提示百分比:"));
+        label_planCount_title->setText(QCoreApplication::translate("ZVPlanDataDlg", "计划数："));
+        label_planName_title->setText(QCoreApplication::translate("ZVPlanDataDlg", "订单计划："));
+        label_currentSet->setText(QCoreApplication::translate("ZVPlanDataDlg", "0"));
+        label_slash->setText(QCoreApplication::translate("ZVPlanDataDlg", "/"));
+        label_total->setText(QCoreApplication::translate("ZVPlanDataDlg", "0"));
+        btn_ok->setText(QCoreApplication::translate("ZVPlanDataDlg", "确定"));
+        btn_cancel->setText(QCoreApplication::translate("ZVPlanDataDlg", "取消"));
+        lineEdit_macSearch->setPlaceholderText(QCoreApplication::translate("ZVPlanDataDlg", "搜索设备"));
     }
 
 private:

@@ -137,25 +137,26 @@ public:
 
     void retranslateUi(QWidget* page)
     {
-        auto tr = [](const char* s) { return QCoreApplication::translate("ZVTableViewPlanPage", s); };
-        page->setWindowTitle(tr("Form"));
-        pushButton->setText(tr("日期"));
-        pushButton->setToolTip(tr("单击跳到当天"));
-        checkBox_plan->setText(tr("订单计划"));
-        checkBox_file->setText(tr("文件"));
-        checkBox_mac->setText(tr("设备"));
-        checkBox_fuzzyMatch->setText(tr("模糊匹配关键字："));
-        comboBox_filterType->setItemText(0, tr("订单计划"));
-        comboBox_filterType->setItemText(1, tr("文件"));
-        comboBox_filterType->setItemText(2, tr("设备"));
-        btnQuery->setText(tr("查询"));
-        pushButton_prev->setText(tr("←"));
+        // Every call spells out its context: the extraction of the catalogues
+        // only finds texts written this way.
+        page->setWindowTitle(QCoreApplication::translate("ZVTableViewPlanPage", "Form"));
+        pushButton->setText(QCoreApplication::translate("ZVTableViewPlanPage", "日期"));
+        pushButton->setToolTip(QCoreApplication::translate("ZVTableViewPlanPage", "单击跳到当天"));
+        checkBox_plan->setText(QCoreApplication::translate("ZVTableViewPlanPage", "订单计划"));
+        checkBox_file->setText(QCoreApplication::translate("ZVTableViewPlanPage", "文件"));
+        checkBox_mac->setText(QCoreApplication::translate("ZVTableViewPlanPage", "设备"));
+        checkBox_fuzzyMatch->setText(QCoreApplication::translate("ZVTableViewPlanPage", "模糊匹配关键字："));
+        comboBox_filterType->setItemText(0, QCoreApplication::translate("ZVTableViewPlanPage", "订单计划"));
+        comboBox_filterType->setItemText(1, QCoreApplication::translate("ZVTableViewPlanPage", "文件"));
+        comboBox_filterType->setItemText(2, QCoreApplication::translate("ZVTableViewPlanPage", "设备"));
+        btnQuery->setText(QCoreApplication::translate("ZVTableViewPlanPage", "查询"));
+        pushButton_prev->setText(QCoreApplication::translate("ZVTableViewPlanPage", "←"));
         dateEdit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        pushButton_next->setText(tr("→"));
-        btnAdd->setText(tr("新增订单"));
-        btnEdit->setText(tr("编辑订单"));
-        btnDel->setText(tr("删除订单"));
-        btnExport->setText(tr("导出"));
+        pushButton_next->setText(QCoreApplication::translate("ZVTableViewPlanPage", "→"));
+        btnAdd->setText(QCoreApplication::translate("ZVTableViewPlanPage", "新增订单"));
+        btnEdit->setText(QCoreApplication::translate("ZVTableViewPlanPage", "编辑订单"));
+        btnDel->setText(QCoreApplication::translate("ZVTableViewPlanPage", "删除订单"));
+        btnExport->setText(QCoreApplication::translate("ZVTableViewPlanPage", "导出"));
     }
 
 private:

@@ -4,7 +4,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDate>
+#include <QDialog>
 #include <QDockWidget>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,6 +16,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
@@ -19,6 +24,7 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QToolButton>
+#include <QXmlStreamReader>
 
 #include "dkgroupmanagementdlg.h"
 #include "mainwindow.h"
@@ -46,27 +52,19 @@ namespace {
 
 using Area = ZVloTShowModule;
 
-// The texts the widgets themselves show (not data such as machine names in
-// models or typed field contents) that still hold CJK characters.
-QStringList cjkWidgetTexts()
+// The texts the given widgets themselves show (not data such as machine
+// names in models or typed field contents) that hold one of the characters
+// that must not be left in the language: by default any CJK character.
+// Language names in the menu are the languages' own.
+QStringList textsLeft(const QWidgetList& widgets, const QRegularExpression& cjk)
 {
-    static const QRegularExpression cjk(QStringLiteral("[\\x{3400}-\\x{9FFF}\\x{AC00}-\\x{D7AF}]"));
     const QStringList languageNames = Area::languageMenuTexts();
     QStringList found;
     auto check = [&](QWidget* w, const QString& what, const QString& text) {
         if (text.contains(cjk) && !languageNames.contains(text))
             found << QStringLiteral("%1 %2: %3").arg(QString::fromLatin1(w->metaObject()->className()), what, text);
     };
-    for (QWidget* w : QApplication::allWidgets()) {
-        if (!w->window()->isVisible())
-            continue;
-        // The workshop dashboard keeps the language it was made in: its
-        // retranslation does nothing and the adapter never asks for it.
-        if (QByteArray(w->window()->metaObject()->className()).startsWith("zvworkshop::"))
-            continue;
-        // So does the OEE dashboard: its retranslation is empty by design.
-        if (QByteArray(w->window()->metaObject()->className()).startsWith("zvoee::"))
-            continue;
+    for (QWidget* w : widgets) {
         if (w->isWindow())
             check(w, QStringLiteral("title"), w->windowTitle());
         if (auto* label = qobject_cast<QLabel*>(w))
@@ -86,6 +84,155 @@ QStringList cjkWidgetTexts()
         check(w, QStringLiteral("tooltip"), w->toolTip());
     }
     return found;
+}
+
+const QRegularExpression& anyCjk()
+{
+    static const QRegularExpression cjk(QStringLiteral("[\\x{3400}-\\x{9FFF}\\x{AC00}-\\x{D7AF}]"));
+    return cjk;
+}
+
+// The texts left in every shown window that follows a language switch.
+QStringList cjkWidgetTexts(const QRegularExpression& cjk = anyCjk())
+{
+    QWidgetList widgets;
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (!w->window()->isVisible())
+            continue;
+        // The workshop dashboard keeps the language it was made in: its
+        // retranslation does nothing and the adapter never asks for it.
+        if (QByteArray(w->window()->metaObject()->className()).startsWith("zvworkshop::"))
+            continue;
+        // So does the OEE dashboard: its retranslation is empty by design.
+        if (QByteArray(w->window()->metaObject()->className()).startsWith("zvoee::"))
+            continue;
+        widgets << w;
+    }
+    return textsLeft(widgets, cjk);
+}
+
+// Opens the workshop dashboard for the first time, so it is made in the
+// language now set, and loads a day with one order past its notice mark so
+// that a notice comes up and the plan-order window can open. Returns the
+// texts left (see textsLeft) in every window that came up with it, its
+// menu, its table headers, the plan-order window and the plan-order dialog.
+QStringList workshopTextsLeft(Area* area, const QRegularExpression& cjk)
+{
+    const QWidgetList before = QApplication::topLevelWidgets();
+    area->on_toolBtn_plan_clicked();
+    ZVWorkshopManage* module = area->workshopModule()->module();
+    QWidget* dashboard = topLevelOf("zvworkshop::ZVWorkshopManagePage", before);
+    if (!module || !dashboard)
+        return {QStringLiteral("no dashboard")};
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QVariantList day{QVariant(QVariantList{QStringLiteral("P-1"), today, QStringLiteral("m1"),
+                                                 QStringLiteral("M-01"), QStringLiteral("G"), QStringLiteral("f1"), 10,
+                                                 4, 30, QVariant::fromValue(QMap<QString, int>())})};
+    module->initDatas(QVariantList{QVariant(day), 1, 231, 2},
+                      {QVariant(QVariantList{QStringLiteral("m1"), QStringLiteral("M-01"), 2})}, {},
+                      QStringLiteral("08:00:00"), QStringLiteral("18:00:00"), 600);
+
+    QWidget* dock = dashboard->findChild<QWidget*>(QStringLiteral("dockWidget_datePlanProgress"));
+    if (!dock)
+        return {QStringLiteral("no dock")};
+    QStringList found;
+    QStringList menuTexts;
+    // The dashboard menu's first entry opens the plan-order window.
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* a : menu->actions())
+            menuTexts << a->text();
+        menu->setActiveAction(menu->actions().value(0));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(50, 50), dock->mapToGlobal(QPoint(50, 50)));
+    QCoreApplication::sendEvent(dock, &event);
+    if (menuTexts.isEmpty())
+        found << QStringLiteral("no menu");
+    for (const QString& text : menuTexts)
+        if (text.contains(cjk))
+            found << QStringLiteral("menu: ") + text;
+    QWidget* page = topLevelOf("zvworkshop::ZVTableViewPlanPage", before);
+    if (!page || !QTest::qWaitFor([page] { return page->isVisible(); }, 5000))
+        return found << QStringLiteral("no plan-order window");
+
+    // The plan-order dialog, looked at while it runs.
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dlg || dlg->objectName() != QLatin1String("ZVPlanDataDlg"))
+            return;
+        poll.stop();
+        found << textsLeft(dlg->findChildren<QWidget*>() << dlg, cjk);
+        dlg->reject();
+    });
+    poll.start();
+    QPushButton* add = page->findChild<QPushButton*>(QStringLiteral("btnAdd"));
+    if (!add)
+        return found << QStringLiteral("no add button");
+    add->click();
+    if (poll.isActive())
+        found << QStringLiteral("no plan-order dialog");
+
+    if (!QTest::qWaitFor([&] { return topLevelOf("zvnotify::ZVNotifyWidget", before); }, 5000))
+        found << QStringLiteral("no notice");
+    QWidgetList widgets;
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (!w->window()->isVisible() || before.contains(w->window()))
+            continue;
+        widgets << w;
+        if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model())
+            for (int c = 0; c < view->model()->columnCount(); ++c) {
+                const QString header = view->model()->headerData(c, Qt::Horizontal).toString();
+                if (header.contains(cjk))
+                    found << QStringLiteral("header: ") + header;
+            }
+    }
+    return found << textsLeft(widgets, cjk);
+}
+
+// The characters of the client's source texts that its traditional Chinese
+// catalogue never uses: a widget showing one still has its simplified text.
+QString simplifiedOnlyCharacters()
+{
+    QFile file(QStringLiteral(ZV_CLIENT_CHT_TS));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QSet<QChar> sources, translations;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringRef name = xml.name();
+        if (name == QLatin1String("source") || name == QLatin1String("translation")
+            || name == QLatin1String("numerusform")) {
+            QSet<QChar>& into = name == QLatin1String("source") ? sources : translations;
+            for (const QChar c : xml.readElementText(QXmlStreamReader::IncludeChildElements))
+                into.insert(c);
+        }
+    }
+    QString only;
+    for (const QChar c : sources - translations)
+        if (c.unicode() >= 0x3400 && c.unicode() <= 0x9FFF)
+            only += c;
+    return only;
+}
+
+// Every window the work area opens, the selection dialogs and the settings
+// windows included; the workshop dashboard is left to each test, which opens
+// it after its switch.
+void openEveryWindow(Area* area)
+{
+    area->on_toolBtn_panelPage_clicked();
+    area->on_toolBtn_oee_clicked();
+    area->on_toolBtn_permission_clicked();
+    for (int type = 0; type < 3; ++type)
+        ZVItemSelectDlg::instance(type)->show();
+    OEEPlanShutSettingPage::showInstance();
+    OEEPlanWorkTimeSettingPage::showInstance();
 }
 
 } // namespace
@@ -166,16 +313,7 @@ TEST(Language, EnglishReachesEveryWindowAndChineseComesBack)
     area->toggleDock(Area::PageFiles);
     ASSERT_TRUE(area->dock(Area::PageFiles)->isWindow());
 
-    // Every window the work area opens, the selection dialogs and the
-    // settings windows included.
-    area->on_toolBtn_panelPage_clicked();
-    area->on_toolBtn_oee_clicked();
-    area->on_toolBtn_permission_clicked();
-    area->on_toolBtn_plan_clicked();
-    for (int type = 0; type < 3; ++type)
-        ZVItemSelectDlg::instance(type)->show();
-    OEEPlanShutSettingPage::showInstance();
-    OEEPlanWorkTimeSettingPage::showInstance();
+    openEveryWindow(area);
 
     QSignalSpy retranslated(area, &Area::sRetranslateUi);
     QStringList leftInEnglish;
@@ -193,7 +331,18 @@ TEST(Language, EnglishReachesEveryWindowAndChineseComesBack)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Zorvan LAN client V2.2.1227"));
     EXPECT_EQ(area->dockTitle(Area::PageFiles)->findChild<QLabel*>()->text(), QStringLiteral("Files"));
 
+    // A workshop dashboard first opened now is made in English, and keeps
+    // it when the language changes back.
+    const QWidgetList beforeWorkshop = QApplication::topLevelWidgets();
+    const QStringList workshopLeft = workshopTextsLeft(area, anyCjk());
+    EXPECT_TRUE(workshopLeft.isEmpty()) << workshopLeft.join(QLatin1Char('\n')).toStdString();
+    QWidget* dashboard = topLevelOf("zvworkshop::ZVWorkshopManagePage", beforeWorkshop);
+    ASSERT_NE(dashboard, nullptr);
+    EXPECT_EQ(dashboard->windowTitle(), QStringLiteral("Workshop"));
+
     area->switchLanguage(0);
+    EXPECT_EQ(dashboard->windowTitle(), QStringLiteral("Workshop"));
+    area->workshopModule()->hide();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Zorvan局域网客户端V2.2.1227"));
     EXPECT_EQ(area->button(QStringLiteral("toolBtn_MacPage"))->text(), QStringLiteral("数据统计"));
     EXPECT_EQ(area->dock(Area::PageFiles)->windowTitle(), QStringLiteral("文件管理"));
@@ -203,6 +352,44 @@ TEST(Language, EnglishReachesEveryWindowAndChineseComesBack)
     EXPECT_TRUE(waitUntil([&] { return area->permissionPage()->windowTitle() == QStringLiteral("设备权限管理"); }));
     // The selection dialogs outlive the test: a later modal run of one that
     // is still shown would not be modal.
+    for (int type = 0; type < 3; ++type)
+        ZVItemSelectDlg::instance(type)->hide();
+}
+
+// Traditional Chinese comes from its own catalogue beside the program: no
+// window on the chain, nor one that follows the language change event, keeps
+// a text in its simplified form.
+TEST(Language, TraditionalChineseReachesEveryWindow)
+{
+    const QString simplified = simplifiedOnlyCharacters();
+    ASSERT_FALSE(simplified.isEmpty());
+    const QRegularExpression leftover(QLatin1Char('[') + simplified + QLatin1Char(']'));
+    RecordingSeam seam;
+    MainWindow window;
+    Area* area = window.workArea();
+    area->initAfterLogin(0x1fc, true, true);
+    window.show();
+    ASSERT_TRUE(waitUntil([&] { return window.loginDialog()->isVisible(); }));
+    openEveryWindow(area);
+
+    QStringList leftSimplified;
+    QTimer::singleShot(0, [&] {
+        area->switchLanguage(1);
+        QCoreApplication::processEvents();
+        leftSimplified = cjkWidgetTexts(leftover);
+        saveScreenshot(&window, QStringLiteral("workarea-all-cht"));
+        area->groupManagementDialog()->reject();
+    });
+    area->on_toolBtn_groupManagement_clicked();
+    EXPECT_TRUE(leftSimplified.isEmpty()) << leftSimplified.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(area->language(), 1);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Zorvan區域網路用戶端V2.2.1227"));
+    EXPECT_EQ(area->button(QStringLiteral("toolBtn_changeLanguage"))->text(), QStringLiteral("切換語言"));
+    const QStringList workshopLeft = workshopTextsLeft(area, leftover);
+    EXPECT_TRUE(workshopLeft.isEmpty()) << workshopLeft.join(QLatin1Char('\n')).toStdString();
+
+    area->switchLanguage(0);
+    area->workshopModule()->hide();
     for (int type = 0; type < 3; ++type)
         ZVItemSelectDlg::instance(type)->hide();
 }

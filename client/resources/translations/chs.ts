@@ -653,7 +653,7 @@
     </message>
 </context>
 <context>
-    <name>ZVWorkshopManage</name>
+    <name>zvworkshop::ZVWorkshopManagePage</name>
     <message>
         <source>车间管理看板</source>
         <translation type="unfinished"></translation>

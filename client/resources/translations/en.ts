@@ -1622,13 +1622,6 @@ Command line %4</translation>
     </message>
 </context>
 <context>
-    <name>ZVWorkshopManage</name>
-    <message>
-        <source>车间管理看板</source>
-        <translation>Workshop dashboard</translation>
-    </message>
-</context>
-<context>
     <name>ZVloTShowModule</name>
     <message>
         <source>数据统计</source>
@@ -4419,6 +4412,308 @@ Command line %4</translation>
     <message>
         <source>确定</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>zvworkshop::ZVWorkshopManagePage</name>
+    <message>
+        <source>车间管理看板</source>
+        <translation>Workshop</translation>
+    </message>
+</context>
+<context>
+    <name>zvworkshop::ZVWorkshopManageMainPage</name>
+    <message>
+        <source>机器订单生产统计</source>
+        <translation>Orders per machine</translation>
+    </message>
+    <message>
+        <source>今日订单完成进度</source>
+        <translation>Today's order progress</translation>
+    </message>
+    <message>
+        <source>订单进度</source>
+        <translation>Order progress</translation>
+    </message>
+    <message>
+        <source>车间生产状况</source>
+        <translation>Workshop status</translation>
+    </message>
+    <message>
+        <source>计划订单数据</source>
+        <translation>Plan orders</translation>
+    </message>
+    <message>
+        <source>计划停机项设置</source>
+        <translation>Planned stops</translation>
+    </message>
+    <message>
+        <source>计划上下班时间设置</source>
+        <translation>Working time</translation>
+    </message>
+    <message>
+        <source>取消全屏</source>
+        <translation>Exit full screen</translation>
+    </message>
+    <message>
+        <source>全屏</source>
+        <translation>Full screen</translation>
+    </message>
+</context>
+<context>
+    <name>ZVWorkshopManageMainPage</name>
+    <message>
+        <source>计划订单：%1(%2/%3)%4%</source>
+        <translation>Plan order: %1 (%2/%3) %4%</translation>
+    </message>
+</context>
+<context>
+    <name>zvworkshop::ZVMacStatePage</name>
+    <message>
+        <source>在线 %1</source>
+        <translation>Online %1</translation>
+    </message>
+    <message>
+        <source>工作 %1</source>
+        <translation>Working %1</translation>
+    </message>
+    <message>
+        <source>异常 %1</source>
+        <translation>Fault %1</translation>
+    </message>
+    <message>
+        <source>离线 %1</source>
+        <translation>Offline %1</translation>
+    </message>
+</context>
+<context>
+    <name>zvworkshop::ZVTableModel</name>
+    <message>
+        <source>设备名称</source>
+        <translation>Machine</translation>
+    </message>
+    <message>
+        <source>今日订单量</source>
+        <translation>Ordered</translation>
+    </message>
+    <message>
+        <source>完成量</source>
+        <translation>Completed</translation>
+    </message>
+    <message>
+        <source>完成率</source>
+        <translation>Completion</translation>
+    </message>
+</context>
+<context>
+    <name>zvworkshop::ZVWorkshopHorizontalBarChart</name>
+    <message>
+        <source>单位：件</source>
+        <translation>Unit: pcs</translation>
+    </message>
+</context>
+<context>
+    <name>zvworkshop::ZVWorkshopVerticalBarchart</name>
+    <message>
+        <source>单位：件</source>
+        <translation>Unit: pcs</translation>
+    </message>
+</context>
+<context>
+    <name>zvworkshop::ZVWorkshopPlanRateChart</name>
+    <message>
+        <source>今日总单: %1 </source>
+        <translation>Today's total: %1 </translation>
+    </message>
+    <message>
+        <source>今日完成率</source>
+        <translation>Done today</translation>
+    </message>
+</context>
+<context>
+    <name>zvworkshop::ZVWorkshopPlanRatePage</name>
+    <message>
+        <source>已完成量</source>
+        <translation>Completed</translation>
+    </message>
+    <message>
+        <source>未完成量</source>
+        <translation>Remaining</translation>
+    </message>
+</context>
+<context>
+    <name>ZVTableViewPlanPage</name>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>单击跳到当天</source>
+        <translation>Click to go to today</translation>
+    </message>
+    <message>
+        <source>订单计划</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>Machine</translation>
+    </message>
+    <message>
+        <source>模糊匹配关键字：</source>
+        <translation>Fuzzy match:</translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation>Query</translation>
+    </message>
+    <message>
+        <source>新增订单</source>
+        <translation>New order</translation>
+    </message>
+    <message>
+        <source>编辑订单</source>
+        <translation>Edit order</translation>
+    </message>
+    <message>
+        <source>删除订单</source>
+        <translation>Delete order</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Export</translation>
+    </message>
+</context>
+<context>
+    <name>zvworkshop::ZVTableViewPlanPage</name>
+    <message>
+        <source>计划订单数据</source>
+        <translation>Plan orders</translation>
+    </message>
+    <message>
+        <source>至少选择一项作为查询依据!</source>
+        <translation>Choose at least one key!</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>请选择要编辑的订单</source>
+        <translation>Select the order to edit</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>未修改</source>
+        <translation>Not changed</translation>
+    </message>
+    <message>
+        <source>请选择要删除的订单</source>
+        <translation>Select the order to delete</translation>
+    </message>
+    <message>
+        <source>是否要删除 %1 该计划订单?</source>
+        <translation>Delete the plan order %1?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>zvworkshop::ZVTablePlanModel</name>
+    <message>
+        <source>订单计划</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>设备</source>
+        <translation>Machine</translation>
+    </message>
+    <message>
+        <source>订单数</source>
+        <translation>Ordered</translation>
+    </message>
+    <message>
+        <source>完成量</source>
+        <translation>Completed</translation>
+    </message>
+    <message>
+        <source>完成率</source>
+        <translation>Completion</translation>
+    </message>
+</context>
+<context>
+    <name>ZVPlanDataDlg</name>
+    <message>
+        <source>订单计划：</source>
+        <translation>Order:</translation>
+    </message>
+    <message>
+        <source>文件：</source>
+        <translation>File:</translation>
+    </message>
+    <message>
+        <source>计划数：</source>
+        <translation>Planned count:</translation>
+    </message>
+    <message>
+        <source>设置提示百分比:</source>
+        <translation>Notify at (%):</translation>
+    </message>
+    <message>
+        <source>0或空表示不提示</source>
+        <translation>0 or empty: no notice</translation>
+    </message>
+    <message>
+        <source>搜索设备</source>
+        <translation>Search machines</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>zvworkshop::ZVPlanDataDlg</name>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>订单计划不能为空</source>
+        <translation>The order must not be empty</translation>
+    </message>
+    <message>
+        <source>文件不能为空</source>
+        <translation>The file must not be empty</translation>
+    </message>
+    <message>
+        <source>计划总数不能设置为0</source>
+        <translation>The planned total must not be 0</translation>
+    </message>
+    <message>
+        <source>计划数量不匹配，请全部设置，并等于计划总数</source>
+        <translation>The planned counts do not match: set them all, adding up to the planned total</translation>
     </message>
 </context>
 </TS>
