@@ -93,14 +93,20 @@ void DKFileDockPage::transferFiles(bool send, const QStringList& macUuids)
         return;
     DKModalSeam* seam = DKModalSeam::current();
     if (!send) {
+        // The names are taken before the folder is asked for: while the
+        // chooser is open the machine can send its list again or go offline,
+        // and either takes the rows and their selection away.
+        const QString uuid = curUuid;
+        QStringList names;
+        for (int row : selectedFileRows())
+            names << ui->listWidFileList->item(row, 0)->text();
         const QString folder = seam->existingDirectory(this, tr("保存为"), startFolder(uploadPath));
         if (folder.isEmpty())
             return;
         uploadPath = folder;
         saveSetting("uploadPath", uploadPath);
-        QStringList names;
-        for (int row : selectedFileRows())
-            names << ui->listWidFileList->item(row, 0)->text();
+        if (!checkMacOnline() || curUuid != uuid || currentType() != type)
+            return;
         // name -> local path, in list order; refused names are skipped.
         QStringList locals;
         QStringList macs;
