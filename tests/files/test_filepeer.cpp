@@ -463,6 +463,35 @@ TEST_F(FilePeerTest, ExchangeAndSharedSendPickOnlineMachinesThroughThePicker)
     }
 }
 
+// The machine picker runs its own event loop: a machine gone offline or
+// a list sent again meanwhile deletes the rows, and the exchange still
+// goes by the files chosen before the picker opened.
+TEST_F(FilePeerTest, ExchangeTakesTheFilesChosenBeforeThePicker)
+{
+    ScriptedPicker picker;
+    picker.keys = QStringList{data.uuidOfMachineNamed("A-02")};
+    showType(0);
+    select({"T1001"});
+    picker.during = [&] { emit dealer->sUpdateMacState(a01, 0, QStringLiteral("A-01"), QString()); };
+    page.on_btn_exchangeFile_clicked();
+    EXPECT_EQ(seam.boxTexts(), QStringList{"当前设备机器未连接到服务器"});
+    emit dealer->sUpdateMacState(a01, 2, QStringLiteral("A-01"), QString());
+    showType(0);
+
+    select({"T1001"});
+    picker.during = [&] { emit dealer->sLoadFileList(a01, 0, {QStringLiteral("A01")}); };
+    page.on_btn_exchangeFile_clicked();
+    ASSERT_TRUE(peer()->log().waitFor([](const QList<LanPeerRequest>& all) {
+        for (const auto& r : all)
+            if (r.method == kAddTask)
+                return true;
+        return false;
+    }, 5000));
+    const QList<LanPeerRequest> added = peer()->log().entries(kAddTask);
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added.first().args.at(3).toString(), QStringLiteral("/Work/T1001.xsd"));
+}
+
 TEST_F(FilePeerTest, CancelledDeletesLateAnswerIsNotTheNextDeletes)
 {
     cancelThenRetry(
