@@ -93,14 +93,20 @@ void DKFileDockPage::transferFiles(bool send, const QStringList& macUuids)
         return;
     DKModalSeam* seam = DKModalSeam::current();
     if (!send) {
+        // The names are taken before the folder is asked for: while the
+        // chooser is open the machine can send its list again or go offline,
+        // and either takes the rows and their selection away.
+        const QString uuid = curUuid;
+        QStringList names;
+        for (int row : selectedFileRows())
+            names << ui->listWidFileList->item(row, 0)->text();
         const QString folder = seam->existingDirectory(this, tr("保存为"), startFolder(uploadPath));
         if (folder.isEmpty())
             return;
         uploadPath = folder;
         saveSetting("uploadPath", uploadPath);
-        QStringList names;
-        for (int row : selectedFileRows())
-            names << ui->listWidFileList->item(row, 0)->text();
+        if (!checkMacOnline() || curUuid != uuid || currentType() != type)
+            return;
         // name -> local path, in list order; refused names are skipped.
         QStringList locals;
         QStringList macs;
@@ -152,22 +158,30 @@ void DKFileDockPage::on_btn_exchangeFile_clicked()
         Utils::instance()->messageBoxAndResult(tr("提示信息"), tr("请选择要获取的文件"), tr("确定"));
         return;
     }
+    // The names are taken before the machines are picked: while the picker
+    // is open the machine can send its list again or go offline, and either
+    // deletes the rows.
+    const QString uuid = curUuid;
+    const int type = currentType();
+    QStringList names;
+    for (int row : rows)
+        names << ui->listWidFileList->item(row, 0)->text();
     QStringList targets;
     if (!ZVItemPicker::pick(0, ZVItemPicker::OnlineOnly, false, &targets))
         return;
-    targets.removeAll(curUuid);
+    targets.removeAll(uuid);
     if (targets.isEmpty())
+        return;
+    if (!checkMacOnline() || curUuid != uuid || currentType() != type)
         return;
     // Our own folder under the user's data folder: the program's folder
     // need not be writable.
     const QString folder = QStringLiteral("%1/%2").arg(Utils::instance()->dataPath, QStringLiteral("exchangedfile"));
     QDir().mkpath(folder);
-    const int type = currentType();
     const filerules::FileType* t = filerules::fileType(type);
     if (!t)
         return;
-    for (int row : rows) {
-        const QString name = ui->listWidFileList->item(row, 0)->text();
+    for (const QString& name : qAsConst(names)) {
         const QString local = filerules::localPathIn(folder, name, QLatin1String(t->pcSuffix));
         if (local.isEmpty()) {
             refuseName(name);

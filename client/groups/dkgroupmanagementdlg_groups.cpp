@@ -293,16 +293,20 @@ void DKGroupManagementDlg::moveSelected(int type, QTableWidget* table, int keyCo
         message(tr("提示"), nothingSelected);
         return;
     }
-    const QPair<QString, QString> destination = getDstMoveGroup();
-    if (destination.first.isEmpty() || destination.second.isEmpty())
-        return;
+    // The rows are read before the menu opens: a change shown while it is
+    // open fills the table again and takes the selection with it.
     QStringList keys;
     for (int row = 0; row < table->rowCount(); ++row) {
         const QTableWidgetItem* item = table->item(row, keyColumn);
         if (item && item->isSelected() && !item->text().isEmpty() && !keys.contains(item->text()))
             keys << item->text();
     }
-    if (keys.isEmpty() || !maySend(type == 0 ? SuperRight : AdminRight))
+    if (keys.isEmpty())
+        return;
+    const QPair<QString, QString> destination = getDstMoveGroup();
+    if (destination.first.isEmpty() || destination.second.isEmpty())
+        return;
+    if (!maySend(type == 0 ? SuperRight : AdminRight))
         return;
     sendMove(type, keys, destination.first, destination.second, false);
 }

@@ -613,7 +613,8 @@ ZVPermissionPage::RowRef ZVPermissionPage::rowAt(int proxyRow) const
     return ref;
 }
 
-MapStringStringList ZVPermissionPage::collectSelectedRows(bool skipEmptyAccount, quint32* lastRights, int* named)
+MapStringStringList ZVPermissionPage::collectSelectedRows(bool skipEmptyAccount, quint32* lastRights, int* named,
+                                                          QStringList* uuids)
 {
     MapStringStringList map;
     *named = 0;
@@ -628,10 +629,8 @@ MapStringStringList ZVPermissionPage::collectSelectedRows(bool skipEmptyAccount,
         if (!(skipEmptyAccount && ref.account.isEmpty()) && !accounts.contains(ref.account))
             accounts.append(ref.account);
         map.insert(ref.uuid, accounts);
-        if (!pendingUuids.contains(ref.uuid)) {
-            pendingUuids.append(ref.uuid);
-            succeededCount = pendingUuids.size();
-        }
+        if (!uuids->contains(ref.uuid))
+            uuids->append(ref.uuid);
     }
     return map;
 }
@@ -796,7 +795,8 @@ void ZVPermissionPage::on_btnEdit_clicked()
     }
     quint32 rights = 0;
     int named = 0;
-    const MapStringStringList map = collectSelectedRows(true, &rights, &named);
+    QStringList uuids;
+    const MapStringStringList map = collectSelectedRows(true, &rights, &named, &uuids);
     if (named == 0) {
         tell(tr("请选择要编辑的用户权限。"));
         return;
@@ -813,7 +813,7 @@ void ZVPermissionPage::on_btnEdit_clicked()
     gntp_user2_power record;
     if (!runRightsEditor(EditOperation, single ? &one : nullptr, &account, &record))
         return;
-    expectReplies(EditOperation, pendingUuids);
+    expectReplies(EditOperation, uuids);
     QMetaObject::invokeMethod(QDealCenter::instance(), "editMacPermission", Qt::AutoConnection,
                               Q_ARG(QString, QString()), Q_ARG(MapStringStringList, map), Q_ARG(QString, account),
                               Q_ARG(uint, record.toUInt()));
@@ -830,7 +830,8 @@ void ZVPermissionPage::on_btnDel_clicked()
     }
     quint32 rights = 0;
     int named = 0;
-    const MapStringStringList map = collectSelectedRows(false, &rights, &named);
+    QStringList uuids;
+    const MapStringStringList map = collectSelectedRows(false, &rights, &named, &uuids);
     if (named == 0) {
         tell(tr("请选择要删除的用户权限。"));
         return;
@@ -838,7 +839,7 @@ void ZVPermissionPage::on_btnDel_clicked()
     if (!Utils::instance()->messageBoxAndResult(tr("提示"), tr("是否要删除当前选择的用户权限?"), tr("确定"),
                                                 tr("取消")))
         return;
-    expectReplies(DeleteOperation, pendingUuids);
+    expectReplies(DeleteOperation, uuids);
     QMetaObject::invokeMethod(QDealCenter::instance(), "delMacPermission", Qt::AutoConnection,
                               Q_ARG(QString, QString()), Q_ARG(MapStringStringList, map));
     awaitReplies(ui->btnDel->text());

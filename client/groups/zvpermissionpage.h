@@ -104,8 +104,10 @@ private:
     };
     RowRef rowAt(int proxyRow) const;
     // Machines and their accounts named by the selected cells of column 1,
-    // in selection order; fills pendingUuids and succeededCount as it goes.
-    MapStringStringList collectSelectedRows(bool skipEmptyAccount, quint32* lastRights, int* named);
+    // with the machines in selection order in `uuids`. Nothing is awaited
+    // yet: the change asks the user first, in an event loop of its own.
+    MapStringStringList collectSelectedRows(bool skipEmptyAccount, quint32* lastRights, int* named,
+                                            QStringList* uuids);
     QStringList macsWithAccount(const QString& account) const;
     void applySpans();
     void setColumnWidths();

@@ -305,10 +305,16 @@ void OEEPlanWorkTimeSettingPage::planWorkDateMenuRequested(const QPoint& pos)
         tableView_planWorkDate->clearSelection();
         return;
     }
+    // While the menu is open, another client's change can add or remove
+    // dates and move the rows: the row to delete is found by its date again.
+    const QString date = dateModel.item(index.row())->text();
     QMenu menu;
     QAction* del = menu.addAction(tr("删除"));
-    if (menu.exec(QCursor::pos()) == del)
-        deleteDate(index.row());
+    if (menu.exec(QCursor::pos()) != del)
+        return;
+    const QList<QStandardItem*> found = dateModel.findItems(date);
+    if (!found.isEmpty())
+        deleteDate(found.first()->row());
 }
 
 void OEEPlanWorkTimeSettingPage::deleteDate(int row)

@@ -7,6 +7,9 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+#include <utility>
+
 #include "zvitempicker.h"
 
 class ScriptedPicker : public ZVItemPicker
@@ -17,11 +20,15 @@ public:
 
     QList<Request> requests;
     QStringList keys;
+    // Runs once, as something arriving while the dialog is open would.
+    std::function<void()> during;
 
 protected:
     bool answer(const Request& request, QStringList* out) override
     {
         requests << request;
+        if (std::function<void()> f = std::exchange(during, nullptr))
+            f();
         *out = keys;
         return !keys.isEmpty();
     }

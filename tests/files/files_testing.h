@@ -68,6 +68,9 @@ public:
     QString existingDirectory(QWidget*, const QString& caption, const QString&) override
     {
         captions << caption;
+        // Runs once, as something arriving while the chooser is open would.
+        if (std::function<void()> f = std::exchange(duringChooser, nullptr))
+            f();
         return folder;
     }
     QStringList openFileNames(QWidget*, const QString& caption, const QString&, const QString& filter) override
@@ -97,6 +100,7 @@ public:
     QList<QStringList> busyTexts;
     std::function<void()> duringBusy;
     std::function<void()> duringBox;
+    std::function<void()> duringChooser;
     bool waitForEnd = false;
     QString folder;
     QStringList chosenFiles;

@@ -258,6 +258,29 @@ TEST_F(FilePeerTest, FetchWritesThePeersBytesAndAsksBeforeReplacing)
     EXPECT_EQ(readFile(target), data.machineFiles.value(a01).value(QStringLiteral("/Work/A01.xsd")));
 }
 
+// The folder chooser runs its own event loop. The machine's list sent
+// again meanwhile still fetches the files chosen before it opened; a
+// machine gone offline meanwhile fetches nothing and says so.
+TEST_F(FilePeerTest, FetchTakesTheFilesChosenBeforeTheFolderChooser)
+{
+    showType(0);
+    const QString target = QDir(local.path()).filePath(QStringLiteral("A01.slw"));
+    select({"A01"});
+    seam.duringChooser = [&] { emit dealer->sUpdateMacState(a01, 0, QStringLiteral("A-01"), QString()); };
+    page.on_btn_FileUpload_clicked();
+    EXPECT_EQ(seam.boxTexts(), QStringList{"当前设备机器未连接到服务器"});
+    emit dealer->sUpdateMacState(a01, 2, QStringLiteral("A-01"), QString());
+    showType(0);
+
+    select({"A01"});
+    const QStringList listed = page.listedFiles();
+    seam.duringChooser = [&] { emit dealer->sLoadFileList(a01, 0, listed); };
+    page.on_btn_FileUpload_clicked();
+    ASSERT_TRUE(waitUntil([&] { return table(1)->rowCount() == 1; }, kTransferMs));
+    EXPECT_EQ(peer()->log().entries(kAddTask).size(), 1);
+    EXPECT_EQ(readFile(target), data.machineFiles.value(a01).value(QStringLiteral("/Work/A01.xsd")));
+}
+
 // An export fetches the machine's file under the name chosen in the save
 // dialog; the boot-time file gets its suffix, and the name with the suffix,
 // which the dialog never confirmed, is asked about when it is taken.
@@ -438,6 +461,35 @@ TEST_F(FilePeerTest, ExchangeAndSharedSendPickOnlineMachinesThroughThePicker)
         EXPECT_EQ(r.type, 0);
         EXPECT_EQ(r.kind, ZVItemPicker::OnlineOnly);
     }
+}
+
+// The machine picker runs its own event loop: a machine gone offline or
+// a list sent again meanwhile deletes the rows, and the exchange still
+// goes by the files chosen before the picker opened.
+TEST_F(FilePeerTest, ExchangeTakesTheFilesChosenBeforeThePicker)
+{
+    ScriptedPicker picker;
+    picker.keys = QStringList{data.uuidOfMachineNamed("A-02")};
+    showType(0);
+    select({"T1001"});
+    picker.during = [&] { emit dealer->sUpdateMacState(a01, 0, QStringLiteral("A-01"), QString()); };
+    page.on_btn_exchangeFile_clicked();
+    EXPECT_EQ(seam.boxTexts(), QStringList{"当前设备机器未连接到服务器"});
+    emit dealer->sUpdateMacState(a01, 2, QStringLiteral("A-01"), QString());
+    showType(0);
+
+    select({"T1001"});
+    picker.during = [&] { emit dealer->sLoadFileList(a01, 0, {QStringLiteral("A01")}); };
+    page.on_btn_exchangeFile_clicked();
+    ASSERT_TRUE(peer()->log().waitFor([](const QList<LanPeerRequest>& all) {
+        for (const auto& r : all)
+            if (r.method == kAddTask)
+                return true;
+        return false;
+    }, 5000));
+    const QList<LanPeerRequest> added = peer()->log().entries(kAddTask);
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added.first().args.at(3).toString(), QStringLiteral("/Work/T1001.xsd"));
 }
 
 TEST_F(FilePeerTest, CancelledDeletesLateAnswerIsNotTheNextDeletes)

@@ -404,6 +404,28 @@ TEST_F(GroupAdminTest, MovingAMachineUpdatesEveryCountAndTheShownGroup)
     EXPECT_EQ(dlg->pendingCount(), 0);
 }
 
+// The destination menu runs its own event loop: another client's change
+// shown meanwhile fills the table again and takes its selection, and the
+// move still carries the rows chosen before the menu opened.
+TEST_F(GroupAdminTest, AMoveCarriesTheRowsChosenBeforeTheMenu)
+{
+    open();
+    tabs->setCurrentIndex(1);
+    select(QStringLiteral("一车间"), QStringLiteral("A线"));
+    selectRowsWithKeys(macs, 1, {uuidOf(QStringLiteral("A-05"))});
+    const DKGroupManagementDlg::MenuRunner destination = pick(QStringLiteral("二车间"), QStringLiteral("C线"));
+    DKGroupManagementDlg::setMenuRunner([&](QMenu* menu) {
+        dlg->moveItemToGroupResult(true, {uuidOf(QStringLiteral("B-01"))}, QStringLiteral("一车间"),
+                                   QStringLiteral("B线"));
+        return destination(menu);
+    });
+    click("btn_moveMacTo");
+    LanPeerRequest sent;
+    ASSERT_TRUE(peer()->log().waitForMethod(0x0038, 8000, &sent));
+    EXPECT_EQ(sent.args.value(0).toStringList(), QStringList{uuidOf(QStringLiteral("A-05"))});
+    ASSERT_TRUE(waitUntil([&] { return seam.texts.contains(QStringLiteral("更新成功")); }));
+}
+
 // The users tab belongs to the super user: a move and a deletion are sent
 // and shown; when the right is gone meanwhile (the dialog still open on the
 // tab), the same buttons send nothing.

@@ -41,6 +41,8 @@ public:
     int messageBox(const QString&, const QString& text, const QStringList&, QWidget*, QMessageBox::Icon) override
     {
         texts.append(text);
+        if (onMessage)
+            onMessage(text);
         return 0;
     }
     int runDialog(QDialog* dialog) override
@@ -62,6 +64,8 @@ public:
     int dialogs = 0;
     int busy = 0;
     std::function<void(ZVMacPermissionUserItemPage&)> editScript;
+    // Runs while a box is open, as the events of its own loop would.
+    std::function<void(const QString&)> onMessage;
 };
 
 // The machine selection dialog, cancelled.
@@ -738,4 +742,37 @@ TEST_F(PermissionPageTest, Screenshots)
         QTest::qWait(300);
         grouptest::saveWidget(&editor, QStringLiteral("permission-editor-") + language);
     }
+}
+
+// The delete question and the rights editor run their own event loops. A
+// reply that comes meanwhile (an earlier change's, given up on) is not one
+// of the change being asked about: the change's own replies are the ones
+// awaited and shown.
+TEST_F(PermissionPageTest, AReplyThatComesWhileAskingIsNotTheChangesOwn)
+{
+    enterMulti();
+    QItemSelectionModel* selection = view()->selectionModel();
+    for (const auto& pair : {std::make_pair("A-01", "13800000001"), std::make_pair("S-01", "13800000006")}) {
+        const int row = rowOf(pair.first, pair.second);
+        ASSERT_GE(row, 0);
+        const QModelIndex rights = proxy().index(row, 2);
+        selection->select(rights, QItemSelectionModel::Select);
+        page->on_tableView_permission_clicked(rights);
+    }
+    PageSeam seam;
+    MapUserPower stray;
+    stray.insert("13600000000", gntp_user2_power::fromUInt(1));
+    seam.onMessage = [&](const QString& text) {
+        if (text == QStringLiteral("是否要删除当前选择的用户权限?"))
+            page->setMacPermissionResult(true, uuidOf("A-01"), QStringLiteral("A-01"), stray);
+    };
+    child<QPushButton>(page.get(), "btnDel")->click();
+    ASSERT_EQ(peer()->log().entries(0x1013).size(), 1);
+    EXPECT_EQ(seam.texts, QStringList({"是否要删除当前选择的用户权限?", "删除用户权限成功。"}));
+    EXPECT_TRUE(page->awaitedMachines().isEmpty());
+    // A-01 shows what the server holds after the delete.
+    EXPECT_EQ(rowOf("A-01", "13800000001"), -1);
+    EXPECT_EQ(rowOf("A-01", "13600000000"), -1);
+    EXPECT_GE(rowOf("A-01", "13800000002"), 0);
+    EXPECT_EQ(rowOf("S-01", "13800000006"), -1);
 }

@@ -8,10 +8,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSet>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "dealcenter_testing.h"
 #include "lanpeer.h"
@@ -267,6 +269,51 @@ TEST_F(OeePeerTest, WithoutTheEditRightNoSettingChangeLeaves)
     for (const LanPeerRequest& r : peer.peer()->log().entries())
         EXPECT_FALSE(r.method >= 0x0411 && r.method <= 0x0417) << std::hex << r.method;
     EXPECT_EQ(adapter.settings()->nameEdit(0)->text(), "x");
+}
+
+// The date list's delete menu runs its own event loop: a date that
+// another client deletes meanwhile moves the rows, and the date deleted is
+// still the one the menu was opened on.
+TEST_F(OeePeerTest, TheDateMenuDeletesItsDateWhenRowsMoveMeanwhile)
+{
+    OEEPlanWorkTimeSettingPage workPage;
+    workPage.setEditable(true);
+    workPage.show();
+    seam.onDialog = [](QDialog*) { return int(QDialog::Accepted); };
+    for (const QDate& day : {QDate(2024, 5, 6), QDate(2024, 5, 13)}) {
+        workPage.dateField()->setDate(day);
+        workPage.findChild<QPushButton*>("btn_modify")->click();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workPage.dates()->rowCount() == 3; }, 5000));
+    auto shownDates = [&] {
+        QStringList out;
+        for (int r = 0; r < workPage.dates()->rowCount(); ++r)
+            out << workPage.dates()->item(r)->text();
+        return out;
+    };
+    ASSERT_EQ(shownDates().join(' ').toStdString(), "2024-05-01 2024-05-06 2024-05-13");
+    peer.peer()->log().clear();
+
+    bool menuShown = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        menuShown = true;
+        // Another client's delete of the first date, confirmed to this one.
+        dealer->delPlanWorkTimeResult(true, false, QStringLiteral("2024-05-01"));
+        menu->setActiveAction(menu->actions().value(0));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTableView* view = workPage.dateTable();
+    emit view->customContextMenuRequested(view->visualRect(workPage.dates()->index(1, 0)).center());
+    ASSERT_TRUE(menuShown);
+
+    LanPeerRequest del;
+    ASSERT_TRUE(peer.peer()->log().waitForMethod(0x0416, 5000, &del));
+    EXPECT_EQ(del.args.at(0).toString().toStdString(), "2024-05-06");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workPage.dates()->rowCount() == 1; }, 5000));
+    EXPECT_EQ(shownDates().join(' ').toStdString(), "2024-05-13");
 }
 
 // Edits made once the connection is gone (the client reconnecting, or not
