@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSocketNotifier>
 
+#include "mainwindow.h"
+#include "zv_platform_quit.h"
 #include "zvtopanimation.h"
 
 int main(int argc, char* argv[])
@@ -15,5 +18,24 @@ int main(int argc, char* argv[])
     auto* splash = new ZVTopAnimation;
     splash->setGeometry(ZVTopAnimation::placement(QGuiApplication::primaryScreen()->geometry().size()));
     splash->show();
-    return app.exec();
+    // A logout, shutdown or Ctrl+C: a running copy stops and cleans up
+    // before the program ends, instead of leaving its staging folder and a
+    // half moved installation behind. Before the main window (the package
+    // is still being packed) the program just quits; the packing finishes
+    // first.
+    const int quitRequests = zvplatform::catchQuitRequests();
+    if (quitRequests >= 0) {
+        auto* notifier = new QSocketNotifier(quitRequests, QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, [] {
+            if (zvplatform::takeQuitRequest() == 0)
+                return;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* window = qobject_cast<MainWindow*>(w)) {
+                    window->closeWithoutAsking();
+                    return;
+                }
+            QCoreApplication::quit();
+        });
+    }
+    return zvplatform::quitExitCode(app.exec());
 }

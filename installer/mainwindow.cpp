@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QMouseEvent>
@@ -126,6 +127,14 @@ void MainWindow::on_btn_close_clicked()
     // A running copy stops at its current entry and cleans up first.
     ui->btn_close->setEnabled(false);
     ui->optionWidget->stopInstall([this] { close(); });
+}
+
+void MainWindow::closeWithoutAsking()
+{
+    ui->btn_close->setEnabled(false);
+    // All windows: a question or the agreement left open would keep the
+    // program running without this window.
+    ui->optionWidget->stopInstall([] { QApplication::closeAllWindows(); });
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

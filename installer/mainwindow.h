@@ -28,6 +28,11 @@ public:
     QLabel* failuresLabel() const { return m_failures; }
     QSize sizeCap() const { return m_sizeCap; }
 
+    // The session ends (logout, shutdown): nobody is left to answer the
+    // close question. A running copy stops and cleans up as a confirmed
+    // close does; then every window of the installer closes.
+    void closeWithoutAsking();
+
 public slots:
     void on_btn_close_clicked();
 

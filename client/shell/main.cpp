@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 #include "shellapp.h"
 #include "zv_crc.h"
+#include "zv_platform_quit.h"
 
 int main(int argc, char** argv)
 {
@@ -14,9 +15,10 @@ int main(int argc, char** argv)
     int code = 0;
     {
         MainWindow window;
+        shell::closeOnQuitRequests(&window);
         code = app.exec();
         shell::shutdown();
     }
     zvapi_fini();
-    return code;
+    return zvplatform::quitExitCode(code);
 }

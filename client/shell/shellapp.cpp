@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QSocketNotifier>
 #include <QThreadPool>
 
 #include "qdealcenter.h"
 #include "shellservices.h"
 #include "zvdatabasepool.h"
 #include "zvdbsqlite.h"
+#include "zv_platform_quit.h"
 
 namespace shell {
 
@@ -36,6 +38,18 @@ void configureApplication()
     QCoreApplication::setApplicationName(QStringLiteral("DKManager"));
     initResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/image/images/DKManager.png")));
+}
+
+void closeOnQuitRequests(QWidget* window)
+{
+    const int fd = zvplatform::catchQuitRequests();
+    if (fd < 0)
+        return;
+    auto* requests = new QSocketNotifier(fd, QSocketNotifier::Read, window);
+    QObject::connect(requests, &QSocketNotifier::activated, window, [window] {
+        if (zvplatform::takeQuitRequest() != 0)
+            window->close();
+    });
 }
 
 void shutdown()

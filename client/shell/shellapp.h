@@ -4,6 +4,8 @@
 #ifndef SHELLAPP_H
 #define SHELLAPP_H
 
+class QWidget;
+
 namespace shell {
 
 // Before the application object: the font aliases beside the program
@@ -16,6 +18,10 @@ void useFontAliases();
 // After it: hiding or closing windows never ends the program by itself
 // (only the two windows' close does); the program's name and icon.
 void configureApplication();
+// A request to end from the desktop (logout, shutdown, the terminal
+// closing, Ctrl+C) closes `window` as the user's close does, so the program
+// ends through its orderly quit. main returns quitExitCode(code) then.
+void closeOnQuitRequests(QWidget* window);
 // After the event loop: the network client is dropped, the background
 // threads (dispatcher, settings store, connection pool, thread pool) finish
 // what is queued, a login's settings save included, and stop.

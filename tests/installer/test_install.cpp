@@ -664,4 +664,33 @@ TEST_F(InstallTest, ClosingTheWindowWhileCopyingAsksAndCleansUp)
     }
 }
 
+// A logout or shutdown while copying: nobody answers a question then. The
+// copy stops and cleans up as a confirmed close does, and the installer's
+// windows close (the agreement too), so the program ends.
+TEST_F(InstallTest, SessionEndWhileCopyingStopsCleansUpAndClosesWithoutAsking)
+{
+    const QString dir = packedFolder();
+    MainWindow window(nullptr, dir);
+    window.show();
+    ZVOptionWidget* page = window.optionWidget();
+    page->setQuitHandler([this] { ++quits; });
+    const QString target = root() + "/target";
+    page->findChild<QLineEdit*>("lineEdit")->setText(target);
+    bool endedWhileCopying = false;
+    QObject::connect(page, &ZVOptionWidget::sExtracFileMaxValue, page, [&] {
+        endedWhileCopying = page->isInstalling();
+        window.closeWithoutAsking();
+    });
+    page->findChild<QPushButton*>("btn_install")->click();
+    page->agreementPage()->on_btn_accept_clicked();
+    ASSERT_TRUE(fixture::waitFor([&] { return !page->isInstalling() && !window.isVisible(); }, 10000));
+    EXPECT_TRUE(endedWhileCopying);
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_FALSE(page->agreementPage()->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(QDir(root()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot)
+                    .filter(".zvinstall-").isEmpty());
+}
+
 } // namespace

@@ -18,6 +18,10 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <csignal>
+
+#include <sys/types.h>
+
 #include "mainwindow.h"
 #include "qdealcenter.h"
 #include "shell_testing.h"
@@ -585,4 +589,68 @@ TEST(ShellProgram, BuiltProgramLogsInToAPeerChildWithAStoredAutomaticLogin)
     peer.kill();
     peer.waitForFinished(5000);
     EXPECT_TRUE(loggedIn) << seen.toStdString();
+}
+
+namespace {
+
+// The program as a desktop starts it: the requests to end at their default
+// action, whatever this test program was started with.
+class DesktopStartedProcess : public QProcess
+{
+protected:
+    void setupChildProcess() override
+    {
+        for (int sig : {SIGTERM, SIGHUP, SIGINT})
+            ::signal(sig, SIG_DFL);
+    }
+};
+
+} // namespace
+
+TEST(ShellProgram, ARequestToEndFromTheDesktopEndsTheBuiltProgramThroughItsOrderlyQuit)
+{
+    QProcess peer;
+    peer.setProgram(QStringLiteral(ZV_LANPEER_PATH));
+    peer.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("-v")});
+    peer.start();
+    ASSERT_TRUE(peer.waitForStarted(5000));
+    ASSERT_TRUE(waitUntil([&] { return peer.canReadLine(); }));
+    const QString port = QString::fromUtf8(peer.readLine()).trimmed().section(QLatin1Char(':'), -1);
+    ASSERT_GT(port.toInt(), 0);
+
+    const StoredLoginForgotten forgotten;
+    storeLogin(kAdmin, kAdminPassword, true, true);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZV_LAN_PORT"), port);
+    QByteArray seen;
+    int logins = 0;
+    // Logout or shutdown, the terminal closing, Ctrl+C: each ends the
+    // program as closing its window does (its temporary files removed, its
+    // settings written), so main returns, with the code a shell shows for
+    // a program ended by that signal. Left at their default, the process
+    // was killed where it stood.
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(sig);
+        DesktopStartedProcess app;
+        app.setProcessEnvironment(env);
+        app.setProgram(QStringLiteral(ZV_DKMANAGER_PATH));
+        app.start();
+        ASSERT_TRUE(app.waitForStarted(5000));
+        const bool loggedIn = waitUntil([&] {
+            seen += peer.readAll();
+            return seen.count("logged in as admin") > logins;
+        }, 10000);
+        ++logins;
+        ASSERT_TRUE(loggedIn) << seen.toStdString();
+        ::kill(pid_t(app.processId()), sig);
+        const bool ended = app.waitForFinished(10000);
+        if (!ended)
+            app.kill();
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(app.exitCode(), 128 + sig);
+    }
+    peer.closeWriteChannel();
+    peer.kill();
+    peer.waitForFinished(5000);
 }

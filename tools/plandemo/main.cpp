@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTableView>
 #include <QTimer>
 
@@ -38,6 +39,7 @@
 #include "ui_zvcolorselectdlg.h"
 #include "ui_zvsetplandlg.h"
 #include "zv_crc.h"
+#include "zv_platform_quit.h"
 #include "zvdbsqlite.h"
 #include "zvbasiccolorarea.h"
 #include "zvcolorselectdlg.h"
@@ -56,6 +58,9 @@ void save(const QPixmap& pixmap, const QString& dir, const char* name)
 {
     const QString path = QDir(dir).filePath(QLatin1String(name));
     std::printf("%s %s\n", pixmap.save(path) ? "wrote" : "cannot write", qPrintable(path));
+    // Line by line also into a pipe: whoever started the demo sees each
+    // shot as it is taken.
+    std::fflush(stdout);
 }
 
 QPixmap screen()
@@ -259,9 +264,21 @@ int main(int argc, char** argv)
         });
         timer->start(live);
     }
+    // A logout, shutdown or Ctrl+C ends the demo as closing its window
+    // does: the page hides, which writes its layout, then the loop ends.
+    const int quitRequests = zvplatform::catchQuitRequests();
+    if (quitRequests >= 0) {
+        auto* notifier = new QSocketNotifier(quitRequests, QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, [] {
+            if (zvplatform::takeQuitRequest() == 0)
+                return;
+            QApplication::closeAllWindows();
+            QCoreApplication::quit();
+        });
+    }
     planHost.login(host, parser.value(userOption), password);
     const int code = app.exec();
     delete module;
     QDealCenter::instance()->shutdown();
-    return code;
+    return zvplatform::quitExitCode(code);
 }
