@@ -144,11 +144,14 @@ TEST(ZVThreadTest, TenThousandPauseResumeStopCyclesDoNotHang)
         void process() override { QThread::yieldCurrentThread(); }
     };
     // Runs on a helper thread so that a hang fails the test at a deadline
-    // instead of blocking the whole run.
+    // instead of blocking the whole run. A hang is a cycle that never ends:
+    // the deadline is for one cycle, not for all of them, whose time grows
+    // with the machine's load and the sanitizers (from seconds to minutes).
     YieldingThread t;
-    auto cycles = std::async(std::launch::async, [&t] {
+    std::atomic<int> cyclesDone{0};
+    auto cycles = std::async(std::launch::async, [&t, &cyclesDone] {
         int ok = 0;
-        for (int i = 0; i < 10000; ++i) {
+        for (int i = 0; i < 10000; ++i, ++cyclesDone) {
             t.start();
             t.pause();
             t.resume();
@@ -161,9 +164,14 @@ TEST(ZVThreadTest, TenThousandPauseResumeStopCyclesDoNotHang)
         }
         return ok;
     });
-    if (cycles.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
-        ADD_FAILURE() << "pause/resume/stop cycles hung";
-        std::abort();
+    int seen = -1;
+    while (cycles.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        const int now = cyclesDone.load();
+        if (now == seen) {
+            ADD_FAILURE() << "pause/resume/stop cycle " << now << " hung";
+            std::abort();
+        }
+        seen = now;
     }
     EXPECT_EQ(cycles.get(), 10000);
 }

@@ -12,6 +12,7 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QLegend>
 #include <QtCharts/QLegendMarker>
+#include <QtCharts/QPieSeries>
 
 #include "dkchartviewitem.h"
 #include "dkmachinepage.h"
@@ -37,6 +38,19 @@ int chartAnimations(const DKChartViewItem* item)
         if (QGraphicsObject* o = it->toGraphicsObject())
             n += o->findChildren<QAbstractAnimation*>(QString(), Qt::FindDirectChildrenOnly).size();
     return n;
+}
+
+// The pies make the slots of a usual day's files ahead, a few per idle
+// turn from the page's start; how many turns that takes depends on the
+// machine's load, so a test that counts what the charts hold waits for it.
+bool spareSlotsMade(const DKMachinePage& page)
+{
+    for (const DKChartViewItem* pie : {page.countChart(), page.timeChart()}) {
+        const auto* series = qobject_cast<const QtCharts::QPieSeries*>(pie->chart()->series().value(0));
+        if (!series || series->count() < 20)
+            return false;
+    }
+    return true;
 }
 
 // A real event loop turn, so deferred deletions and layout passes run.
@@ -135,7 +149,7 @@ TEST(MachinePage, LegendsListOnlyTheFiles)
     // The spare slots are made while nothing is shown.
     for (DKChartViewItem* pie : pies)
         ASSERT_FALSE(pie->chart()->legend()->isVisible());
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spareSlotsMade(page); }, 30000));
 
     page.setMacDate("u", "2024-05-06");
     page.addWorkLogs("u", "2024-05-06", {record("A", 3, 60), record("B", 2, 30)});
@@ -218,17 +232,19 @@ TEST(MachinePage, RedrawingTheDayKeepsTheChartsAnimationsBounded)
     };
     redraw(0);
     redraw(1);
+    // Each slot made ahead brings its own animation: count from when the
+    // page has made them all, or a loaded machine, which makes them over
+    // more of the redraws' turns, shows them as growth.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spareSlotsMade(page); }, 30000));
+    settle();
     int before[3];
     for (int c = 0; c < 3; ++c)
         before[c] = chartAnimations(charts[c]);
     for (int round = 2; round < 22; ++round)
         redraw(round);
-    // On a loaded machine an animation of the last redraws may still be
-    // ending; what piles up never goes, so a short wait tells the two apart.
     for (int c = 0; c < 3; ++c) {
         SCOPED_TRACE(c);
-        QTest::qWaitFor([&] { return chartAnimations(charts[c]) <= before[c]; }, 3000);
-        EXPECT_LE(chartAnimations(charts[c]), before[c]);
+        EXPECT_EQ(chartAnimations(charts[c]), before[c]);
     }
     EXPECT_EQ(page.countChart()->pieSliceCount(), 6);
 }

@@ -7,9 +7,11 @@
 // not know. While the client takes each in, a 5 ms timer on the GUI thread
 // and one on the dispatcher's thread must never be late by more than 50 ms,
 // no single run of the client's queued work may cost more than 50 ms of
-// processor time, and the end state must be right. (The timers are judged
-// only when an idle timer of the same run is on time: on a machine too busy
-// to give the test a processor, they measure the machine.)
+// processor time, and the end state must be right. A timer's lateness leaves
+// out the time its thread stood ready but waited for a processor: on a busy
+// machine (two cores, the peer flooding from the same process) that wait is
+// the machine's, not the client's. Where the system does not tell that wait,
+// the timers are judged only when an idle timer of the same run is on time.
 //
 // Everything stays on 127.0.0.1 and every flood is bounded in count.
 #include <gtest/gtest.h>
@@ -48,7 +50,26 @@ constexpr int kMaxLateMs = 50;
 // processor: the machine is too busy for the timers to tell anything.
 constexpr int kIdleNoiseMs = 5;
 
-// A 5 ms timer on one thread that keeps the worst lateness it saw.
+// Nanoseconds the calling thread has spent ready to run but waiting for a
+// processor, or -1 where the system does not say.
+qint64 readyWaitNs()
+{
+    FILE* f = std::fopen("/proc/thread-self/schedstat", "r");
+    if (!f)
+        return -1;
+    unsigned long long running = 0, waiting = 0;
+    const int got = std::fscanf(f, "%llu %llu", &running, &waiting);
+    std::fclose(f);
+    return got == 2 ? qint64(waiting) : -1;
+}
+
+bool readyWaitKnown()
+{
+    return readyWaitNs() >= 0;
+}
+
+// A 5 ms timer on one thread that keeps the worst lateness it saw, less
+// what the thread spent waiting for a processor meanwhile.
 class LatencyProbe : public QObject
 {
 public:
@@ -62,11 +83,7 @@ public:
                 m_timer->setTimerType(Qt::PreciseTimer);
                 m_timer->setInterval(kProbeMs);
                 connect(m_timer, &QTimer::timeout, this, [this] {
-                    const qint64 now = m_clock.nsecsElapsed();
-                    const qint64 late = (now - m_last) / 1000000 - kProbeMs;
-                    m_last = now;
-                    if (late > m_worst.load())
-                        m_worst.store(late);
+                    note();
                     ++m_ticks;
                 });
             },
@@ -93,6 +110,7 @@ public:
                 m_ticks.store(0);
                 m_clock.start();
                 m_last = 0;
+                m_lastWait = readyWaitNs();
                 m_timer->start();
             },
             blocking());
@@ -105,9 +123,7 @@ public:
             this,
             [this] {
                 // The time since the last tick counts too.
-                const qint64 late = (m_clock.nsecsElapsed() - m_last) / 1000000 - kProbeMs;
-                if (late > m_worst.load())
-                    m_worst.store(late);
+                note();
                 m_timer->stop();
             },
             blocking());
@@ -116,6 +132,20 @@ public:
     int ticks() const { return m_ticks.load(); }
 
 private:
+    // On the probed thread: the time since the last look, less the ready
+    // wait in it, beyond the timer's interval.
+    void note()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        const qint64 wait = readyWaitNs();
+        const qint64 waited = (wait >= 0 && m_lastWait >= 0) ? wait - m_lastWait : 0;
+        const qint64 late = (now - m_last - waited) / 1000000 - kProbeMs;
+        m_last = now;
+        m_lastWait = wait;
+        if (late > m_worst.load())
+            m_worst.store(late);
+    }
+
     Qt::ConnectionType blocking() const
     {
         return thread() == QThread::currentThread() ? Qt::DirectConnection : Qt::BlockingQueuedConnection;
@@ -124,6 +154,7 @@ private:
     QTimer* m_timer = nullptr;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
+    qint64 m_lastWait = -1;
     std::atomic<qint64> m_worst{0};
     std::atomic<int> m_ticks{0};
 };
@@ -237,9 +268,10 @@ protected:
                     static_cast<long long>(idleLate), static_cast<long long>(dispatcherLate),
                     static_cast<long long>(recordCpu), static_cast<long long>(resultCpu));
         std::fflush(stdout);
-        if (idleLate <= kIdleNoiseMs) {
-            EXPECT_LE(recordCpu, kMaxLateMs) << what;
-            EXPECT_LE(resultCpu, kMaxLateMs) << what;
+        // Processor time is the work's own, however busy the machine.
+        EXPECT_LE(recordCpu, kMaxLateMs) << what;
+        EXPECT_LE(resultCpu, kMaxLateMs) << what;
+        if (readyWaitKnown() || idleLate <= kIdleNoiseMs) {
             EXPECT_LE(guiLate, kMaxLateMs) << what;
             EXPECT_LE(dispatcherLate, kMaxLateMs) << what;
         } else {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "zvnotifymanager.h"
+#include "zvnotifywidget.h"
 
 TEST(NotifyFocusTest, TypingKeepsItsWindowWhileNoticesArrive)
 {
@@ -21,13 +22,18 @@ TEST(NotifyFocusTest, TypingKeepsItsWindowWhileNoticesArrive)
     window.show();
     window.activateWindow();
     edit->setFocus();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 5000));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, 20000));
     QTest::keyClicks(edit, "ab");
 
     zvnotify::ZVNotifyManager manager;
     for (int i = 0; i < 10; ++i) {
         manager.notify(QStringLiteral("title"), QStringLiteral("notice %1").arg(i));
-        QTest::qWait(30);
+        // Judged once the new toast is on the screen (the first five; the
+        // rest wait behind them), not after a fixed time that a slow
+        // machine may spend before the toast is even mapped.
+        if (i < zvnotify::ZVNotifyManager::kMaxShown)
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(manager.shownToasts().at(i), 20000)) << i;
+        QTest::qWait(30); // and the display's answers to the mapping have come in
         EXPECT_EQ(QApplication::activeWindow(), &window) << i;
         EXPECT_EQ(QApplication::focusWidget(), edit) << i;
     }
