@@ -532,10 +532,17 @@ TEST_F(SlowLinkTest, StallInTheMiddleOfAMessageOnlyDelaysIt)
             5000));
         // Half-way through the stall nothing of the message has come. Only
         // while the link still stands does that say anything: on a loaded
-        // machine the half may run past the stall's end.
+        // machine the half may run past the stall's end. What crossed before
+        // the stall (the screen's first pictures after the mode change) may
+        // still be on its way to the dispatcher, so only the message itself
+        // is looked for.
         waitUntil([] { return false; }, kStallMs / 2);
         if (link.counts().bytes[dir] == stall.stallAfterBytes) {
-            EXPECT_TRUE(tape.entries.isEmpty()) << tape.entries.join(QLatin1Char('\n')).toStdString();
+            const bool arrived = dir == ZvSlowLink::Down
+                ? tape.entries.contains(screenEntry(picture))
+                : std::any_of(tape.entries.cbegin(), tape.entries.cend(),
+                      [](const QString& e) { return e.startsWith(QLatin1String("sGetMacPage")); });
+            EXPECT_FALSE(arrived) << tape.entries.join(QLatin1Char('\n')).toStdString();
         }
         if (dir == ZvSlowLink::Down) {
             ASSERT_TRUE(waitUntil([&] { return tape.entries.contains(screenEntry(picture)); }, 10000));
