@@ -121,7 +121,9 @@ TEST_F(DealCenterRequestTest, EachSlotSendsItsRequest)
         // operators
         {"addOperatorUsers",
          BY_NAME("addOperatorUsers", Q_ARG(QString, "me"), Q_ARG(QVariantList, operatorRows)),
-         "lanAddOperatorUsers", {QVariantList{QVariantList{"o1", "Op", "p", "A", "b"}}}},
+         // One argument, the list of rows. Written as a QVariant: a list braced
+         // around a single list is a copy to some compilers, a nesting to others.
+         "lanAddOperatorUsers", {QVariant(operatorRows)}},
         {"addOperatorUser", [](QDealCenter* c) { c->addOperatorUser("me", "A", "b", "o1", "Op", "p"); },
          "lanAddOperatorUser", {"A", "b", "o1", "Op", "p"}},
         {"updateOperator", [](QDealCenter* c) { c->updateOperator("me", "o1", "Op", "Op2", "p", "p2", false, true); },

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,21 @@ QStringList exportedSymbols(QString* error)
     return names;
 }
 
+// An instantiation of a standard library template over built-in types, say
+// std::rotate over int*, takes the default visibility the library's headers
+// give namespace std, whatever the module is built with. Whether one shows
+// up depends on what the compiler leaves out of line, and every library
+// holding it holds the same code, so it is not part of what a module exports.
+bool standardLibraryInstantiation(const QString& symbol)
+{
+    for (const char* prefix : {"std::", "vtable for std::", "typeinfo for std::", "typeinfo name for std::"})
+        if (symbol.startsWith(QLatin1String(prefix)))
+            return true;
+    // Template functions carry their return type in front: "int* std::...".
+    static const QRegularExpression templateFunction(QStringLiteral("^[^ (<]+\\*? std::[^(]*<"));
+    return templateFunction.match(symbol).hasMatch();
+}
+
 bool belongsToFacade(const QString& symbol)
 {
     static const QSet<QString> linkerMarkers{QStringLiteral("_init"), QStringLiteral("_fini"), QStringLiteral("_edata"),
@@ -59,7 +75,7 @@ TEST(ModuleExportTest, OnlyTheFacadeIsExported)
     ASSERT_FALSE(symbols.isEmpty());
     QStringList foreign;
     for (const QString& s : symbols)
-        if (!belongsToFacade(s))
+        if (!belongsToFacade(s) && !standardLibraryInstantiation(s))
             foreign << s;
     EXPECT_TRUE(foreign.isEmpty()) << foreign.size() << " symbols beyond " << kFacade.toStdString() << ":\n"
                                    << foreign.join(QLatin1Char('\n')).toStdString();
