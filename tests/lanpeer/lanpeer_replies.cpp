@@ -32,13 +32,14 @@ QVariant plain(const QVariant& v)
 
 } // namespace
 
-QList<ClientCall> repliesTo(TestClient& client, const std::function<void(ZVProtocolResolver&)>& send, int from)
+QList<ClientCall> repliesTo(TestClient& client, const std::function<void(ZVProtocolResolver&)>& send, int from,
+                            int timeoutMs)
 {
     if (from < 0 || from > client.calls.size())
         from = client.calls.size();
     send(client.resolver);
     client.resolver.lanLoadFilePrice();
-    if (client.waitForCall("setLanLoadFilePriceResultCB", from).name.isEmpty()) {
+    if (client.waitForCall("setLanLoadFilePriceResultCB", from, timeoutMs).name.isEmpty()) {
         ADD_FAILURE() << "the peer did not answer";
         return {};
     }

@@ -13,8 +13,10 @@
 // request brought (nothing for a request without a reply). Maps of counts
 // or minutes held in QVariants come as QVariantMaps. With `from` set, what
 // the client recorded from that index on comes first: pushes that reached
-// it while the test waited on another client.
-QList<ClientCall> repliesTo(TestClient& client, const std::function<void(ZVProtocolResolver&)>& send, int from = -1);
+// it while the test waited on another client. A request whose answer takes
+// the peer long (a large seed) gives a longer wait.
+QList<ClientCall> repliesTo(TestClient& client, const std::function<void(ZVProtocolResolver&)>& send, int from = -1,
+                            int timeoutMs = TestClient::kWaitMs);
 
 // The uuid of a seeded machine by its name.
 QString uuidOf(const LanPeerSeed& seed, const char* macName);

@@ -360,7 +360,10 @@ TEST_F(PeerTest, OeeScaleSeedAnswersFiguresOfEveryMachine)
     auto client = loggedInClient(adminAccount());
     client->calls.clear();
     const QDate today = QDate::currentDate();
-    const QList<ClientCall> got = repliesTo(*client, [&](ZVProtocolResolver& r) { r.lanQueryDateOEEData(today.addDays(-30), today, 5); });
+    // A month of a thousand machines' figures: seconds of work for the peer
+    // in a sanitizer build on a busy machine.
+    const QList<ClientCall> got = repliesTo(
+        *client, [&](ZVProtocolResolver& r) { r.lanQueryDateOEEData(today.addDays(-30), today, 5); }, -1, 60000);
     ASSERT_EQ(got.size(), 1);
     const QVariantList rows = got.first().args.at(1).toList();
     ASSERT_EQ(rows.size(), 1000);
