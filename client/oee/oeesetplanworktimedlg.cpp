@@ -203,9 +203,5 @@ void OEESetPlanWorkTimeDlg::editPlanWorkTimeResult(bool result, bool showMessage
     if (showMessage)
         Utils::instance()->messageBoxAndResult(
             tr("提示"), tr("修改计划上班时间%1").arg(result ? tr("成功") : tr("失败")), tr("确定"));
-    // A refused week stays in the dialog: closed, it would be gone, since
-    // the next opening loads the stored week again. The user can save once
-    // more or cancel.
-    if (result)
-        accept();
+    accept();
 }

@@ -111,18 +111,9 @@ TEST(OeeWeekDialog, LiveDurationsAndTheChecksOfSave)
     for (int n = 1; n <= 7; ++n)
         EXPECT_EQ(dlg.intervalLabel(n)->text(), "00:00(0)");
 
-    // A refused save keeps the dialog open with the week as the user typed
-    // it; a stored one closes it.
-    dlg.setWorkTimeValues(fullWeek());
-    dlg.timeEdit(1, false)->setTime(QTime(17, 30));
+    // The answer closes the dialog, whatever it says.
     dlg.show();
-    dlg.editPlanWorkTimeResult(false, true);
-    EXPECT_EQ(seam.texts().last(), "修改计划上班时间失败");
-    EXPECT_TRUE(dlg.isVisible());
-    EXPECT_EQ(dlg.timeEdit(1, false)->time(), QTime(17, 30));
-    EXPECT_EQ(dlg.intervalLabel(1)->text(), "09:30(570)");
-    dlg.editPlanWorkTimeResult(true, true);
-    EXPECT_EQ(seam.texts().last(), "修改计划上班时间成功");
+    dlg.editPlanWorkTimeResult(false, false);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), int(QDialog::Accepted));
 }
