@@ -130,8 +130,6 @@ void ZVMacPage::resetData()
     m_backlog.clear();
     m_backlogTimer->stop();
     m_dayRecordsTaken = false;
-    m_lateStops = 0;
-    m_lateAlarms = 0;
     ui->cv_process->clearChart();
     ui->cv_runtime->clearChart();
     ui->cv_processAbn->clearChart();
@@ -227,11 +225,8 @@ void ZVMacPage::runBacklog()
 void ZVMacPage::getMacPageProcessByDateResult(QString id, QString date, WorkLogList ltWorkLog)
 {
     if (isShownDay(id, date)) {
-        if (m_dayRecordsTaken) {
-            ++m_lateStops;
-            ++m_lateAlarms;
+        if (m_dayRecordsTaken)
             return;
-        }
         m_dayRecordsTaken = true;
         addRecords(ltWorkLog, false);
     }
@@ -291,10 +286,6 @@ void ZVMacPage::getMacPageAlarmByDateResult(QString id, QString date, QMap<QStri
 {
     if (!isShownDay(id, date))
         return;
-    if (m_lateAlarms > 0) {
-        --m_lateAlarms;
-        return;
-    }
     QVector<QPair<QString, int>> alarms;
     for (auto it = mapAlarm.cbegin(); it != mapAlarm.cend(); ++it)
         alarms.append(qMakePair(it.key(), it.value()));
@@ -337,10 +328,6 @@ void ZVMacPage::getMacPageAbnByDateResult(QString id, QString date, QMap<int, in
 {
     if (!isShownDay(id, date))
         return;
-    if (m_lateStops > 0) {
-        --m_lateStops;
-        return;
-    }
     QVector<QPair<QString, int>> stops, seconds;
     for (auto it = mapAbn.cbegin(); it != mapAbn.cend(); ++it) {
         const quint32 key = quint32(it.key());

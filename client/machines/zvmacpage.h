@@ -98,12 +98,6 @@ private:
     // answer arriving late (the user came back to this machine or day
     // before it came), and adding it would count the day twice.
     bool m_dayRecordsTaken = false;
-    // The stops and alarms of such a late answer, still to come: they follow
-    // its records, and being added to what is shown they would count the
-    // day's stops and alarms twice. The same messages also carry live
-    // pushes, so only as many are dropped as late answers came.
-    int m_lateStops = 0;
-    int m_lateAlarms = 0;
     // The stop reasons on show, by kind | sub << 8, under the name they
     // were shown with: a language switch renames them, so a stop pushed
     // after it adds to its reason instead of starting a second one.
