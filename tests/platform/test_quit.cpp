@@ -25,6 +25,12 @@ int inChild(Body body)
     const pid_t pid = ::fork();
     if (pid == 0)
         ::_exit(body());
+    if (pid < 0) {
+        // Without a child there is nothing to wait for, and a wait on any
+        // child would give a status that reads as passed.
+        ADD_FAILURE() << "fork: errno " << errno;
+        return -1;
+    }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }

@@ -22,6 +22,7 @@
 
 #include <sys/types.h>
 
+#include "desktop_started_process.h"
 #include "mainwindow.h"
 #include "qdealcenter.h"
 #include "shell_testing.h"
@@ -591,22 +592,6 @@ TEST(ShellProgram, BuiltProgramLogsInToAPeerChildWithAStoredAutomaticLogin)
     EXPECT_TRUE(loggedIn) << seen.toStdString();
 }
 
-namespace {
-
-// The program as a desktop starts it: the requests to end at their default
-// action, whatever this test program was started with.
-class DesktopStartedProcess : public QProcess
-{
-protected:
-    void setupChildProcess() override
-    {
-        for (int sig : {SIGTERM, SIGHUP, SIGINT})
-            ::signal(sig, SIG_DFL);
-    }
-};
-
-} // namespace
-
 TEST(ShellProgram, ARequestToEndFromTheDesktopEndsTheBuiltProgramThroughItsOrderlyQuit)
 {
     QProcess peer;
@@ -631,7 +616,7 @@ TEST(ShellProgram, ARequestToEndFromTheDesktopEndsTheBuiltProgramThroughItsOrder
     // was killed where it stood.
     for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(sig);
-        DesktopStartedProcess app;
+        zvtest::DesktopStartedProcess app;
         app.setProcessEnvironment(env);
         app.setProgram(QStringLiteral(ZV_DKMANAGER_PATH));
         app.start();

@@ -136,7 +136,10 @@ private:
         } else if (verb == QLatin1String("refuse") && (words.size() == 2 || words.size() == 3)) {
             bool methodOk = false;
             bool countOk = words.size() == 2;
-            const uint method = words.at(1).toUInt(&methodOk, 0);
+            // Hexadecimal with its 0x, else decimal: "0503" is not octal here.
+            const QString& text = words.at(1);
+            const bool hex = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
+            const uint method = (hex ? text.mid(2) : text).toUInt(&methodOk, hex ? 16 : 10);
             const int count = words.size() == 3 ? words.at(2).toInt(&countOk) : 1;
             if (!methodOk || method > 0xFFFF || !countOk || count < 1 || count > 1000)
                 err() << "lanpeer: refuse takes a method id up to 0xffff and a count of 1 to 1000" << Qt::endl;

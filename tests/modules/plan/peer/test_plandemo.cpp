@@ -13,20 +13,7 @@
 
 #include <sys/types.h>
 
-namespace {
-
-// As a desktop starts it: the requests to end at their default action.
-class DesktopStartedProcess : public QProcess
-{
-protected:
-    void setupChildProcess() override
-    {
-        for (int sig : {SIGTERM, SIGHUP, SIGINT})
-            ::signal(sig, SIG_DFL);
-    }
-};
-
-} // namespace
+#include "desktop_started_process.h"
 
 TEST(PlanDemoProgram, ARequestToEndWritesThePageLayoutAsClosingTheWindowDoes)
 {
@@ -36,7 +23,7 @@ TEST(PlanDemoProgram, ARequestToEndWritesThePageLayoutAsClosingTheWindowDoes)
         const int sig = SIGTERM;
         QTemporaryDir cwd;
         ASSERT_TRUE(cwd.isValid());
-        DesktopStartedProcess demo;
+        zvtest::DesktopStartedProcess demo;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ZV_PLAN_PASSWORD"), QStringLiteral("Adm1n-peer"));
         env.insert(QStringLiteral("HOME"), cwd.path());
