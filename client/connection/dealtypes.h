@@ -241,6 +241,9 @@ public:
         slot = record;
         m_map.insert(key, record);
     }
+    // Room in the index for count records in all, so that filling it in
+    // small steps never stops to rehash the whole index in one of them.
+    void reserve(int count) { m_index.reserve(count); }
     // The key's record, now out of the map (caller deletes), or null.
     Record* take(const QString& key)
     {

@@ -146,6 +146,12 @@ void DKTableItemModel::endTileBatch()
     endResetModel();
 }
 
+void DKTableItemModel::reserveTiles(int count)
+{
+    m_byUuid.reserve(count);
+    macList.reserve(count);
+}
+
 void DKTableItemModel::removeTile(const QString& uuid)
 {
     MacTileRecord* tile = m_byUuid.value(uuid, nullptr);

@@ -59,6 +59,9 @@ public:
     // machine list is applied in slices, each one batch).
     void beginTileBatch();
     void endTileBatch();
+    // Room for count tiles in all, so that adding them one at a time never
+    // stops to rehash or copy every tile held so far.
+    void reserveTiles(int count);
     // Frees the uuid's tile.
     void removeTile(const QString& uuid);
     // The uuid's tile, or null. Borrowed.

@@ -370,8 +370,9 @@ void QDealCenter::addMacInfos(const MacInfoList& macs)
 {
     // A long list is first counted by group, a slice at a time, and every
     // group's tables grow once, one table per slice (a long table rehashed
-    // on the way would hold the GUI thread in one step); then the machines
-    // are added.
+    // on the way would hold the GUI thread in one step); so do the machine
+    // and tile tables, which would otherwise rehash together inside one
+    // machine's step. Then the machines are added.
     struct Progress {
         MacInfoList macs;
         int counted = 0;
@@ -406,6 +407,9 @@ void QDealCenter::addMacInfos(const MacInfoList& macs)
                         });
                 }
                 p->perGroup.clear();
+                const int more = list.size();
+                p->growth.push_back([this, more] { macMap.reserve(macMap.size() + more); });
+                p->growth.push_back([this, more] { macTableModel.reserveTiles(macTableModel.macCount() + more); });
                 return false;
             }
         }
