@@ -424,12 +424,7 @@ TEST_F(FilePeerTest, ExchangeAndSharedSendPickOnlineMachinesThroughThePicker)
     page.on_btn_exchangeFile_clicked();
     picker.keys = QStringList{a01, a02};
     page.on_btn_exchangeFile_clicked();
-    ASSERT_TRUE(peer()->log().waitFor([](const QList<LanPeerRequest>& all) {
-        for (const auto& r : all)
-            if (r.method == kAddTask)
-                return true;
-        return false;
-    }, 5000));
+    ASSERT_TRUE(peer()->log().waitForMethod(kAddTask, 5000));
     const QList<LanPeerRequest> added = peer()->log().entries(kAddTask);
     ASSERT_EQ(added.size(), 1);
     const QVariantList& args = added.first().args; // send, uuid, local, machine, exchange, targets
@@ -446,12 +441,7 @@ TEST_F(FilePeerTest, ExchangeAndSharedSendPickOnlineMachinesThroughThePicker)
     shared.showListing(QString(), {QStringLiteral("春季")}, {QStringLiteral("通用.xsd")});
     shared.entryList()->item(1)->setSelected(true);
     shared.sendSelected();
-    ASSERT_TRUE(peer()->log().waitFor([](const QList<LanPeerRequest>& all) {
-        for (const auto& r : all)
-            if (r.method == kSendShared)
-                return true;
-        return false;
-    }, 5000));
+    ASSERT_TRUE(peer()->log().waitForMethod(kSendShared, 5000));
     const QVariantList sent = peer()->log().entries(kSendShared).first().args; // type, folder, machines, names
     EXPECT_EQ(sent.at(2).toStringList(), (QStringList{a01, a02}));
     EXPECT_EQ(sent.at(3).toStringList(), QStringList{QStringLiteral("通用.xsd")});
@@ -481,12 +471,7 @@ TEST_F(FilePeerTest, ExchangeTakesTheFilesChosenBeforeThePicker)
     select({"T1001"});
     picker.during = [&] { emit dealer->sLoadFileList(a01, 0, {QStringLiteral("A01")}); };
     page.on_btn_exchangeFile_clicked();
-    ASSERT_TRUE(peer()->log().waitFor([](const QList<LanPeerRequest>& all) {
-        for (const auto& r : all)
-            if (r.method == kAddTask)
-                return true;
-        return false;
-    }, 5000));
+    ASSERT_TRUE(peer()->log().waitForMethod(kAddTask, 5000));
     const QList<LanPeerRequest> added = peer()->log().entries(kAddTask);
     ASSERT_EQ(added.size(), 1);
     EXPECT_EQ(added.first().args.at(3).toString(), QStringLiteral("/Work/T1001.xsd"));

@@ -555,16 +555,26 @@ TEST(ShellEnd, ClosingStopsEveryThreadAndKeepsTheLoginSettings)
     EXPECT_EQ(row, (QStringList{QStringLiteral("127.0.0.1"), kAdmin, kAdminPassword}));
 }
 
-TEST(ShellProgram, BuiltProgramLogsInToAPeerChildWithAStoredAutomaticLogin)
+namespace {
+
+// Starts the peer as run.sh does, on a free port named on its first line,
+// and returns that line; empty when it did not start.
+QString startPeerChild(QProcess& peer)
 {
-    // The peer as run.sh starts it, on a free port named on its first line.
-    QProcess peer;
     peer.setProgram(QStringLiteral(ZV_LANPEER_PATH));
     peer.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("-v")});
     peer.start();
-    ASSERT_TRUE(peer.waitForStarted(5000));
-    ASSERT_TRUE(waitUntil([&] { return peer.canReadLine(); }));
-    const QString first = QString::fromUtf8(peer.readLine()).trimmed();
+    if (!peer.waitForStarted(5000) || !waitUntil([&] { return peer.canReadLine(); }))
+        return QString();
+    return QString::fromUtf8(peer.readLine()).trimmed();
+}
+
+} // namespace
+
+TEST(ShellProgram, BuiltProgramLogsInToAPeerChildWithAStoredAutomaticLogin)
+{
+    QProcess peer;
+    const QString first = startPeerChild(peer);
     const QString port = first.section(QLatin1Char(':'), -1);
     ASSERT_GT(port.toInt(), 0) << first.toStdString();
 
@@ -595,13 +605,9 @@ TEST(ShellProgram, BuiltProgramLogsInToAPeerChildWithAStoredAutomaticLogin)
 TEST(ShellProgram, ARequestToEndFromTheDesktopEndsTheBuiltProgramThroughItsOrderlyQuit)
 {
     QProcess peer;
-    peer.setProgram(QStringLiteral(ZV_LANPEER_PATH));
-    peer.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("-v")});
-    peer.start();
-    ASSERT_TRUE(peer.waitForStarted(5000));
-    ASSERT_TRUE(waitUntil([&] { return peer.canReadLine(); }));
-    const QString port = QString::fromUtf8(peer.readLine()).trimmed().section(QLatin1Char(':'), -1);
-    ASSERT_GT(port.toInt(), 0);
+    const QString first = startPeerChild(peer);
+    const QString port = first.section(QLatin1Char(':'), -1);
+    ASSERT_GT(port.toInt(), 0) << first.toStdString();
 
     const StoredLoginForgotten forgotten;
     storeLogin(kAdmin, kAdminPassword, true, true);
