@@ -97,6 +97,33 @@ bool runTogether(QSqlDatabase& db, const std::initializer_list<std::pair<const c
     return ok;
 }
 
+// The error of a statement that waited the driver's busy time for a lock
+// another program holds.
+bool isBusy(const QSqlError& error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6"); // busy, locked
+}
+
+// Opens a transaction that holds the file's write lock from its first
+// statement on, waiting (as any write does) while another program writes.
+// Reads that decide what to write must not see the file before another
+// copy's write lands: a deferred transaction reads first, and its first
+// write then fails at once whenever another program writes at that moment.
+// Where the write lock cannot be had (a read-only file, a lock held longer
+// than the driver waits) this is a plain transaction; waitedOut tells the
+// second case. False when no transaction could be opened.
+bool beginWriting(QSqlDatabase& db, bool* waitedOut)
+{
+    {
+        QSqlQuery begin(db);
+        if (begin.exec(QStringLiteral("BEGIN IMMEDIATE;")))
+            return true;
+        *waitedOut = isBusy(begin.lastError());
+    }
+    return db.transaction();
+}
+
 QVariant convert(const QVariant& stored, ZVDBSqlite::Kind kind)
 {
     switch (kind) {
@@ -167,8 +194,22 @@ bool lockedByAnother(QSqlQuery& query)
         query.finish();
         return false;
     }
-    const QString code = query.lastError().nativeErrorCode();
-    return code == QLatin1String("5") || code == QLatin1String("6"); // busy, locked
+    return isBusy(query.lastError());
+}
+
+// The same look without waiting, for a caller that has already waited the
+// driver's busy time for the write lock: a second wait would only double
+// the time the program takes to start against a file held by another.
+bool lockedByAnotherNow(QSqlDatabase& db, QSqlQuery& query)
+{
+    QSqlQuery pragma(db);
+    int waitMs = 5000; // the driver's own default
+    if (pragma.exec(QStringLiteral("PRAGMA busy_timeout;")) && pragma.next())
+        waitMs = pragma.value(0).toInt();
+    pragma.exec(QStringLiteral("PRAGMA busy_timeout = 0;"));
+    const bool locked = lockedByAnother(query);
+    pragma.exec(QStringLiteral("PRAGMA busy_timeout = %1;").arg(waitMs));
+    return locked;
 }
 
 // The files SQLite may keep beside a database: the journal of a write that
@@ -564,13 +605,15 @@ void ZVDBSqlite::initCfg()
     QVariantList values;
     {
         QSharedPointer<QSqlDatabase> db = pool->getConnection();
-        // One transaction for the reads and any defaults written on a first run.
-        // Its first read takes the file's read lock for all the others.
-        const bool inTransaction = db ? db->transaction() : false;
+        // One transaction for the reads and any defaults written on a first
+        // run. A second copy starting at the same moment waits for it, and
+        // then finds the defaults this one wrote.
+        bool waitedOut = false;
+        const bool inTransaction = db && beginWriting(*db, &waitedOut);
         QSqlQuery query = db ? QSqlQuery(*db) : QSqlQuery();
         // Without the file, or with the file locked by another program, the
         // program still starts, from the defaults.
-        if (!db || lockedByAnother(query)) {
+        if (!db || (waitedOut ? lockedByAnotherNow(*db, query) : lockedByAnother(query))) {
             if (db) {
                 qCWarning(lcStore) << "settings file is locked by another program; defaults are used:"
                                    << fileName;

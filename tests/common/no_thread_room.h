@@ -13,6 +13,8 @@
 
 #include <functional>
 
+#include "one_thread.h"
+
 namespace zvtest {
 
 // What a child run gave.
@@ -28,6 +30,8 @@ inline ChildEnd runWithoutThreadRoom(const std::function<bool()>& body)
 {
     if (::geteuid() != 0)
         return ChildEnd::Unavailable;
+    // Best effort: a thread still ending may hold a lock the child needs.
+    waitForOneThread(2000);
     const pid_t pid = ::fork();
     if (pid < 0)
         return ChildEnd::Unavailable;

@@ -31,6 +31,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <pwd.h>
@@ -41,6 +42,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "one_thread.h"
 #include "qdealcenter.h"
 #include "zvdatabasepool.h"
 #include "zvdbsqlite.h"
@@ -1163,6 +1165,41 @@ TEST(ZVDBSqliteLocationTest, ReadOnlyHomeStillReadsItsSettings)
     }
 }
 
+// Another copy of the program writes the file at the moment this one
+// starts (its own first-start defaults, a saved path): the start waits for
+// that write and then reads what it wrote, and writes the defaults still
+// missing. Reading first and writing after used to lose every default the
+// moment the other write was under way: the file was left without them.
+TEST_F(ZVDBSqliteTest, AnotherCopyWritingAtStartIsWaitedForNotLost)
+{
+    std::atomic<bool> holding{false};
+    std::thread other([this, &holding] {
+        SideConnection writer(QStringLiteral("store-test-other-copy"), path);
+        QSqlQuery q(writer.db());
+        if (!writer.isOpen() || !q.exec(QStringLiteral("BEGIN IMMEDIATE;")))
+            return;
+        q.exec(QStringLiteral("INSERT INTO ZVClientCfg(KeyName,AttrStr0) VALUES('topTitleFontSize','41');"));
+        holding = true;
+        QThread::msleep(400);
+        q.exec(QStringLiteral("COMMIT;"));
+    });
+    QDeadlineTimer deadline(10000);
+    while (!holding && !deadline.hasExpired())
+        QThread::msleep(2);
+    if (!holding) {
+        other.join();
+        FAIL() << "the other copy could not take the write lock";
+    }
+
+    const InitCfg cfg = initCfg();
+    other.join();
+    ASSERT_EQ(cfg.values.size(), 19);
+    EXPECT_EQ(cfg.values[0].toDouble(), 41.0);
+    for (int i = 1; i < 19; ++i)
+        EXPECT_EQ(cfg.values[i].toDouble(), kOeeDefaults[i]) << i;
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ZVClientCfg;")), 19);
+}
+
 // Another program with an open write transaction on the settings file
 // (a second copy of this program mid-write, a database browser): the store
 // waits the driver's busy time once, not once per key, and then starts from
@@ -1312,9 +1349,13 @@ public:
     TwoCopies& operator=(const TwoCopies&) = delete;
 
     // Forks a copy that runs body() once the gate opens; its result is the
-    // copy's exit code.
+    // copy's exit code. The copies run Qt: each is forked once the stores
+    // of earlier rounds have ended their threads.
     void addProcess(const std::function<int()>& body)
     {
+        // Best effort: a test run with others in one process may keep the
+        // threads of an earlier test for good.
+        zvtest::waitForOneThread(2000);
         const pid_t pid = ::fork();
         if (pid != 0) {
             if (pid > 0)
