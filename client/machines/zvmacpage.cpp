@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 #include "qdealcenter.h"
@@ -130,6 +131,7 @@ void ZVMacPage::resetData()
     m_backlog.clear();
     m_backlogTimer->stop();
     m_dayRecordsTaken = false;
+    m_pushedBeforeDay.clear();
     ui->cv_process->clearChart();
     ui->cv_runtime->clearChart();
     ui->cv_processAbn->clearChart();
@@ -222,12 +224,37 @@ void ZVMacPage::runBacklog()
         m_backlogTimer->stop();
 }
 
+WorkLogList ZVMacPage::withoutPushedRuns(const WorkLogList& day)
+{
+    if (m_pushedBeforeDay.isEmpty())
+        return day;
+    WorkLogList kept;
+    kept.reserve(day.size());
+    for (const work_log& w : day) {
+        auto pushed = m_pushedBeforeDay.find(w.startTime);
+        if (pushed != m_pushedBeforeDay.end()) {
+            QList<work_log>& runs = *pushed;
+            const auto same = std::find_if(runs.begin(), runs.end(), [&](const work_log& p) {
+                return p.fileName == w.fileName && p.count == w.count && p.seconds == w.seconds;
+            });
+            if (same != runs.end()) {
+                runs.erase(same); // each push stands for one record only
+                continue;
+            }
+        }
+        kept.append(w);
+    }
+    m_pushedBeforeDay.clear();
+    return kept;
+}
+
 void ZVMacPage::getMacPageProcessByDateResult(QString id, QString date, WorkLogList ltWorkLog)
 {
     if (isShownDay(id, date)) {
         if (m_dayRecordsTaken)
             return;
         m_dayRecordsTaken = true;
+        ltWorkLog = withoutPushedRuns(ltWorkLog);
         addRecords(ltWorkLog, false);
     }
     ui->page_style2->addWorkLogs(id, date, ltWorkLog);
@@ -237,8 +264,12 @@ void ZVMacPage::updateProcess(QString id, QString, QString date, WorkLogList wor
 {
     if (id.isEmpty())
         return;
-    if (isShownDay(id, date))
+    if (isShownDay(id, date)) {
+        if (!m_dayRecordsTaken)
+            for (const work_log& w : qAsConst(workLogList))
+                m_pushedBeforeDay[w.startTime].append(w);
         addRecords(workLogList, true);
+    }
     ui->page_style2->addWorkLogs(id, date, workLogList);
 }
 

@@ -9,6 +9,7 @@
 #define ZVMACPAGE_H
 
 #include <QDate>
+#include <QHash>
 #include <QMap>
 #include <QWidget>
 
@@ -85,6 +86,8 @@ private:
     // meanwhile (records, the plan) wait behind it, in order.
     void takeLater(const WorkLogList& list, bool live);
     void runBacklog();
+    // The day's records less those already taken as live pushes.
+    WorkLogList withoutPushedRuns(const WorkLogList& day);
 
     Ui::ZVMacPage* ui;
     QString uuid;
@@ -98,6 +101,12 @@ private:
     // answer arriving late (the user came back to this machine or day
     // before it came), and adding it would count the day twice.
     bool m_dayRecordsTaken = false;
+    // Runs pushed live for the shown day before its records came, by start
+    // time. A run that ends as the day is asked for is pushed and then also
+    // carried by the answer, which the server made after storing it. A
+    // machine starts one run at a time, so a record of the answer with the
+    // start, file, pieces and time of one of these is that same run.
+    QHash<QString, QList<work_log>> m_pushedBeforeDay;
     // The stop reasons on show, by kind | sub << 8, under the name they
     // were shown with: a language switch renames them, so a stop pushed
     // after it adds to its reason instead of starting a second one.

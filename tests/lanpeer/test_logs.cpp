@@ -184,7 +184,7 @@ TEST_F(LogTest, NarrowedQueryAnswersWithMatchingSummary)
 }
 
 // A machine's day: its runs, power periods, abnormal stops (kind 2, sub 1,
-// one stop, its seconds) and alarms; a day without runs sends no run list,
+// one stop, its seconds, and no type: they are no new stops) and alarms; a day without runs sends no run list,
 // and a day with a plan ends with the plan.
 TEST_F(LogTest, MachineDayAnswersFromTheDaysRecords)
 {
@@ -202,7 +202,7 @@ TEST_F(LogTest, MachineDayAnswersFromTheDaysRecords)
         (QList<ClientCall>{clientCall("setLanQueryMacProcessCB", a01, day,
                                QList<work_log>{run("2024-05-06 08:10:00", 1800, 20), run("2024-05-06 09:00:00", 3600, 40)}),
             clientCall("setLanMacRunTimeResultCB", a01, day, QMap<QString, int>{{t("2024-05-06 07:55:00"), 34500}}),
-            clientCall("setLanMacAbnormalResultCB", a01, day, QMap<int, int>{{2 | 1 << 8 | 1 << 16, 209}}, u("断线"), 209),
+            clientCall("setLanMacAbnormalResultCB", a01, day, QMap<int, int>{{2 | 1 << 8 | 1 << 16, 209}}, QString(), 0),
             clientCall("setLanMacAlarmLogResultCB", a01, day, QMap<QString, int>{{u("断线"), 1}, {u("缺底线"), 1}})}));
 
     const QString quiet = u("2024-05-09");

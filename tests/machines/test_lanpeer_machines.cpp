@@ -216,3 +216,44 @@ TEST_F(MachinesLanPeer, DayPageCountsTheDayOnceWhenAnswersComeLate)
         EXPECT_EQ(stats->fileStatistic("T1001.dst")->count, 165);
     }
 }
+
+// A run that ends as the day is being asked for: its live record reaches
+// the page after the refresh, and the day's answer, made after the server
+// stored the run, carries it too. The page counts it once; a run pushed
+// after the answer still adds, also one just like it.
+TEST_F(MachinesLanPeer, DayPageCountsARunPushedDuringTheLoadOnce)
+{
+    ZVMacPage page;
+    page.resize(1400, 900);
+    page.show();
+    ASSERT_TRUE(login());
+    LanPeer* peer = peerOnPort->peer();
+    peertest::Received dayRecords(dealer, &QDealCenter::sGetMacPageProcessByDateResult);
+    page.setCurrentMac(kA01, QStringLiteral("A-01"));
+    // The push is on its way before the request, but reaches the page (in
+    // this thread's event loop) only after the refresh.
+    ASSERT_TRUE(peer->pushWorkLog(kA01, QStringLiteral("T1001.dst"), 8, 600));
+    page.refresh();
+    ASSERT_TRUE(dayRecords.wait());
+    ASSERT_EQ(dayRecords.calls.first().at(2).value<WorkLogList>().size(), 10); // the pushed run among them
+    ASSERT_TRUE(waitUntil([&] { return text(page, "label_planRate").endsWith("/100)"); }))
+        << text(page, "label_planRate").toStdString();
+    QTRY_VERIFY(!page.isTakingRecords());
+
+    const ZVMacProcessAbnAreaChart* area = page.findChild<ZVMacProcessAbnAreaChart*>();
+    const DKMachinePage* stats = page.findChild<DKMachinePage*>();
+    EXPECT_EQ(text(page, "label_totalProcess"), "248");
+    EXPECT_EQ(text(page, "label_processTime"), "04:40:00");
+    EXPECT_EQ(text(page, "label_planRate"), "248%(248/100)");
+    EXPECT_EQ(page.findChild<ZVMacProcess*>()->records().size(), 10);
+    EXPECT_EQ(area->column(0).total, 248);
+    EXPECT_EQ(area->column(1).total, 16200 + 600);
+    ASSERT_TRUE(stats->fileStatistic("T1001.dst"));
+    EXPECT_EQ(stats->fileStatistic("T1001.dst")->count, 165 + 8);
+
+    ASSERT_TRUE(peer->pushWorkLog(kA01, QStringLiteral("T1001.dst"), 8, 600));
+    ASSERT_TRUE(waitUntil([&] { return text(page, "label_totalProcess") == "256"; }))
+        << text(page, "label_totalProcess").toStdString();
+    EXPECT_EQ(page.findChild<ZVMacProcess*>()->records().size(), 11);
+    EXPECT_EQ(stats->fileStatistic("T1001.dst")->count, 165 + 16);
+}

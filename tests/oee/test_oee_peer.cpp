@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>
@@ -167,6 +168,13 @@ TEST_F(OeePeerTest, MondayFiguresFilterAndPushes)
     EXPECT_TRUE(QTest::qWaitFor([&] { return rowTexts(table, kA02).at(5).toDouble() == expected; }, 5000))
         << rowTexts(table, kA02).at(5).toStdString();
     ASSERT_TRUE(reload());
+    EXPECT_EQ(rowTexts(table, kA02).at(5).toDouble(), expected);
+
+    // The machine's day page asks for the same day: the stops of its answer
+    // are on the table already, and it takes them again on every load.
+    peertest::Received dayStops(dealer, &QDealCenter::sUpdateOeeMacPlanOutShut);
+    dealer->getMacData(QString(), kA02, QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd")));
+    ASSERT_TRUE(dayStops.wait());
     EXPECT_EQ(rowTexts(table, kA02).at(5).toDouble(), expected);
 }
 

@@ -334,9 +334,10 @@ void onQueryLog2(LanPeerSession& s, const QString& timestamp, const QString& beg
 // A machine's day: its runs (0x070a, not sent for a day without runs), its
 // power periods by start, its abnormal stops by reason (the key packs kind,
 // sub-number and number of stops, kind | sub << 8 | stops << 16, the value
-// is their seconds) with the day's most frequent abnormal type and its
-// abnormal seconds, its alarms by text, and then the day's plan (0x0021)
-// when it has one.
+// is their seconds), its alarms by text, and then the day's plan (0x0021)
+// when it has one. The stops' message also feeds the client's OEE table,
+// which adds its type and seconds to that stop item as a new stop: the
+// answer names no type, as its stops are no new ones.
 void onQueryMacDatas(LanPeerSession& s, const QString& uuid, const QString& date)
 {
     const mac_info* m = s.peer->machine(uuid);
@@ -358,29 +359,21 @@ void onQueryMacDatas(LanPeerSession& s, const QString& uuid, const QString& date
     eachIn(one, data.power, date, date, kBootTime,
         [&](const mac_info&, const LanPeerPower& p) { periods.insert(p.boot, lanpeer::secondsBetween(p.boot, p.shutdown)); });
     QMap<int, QPair<int, int>> stopsOfReason; // kind | sub << 8 -> (stops, seconds)
-    QMap<QString, int> byType;
-    int abnormalSeconds = 0;
     eachIn(one, data.abnormal, date, date, kAbnormalTime, [&](const mac_info&, const LanPeerAbnormal& a) {
         QPair<int, int>& r = stopsOfReason[(a.kind & 0xff) | (a.sub & 0xff) << 8];
         r.first = qMin(r.first + 1, 0x7fff);
         r.second += lanpeer::secondsBetween(a.start, a.end);
-        ++byType[a.type];
-        abnormalSeconds += lanpeer::secondsBetween(a.start, a.end);
     });
     QMap<int, int> byReason;
     for (auto it = stopsOfReason.cbegin(); it != stopsOfReason.cend(); ++it)
         byReason.insert(it.key() | it.value().first << 16, it.value().second);
-    QString mostFrequent;
-    for (auto it = byType.cbegin(); it != byType.cend(); ++it)
-        if (mostFrequent.isEmpty() || it.value() > byType.value(mostFrequent))
-            mostFrequent = it.key();
     QMap<QString, int> alarms;
     eachIn(one, data.alarms, date, date, kAlarmTime, [&](const mac_info&, const LanPeerAlarm& a) { ++alarms[a.content]; });
 
     ZVProtocolResolver& r = s.resolver();
     r.lanQueryMacProcess(uuid, date, runs);
     r.lanMacRunTimeResponse(uuid, date, periods);
-    r.lanMacAbnormalResponse(uuid, date, byReason, mostFrequent, abnormalSeconds);
+    r.lanMacAbnormalResponse(uuid, date, byReason, QString(), 0);
     r.lanMacAlarmLogResponse(uuid, date, alarms);
 
     bool planned = false;
