@@ -16,7 +16,9 @@ int main(int argc, char** argv)
     {
         MainWindow window;
         shell::closeOnQuitRequests(&window);
+        shell::stopOnDisplayLoss(shell::shutdown);
         code = app.exec();
+        shell::stopOnDisplayLoss(nullptr);
         shell::shutdown();
     }
     zvapi_fini();

@@ -1,17 +1,24 @@
 #include "shellapp.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QThreadPool>
+#include <qpa/qplatformnativeinterface.h>
+
+#include <atomic>
+#include <cstdlib>
 
 #include "qdealcenter.h"
 #include "shellservices.h"
 #include "zvdatabasepool.h"
 #include "zvdbsqlite.h"
 #include "zv_platform_quit.h"
+#include "zv_platform_window.h"
 
 namespace shell {
 
@@ -52,6 +59,39 @@ void closeOnQuitRequests(QWidget* window)
     });
 }
 
+namespace {
+
+std::atomic<void (*)()> g_displayLossStop{nullptr};
+void* g_displayConnection = nullptr;
+QtMessageHandler g_nextHandler = nullptr;
+std::atomic<bool> g_stopRegistered{false};
+
+void stopBeforeExit()
+{
+    void (*stop)() = g_displayLossStop.exchange(nullptr);
+    // The event loop's thread runs no events any more, as after the loop's
+    // return, so the orderly stop works from here. From another thread
+    // (someone else's exit()) it could wait for that thread itself.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (stop && app && app->thread() == QThread::currentThread())
+        stop();
+}
+
+// The plugin says why before it calls exit(). exit() runs its handlers and
+// the static destructors in the reverse order of their registration, and
+// static objects are made up to the last moment (a first frame decoded,
+// a plugin loaded): only a handler registered now runs before all of them.
+void watchMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg && g_displayLossStop.load()
+        && zvplatform::displayConnectionBroken(g_displayConnection) && !g_stopRegistered.exchange(true))
+        std::atexit(stopBeforeExit);
+    if (g_nextHandler)
+        g_nextHandler(type, context, text);
+}
+
+} // namespace
+
 void shutdown()
 {
     // The settings read of the start may still run on the pool.
@@ -62,6 +102,22 @@ void shutdown()
     ZVDBSqlite::instance()->shutdown();
     ZVDatabasePool::instance()->shutdown();
     QThreadPool::globalInstance()->waitForDone();
+}
+
+void stopOnDisplayLoss(void (*stop)())
+{
+    if (stop && !g_displayConnection && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        if (QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface())
+            g_displayConnection = native->nativeResourceForIntegration("connection");
+        // Loads the X library now rather than inside a message.
+        zvplatform::displayConnectionBroken(g_displayConnection);
+    }
+    g_displayLossStop = stop;
+    static const bool installed = [] {
+        g_nextHandler = qInstallMessageHandler(watchMessages);
+        return true;
+    }();
+    (void)installed;
 }
 
 bool backgroundThreadsRunning()

@@ -29,6 +29,14 @@ void shutdown();
 // Whether any of those threads still runs.
 bool backgroundThreadsRunning();
 
+// When the display's connection breaks (the X server ends, a remote session
+// drops), the platform plugin ends the program with exit() from inside the
+// event loop, and exit() destroys static objects that the program's other
+// threads still use. Armed by this call until disarmed with null, `stop`
+// then runs on the event loop's thread before any of them is destroyed, to
+// stop those threads as the orderly quit does (shutdown() for the client).
+void stopOnDisplayLoss(void (*stop)());
+
 } // namespace shell
 
 #endif

@@ -117,6 +117,12 @@ uint32_t atom(const Xcb* x, XcbConnection* c, const char* name)
 
 } // namespace
 
+bool displayConnectionBroken(void* connection)
+{
+    const Xcb* x = connection ? xcb() : nullptr;
+    return x && x->connectionHasError(static_cast<XcbConnection*>(connection)) != 0;
+}
+
 Status setTaskbarEntry(unsigned long window, bool shown)
 {
     const char* display = std::getenv("DISPLAY");

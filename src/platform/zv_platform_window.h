@@ -13,4 +13,9 @@ namespace zvplatform {
 // id the display does not know.
 Status setTaskbarEntry(unsigned long window, bool shown);
 
+// Whether the X connection `connection` (an xcb_connection_t of the
+// program's own, such as the GUI's) has broken: the display went away or
+// dropped it. False for null or without the library.
+bool displayConnectionBroken(void* connection);
+
 } // namespace zvplatform
