@@ -62,7 +62,8 @@ void closeOnQuitRequests(QWidget* window)
 namespace {
 
 std::atomic<void (*)()> g_displayLossStop{nullptr};
-void* g_displayConnection = nullptr;
+// Read by messages of any thread.
+std::atomic<void*> g_displayConnection{nullptr};
 QtMessageHandler g_nextHandler = nullptr;
 std::atomic<bool> g_stopRegistered{false};
 
@@ -84,7 +85,7 @@ void stopBeforeExit()
 void watchMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type != QtDebugMsg && type != QtInfoMsg && g_displayLossStop.load()
-        && zvplatform::displayConnectionBroken(g_displayConnection) && !g_stopRegistered.exchange(true))
+        && zvplatform::displayConnectionBroken(g_displayConnection.load()) && !g_stopRegistered.exchange(true))
         std::atexit(stopBeforeExit);
     if (g_nextHandler)
         g_nextHandler(type, context, text);
@@ -106,11 +107,11 @@ void shutdown()
 
 void stopOnDisplayLoss(void (*stop)())
 {
-    if (stop && !g_displayConnection && QGuiApplication::platformName() == QLatin1String("xcb")) {
+    if (stop && !g_displayConnection.load() && QGuiApplication::platformName() == QLatin1String("xcb")) {
         if (QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface())
             g_displayConnection = native->nativeResourceForIntegration("connection");
         // Loads the X library now rather than inside a message.
-        zvplatform::displayConnectionBroken(g_displayConnection);
+        zvplatform::displayConnectionBroken(g_displayConnection.load());
     }
     g_displayLossStop = stop;
     static const bool installed = [] {
