@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScreen>
@@ -379,6 +380,7 @@ void ZVloTShowModule::installDockTitles()
         record.page = m_pages[i];
         m_dockTitles.insert(title, record);
         title->installEventFilter(this);
+        m_docks[i]->installEventFilter(this);
         connect(title, &ZVDockTitle::sClicked, this, [this, i] { toggleDock(i); });
     }
 }
@@ -440,6 +442,25 @@ void ZVloTShowModule::resizeEvent(QResizeEvent* event)
 
 bool ZVloTShowModule::eventFilter(QObject* watched, QEvent* event)
 {
+    // A detached page has no close of its own; the window manager's close
+    // would hide it with no way back but a logout. It docks back instead,
+    // as its title's button does. The move waits for the event loop: it
+    // replaces the native window that is still handling the close.
+    if (event->type() == QEvent::Close) {
+        for (int i = 0; i < 4; ++i) {
+            if (watched != m_docks[i] || !m_docks[i]->isWindow())
+                continue;
+            event->ignore();
+            QMetaObject::invokeMethod(
+                this,
+                [this, i] {
+                    if (m_docks[i]->isWindow() && m_titles[i])
+                        emit m_titles[i]->sClicked();
+                },
+                Qt::QueuedConnection);
+            return true;
+        }
+    }
     auto* title = qobject_cast<ZVDockTitle*>(watched);
     auto it = title ? m_dockTitles.find(title) : m_dockTitles.end();
     if (it == m_dockTitles.end())

@@ -16,6 +16,22 @@
 
 namespace zvworkshop {
 
+namespace {
+
+// Setting window flags takes the window down and puts it up again even when
+// they come out as they were, and a window manager that sees the window go
+// may drop the full-screen or maximised state asked for right after. The
+// flags are set only when they change what the window has; a widget made
+// with them shows what they become once the defaults are added.
+void setWindowFlagsIfChanged(QWidget* window, Qt::WindowFlags flags)
+{
+    const QWidget probe(nullptr, flags);
+    if (probe.windowFlags() != window->windowFlags())
+        window->setWindowFlags(flags);
+}
+
+} // namespace
+
 ZVWorkshopManagePage::ZVWorkshopManagePage(QWidget* parent)
     : QWidget(parent)
 {
@@ -240,10 +256,10 @@ void ZVWorkshopManagePage::contextMenuEvent(QContextMenuEvent* event)
 void ZVWorkshopManagePage::toggleFullScreen()
 {
     if (isFullScreen()) {
-        setWindowFlags(m_savedFlags);
+        setWindowFlagsIfChanged(this, m_savedFlags);
         showMaximized();
     } else {
-        setWindowFlags(Qt::Window);
+        setWindowFlagsIfChanged(this, Qt::Window);
         showFullScreen();
     }
     if (m_mainPage)

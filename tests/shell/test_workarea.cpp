@@ -274,12 +274,22 @@ TEST(WorkArea, TitleButtonFollowsThePageWhicheverWayItMoved)
         // The next session's first click detaches, as the first click ever did.
         {"button after the logout detaches", [&] { button->click(); }, true, "cancelfullscreen"},
         {"button docks back again", [&] { button->click(); }, false, "fullscreen"},
+        // The window manager's close of a detached page docks it back
+        // rather than hiding it out of reach.
+        {"button detaches for the close", [&] { button->click(); }, true, "cancelfullscreen"},
+        {"window close docks back",
+         [&] {
+             dock->close();
+             QTest::qWaitFor([&] { return !dock->isWindow(); }, 5000);
+         },
+         false, "fullscreen"},
     };
     for (const auto& s : steps) {
         s.act();
         EXPECT_EQ(dock->isWindow(), s.detached) << s.step;
         EXPECT_EQ(title->isFullScreen(), s.detached) << s.step;
         EXPECT_EQ(toggleImage(title).toStdString(), s.image) << s.step;
+        EXPECT_TRUE(dock->isVisible()) << s.step;
     }
 }
 

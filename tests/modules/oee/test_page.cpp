@@ -136,11 +136,30 @@ TEST(OeePage, TitleSettingsAskSaveAndRelay)
     EXPECT_EQ(table.count(), 1);
 }
 
+namespace {
+
+// Counts the times a window is taken off the screen.
+struct HideCounter : QObject {
+    int hides = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            ++hides;
+        return false;
+    }
+};
+
+} // namespace
+
 TEST(OeePage, FullScreenTwiceReturnsToMaximised)
 {
     ZVOEEPage page;
     const Qt::WindowFlags before = page.windowFlags();
     page.showMaximized();
+    // The window stays up through both toggles: taken down and put up again,
+    // it may lose the new state to the window manager.
+    HideCounter counter;
+    page.installEventFilter(&counter);
     page.toggleFullScreen();
     EXPECT_TRUE(page.isFullScreen());
     EXPECT_TRUE(page.mainPage()->isFullScreenFlag());
@@ -152,6 +171,7 @@ TEST(OeePage, FullScreenTwiceReturnsToMaximised)
     EXPECT_FALSE(page.isFullScreen());
     EXPECT_TRUE(page.isMaximized());
     EXPECT_EQ(page.windowFlags(), before);
+    EXPECT_EQ(counter.hides, 0);
     BuiltMenu m(*page.mainPage());
     EXPECT_NE(oeetest::actionAt(&m.menu, QStringLiteral("全屏")), nullptr);
 }

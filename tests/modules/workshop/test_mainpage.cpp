@@ -457,6 +457,21 @@ TEST_F(WorkshopMainPageTest, MenuEntries)
     page.planPage()->hide();
 }
 
+namespace {
+
+// Counts the times a window is taken off the screen.
+struct HideCounter : QObject {
+    int hides = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            ++hides;
+        return false;
+    }
+};
+
+} // namespace
+
 TEST_F(WorkshopMainPageTest, FullScreenAndBack)
 {
     ZVWorkshopManagePage window;
@@ -470,6 +485,10 @@ TEST_F(WorkshopMainPageTest, FullScreenAndBack)
         seen.append(menu->actions().last()->text());
         return menu->actions().last();
     });
+    // The window stays up through both toggles: taken down and put up again,
+    // it may lose the new state to the window manager.
+    HideCounter counter;
+    window.installEventFilter(&counter);
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), QPoint(3, 3));
     QCoreApplication::sendEvent(&window, &event);
     EXPECT_TRUE(window.isFullScreen());
@@ -479,6 +498,7 @@ TEST_F(WorkshopMainPageTest, FullScreenAndBack)
     EXPECT_TRUE(window.isMaximized());
     EXPECT_FALSE(window.mainPage()->fullScreenFlag());
     EXPECT_EQ(seen, QStringList({"全屏", "取消全屏"}));
+    EXPECT_EQ(counter.hides, 0);
     window.hide();
 }
 
