@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimerEvent>
 
+#include "event_count.h"
 #include "oee_test_menu.h"
 #include "oee_test_rows.h"
 #include "oeeclock.h"
@@ -136,21 +137,6 @@ TEST(OeePage, TitleSettingsAskSaveAndRelay)
     EXPECT_EQ(table.count(), 1);
 }
 
-namespace {
-
-// Counts the times a window is taken off the screen.
-struct HideCounter : QObject {
-    int hides = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Hide)
-            ++hides;
-        return false;
-    }
-};
-
-} // namespace
-
 TEST(OeePage, FullScreenTwiceReturnsToMaximised)
 {
     ZVOEEPage page;
@@ -158,8 +144,8 @@ TEST(OeePage, FullScreenTwiceReturnsToMaximised)
     page.showMaximized();
     // The window stays up through both toggles: taken down and put up again,
     // it may lose the new state to the window manager.
-    HideCounter counter;
-    page.installEventFilter(&counter);
+    EventCount hides(QEvent::Hide);
+    page.installEventFilter(&hides);
     page.toggleFullScreen();
     EXPECT_TRUE(page.isFullScreen());
     EXPECT_TRUE(page.mainPage()->isFullScreenFlag());
@@ -171,7 +157,7 @@ TEST(OeePage, FullScreenTwiceReturnsToMaximised)
     EXPECT_FALSE(page.isFullScreen());
     EXPECT_TRUE(page.isMaximized());
     EXPECT_EQ(page.windowFlags(), before);
-    EXPECT_EQ(counter.hides, 0);
+    EXPECT_EQ(hides.count, 0);
     BuiltMenu m(*page.mainPage());
     EXPECT_NE(oeetest::actionAt(&m.menu, QStringLiteral("全屏")), nullptr);
 }

@@ -11,6 +11,7 @@
 
 #include <malloc.h>
 
+#include "event_count.h"
 #include "zvworkshopmanagemainpage_form.h"
 #include "paint_counter.h"
 #include "workshop_testing.h"
@@ -457,21 +458,6 @@ TEST_F(WorkshopMainPageTest, MenuEntries)
     page.planPage()->hide();
 }
 
-namespace {
-
-// Counts the times a window is taken off the screen.
-struct HideCounter : QObject {
-    int hides = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Hide)
-            ++hides;
-        return false;
-    }
-};
-
-} // namespace
-
 TEST_F(WorkshopMainPageTest, FullScreenAndBack)
 {
     ZVWorkshopManagePage window;
@@ -487,8 +473,8 @@ TEST_F(WorkshopMainPageTest, FullScreenAndBack)
     });
     // The window stays up through both toggles: taken down and put up again,
     // it may lose the new state to the window manager.
-    HideCounter counter;
-    window.installEventFilter(&counter);
+    EventCount hides(QEvent::Hide);
+    window.installEventFilter(&hides);
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), QPoint(3, 3));
     QCoreApplication::sendEvent(&window, &event);
     EXPECT_TRUE(window.isFullScreen());
@@ -498,7 +484,7 @@ TEST_F(WorkshopMainPageTest, FullScreenAndBack)
     EXPECT_TRUE(window.isMaximized());
     EXPECT_FALSE(window.mainPage()->fullScreenFlag());
     EXPECT_EQ(seen, QStringList({"全屏", "取消全屏"}));
-    EXPECT_EQ(counter.hides, 0);
+    EXPECT_EQ(hides.count, 0);
     window.hide();
 }
 
