@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 
 #include <atomic>
 #include <cerrno>
@@ -1355,6 +1356,8 @@ public:
     {
         // Best effort: a test run with others in one process may keep the
         // threads of an earlier test for good.
+        // Idle threads of Qt's pool stay 30 s unless told to end.
+        QThreadPool::globalInstance()->waitForDone();
         zvtest::waitForOneThread(2000);
         const pid_t pid = ::fork();
         if (pid != 0) {
