@@ -39,6 +39,16 @@ void storeLogin(const QString& user, const QString& password, bool remember, boo
                               Q_ARG(QString, user), Q_ARG(QString, password));
 }
 
+QString startPeerChild(QProcess& peer, const QStringList& extra)
+{
+    peer.setProgram(QStringLiteral(ZV_LANPEER_PATH));
+    peer.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("-v")} + extra);
+    peer.start();
+    if (!peer.waitForStarted(5000) || !waitUntil([&] { return peer.canReadLine(); }))
+        return QString();
+    return QString::fromUtf8(peer.readLine()).trimmed();
+}
+
 void typeAndLogin(MainWindow& window, const QString& user, const QString& password, const QString& ip)
 {
     userLoginDlg* dialog = window.loginDialog();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -79,6 +80,19 @@ bool waitUntil(const std::function<bool()>& pred, int ms = 5000);
 // Stores the settings a login saves, before the window reads them.
 void storeLogin(const QString& user, const QString& password, bool remember, bool autoLogin,
                 const QString& ip = QStringLiteral("127.0.0.1"));
+
+// Forgets the stored login when it ends.
+struct StoredLoginForgotten {
+    StoredLoginForgotten() = default;
+    StoredLoginForgotten(const StoredLoginForgotten&) = delete;
+    StoredLoginForgotten& operator=(const StoredLoginForgotten&) = delete;
+    ~StoredLoginForgotten() { storeLogin(QString(), QString(), false, false, QString()); }
+};
+
+// Starts the peer program as run.sh does, on a free port named on its
+// first line, with `extra` arguments after it, and returns that line;
+// empty when it did not start.
+QString startPeerChild(QProcess& peer, const QStringList& extra = {});
 
 // Types the three fields of the window's login dialog and clicks 登录.
 void typeAndLogin(MainWindow& window, const QString& user, const QString& password,

@@ -43,14 +43,6 @@ public:
     QString folder;
 };
 
-// An automatic login stored for the programs started, forgotten at the end.
-struct StoredAutomaticLogin {
-    StoredAutomaticLogin() { storeLogin(QStringLiteral("admin"), QStringLiteral("Adm1n-peer"), true, true); }
-    StoredAutomaticLogin(const StoredAutomaticLogin&) = delete;
-    StoredAutomaticLogin& operator=(const StoredAutomaticLogin&) = delete;
-    ~StoredAutomaticLogin() { storeLogin(QString(), QString(), false, false, QString()); }
-};
-
 // An Xvfb of its own on a display number it picks itself.
 class OwnDisplay
 {
@@ -123,15 +115,10 @@ struct PeerChild {
         const QString seed = writeSeedWithBigFile(dir);
         if (seed.isEmpty())
             return false;
-        process.setProgram(QStringLiteral(ZV_LANPEER_PATH));
-        process.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("-v"),
-                              QStringLiteral("--seed"), seed, QStringLiteral("--live"), QStringLiteral("20"),
-                              QStringLiteral("--state-interval"), QStringLiteral("20"),
-                              QStringLiteral("--transfer-pace"), QStringLiteral("1")});
-        process.start();
-        if (!process.waitForStarted(5000) || !waitUntil([&] { return process.canReadLine(); }))
-            return false;
-        port = QString::fromUtf8(process.readLine()).trimmed().section(QLatin1Char(':'), -1);
+        port = startPeerChild(process, {QStringLiteral("--seed"), seed, QStringLiteral("--live"), QStringLiteral("20"),
+                                        QStringLiteral("--state-interval"), QStringLiteral("20"),
+                                        QStringLiteral("--transfer-pace"), QStringLiteral("1")})
+                   .section(QLatin1Char(':'), -1);
         return port.toInt() > 0;
     }
     int count(const char* text)
@@ -178,7 +165,8 @@ TEST(DisplayLoss, TheBuiltProgramEndsWithoutACrashWhileThePeerPushes)
         GTEST_SKIP() << "needs Xvfb";
     PeerChild peer;
     ASSERT_TRUE(peer.start());
-    const StoredAutomaticLogin login;
+    const StoredLoginForgotten forgotten;
+    storeLogin(QStringLiteral("admin"), QStringLiteral("Adm1n-peer"), true, true);
     // The connection thread is decoding a push at the moment of the exit in
     // most runs, not in all: three rounds.
     for (int round = 0; round < 3; ++round) {

@@ -65,14 +65,6 @@ void forgetStoredLogin()
     storeLogin(QString(), QString(), false, false, QString());
 }
 
-// Forgets the stored login when it ends.
-struct StoredLoginForgotten {
-    StoredLoginForgotten() = default;
-    StoredLoginForgotten(const StoredLoginForgotten&) = delete;
-    StoredLoginForgotten& operator=(const StoredLoginForgotten&) = delete;
-    ~StoredLoginForgotten() { forgetStoredLogin(); }
-};
-
 // Whether a test selected for this run comes after the one running now.
 bool testsFollow()
 {
@@ -556,18 +548,6 @@ TEST(ShellEnd, ClosingStopsEveryThreadAndKeepsTheLoginSettings)
 }
 
 namespace {
-
-// Starts the peer as run.sh does, on a free port named on its first line,
-// and returns that line; empty when it did not start.
-QString startPeerChild(QProcess& peer)
-{
-    peer.setProgram(QStringLiteral(ZV_LANPEER_PATH));
-    peer.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("-v")});
-    peer.start();
-    if (!peer.waitForStarted(5000) || !waitUntil([&] { return peer.canReadLine(); }))
-        return QString();
-    return QString::fromUtf8(peer.readLine()).trimmed();
-}
 
 } // namespace
 
