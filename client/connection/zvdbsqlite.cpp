@@ -251,6 +251,27 @@ bool copyCompanions(const QString& from, const QString& to)
     return true;
 }
 
+// Gives `from` the name `to` only while no file has that name. Two copies
+// of the program may both have copied the old file over: the second must
+// not put its copy over the one the first is already using. QFile::rename
+// cannot promise that: when the name appears between its look and its
+// rename, it copies over the file, truncating it under the other copy.
+bool renameNoReplace(const QString& from, const QString& to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without that flag: a new link fails as well where the
+    // name is taken.
+    if (::link(source.constData(), target.constData()) != 0)
+        return false;
+    ::unlink(source.constData());
+    return true;
+}
+
 void removeCompanions(const QString& path)
 {
     for (const char* suffix : kCompanionSuffixes)
@@ -322,7 +343,7 @@ QString ZVDBSqlite::prepareSettingsFile(const QString& programDir, const QString
         if (copied) {
             settleInPlace(partial);
             removeCompanions(partial);
-            copied = QFile::rename(partial, filePath);
+            copied = renameNoReplace(partial, filePath);
         }
         if (!copied) {
             QFile::remove(partial);
