@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QMenu>
@@ -14,6 +13,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+
+#include <ctime>
 
 #include "dkfiledockpage.h"
 #include "dkfiledockpageform.h"
@@ -657,6 +658,18 @@ TEST(TaskQueue, LogoutEmptiesTablesAndRecordsButKeepsCounters)
     EXPECT_EQ(finished(page)->rowCount(), 0);
 }
 
+// Processor time of the calling thread, in milliseconds. The page does its
+// work on this thread; wall time on a busy machine would measure the
+// machine instead.
+namespace {
+qint64 threadCpuMs()
+{
+    timespec ts{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+} // namespace
+
 // A scattered selection in a large folder (every other file of 20 000):
 // fetching and deleting once walked every selected range for every row,
 // seconds of a frozen window; now a fraction of one. The bound is generous
@@ -681,13 +694,12 @@ TEST(FilePage, LargeFolderScatteredSelectionFetchesAndDeletesQuickly)
     QTemporaryDir folder;
     seam.folder = folder.path();
 
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 start = threadCpuMs();
     listed.page.on_btn_FileUpload_clicked(); // fetch: no server, so nothing leaves
     seam.boxAnswer = 0;
     seam.duringBusy = [] { emit dealer()->sDeleteResult(true); };
     listed.page.on_btn_delete_clicked();
-    const qint64 ms = clock.elapsed();
+    const qint64 ms = threadCpuMs() - start;
 
     EXPECT_EQ(listed.page.listedFiles(), kept);
     EXPECT_TRUE(list->selectedItems().isEmpty());
