@@ -11,7 +11,8 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QShowEvent>
 #include <QSpacerItem>
 #include <QTimerEvent>
@@ -34,6 +35,20 @@ const char kVersion[] = "2.2.1227";
 // far beyond any account the group pages could be given in earnest: no
 // account they make is locked out here.
 constexpr int kMaxLoginField = 10000;
+
+// Room for a pasted address with white space around it; anything longer is
+// no address, and the field stays small.
+constexpr int kMaxAddressField = 255;
+
+// A dotted IPv4 address with every part from 0 to 255. A part of three
+// digits cannot start with a zero: "010" is 10 to some readers and 8 to
+// others, so it names no one host.
+const QRegularExpression& ipAddressRx()
+{
+    static const QRegularExpression rx(QStringLiteral(
+        "^((\\d{1,2}|1\\d{2}|2[0-4]\\d|25[0-5])\\.){3}(\\d{1,2}|1\\d{2}|2[0-4]\\d|25[0-5])$"));
+    return rx;
+}
 
 QFrame* makeLine(QWidget* parent, const char* name)
 {
@@ -66,16 +81,15 @@ userLoginDlg::userLoginDlg(QWidget* parent)
     shell::initResources();
     m_stateIcons << QPixmap(QStringLiteral(":/image/images/gray.png"))
                  << QPixmap(QStringLiteral(":/image/images/green.png"));
-    m_ipAddressRx.setPattern(QStringLiteral(
-        "^((\\d{1,2}|1\\d{2}|2[0-4]\\d|25[0-5])\\.){3}(\\d{1,2}|1\\d{2}|2[0-4]\\d|25[0-5])$"));
-
     buildForm();
     m_probe = new ZVPortProbe(this);
     connect(m_probe, &ZVPortProbe::sFinished, this, [this](bool open) { setStateIcon(open ? 1 : 0); });
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
-    // Digits and dots on the way to four groups of one to three digits.
-    m_ip->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("\\b(?:\\d{1,3}\\.){3}\\d{1,3}\\b")), this));
+    // Every character typed stays in the field, also one that no address
+    // holds: a field that dropped it let the digits after a ':' or a fifth
+    // '.' join the last part, and "192.168.1.10:6001" became the other host
+    // 192.168.1.106. The login check names what is wrong instead.
+    m_ip->setMaxLength(kMaxAddressField);
     installEventFilter(this);
     startPortPoll();
 }
@@ -184,9 +198,20 @@ QString userLoginDlg::productTitle()
 
 bool userLoginDlg::isIpAddress(const QString& text)
 {
-    static const QRegularExpression rx(QStringLiteral(
-        "^((\\d{1,2}|1\\d{2}|2[0-4]\\d|25[0-5])\\.){3}(\\d{1,2}|1\\d{2}|2[0-4]\\d|25[0-5])$"));
-    return rx.match(text).hasMatch();
+    return ipAddressRx().match(text).hasMatch();
+}
+
+QString userLoginDlg::serverAddress(const QString& text)
+{
+    const QString address = text.trimmed();
+    if (!isIpAddress(address))
+        return QString();
+    // The client reads no leading zeros, and the probe would read "08" as
+    // a host name to look up: both get the parts in plain decimal.
+    QStringList parts = address.split(QLatin1Char('.'));
+    for (QString& part : parts)
+        part = QString::number(part.toInt());
+    return parts.join(QLatin1Char('.'));
 }
 
 void userLoginDlg::retranslateUi()
@@ -262,12 +287,13 @@ void userLoginDlg::timerEvent(QTimerEvent* event)
     // One probe at a time: a tick that comes while one runs is skipped.
     if (m_probe->isRunning())
         return;
-    if (!m_ipAddressRx.match(text).hasMatch()) {
+    const QString address = serverAddress(text);
+    if (address.isEmpty()) {
         setStateIcon(0);
         return;
     }
-    // The port the client will connect to, not a fixed one.
-    m_probe->start(text, ZVUVClient::serverPort());
+    // The host and port the client will connect to, not a fixed port.
+    m_probe->start(address, ZVUVClient::serverPort());
 }
 
 bool userLoginDlg::isProbing() const
@@ -306,19 +332,22 @@ void userLoginDlg::on_btnLogin_clicked()
         refuse(tr("输入不能为空"), nullptr);
         return;
     }
-    // The validator lets half an address ("192.168.1") and parts above 255
-    // through; such a text would only fail to connect, with a message that
-    // blames the server.
-    if (!m_ipAddressRx.match(ip).hasMatch()) {
+    // Half an address ("192.168.1"), a part above 255, a port, a name or a
+    // URL would only fail to connect, with a message that blames the
+    // server.
+    const QString address = serverAddress(ip);
+    if (address.isEmpty()) {
         refuse(tr("服务器地址无效"), m_ip);
         return;
     }
 
+    // The address connected to is the one shown, and the one remembered.
     QDealCenter* dealer = QDealCenter::instance();
     m_loginPending = true;
-    QMetaObject::invokeMethod(dealer, "login", Q_ARG(QString, ip), Q_ARG(QString, user), Q_ARG(QString, password));
+    QMetaObject::invokeMethod(dealer, "login", Q_ARG(QString, address), Q_ARG(QString, user),
+                              Q_ARG(QString, password));
 
-    const int result = shell::runBusy(tr("登录到服务器 %1").arg(ip), this);
+    const int result = shell::runBusy(tr("登录到服务器 %1").arg(address), this);
     if (result != QDialog::Rejected || !m_loginPending)
         return;
     // Closed before the answer: the attempt is dropped, and an answer that
