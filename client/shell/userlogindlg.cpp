@@ -211,7 +211,10 @@ QString userLoginDlg::serverAddress(const QString& text)
     QStringList parts = address.split(QLatin1Char('.'));
     for (QString& part : parts)
         part = QString::number(part.toInt());
-    return parts.join(QLatin1Char('.'));
+    const QString plain = parts.join(QLatin1Char('.'));
+    // The unspecified address names no server: the client does not connect
+    // to it, and a probe of it reaches this computer and turns green.
+    return plain == QLatin1String("0.0.0.0") ? QString() : plain;
 }
 
 void userLoginDlg::retranslateUi()

@@ -52,7 +52,8 @@ public:
     static bool isIpAddress(const QString& text);
     // The address the client connects to for a typed text: a dotted IPv4
     // address, white space around it dropped and its parts in decimal
-    // without leading zeros; empty when the text names no address.
+    // without leading zeros; empty when the text names no address or the
+    // unspecified one.
     static QString serverAddress(const QString& text);
 
     // The form's widgets, for the main window and tests. Borrowed.

@@ -170,6 +170,7 @@ TEST_F(ShellLogin, EmptyFieldOrNoAddressSendsNothing)
         {"127.0.0", "admin", "pw", "服务器地址无效", "lineEdit_ip"},
         {"127.0.0.", "admin", "pw", "服务器地址无效", "lineEdit_ip"},
         {"127.0.0.256", "admin", "pw", "服务器地址无效", "lineEdit_ip"},
+        {"0.0.0.0", "admin", "pw", "服务器地址无效", "lineEdit_ip"},
         {"127.0.0.1:6001", "admin", "pw", "服务器地址无效", "lineEdit_ip"},
         {"127.0.0.1.5", "admin", "pw", "服务器地址无效", "lineEdit_ip"},
         {"127.0.0.1000", "admin", "pw", "服务器地址无效", "lineEdit_ip"},

@@ -35,12 +35,13 @@ TEST(LoginDialog, AddressCheck)
 TEST(LoginDialog, TheAddressConnectedToIsThePlainFormOfTheTypedOne)
 {
     // Empty: the text names no address, and nothing is probed or sent.
+    // 0.0.0.0 is no server's address either.
     const struct {
         const char* typed;
         const char* address;
     } cases[] = {
         {"127.0.0.1", "127.0.0.1"},    {" 127.0.0.1\t", "127.0.0.1"},   {"127.0.0.01", "127.0.0.1"},
-        {"01.02.03.04", "1.2.3.4"},    {"127.00.0.08", "127.0.0.8"},   {"0.0.0.0", "0.0.0.0"},
+        {"01.02.03.04", "1.2.3.4"},    {"127.00.0.08", "127.0.0.8"},   {"0.0.0.0", ""},
         {"127.000.000.001", ""},       {"127.0.0.010", ""},            {"127.1", ""},
         {"127.0.0.1:6001", ""},        {"127.0.0. 1", ""},             {"tcp://127.0.0.1", ""},
         {"localhost", ""},             {"::1", ""},                    {"[::1]", ""},
