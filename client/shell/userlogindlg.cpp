@@ -12,6 +12,7 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QStringList>
 #include <QShowEvent>
 #include <QSpacerItem>
@@ -35,10 +36,6 @@ const char kVersion[] = "2.2.1227";
 // far beyond any account the group pages could be given in earnest: no
 // account they make is locked out here.
 constexpr int kMaxLoginField = 10000;
-
-// Room for a pasted address with white space around it; anything longer is
-// no address, and the field stays small.
-constexpr int kMaxAddressField = 255;
 
 // A dotted IPv4 address with every part from 0 to 255. A part of three
 // digits cannot start with a zero: "010" is 10 to some readers and 8 to
@@ -85,11 +82,9 @@ userLoginDlg::userLoginDlg(QWidget* parent)
     m_probe = new ZVPortProbe(this);
     connect(m_probe, &ZVPortProbe::sFinished, this, [this](bool open) { setStateIcon(open ? 1 : 0); });
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
-    // Every character typed stays in the field, also one that no address
-    // holds: a field that dropped it let the digits after a ':' or a fifth
-    // '.' join the last part, and "192.168.1.10:6001" became the other host
-    // 192.168.1.106. The login check names what is wrong instead.
-    m_ip->setMaxLength(kMaxAddressField);
+    // Digits and dots on the way to four groups of one to three digits.
+    m_ip->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\b(?:\\d{1,3}\\.){3}\\d{1,3}\\b")), this));
     installEventFilter(this);
     startPortPoll();
 }
@@ -335,9 +330,9 @@ void userLoginDlg::on_btnLogin_clicked()
         refuse(tr("输入不能为空"), nullptr);
         return;
     }
-    // Half an address ("192.168.1"), a part above 255, a port, a name or a
-    // URL would only fail to connect, with a message that blames the
-    // server.
+    // The validator lets half an address ("192.168.1") and parts above 255
+    // through; such a text would only fail to connect, with a message that
+    // blames the server.
     const QString address = serverAddress(ip);
     if (address.isEmpty()) {
         refuse(tr("服务器地址无效"), m_ip);

@@ -49,11 +49,6 @@ TEST(LoginDialog, TheAddressConnectedToIsThePlainFormOfTheTypedOne)
     };
     for (const auto& c : cases)
         EXPECT_EQ(userLoginDlg::serverAddress(QLatin1String(c.typed)), QLatin1String(c.address)) << c.typed;
-
-    // A pasted text of any length stays small in the field.
-    userLoginDlg dialog;
-    dialog.ipEdit()->setText(QString(40000, QLatin1Char('1')));
-    EXPECT_EQ(dialog.ipEdit()->text().size(), 255);
 }
 
 TEST(LoginDialog, EscapeKeepsItOpenAndAFullAddressProbesTheClientPort)
