@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QStringList>
 #include <QShowEvent>
 #include <QSpacerItem>
 #include <QTimerEvent>
@@ -34,6 +36,16 @@ const char kVersion[] = "2.2.1227";
 // far beyond any account the group pages could be given in earnest: no
 // account they make is locked out here.
 constexpr int kMaxLoginField = 10000;
+
+// A dotted IPv4 address with every part from 0 to 255. A part of three
+// digits cannot start with a zero: "010" is 10 to some readers and 8 to
+// others, so it names no one host.
+const QRegularExpression& ipAddressRx()
+{
+    static const QRegularExpression rx(QStringLiteral(
+        "^((\\d{1,2}|1\\d{2}|2[0-4]\\d|25[0-5])\\.){3}(\\d{1,2}|1\\d{2}|2[0-4]\\d|25[0-5])$"));
+    return rx;
+}
 
 QFrame* makeLine(QWidget* parent, const char* name)
 {
@@ -66,9 +78,6 @@ userLoginDlg::userLoginDlg(QWidget* parent)
     shell::initResources();
     m_stateIcons << QPixmap(QStringLiteral(":/image/images/gray.png"))
                  << QPixmap(QStringLiteral(":/image/images/green.png"));
-    m_ipAddressRx.setPattern(QStringLiteral(
-        "^((\\d{1,2}|1\\d{2}|2[0-4]\\d|25[0-5])\\.){3}(\\d{1,2}|1\\d{2}|2[0-4]\\d|25[0-5])$"));
-
     buildForm();
     m_probe = new ZVPortProbe(this);
     connect(m_probe, &ZVPortProbe::sFinished, this, [this](bool open) { setStateIcon(open ? 1 : 0); });
@@ -184,9 +193,23 @@ QString userLoginDlg::productTitle()
 
 bool userLoginDlg::isIpAddress(const QString& text)
 {
-    static const QRegularExpression rx(QStringLiteral(
-        "^((\\d{1,2}|1\\d{2}|2[0-4]\\d|25[0-5])\\.){3}(\\d{1,2}|1\\d{2}|2[0-4]\\d|25[0-5])$"));
-    return rx.match(text).hasMatch();
+    return ipAddressRx().match(text).hasMatch();
+}
+
+QString userLoginDlg::serverAddress(const QString& text)
+{
+    const QString address = text.trimmed();
+    if (!isIpAddress(address))
+        return QString();
+    // The client reads no leading zeros, and the probe would read "08" as
+    // a host name to look up: both get the parts in plain decimal.
+    QStringList parts = address.split(QLatin1Char('.'));
+    for (QString& part : parts)
+        part = QString::number(part.toInt());
+    const QString plain = parts.join(QLatin1Char('.'));
+    // The unspecified address names no server: the client does not connect
+    // to it, and a probe of it reaches this computer and turns green.
+    return plain == QLatin1String("0.0.0.0") ? QString() : plain;
 }
 
 void userLoginDlg::retranslateUi()
@@ -262,12 +285,13 @@ void userLoginDlg::timerEvent(QTimerEvent* event)
     // One probe at a time: a tick that comes while one runs is skipped.
     if (m_probe->isRunning())
         return;
-    if (!m_ipAddressRx.match(text).hasMatch()) {
+    const QString address = serverAddress(text);
+    if (address.isEmpty()) {
         setStateIcon(0);
         return;
     }
-    // The port the client will connect to, not a fixed one.
-    m_probe->start(text, ZVUVClient::serverPort());
+    // The host and port the client will connect to, not a fixed port.
+    m_probe->start(address, ZVUVClient::serverPort());
 }
 
 bool userLoginDlg::isProbing() const
@@ -309,16 +333,19 @@ void userLoginDlg::on_btnLogin_clicked()
     // The validator lets half an address ("192.168.1") and parts above 255
     // through; such a text would only fail to connect, with a message that
     // blames the server.
-    if (!m_ipAddressRx.match(ip).hasMatch()) {
+    const QString address = serverAddress(ip);
+    if (address.isEmpty()) {
         refuse(tr("服务器地址无效"), m_ip);
         return;
     }
 
+    // The address connected to is the one shown, and the one remembered.
     QDealCenter* dealer = QDealCenter::instance();
     m_loginPending = true;
-    QMetaObject::invokeMethod(dealer, "login", Q_ARG(QString, ip), Q_ARG(QString, user), Q_ARG(QString, password));
+    QMetaObject::invokeMethod(dealer, "login", Q_ARG(QString, address), Q_ARG(QString, user),
+                              Q_ARG(QString, password));
 
-    const int result = shell::runBusy(tr("登录到服务器 %1").arg(ip), this);
+    const int result = shell::runBusy(tr("登录到服务器 %1").arg(address), this);
     if (result != QDialog::Rejected || !m_loginPending)
         return;
     // Closed before the answer: the attempt is dropped, and an answer that

@@ -12,7 +12,6 @@
 #include <QDialog>
 #include <QList>
 #include <QPixmap>
-#include <QRegularExpression>
 
 class QCheckBox;
 class QLabel;
@@ -51,6 +50,11 @@ public:
     static QString productTitle();
     // Whether text is a dotted IPv4 address with every part 0 to 255.
     static bool isIpAddress(const QString& text);
+    // The address the client connects to for a typed text: a dotted IPv4
+    // address, white space around it dropped and its parts in decimal
+    // without leading zeros; empty when the text names no address or the
+    // unspecified one.
+    static QString serverAddress(const QString& text);
 
     // The form's widgets, for the main window and tests. Borrowed.
     QLineEdit* ipEdit() const { return m_ip; }
@@ -83,7 +87,6 @@ private:
 
     QList<QPixmap> m_stateIcons;
     int m_pollTimerId = 0;
-    QRegularExpression m_ipAddressRx;
 
     QLabel* m_logo = nullptr;
     QLabel* m_labelServerIp = nullptr;

@@ -2,6 +2,7 @@
 // the event loop never waits on the network.
 #include "zvportprobe.h"
 
+#include <QHostAddress>
 #include <QTcpSocket>
 
 ZVPortProbe::ZVPortProbe(QObject* parent)
@@ -23,7 +24,11 @@ bool ZVPortProbe::start(const QString& ip, int port)
 {
     if (m_socket)
         return false;
-    if (ip.isEmpty() || port <= 0 || port > 65535) {
+    // An address only, never a name: the client connects to nothing else,
+    // and a name would start a lookup that a dead name server stretches to
+    // many seconds, far past the deadline, once per tick.
+    QHostAddress address;
+    if (!address.setAddress(ip) || port <= 0 || port > 65535) {
         QMetaObject::invokeMethod(
             this,
             [this] {
@@ -37,7 +42,7 @@ bool ZVPortProbe::start(const QString& ip, int port)
     connect(m_socket, &QTcpSocket::connected, this, [this] { finish(true); });
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this] { finish(false); });
     m_deadline.start(m_timeoutMs);
-    m_socket->connectToHost(ip, static_cast<quint16>(port));
+    m_socket->connectToHost(address, static_cast<quint16>(port));
     return true;
 }
 

@@ -19,8 +19,9 @@ public:
     explicit ZVPortProbe(QObject* parent = nullptr);
     ~ZVPortProbe() override;
 
-    // False when a probe is already running (this tick is skipped) or the
-    // address is empty (then sFinished(false) follows at once).
+    // False when a probe is already running (this tick is skipped) or ip
+    // is no IP address, such as an empty text or a host name (then
+    // sFinished(false) follows at once, and nothing is looked up).
     bool start(const QString& ip, int port);
     bool isRunning() const { return m_socket != nullptr; }
     // The answer of the last finished probe.

@@ -6,6 +6,8 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QScreen>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTreeView>
 
@@ -37,6 +39,24 @@ void storeLogin(const QString& user, const QString& password, bool remember, boo
     QMetaObject::invokeMethod(ZVDBSqlite::instance(), "saveConnectCfg", Qt::BlockingQueuedConnection,
                               Q_ARG(bool, remember), Q_ARG(bool, autoLogin), Q_ARG(QString, ip),
                               Q_ARG(QString, user), Q_ARG(QString, password));
+}
+
+QStringList storedLogin()
+{
+    const QString connection = QStringLiteral("stored-login");
+    QStringList row;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(ZVDBSqlite::instance()->databaseFile());
+        QSqlQuery query(db);
+        if (db.open()
+            && query.exec(QStringLiteral(
+                "SELECT AttrStr0, AttrStr1, AttrStr2 FROM ZVClientCfg WHERE KeyName='CurServer'"))
+            && query.next())
+            row << query.value(0).toString() << query.value(1).toString() << query.value(2).toString();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return row;
 }
 
 QString startPeerChild(QProcess& peer, const QStringList& extra)

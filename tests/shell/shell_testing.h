@@ -89,6 +89,11 @@ struct StoredLoginForgotten {
     ~StoredLoginForgotten() { storeLogin(QString(), QString(), false, false, QString()); }
 };
 
+// The login row of the settings file as the next start reads it: server
+// address, user, password; empty when there is none. Callers wait for the
+// store's thread first where a save may still be queued.
+QStringList storedLogin();
+
 // Starts the peer program as run.sh does, on a free port named on its
 // first line, with `extra` arguments after it, and returns that line;
 // empty when it did not start.

@@ -5,8 +5,6 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QProcess>
 #include <QCheckBox>
 #include <QDialog>
@@ -148,11 +146,13 @@ TEST_F(ShellLogin, FirstRunShowsTheEmptyDialogThenWrongAndRightPasswords)
     }
 }
 
-TEST_F(ShellLogin, EmptyFieldSendsNothing)
+TEST_F(ShellLogin, EmptyFieldOrNoAddressSendsNothing)
 {
     // An empty field, or an address that is no complete IPv4 address (half
-    // of one, which the validator lets through while typing, or a part
-    // above 255), is refused in the dialog: no request, no busy indicator.
+    // of one, which the validator lets through while typing, a part above
+    // 255, a short form), is refused in the dialog: no request, no busy
+    // indicator. So are the unspecified address and three-digit parts with
+    // a leading zero, which name no one host (010 is 8 in octal).
     const struct {
         const char* ip;
         const char* user;
@@ -168,6 +168,9 @@ TEST_F(ShellLogin, EmptyFieldSendsNothing)
         {"127.0.0", "admin", "pw", "服务器地址无效", "lineEdit_ip"},
         {"127.0.0.", "admin", "pw", "服务器地址无效", "lineEdit_ip"},
         {"127.0.0.256", "admin", "pw", "服务器地址无效", "lineEdit_ip"},
+        {"0.0.0.0", "admin", "pw", "服务器地址无效", "lineEdit_ip"},
+        {"127.000.000.001", "admin", "pw", "服务器地址无效", "lineEdit_ip"},
+        {"127.1", "admin", "pw", "服务器地址无效", "lineEdit_ip"},
     };
     MainWindow window;
     ASSERT_TRUE(waitUntil([&] { return window.loginDialog()->isVisible(); }));
@@ -175,8 +178,8 @@ TEST_F(ShellLogin, EmptyFieldSendsNothing)
         SCOPED_TRACE(std::string(c.ip) + " / " + c.user + " / " + c.password);
         seam.boxes.clear();
         typeAndLogin(window, QString::fromUtf8(c.user), QString::fromUtf8(c.password), QString::fromUtf8(c.ip));
-        EXPECT_EQ(window.loginDialog()->ipEdit()->text(), QString::fromUtf8(c.ip));
-        EXPECT_EQ(seam.texts(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(window.loginDialog()->ipEdit()->text().toStdString(), c.ip);
+        EXPECT_EQ(seam.texts().join(QLatin1Char('|')).toStdString(), c.message);
         EXPECT_FALSE(window.loginDialog()->isLoginPending());
         EXPECT_TRUE(window.loginDialog()->isVisible());
         QWidget* focus = window.loginDialog()->focusWidget();
@@ -185,6 +188,26 @@ TEST_F(ShellLogin, EmptyFieldSendsNothing)
     QTest::qWait(100);
     EXPECT_EQ(loginRequests(), 0);
     EXPECT_EQ(seam.busyRuns, 0);
+}
+
+TEST_F(ShellLogin, ShortLeadingZerosNameTheSameHost)
+{
+    // Parts of two digits with a leading zero still name 127.0.0.1: the
+    // dialog probes it, logs in to it and remembers it in its plain form,
+    // which the client reads.
+    MainWindow window;
+    userLoginDlg* dialog = window.loginDialog();
+    ASSERT_TRUE(waitUntil([&] { return dialog->isVisible(); }));
+    const QString typed = QStringLiteral("127.00.0.01");
+    dialog->ipEdit()->clear();
+    QTest::keyClicks(dialog->ipEdit(), typed);
+    EXPECT_EQ(dialog->ipEdit()->text().toStdString(), typed.toStdString());
+    EXPECT_TRUE(waitUntil([&] { return dialog->stateIconIndex() == 1; }));
+    typeAndLogin(window, kAdmin, kAdminPassword, typed);
+    ASSERT_TRUE(waitUntil([&] { return window.isLoggedIn(); })) << seam.texts().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(seam.boxes.isEmpty());
+    QMetaObject::invokeMethod(ZVDBSqlite::instance(), [] {}, Qt::BlockingQueuedConnection);
+    EXPECT_EQ(storedLogin().value(0), QStringLiteral("127.0.0.1"));
 }
 
 TEST_F(ShellLogin, OverlongFieldsAreCutAndTheLoginIsAnswered)
@@ -531,20 +554,7 @@ TEST(ShellEnd, ClosingStopsEveryThreadAndKeepsTheLoginSettings)
     EXPECT_FALSE(QDealCenter::instance()->hasClient());
 
     // The login row as the next start finds it in the file.
-    const QString file = ZVDBSqlite::instance()->databaseFile();
-    QStringList row;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-        db.setDatabaseName(file);
-        ASSERT_TRUE(db.open());
-        QSqlQuery query(db);
-        ASSERT_TRUE(query.exec(QStringLiteral(
-            "SELECT AttrStr0, AttrStr1, AttrStr2 FROM ZVClientCfg WHERE KeyName='CurServer'")));
-        ASSERT_TRUE(query.next());
-        row << query.value(0).toString() << query.value(1).toString() << query.value(2).toString();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("check"));
-    EXPECT_EQ(row, (QStringList{QStringLiteral("127.0.0.1"), kAdmin, kAdminPassword}));
+    EXPECT_EQ(storedLogin(), (QStringList{QStringLiteral("127.0.0.1"), kAdmin, kAdminPassword}));
 }
 
 namespace {

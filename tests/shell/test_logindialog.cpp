@@ -7,8 +7,6 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 
 #include "qdealcenter.h"
@@ -32,6 +30,25 @@ TEST(LoginDialog, AddressCheck)
     };
     for (const auto& c : cases)
         EXPECT_EQ(userLoginDlg::isIpAddress(QLatin1String(c.text)), c.ip) << c.text;
+}
+
+TEST(LoginDialog, TheAddressConnectedToIsThePlainFormOfTheTypedOne)
+{
+    // Empty: the text names no address, and nothing is probed or sent.
+    // 0.0.0.0 is no server's address either.
+    const struct {
+        const char* typed;
+        const char* address;
+    } cases[] = {
+        {"127.0.0.1", "127.0.0.1"},    {" 127.0.0.1\t", "127.0.0.1"},   {"127.0.0.01", "127.0.0.1"},
+        {"01.02.03.04", "1.2.3.4"},    {"127.00.0.08", "127.0.0.8"},   {"0.0.0.0", ""},
+        {"127.000.000.001", ""},       {"127.0.0.010", ""},            {"127.1", ""},
+        {"127.0.0.1:6001", ""},        {"127.0.0. 1", ""},             {"tcp://127.0.0.1", ""},
+        {"localhost", ""},             {"::1", ""},                    {"[::1]", ""},
+        {"", ""},                      {"   ", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(userLoginDlg::serverAddress(QLatin1String(c.typed)), QLatin1String(c.address)) << c.typed;
 }
 
 TEST(LoginDialog, EscapeKeepsItOpenAndAFullAddressProbesTheClientPort)
@@ -140,18 +157,9 @@ TEST(LoginDialog, CheckBoxesFollowEachOtherAndForgettingDropsThePassword)
 
     // The store has dropped the password by now.
     QMetaObject::invokeMethod(ZVDBSqlite::instance(), [] {}, Qt::BlockingQueuedConnection);
-    QString password = QStringLiteral("not read");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
-        db.setDatabaseName(ZVDBSqlite::instance()->databaseFile());
-        ASSERT_TRUE(db.open());
-        QSqlQuery query(db);
-        ASSERT_TRUE(query.exec(QStringLiteral("SELECT AttrStr2 FROM ZVClientCfg WHERE KeyName='CurServer'")));
-        ASSERT_TRUE(query.next());
-        password = query.value(0).toString();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("check"));
-    EXPECT_TRUE(password.isEmpty());
+    const QStringList row = storedLogin();
+    ASSERT_EQ(row.size(), 3);
+    EXPECT_TRUE(row.at(2).isEmpty());
 }
 
 TEST(LoginDialog, OpensOnTheFirstFieldLeftToTypeAndTabsInReadingOrder)

@@ -165,10 +165,18 @@ TEST(PortProbeTest, GuiProbeNeverBlocksAndSkipsTicksWhileRunning)
         EXPECT_LT(clock.elapsed(), 1500) << c.what;
         expectNeverHeldUp(gaps, c.what);
     }
-    ZVPortProbe probe;
-    QSignalSpy spy(&probe, &ZVPortProbe::sFinished);
-    EXPECT_FALSE(probe.start(QString(), 6001));
-    EXPECT_TRUE(spy.wait(1000));
-    EXPECT_FALSE(spy.at(0).at(0).toBool());
+    // No address, or a name: refused at once, and no name is looked up
+    // (a name server that does not answer would hold a lookup for many
+    // seconds). "localhost" names the listening port, so only a refusal
+    // answers false.
+    for (const QString& text : {QString(), QStringLiteral("localhost")}) {
+        ZVPortProbe probe;
+        QSignalSpy spy(&probe, &ZVPortProbe::sFinished);
+        EXPECT_FALSE(probe.start(text, openPort)) << text.toStdString();
+        EXPECT_FALSE(probe.isRunning());
+        EXPECT_TRUE(spy.wait(1000));
+        ASSERT_EQ(spy.count(), 1);
+        EXPECT_FALSE(spy.at(0).at(0).toBool()) << text.toStdString();
+    }
     close(listener);
 }
