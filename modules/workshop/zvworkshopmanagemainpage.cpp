@@ -138,6 +138,19 @@ void ZVWorkshopManageMainPage::showPlanPage()
     m_planPage->showNormal();
 }
 
+QDate ZVWorkshopManageMainPage::rowsDay(const QVariantList& rows)
+{
+    // The server answers with its own today's orders, and its today need not
+    // be ours. Rows without a readable date are taken as today's; no rows
+    // at all may be any day's.
+    for (const QVariant& v : rows) {
+        const QDate day = QDate::fromString(textAt(v.toList(), PlanRow::Date), QStringLiteral("yyyy-MM-dd"));
+        if (day.isValid())
+            return day;
+    }
+    return rows.isEmpty() ? QDate() : WorkshopClock::today();
+}
+
 void ZVWorkshopManageMainPage::initDatas(const QVariantList& planData, const QVariantList& macInfo,
                                          const QVariantList& shutRows, const QString& workBegin,
                                          const QString& workEnd, double workMinutes)
@@ -165,7 +178,7 @@ void ZVWorkshopManageMainPage::initDatas(const QVariantList& planData, const QVa
     const bool filterCheck = planData.value(1).toInt() == 1;
     const int checkOrder = planData.value(2).toInt();
     const int filter = planData.value(3).toInt();
-    m_rowsDate = WorkshopClock::today();
+    m_rowsDate = rowsDay(m_planDatas);
 
     if (!m_planPage) {
         m_planPage = new ZVTableViewPlanPage(nullptr);
@@ -209,8 +222,17 @@ void ZVWorkshopManageMainPage::updateMacProcess(const QString& uuid, const QVari
     // Until the new day's rows arrive, a report (already of the new day)
     // must not change yesterday's rows.
     const QDate today = WorkshopClock::today();
-    if (m_rowsDate != today)
+    if (m_rowsDate != today) {
+        // The host reports only today's records. While the rows held are
+        // the server's other day (its clock behind ours, past our midnight),
+        // a report that carries some says the server has reached today:
+        // its rows of today are asked for, once a day.
+        if (!values.isEmpty() && m_askedAgainOn != today) {
+            m_askedAgainOn = today;
+            emit sRowsOfAnotherDay();
+        }
         return;
+    }
     if (!m_machineRows.contains(uuid))
         return;
     ui->dockWidgetContents_datePlanProgress->updateMacProcess(uuid, values);

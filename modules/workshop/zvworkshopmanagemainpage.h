@@ -77,6 +77,9 @@ signals:
     void sDelDatePlan(QString date, QString planName);
     void sPlanStopSettingShow();
     void sPlanWorkTimeSettingShow();
+    // The rows held are of another day than the reports coming in: the
+    // start data should be asked for again.
+    void sRowsOfAnotherDay();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,6 +88,7 @@ private:
     void initDockWidgets();
     void resetDockLayout();
     void showPlanPage();
+    static QDate rowsDay(const QVariantList& rows);
     // Credits a report to the machine's rows and moves the day's sums by
     // what it changed, announcing the orders it takes past their mark.
     void creditReport(const QString& uuid, const QVariantList& values, const QDate& today);
@@ -95,9 +99,12 @@ private:
     bool m_fullScreenFlag = false;
     ZVTableViewPlanPage* m_planPage = nullptr;
     QVariantList m_planDatas;
-    // The day the rows belong to (the clock's date at the last initDatas);
-    // reports are credited only while it is still today.
+    // The day the rows belong to (their own date, else the clock's date at
+    // the last initDatas; none without rows); reports are credited only
+    // while it is today.
     QDate m_rowsDate;
+    // The day the rows were last asked for again because of it.
+    QDate m_askedAgainOn;
     // Orders already announced as past their notify mark on m_announcedDay.
     // An order is announced when it passes its mark, not on every report
     // or reload while it stays past it.

@@ -56,6 +56,7 @@ ZVWorkshopManagePage::ZVWorkshopManagePage(QWidget* parent)
             setDateTimeLocRight();
     });
     connect(m_mainPage, &ZVWorkshopManageMainPage::sCheckFullScreen, this, &ZVWorkshopManagePage::toggleFullScreen);
+    connect(m_mainPage, &ZVWorkshopManageMainPage::sRowsOfAnotherDay, this, &ZVWorkshopManagePage::sUpdateDateInit);
 
     auto* layout = new QHBoxLayout;
     layout->setContentsMargins(0, int(m_titleHeight), 0, 0);

@@ -3,6 +3,7 @@
 #include "lanpeer.h"
 #include "lanpeer_p.h"
 #include "lanpeerdispatcher.h"
+#include "lanpeerclock.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -685,7 +686,7 @@ bool LanPeer::pushOeeAbnormal(const QString& uuid, const QString& type, int seco
         if (!d->machine(uuid) || type.isEmpty() || seconds < 1)
             return;
         ok = true;
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = lanpeerclock::now();
         const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
         const QString today = QLocale::c().toString(now.date(), QStringLiteral("yyyy-MM-dd"));
         LanPeerAbnormal stop;
@@ -744,7 +745,7 @@ bool LanPeerPrivate::finishRun(const QString& uuid, const QString& fileName, int
     const mac_info* m = machine(uuid);
     if (!m || fileName.isEmpty() || pieces < 1 || seconds < 0)
         return false;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = lanpeerclock::now();
     LanPeerRun run;
     run.uuid = uuid;
     run.start = QLocale::c().toString(now, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -798,7 +799,7 @@ void LanPeer::setLiveInterval(int intervalMs)
 int LanPeerPrivate::liveRound()
 {
     ++liveRounds;
-    const QString today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
+    const QString today = lanpeerclock::todayText();
     QStringList working;
     for (const mac_info& m : qAsConst(data.machines))
         if (m.state == 2)

@@ -12,6 +12,7 @@
 // stops and working time from the settings valid on that day. Spans are cut
 // to one year.
 #include "lanpeer_p.h"
+#include "lanpeerclock.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -406,7 +407,7 @@ void onQueryDateOEEData(LanPeerSession& s, const QDate& beginDate, const QDate& 
         }
         if (type == kStopChartQuery) {
             // The stop chart's own query: today above, the asked span below.
-            const QDate today = QDate::currentDate();
+            const QDate today = lanpeerclock::today();
             current = stopsByGroup(data, logs, {today});
             history = stopsByGroup(data, logs, days);
         } else {
@@ -492,7 +493,7 @@ LanPeerSeed LanPeerSeed::oeeScale(int machines, int lv1, int lv2, int reasons, i
     }
     for (int r = 0; r < reasons; ++r)
         seed.outShutItems.append(QStringLiteral("原因%1").arg(r + 1));
-    const QDate today = QDate::currentDate();
+    const QDate today = lanpeerclock::today();
     const QDate first = today.addDays(1 - days);
     QMap<int, oee_worktime_item> week;
     for (int weekday = 0; weekday < 7; ++weekday) {

@@ -14,6 +14,7 @@
 // each order taking until it reaches its count, as the dashboard credits
 // them.
 #include "lanpeer_p.h"
+#include "lanpeerclock.h"
 
 #include <QDate>
 #include <QLocale>
@@ -98,8 +99,7 @@ void onInitPlan(LanPeerSession& s)
         if (!dates.contains(p.date))
             dates.append(p.date);
     std::sort(dates.begin(), dates.end());
-    s.resolver().lanInitPlanResponse(
-        dates, planRows(s, QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"))));
+    s.resolver().lanInitPlanResponse(dates, planRows(s, lanpeerclock::todayText()));
 }
 
 // One plan per machine of the map; a plan that exists takes the new count.
@@ -199,7 +199,7 @@ QVector<OrderMade> madeOnOrders(const LanPeerSeed& data, const QString& date)
 // Today's orders, one row per machine.
 void onInitWorkshopData(LanPeerSession& s)
 {
-    const QString today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
+    const QString today = lanpeerclock::todayText();
     QList<QVariant> rows;
     for (const OrderMade& m : madeOnOrders(s.peer->data, today)) {
         const LanPeerOrder& o = *m.order;

@@ -2,6 +2,7 @@
 // to groups, machines and accounts) so that a broken seed fails at start with
 // the entry named, instead of confusing a test later.
 #include "lanpeerseed.h"
+#include "lanpeerclock.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -127,7 +128,7 @@ public:
         if (!m_object.contains(QLatin1String("day")))
             return date(key);
         const qint64 offset = number("day", -3650, 3650, 0);
-        return QLocale::c().toString(QDate::currentDate().addDays(offset), QStringLiteral("yyyy-MM-dd"));
+        return QLocale::c().toString(lanpeerclock::today().addDays(offset), QStringLiteral("yyyy-MM-dd"));
     }
 
     // A time as "day" and "at" ("HH:mm:ss"), or else as a
@@ -469,7 +470,7 @@ QString timeOnDay(Fields& f, const char* key)
     const qint64 day = f.number("day", -3650, 3650, kNoDay);
     if (day == kNoDay)
         return f.time(key);
-    const QString t = QLocale::c().toString(QDate::currentDate().addDays(day), QStringLiteral("yyyy-MM-dd"))
+    const QString t = QLocale::c().toString(lanpeerclock::today().addDays(day), QStringLiteral("yyyy-MM-dd"))
         + QLatin1Char(' ') + f.text(key);
     if (f.ok() && !LanPeerSeed::validTime(t))
         f.fail(QStringLiteral("%1 must be a time of day \"HH:mm:ss\" with day").arg(QLatin1String(key)));
@@ -820,7 +821,7 @@ LanPeerSeed LanPeerSeed::workshopScale(int machines, int orders, int rows, int r
         m.lv2Name = seed.groups.value(m.lv1Name).at((i / 2) % 2);
         seed.machines.append(m);
     }
-    const QString today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
+    const QString today = lanpeerclock::todayText();
     // Row j of order o runs on machine (o * 17 + j) % machines: distinct
     // machines within an order as long as it has no more rows than machines.
     QList<QPair<QString, QString>> rowKeys; // machine, file
@@ -858,7 +859,7 @@ LanPeerSeed LanPeerSeed::planScale(const LanPeerSeed& base, int machines, int ye
 {
     LanPeerSeed seed = scaled(base, machines);
     const int n = seed.machines.size();
-    const QDate today = QDate::currentDate();
+    const QDate today = lanpeerclock::today();
     const QString todayText = QLocale::c().toString(today, QStringLiteral("yyyy-MM-dd"));
     static const int kNotify[] = {0, 50, 80, 90};
     seed.plans.clear();

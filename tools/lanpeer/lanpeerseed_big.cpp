@@ -2,6 +2,7 @@
 // checking that every page of the client stays responsive at a real
 // workshop's size.
 #include "lanpeerseed.h"
+#include "lanpeerclock.h"
 
 #include <QDate>
 #include <QLocale>
@@ -45,7 +46,7 @@ LanPeerSeed LanPeerSeed::bigWorkshop(const LanPeerSeed& base)
 
     // Orders of today and the days before: a third today, the rest spread
     // over the month, each on a few machines.
-    const QDate today = QDate::currentDate();
+    const QDate today = lanpeerclock::today();
     const int n = seed.machines.size();
     for (int o = 0; o < kOrders; ++o) {
         LanPeerOrder order;

@@ -1,6 +1,7 @@
 // A large machine day built in code, for the day page's benchmarks and the
 // demo: the scaled workshop plus one machine with a whole day of records.
 #include "lanpeerseed.h"
+#include "lanpeerclock.h"
 
 #include <QDate>
 #include <QLocale>
@@ -30,7 +31,7 @@ LanPeerSeed LanPeerSeed::dayScale(const LanPeerSeed& base, int machines, int rec
     records = qMax(1, records);
     const QString uuid = seed.machines.first().uuid;
     seed.machines.first().state = 2;
-    const QString day = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
+    const QString day = lanpeerclock::todayText();
 
     // Its own records of today give way to the generated day.
     seed.runs.erase(std::remove_if(seed.runs.begin(), seed.runs.end(),

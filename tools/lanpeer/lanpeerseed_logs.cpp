@@ -1,6 +1,7 @@
 // The log parts of the seed made or moved in code: the large generated log
 // data set and the shift of the seeded log dates to today.
 #include "lanpeerseed.h"
+#include "lanpeerclock.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -37,7 +38,7 @@ int LanPeerSeed::shiftLogDatesToToday()
     const QDate last = QDate::fromString(lastFixedLogDay, QStringLiteral("yyyy-MM-dd"));
     if (!last.isValid())
         return 0;
-    const int days = int(last.daysTo(QDate::currentDate()));
+    const int days = int(last.daysTo(lanpeerclock::today()));
     if (days == 0)
         return 0;
     // Records given as day offsets are dated today or near it, after the
@@ -74,7 +75,7 @@ int LanPeerSeed::shiftLogDatesToToday()
             s.end = movedTime(s.end, days);
         }
     }
-    lastFixedLogDay = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
+    lastFixedLogDay = lanpeerclock::todayText();
     return days;
 }
 
@@ -123,7 +124,7 @@ LanPeerSeed LanPeerSeed::logScale(const LanPeerSeed& base, int records)
     seed.alarms.reserve(records);
     seed.abnormal.reserve(records);
 
-    const QDate today = QDate::currentDate();
+    const QDate today = lanpeerclock::today();
     QVector<QString> dayTexts;
     for (int d = 0; d < kDays; ++d)
         dayTexts << QLocale::c().toString(today.addDays(d - (kDays - 1)), QStringLiteral("yyyy-MM-dd"));

@@ -12,6 +12,9 @@
 //   refuse <method> [n]  refuse the next n requests (default 1) of a method
 //                        id (hex as 0x0503 or decimal): a result says false
 //   failtasks <n>        the next n transfer tasks that start fail at once
+//   clock <seconds>      run the peer's clock that far off the system's from
+//                        now on (negative: behind; 0 puts it back); data made
+//                        before keep their dates
 //   quit                 stop and exit
 // It prints the port it listens on, and with --verbose connection events and
 // the method ids of requests; never a password or a payload.
@@ -25,9 +28,20 @@
 #include <unistd.h>
 
 #include "lanpeer.h"
+#include "lanpeerclock.h"
 #include "zv_crc.h"
 
 namespace {
+
+const char kClockRange[] = "at most ten years either way";
+
+// Seconds off the system clock, whole and within range.
+bool clockOffset(const QString& text, qint64* seconds)
+{
+    bool ok = false;
+    *seconds = text.toLongLong(&ok);
+    return ok && *seconds >= -lanpeerclock::kMaxOffset && *seconds <= lanpeerclock::kMaxOffset;
+}
 
 QTextStream& out()
 {
@@ -146,6 +160,12 @@ private:
             else
                 for (int i = 0; i < count; ++i)
                     m_peer->refuseNext(quint16(method));
+        } else if (verb == QLatin1String("clock") && words.size() == 2) {
+            qint64 seconds = 0;
+            if (!clockOffset(words.at(1), &seconds))
+                err() << "lanpeer: clock takes seconds off the system clock, " << kClockRange << Qt::endl;
+            else
+                lanpeerclock::setOffset(seconds);
         } else if (verb == QLatin1String("failtasks") && words.size() == 2) {
             bool isNumber = false;
             const int n = words.at(1).toInt(&isNumber);
@@ -154,7 +174,7 @@ private:
             else
                 m_peer->failNextTasks(n);
         } else {
-            err() << "lanpeer: commands are: state <uuid> <0-3> | worklog <uuid> <file> <pieces> [seconds] | live <ms>|once | abnormal <uuid> <reason> <seconds> | runtime <uuid> <yyyy-MM-dd> <seconds> | close [id] | logout <code> [id] | refuse <method> [n] | failtasks <n> | quit" << Qt::endl;
+            err() << "lanpeer: commands are: state <uuid> <0-3> | worklog <uuid> <file> <pieces> [seconds] | live <ms>|once | abnormal <uuid> <reason> <seconds> | runtime <uuid> <yyyy-MM-dd> <seconds> | close [id] | logout <code> [id] | refuse <method> [n] | failtasks <n> | clock <seconds> | quit" << Qt::endl;
         }
     }
 
@@ -208,6 +228,10 @@ int main(int argc, char** argv)
         QStringLiteral("Serve a big workshop built from the seed: 500 machines in 20 groups, a month of logs, "
                        "production and prices, 5000 files on the first machine, 500 more operators and 300 "
                        "orders (also when LANPEER_BIG_WORKSHOP=1)."));
+    const QCommandLineOption clockOption(QStringLiteral("clock-offset"),
+        QStringLiteral("Run the peer's clock that many seconds ahead of the system clock (negative: behind; "
+                       "default 0): its today, its seed's days and every time it stamps follow it."),
+        QStringLiteral("seconds"), QStringLiteral("0"));
     const QCommandLineOption verboseOption({QStringLiteral("v"), QStringLiteral("verbose")},
         QStringLiteral("Print connections and the method id of every request."));
     const QCommandLineOption paceOption(QStringLiteral("transfer-pace"),
@@ -217,7 +241,7 @@ int main(int argc, char** argv)
         QStringLiteral("Push a new frame of a watched machine screen every ms milliseconds (default 500; 0: off)."),
         QStringLiteral("ms"), QStringLiteral("500"));
     parser.addOptions({portOption, seedOption, intervalOption, machinesOption, logScaleOption, datesToTodayOption,
-        liveOption, dayScaleOption, bigOption, verboseOption, paceOption, screenOption});
+        liveOption, dayScaleOption, bigOption, verboseOption, paceOption, screenOption, clockOption});
     parser.process(app);
 
     bool portOk = false;
@@ -230,6 +254,14 @@ int main(int argc, char** argv)
         err() << "lanpeer: --port takes 0 to 65535, --state-interval and --live 0 or more" << Qt::endl;
         return 2;
     }
+
+    // Before the seed: its days count from the peer's today.
+    qint64 clockSeconds = 0;
+    if (!clockOffset(parser.value(clockOption), &clockSeconds)) {
+        err() << "lanpeer: --clock-offset takes seconds, " << kClockRange << Qt::endl;
+        return 2;
+    }
+    lanpeerclock::setOffset(clockSeconds);
 
     LanPeerSeed seed;
     QString problem;

@@ -3,12 +3,15 @@
 
 #include <climits>
 
+#include <QSignalSpy>
+
 #include "workshop_testing.h"
 #include "workshopplanstatistics.h"
 #include "workshoprows.h"
 #include "zvtablemodel.h"
 #include "zvtableviewplanpage.h"
 #include "zvworkshopmanagemainpage.h"
+#include "zvworkshopmanagepage.h"
 #include "zvworkshopplanratepage.h"
 #include "zvworkshopplantable.h"
 #include "zvworkshopmanagemainpage_form.h"
@@ -240,6 +243,56 @@ TEST_F(WorkshopMainPageStatisticsTest, ReportsAfterMidnightWaitForTheNewDay)
     page.updateMacProcess(kUuid, {processRow(kFile, {{"2024-05-08 00:00:04", 3}}, 50)});
     EXPECT_EQ(producedOf(page.planDatas(), 0), 50);
     EXPECT_EQ(producedShown(page.form()->dockWidgetContents_table->model()), (QMap<QString, int>{{"M1", 50}}));
+}
+
+// The server's clock behind ours: past our midnight it still answers with
+// its own day's orders. Today's reports must not be credited to them (a
+// single row would take today's count in place of its own); the first
+// report that carries records asks for the rows again, once a day.
+TEST_F(WorkshopMainPageStatisticsTest, RowsOfTheServersOtherDayTakeNoReportAndAreAskedAgain)
+{
+    QSignalSpy askedAgain(&page, &ZVWorkshopManageMainPage::sRowsOfAnotherDay);
+    clock.set(at("2024-05-08 00:05:00"));
+    load({planRow("A", kUuid, kFile, 300, 200, 0, "G", {}, "M1", "2024-05-07")});
+    const QMap<QString, int> yesterday{{"M1", 200}};
+
+    // No record of our today yet: the host's report is empty.
+    page.updateMacProcess(kUuid, {});
+    EXPECT_EQ(askedAgain.count(), 0);
+    const QVariantList today{processRow(kFile, {{"2024-05-08 00:04:59", 3}}, 3)};
+    page.updateMacProcess(kUuid, today);
+    page.updateMacProcess(kUuid, today);
+    EXPECT_EQ(producedOf(page.planDatas(), 0), 200);
+    EXPECT_EQ(producedShown(page.form()->dockWidgetContents_table->model()), yesterday);
+    EXPECT_EQ(page.form()->dockWidgetContents_planRate->completed(), 200);
+    EXPECT_EQ(askedAgain.count(), 1);
+
+    // The answer of the server's today takes the reports again.
+    load({planRow("A", kUuid, kFile, 100, 3, 0, "G", {}, "M1", "2024-05-08")});
+    page.updateMacProcess(kUuid, {processRow(kFile, {{"2024-05-08 00:06:00", 1}}, 4)});
+    EXPECT_EQ(producedOf(page.planDatas(), 0), 4);
+    EXPECT_EQ(askedAgain.count(), 1);
+
+    // A day without rows may be the server's other day as well.
+    clock.set(at("2024-05-09 00:05:00"));
+    load({});
+    page.updateMacProcess(kUuid, {processRow(kFile, {{"2024-05-09 00:04:00", 1}}, 1)});
+    page.updateMacProcess(kUuid, {processRow(kFile, {{"2024-05-09 00:04:30", 1}}, 2)});
+    EXPECT_EQ(askedAgain.count(), 2);
+}
+
+TEST(WorkshopPageTest, RowsOfAnotherDayAskForTheStartDataAgain)
+{
+    PinnedClock clock{at("2024-05-08 00:05:00")};
+    ZVWorkshopManagePage page;
+    QSignalSpy asked(&page, &ZVWorkshopManagePage::sUpdateDateInit);
+    page.initDatas(QVariantList{QVariant(QVariantList{planRow("A", kUuid, kFile, 300, 200, 0, "G", {}, "M1",
+                                                              "2024-05-07")}),
+                                0, 0, 0},
+                   {macRow(kUuid, "M1", 2)}, {}, QStringLiteral("08:00:00"), QStringLiteral("18:00:00"), 600);
+    page.updateMacProcess(kUuid, {processRow(kFile, {{"2024-05-08 00:04:59", 3}}, 3)});
+    ASSERT_TRUE(asked.wait(5000));
+    EXPECT_EQ(asked.count(), 1);
 }
 
 TEST_F(WorkshopMainPageStatisticsTest, ReportOfAMachineWithoutRowsReachesNobody)
