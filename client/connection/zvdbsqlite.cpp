@@ -266,10 +266,19 @@ bool renameNoReplace(const QString& from, const QString& to)
         return false;
     // A file system without that flag: a new link fails as well where the
     // name is taken.
-    if (::link(source.constData(), target.constData()) != 0)
+    if (::link(source.constData(), target.constData()) == 0) {
+        ::unlink(source.constData());
+        return true;
+    }
+    if (errno == EEXIST)
         return false;
-    ::unlink(source.constData());
-    return true;
+    // Nor links (some network and user-space file systems): a plain rename
+    // while the name is free, so that the settings still arrive there; only
+    // there is the moment between the look and the rename left open.
+    struct stat st;
+    if (::lstat(target.constData(), &st) == 0)
+        return false;
+    return std::rename(source.constData(), target.constData()) == 0;
 }
 
 void removeCompanions(const QString& path)

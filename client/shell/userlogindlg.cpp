@@ -201,8 +201,8 @@ QString userLoginDlg::serverAddress(const QString& text)
     const QString address = text.trimmed();
     if (!isIpAddress(address))
         return QString();
-    // The client reads no leading zeros, and the probe would read "08" as
-    // a host name to look up: both get the parts in plain decimal.
+    // The client reads no parts with leading zeros, and the probe takes
+    // "08" for no address: both get the parts in plain decimal.
     QStringList parts = address.split(QLatin1Char('.'));
     for (QString& part : parts)
         part = QString::number(part.toInt());
@@ -339,7 +339,8 @@ void userLoginDlg::on_btnLogin_clicked()
         return;
     }
 
-    // The address connected to is the one shown, and the one remembered.
+    // The address connected to is the plain form of the one typed, and it
+    // is the one remembered.
     QDealCenter* dealer = QDealCenter::instance();
     m_loginPending = true;
     QMetaObject::invokeMethod(dealer, "login", Q_ARG(QString, address), Q_ARG(QString, user),

@@ -155,6 +155,7 @@ void ZVWorkshopManageMainPage::initDatas(const QVariantList& planData, const QVa
                                          const QVariantList& shutRows, const QString& workBegin,
                                          const QString& workEnd, double workMinutes)
 {
+    m_startDataAsked = false;
     m_macStateMap.clear();
     for (const QVariant& v : macInfo) {
         const QVariantList row = v.toList();
@@ -226,9 +227,11 @@ void ZVWorkshopManageMainPage::updateMacProcess(const QString& uuid, const QVari
         // The host reports only today's records. While the rows held are
         // the server's other day (its clock behind ours, past our midnight),
         // a report that carries some says the server has reached today:
-        // its rows of today are asked for, once a day.
-        if (!values.isEmpty() && m_askedAgainOn != today) {
+        // its rows of today are asked for, once a day, unless a request
+        // (the new day's at our midnight) is still unanswered.
+        if (!values.isEmpty() && !m_startDataAsked && m_askedAgainOn != today) {
             m_askedAgainOn = today;
+            m_startDataAsked = true;
             emit sRowsOfAnotherDay();
         }
         return;

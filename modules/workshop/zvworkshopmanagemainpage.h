@@ -40,6 +40,9 @@ public:
     // Lets the views that read the clock follow it (the window's tick).
     void followClock();
     void updatePlanStatistics();
+    // The start data has been asked for (the window's new day): reports
+    // wait for its answer instead of asking once more.
+    void noteStartDataAsked() { m_startDataAsked = true; }
     // The next session announces again every order past its mark (the
     // host hides the dashboard, and its notices, when a session ends).
     void forgetAnnouncedOrders()
@@ -105,6 +108,9 @@ private:
     QDate m_rowsDate;
     // The day the rows were last asked for again because of it.
     QDate m_askedAgainOn;
+    // A request for the start data is out and unanswered; the first one
+    // goes out when the dashboard opens.
+    bool m_startDataAsked = true;
     // Orders already announced as past their notify mark on m_announcedDay.
     // An order is announced when it passes its mark, not on every report
     // or reload while it stays past it.

@@ -182,6 +182,8 @@ void ZVWorkshopManagePage::tick()
     const QString day = QLocale::c().toString(WorkshopClock::today(), m_dayFormat);
     if (day != m_currentDay) {
         m_currentDay = day;
+        if (m_mainPage)
+            m_mainPage->noteStartDataAsked();
         emit sUpdateDateInit();
     }
     if (m_mainPage) {

@@ -58,7 +58,7 @@ TEST_P(SkewedPeerTest, TodayRunsAndPushesFollowThePeersClock)
         QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     ASSERT_TRUE(start.isValid());
     // Stamped in whole seconds between the two readings of the peer's clock.
-    EXPECT_GE(start.secsTo(before), -1);
+    EXPECT_LE(start.secsTo(before), 1);
     EXPECT_GE(start.secsTo(after), 0);
     EXPECT_EQ(date, dayText(start.date()));
 

@@ -206,8 +206,9 @@ TEST_F(ShellLogin, ShortLeadingZerosNameTheSameHost)
     typeAndLogin(window, kAdmin, kAdminPassword, typed);
     ASSERT_TRUE(waitUntil([&] { return window.isLoggedIn(); })) << seam.texts().join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(seam.boxes.isEmpty());
-    QMetaObject::invokeMethod(ZVDBSqlite::instance(), [] {}, Qt::BlockingQueuedConnection);
-    EXPECT_EQ(storedLogin().value(0), QStringLiteral("127.0.0.1"));
+    // The save is queued to the store after the answer is announced.
+    EXPECT_TRUE(waitUntil([] { return storedLogin().value(0) == QLatin1String("127.0.0.1"); }))
+        << storedLogin().join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(ShellLogin, OverlongFieldsAreCutAndTheLoginIsAnswered)

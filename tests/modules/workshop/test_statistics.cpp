@@ -295,6 +295,36 @@ TEST(WorkshopPageTest, RowsOfAnotherDayAskForTheStartDataAgain)
     EXPECT_EQ(asked.count(), 1);
 }
 
+// Our own midnight asks for the new day's rows. A report that comes before
+// their answer asks no second time; once the answer holds the server's
+// other day, the next report asks again.
+TEST(WorkshopPageTest, AReportBeforeTheNewDaysAnswerDoesNotAskTwice)
+{
+    PinnedClock clock{at("2024-05-07 23:59:58")};
+    ZVWorkshopManagePage page;
+    const QVariantList yesterdays{QVariant(QVariantList{planRow("A", kUuid, kFile, 300, 200, 0, "G", {}, "M1",
+                                                                "2024-05-07")}),
+                                  0, 0, 0};
+    const auto answer = [&] {
+        page.initDatas(yesterdays, {macRow(kUuid, "M1", 2)}, {}, QStringLiteral("08:00:00"),
+                       QStringLiteral("18:00:00"), 600);
+    };
+    answer();
+    page.tick();
+    QSignalSpy asked(&page, &ZVWorkshopManagePage::sUpdateDateInit);
+    clock.set(at("2024-05-08 00:00:01"));
+    page.tick();
+    EXPECT_EQ(asked.count(), 1);
+    page.updateMacProcess(kUuid, {processRow(kFile, {{"2024-05-08 00:00:00", 3}}, 3)});
+    EXPECT_FALSE(asked.wait(300));
+    EXPECT_EQ(asked.count(), 1);
+
+    answer(); // the server is still on its yesterday
+    page.updateMacProcess(kUuid, {processRow(kFile, {{"2024-05-08 00:00:30", 1}}, 4)});
+    ASSERT_TRUE(asked.wait(5000));
+    EXPECT_EQ(asked.count(), 2);
+}
+
 TEST_F(WorkshopMainPageStatisticsTest, ReportOfAMachineWithoutRowsReachesNobody)
 {
     load({planRow("A", kUuid, kFile, 100, 10)});
