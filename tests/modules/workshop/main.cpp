@@ -2,6 +2,8 @@
 // platform unless the run asks for another.
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QMap>
+#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -15,5 +17,7 @@ int main(int argc, char** argv)
     // Signal spies on the models' layout signals.
     qRegisterMetaType<QList<QPersistentModelIndex>>();
     qRegisterMetaType<QAbstractItemModel::LayoutChangeHint>();
+    // Spies on the plan signals, which carry the machines' counts.
+    qRegisterMetaType<QMap<QString, int>>();
     return RUN_ALL_TESTS();
 }
