@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "system_locale.h"
+#include "xlsx_package.h"
 #include "zvspreadsheet.h"
 
 namespace {
@@ -398,6 +399,47 @@ TEST_F(Fixture, RefusesHostileOrBrokenFiles)
     ZVSpreadsheet ok;
     EXPECT_TRUE(ok.open(file)) << qPrintable(ok.errorString());
     EXPECT_EQ(ok.read(50, 4).toDouble(), 200.0);
+}
+
+// A formula's stored result is the cell's value; a writer that cannot
+// calculate leaves none (or an empty one), and that cell must not read as
+// empty: the file is refused, naming the cell, until a spreadsheet program
+// has calculated and saved it.
+TEST(SpreadsheetFormulas, ReadStoredResultsAndRefuseMissingOnes)
+{
+    struct Case {
+        const char* what;
+        QByteArray cell;  // in row 2
+        QVariant value;   // of B2 when read
+        const char* error;
+    };
+    const Case cases[] = {
+        {"number", "<c r=\"B2\"><f>2*3</f><v>6</v></c>", 6.0, nullptr},
+        {"text", "<c r=\"B2\" t=\"str\"><f>\"a\"&amp;\"b\"</f><v>ab</v></c>", QStringLiteral("ab"), nullptr},
+        {"empty text result", "<c r=\"B2\" t=\"str\"><f>\"\"</f><v></v></c>", QString(""), nullptr},
+        {"shared formula", "<c r=\"B2\"><f t=\"shared\" si=\"0\"/><v>8</v></c>", 8.0, nullptr},
+        {"boolean", "<c r=\"B2\" t=\"b\"><f>1=1</f><v>1</v></c>", true, nullptr},
+        {"no result", "<c r=\"B2\"><f>2*3</f></c>", {}, "cell B2 has no stored result"},
+        {"empty result", "<c r=\"B2\"><f>2*3</f><v></v></c>", {}, "cell B2 has no stored result"},
+        {"text without result", "<c r=\"B2\" t=\"str\"><f>A1</f></c>", {}, "cell B2 has no"},
+        {"far cell", "<c r=\"AB2\" t=\"b\"><f>TRUE()</f><v/></c>", {}, "cell AB2 has no"},
+        {"unaddressed cell", "<c><v>1</v></c><c><f>A2</f></c>", {}, "cell B2 has no"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZVSpreadsheet r;
+        const bool opened = r.open(xlsxtest::workbook("<row r=\"1\">" + xlsxtest::text("A1", "h") + "</row><row r=\"2\">"
+                                                      + c.cell + "</row>"));
+        if (!c.error) {
+            ASSERT_TRUE(opened) << qPrintable(r.errorString());
+            EXPECT_EQ(r.read(2, 2), c.value);
+            continue;
+        }
+        EXPECT_FALSE(opened);
+        EXPECT_TRUE(r.errorString().contains(QLatin1String(c.error))) << qPrintable(r.errorString());
+        int a, b, d, e;
+        EXPECT_FALSE(r.usedRange(&a, &b, &d, &e));
+    }
 }
 
 TEST_F(Spreadsheet, RefusesNonWorkbooks)

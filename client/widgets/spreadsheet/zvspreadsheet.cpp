@@ -105,6 +105,15 @@ bool parseRef(const QStringRef& ref, int* row, int* column)
     return true;
 }
 
+// (12, 2) -> "B12", as a spreadsheet program names the cell.
+QString cellName(int row, int column)
+{
+    QString letters;
+    for (int c = column; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(ushort('A' + (c - 1) % 26)));
+    return letters + QString::number(row);
+}
+
 // Undoes the _xHHHH_ escapes that keep control characters in xml texts.
 QString unescapeText(const QString& s)
 {
@@ -849,10 +858,13 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
         bool haveV = false;
         QString inlineText;
         bool haveInline = false;
+        bool haveFormula = false;
         while (!x.atEnd()) {
             x.readNext();
             if (x.isStartElement()) {
-                if (x.name() == QLatin1String("v")) {
+                if (x.name() == QLatin1String("f")) {
+                    haveFormula = true;
+                } else if (x.name() == QLatin1String("v")) {
                     v = x.readElementText();
                     haveV = true;
                 } else if (x.name() == QLatin1String("is")) {
@@ -865,6 +877,17 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
         }
         if (x.hasError())
             break;
+        // Writers that cannot calculate store a formula with no result, or
+        // an empty one; reading that as an empty cell would lose the value
+        // every spreadsheet program shows there.
+        const bool emptyResult = !haveV || (v.trimmed().isEmpty() && type != QLatin1String("str"));
+        if (haveFormula && emptyResult) {
+            error = QStringLiteral("the formula in cell %1 has no stored result: open the file in a "
+                                   "spreadsheet program and save it again")
+                        .arg(cellName(row, col));
+            cells.clear();
+            return false;
+        }
         QVariant value;
         if (type == QLatin1String("inlineStr")) {
             if (haveInline)

@@ -64,6 +64,8 @@ public:
     void setOwnerOnly(bool ownerOnly);
 
     // ---- reading ----
+    // A formula is read as its stored result; a formula stored without one
+    // (scripts write such files) refuses the file, naming the cell.
     bool open(const QString& path, const Limits& limits = Limits());
     bool open(const QByteArray& data, const Limits& limits = Limits());
     int activeSheet() const;  // 0-based index of the sheet that was read
