@@ -28,6 +28,8 @@ QString cellText(const QVariant& value)
             return QString::number(qint64(number));
         return QString::number(number, 'g', 15);
     }
+    if (value.type() == QVariant::Bool)
+        return value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");  // as shown
     return value.toString();
 }
 
@@ -67,8 +69,13 @@ ReadResult read(const QString& path)
     for (int row = firstRow + 1; row <= lastRow; ++row) {
         QStringList cells;
         bool outside = false;
+        bool dated = false;
         for (int column = 1; column <= lastColumn; ++column) {
-            const QString text = cellText(book.read(row, column));
+            const QVariant value = book.read(row, column);
+            // A date's text is whatever the program showing it makes of it;
+            // a user name or password must not be a guess.
+            dated = dated || (column <= 3 && value.type() == QVariant::DateTime);
+            const QString text = cellText(value);
             if (column <= 3)
                 cells << text;
             else if (!text.isEmpty())
@@ -81,7 +88,7 @@ ReadResult read(const QString& path)
         const bool tooLong = std::any_of(cells.cbegin(), cells.cend(),
                                          [](const QString& c) { return c.size() > kMaxCellLength; });
         const QString user = cells.at(0);
-        if (outside || tooLong || user.trimmed().isEmpty() || cells.at(1).trimmed().isEmpty()
+        if (outside || tooLong || dated || user.trimmed().isEmpty() || cells.at(1).trimmed().isEmpty()
             || users.contains(user)) {
             result.status = ReadResult::BadRow;
             result.badRow = row;

@@ -114,15 +114,26 @@ TEST(OperatorListFile, TakesCellsAsOtherProgramsShowThem)
         // A script's formula that nothing has calculated yet.
         {"formula without a result", "<c r=\"C2\"><f>A2&amp;\"-pw\"</f><v></v></c>", ReadResult::Unreadable, {},
          "cell C2 has no stored result"},
+        {"boolean", "<c r=\"C2\" t=\"b\"><v>1</v></c>", ReadResult::Ok, QStringLiteral("TRUE"), nullptr},
+        {"number in a text format", "<c r=\"C2\" s=\"1\"><v>12.0</v></c>", ReadResult::Ok, QStringLiteral("12"), nullptr},
+        // 1990-01-01 typed into a cell becomes a date; its serial number is
+        // no password, and which text it is depends on the program.
+        {"date", "<c r=\"C2\" s=\"2\"><v>32874</v></c>", ReadResult::BadRow, {}, nullptr},
+        {"time", "<c r=\"C2\" s=\"3\"><v>0.5</v></c>", ReadResult::BadRow, {}, nullptr},
     };
+    const QByteArray styles = "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"hh:mm\"/></numFmts>"
+                              "<cellXfs count=\"4\"><xf numFmtId=\"0\"/><xf numFmtId=\"49\"/><xf numFmtId=\"14\"/>"
+                              "<xf numFmtId=\"164\"/></cellXfs>";
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = dir.filePath(QStringLiteral("o%1.xlsx").arg(n++));
         ASSERT_TRUE(xlsxtest::save(path, xlsxtest::workbook(header + "<row r=\"2\">" + text("A2", "op1")
-                                                             + text("B2", "nick") + c.row2 + "</row>")));
+                                                             + text("B2", "nick") + c.row2 + "</row>",
+                                                         styles)));
         const ReadResult r = operatorlist::read(path);
         EXPECT_EQ(r.status, c.status) << r.reason.toStdString();
+        EXPECT_EQ(r.badRow, c.status == ReadResult::BadRow ? 2 : 0);
         if (c.status == ReadResult::Ok) {
             EXPECT_EQ(r.rows, QList<QStringList>({{"op1", "nick", c.password}}));
         } else {

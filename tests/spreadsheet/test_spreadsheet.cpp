@@ -442,6 +442,71 @@ TEST(SpreadsheetFormulas, ReadStoredResultsAndRefuseMissingOnes)
     }
 }
 
+// A number in a date or time format is the date a person sees in the
+// cell, not its serial number; other formats leave numbers alone.
+TEST(SpreadsheetDates, NumbersInDateFormatsReadAsDates)
+{
+    const QByteArray styles =
+        "<numFmts count=\"8\"><numFmt numFmtId=\"164\" formatCode=\"yyyy\\-mm\\-dd\"/>"
+        "<numFmt numFmtId=\"165\" formatCode=\"0.00\"/>"
+        "<numFmt numFmtId=\"166\" formatCode=\"yyyy&quot;年&quot;m&quot;月&quot;d&quot;日&quot;\"/>"
+        "<numFmt numFmtId=\"167\" formatCode=\"[h]:mm:ss\"/>"
+        "<numFmt numFmtId=\"168\" formatCode=\"[Red]#,##0.00_);[Blue]\\(#,##0.00\\)\"/>"
+        "<numFmt numFmtId=\"169\" formatCode=\"#,##0&quot; days&quot;\"/>"
+        "<numFmt numFmtId=\"170\" formatCode=\"[$-804]yyyy/m/d\"/>"
+        "<numFmt numFmtId=\"171\" formatCode=\"[$&#165;-804]#,##0.00\"/></numFmts>"
+        "<cellXfs count=\"12\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"22\"/>"
+        "<xf numFmtId=\"164\"/><xf numFmtId=\"165\"/><xf numFmtId=\"166\"/><xf numFmtId=\"167\"/>"
+        "<xf numFmtId=\"168\"/><xf numFmtId=\"169\"/><xf numFmtId=\"170\"/><xf numFmtId=\"171\"/>"
+        "<xf numFmtId=\"49\"/></cellXfs>";
+    auto at = [](int y, int m, int d, int h = 0, int min = 0) {
+        return QVariant(QDateTime(QDate(y, m, d), QTime(h, min), Qt::UTC));
+    };
+    struct Case {
+        const char* what;
+        QByteArray cell;  // B2
+        QVariant value;
+        bool from1904;
+    };
+    const Case cases[] = {
+        {"general", "<c r=\"B2\" s=\"0\"><v>45000</v></c>", 45000.0, false},
+        {"no style", "<c r=\"B2\"><v>45000</v></c>", 45000.0, false},
+        {"built-in date", "<c r=\"B2\" s=\"1\"><v>45000</v></c>", at(2023, 3, 15), false},
+        {"built-in date and time", "<c r=\"B2\" s=\"2\"><v>45000.5</v></c>", at(2023, 3, 15, 12), false},
+        {"custom date", "<c r=\"B2\" s=\"3\"><v>45001</v></c>", at(2023, 3, 16), false},
+        {"two decimals", "<c r=\"B2\" s=\"4\"><v>12.5</v></c>", 12.5, false},
+        {"quoted CJK date", "<c r=\"B2\" s=\"5\"><v>45000</v></c>", at(2023, 3, 15), false},
+        {"elapsed time", "<c r=\"B2\" s=\"6\"><v>45000.25</v></c>", at(2023, 3, 15, 6), false},
+        {"colours and padding", "<c r=\"B2\" s=\"7\"><v>12.5</v></c>", 12.5, false},
+        {"quoted letters", "<c r=\"B2\" s=\"8\"><v>3</v></c>", 3.0, false},
+        {"locale bracket date", "<c r=\"B2\" s=\"9\"><v>45000</v></c>", at(2023, 3, 15), false},
+        {"currency bracket", "<c r=\"B2\" s=\"10\"><v>12.5</v></c>", 12.5, false},
+        {"text format", "<c r=\"B2\" s=\"11\"><v>7</v></c>", 7.0, false},
+        {"text in a date style", "<c r=\"B2\" s=\"1\" t=\"inlineStr\"><is><t>007</t></is></c>", QStringLiteral("007"), false},
+        {"before the false leap day", "<c r=\"B2\" s=\"1\"><v>59</v></c>", at(1900, 2, 28), false},
+        {"after the false leap day", "<c r=\"B2\" s=\"1\"><v>61</v></c>", at(1900, 3, 1), false},
+        {"1904 system", "<c r=\"B2\" s=\"1\"><v>0</v></c>", at(1904, 1, 1), true},
+        {"1904 system later", "<c r=\"B2\" s=\"1\"><v>43538</v></c>", at(2023, 3, 15), true},
+        {"before any date", "<c r=\"B2\" s=\"1\"><v>-1</v></c>", -1.0, false},
+        {"an ISO date cell", "<c r=\"B2\" t=\"d\"><v>2023-03-15T12:00:00</v></c>", at(2023, 3, 15, 12), false},
+        {"a style past the list", "<c r=\"B2\" s=\"99\"><v>45000</v></c>", 45000.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZVSpreadsheet r;
+        ASSERT_TRUE(r.open(xlsxtest::workbook("<row r=\"2\">" + c.cell + "</row>", styles,
+                                              c.from1904 ? "<workbookPr date1904=\"1\"/>" : "")))
+            << qPrintable(r.errorString());
+        const QVariant got = r.read(2, 2);
+        EXPECT_EQ(got.type(), c.value.type());
+        if (c.value.type() == QVariant::DateTime) {
+            EXPECT_EQ(got.toDateTime().toString(Qt::ISODate), c.value.toDateTime().toString(Qt::ISODate));
+        } else {
+            EXPECT_EQ(got, c.value);
+        }
+    }
+}
+
 TEST_F(Spreadsheet, RefusesNonWorkbooks)
 {
     ZVSpreadsheet w;

@@ -1,5 +1,6 @@
 #include "zvspreadsheet.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +25,7 @@ constexpr int kMaxText = 32767;     // longest text a cell may hold
 constexpr int kMaxSheetName = 31;
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
+constexpr int kMaxCellStyles = 65536;  // more than any spreadsheet program makes
 
 struct Cell {
     int row;     // 0-based
@@ -112,6 +114,69 @@ QString cellName(int row, int column)
     for (int c = column; c > 0; c = (c - 1) / 26)
         letters.prepend(QChar(ushort('A' + (c - 1) % 26)));
     return letters + QString::number(row);
+}
+
+// Whether a number format shows its number as a date or a time: built-in
+// formats by number (the East Asian ones among them), custom ones by their
+// first section holding a date or time code outside quotes, escapes and
+// brackets (colours, locales), or an elapsed-time bracket.
+bool isDateFormat(int id, const QString& code)
+{
+    if (code.isEmpty())
+        return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47)
+            || (id >= 50 && id <= 58);
+    for (int i = 0; i < code.size(); ++i) {
+        const ushort ch = code.at(i).toLower().unicode();
+        switch (ch) {
+        case ';':
+            return false;
+        case '"': {
+            const int close = code.indexOf(QLatin1Char('"'), i + 1);
+            if (close < 0)
+                return false;
+            i = close;
+            continue;
+        }
+        case '\\': case '_': case '*':
+            ++i;  // the next character is shown, padded or repeated as it is
+            continue;
+        case '[': {
+            const int close = code.indexOf(QLatin1Char(']'), i + 1);
+            if (close < 0)
+                return false;
+            const QString inside = code.mid(i + 1, close - i - 1).toLower();
+            if (!inside.isEmpty() && (inside.count(inside.at(0)) == inside.size())
+                && (inside.at(0) == QLatin1Char('h') || inside.at(0) == QLatin1Char('m')
+                    || inside.at(0) == QLatin1Char('s')))
+                return true;
+            i = close;
+            continue;
+        }
+        case 'y': case 'm': case 'd': case 'h': case 's':
+            return true;
+        default:
+            continue;
+        }
+    }
+    return false;
+}
+
+// A date serial number as the date and time it shows; invalid outside the
+// years a spreadsheet program shows (1900 or 1904 to 9999).
+QDateTime dateOfSerial(double serial, bool from1904)
+{
+    if (!std::isfinite(serial) || serial < 0 || serial >= (from1904 ? 2957004.0 : 2958466.0))
+        return QDateTime();
+    double days = std::floor(serial);
+    qint64 ms = qint64(std::llround((serial - days) * 86400000.0));
+    if (ms >= 86400000) {
+        ms -= 86400000;
+        days += 1;
+    }
+    // The 1900 system counts a 29 February 1900 that never was: serials
+    // before it start one day later.
+    const QDate base = from1904 ? QDate(1904, 1, 1) : (days < 61 ? QDate(1899, 12, 31) : QDate(1899, 12, 30));
+    return QDateTime(base.addDays(qint64(days)), QTime(0, 0).addMSecs(int(ms)), Qt::UTC);
 }
 
 // Undoes the _xHHHH_ escapes that keep control characters in xml texts.
@@ -732,6 +797,7 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
         return false;
     struct SheetRef { QString name, rid; };
     std::vector<SheetRef> refs;
+    bool from1904 = false;
     {
         QXmlStreamReader x(data);
         while (!x.atEnd()) {
@@ -746,6 +812,9 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
                     if (a.name() == QLatin1String("id"))
                         rid = a.value().toString();
                 refs.push_back({x.attributes().value(QLatin1String("name")).toString(), rid});
+            } else if (x.name() == QLatin1String("workbookPr")) {
+                const QStringRef v = x.attributes().value(QLatin1String("date1904"));
+                from1904 = v == QLatin1String("1") || v == QLatin1String("true");
             } else if (x.name() == QLatin1String("workbookView")) {
                 const QStringRef t = x.attributes().value(QLatin1String("activeTab"));
                 if (!t.isEmpty())
@@ -766,7 +835,7 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
     // Relationships: the active sheet's part and the shared strings.
     if (!ar.read(QStringLiteral("xl/_rels/workbook.xml.rels"), &data))
         return false;
-    QString sheetPart, stringsPart;
+    QString sheetPart, stringsPart, stylesPart;
     {
         QXmlStreamReader x(data);
         while (!x.atEnd()) {
@@ -780,14 +849,15 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
             const QString target = x.attributes().value(QLatin1String("Target")).toString();
             const bool wanted = id == refs[size_t(readActive)].rid;
             const bool strings = type.endsWith(QLatin1String("/sharedStrings"));
-            if (!wanted && !strings)
+            const bool styles = type.endsWith(QLatin1String("/styles"));
+            if (!wanted && !strings && !styles)
                 continue;
             const QString resolved = resolveTarget(QStringLiteral("xl/"), target);
             if (resolved.isEmpty()) {
                 error = QStringLiteral("a part points outside the workbook: %1").arg(target);
                 return false;
             }
-            (wanted ? sheetPart : stringsPart) = resolved;
+            (wanted ? sheetPart : strings ? stringsPart : stylesPart) = resolved;
         }
         if (xmlFailed(x, QStringLiteral("xl/_rels/workbook.xml.rels"), &error))
             return false;
@@ -816,6 +886,48 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
         }
         if (xmlFailed(x, stringsPart, &error))
             return false;
+    }
+
+    // Cell styles that show their number as a date or time: such a cell
+    // reads as the date and time a person sees, not as its serial number.
+    std::vector<bool> dateStyles;
+    if (!stylesPart.isEmpty()) {
+        if (!ar.read(stylesPart, &data))
+            return false;
+        QHash<int, QString> codes;
+        std::vector<int> formats;
+        int depth = 0;  // inside <cellXfs>
+        QXmlStreamReader x(data);
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.tokenType() == QXmlStreamReader::DTD)
+                break;
+            if (x.isEndElement() && x.name() == QLatin1String("cellXfs"))
+                depth = 0;
+            if (!x.isStartElement())
+                continue;
+            const QXmlStreamAttributes at = x.attributes();
+            if (x.name() == QLatin1String("cellXfs")) {
+                depth = 1;
+            } else if (x.name() == QLatin1String("numFmt")) {
+                if (codes.size() >= kMaxCellStyles) {
+                    error = QStringLiteral("the workbook holds too many number formats");
+                    return false;
+                }
+                codes.insert(at.value(QLatin1String("numFmtId")).toInt(),
+                             at.value(QLatin1String("formatCode")).toString());
+            } else if (depth && x.name() == QLatin1String("xf")) {
+                if (formats.size() >= size_t(kMaxCellStyles)) {
+                    error = QStringLiteral("the workbook holds too many cell styles");
+                    return false;
+                }
+                formats.push_back(at.value(QLatin1String("numFmtId")).toInt());
+            }
+        }
+        if (xmlFailed(x, stylesPart, &error))
+            return false;
+        for (const int id : formats)
+            dateStyles.push_back(isDateFormat(id, codes.value(id)));
     }
 
     if (!ar.read(sheetPart, &data))
@@ -854,6 +966,7 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
             return false;
         }
         const QString type = at.value(QLatin1String("t")).toString();
+        const uint style = at.value(QLatin1String("s")).toUInt();
         QString v;
         bool haveV = false;
         QString inlineText;
@@ -903,12 +1016,21 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
                 value = shared.at(i);
             } else if (type == QLatin1String("b")) {
                 value = v.trimmed() == QLatin1String("1");
+            } else if (type == QLatin1String("d")) {
+                QDateTime date = QDateTime::fromString(v.trimmed(), Qt::ISODateWithMs);
+                if (date.timeSpec() == Qt::LocalTime)
+                    date.setTimeSpec(Qt::UTC);  // the written time, whatever the zone here
+                value = date.isValid() ? QVariant(date) : QVariant(v);
             } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
                 value = unescapeText(v);
             } else {
                 bool ok = false;
                 const double dv = v.trimmed().toDouble(&ok);  // always the C locale
-                if (ok)
+                const QDateTime date = ok && style < dateStyles.size() && dateStyles[style]
+                    ? dateOfSerial(dv, from1904) : QDateTime();
+                if (date.isValid())
+                    value = date;
+                else if (ok)
                     value = dv;
                 else
                     value = v;

@@ -72,6 +72,10 @@ public:
     QString activeSheetName() const;
     // Used range of the sheet read, from the cells present. False when empty.
     bool usedRange(int* firstRow, int* firstColumn, int* lastRow, int* lastColumn) const;
+    // A cell's value: QString for texts (errors such as "#N/A" included),
+    // double for numbers, bool for booleans, QDateTime (UTC, the date and
+    // time the cell shows) for numbers in a date or time format; invalid
+    // for an empty cell.
     QVariant read(int row, int column) const;
 
     QString errorString() const;
