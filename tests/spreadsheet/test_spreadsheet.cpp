@@ -531,6 +531,22 @@ TEST_F(Spreadsheet, RefusesNonWorkbooks)
         EXPECT_FALSE(r.open(c.data)) << c.name;
         EXPECT_FALSE(r.errorString().isEmpty()) << c.name;
     }
+    // Other zip files renamed to .xlsx are named for what they are.
+    const struct {
+        const char* name;
+        QByteArray data;
+        const char* error;
+    } renamed[] = {
+        {"OpenDocument spreadsheet",
+         xlsxtest::zip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", "<x/>"}}),
+         "this is an OpenDocument spreadsheet (.ods), not an xlsx workbook"},
+        {"other zip", xlsxtest::zip({{"word/document.xml", "<x/>"}}), "no xlsx workbook: it has no xl/workbook.xml"},
+    };
+    for (const auto& c : renamed) {
+        ZVSpreadsheet r;
+        EXPECT_FALSE(r.open(c.data)) << c.name;
+        EXPECT_TRUE(r.errorString().contains(QLatin1String(c.error))) << c.name << ": " << qPrintable(r.errorString());
+    }
     ZVSpreadsheet r;
     EXPECT_FALSE(r.open(path(QStringLiteral("nope.xlsx"))));
     EXPECT_TRUE(r.open(bytes)) << qPrintable(r.errorString());

@@ -594,6 +594,8 @@ public:
         return true;
     }
 
+    bool has(const QString& part) const { return entries_.contains(part); }
+
     bool read(const QString& part, QByteArray* out)
     {
         const auto it = entries_.constFind(part);
@@ -791,6 +793,17 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
     if (!ar.load())
         return false;
     QByteArray data;
+    // Other zip-based files renamed to .xlsx: say what they are rather than
+    // which part of a workbook they lack.
+    if (!ar.has(QStringLiteral("xl/workbook.xml"))) {
+        if (ar.has(QStringLiteral("mimetype")) && ar.read(QStringLiteral("mimetype"), &data)
+            && data.startsWith("application/vnd.oasis.opendocument.spreadsheet"))
+            error = QStringLiteral("this is an OpenDocument spreadsheet (.ods), not an xlsx workbook: "
+                                   "save it as xlsx first");
+        else
+            error = QStringLiteral("this zip archive is no xlsx workbook: it has no xl/workbook.xml");
+        return false;
+    }
 
     // Workbook: sheets in order and the active tab.
     if (!ar.read(QStringLiteral("xl/workbook.xml"), &data))
