@@ -531,7 +531,13 @@ TEST_F(Spreadsheet, RefusesNonWorkbooks)
         EXPECT_FALSE(r.open(c.data)) << c.name;
         EXPECT_FALSE(r.errorString().isEmpty()) << c.name;
     }
-    // Other zip files renamed to .xlsx are named for what they are.
+    // Other files renamed to .xlsx are named for what they are.
+    auto utf16le = [](const char* name) {
+        QByteArray out;
+        for (; *name; ++name)
+            out.append(*name).append('\0');
+        return out;
+    };
     const struct {
         const char* name;
         QByteArray data;
@@ -541,6 +547,16 @@ TEST_F(Spreadsheet, RefusesNonWorkbooks)
          xlsxtest::zip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", "<x/>"}}),
          "this is an OpenDocument spreadsheet (.ods), not an xlsx workbook"},
         {"other zip", xlsxtest::zip({{"word/document.xml", "<x/>"}}), "no xlsx workbook: it has no xl/workbook.xml"},
+        // A workbook saved with a password: a compound file whose directory
+        // names the encrypted package (in UTF-16).
+        {"password-protected workbook",
+         QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(1024, '\0')
+             + utf16le("EncryptedPackage") + QByteArray(512, '\0'),
+         "the workbook is protected by a password"},
+        {"old binary workbook",
+         QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(1024, '\0')
+             + utf16le("Workbook") + QByteArray(512, '\0'),
+         "this is an old binary spreadsheet"},
     };
     for (const auto& c : renamed) {
         ZVSpreadsheet r;

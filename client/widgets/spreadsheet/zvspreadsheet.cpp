@@ -786,7 +786,17 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
     readActiveName.clear();
     error.clear();
     if (bytes.startsWith("\xD0\xCF\x11\xE0")) {
-        error = QStringLiteral("this is an old binary spreadsheet, not an xlsx workbook");
+        // A workbook saved with a password is such a container too, holding
+        // the encrypted package under this stream name.
+        static const QByteArray encrypted = [] {
+            QByteArray name;  // UTF-16LE, as the container's directory holds it
+            for (const char* c = "EncryptedPackage"; *c; ++c)
+                name.append(*c).append('\0');
+            return name;
+        }();
+        error = bytes.contains(encrypted)
+            ? QStringLiteral("the workbook is protected by a password: save it without one first")
+            : QStringLiteral("this is an old binary spreadsheet, not an xlsx workbook");
         return false;
     }
     Archive ar(bytes, limits, &error);
