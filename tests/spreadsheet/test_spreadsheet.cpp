@@ -507,6 +507,25 @@ TEST(SpreadsheetDates, NumbersInDateFormatsReadAsDates)
     }
 }
 
+// Archives whose sizes and offsets sit in the 64-bit fields, as some
+// writers make every file; a locator pointing past the file is refused.
+TEST(SpreadsheetArchive, ReadsThe64BitForm)
+{
+    const QByteArray rows = "<row r=\"1\">" + xlsxtest::text("A1", "wide") + "<c r=\"B1\"><v>2.5</v></c></row>";
+    ZVSpreadsheet r;
+    ASSERT_TRUE(r.open(xlsxtest::workbook(rows, {}, {}, true))) << qPrintable(r.errorString());
+    EXPECT_EQ(r.read(1, 1), QVariant(QStringLiteral("wide")));
+    EXPECT_EQ(r.read(1, 2), QVariant(2.5));
+
+    QByteArray broken = xlsxtest::workbook(rows, {}, {}, true);
+    const int locator = broken.size() - 22 - 20;
+    ASSERT_EQ(broken.mid(locator, 4), QByteArray("PK\x06\x07"));
+    broken[locator + 8] = char(0xF0);  // the record's offset, now past the locator
+    ZVSpreadsheet b;
+    EXPECT_FALSE(b.open(broken));
+    EXPECT_EQ(b.errorString(), QStringLiteral("the archive is damaged or truncated"));
+}
+
 TEST_F(Spreadsheet, RefusesNonWorkbooks)
 {
     ZVSpreadsheet w;

@@ -561,32 +561,50 @@ public:
             *error_ = QStringLiteral("the file is no xlsx workbook or the archive is damaged");
             return false;
         }
-        const quint32 count = u16(p + eocd + 10);
-        const quint32 cdSize = u32(p + eocd + 12);
-        const quint32 cdOffset = u32(p + eocd + 16);
-        if (qint64(cdOffset) + cdSize > eocd) {
-            *error_ = QStringLiteral("the archive is damaged or truncated");
-            return false;
+        quint64 count = u16(p + eocd + 10);
+        quint64 cdSize = u32(p + eocd + 12);
+        quint64 cdOffset = u32(p + eocd + 16);
+        qint64 cdEnd = eocd;  // the central directory ends before this
+        // Some writers always use the 64-bit form of the archive: the real
+        // figures are in a second record that a locator before this one
+        // points to.
+        const qint64 locator = qint64(eocd) - 20;
+        if ((count == 0xFFFF || cdSize == 0xFFFFFFFFu || cdOffset == 0xFFFFFFFFu) && locator >= 0
+            && u32(p + locator) == 0x07064b50) {
+            const quint64 record = u64(p + locator + 8);
+            if (record > quint64(locator) || quint64(locator) - record < 56 || u32(p + record) != 0x06064b50)
+                return damaged();
+            count = u64(p + record + 32);
+            cdSize = u64(p + record + 40);
+            cdOffset = u64(p + record + 48);
+            cdEnd = qint64(record);
         }
-        qint64 at = cdOffset;
-        for (quint32 k = 0; k < count; ++k) {
-            if (at + 46 > eocd || u32(p + at) != 0x02014b50) {
-                *error_ = QStringLiteral("the archive is damaged or truncated");
-                return false;
-            }
+        if (cdOffset > quint64(cdEnd) || cdSize > quint64(cdEnd) - cdOffset)
+            return damaged();
+        qint64 at = qint64(cdOffset);
+        for (quint64 k = 0; k < count; ++k) {
+            if (at + 46 > cdEnd || u32(p + at) != 0x02014b50)
+                return damaged();
             Entry e;
             e.flags = u16(p + at + 8);
             e.method = u16(p + at + 10);
             e.crc = u32(p + at + 16);
-            e.compressed = u32(p + at + 20);
+            quint64 compressed = u32(p + at + 20);
+            const quint32 inflated = u32(p + at + 24);
             const quint32 nameLen = u16(p + at + 28);
             const quint32 extraLen = u16(p + at + 30);
             const quint32 commentLen = u16(p + at + 32);
-            e.local = u32(p + at + 42);
-            if (at + 46 + nameLen > eocd) {
-                *error_ = QStringLiteral("the archive is damaged or truncated");
-                return false;
-            }
+            quint64 local = u32(p + at + 42);
+            if (at + 46 + nameLen + extraLen > cdEnd)
+                return damaged();
+            if ((inflated == 0xFFFFFFFFu || compressed == 0xFFFFFFFFu || local == 0xFFFFFFFFu)
+                && !readWideFields(p + at + 46 + nameLen, extraLen, inflated == 0xFFFFFFFFu, &compressed, &local))
+                return damaged();
+            // The file itself is smaller than 4 GiB (see the limits).
+            if (compressed > 0xFFFFFFFFu || local > 0xFFFFFFFFu)
+                return damaged();
+            e.compressed = quint32(compressed);
+            e.local = quint32(local);
             const QString name = QString::fromUtf8(data_.constData() + at + 46, int(nameLen));
             entries_.insert(name, e);
             at += 46 + nameLen + extraLen + commentLen;
@@ -683,6 +701,45 @@ private:
     };
     static quint32 u16(const uchar* q) { return quint32(q[0]) | quint32(q[1]) << 8; }
     static quint32 u32(const uchar* q) { return u16(q) | u16(q + 2) << 16; }
+    static quint64 u64(const uchar* q) { return u32(q) | quint64(u32(q + 4)) << 32; }
+
+    bool damaged()
+    {
+        *error_ = QStringLiteral("the archive is damaged or truncated");
+        return false;
+    }
+
+    // The 64-bit extra field of a directory entry holds, in this order, the
+    // inflated size, the compressed size and the local header's offset,
+    // each only where the entry's own field says 0xFFFFFFFF.
+    static bool readWideFields(const uchar* extra, quint32 length, bool wideInflated, quint64* compressed,
+                               quint64* local)
+    {
+        for (quint32 i = 0; i + 4 <= length;) {
+            const quint32 id = u16(extra + i);
+            const quint32 size = u16(extra + i + 2);
+            if (i + 4 + size > length)
+                return false;
+            if (id == 0x0001) {
+                const uchar* q = extra + i + 4;
+                const uchar* end = q + size;
+                quint64* wanted[] = {nullptr, compressed, local};
+                for (int f = 0; f < 3; ++f) {
+                    const bool present = f == 0 ? wideInflated : *wanted[f] == 0xFFFFFFFFu;
+                    if (!present)
+                        continue;
+                    if (end - q < 8)
+                        return false;
+                    if (wanted[f])
+                        *wanted[f] = u64(q);
+                    q += 8;
+                }
+                return true;
+            }
+            i += 4 + size;
+        }
+        return false;
+    }
 
     QByteArray data_;
     QHash<QString, Entry> entries_;
