@@ -120,10 +120,13 @@ TEST(OperatorListFile, TakesCellsAsOtherProgramsShowThem)
         // no password, and which text it is depends on the program.
         {"date", "<c r=\"C2\" s=\"2\"><v>32874</v></c>", ReadResult::BadRow, {}, nullptr},
         {"time", "<c r=\"C2\" s=\"3\"><v>0.5</v></c>", ReadResult::BadRow, {}, nullptr},
+        // The usual way to keep leading zeros in a number: a "0000" format.
+        {"zero-padded number", "<c r=\"C2\" s=\"4\"><v>12</v></c>", ReadResult::Ok, QStringLiteral("0012"), nullptr},
     };
-    const QByteArray styles = "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"hh:mm\"/></numFmts>"
-                              "<cellXfs count=\"4\"><xf numFmtId=\"0\"/><xf numFmtId=\"49\"/><xf numFmtId=\"14\"/>"
-                              "<xf numFmtId=\"164\"/></cellXfs>";
+    const QByteArray styles = "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"hh:mm\"/>"
+                              "<numFmt numFmtId=\"165\" formatCode=\"0000\"/></numFmts>"
+                              "<cellXfs count=\"5\"><xf numFmtId=\"0\"/><xf numFmtId=\"49\"/><xf numFmtId=\"14\"/>"
+                              "<xf numFmtId=\"164\"/><xf numFmtId=\"165\"/></cellXfs>";
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -443,8 +443,9 @@ TEST(SpreadsheetFormulas, ReadStoredResultsAndRefuseMissingOnes)
 }
 
 // A number in a date or time format is the date a person sees in the
-// cell, not its serial number; other formats leave numbers alone.
-TEST(SpreadsheetDates, NumbersInDateFormatsReadAsDates)
+// cell, not its serial number, and a whole number in a zero-padded format
+// is its padded text; other formats leave numbers alone.
+TEST(SpreadsheetNumberFormats, NumbersReadAsTheirFormatShowsThem)
 {
     const QByteArray styles =
         "<numFmts count=\"8\"><numFmt numFmtId=\"164\" formatCode=\"yyyy\\-mm\\-dd\"/>"
@@ -454,11 +455,12 @@ TEST(SpreadsheetDates, NumbersInDateFormatsReadAsDates)
         "<numFmt numFmtId=\"168\" formatCode=\"[Red]#,##0.00_);[Blue]\\(#,##0.00\\)\"/>"
         "<numFmt numFmtId=\"169\" formatCode=\"#,##0&quot; days&quot;\"/>"
         "<numFmt numFmtId=\"170\" formatCode=\"[$-804]yyyy/m/d\"/>"
-        "<numFmt numFmtId=\"171\" formatCode=\"[$&#165;-804]#,##0.00\"/></numFmts>"
-        "<cellXfs count=\"12\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"22\"/>"
+        "<numFmt numFmtId=\"171\" formatCode=\"[$&#165;-804]#,##0.00\"/>"
+        "<numFmt numFmtId=\"172\" formatCode=\"000\"/></numFmts>"
+        "<cellXfs count=\"13\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"22\"/>"
         "<xf numFmtId=\"164\"/><xf numFmtId=\"165\"/><xf numFmtId=\"166\"/><xf numFmtId=\"167\"/>"
         "<xf numFmtId=\"168\"/><xf numFmtId=\"169\"/><xf numFmtId=\"170\"/><xf numFmtId=\"171\"/>"
-        "<xf numFmtId=\"49\"/></cellXfs>";
+        "<xf numFmtId=\"49\"/><xf numFmtId=\"172\"/></cellXfs>";
     auto at = [](int y, int m, int d, int h = 0, int min = 0) {
         return QVariant(QDateTime(QDate(y, m, d), QTime(h, min), Qt::UTC));
     };
@@ -490,6 +492,10 @@ TEST(SpreadsheetDates, NumbersInDateFormatsReadAsDates)
         {"before any date", "<c r=\"B2\" s=\"1\"><v>-1</v></c>", -1.0, false},
         {"an ISO date cell", "<c r=\"B2\" t=\"d\"><v>2023-03-15T12:00:00</v></c>", at(2023, 3, 15, 12), false},
         {"a style past the list", "<c r=\"B2\" s=\"99\"><v>45000</v></c>", 45000.0, false},
+        {"zero-padded", "<c r=\"B2\" s=\"12\"><v>7</v></c>", QStringLiteral("007"), false},
+        {"zero-padded, wider", "<c r=\"B2\" s=\"12\"><v>12345</v></c>", QStringLiteral("12345"), false},
+        {"zero-padded fraction", "<c r=\"B2\" s=\"12\"><v>7.5</v></c>", 7.5, false},
+        {"zero-padded negative", "<c r=\"B2\" s=\"12\"><v>-7</v></c>", -7.0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -161,6 +161,19 @@ bool isDateFormat(int id, const QString& code)
     return false;
 }
 
+// The width of a format that shows whole numbers padded with zeros
+// ("000" shows 7 as 007, the usual way to keep an ID's leading zeros);
+// 0 for any other format.
+int zeroPaddedWidth(const QString& code)
+{
+    if (code.size() < 2 || code.size() > 15)
+        return 0;
+    for (const QChar ch : code)
+        if (ch != QLatin1Char('0'))
+            return 0;
+    return code.size();
+}
+
 // A date serial number as the date and time it shows; invalid outside the
 // years a spreadsheet program shows (1900 or 1904 to 9999).
 QDateTime dateOfSerial(double serial, bool from1904)
@@ -968,9 +981,14 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
             return false;
     }
 
-    // Cell styles that show their number as a date or time: such a cell
-    // reads as the date and time a person sees, not as its serial number.
-    std::vector<bool> dateStyles;
+    // Cell styles whose number a person sees as something else: a date or
+    // time (read as such, not as its serial number), or a whole number
+    // padded with zeros (read as that text).
+    struct NumberLook {
+        bool date = false;
+        int padded = 0;
+    };
+    std::vector<NumberLook> looks;
     if (!stylesPart.isEmpty()) {
         if (!ar.read(stylesPart, &data))
             return false;
@@ -1007,7 +1025,7 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
         if (xmlFailed(x, stylesPart, &error))
             return false;
         for (const int id : formats)
-            dateStyles.push_back(isDateFormat(id, codes.value(id)));
+            looks.push_back({isDateFormat(id, codes.value(id)), zeroPaddedWidth(codes.value(id))});
     }
 
     if (!ar.read(sheetPart, &data))
@@ -1106,10 +1124,12 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
             } else {
                 bool ok = false;
                 const double dv = v.trimmed().toDouble(&ok);  // always the C locale
-                const QDateTime date = ok && style < dateStyles.size() && dateStyles[style]
-                    ? dateOfSerial(dv, from1904) : QDateTime();
+                const NumberLook look = ok && style < looks.size() ? looks[style] : NumberLook();
+                const QDateTime date = look.date ? dateOfSerial(dv, from1904) : QDateTime();
                 if (date.isValid())
                     value = date;
+                else if (look.padded && dv >= 0 && dv < 1e15 && std::floor(dv) == dv)
+                    value = QString::number(qint64(dv)).rightJustified(look.padded, QLatin1Char('0'));
                 else if (ok)
                     value = dv;
                 else
