@@ -69,12 +69,14 @@ ReadResult read(const QString& path)
     for (int row = firstRow + 1; row <= lastRow; ++row) {
         QStringList cells;
         bool outside = false;
-        bool dated = false;
+        bool notText = false;
         for (int column = 1; column <= lastColumn; ++column) {
             const QVariant value = book.read(row, column);
-            // A date's text is whatever the program showing it makes of it;
-            // a user name or password must not be a guess.
-            dated = dated || (column <= 3 && value.type() == QVariant::DateTime);
+            // A date's text is whatever the program showing it makes of it,
+            // and #N/A is a failed formula: a user name or password must be
+            // neither a guess nor an error.
+            notText = notText
+                || (column <= 3 && (value.type() == QVariant::DateTime || book.isError(row, column)));
             const QString text = cellText(value);
             if (column <= 3)
                 cells << text;
@@ -88,7 +90,7 @@ ReadResult read(const QString& path)
         const bool tooLong = std::any_of(cells.cbegin(), cells.cend(),
                                          [](const QString& c) { return c.size() > kMaxCellLength; });
         const QString user = cells.at(0);
-        if (outside || tooLong || dated || user.trimmed().isEmpty() || cells.at(1).trimmed().isEmpty()
+        if (outside || tooLong || notText || user.trimmed().isEmpty() || cells.at(1).trimmed().isEmpty()
             || users.contains(user)) {
             result.status = ReadResult::BadRow;
             result.badRow = row;

@@ -100,7 +100,7 @@ ZVPriceImport zvReadFilePrices(const QString& path, int maxNames)
         if (name.isEmpty())
             continue;
         double price = 0;
-        if (!priceOf(book.read(row, 2), &price)) {
+        if (book.isError(row, 1) || !priceOf(book.read(row, 2), &price)) {
             if (out.firstSkippedRows.size() < ZVPriceImport::kShownSkippedRows)
                 out.firstSkippedRows.append(row);
             ++out.skipped;

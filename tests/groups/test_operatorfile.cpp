@@ -120,6 +120,9 @@ TEST(OperatorListFile, TakesCellsAsOtherProgramsShowThem)
         // no password, and which text it is depends on the program.
         {"date", "<c r=\"C2\" s=\"2\"><v>32874</v></c>", ReadResult::BadRow, {}, nullptr},
         {"time", "<c r=\"C2\" s=\"3\"><v>0.5</v></c>", ReadResult::BadRow, {}, nullptr},
+        {"error value", "<c r=\"C2\" t=\"e\"><f>VLOOKUP(A2,X:Y,2,0)</f><v>#N/A</v></c>", ReadResult::BadRow, {},
+         nullptr},
+        {"text like an error value", text("C2", "#N/A"), ReadResult::Ok, QStringLiteral("#N/A"), nullptr},
         // The usual way to keep leading zeros in a number: a "0000" format.
         {"zero-padded number", "<c r=\"C2\" s=\"4\"><v>12</v></c>", ReadResult::Ok, QStringLiteral("0012"), nullptr},
     };

@@ -440,6 +440,18 @@ TEST(SpreadsheetFormulas, ReadStoredResultsAndRefuseMissingOnes)
         int a, b, d, e;
         EXPECT_FALSE(r.usedRange(&a, &b, &d, &e));
     }
+    // A failed formula's error value reads as its text and is told from a
+    // text that only looks like one.
+    ZVSpreadsheet r;
+    ASSERT_TRUE(r.open(xlsxtest::workbook("<row r=\"2\"><c r=\"A2\" t=\"e\"><f>NA()</f><v>#N/A</v></c>"
+                                          + xlsxtest::text("B2", "#N/A") + "<c r=\"A2\"><v>1</v></c></row>"
+                                          "<row r=\"3\"><c r=\"A3\" t=\"e\"><v>#DIV/0!</v></c></row>")));
+    EXPECT_EQ(r.read(2, 2), QVariant(QStringLiteral("#N/A")));
+    EXPECT_FALSE(r.isError(2, 2));
+    EXPECT_EQ(r.read(2, 1), QVariant(1.0));  // the later of two cells in one place
+    EXPECT_FALSE(r.isError(2, 1));
+    EXPECT_EQ(r.read(3, 1), QVariant(QStringLiteral("#DIV/0!")));
+    EXPECT_TRUE(r.isError(3, 1));
 }
 
 // A number in a date or time format is the date a person sees in the

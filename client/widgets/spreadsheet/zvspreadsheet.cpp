@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QTemporaryFile>
 #include <QXmlStreamReader>
 
@@ -229,6 +230,7 @@ struct ZVSpreadsheet::Private {
     qint64 beyondSheet = 0;
     // reading
     QHash<quint64, QVariant> cells;
+    QSet<quint64> errorCells;  // cells holding an error value such as #N/A
     int minRow = 0, minCol = 0, maxRow = 0, maxCol = 0;
     int readActive = 0;
     QString readActiveName;
@@ -851,6 +853,7 @@ bool ZVSpreadsheet::open(const QByteArray& data, const Limits& limits)
 bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& limits)
 {
     cells.clear();
+    errorCells.clear();
     minRow = minCol = maxRow = maxCol = 0;
     readActive = 0;
     readActiveName.clear();
@@ -1138,7 +1141,12 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
         }
         if (!value.isValid())
             continue;
-        cells.insert((quint64(quint32(row)) << 32) | quint32(col), value);
+        const quint64 key = (quint64(quint32(row)) << 32) | quint32(col);
+        cells.insert(key, value);
+        if (type == QLatin1String("e"))
+            errorCells.insert(key);
+        else
+            errorCells.remove(key);
         if (cells.size() > limits.maxCells) {
             error = QStringLiteral("the sheet holds more than %1 cells").arg(limits.maxCells);
             cells.clear();
@@ -1175,6 +1183,11 @@ bool ZVSpreadsheet::usedRange(int* firstRow, int* firstColumn, int* lastRow, int
     *lastRow = d->maxRow;
     *lastColumn = d->maxCol;
     return true;
+}
+
+bool ZVSpreadsheet::isError(int row, int column) const
+{
+    return row >= 1 && column >= 1 && d->errorCells.contains((quint64(quint32(row)) << 32) | quint32(column));
 }
 
 QVariant ZVSpreadsheet::read(int row, int column) const

@@ -78,6 +78,9 @@ public:
     // text for whole numbers in a zero-padded format ("000": 7 reads as
     // "007"); invalid for an empty cell.
     QVariant read(int row, int column) const;
+    // Whether the cell holds an error value (#N/A, #DIV/0!, ...): the result
+    // of a failed formula, whose text read() gives, not data.
+    bool isError(int row, int column) const;
 
     QString errorString() const;
 
