@@ -523,6 +523,13 @@ TEST(SpreadsheetNumberFormats, NumbersReadAsTheirFormatShowsThem)
             EXPECT_EQ(got, c.value);
         }
     }
+    // A cell without a style has the first one, here a date format; a value
+    // that is no number stays its text.
+    ZVSpreadsheet r;
+    ASSERT_TRUE(r.open(xlsxtest::workbook("<row r=\"2\"><c r=\"A2\"><v>45000</v></c><c r=\"B2\"><v>n/a</v></c></row>",
+                                          "<cellXfs count=\"1\"><xf numFmtId=\"14\"/></cellXfs>")));
+    EXPECT_EQ(r.read(2, 1).toDateTime().date(), QDate(2023, 3, 15));
+    EXPECT_EQ(r.read(2, 2), QVariant(QStringLiteral("n/a")));
 }
 
 // Archives whose sizes and offsets sit in the 64-bit fields, as some

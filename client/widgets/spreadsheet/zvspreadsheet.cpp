@@ -1067,7 +1067,6 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
             return false;
         }
         const QString type = at.value(QLatin1String("t")).toString();
-        const uint style = at.value(QLatin1String("s")).toUInt();
         QString v;
         bool haveV = false;
         QString inlineText;
@@ -1094,8 +1093,7 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
         // Writers that cannot calculate store a formula with no result, or
         // an empty one; reading that as an empty cell would lose the value
         // every spreadsheet program shows there.
-        const bool emptyResult = !haveV || (v.trimmed().isEmpty() && type != QLatin1String("str"));
-        if (haveFormula && emptyResult) {
+        if (haveFormula && (!haveV || (v.trimmed().isEmpty() && type != QLatin1String("str")))) {
             error = QStringLiteral("the formula in cell %1 has no stored result: open the file in a "
                                    "spreadsheet program and save it again")
                         .arg(cellName(row, col));
@@ -1127,6 +1125,7 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
             } else {
                 bool ok = false;
                 const double dv = v.trimmed().toDouble(&ok);  // always the C locale
+                const uint style = ok && !looks.empty() ? at.value(QLatin1String("s")).toUInt() : 0;
                 const NumberLook look = ok && style < looks.size() ? looks[style] : NumberLook();
                 const QDateTime date = look.date ? dateOfSerial(dv, from1904) : QDateTime();
                 if (date.isValid())
