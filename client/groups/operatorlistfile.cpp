@@ -28,6 +28,8 @@ QString cellText(const QVariant& value)
             return QString::number(qint64(number));
         return QString::number(number, 'g', 15);
     }
+    if (value.type() == QVariant::Bool)
+        return value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");  // as shown
     return value.toString();
 }
 
@@ -67,8 +69,15 @@ ReadResult read(const QString& path)
     for (int row = firstRow + 1; row <= lastRow; ++row) {
         QStringList cells;
         bool outside = false;
+        bool notText = false;
         for (int column = 1; column <= lastColumn; ++column) {
-            const QString text = cellText(book.read(row, column));
+            const QVariant value = book.read(row, column);
+            // A date's text is whatever the program showing it makes of it,
+            // and #N/A is a failed formula: a user name or password must be
+            // neither a guess nor an error.
+            notText = notText
+                || (column <= 3 && (value.type() == QVariant::DateTime || book.isError(row, column)));
+            const QString text = cellText(value);
             if (column <= 3)
                 cells << text;
             else if (!text.isEmpty())
@@ -81,7 +90,7 @@ ReadResult read(const QString& path)
         const bool tooLong = std::any_of(cells.cbegin(), cells.cend(),
                                          [](const QString& c) { return c.size() > kMaxCellLength; });
         const QString user = cells.at(0);
-        if (outside || tooLong || user.trimmed().isEmpty() || cells.at(1).trimmed().isEmpty()
+        if (outside || tooLong || notText || user.trimmed().isEmpty() || cells.at(1).trimmed().isEmpty()
             || users.contains(user)) {
             result.status = ReadResult::BadRow;
             result.badRow = row;

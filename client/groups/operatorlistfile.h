@@ -28,7 +28,8 @@ struct ReadResult {
 // header); empty rows are skipped; every other row must fit columns A to C
 // with a user name and a nickname (the password may be empty), a user name
 // no other row has, and cells of at most kMaxCellLength characters. Whole
-// numbers read as integers ("13800000000"). More than kMaxRows data rows
+// numbers read as integers ("13800000000"), booleans as TRUE and FALSE; a
+// date or time cell, or an error value such as #N/A, refuses its row. More than kMaxRows data rows
 // refuse the file.
 ReadResult read(const QString& path);
 

@@ -1,5 +1,6 @@
 #include "zvpricefile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QLocale>
 #include <QRegularExpression>
@@ -26,6 +27,13 @@ QString nameText(const QVariant& v)
         return QString::number(v.toDouble(), 'g', 15);
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case QMetaType::QDateTime: {
+        // Not the serial number behind it; the date in the one form that
+        // reads the same in every locale.
+        const QDateTime when = v.toDateTime();
+        return when.toString(when.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd")
+                                                        : QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    }
     default:
         return v.toString().trimmed();
     }
@@ -92,7 +100,7 @@ ZVPriceImport zvReadFilePrices(const QString& path, int maxNames)
         if (name.isEmpty())
             continue;
         double price = 0;
-        if (!priceOf(book.read(row, 2), &price)) {
+        if (book.isError(row, 1) || !priceOf(book.read(row, 2), &price)) {
             if (out.firstSkippedRows.size() < ZVPriceImport::kShownSkippedRows)
                 out.firstSkippedRows.append(row);
             ++out.skipped;

@@ -5,9 +5,10 @@
 // The low two bits of the first byte choose what the input is:
 //   mode 0: a whole file, first byte included (a zip starts with 'P', mode 0);
 //   mode 1, 2, 3: the rest is the sheet, the shared strings or the workbook
-//   part of an otherwise sound package built here (bit 2 of the byte: that
-//   part is deflated rather than stored), so the mutations reach the XML
-//   readers instead of dying at the archive's checksums.
+//   part (the styles part when bit 3 of the byte is set) of an otherwise
+//   sound package built here (bit 2 of the byte: that part is deflated
+//   rather than stored), so the mutations reach the XML readers instead of
+//   dying at the archive's checksums.
 // On start the harness writes workbooks made by our writer into the corpus
 // folder it was given (whole-file seeds), so no binary file is kept in the
 // repository.
@@ -42,10 +43,19 @@ const char* const kWorkbookRels =
     "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
     "Target=\"worksheets/sheet1.xml\"/>"
     "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
-    "Target=\"sharedStrings.xml\"/></Relationships>";
+    "Target=\"sharedStrings.xml\"/>"
+    "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+    "Target=\"styles.xml\"/></Relationships>";
 const char* const kStrings = "<sst><si><t>a</t></si><si><r><t>b</t></r><r><t>c</t></r></si></sst>";
+// A date format, a zero-padded one and a plain one.
+const char* const kStyles =
+    "<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"000\"/>"
+    "<numFmt numFmtId=\"165\" formatCode=\"yyyy&quot;年&quot;m&quot;月&quot;\"/></numFmts>"
+    "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/></cellXfs>"
+    "</styleSheet>";
 const char* const kSheet =
-    "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\"><v>2.5</v></c></row>"
+    "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" s=\"1\"><v>2.5</v></c>"
+    "<c r=\"C1\" s=\"2\"><v>7</v></c><c r=\"D1\" s=\"3\"><v>45000</v></c></row>"
     "</sheetData></worksheet>";
 
 void put16(QByteArray& out, quint32 v)
@@ -138,7 +148,7 @@ QByteArray package(const Part* parts, int count)
     return out;
 }
 
-QByteArray withPart(int which, const QByteArray& data, bool deflated)
+QByteArray withPart(int which, bool styles, const QByteArray& data, bool deflated)
 {
     Part parts[] = {
         {"[Content_Types].xml", QByteArray(kContentTypes), false},
@@ -146,11 +156,12 @@ QByteArray withPart(int which, const QByteArray& data, bool deflated)
         {"xl/_rels/workbook.xml.rels", QByteArray(kWorkbookRels), false},
         {"xl/sharedStrings.xml", QByteArray(kStrings), false},
         {"xl/worksheets/sheet1.xml", QByteArray(kSheet), false},
+        {"xl/styles.xml", QByteArray(kStyles), false},
     };
-    const int index = which == 1 ? 4 : which == 2 ? 3 : 1;
+    const int index = which == 1 ? 4 : which == 2 ? 3 : styles ? 5 : 1;
     parts[index].data = data;
     parts[index].deflated = deflated;
-    return package(parts, 5);
+    return package(parts, 6);
 }
 
 // Whole-file seeds from our own writer, written once into each corpus folder.
@@ -204,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int mode = data[0] & 3;
     const QByteArray file = mode == 0
         ? QByteArray(reinterpret_cast<const char*>(data), int(size))
-        : withPart(mode, QByteArray(reinterpret_cast<const char*>(data + 1), int(size - 1)), data[0] & 4);
+        : withPart(mode, data[0] & 8, QByteArray(reinterpret_cast<const char*>(data + 1), int(size - 1)), data[0] & 4);
 
     // Small limits: a bomb or a huge sheet must stop at them, quickly.
     ZVSpreadsheetLimits limits;

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "operatorlistfile.h"
+#include "xlsx_package.h"
 #include "zvspreadsheet.h"
 
 namespace {
@@ -91,6 +92,63 @@ TEST(OperatorListFile, RefusesFilesTheReaderWillNotOpen)
     const ReadResult big = operatorlist::read(book(dir, QStringLiteral("big.xlsx"), rows));
     EXPECT_EQ(big.status, ReadResult::Unreadable);
     EXPECT_TRUE(big.rows.isEmpty());
+}
+
+// Lists as scripts and other spreadsheet programs write them: what a cell
+// shows there is what is imported, or the file is refused with a reason.
+TEST(OperatorListFile, TakesCellsAsOtherProgramsShowThem)
+{
+    QTemporaryDir dir;
+    using xlsxtest::text;
+    const QByteArray header = "<row r=\"1\">" + text("A1", "user") + text("B1", "nick") + text("C1", "pw") + "</row>";
+    struct Case {
+        const char* what;
+        QByteArray row2;  // cells of row 2 after A2 "op1" and B2 "nick"
+        ReadResult::Status status;
+        QString password;  // Ok: the third text
+        const char* reason; // Unreadable: part of the reason
+    };
+    const Case cases[] = {
+        {"formula with its result", "<c r=\"C2\" t=\"str\"><f>A2&amp;\"-pw\"</f><v>op1-pw</v></c>", ReadResult::Ok,
+         QStringLiteral("op1-pw"), nullptr},
+        // A script's formula that nothing has calculated yet.
+        {"formula without a result", "<c r=\"C2\"><f>A2&amp;\"-pw\"</f><v></v></c>", ReadResult::Unreadable, {},
+         "cell C2 has no stored result"},
+        {"boolean", "<c r=\"C2\" t=\"b\"><v>1</v></c>", ReadResult::Ok, QStringLiteral("TRUE"), nullptr},
+        {"number in a text format", "<c r=\"C2\" s=\"1\"><v>12.0</v></c>", ReadResult::Ok, QStringLiteral("12"), nullptr},
+        // 1990-01-01 typed into a cell becomes a date; its serial number is
+        // no password, and which text it is depends on the program.
+        {"date", "<c r=\"C2\" s=\"2\"><v>32874</v></c>", ReadResult::BadRow, {}, nullptr},
+        {"time", "<c r=\"C2\" s=\"3\"><v>0.5</v></c>", ReadResult::BadRow, {}, nullptr},
+        {"error value", "<c r=\"C2\" t=\"e\"><f>VLOOKUP(A2,X:Y,2,0)</f><v>#N/A</v></c>", ReadResult::BadRow, {},
+         nullptr},
+        {"text like an error value", text("C2", "#N/A"), ReadResult::Ok, QStringLiteral("#N/A"), nullptr},
+        // The usual way to keep leading zeros in a number: a "0000" format.
+        {"zero-padded number", "<c r=\"C2\" s=\"4\"><v>12</v></c>", ReadResult::Ok, QStringLiteral("0012"), nullptr},
+    };
+    const QByteArray styles = "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"hh:mm\"/>"
+                              "<numFmt numFmtId=\"165\" formatCode=\"0000\"/></numFmts>"
+                              "<cellXfs count=\"5\"><xf numFmtId=\"0\"/><xf numFmtId=\"49\"/><xf numFmtId=\"14\"/>"
+                              "<xf numFmtId=\"164\"/><xf numFmtId=\"165\"/></cellXfs>";
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QStringLiteral("o%1.xlsx").arg(n++));
+        ASSERT_TRUE(xlsxtest::save(path, xlsxtest::workbook(header + "<row r=\"2\">" + text("A2", "op1")
+                                                             + text("B2", "nick") + c.row2 + "</row>",
+                                                         styles)));
+        const ReadResult r = operatorlist::read(path);
+        EXPECT_EQ(r.status, c.status) << r.reason.toStdString();
+        EXPECT_EQ(r.badRow, c.status == ReadResult::BadRow ? 2 : 0);
+        if (c.status == ReadResult::Ok) {
+            EXPECT_EQ(r.rows, QList<QStringList>({{"op1", "nick", c.password}}));
+        } else {
+            EXPECT_TRUE(r.rows.isEmpty());
+        }
+        if (c.reason) {
+            EXPECT_TRUE(r.reason.contains(QLatin1String(c.reason))) << r.reason.toStdString();
+        }
+    }
 }
 
 TEST(OperatorListFile, WritesAnOwnerOnlyFileThatReadsBack)

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "system_locale.h"
+#include "xlsx_package.h"
 #include "zvspreadsheet.h"
 
 namespace {
@@ -400,6 +401,156 @@ TEST_F(Fixture, RefusesHostileOrBrokenFiles)
     EXPECT_EQ(ok.read(50, 4).toDouble(), 200.0);
 }
 
+// A formula's stored result is the cell's value; a writer that cannot
+// calculate leaves none (or an empty one), and that cell must not read as
+// empty: the file is refused, naming the cell, until a spreadsheet program
+// has calculated and saved it.
+TEST(SpreadsheetFormulas, ReadStoredResultsAndRefuseMissingOnes)
+{
+    struct Case {
+        const char* what;
+        QByteArray cell;  // in row 2
+        QVariant value;   // of B2 when read
+        const char* error;
+    };
+    const Case cases[] = {
+        {"number", "<c r=\"B2\"><f>2*3</f><v>6</v></c>", 6.0, nullptr},
+        {"text", "<c r=\"B2\" t=\"str\"><f>\"a\"&amp;\"b\"</f><v>ab</v></c>", QStringLiteral("ab"), nullptr},
+        {"empty text result", "<c r=\"B2\" t=\"str\"><f>\"\"</f><v></v></c>", QString(""), nullptr},
+        {"shared formula", "<c r=\"B2\"><f t=\"shared\" si=\"0\"/><v>8</v></c>", 8.0, nullptr},
+        {"boolean", "<c r=\"B2\" t=\"b\"><f>1=1</f><v>1</v></c>", true, nullptr},
+        {"no result", "<c r=\"B2\"><f>2*3</f></c>", {}, "cell B2 has no stored result"},
+        {"empty result", "<c r=\"B2\"><f>2*3</f><v></v></c>", {}, "cell B2 has no stored result"},
+        {"text without result", "<c r=\"B2\" t=\"str\"><f>A1</f></c>", {}, "cell B2 has no"},
+        {"far cell", "<c r=\"AB2\" t=\"b\"><f>TRUE()</f><v/></c>", {}, "cell AB2 has no"},
+        {"unaddressed cell", "<c><v>1</v></c><c><f>A2</f></c>", {}, "cell B2 has no"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZVSpreadsheet r;
+        const bool opened = r.open(xlsxtest::workbook("<row r=\"1\">" + xlsxtest::text("A1", "h") + "</row><row r=\"2\">"
+                                                      + c.cell + "</row>"));
+        if (!c.error) {
+            ASSERT_TRUE(opened) << qPrintable(r.errorString());
+            EXPECT_EQ(r.read(2, 2), c.value);
+            continue;
+        }
+        EXPECT_FALSE(opened);
+        EXPECT_TRUE(r.errorString().contains(QLatin1String(c.error))) << qPrintable(r.errorString());
+        int a, b, d, e;
+        EXPECT_FALSE(r.usedRange(&a, &b, &d, &e));
+    }
+    // A failed formula's error value reads as its text and is told from a
+    // text that only looks like one.
+    ZVSpreadsheet r;
+    ASSERT_TRUE(r.open(xlsxtest::workbook("<row r=\"2\"><c r=\"A2\" t=\"e\"><f>NA()</f><v>#N/A</v></c>"
+                                          + xlsxtest::text("B2", "#N/A") + "<c r=\"A2\"><v>1</v></c></row>"
+                                          "<row r=\"3\"><c r=\"A3\" t=\"e\"><v>#DIV/0!</v></c></row>")));
+    EXPECT_EQ(r.read(2, 2), QVariant(QStringLiteral("#N/A")));
+    EXPECT_FALSE(r.isError(2, 2));
+    EXPECT_EQ(r.read(2, 1), QVariant(1.0));  // the later of two cells in one place
+    EXPECT_FALSE(r.isError(2, 1));
+    EXPECT_EQ(r.read(3, 1), QVariant(QStringLiteral("#DIV/0!")));
+    EXPECT_TRUE(r.isError(3, 1));
+}
+
+// A number in a date or time format is the date a person sees in the
+// cell, not its serial number, and a whole number in a zero-padded format
+// is its padded text; other formats leave numbers alone.
+TEST(SpreadsheetNumberFormats, NumbersReadAsTheirFormatShowsThem)
+{
+    const QByteArray styles =
+        "<numFmts count=\"8\"><numFmt numFmtId=\"164\" formatCode=\"yyyy\\-mm\\-dd\"/>"
+        "<numFmt numFmtId=\"165\" formatCode=\"0.00\"/>"
+        "<numFmt numFmtId=\"166\" formatCode=\"yyyy&quot;年&quot;m&quot;月&quot;d&quot;日&quot;\"/>"
+        "<numFmt numFmtId=\"167\" formatCode=\"[h]:mm:ss\"/>"
+        "<numFmt numFmtId=\"168\" formatCode=\"[Red]#,##0.00_);[Blue]\\(#,##0.00\\)\"/>"
+        "<numFmt numFmtId=\"169\" formatCode=\"#,##0&quot; days&quot;\"/>"
+        "<numFmt numFmtId=\"170\" formatCode=\"[$-804]yyyy/m/d\"/>"
+        "<numFmt numFmtId=\"171\" formatCode=\"[$&#165;-804]#,##0.00\"/>"
+        "<numFmt numFmtId=\"172\" formatCode=\"000\"/></numFmts>"
+        "<cellXfs count=\"13\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"22\"/>"
+        "<xf numFmtId=\"164\"/><xf numFmtId=\"165\"/><xf numFmtId=\"166\"/><xf numFmtId=\"167\"/>"
+        "<xf numFmtId=\"168\"/><xf numFmtId=\"169\"/><xf numFmtId=\"170\"/><xf numFmtId=\"171\"/>"
+        "<xf numFmtId=\"49\"/><xf numFmtId=\"172\"/></cellXfs>";
+    auto at = [](int y, int m, int d, int h = 0, int min = 0) {
+        return QVariant(QDateTime(QDate(y, m, d), QTime(h, min), Qt::UTC));
+    };
+    struct Case {
+        const char* what;
+        QByteArray cell;  // B2
+        QVariant value;
+        bool from1904;
+    };
+    const Case cases[] = {
+        {"general", "<c r=\"B2\" s=\"0\"><v>45000</v></c>", 45000.0, false},
+        {"no style", "<c r=\"B2\"><v>45000</v></c>", 45000.0, false},
+        {"built-in date", "<c r=\"B2\" s=\"1\"><v>45000</v></c>", at(2023, 3, 15), false},
+        {"built-in date and time", "<c r=\"B2\" s=\"2\"><v>45000.5</v></c>", at(2023, 3, 15, 12), false},
+        {"custom date", "<c r=\"B2\" s=\"3\"><v>45001</v></c>", at(2023, 3, 16), false},
+        {"two decimals", "<c r=\"B2\" s=\"4\"><v>12.5</v></c>", 12.5, false},
+        {"quoted CJK date", "<c r=\"B2\" s=\"5\"><v>45000</v></c>", at(2023, 3, 15), false},
+        {"elapsed time", "<c r=\"B2\" s=\"6\"><v>45000.25</v></c>", at(2023, 3, 15, 6), false},
+        {"colours and padding", "<c r=\"B2\" s=\"7\"><v>12.5</v></c>", 12.5, false},
+        {"quoted letters", "<c r=\"B2\" s=\"8\"><v>3</v></c>", 3.0, false},
+        {"locale bracket date", "<c r=\"B2\" s=\"9\"><v>45000</v></c>", at(2023, 3, 15), false},
+        {"currency bracket", "<c r=\"B2\" s=\"10\"><v>12.5</v></c>", 12.5, false},
+        {"text format", "<c r=\"B2\" s=\"11\"><v>7</v></c>", 7.0, false},
+        {"text in a date style", "<c r=\"B2\" s=\"1\" t=\"inlineStr\"><is><t>007</t></is></c>", QStringLiteral("007"), false},
+        {"before the false leap day", "<c r=\"B2\" s=\"1\"><v>59</v></c>", at(1900, 2, 28), false},
+        {"after the false leap day", "<c r=\"B2\" s=\"1\"><v>61</v></c>", at(1900, 3, 1), false},
+        {"1904 system", "<c r=\"B2\" s=\"1\"><v>0</v></c>", at(1904, 1, 1), true},
+        {"1904 system later", "<c r=\"B2\" s=\"1\"><v>43538</v></c>", at(2023, 3, 15), true},
+        {"before any date", "<c r=\"B2\" s=\"1\"><v>-1</v></c>", -1.0, false},
+        {"an ISO date cell", "<c r=\"B2\" t=\"d\"><v>2023-03-15T12:00:00</v></c>", at(2023, 3, 15, 12), false},
+        {"a style past the list", "<c r=\"B2\" s=\"99\"><v>45000</v></c>", 45000.0, false},
+        {"zero-padded", "<c r=\"B2\" s=\"12\"><v>7</v></c>", QStringLiteral("007"), false},
+        {"zero-padded, wider", "<c r=\"B2\" s=\"12\"><v>12345</v></c>", QStringLiteral("12345"), false},
+        {"zero-padded fraction", "<c r=\"B2\" s=\"12\"><v>7.5</v></c>", 7.5, false},
+        {"zero-padded negative", "<c r=\"B2\" s=\"12\"><v>-7</v></c>", -7.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZVSpreadsheet r;
+        ASSERT_TRUE(r.open(xlsxtest::workbook("<row r=\"2\">" + c.cell + "</row>", styles,
+                                              c.from1904 ? "<workbookPr date1904=\"1\"/>" : "")))
+            << qPrintable(r.errorString());
+        const QVariant got = r.read(2, 2);
+        EXPECT_EQ(got.type(), c.value.type());
+        if (c.value.type() == QVariant::DateTime) {
+            EXPECT_EQ(got.toDateTime().toString(Qt::ISODate), c.value.toDateTime().toString(Qt::ISODate));
+        } else {
+            EXPECT_EQ(got, c.value);
+        }
+    }
+    // A cell without a style has the first one, here a date format; a value
+    // that is no number stays its text.
+    ZVSpreadsheet r;
+    ASSERT_TRUE(r.open(xlsxtest::workbook("<row r=\"2\"><c r=\"A2\"><v>45000</v></c><c r=\"B2\"><v>n/a</v></c></row>",
+                                          "<cellXfs count=\"1\"><xf numFmtId=\"14\"/></cellXfs>")));
+    EXPECT_EQ(r.read(2, 1).toDateTime().date(), QDate(2023, 3, 15));
+    EXPECT_EQ(r.read(2, 2), QVariant(QStringLiteral("n/a")));
+}
+
+// Archives whose sizes and offsets sit in the 64-bit fields, as some
+// writers make every file; a locator pointing past the file is refused.
+TEST(SpreadsheetArchive, ReadsThe64BitForm)
+{
+    const QByteArray rows = "<row r=\"1\">" + xlsxtest::text("A1", "wide") + "<c r=\"B1\"><v>2.5</v></c></row>";
+    ZVSpreadsheet r;
+    ASSERT_TRUE(r.open(xlsxtest::workbook(rows, {}, {}, true))) << qPrintable(r.errorString());
+    EXPECT_EQ(r.read(1, 1), QVariant(QStringLiteral("wide")));
+    EXPECT_EQ(r.read(1, 2), QVariant(2.5));
+
+    QByteArray broken = xlsxtest::workbook(rows, {}, {}, true);
+    const int locator = broken.size() - 22 - 20;
+    ASSERT_EQ(broken.mid(locator, 4), QByteArray("PK\x06\x07"));
+    broken[locator + 8] = char(0xF0);  // the record's offset, now past the locator
+    ZVSpreadsheet b;
+    EXPECT_FALSE(b.open(broken));
+    EXPECT_EQ(b.errorString(), QStringLiteral("the archive is damaged or truncated"));
+}
+
 TEST_F(Spreadsheet, RefusesNonWorkbooks)
 {
     ZVSpreadsheet w;
@@ -423,6 +574,38 @@ TEST_F(Spreadsheet, RefusesNonWorkbooks)
         ZVSpreadsheet r;
         EXPECT_FALSE(r.open(c.data)) << c.name;
         EXPECT_FALSE(r.errorString().isEmpty()) << c.name;
+    }
+    // Other files renamed to .xlsx are named for what they are.
+    auto utf16le = [](const char* name) {
+        QByteArray out;
+        for (; *name; ++name)
+            out.append(*name).append('\0');
+        return out;
+    };
+    const struct {
+        const char* name;
+        QByteArray data;
+        const char* error;
+    } renamed[] = {
+        {"OpenDocument spreadsheet",
+         xlsxtest::zip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", "<x/>"}}),
+         "this is an OpenDocument spreadsheet (.ods), not an xlsx workbook"},
+        {"other zip", xlsxtest::zip({{"word/document.xml", "<x/>"}}), "no xlsx workbook: it has no xl/workbook.xml"},
+        // A workbook saved with a password: a compound file whose directory
+        // names the encrypted package (in UTF-16).
+        {"password-protected workbook",
+         QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(1024, '\0')
+             + utf16le("EncryptedPackage") + QByteArray(512, '\0'),
+         "the workbook is protected by a password"},
+        {"old binary workbook",
+         QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(1024, '\0')
+             + utf16le("Workbook") + QByteArray(512, '\0'),
+         "this is an old binary spreadsheet"},
+    };
+    for (const auto& c : renamed) {
+        ZVSpreadsheet r;
+        EXPECT_FALSE(r.open(c.data)) << c.name;
+        EXPECT_TRUE(r.errorString().contains(QLatin1String(c.error))) << c.name << ": " << qPrintable(r.errorString());
     }
     ZVSpreadsheet r;
     EXPECT_FALSE(r.open(path(QStringLiteral("nope.xlsx"))));

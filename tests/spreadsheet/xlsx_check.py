@@ -91,7 +91,7 @@ def make(path, kind):
         second["A3"] = "shared"
         second["B3"] = 2.5
         second["C3"] = True
-        second["D3"] = "=1+2"
+        second["D3"] = 3
         second["A4"] = 7
         ws["A1"] = "not active"
         wb.active = 1

@@ -1,9 +1,11 @@
 #include "zvspreadsheet.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QTemporaryFile>
 #include <QXmlStreamReader>
 
@@ -24,6 +26,7 @@ constexpr int kMaxText = 32767;     // longest text a cell may hold
 constexpr int kMaxSheetName = 31;
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
+constexpr int kMaxCellStyles = 65536;  // more than any spreadsheet program makes
 
 struct Cell {
     int row;     // 0-based
@@ -105,6 +108,91 @@ bool parseRef(const QStringRef& ref, int* row, int* column)
     return true;
 }
 
+// (12, 2) -> "B12", as a spreadsheet program names the cell.
+QString cellName(int row, int column)
+{
+    QString letters;
+    for (int c = column; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(ushort('A' + (c - 1) % 26)));
+    return letters + QString::number(row);
+}
+
+// Whether a number format shows its number as a date or a time: built-in
+// formats by number (the East Asian ones among them), custom ones by their
+// first section holding a date or time code outside quotes, escapes and
+// brackets (colours, locales), or an elapsed-time bracket.
+bool isDateFormat(int id, const QString& code)
+{
+    if (code.isEmpty())
+        return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47)
+            || (id >= 50 && id <= 58);
+    for (int i = 0; i < code.size(); ++i) {
+        const ushort ch = code.at(i).toLower().unicode();
+        switch (ch) {
+        case ';':
+            return false;
+        case '"': {
+            const int close = code.indexOf(QLatin1Char('"'), i + 1);
+            if (close < 0)
+                return false;
+            i = close;
+            continue;
+        }
+        case '\\': case '_': case '*':
+            ++i;  // the next character is shown, padded or repeated as it is
+            continue;
+        case '[': {
+            const int close = code.indexOf(QLatin1Char(']'), i + 1);
+            if (close < 0)
+                return false;
+            const QString inside = code.mid(i + 1, close - i - 1).toLower();
+            if (!inside.isEmpty() && (inside.count(inside.at(0)) == inside.size())
+                && (inside.at(0) == QLatin1Char('h') || inside.at(0) == QLatin1Char('m')
+                    || inside.at(0) == QLatin1Char('s')))
+                return true;
+            i = close;
+            continue;
+        }
+        case 'y': case 'm': case 'd': case 'h': case 's':
+            return true;
+        default:
+            continue;
+        }
+    }
+    return false;
+}
+
+// The width of a format that shows whole numbers padded with zeros
+// ("000" shows 7 as 007, the usual way to keep an ID's leading zeros);
+// 0 for any other format.
+int zeroPaddedWidth(const QString& code)
+{
+    if (code.size() < 2 || code.size() > 15)
+        return 0;
+    for (const QChar ch : code)
+        if (ch != QLatin1Char('0'))
+            return 0;
+    return code.size();
+}
+
+// A date serial number as the date and time it shows; invalid outside the
+// years a spreadsheet program shows (1900 or 1904 to 9999).
+QDateTime dateOfSerial(double serial, bool from1904)
+{
+    if (!std::isfinite(serial) || serial < 0 || serial >= (from1904 ? 2957004.0 : 2958466.0))
+        return QDateTime();
+    double days = std::floor(serial);
+    qint64 ms = qint64(std::llround((serial - days) * 86400000.0));
+    if (ms >= 86400000) {
+        ms -= 86400000;
+        days += 1;
+    }
+    // The 1900 system counts a 29 February 1900 that never was: serials
+    // before it start one day later.
+    const QDate base = from1904 ? QDate(1904, 1, 1) : (days < 61 ? QDate(1899, 12, 31) : QDate(1899, 12, 30));
+    return QDateTime(base.addDays(qint64(days)), QTime(0, 0).addMSecs(int(ms)), Qt::UTC);
+}
+
 // Undoes the _xHHHH_ escapes that keep control characters in xml texts.
 QString unescapeText(const QString& s)
 {
@@ -142,6 +230,7 @@ struct ZVSpreadsheet::Private {
     qint64 beyondSheet = 0;
     // reading
     QHash<quint64, QVariant> cells;
+    QSet<quint64> errorCells;  // cells holding an error value such as #N/A
     int minRow = 0, minCol = 0, maxRow = 0, maxCol = 0;
     int readActive = 0;
     QString readActiveName;
@@ -487,38 +576,58 @@ public:
             *error_ = QStringLiteral("the file is no xlsx workbook or the archive is damaged");
             return false;
         }
-        const quint32 count = u16(p + eocd + 10);
-        const quint32 cdSize = u32(p + eocd + 12);
-        const quint32 cdOffset = u32(p + eocd + 16);
-        if (qint64(cdOffset) + cdSize > eocd) {
-            *error_ = QStringLiteral("the archive is damaged or truncated");
-            return false;
+        quint64 count = u16(p + eocd + 10);
+        quint64 cdSize = u32(p + eocd + 12);
+        quint64 cdOffset = u32(p + eocd + 16);
+        qint64 cdEnd = eocd;  // the central directory ends before this
+        // Some writers always use the 64-bit form of the archive: the real
+        // figures are in a second record that a locator before this one
+        // points to.
+        const qint64 locator = qint64(eocd) - 20;
+        if ((count == 0xFFFF || cdSize == 0xFFFFFFFFu || cdOffset == 0xFFFFFFFFu) && locator >= 0
+            && u32(p + locator) == 0x07064b50) {
+            const quint64 record = u64(p + locator + 8);
+            if (record > quint64(locator) || quint64(locator) - record < 56 || u32(p + record) != 0x06064b50)
+                return damaged();
+            count = u64(p + record + 32);
+            cdSize = u64(p + record + 40);
+            cdOffset = u64(p + record + 48);
+            cdEnd = qint64(record);
         }
-        qint64 at = cdOffset;
-        for (quint32 k = 0; k < count; ++k) {
-            if (at + 46 > eocd || u32(p + at) != 0x02014b50) {
-                *error_ = QStringLiteral("the archive is damaged or truncated");
-                return false;
-            }
+        if (cdOffset > quint64(cdEnd) || cdSize > quint64(cdEnd) - cdOffset)
+            return damaged();
+        qint64 at = qint64(cdOffset);
+        for (quint64 k = 0; k < count; ++k) {
+            if (at + 46 > cdEnd || u32(p + at) != 0x02014b50)
+                return damaged();
             Entry e;
             e.flags = u16(p + at + 8);
             e.method = u16(p + at + 10);
             e.crc = u32(p + at + 16);
-            e.compressed = u32(p + at + 20);
+            quint64 compressed = u32(p + at + 20);
+            const quint32 inflated = u32(p + at + 24);
             const quint32 nameLen = u16(p + at + 28);
             const quint32 extraLen = u16(p + at + 30);
             const quint32 commentLen = u16(p + at + 32);
-            e.local = u32(p + at + 42);
-            if (at + 46 + nameLen > eocd) {
-                *error_ = QStringLiteral("the archive is damaged or truncated");
-                return false;
-            }
+            quint64 local = u32(p + at + 42);
+            if (at + 46 + nameLen + extraLen > cdEnd)
+                return damaged();
+            if ((inflated == 0xFFFFFFFFu || compressed == 0xFFFFFFFFu || local == 0xFFFFFFFFu)
+                && !readWideFields(p + at + 46 + nameLen, extraLen, inflated == 0xFFFFFFFFu, &compressed, &local))
+                return damaged();
+            // The file itself is smaller than 4 GiB (see the limits).
+            if (compressed > 0xFFFFFFFFu || local > 0xFFFFFFFFu)
+                return damaged();
+            e.compressed = quint32(compressed);
+            e.local = quint32(local);
             const QString name = QString::fromUtf8(data_.constData() + at + 46, int(nameLen));
             entries_.insert(name, e);
             at += 46 + nameLen + extraLen + commentLen;
         }
         return true;
     }
+
+    bool has(const QString& part) const { return entries_.contains(part); }
 
     bool read(const QString& part, QByteArray* out)
     {
@@ -607,6 +716,45 @@ private:
     };
     static quint32 u16(const uchar* q) { return quint32(q[0]) | quint32(q[1]) << 8; }
     static quint32 u32(const uchar* q) { return u16(q) | u16(q + 2) << 16; }
+    static quint64 u64(const uchar* q) { return u32(q) | quint64(u32(q + 4)) << 32; }
+
+    bool damaged()
+    {
+        *error_ = QStringLiteral("the archive is damaged or truncated");
+        return false;
+    }
+
+    // The 64-bit extra field of a directory entry holds, in this order, the
+    // inflated size, the compressed size and the local header's offset,
+    // each only where the entry's own field says 0xFFFFFFFF.
+    static bool readWideFields(const uchar* extra, quint32 length, bool wideInflated, quint64* compressed,
+                               quint64* local)
+    {
+        for (quint32 i = 0; i + 4 <= length;) {
+            const quint32 id = u16(extra + i);
+            const quint32 size = u16(extra + i + 2);
+            if (i + 4 + size > length)
+                return false;
+            if (id == 0x0001) {
+                const uchar* q = extra + i + 4;
+                const uchar* end = q + size;
+                quint64* wanted[] = {nullptr, compressed, local};
+                for (int f = 0; f < 3; ++f) {
+                    const bool present = f == 0 ? wideInflated : *wanted[f] == 0xFFFFFFFFu;
+                    if (!present)
+                        continue;
+                    if (end - q < 8)
+                        return false;
+                    if (wanted[f])
+                        *wanted[f] = u64(q);
+                    q += 8;
+                }
+                return true;
+            }
+            i += 4 + size;
+        }
+        return false;
+    }
 
     QByteArray data_;
     QHash<QString, Entry> entries_;
@@ -705,24 +853,47 @@ bool ZVSpreadsheet::open(const QByteArray& data, const Limits& limits)
 bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& limits)
 {
     cells.clear();
+    errorCells.clear();
     minRow = minCol = maxRow = maxCol = 0;
     readActive = 0;
     readActiveName.clear();
     error.clear();
     if (bytes.startsWith("\xD0\xCF\x11\xE0")) {
-        error = QStringLiteral("this is an old binary spreadsheet, not an xlsx workbook");
+        // A workbook saved with a password is such a container too, holding
+        // the encrypted package under this stream name.
+        static const QByteArray encrypted = [] {
+            QByteArray name;  // UTF-16LE, as the container's directory holds it
+            for (const char* c = "EncryptedPackage"; *c; ++c)
+                name.append(*c).append('\0');
+            return name;
+        }();
+        error = bytes.contains(encrypted)
+            ? QStringLiteral("the workbook is protected by a password: save it without one first")
+            : QStringLiteral("this is an old binary spreadsheet, not an xlsx workbook");
         return false;
     }
     Archive ar(bytes, limits, &error);
     if (!ar.load())
         return false;
     QByteArray data;
+    // Other zip-based files renamed to .xlsx: say what they are rather than
+    // which part of a workbook they lack.
+    if (!ar.has(QStringLiteral("xl/workbook.xml"))) {
+        if (ar.has(QStringLiteral("mimetype")) && ar.read(QStringLiteral("mimetype"), &data)
+            && data.startsWith("application/vnd.oasis.opendocument.spreadsheet"))
+            error = QStringLiteral("this is an OpenDocument spreadsheet (.ods), not an xlsx workbook: "
+                                   "save it as xlsx first");
+        else
+            error = QStringLiteral("this zip archive is no xlsx workbook: it has no xl/workbook.xml");
+        return false;
+    }
 
     // Workbook: sheets in order and the active tab.
     if (!ar.read(QStringLiteral("xl/workbook.xml"), &data))
         return false;
     struct SheetRef { QString name, rid; };
     std::vector<SheetRef> refs;
+    bool from1904 = false;
     {
         QXmlStreamReader x(data);
         while (!x.atEnd()) {
@@ -737,6 +908,9 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
                     if (a.name() == QLatin1String("id"))
                         rid = a.value().toString();
                 refs.push_back({x.attributes().value(QLatin1String("name")).toString(), rid});
+            } else if (x.name() == QLatin1String("workbookPr")) {
+                const QStringRef v = x.attributes().value(QLatin1String("date1904"));
+                from1904 = v == QLatin1String("1") || v == QLatin1String("true");
             } else if (x.name() == QLatin1String("workbookView")) {
                 const QStringRef t = x.attributes().value(QLatin1String("activeTab"));
                 if (!t.isEmpty())
@@ -757,7 +931,7 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
     // Relationships: the active sheet's part and the shared strings.
     if (!ar.read(QStringLiteral("xl/_rels/workbook.xml.rels"), &data))
         return false;
-    QString sheetPart, stringsPart;
+    QString sheetPart, stringsPart, stylesPart;
     {
         QXmlStreamReader x(data);
         while (!x.atEnd()) {
@@ -771,14 +945,15 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
             const QString target = x.attributes().value(QLatin1String("Target")).toString();
             const bool wanted = id == refs[size_t(readActive)].rid;
             const bool strings = type.endsWith(QLatin1String("/sharedStrings"));
-            if (!wanted && !strings)
+            const bool styles = type.endsWith(QLatin1String("/styles"));
+            if (!wanted && !strings && !styles)
                 continue;
             const QString resolved = resolveTarget(QStringLiteral("xl/"), target);
             if (resolved.isEmpty()) {
                 error = QStringLiteral("a part points outside the workbook: %1").arg(target);
                 return false;
             }
-            (wanted ? sheetPart : stringsPart) = resolved;
+            (wanted ? sheetPart : strings ? stringsPart : stylesPart) = resolved;
         }
         if (xmlFailed(x, QStringLiteral("xl/_rels/workbook.xml.rels"), &error))
             return false;
@@ -807,6 +982,53 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
         }
         if (xmlFailed(x, stringsPart, &error))
             return false;
+    }
+
+    // Cell styles whose number a person sees as something else: a date or
+    // time (read as such, not as its serial number), or a whole number
+    // padded with zeros (read as that text).
+    struct NumberLook {
+        bool date = false;
+        int padded = 0;
+    };
+    std::vector<NumberLook> looks;
+    if (!stylesPart.isEmpty()) {
+        if (!ar.read(stylesPart, &data))
+            return false;
+        QHash<int, QString> codes;
+        std::vector<int> formats;
+        int depth = 0;  // inside <cellXfs>
+        QXmlStreamReader x(data);
+        while (!x.atEnd()) {
+            x.readNext();
+            if (x.tokenType() == QXmlStreamReader::DTD)
+                break;
+            if (x.isEndElement() && x.name() == QLatin1String("cellXfs"))
+                depth = 0;
+            if (!x.isStartElement())
+                continue;
+            const QXmlStreamAttributes at = x.attributes();
+            if (x.name() == QLatin1String("cellXfs")) {
+                depth = 1;
+            } else if (x.name() == QLatin1String("numFmt")) {
+                if (codes.size() >= kMaxCellStyles) {
+                    error = QStringLiteral("the workbook holds too many number formats");
+                    return false;
+                }
+                codes.insert(at.value(QLatin1String("numFmtId")).toInt(),
+                             at.value(QLatin1String("formatCode")).toString());
+            } else if (depth && x.name() == QLatin1String("xf")) {
+                if (formats.size() >= size_t(kMaxCellStyles)) {
+                    error = QStringLiteral("the workbook holds too many cell styles");
+                    return false;
+                }
+                formats.push_back(at.value(QLatin1String("numFmtId")).toInt());
+            }
+        }
+        if (xmlFailed(x, stylesPart, &error))
+            return false;
+        for (const int id : formats)
+            looks.push_back({isDateFormat(id, codes.value(id)), zeroPaddedWidth(codes.value(id))});
     }
 
     if (!ar.read(sheetPart, &data))
@@ -849,10 +1071,13 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
         bool haveV = false;
         QString inlineText;
         bool haveInline = false;
+        bool haveFormula = false;
         while (!x.atEnd()) {
             x.readNext();
             if (x.isStartElement()) {
-                if (x.name() == QLatin1String("v")) {
+                if (x.name() == QLatin1String("f")) {
+                    haveFormula = true;
+                } else if (x.name() == QLatin1String("v")) {
                     v = x.readElementText();
                     haveV = true;
                 } else if (x.name() == QLatin1String("is")) {
@@ -865,6 +1090,16 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
         }
         if (x.hasError())
             break;
+        // Writers that cannot calculate store a formula with no result, or
+        // an empty one; reading that as an empty cell would lose the value
+        // every spreadsheet program shows there.
+        if (haveFormula && (!haveV || (v.trimmed().isEmpty() && type != QLatin1String("str")))) {
+            error = QStringLiteral("the formula in cell %1 has no stored result: open the file in a "
+                                   "spreadsheet program and save it again")
+                        .arg(cellName(row, col));
+            cells.clear();
+            return false;
+        }
         QVariant value;
         if (type == QLatin1String("inlineStr")) {
             if (haveInline)
@@ -880,12 +1115,24 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
                 value = shared.at(i);
             } else if (type == QLatin1String("b")) {
                 value = v.trimmed() == QLatin1String("1");
+            } else if (type == QLatin1String("d")) {
+                QDateTime date = QDateTime::fromString(v.trimmed(), Qt::ISODateWithMs);
+                if (date.timeSpec() == Qt::LocalTime)
+                    date.setTimeSpec(Qt::UTC);  // the written time, whatever the zone here
+                value = date.isValid() ? QVariant(date) : QVariant(v);
             } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
                 value = unescapeText(v);
             } else {
                 bool ok = false;
                 const double dv = v.trimmed().toDouble(&ok);  // always the C locale
-                if (ok)
+                const uint style = ok && !looks.empty() ? at.value(QLatin1String("s")).toUInt() : 0;
+                const NumberLook look = ok && style < looks.size() ? looks[style] : NumberLook();
+                const QDateTime date = look.date ? dateOfSerial(dv, from1904) : QDateTime();
+                if (date.isValid())
+                    value = date;
+                else if (look.padded && dv >= 0 && dv < 1e15 && std::floor(dv) == dv)
+                    value = QString::number(qint64(dv)).rightJustified(look.padded, QLatin1Char('0'));
+                else if (ok)
                     value = dv;
                 else
                     value = v;
@@ -893,7 +1140,12 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
         }
         if (!value.isValid())
             continue;
-        cells.insert((quint64(quint32(row)) << 32) | quint32(col), value);
+        const quint64 key = (quint64(quint32(row)) << 32) | quint32(col);
+        cells.insert(key, value);
+        if (type == QLatin1String("e"))
+            errorCells.insert(key);
+        else
+            errorCells.remove(key);
         if (cells.size() > limits.maxCells) {
             error = QStringLiteral("the sheet holds more than %1 cells").arg(limits.maxCells);
             cells.clear();
@@ -930,6 +1182,11 @@ bool ZVSpreadsheet::usedRange(int* firstRow, int* firstColumn, int* lastRow, int
     *lastRow = d->maxRow;
     *lastColumn = d->maxCol;
     return true;
+}
+
+bool ZVSpreadsheet::isError(int row, int column) const
+{
+    return row >= 1 && column >= 1 && d->errorCells.contains((quint64(quint32(row)) << 32) | quint32(column));
 }
 
 QVariant ZVSpreadsheet::read(int row, int column) const

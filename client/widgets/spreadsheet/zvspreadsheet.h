@@ -64,13 +64,23 @@ public:
     void setOwnerOnly(bool ownerOnly);
 
     // ---- reading ----
+    // A formula is read as its stored result; a formula stored without one
+    // (scripts write such files) refuses the file, naming the cell.
     bool open(const QString& path, const Limits& limits = Limits());
     bool open(const QByteArray& data, const Limits& limits = Limits());
     int activeSheet() const;  // 0-based index of the sheet that was read
     QString activeSheetName() const;
     // Used range of the sheet read, from the cells present. False when empty.
     bool usedRange(int* firstRow, int* firstColumn, int* lastRow, int* lastColumn) const;
+    // A cell's value: QString for texts (errors such as "#N/A" included),
+    // double for numbers, bool for booleans, QDateTime (UTC, the date and
+    // time the cell shows) for numbers in a date or time format, the shown
+    // text for whole numbers in a zero-padded format ("000": 7 reads as
+    // "007"); invalid for an empty cell.
     QVariant read(int row, int column) const;
+    // Whether the cell holds an error value (#N/A, #DIV/0!, ...): the result
+    // of a failed formula, whose text read() gives, not data.
+    bool isError(int row, int column) const;
 
     QString errorString() const;
 
