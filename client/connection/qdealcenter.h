@@ -577,6 +577,11 @@ public:
     Q_INVOKABLE void lanMacTsfFileClose(int taskHandle, int fileSize, const QByteArray& md5);
     Q_INVOKABLE void lanMacTsfFileEndResult(int taskHandle, const QString& uuid, bool result);
 
+    // Called before every read and write of a transfer's local file, on the
+    // thread doing it; null (the default) for none. Lets a test make the
+    // disk slow.
+    static void setTransferDiskWait(void (*wait)());
+
     // Copies of the table as it stands (any thread).
     QList<uint> tsfTaskHandles() const;
     bool tsfTask(uint handle, tsf_task& out) const;
@@ -596,14 +601,32 @@ private:
         int chunks = 0;
         SendTurn() { clock.start(); }
     };
-    bool sendChunks(tsf_task* task, SendTurn& turn);
+    // The local file's next block is read with tsfMutex released (lock is
+    // the caller's locker of it); when the table has changed meanwhile it
+    // returns true, and the next turn looks again.
+    bool sendChunks(tsf_task* task, SendTurn& turn, QMutexLocker& lock);
+    // Closes the local file of a send task that is not sending (paused,
+    // cancelled) on the dispatcher's thread, where its blocks are read.
+    void releaseStoppedSource(uint handle);
     // Goes on with the send tasks that stopped at a full write queue or at
     // the end of a turn.
     void continueSends();
     // Posts one continueSends to the dispatcher's thread, behind the work
     // already waiting there; at most one is pending at a time.
     void queueSendTurn();
+    // A fetch's disk work (its temporary file written, read back, renamed)
+    // runs on a copy of its task with tsfMutex released, so that a page
+    // taking the table (pause, more files, logout) never waits on a slow
+    // disk: admit looks at the open fetch under tsfMutex, work runs on the
+    // copy without it, and the copy's fetch state is then stored back,
+    // unless the task has gone meanwhile. tsfFetchMutex keeps the fetch
+    // results one at a time; it is taken before tsfMutex, and never by the
+    // page.
+    void runOnFetch(uint handle, const std::function<bool(tsf_task*)>& admit,
+                    const std::function<void(tsf_task*)>& work);
+    QMutex tsfFetchMutex;
     mutable QMutex tsfMutex;
+    quint64 tsfGeneration = 0;       // counts tsfClear calls
     QList<uint> tsfHandles;          // in the order the tasks were added
     QMap<uint, tsf_task*> tsfTasks;  // owns the records
     QList<tsf_request> tsfRequests;  // asked for, not yet echoed

@@ -16,7 +16,10 @@
 // slots directly. No signal is emitted and no other lock is taken while
 // tsfMutex is held; the one lock taken under it is the dispatcher's
 // client lock (doSendFile), whose holders never wait for tsfMutex. A new
-// send task's file is opened and digested with tsfMutex released.
+// send task's file is opened and digested with tsfMutex released, and a
+// fetch's file is written, read back and renamed with it released too (on
+// a copy of the task, see runOnFetch): a disk that stalls for seconds then
+// holds the dispatcher's thread alone, never a page waiting for the table.
 #include "qdealcenter.h"
 
 #include <QCryptographicHash>
@@ -30,8 +33,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -46,6 +51,25 @@
 // block read ahead, so a chunk costs no read of its own. Between the two the
 // task holds neither descriptor nor block: a send to hundreds of machines
 // queues hundreds of tasks, far more than a process may have files open.
+namespace {
+
+// Called before each read or write of a transfer's local file (a seam: a
+// test makes the disk as slow as it likes).
+std::atomic<void (*)()> g_diskWait{nullptr};
+
+void waitForDisk()
+{
+    if (void (*wait)() = g_diskWait.load())
+        wait();
+}
+
+} // namespace
+
+void QDealCenter::setTransferDiskWait(void (*wait)())
+{
+    g_diskWait = wait;
+}
+
 class TsfSendSource
 {
 public:
@@ -74,35 +98,59 @@ public:
     // the file again.
     void release()
     {
+        QMutexLocker lock(&mutex);
         file.close();
         block = QByteArray();
         blockPos = 0;
     }
 
-    // The next chunk of `length` bytes at pos, valid until the next call;
-    // null when the file no longer holds them (cut short meanwhile) or no
-    // longer opens.
+    // Whether the block read ahead holds the chunk of `length` bytes at pos.
+    bool holds(qint64 pos, int length)
+    {
+        QMutexLocker lock(&mutex);
+        return pos >= blockPos && pos + length <= blockPos + block.size();
+    }
+
+    // Reads the block that begins with the chunk at pos; false when the
+    // file no longer holds its `length` bytes (cut short meanwhile) or no
+    // longer opens. The sender calls it with the task table free: a slow
+    // disk holds the sender alone.
+    bool fill(qint64 pos, int length)
+    {
+        QMutexLocker lock(&mutex);
+        waitForDisk();
+        if (!file.isOpen() && !open())
+            return false;
+        block.resize(int(kBlock));
+        if (!file.seek(pos)) {
+            block.clear();
+            return false;
+        }
+        const qint64 n = file.read(block.data(), kBlock);
+        if (n < length) {
+            block.clear();
+            return false;
+        }
+        block.resize(int(n));
+        blockPos = pos;
+        return true;
+    }
+
+    // The chunk of `length` bytes at pos, valid until the next call; null
+    // when the block read ahead does not hold it.
     const char* chunkAt(qint64 pos, int length)
     {
-        if (pos < blockPos || pos + length > blockPos + block.size()) {
-            if (!file.isOpen() && !open())
-                return nullptr;
-            block.resize(int(kBlock));
-            if (!file.seek(pos))
-                return nullptr;
-            const qint64 n = file.read(block.data(), kBlock);
-            if (n < length) {
-                block.clear();
-                return nullptr;
-            }
-            block.resize(int(n));
-            blockPos = pos;
-        }
+        QMutexLocker lock(&mutex);
+        if (pos < blockPos || pos + length > blockPos + block.size())
+            return nullptr;
         return block.constData() + (pos - blockPos);
     }
 
 private:
     static constexpr qint64 kBlock = 256 * 1024;
+    // The sender reads on its own; a pause or a cancel closes the file from
+    // the dispatcher's thread.
+    QMutex mutex;
     QFile file;
     QByteArray block;
     qint64 blockPos = 0;
@@ -116,15 +164,21 @@ public:
     {
     }
 
-    bool open() { return temp.open() && !temp.fileName().isEmpty(); }
+    bool open()
+    {
+        waitForDisk();
+        return temp.open() && !temp.fileName().isEmpty();
+    }
 
     bool writeAt(qint64 pos, const char* data, qint64 length)
     {
+        waitForDisk();
         return (temp.pos() == pos || temp.seek(pos)) && temp.write(data, length) == length;
     }
 
     bool readAt(qint64 pos, char* data, qint64 length)
     {
+        waitForDisk();
         return (temp.pos() == pos || temp.seek(pos)) && temp.read(data, length) == length;
     }
 
@@ -138,6 +192,7 @@ public:
         const QFileDevice::Permissions permissions = existing.exists() ? existing.permissions()
             : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
                 | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        waitForDisk();
         if (!temp.flush() || !temp.setPermissions(permissions))
             return false;
         const QString name = temp.fileName();
@@ -349,6 +404,67 @@ bool settleFetchSize(tsf_task* task, int size)
     return true;
 }
 
+// Writes one chunk of a fetch whose size is settled and which takes
+// bytes, [pos, pos + contentSize) of content, and decides the fetch when the
+// file has become whole.
+void writeFetchChunk(tsf_task* task, int pos, int contentSize, const QByteArray& md5, const QByteArray& content)
+{
+    const bool ends = pos + contentSize == task->fileSize;
+    if (fetchWhole(task)) {
+        // A whole file's bytes are settled (its digest is taken); a late
+        // last chunk may still bring the digest that matches them.
+        if (ends)
+            concludeFetch(task, md5, false);
+        return;
+    }
+    // Each chunk lands at its own position: a repeated or late chunk
+    // overwrites the same bytes instead of shifting the rest. Bytes the
+    // digest has already seen must not change under it.
+    TsfFetchFile* file = fetchFile(task);
+    if (!file)
+        return;
+    const int fedOverlap = std::min(task->digestedTo, pos + contentSize) - pos;
+    if (fedOverlap > 0 && !task->digestStale) {
+        QByteArray onDisk(fedOverlap, Qt::Uninitialized);
+        if (!file->readAt(pos, onDisk.data(), fedOverlap)) {
+            failUnwritable(task);
+            return;
+        }
+        if (std::memcmp(onDisk.constData(), content.constData(), size_t(fedOverlap)) != 0)
+            task->digestStale = true;
+    }
+    if (!file->writeAt(pos, content.constData(), contentSize)) {
+        failUnwritable(task);
+        return;
+    }
+    addRange(task->received, pos, pos + contentSize);
+    if (!feedDigest(task, content.constData(), pos, contentSize)) {
+        failUnwritable(task);
+        return;
+    }
+    // Only the chunk that ends the file carries the digest; chunks may
+    // arrive in any order, so it is kept until the file is whole.
+    if (ends)
+        task->lastChunkMd5 = md5;
+    concludeFetch(task, task->lastChunkMd5, false);
+}
+
+// Exchanges what the fetch code changes in a task: its size, what has
+// arrived, its digests, its file and how it ended.
+void swapFetchState(tsf_task& a, tsf_task& b)
+{
+    std::swap(a.fileSize, b.fileSize);
+    std::swap(a.sizeKnown, b.sizeKnown);
+    std::swap(a.received, b.received);
+    std::swap(a.lastChunkMd5, b.lastChunkMd5);
+    std::swap(a.fetchEnd, b.fetchEnd);
+    std::swap(a.md5, b.md5);
+    std::swap(a.digest, b.digest);
+    std::swap(a.digestedTo, b.digestedTo);
+    std::swap(a.digestStale, b.digestStale);
+    std::swap(a.file, b.file);
+}
+
 } // namespace
 
 // ---- requests
@@ -400,12 +516,10 @@ void QDealCenter::taskPause(const QString&, const QString& uuid, int clientHandl
 {
     {
         QMutexLocker lock(&tsfMutex);
-        if (tsf_task* task = tsfTasks.value(uint(clientHandle))) {
+        if (tsf_task* task = tsfTasks.value(uint(clientHandle)))
             task->state = TsfPaused;
-            if (task->source)
-                task->source->release();
-        }
     }
+    releaseStoppedSource(uint(clientHandle));
     forward(&ZVUVClient::lanMacTsfFilePause, uuid, clientHandle);
 }
 
@@ -426,13 +540,31 @@ void QDealCenter::taskCancel(const QString&, const QString& uuid, int clientHand
 {
     {
         QMutexLocker lock(&tsfMutex);
-        if (tsf_task* task = tsfTasks.value(uint(clientHandle))) {
+        if (tsf_task* task = tsfTasks.value(uint(clientHandle)))
             task->state = TsfCancelled;
-            if (task->source)
-                task->source->release();
-        }
     }
+    releaseStoppedSource(uint(clientHandle));
     forward(&ZVUVClient::lanMacTsfFileCancel, uuid, clientHandle);
+}
+
+void QDealCenter::releaseStoppedSource(uint handle)
+{
+    // The sender may be reading the file right now, on the dispatcher's
+    // thread: the file is closed there, after that read.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(this, [this, handle] { releaseStoppedSource(handle); }, Qt::QueuedConnection);
+        return;
+    }
+    std::shared_ptr<TsfSendSource> source;
+    {
+        QMutexLocker lock(&tsfMutex);
+        tsf_task* task = tsfTasks.value(handle);
+        if (!task || task->state == TsfSending)
+            return;
+        source = task->source;
+    }
+    if (source)
+        source->release();
 }
 
 // ---- results
@@ -526,13 +658,13 @@ void QDealCenter::doSendFile(int handle, const QByteArray& md5)
         return;
     }
     SendTurn turn;
-    if (!sendChunks(task, turn))
+    if (!sendChunks(task, turn, lock))
         return;
     lock.unlock();
     queueSendTurn();
 }
 
-bool QDealCenter::sendChunks(tsf_task* task, SendTurn& turn)
+bool QDealCenter::sendChunks(tsf_task* task, SendTurn& turn, QMutexLocker& lock)
 {
     // Every chunk goes to the client from this one thread, so they leave in
     // file order.
@@ -546,7 +678,24 @@ bool QDealCenter::sendChunks(tsf_task* task, SendTurn& turn)
                 return false;
         }
         const int len = std::min(task->fileSize - task->pos, kChunkSize);
-        const char* chunk = task->source ? task->source->chunkAt(task->pos, len) : nullptr;
+        bool readable = task->source != nullptr;
+        if (readable && !task->source->holds(task->pos, len)) {
+            // The next block is read with the table free; what the page did
+            // to it meanwhile (a pause, a logout) is looked at afterwards.
+            const std::shared_ptr<TsfSendSource> source = task->source;
+            const uint handle = task->handle;
+            const int pos = task->pos;
+            const quint64 generation = tsfGeneration;
+            lock.unlock();
+            readable = source->fill(pos, len);
+            lock.relock();
+            if (generation != tsfGeneration || tsfTasks.value(handle) != task || task->state != TsfSending
+                || task->pos != pos || task->source != source) {
+                // The next turn looks at the table afresh.
+                return true;
+            }
+        }
+        const char* chunk = readable ? task->source->chunkAt(task->pos, len) : nullptr;
         if (!chunk) {
             // The file was cut short since the task was made: the machine
             // could not get it whole, so the task ends here.
@@ -572,12 +721,14 @@ void QDealCenter::continueSends()
     QMutexLocker lock(&tsfMutex);
     SendTurn turn;
     // In the order the tasks were added; a paused or cancelled one stays
-    // where it is.
-    for (uint handle : qAsConst(tsfHandles)) {
+    // where it is. A copy: the table may change while a block is read.
+    const QList<uint> handles = tsfHandles;
+    for (uint handle : handles) {
         tsf_task* task = tsfTasks.value(handle);
         if (task && task->isSend && task->state == TsfSending) {
-            const bool turnSpent = sendChunks(task, turn);
-            if (task->state != TsfSending)
+            const bool turnSpent = sendChunks(task, turn, lock);
+            task = tsfTasks.value(handle);
+            if (!turnSpent && (!task || task->state != TsfSending))
                 continue;
             if (turnSpent) {
                 lock.unlock();
@@ -608,6 +759,7 @@ void QDealCenter::lanMacTsfFileBeginResult(int taskHandle, int curTsfLength, int
 {
     uint size = 0;
     {
+        QMutexLocker fetchLock(&tsfFetchMutex);
         QMutexLocker lock(&tsfMutex);
         tsf_task* task = tsfTasks.value(uint(taskHandle));
         if (!task)
@@ -622,68 +774,50 @@ void QDealCenter::lanMacTsfFileBeginResult(int taskHandle, int curTsfLength, int
 void QDealCenter::lanMacTsfFileContent(int taskHandle, int fileSize, int pos, int contentSize,
                                        const QByteArray& md5, const QByteArray& content)
 {
-    QMutexLocker lock(&tsfMutex);
-    tsf_task* task = tsfTasks.value(uint(taskHandle));
-    // An ended fetch takes nothing more, in constant time.
-    if (!task || task->isSend || task->fetchEnd != tsf_task::FetchOpen)
-        return;
-    if (!settleFetchSize(task, fileSize))
-        return;
-    if (pos < 0 || contentSize < 0 || contentSize > content.size() || qint64(pos) + contentSize > task->fileSize)
-        return;
-    const bool ends = pos + contentSize == task->fileSize;
-    if (fetchWhole(task)) {
-        // A whole file's bytes are settled (its digest is taken); a late
-        // last chunk may still bring the digest that matches them.
-        if (ends)
-            concludeFetch(task, md5, false);
-        return;
-    }
-    // Each chunk lands at its own position: a repeated or late chunk
-    // overwrites the same bytes instead of shifting the rest. Bytes the
-    // digest has already seen must not change under it.
-    TsfFetchFile* file = fetchFile(task);
-    if (!file)
-        return;
-    const int fedOverlap = std::min(task->digestedTo, pos + contentSize) - pos;
-    if (fedOverlap > 0 && !task->digestStale) {
-        QByteArray onDisk(fedOverlap, Qt::Uninitialized);
-        if (!file->readAt(pos, onDisk.data(), fedOverlap)) {
-            failUnwritable(task);
-            return;
-        }
-        if (std::memcmp(onDisk.constData(), content.constData(), size_t(fedOverlap)) != 0)
-            task->digestStale = true;
-    }
-    if (!file->writeAt(pos, content.constData(), contentSize)) {
-        failUnwritable(task);
-        return;
-    }
-    addRange(task->received, pos, pos + contentSize);
-    if (!feedDigest(task, content.constData(), pos, contentSize)) {
-        failUnwritable(task);
-        return;
-    }
-    // Only the chunk that ends the file carries the digest; chunks may
-    // arrive in any order, so it is kept until the file is whole.
-    if (ends)
-        task->lastChunkMd5 = md5;
-    concludeFetch(task, task->lastChunkMd5, false);
+    runOnFetch(uint(taskHandle), [&](tsf_task* task) {
+        return settleFetchSize(task, fileSize) && pos >= 0 && contentSize >= 0 && contentSize <= content.size()
+            && qint64(pos) + contentSize <= task->fileSize;
+    }, [&](tsf_task* work) { writeFetchChunk(work, pos, contentSize, md5, content); });
 }
 
 void QDealCenter::lanMacTsfFileClose(int taskHandle, int fileSize, const QByteArray& md5)
 {
+    runOnFetch(uint(taskHandle), [&](tsf_task* task) { return task->sizeKnown && fileSize == task->fileSize; },
+        [&](tsf_task* work) { concludeFetch(work, md5, true); });
+}
+
+void QDealCenter::runOnFetch(uint handle, const std::function<bool(tsf_task*)>& admit,
+                             const std::function<void(tsf_task*)>& work)
+{
+    QMutexLocker fetchLock(&tsfFetchMutex);
+    tsf_task copy;
+    quint64 generation = 0;
+    {
+        QMutexLocker lock(&tsfMutex);
+        tsf_task* task = tsfTasks.value(handle);
+        // An ended fetch takes nothing more, in constant time.
+        if (!task || task->isSend || task->fetchEnd != tsf_task::FetchOpen || !admit(task))
+            return;
+        copy = *task;
+        generation = tsfGeneration;
+    }
+    work(&copy);
     QMutexLocker lock(&tsfMutex);
-    tsf_task* task = tsfTasks.value(uint(taskHandle));
-    if (!task || task->isSend || task->fetchEnd != tsf_task::FetchOpen)
+    tsf_task* task = tsfTasks.value(handle);
+    // A logout meanwhile took the task: the copy's temporary file goes with
+    // the copy, once the lock is released.
+    if (!task || task->isSend || generation != tsfGeneration)
         return;
-    if (!task->sizeKnown || fileSize != task->fileSize)
-        return;
-    concludeFetch(task, md5, true);
+    // Swapped, not assigned: what the task held before (a file the work
+    // has finished with) goes with the copy, outside the lock.
+    swapFetchState(*task, copy);
 }
 
 void QDealCenter::lanMacTsfFileEndResult(int taskHandle, const QString& uuid, bool result)
 {
+    // Deleted after the lock: an unfinished fetch's temporary file is
+    // removed with its task.
+    std::unique_ptr<tsf_task> ended;
     {
         QMutexLocker lock(&tsfMutex);
         const uint handle = uint(taskHandle);
@@ -696,9 +830,10 @@ void QDealCenter::lanMacTsfFileEndResult(int taskHandle, const QString& uuid, bo
         if (task && task->state != TsfPaused) {
             tsfHandles.removeAll(handle);
             tsfTasks.remove(handle);
-            delete task;
+            ended.reset(task);
         }
     }
+    ended.reset();
     emit sEndTransfer(uint(taskHandle), uuid, result);
 }
 
@@ -732,9 +867,15 @@ int QDealCenter::pendingTsfRequestCount() const
 
 void QDealCenter::tsfClear()
 {
-    QMutexLocker lock(&tsfMutex);
-    qDeleteAll(tsfTasks);
-    tsfTasks.clear();
-    tsfHandles.clear();
-    tsfRequests.clear();
+    QMap<uint, tsf_task*> tasks;
+    {
+        QMutexLocker lock(&tsfMutex);
+        tasks.swap(tsfTasks);
+        tsfHandles.clear();
+        tsfRequests.clear();
+        // A fetch being written now is not stored back.
+        ++tsfGeneration;
+    }
+    // Their temporary files are removed without the lock held.
+    qDeleteAll(tasks);
 }

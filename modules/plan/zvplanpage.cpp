@@ -60,6 +60,7 @@ ZVPlanPage::ZVPlanPage(QWidget* parent)
     connect(ui->dateEdit, &ZVCalendarWidget::clicked, this, &ZVPlanPage::dateChanged);
     initDockTitles();
     restoreLayout();
+    layoutWriter.setMaxThreadCount(1);
 }
 
 ZVPlanPage::~ZVPlanPage()
@@ -382,8 +383,14 @@ void ZVPlanPage::chooseDockColor(QRoundedDockWidget* dock)
     saveBackgroundColor();
 }
 
+void ZVPlanPage::waitForSavedSettings()
+{
+    layoutWriter.waitForDone();
+}
+
 void ZVPlanPage::readSettings()
 {
+    waitForSavedSettings();
     const PlanSettings s = readPlanSettings(settingsPath(), dockNames());
     for (const QString& key : planColorKeys())
         if (QRoundedDockWidget* d = dock(dockOfKey(key)))
@@ -412,7 +419,7 @@ void ZVPlanPage::saveBackgroundColor()
 bool ZVPlanPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == this && event->type() == QEvent::Hide)
-        writePlanLayout(settingsPath(), saveState(0));
+        layoutWriter.start([path = settingsPath(), layout = saveState(0)] { writePlanLayout(path, layout); });
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <QThreadPool>
 #include <QVariant>
 
 #include "plannotices.h"
@@ -43,6 +44,8 @@ public:
     void initMacDataForNewPlan(const QStringList& uuids, const QMap<QString, QString>& names);
     void retranslateUi(int language);
     void readSettings();
+    // Waits until the layouts saved as the window hid are in the file.
+    void waitForSavedSettings();
 
     // The menu of a dock's title bar, built and wired but not run; the
     // caller owns it. Null when the dock is not one of this window's.
@@ -112,6 +115,10 @@ private:
     PlanNoticeBook noticeBook;
     QString currentDate;
     QTranslator* translator = nullptr;
+    // Writes the layout each time the window hides, one write at a time in
+    // the order they came: a disk that stalls holds this thread, not the
+    // window. Destroyed first, it waits for the writes still to be done.
+    QThreadPool layoutWriter;
 };
 
 } // namespace zvplan

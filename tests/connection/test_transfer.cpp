@@ -7,17 +7,22 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMutex>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWaitCondition>
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <future>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -49,6 +54,51 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Work handed to the dispatcher's thread: whether it has begun and ended,
+// and how long it took.
+struct DispatcherRun {
+    std::atomic<bool> started{false};
+    std::atomic<bool> done{false};
+    std::atomic<qint64> ms{0};
+};
+
+// Queues work to the dispatcher's thread and returns once it has begun,
+// and a moment more, for it to get under way.
+std::shared_ptr<DispatcherRun> runOnDispatcher(QDealCenter* dealer, std::function<void()> work)
+{
+    const auto run = std::make_shared<DispatcherRun>();
+    QMetaObject::invokeMethod(dealer, [run, work] {
+        QElapsedTimer clock;
+        clock.start();
+        run->started = true;
+        work();
+        run->ms = clock.elapsed();
+        run->done = true;
+    }, Qt::QueuedConnection);
+    QElapsedTimer deadline;
+    deadline.start();
+    while (!run->started && deadline.elapsed() < 10000)
+        QThread::yieldCurrentThread();
+    QElapsedTimer since;
+    since.start();
+    while (since.elapsed() < 5 && !run->done)
+        QThread::yieldCurrentThread();
+    return run;
+}
+
+// The longest time one of the calls took, in ms.
+qint64 longestOf(std::initializer_list<std::function<void()>> calls)
+{
+    qint64 longest = 0;
+    for (const auto& call : calls) {
+        QElapsedTimer clock;
+        clock.start();
+        call();
+        longest = std::max(longest, clock.elapsed());
+    }
+    return longest;
 }
 
 class TransferTableTest : public ::testing::Test
@@ -724,44 +774,17 @@ TEST_F(TransferTableTest, DigestOfANewSendDoesNotHoldThePage)
     }
     dealer->addTsfFileTask(QByteArray(), true, kMac, big, dst);
 
-    struct Echo {
-        std::atomic<bool> started{false};
-        std::atomic<bool> done{false};
-        std::atomic<qint64> ms{0};
-    };
-    auto echo = std::make_shared<Echo>();
     QDealCenter* d = dealer;
-    QMetaObject::invokeMethod(dealer, [echo, d, big, dst] {
-        QElapsedTimer clock;
-        clock.start();
-        echo->started = true;
+    const auto echo = runOnDispatcher(dealer, [d, big, dst] {
         d->addTsfTask(true, kMac, QStringLiteral("A-01"), 200, QStringLiteral("big.dst"), big, dst);
-        echo->ms = clock.elapsed();
-        echo->done = true;
-    }, Qt::QueuedConnection);
-
-    QElapsedTimer deadline;
-    deadline.start();
-    while (!echo->started && deadline.elapsed() < 10000)
-        QThread::yieldCurrentThread();
+    });
     ASSERT_TRUE(echo->started);
-    // A moment for the echo to find its request and begin reading.
-    QElapsedTimer since;
-    since.start();
-    while (since.elapsed() < 5 && !echo->done)
-        QThread::yieldCurrentThread();
-
-    qint64 longestCall = 0;
-    const auto timed = [&](const std::function<void()>& call) {
-        QElapsedTimer clock;
-        clock.start();
-        call();
-        longestCall = std::max(longestCall, clock.elapsed());
-    };
-    timed([&] { dealer->taskPause(QString(), kMac, 200); });
-    timed([&] { dealer->addTsfFileTask(QByteArray(), false, kMac, path("more.dst"), "/Data/more.dst"); });
-    timed([&] { dealer->contentClear(); });
-    timed([&] { dealer->addTsfFileTask(QByteArray(), true, kMac, big, dst); });
+    const qint64 longestCall = longestOf({
+        [&] { dealer->taskPause(QString(), kMac, 200); },
+        [&] { dealer->addTsfFileTask(QByteArray(), false, kMac, path("more.dst"), "/Data/more.dst"); },
+        [&] { dealer->contentClear(); },
+        [&] { dealer->addTsfFileTask(QByteArray(), true, kMac, big, dst); },
+    });
 
     ASSERT_TRUE(dealtest::waitUntil([&] { return echo->done.load(); }));
     EXPECT_TRUE(dealer->tsfTaskHandles().isEmpty());
@@ -770,6 +793,107 @@ TEST_F(TransferTableTest, DigestOfANewSendDoesNotHoldThePage)
     if (echo->ms < 100)
         GTEST_SKIP() << "the digest took " << echo->ms << " ms";
     EXPECT_LT(longestCall, echo->ms / 2) << "the digest took " << echo->ms << " ms";
+}
+
+// A disk that stalls each read and write of a transfer's local file until
+// the test lets it go, or for 3 s at most, so that a call that waits for
+// it shows as a slow call instead of hanging the test.
+class StalledDisk
+{
+public:
+    StalledDisk()
+    {
+        QMutexLocker lock(&s_mutex);
+        s_stalled = true;
+        QDealCenter::setTransferDiskWait(&StalledDisk::wait);
+    }
+    ~StalledDisk()
+    {
+        release();
+        QDealCenter::setTransferDiskWait(nullptr);
+    }
+    // Whether a thread has come to wait in the disk.
+    bool holdsAThread() const
+    {
+        return dealtest::waitUntil([] {
+            QMutexLocker lock(&s_mutex);
+            return s_held > 0;
+        });
+    }
+    void release()
+    {
+        QMutexLocker lock(&s_mutex);
+        s_stalled = false;
+        s_cond.wakeAll();
+    }
+
+private:
+    static void wait()
+    {
+        QMutexLocker lock(&s_mutex);
+        ++s_held;
+        QDeadlineTimer deadline(3000);
+        while (s_stalled && s_cond.wait(&s_mutex, deadline)) {
+        }
+        --s_held;
+    }
+    static QMutex s_mutex;
+    static QWaitCondition s_cond;
+    static bool s_stalled;
+    static int s_held;
+};
+QMutex StalledDisk::s_mutex;
+QWaitCondition StalledDisk::s_cond;
+bool StalledDisk::s_stalled = false;
+int StalledDisk::s_held = 0;
+
+// While the dispatcher's thread waits on a stalled disk, writing a fetch's
+// chunk or reading the next block of a send, the page's calls into the
+// table return at once. The transfer then goes on from where the page left
+// it: a paused send sends nothing more, and a logout leaves neither task
+// nor temporary file.
+TEST_F(TransferTableTest, StalledDiskDoesNotHoldThePage)
+{
+    const QByteArray bytes = pattern(3 * 4096);
+    const QString loc = path(QStringLiteral("file.dst"));
+    for (bool send : {false, true}) {
+        if (send) {
+            ASSERT_TRUE(writeFile(loc, bytes));
+        }
+        const int handle = send ? 221 : 220;
+        addTask(send, handle, loc, QStringLiteral("/Data/file.dst"));
+        if (!send)
+            dealer->lanMacTsfFileBeginResult(handle, 0, bytes.size());
+        StalledDisk disk;
+        QDealCenter* d = dealer;
+        const auto transfer = runOnDispatcher(dealer, [d, send, handle, bytes] {
+            if (send)
+                d->doSendFile(handle, QByteArray(16, '\0'));
+            else
+                d->lanMacTsfFileContent(handle, bytes.size(), 0, 4096, QByteArray(16, '\0'), bytes.left(4096));
+        });
+        ASSERT_TRUE(disk.holdsAThread()) << send;
+        const qint64 longestCall = longestOf({
+            [&] { dealer->taskPause(QString(), kMac, handle); },
+            [&] { dealer->addTsfFileTask(QByteArray(), false, kMac, path("more.dst"), "/Data/more.dst"); },
+            [&] { (void)dealer->tsfTaskHandles(); },
+            [&] {
+                if (!send)
+                    dealer->contentClear();
+            },
+        });
+        EXPECT_LT(longestCall, 1000) << send;
+        disk.release();
+        ASSERT_TRUE(dealtest::waitUntil([&] { return transfer->done.load(); })) << send;
+        if (send) {
+            EXPECT_EQ(task(uint(handle)).state, TsfPaused);
+            EXPECT_EQ(task(uint(handle)).pos, 0);
+        } else {
+            EXPECT_TRUE(dealer->tsfTaskHandles().isEmpty());
+            EXPECT_EQ(dealer->pendingTsfRequestCount(), 0);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        }
+    }
 }
 
 // The 2 s wait is a timer: neither the caller nor the dispatcher's thread

@@ -6,19 +6,26 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QMenu>
+#include <QMutex>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWaitCondition>
 #include <private/qcoreapplication_p.h>
+
+#include <thread>
 
 #include "plan_test_rows.h"
 #include "planseams.h"
@@ -305,6 +312,7 @@ TEST(PlanPage, SettingsFileRoundTrip)
         page.addDockWidget(Qt::TopDockWidgetArea, page.dock("dockWidget_filePlan"));
         page.dock("dockWidget_filePlan")->show();
         page.hide();
+        page.waitForSavedSettings();
         QSettings s(file, QSettings::IniFormat);
         EXPECT_EQ(s.allKeys(), QStringList{"layout"});
 
@@ -326,6 +334,51 @@ TEST(PlanPage, SettingsFileRoundTrip)
     again.readSettings();
     EXPECT_EQ(again.dock("dockWidget_macPlan")->backgroundColor(), QColor(10, 20, 30));
     EXPECT_EQ(again.dockWidgetArea(again.dock("dockWidget_filePlan")), Qt::TopDockWidgetArea);
+}
+
+// Hiding the window saves its layout without waiting for the disk: here
+// another writer holds the file's lock, as a disk that stalls would hold
+// the write, for 3 s at most unless the test lets it go. The layout is in
+// the file once the write could go on, and at the latest when the window
+// is gone.
+TEST(PlanPage, HidingDoesNotWaitForTheDisk)
+{
+    Seams seams;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("planpagebgcolor.ini");
+    QLockFile held(file + ".lock");
+    ASSERT_TRUE(held.lock());
+    QMutex mutex;
+    QWaitCondition hidden;
+    bool hideReturned = false;
+    std::thread stall([&] {
+        QMutexLocker lock(&mutex);
+        QDeadlineTimer deadline(3000);
+        while (!hideReturned && hidden.wait(&mutex, deadline)) {
+        }
+        held.unlock();
+    });
+    qint64 hideMs = 0;
+    {
+        ZVPlanPage page;
+        page.loadPlanInit(dir.path(), {}, {});
+        page.show();
+        QElapsedTimer clock;
+        clock.start();
+        page.hide();
+        hideMs = clock.elapsed();
+        {
+            QMutexLocker lock(&mutex);
+            hideReturned = true;
+            hidden.wakeAll();
+        }
+        stall.join();
+    }
+    EXPECT_LT(hideMs, 1000);
+    QSettings s(file, QSettings::IniFormat);
+    EXPECT_EQ(s.allKeys(), QStringList{"layout"});
+    EXPECT_FALSE(s.value("layout").toByteArray().isEmpty());
+    EXPECT_EQ(seams.messages, QStringList());
 }
 
 // A settings file as the first released plan window wrote it (that
