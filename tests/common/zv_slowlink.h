@@ -73,6 +73,7 @@ public:
             return false;
         const int one = 1;
         setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        smallReceiveBuffer(m_listen); // the accepted sockets take it over
         sockaddr_in addr = loopback(listenPort);
         socklen_t len = sizeof addr;
         if (bind(m_listen, reinterpret_cast<sockaddr*>(&addr), len) != 0 || listen(m_listen, 8) != 0
@@ -205,6 +206,17 @@ private:
         fd = -1;
     }
 
+    // The relay's own sockets take no more than a slow link holds in
+    // flight. Left to the system, a receive buffer grows to tens of MiB on
+    // loopback (however far the machine lets it), and a sender's whole file
+    // would wait there ahead of every later message, which no slow network
+    // does. Set before the connection is made, so the window follows it.
+    static void smallReceiveBuffer(int fd)
+    {
+        const int bytes = int(kMaxWaiting);
+        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+    }
+
     static void noDelay(int fd)
     {
         // Each write leaves as its own segment: small pieces stay small.
@@ -234,6 +246,8 @@ private:
             auto link = std::make_unique<Link>();
             link->client = fd;
             link->server = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (link->server >= 0)
+                smallReceiveBuffer(link->server);
             const sockaddr_in addr = loopback(m_serverPort);
             if (link->server < 0
                 || (connect(link->server, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0

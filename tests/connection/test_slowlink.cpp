@@ -344,7 +344,10 @@ protected:
     }
 
     static constexpr int kTransferSize = 160 * 1024;
-    static constexpr int kBigSize = 4 * 1000 * 1000;
+    // Larger than the peer's socket may hold once the system has grown its
+    // send buffer (4 MiB here): a frame sent as the fetch starts then still
+    // comes before the fetch's end.
+    static constexpr int kBigSize = 12 * 1000 * 1000;
     static QString s_machine;
     LanPeerSeed data = seed();
     peertest::PeerOnFreePort peerOnPort{data};
@@ -599,7 +602,7 @@ TEST_F(SlowLinkTest, WatchedScreenBehindAStalledLinkDropsFrames)
 // frame could only come before its first byte or after its last.
 TEST_F(SlowLinkTest, WatchedScreenMovesWhileAFetchStreams)
 {
-    constexpr int64_t kRate = 1000 * 1000;
+    constexpr int64_t kRate = 4000 * 1000;
     useRelay(true);
     link.setShape(ZvSlowLink::Down, {0, kRate, 0, -1, 0});
     SignalTape tape(dealer);
