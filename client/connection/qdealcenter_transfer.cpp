@@ -13,9 +13,10 @@
 // The table (tsfHandles, tsfTasks) and the requests not yet echoed
 // (tsfRequests) are guarded by tsfMutex. Result methods are queued to the
 // dispatcher's thread by the network client; the page calls the request
-// slots directly. No signal is emitted and no other lock is taken while
-// tsfMutex is held; the one lock taken under it is the dispatcher's
-// client lock (doSendFile), whose holders never wait for tsfMutex. A new
+// slots directly. No signal is emitted while tsfMutex is held, and two
+// locks only are taken under it: the dispatcher's client lock (doSendFile)
+// and a send source's own lock (a look at its block, or its release).
+// Neither holder ever waits for tsfMutex. A new
 // send task's file is opened and digested with tsfMutex released, and a
 // fetch's file is written, read back and renamed with it released too (on
 // a copy of the task, see runOnFetch): a disk that stalls for seconds then

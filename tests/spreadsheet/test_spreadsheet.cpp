@@ -472,7 +472,10 @@ TEST(SpreadsheetNumberFormats, NumbersReadAsTheirFormatShowsThem)
         "<cellXfs count=\"13\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"22\"/>"
         "<xf numFmtId=\"164\"/><xf numFmtId=\"165\"/><xf numFmtId=\"166\"/><xf numFmtId=\"167\"/>"
         "<xf numFmtId=\"168\"/><xf numFmtId=\"169\"/><xf numFmtId=\"170\"/><xf numFmtId=\"171\"/>"
-        "<xf numFmtId=\"49\"/><xf numFmtId=\"172\"/></cellXfs>";
+        "<xf numFmtId=\"49\"/><xf numFmtId=\"172\"/></cellXfs>"
+        // Conditional formatting may give a number of the list another
+        // code; that is no cell's format.
+        "<dxfs count=\"1\"><dxf><numFmt numFmtId=\"172\" formatCode=\"yyyy\\-mm\\-dd\"/></dxf></dxfs>";
     auto at = [](int y, int m, int d, int h = 0, int min = 0) {
         return QVariant(QDateTime(QDate(y, m, d), QTime(h, min), Qt::UTC));
     };

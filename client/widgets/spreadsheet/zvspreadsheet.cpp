@@ -998,6 +998,9 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
         QHash<int, QString> codes;
         std::vector<int> formats;
         int depth = 0;  // inside <cellXfs>
+        // Inside <numFmts>: the formats of conditional formatting (<dxfs>)
+        // may reuse a number with another code and are no cell's format.
+        bool inFormats = false;
         QXmlStreamReader x(data);
         while (!x.atEnd()) {
             x.readNext();
@@ -1005,12 +1008,16 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
                 break;
             if (x.isEndElement() && x.name() == QLatin1String("cellXfs"))
                 depth = 0;
+            if (x.isEndElement() && x.name() == QLatin1String("numFmts"))
+                inFormats = false;
             if (!x.isStartElement())
                 continue;
             const QXmlStreamAttributes at = x.attributes();
             if (x.name() == QLatin1String("cellXfs")) {
                 depth = 1;
-            } else if (x.name() == QLatin1String("numFmt")) {
+            } else if (x.name() == QLatin1String("numFmts")) {
+                inFormats = true;
+            } else if (inFormats && x.name() == QLatin1String("numFmt")) {
                 if (codes.size() >= kMaxCellStyles) {
                     error = QStringLiteral("the workbook holds too many number formats");
                     return false;
