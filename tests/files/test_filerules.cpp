@@ -202,7 +202,9 @@ TEST(RemoteRules, OnlySmallPngJpegAndBmpPicturesDecode)
 
     // A BMP header that claims 60000 x 60000 pixels is refused before any
     // pixel is allocated.
-    QByteArray huge = encoded(QImage(4, 4, QImage::Format_RGB32), "BMP");
+    QImage small(4, 4, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QByteArray huge = encoded(small, "BMP");
     for (int at : {18, 22})
         for (int i = 0; i < 4; ++i)
             huge[at + i] = char((60000 >> (8 * i)) & 0xff);

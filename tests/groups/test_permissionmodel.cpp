@@ -457,6 +457,7 @@ TEST(PowerDelegate, SizeHintAndCachedStillPictures)
         EXPECT_EQ(delegate.sizeHint(option, model.index(0, c)), QSize(760, 180));
 
     QImage canvas(760, 180 * 3, QImage::Format_ARGB32);
+    canvas.fill(Qt::transparent);
     QPainter painter(&canvas);
     for (int r = 0; r < 3; ++r) {
         option.rect = QRect(0, 180 * r, 760, 180);
