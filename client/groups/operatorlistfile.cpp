@@ -76,7 +76,7 @@ ReadResult read(const QString& path)
             // and #N/A is a failed formula: a user name or password must be
             // neither a guess nor an error.
             notText = notText
-                || (column <= 3 && (value.type() == QVariant::DateTime || book.isError(row, column)));
+                || (column <= 3 && (value.type() == QVariant::DateTime || value.type() == QVariant::Time || book.isError(row, column)));
             const QString text = cellText(value);
             if (column <= 3)
                 cells << text;

@@ -34,6 +34,8 @@ QString nameText(const QVariant& v)
         return when.toString(when.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd")
                                                         : QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     }
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("hh:mm:ss"));
     default:
         return v.toString().trimmed();
     }

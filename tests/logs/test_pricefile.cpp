@@ -130,29 +130,31 @@ TEST(PriceFile, RefusesHostileFilesWithAReason)
 TEST(PriceFile, ReadsDatesAndFormulasAsOtherProgramsShowThem)
 {
     using xlsxtest::text;
-    const QByteArray styles = "<cellXfs count=\"3\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"22\"/></cellXfs>";
+    const QByteArray styles = "<cellXfs count=\"4\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"22\"/>"
+                              "<xf numFmtId=\"21\"/></cellXfs>";
     const QByteArray rows = "<row r=\"1\">" + text("A1", "款式") + text("B1", "单价") + "</row>"
         "<row r=\"2\"><c r=\"A2\" s=\"1\"><v>45000</v></c><c r=\"B2\"><v>5</v></c></row>"
         "<row r=\"3\"><c r=\"A3\" s=\"2\"><v>45000.5</v></c><c r=\"B3\"><v>6</v></c></row>"
         "<row r=\"4\">" + text("A4", "S4") + "<c r=\"B4\" s=\"1\"><v>45002</v></c></row>"
         "<row r=\"5\"><c r=\"A5\" t=\"str\"><f>\"S\"&amp;5</f><v>S5</v></c><c r=\"B5\"><f>2*3</f><v>6</v></c></row>"
-        "<row r=\"6\"><c r=\"A6\" t=\"e\"><f>VLOOKUP(1,X:Y,2,0)</f><v>#N/A</v></c><c r=\"B6\"><v>7</v></c></row>";
+        "<row r=\"6\"><c r=\"A6\" t=\"e\"><f>VLOOKUP(1,X:Y,2,0)</f><v>#N/A</v></c><c r=\"B6\"><v>7</v></c></row>"
+        "<row r=\"7\"><c r=\"A7\" s=\"3\"><v>0.5</v></c><c r=\"B7\"><v>8</v></c></row>";
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("dates.xlsx"));
     ASSERT_TRUE(xlsxtest::save(path, xlsxtest::workbook(rows, styles)));
     const ZVPriceImport got = zvReadFilePrices(path);
     EXPECT_TRUE(got.readable) << qPrintable(got.error);
-    const QMap<QString, double> prices{{"2023-03-15", 5}, {"2023-03-15 12:00:00", 6}, {"S5", 6}};
+    const QMap<QString, double> prices{{"2023-03-15", 5}, {"2023-03-15 12:00:00", 6}, {"S5", 6}, {"12:00:00", 8}};
     EXPECT_EQ(got.prices, prices);
     EXPECT_EQ(got.firstSkippedRows, QList<int>({4, 6}));  // a date is no price, #N/A no name
 
     const QString uncalculated = dir.filePath(QStringLiteral("formula.xlsx"));
-    ASSERT_TRUE(xlsxtest::save(uncalculated, xlsxtest::workbook(rows + "<row r=\"7\">" + text("A7", "S7")
-                                                                + "<c r=\"B7\"><f>B5+1</f></c></row>")));
+    ASSERT_TRUE(xlsxtest::save(uncalculated, xlsxtest::workbook(rows + "<row r=\"8\">" + text("A8", "S8")
+                                                                + "<c r=\"B8\"><f>B5+1</f></c></row>")));
     const ZVPriceImport refused = zvReadFilePrices(uncalculated);
     EXPECT_FALSE(refused.readable);
     EXPECT_TRUE(refused.prices.isEmpty());
-    EXPECT_TRUE(refused.error.contains(QLatin1String("cell B7"))) << qPrintable(refused.error);
+    EXPECT_TRUE(refused.error.contains(QLatin1String("cell B8"))) << qPrintable(refused.error);
 }
 
 TEST(PriceFile, ExportsTheListAndTheStatistics)

@@ -468,11 +468,15 @@ TEST(SpreadsheetNumberFormats, NumbersReadAsTheirFormatShowsThem)
         "<numFmt numFmtId=\"169\" formatCode=\"#,##0&quot; days&quot;\"/>"
         "<numFmt numFmtId=\"170\" formatCode=\"[$-804]yyyy/m/d\"/>"
         "<numFmt numFmtId=\"171\" formatCode=\"[$&#165;-804]#,##0.00\"/>"
-        "<numFmt numFmtId=\"172\" formatCode=\"000\"/></numFmts>"
-        "<cellXfs count=\"13\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"22\"/>"
+        "<numFmt numFmtId=\"172\" formatCode=\"000\"/>"
+        "<numFmt numFmtId=\"173\" formatCode=\"h:mm AM/PM\"/>"
+        "<numFmt numFmtId=\"174\" formatCode=\"mm:ss\"/>"
+        "<numFmt numFmtId=\"175\" formatCode=\"mmm d, h:mm\"/></numFmts>"
+        "<cellXfs count=\"18\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"22\"/>"
         "<xf numFmtId=\"164\"/><xf numFmtId=\"165\"/><xf numFmtId=\"166\"/><xf numFmtId=\"167\"/>"
         "<xf numFmtId=\"168\"/><xf numFmtId=\"169\"/><xf numFmtId=\"170\"/><xf numFmtId=\"171\"/>"
-        "<xf numFmtId=\"49\"/><xf numFmtId=\"172\"/></cellXfs>"
+        "<xf numFmtId=\"49\"/><xf numFmtId=\"172\"/><xf numFmtId=\"21\"/><xf numFmtId=\"173\"/>"
+        "<xf numFmtId=\"174\"/><xf numFmtId=\"175\"/></cellXfs>"
         // Conditional formatting may give a number of the list another
         // code; that is no cell's format.
         "<dxfs count=\"1\"><dxf><numFmt numFmtId=\"172\" formatCode=\"yyyy\\-mm\\-dd\"/></dxf></dxfs>";
@@ -511,6 +515,13 @@ TEST(SpreadsheetNumberFormats, NumbersReadAsTheirFormatShowsThem)
         {"zero-padded, wider", "<c r=\"B2\" s=\"12\"><v>12345</v></c>", QStringLiteral("12345"), false},
         {"zero-padded fraction", "<c r=\"B2\" s=\"12\"><v>7.5</v></c>", 7.5, false},
         {"zero-padded negative", "<c r=\"B2\" s=\"12\"><v>-7</v></c>", -7.0, false},
+        // A time format shows the time of day, never the day 0 stands for.
+        {"built-in time", "<c r=\"B2\" s=\"13\"><v>0.5</v></c>", QTime(12, 0), false},
+        {"time of a later day", "<c r=\"B2\" s=\"13\"><v>45000.75</v></c>", QTime(18, 0), false},
+        {"time in the 1904 system", "<c r=\"B2\" s=\"13\"><v>0.25</v></c>", QTime(6, 0), true},
+        {"custom AM/PM time", "<c r=\"B2\" s=\"14\"><v>0.5</v></c>", QTime(12, 0), false},
+        {"minutes and seconds", "<c r=\"B2\" s=\"15\"><v>0.001</v></c>", QTime(0, 1, 26, 400), false},
+        {"month and time", "<c r=\"B2\" s=\"16\"><v>45000.5</v></c>", at(2023, 3, 15, 12), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

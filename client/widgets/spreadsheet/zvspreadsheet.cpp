@@ -162,6 +162,77 @@ bool isDateFormat(int id, const QString& code)
     return false;
 }
 
+// Whether a date format shows the time of day alone (no year, day or
+// month), so that a person sees "12:00:00" and never the day the serial
+// number falls on. Elapsed-time brackets count hours past a day and are
+// left to the caller.
+bool isTimeOfDayFormat(int id, const QString& code)
+{
+    if (code.isEmpty())
+        return (id >= 18 && id <= 21) || id == 45 || id == 47 || (id >= 32 && id <= 35) || id == 55 || id == 56;
+    bool time = false;
+    for (int i = 0; i < code.size(); ++i) {
+        const ushort ch = code.at(i).toLower().unicode();
+        switch (ch) {
+        case ';':
+            return time;
+        case '"': {
+            const int close = code.indexOf(QLatin1Char('"'), i + 1);
+            if (close < 0)
+                return false;
+            i = close;
+            continue;
+        }
+        case '\\': case '_': case '*':
+            ++i;
+            continue;
+        case '[': {
+            const int close = code.indexOf(QLatin1Char(']'), i + 1);
+            if (close < 0)
+                return false;
+            const QString inside = code.mid(i + 1, close - i - 1).toLower();
+            if (!inside.isEmpty() && inside.count(inside.at(0)) == inside.size()
+                && (inside.at(0) == QLatin1Char('h') || inside.at(0) == QLatin1Char('m')
+                    || inside.at(0) == QLatin1Char('s')))
+                return false;
+            i = close;
+            continue;
+        }
+        case 'a':  // the AM/PM and A/P markers hold an M that is no month
+            if (code.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0)
+                i += 4;
+            else if (code.mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0)
+                i += 2;
+            continue;
+        case 'y': case 'd':
+            return false;
+        case 'h': case 's':
+            time = true;
+            continue;
+        case 'm': {
+            // A month unless an hour is before it or a second after it.
+            int before = i - 1;
+            while (before >= 0 && QStringLiteral(":. ").contains(code.at(before)))
+                --before;
+            int after = i;
+            while (after < code.size() && code.at(after).toLower() == QLatin1Char('m'))
+                ++after;
+            while (after < code.size() && QStringLiteral(":. ").contains(code.at(after)))
+                ++after;
+            const bool minute = (before >= 0 && code.at(before).toLower() == QLatin1Char('h'))
+                || (after < code.size() && code.at(after).toLower() == QLatin1Char('s'));
+            if (!minute)
+                return false;
+            i = after - 1;
+            continue;
+        }
+        default:
+            continue;
+        }
+    }
+    return time;
+}
+
 // The width of a format that shows whole numbers padded with zeros
 // ("000" shows 7 as 007, the usual way to keep an ID's leading zeros);
 // 0 for any other format.
@@ -989,6 +1060,7 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
     // padded with zeros (read as that text).
     struct NumberLook {
         bool date = false;
+        bool timeOfDay = false;
         int padded = 0;
     };
     std::vector<NumberLook> looks;
@@ -1034,8 +1106,10 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
         }
         if (xmlFailed(x, stylesPart, &error))
             return false;
-        for (const int id : formats)
-            looks.push_back({isDateFormat(id, codes.value(id)), zeroPaddedWidth(codes.value(id))});
+        for (const int id : formats) {
+            const bool date = isDateFormat(id, codes.value(id));
+            looks.push_back({date, date && isTimeOfDayFormat(id, codes.value(id)), zeroPaddedWidth(codes.value(id))});
+        }
     }
 
     if (!ar.read(sheetPart, &data))
@@ -1135,7 +1209,9 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
                 const uint style = ok && !looks.empty() ? at.value(QLatin1String("s")).toUInt() : 0;
                 const NumberLook look = ok && style < looks.size() ? looks[style] : NumberLook();
                 const QDateTime date = look.date ? dateOfSerial(dv, from1904) : QDateTime();
-                if (date.isValid())
+                if (date.isValid() && look.timeOfDay)
+                    value = date.time();
+                else if (date.isValid())
                     value = date;
                 else if (look.padded && dv >= 0 && dv < 1e15 && std::floor(dv) == dv)
                     value = QString::number(qint64(dv)).rightJustified(look.padded, QLatin1Char('0'));
