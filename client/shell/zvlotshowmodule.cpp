@@ -40,6 +40,17 @@
 #include "zvpermissionpage.h"
 #include "zvstatisticpage.h"
 
+// The translations compiled into the program; Q_INIT_RESOURCE must stand
+// outside any namespace, and the static library keeps them only if called.
+static void initLanguageResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(dklangrc);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
 namespace {
 
 // The application's translator, shared by the menu and switchLanguage.
@@ -696,6 +707,17 @@ void ZVloTShowModule::setPagesMachine(const QString& uuid, const QString& macNam
 
 // ---- language
 
+bool ZVloTShowModule::loadLanguage(QTranslator& translator, int lang, const QString& folder)
+{
+    const QString file = QStringLiteral("%1.qm").arg(languageFile(lang));
+    if (translator.load(file, folder))
+        return true;
+    // A copy installed without langrc/ (the installer's package leaves .qm
+    // files out) has the same files inside the program.
+    initLanguageResources();
+    return translator.load(file, QStringLiteral(":/langrc"));
+}
+
 QString ZVloTShowModule::languageFile(int lang)
 {
     return QLatin1String(lang >= 0 && lang <= 5 ? kLanguageFiles[lang] : "chs");
@@ -753,8 +775,7 @@ void ZVloTShowModule::switchLanguage(int lang)
     if (!g_translator)
         g_translator = new QTranslator;
     // A missing file leaves the translator empty: the source texts show.
-    g_translator->load(QStringLiteral("%1.qm").arg(languageFile(lang)),
-                       QCoreApplication::applicationDirPath() + QStringLiteral("/langrc"));
+    loadLanguage(*g_translator, lang, QCoreApplication::applicationDirPath() + QStringLiteral("/langrc"));
     QCoreApplication::installTranslator(g_translator);
     emit sRetranslateUi(lang);
     m_language = lang;

@@ -20,6 +20,7 @@ class DKFileDockPage;
 class DKGroupManagementDlg;
 class DKRemotePage;
 class QDockWidget;
+class QTranslator;
 class QMenu;
 class QScrollArea;
 class QSplitter;
@@ -68,6 +69,8 @@ public:
     static int pageAfterLogin(int currentPage, int permissionValue);
     // The translation file of a language code ("chs" outside 0 to 5).
     static QString languageFile(int lang);
+    // Loads that file from folder, else the copy built into the program.
+    static bool loadLanguage(QTranslator& translator, int lang, const QString& folder);
     // The language menu: texts in menu order and their codes.
     static QStringList languageMenuTexts();
     static int languageCode(const QString& menuText);

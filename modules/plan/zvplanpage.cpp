@@ -429,9 +429,10 @@ void ZVPlanPage::retranslateUi(int language)
     if (language < 0 || language > 2)
         return;
     const QString file = QLatin1String(names[language]);
-    // Beside the program first, then under the current directory.
+    // Beside the program first, then under the current directory, then the
+    // copy inside the library (an installed client has no langrc/).
     const QStringList folders{QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("langrc")),
-        QStringLiteral("%1/%2").arg(QDir::currentPath(), QStringLiteral("langrc"))};
+        QStringLiteral("%1/%2").arg(QDir::currentPath(), QStringLiteral("langrc")), QStringLiteral(":/langrc")};
     qCDebug(planLog) << "currentPath: " << QDir::currentPath() << folders << file;
     bool loaded = false;
     for (const QString& folder : folders)

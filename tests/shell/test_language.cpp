@@ -19,7 +19,9 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTableView>
+#include <QTranslator>
 #include <QTest>
 #include <QTimer>
 #include <QPushButton>
@@ -267,6 +269,26 @@ TEST(Language, MenuOrderCodesAndFiles)
     } files[] = {{0, "chs"}, {1, "cht"}, {2, "en"}, {3, "jps"}, {4, "kor"}, {5, "vtn"}, {6, "chs"}, {-1, "chs"}};
     for (const auto& f : files)
         EXPECT_EQ(Area::languageFile(f.lang), QLatin1String(f.file)) << f.lang;
+}
+
+// An installed copy has no langrc/ beside it (the package leaves .qm files
+// out): the languages still load, from the files built into the program.
+TEST(Language, LoadsWithoutTheFolderBesideTheProgram)
+{
+    QTemporaryDir empty;
+    const struct {
+        int lang;
+        const char* machineData;
+    } cases[] = {{2, "Machine data"}, {1, "數據統計"}, {0, "数据统计"}};
+    for (const auto& c : cases) {
+        QTranslator translator;
+        EXPECT_TRUE(Area::loadLanguage(translator, c.lang, empty.path())) << c.lang;
+        const QString shown = translator.translate("ZVloTShowModule", "数据统计");
+        EXPECT_EQ(shown.isEmpty() ? QStringLiteral("数据统计") : shown, QString::fromUtf8(c.machineData)) << c.lang;
+    }
+    // A language without a file anywhere still fails, as before.
+    QTranslator none;
+    EXPECT_FALSE(Area::loadLanguage(none, 3, empty.path()));
 }
 
 TEST(Language, MenuChoiceSwitchesAndDismissKeepsEverything)

@@ -3,6 +3,7 @@
 // seams, the settings file, retranslation and the module's lifetime.
 #include <gtest/gtest.h>
 
+#include <QTranslator>
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -170,6 +171,22 @@ TEST(PlanPage, DayRequestsAndLoads)
     page.loadDatePlan(otherText, {});
     EXPECT_FALSE(page.calendar()->planDates.contains(otherText));
     EXPECT_EQ(page.planTable()->model()->rowCount(), 0);
+}
+
+// The library carries its translations for a client installed without
+// langrc/ (the installer's package leaves .qm files out).
+TEST(PlanPage, TranslationsAreBuiltIntoTheLibrary)
+{
+    const struct {
+        const char* file;
+        const char* title;
+    } cases[] = {{"plan_en", "Machine plans"}, {"plan_cht", "設備計劃"}};
+    for (const auto& c : cases) {
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(QStringLiteral("%1.qm").arg(QLatin1String(c.file)), QStringLiteral(":/langrc")))
+            << c.file;
+        EXPECT_EQ(translator.translate("ZVPlanPage", "设备计划"), QString::fromUtf8(c.title)) << c.file;
+    }
 }
 
 TEST(PlanPage, RetranslationKeepsTheShownDay)
