@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -280,6 +282,111 @@ TEST(Socket, CloseEndsReadBlockedOnAnotherThread)
     zv_device_close(dev(p.client));
     reader.join();
     EXPECT_EQ(result.load(), -1);
+}
+
+// Peers that misbehave in the middle of a transfer: the transfer ends, with
+// what arrived or -1, never hangs and never raises SIGPIPE.
+TEST(Socket, TransfersAgainstMisbehavingPeers)
+{
+    struct Row {
+        const char* name;
+        bool write;
+        zv_s32_t len;
+        std::function<void(Pair&)> peer; // runs on its own thread
+        zv_s32_t want;                   // -2: more than 0, fewer than asked
+    } rows[] = {
+        {"one byte at a time", false, 40,
+         [](Pair& p) {
+             for (int i = 0; i < 40; i++) {
+                 char c = (char)('a' + i % 26);
+                 ASSERT_EQ(write(p.peer, &c, 1), 1);
+                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+             }
+         },
+         40},
+        {"reset after two bytes", false, 10,
+         [](Pair& p) {
+             ASSERT_EQ(write(p.peer, "ab", 2), 2);
+             linger hard{1, 0};
+             setsockopt(p.peer, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+             close(p.peer);
+             p.peer = -1;
+         },
+         -1},
+        {"never reads, closed from another thread", true, 64 << 20,
+         [](Pair& p) {
+             while (!zv_device_status_test(dev(p.client), ZV_DS_WRITING))
+                 std::this_thread::yield();
+             pollfd full{p.client->fd, POLLOUT, 0};
+             while (poll(&full, 1, 0) != 0) // until the line is full
+                 std::this_thread::yield();
+             zv_device_close(dev(p.client));
+         },
+         -2},
+    };
+    for (const Row& r : rows) {
+        Pair p;
+        connect_pair(p);
+        std::string buf((size_t)r.len, 'x');
+        std::thread peer([&] { r.peer(p); });
+        TraceCapture cap;
+        const zv_s32_t n = r.write ? zv_device_write(dev(p.client), nullptr, &buf[0], r.len)
+                                   : zv_device_read(dev(p.client), nullptr, &buf[0], r.len);
+        peer.join();
+        if (r.want == -2) {
+            EXPECT_GT(n, 0) << r.name;
+            EXPECT_LT(n, r.len) << r.name;
+        } else {
+            EXPECT_EQ(n, r.want) << r.name;
+        }
+        if (n == 40) {
+            EXPECT_EQ(buf.substr(0, 27), "abcdefghijklmnopqrstuvwxyza") << r.name;
+        }
+    }
+}
+
+// Long use: thousands of connections opened and closed, one socket reopened
+// again and again, and a server accepting and dropping connections leave
+// no descriptor behind.
+TEST(Socket, ManyOpensAndClosesKeepNoDescriptor)
+{
+    uint16_t port = 0;
+    const int l = zvListenLoopback(&port);
+    ASSERT_GE(l, 0);
+    ASSERT_EQ(listen(l, 16), 0);
+    const int before = open_fd_count();
+    SocketPtr again(zv_socket_new("127.0.0.1", port));
+    for (int i = 0; i < 1000; i++) {
+        SocketPtr s(zv_socket_new("127.0.0.1", port));
+        ASSERT_TRUE(zv_device_open(dev(s), ZV_SF_TCP));
+        ASSERT_TRUE(zv_device_control(dev(s), ZV_SCT_CONNECT, nullptr));
+        close(accept(l, nullptr, nullptr));
+        if (i % 2)
+            zv_device_close(dev(s)); // else the delete closes it
+        ASSERT_TRUE(zv_device_open(dev(again), ZV_SF_TCP));
+        ASSERT_TRUE(zv_device_control(dev(again), ZV_SCT_CONNECT, nullptr));
+        close(accept(l, nullptr, nullptr));
+        ASSERT_TRUE(zv_device_control(dev(again), ZV_DCT_SET_FLAG, ZV_P(-1))); // the contacter's reopen
+        zv_device_close(dev(again));
+    }
+    SocketPtr server(zv_socket_new("127.0.0.1", 0));
+    ASSERT_TRUE(zv_device_open(dev(server), ZV_SF_TCP));
+    ASSERT_TRUE(zv_device_control(dev(server), ZV_SCT_LISTEN, ZV_P(4)));
+    sockaddr_in bound{};
+    socklen_t blen = sizeof bound;
+    ASSERT_EQ(getsockname(server->fd, (sockaddr*)&bound, &blen), 0);
+    for (int i = 0; i < 500; i++) {
+        const int c = socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_EQ(connect(c, (sockaddr*)&bound, sizeof bound), 0);
+        zv_socket* conn = nullptr;
+        ASSERT_TRUE(zv_device_control(dev(server), ZV_SCT_ACCEPT, &conn));
+        zv_type_delete(conn);
+        close(c);
+    }
+    server.reset();
+    again.reset();
+    EXPECT_EQ(open_fd_count(), before);
+    close(l);
 }
 
 TEST(Socket, FailuresLeaveNoDescriptorBehind)
