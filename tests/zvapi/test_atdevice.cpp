@@ -281,6 +281,51 @@ TEST(AtDevice, DeadInnerDeviceEndsAnUnlimitedWrite)
     zv_type_delete(at);
 }
 
+// The modem never confirms the return to data mode, so leaving command mode
+// fails and the modem stays out of data mode with nobody commanding it. A
+// transfer or a close must not then sit out the wait meant for a thread that
+// holds command mode (over 22 s): nothing can bring data mode back.
+zv_bool_t unconfirmed_leave(zv_atdevice* self, zv_atdevice_action action)
+{
+    const char* text = nullptr;
+    switch (action) {
+    case ZV_ATDEVICE_ENTER_ATTENTION: text = "+++"; break;
+    case ZV_ATDEVICE_LEAVE_ATTENTION: text = "ATO\r"; break;
+    case ZV_ATDEVICE_LEAVE_ATTENTION_RESULT: text = "CONNECT"; break;
+    default: return ZV_FALSE;
+    }
+    strcpy(self->cmd, text);
+    return ZV_TRUE;
+}
+
+TEST(AtDevice, FailedLeaveDoesNotHoldTransfersOrClose)
+{
+    Inner inner;
+    g_inner = &inner;
+    inner.write_ok = true;
+    for (bool closing : {false, true}) {
+        zv_atsocket* at = socket_over_inner();
+        at->at.set_command = unconfirmed_leave;
+        ASSERT_TRUE(zv_device_open(&at->at.device, ZV_SF_TCP));
+        ASSERT_TRUE(zv_device_control(&at->at.device, ZV_SCT_CONNECT, ZV_P("host")));
+        ASSERT_TRUE(zv_atdevice_enter_attention(&at->at));
+        EXPECT_FALSE(zv_atdevice_leave_attention(&at->at)); // no CONNECT within 1 s
+        EXPECT_FALSE(zv_atdevice_status_test(&at->at, ZV_ATS_PENETRATED));
+        const auto t0 = std::chrono::steady_clock::now();
+        if (closing) {
+            zv_device_close(&at->at.device);
+        } else {
+            EXPECT_EQ(zv_device_write(&at->at.device, nullptr, (void*)"abc", 3), 0);
+        }
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+        EXPECT_LT(took, 2000) << (closing ? "close" : "write");
+        EXPECT_FALSE(zv_atdevice_status_test(&at->at, ZV_ATS_CONNECTED));
+        zv_type_delete(at);
+    }
+    g_inner = nullptr;
+}
+
 TEST(AtDevice, AtSocketKinds)
 {
     Inner inner;
