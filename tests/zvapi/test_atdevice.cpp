@@ -281,21 +281,14 @@ TEST(AtDevice, DeadInnerDeviceEndsAnUnlimitedWrite)
     zv_type_delete(at);
 }
 
-// The modem never confirms the return to data mode, so leaving command mode
+// The modem takes the escape unconfirmed and never confirms the return to
+// data mode (the scripted inner device reads nothing), so leaving command mode
 // fails and the modem stays out of data mode with nobody commanding it. A
 // transfer or a close must not then sit out the wait meant for a thread that
 // holds command mode (over 22 s): nothing can bring data mode back.
 zv_bool_t unconfirmed_leave(zv_atdevice* self, zv_atdevice_action action)
 {
-    const char* text = nullptr;
-    switch (action) {
-    case ZV_ATDEVICE_ENTER_ATTENTION: text = "+++"; break;
-    case ZV_ATDEVICE_LEAVE_ATTENTION: text = "ATO\r"; break;
-    case ZV_ATDEVICE_LEAVE_ATTENTION_RESULT: text = "CONNECT"; break;
-    default: return ZV_FALSE;
-    }
-    strcpy(self->cmd, text);
-    return ZV_TRUE;
+    return action == ZV_ATDEVICE_ENTER_ATTENTION_RESULT ? ZV_FALSE : modem_commands(self, action);
 }
 
 TEST(AtDevice, FailedLeaveDoesNotHoldTransfersOrClose)

@@ -44,6 +44,15 @@ using SocketPtr = std::unique_ptr<zv_socket, SocketDeleter>;
 
 zv_device* dev(const SocketPtr& s) { return &s->device; }
 
+// The address a socket is bound to.
+sockaddr_in bound_address(const SocketPtr& s)
+{
+    sockaddr_in a{};
+    socklen_t len = sizeof a;
+    EXPECT_EQ(getsockname(s->fd, (sockaddr*)&a, &len), 0);
+    return a;
+}
+
 // A client socket connected to a hand-played loopback peer; `peer` is the
 // peer's accepted descriptor.
 struct Pair {
@@ -122,9 +131,7 @@ TEST(Socket, ListenAcceptAndExchange)
         EXPECT_TRUE(cap.has("not server, please listen before"));
     }
     ASSERT_TRUE(zv_device_control(dev(server), ZV_SCT_LISTEN, ZV_P(4)));
-    sockaddr_in bound{};
-    socklen_t blen = sizeof bound;
-    ASSERT_EQ(getsockname(server->fd, (sockaddr*)&bound, &blen), 0);
+    const sockaddr_in bound = bound_address(server);
     EXPECT_EQ(bound.sin_addr.s_addr, htonl(INADDR_ANY));
     const zv_u16_t port = ntohs(bound.sin_port);
 
@@ -159,9 +166,7 @@ TEST(Socket, DomainEndpointsMeetOnOneLoopbackPort)
     SocketPtr server(zv_socket_new("zvtest-domain", 0));
     ASSERT_TRUE(zv_device_open(dev(server), ZV_SF_DOMAIN));
     ASSERT_TRUE(zv_device_control(dev(server), ZV_SCT_LISTEN, ZV_P(1)));
-    sockaddr_in bound{};
-    socklen_t blen = sizeof bound;
-    ASSERT_EQ(getsockname(server->fd, (sockaddr*)&bound, &blen), 0);
+    const sockaddr_in bound = bound_address(server);
     const unsigned want = 0xFF00u | ((unsigned)strlen("zvtest-domain") & (unsigned char)'z');
     EXPECT_EQ(ntohs(bound.sin_port), want);
     EXPECT_EQ(bound.sin_addr.s_addr, htonl(INADDR_LOOPBACK));
@@ -372,9 +377,7 @@ TEST(Socket, ManyOpensAndClosesKeepNoDescriptor)
     SocketPtr server(zv_socket_new("127.0.0.1", 0));
     ASSERT_TRUE(zv_device_open(dev(server), ZV_SF_TCP));
     ASSERT_TRUE(zv_device_control(dev(server), ZV_SCT_LISTEN, ZV_P(4)));
-    sockaddr_in bound{};
-    socklen_t blen = sizeof bound;
-    ASSERT_EQ(getsockname(server->fd, (sockaddr*)&bound, &blen), 0);
+    const sockaddr_in bound = bound_address(server);
     for (int i = 0; i < 500; i++) {
         const int c = socket(AF_INET, SOCK_STREAM, 0);
         ASSERT_EQ(connect(c, (sockaddr*)&bound, sizeof bound), 0);
@@ -416,9 +419,7 @@ TEST(Socket, FailuresLeaveNoDescriptorBehind)
         SocketPtr a(zv_socket_new("127.0.0.1", 0));
         ASSERT_TRUE(zv_device_open(dev(a), ZV_SF_TCP));
         ASSERT_TRUE(zv_device_control(dev(a), ZV_SCT_LISTEN, ZV_P(1)));
-        sockaddr_in bound{};
-        socklen_t blen = sizeof bound;
-        ASSERT_EQ(getsockname(a->fd, (sockaddr*)&bound, &blen), 0);
+        const sockaddr_in bound = bound_address(a);
         SocketPtr b(zv_socket_new("127.0.0.1", ntohs(bound.sin_port)));
         ASSERT_TRUE(zv_device_open(dev(b), ZV_SF_TCP));
         EXPECT_FALSE(zv_device_control(dev(b), ZV_SCT_LISTEN, ZV_P(1)));
