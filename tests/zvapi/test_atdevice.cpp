@@ -160,6 +160,21 @@ TEST(AtDevice, ModemOverPty)
         }
     }
 
+    // An unsolicited line, then the answer a byte at a time with gaps longer
+    // than the port's read time-out: empty reads neither end the wait nor
+    // break the line.
+    drain();
+    {
+        std::thread trickle([&] {
+            for (char c : std::string("RING\r\nOK\r\n")) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                pty.send(std::string(1, c));
+            }
+        });
+        EXPECT_EQ(zv_atdevice_wait_cmdr(at, "OK;ERROR", 3000), 0);
+        trickle.join();
+    }
+
     // A copy of what was read never goes past ret_max.
     drain();
     pty.send("NO DIALTONE\r\n");
@@ -212,6 +227,23 @@ TEST(AtDevice, ModemOverPty)
     zv_u16_t port = 0;
     EXPECT_TRUE(zv_device_control(&at->device, ZV_SCT_PORT, &port));
     EXPECT_EQ(port, 6001);
+
+    // A close ends a data read blocked on another thread (no time-out of its
+    // own: no limit on attempts) with what had arrived.
+    drain();
+    {
+        const zv_u32_t before = zv_device_read_count(at->dev);
+        std::atomic<zv_s32_t> got{-100};
+        char wide[8];
+        std::thread reader([&] { got = zv_device_read(&at->device, nullptr, wide, 8); });
+        pty.send("abc");
+        for (int i = 0; i < 200 && zv_device_read_count(at->dev) - before < 3; i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        zv_device_close(&at->device);
+        reader.join();
+        EXPECT_EQ(got.load(), 3);
+        EXPECT_EQ(std::string(wide, 3), "abc");
+    }
 
     zv_type_delete(sock);
     unsetenv("ZV_SERIAL_COM2");
