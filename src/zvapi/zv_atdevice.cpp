@@ -259,8 +259,24 @@ zv_bool_t zv_atdevice_leave_attention(zv_atdevice* self)
     return ok;
 }
 
-/* Waits in 10 ms steps while the modem is out of data mode and connected.
- * False when the wait ran out. */
+/* True when nobody holds command mode although the modem is out of data
+ * mode: a leave that failed. Nothing can bring data mode back then. Leave
+ * sets the mode before it lets go of at_mtx, so the mode read under it is
+ * final. */
+static zv_bool_t at_command_mode_abandoned(zv_atdevice* self)
+{
+    zv_bool_t abandoned;
+
+    if (pthread_mutex_trylock(&self->at_mtx) != 0)
+        return ZV_FALSE;
+    abandoned = zv_atdevice_status_test(self, ZV_ATS_PENETRATED) ? ZV_FALSE : ZV_TRUE;
+    pthread_mutex_unlock(&self->at_mtx);
+    return abandoned;
+}
+
+/* Waits in 10 ms steps while the modem is out of data mode and connected,
+ * for as long as another thread holds command mode. False when the wait ran
+ * out or nobody holds command mode. */
 static zv_bool_t at_wait_data_mode(zv_atdevice* self)
 {
     if (zv_atdevice_status_test(self, ZV_ATS_PENETRATED))
@@ -269,6 +285,8 @@ static zv_bool_t at_wait_data_mode(zv_atdevice* self)
     for (int i = 0; i < AT_MODE_POLL_MAX; i++) {
         if (zv_atdevice_status_test(self, ZV_ATS_PENETRATED) || !zv_atdevice_status_test(self, ZV_ATS_CONNECTED))
             return ZV_TRUE;
+        if (at_command_mode_abandoned(self))
+            return ZV_FALSE;
         zv_time_sleep(AT_MODE_POLL_MS);
     }
     return zv_atdevice_status_test(self, ZV_ATS_PENETRATED);

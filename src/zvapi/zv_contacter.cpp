@@ -19,6 +19,8 @@
 #define CONTACTER_IDLE_SLEEP_MS 10
 #define CONTACTER_SUSPENDED_FRAMES 10
 #define CONTACTER_DISCONNECT_LOCK_MS 33333u
+/* How long stop lets a device write run before it counts as stuck. */
+#define CONTACTER_STOP_WRITE_GRACE_MS 100u
 
 static const zv_type* zv__contacter_parent_get(void) { return &zv__object; }
 
@@ -379,6 +381,37 @@ zv_bool_t zv_contacter_start(zv_contacter* cont)
     return ZV_TRUE;
 }
 
+/* A write to a peer that has stopped reading never ends on a device without
+ * a write time-out, and it holds tx_mtx. Reopening the device ends it, as it
+ * ends a pending read, so that stopping cannot hang on such a peer. */
+static void contacter_end_stuck_write(zv_contacter* cont)
+{
+    if (!cont->dev || !zv_device_status_test(cont->dev, ZV_DS_WRITING))
+        return;
+    ZV_TRACE(ZV_TRACE_LEVEL_NOTICE, "end blocked write");
+    zv_device_control(cont->dev, ZV_DCT_SET_FLAG, ZV_P(-1));
+}
+
+static void contacter_join_tx(zv_contacter* cont)
+{
+    for (;;) {
+        struct timespec deadline = zv_contacter_deadline(CONTACTER_STOP_WRITE_GRACE_MS);
+        if (pthread_clockjoin_np(cont->tx_app, NULL, CLOCK_MONOTONIC, &deadline) != ETIMEDOUT)
+            return;
+        contacter_end_stuck_write(cont);
+    }
+}
+
+static void contacter_lock_tx(zv_contacter* cont)
+{
+    for (;;) {
+        struct timespec deadline = zv_contacter_deadline(CONTACTER_STOP_WRITE_GRACE_MS);
+        if (pthread_mutex_clocklock(&cont->tx_mtx, CLOCK_MONOTONIC, &deadline) == 0)
+            return;
+        contacter_end_stuck_write(cont);
+    }
+}
+
 void zv_contacter_stop(zv_contacter* cont)
 {
     ZV_ASSERT(cont);
@@ -392,14 +425,14 @@ void zv_contacter_stop(zv_contacter* cont)
         if (zv_contacter_on_tx_thread(cont))
             pthread_detach(cont->tx_app);
         else
-            pthread_join(cont->tx_app, NULL);
+            contacter_join_tx(cont);
     }
     if (zv_contacter_state_test(cont, ZV_CS_RX_STARTED)) {
         zv_contacter_state_clear(cont, ZV_CS_RX_STARTED);
         if (cont->dev) {
             /* Reopening the device ends a read blocked in it. */
             ZV_TRACE(ZV_TRACE_LEVEL_NOTICE, "suspend device operate");
-            pthread_mutex_lock(&cont->tx_mtx);
+            contacter_lock_tx(cont);
             zv_device_control(cont->dev, ZV_DCT_SET_FLAG, ZV_P(-1));
             ZV_TRACE(ZV_TRACE_LEVEL_NOTICE, "resume device operate");
             pthread_mutex_unlock(&cont->tx_mtx);

@@ -57,9 +57,19 @@ zv_u32_t zv_xwrite(int fd, const void* buf, zv_u32_t len, zv_u32_t attempt_max)
     return done;
 }
 
+/* Opened without waiting, so that a FIFO at the path cannot hold the caller
+ * until some writer comes; reads then wait as usual. A regular file reads
+ * the same either way. */
 static int file_open_read(const char* path)
 {
-    return open(path, O_RDONLY | O_CLOEXEC);
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fl;
+
+    if (fd >= 0 && ((fl = fcntl(fd, F_GETFL)) < 0 || fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) < 0)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 zv_bool_t __zv_ffilread(int fd, zv_filread_data* dat, zv_filread_cb_t cb, void* arg)

@@ -10,7 +10,9 @@
  * callbacks, CRC-16/CRC-32/MD5 of files, a copy that rewrites only differing
  * blocks, path and file-name functions, and the directory listing by events.
  * Paths are byte strings in the local code page; both '/' and '\' separate
- * components. Every descriptor opened here is close-on-exec. */
+ * components. Every descriptor opened here is close-on-exec. Sources are
+ * opened without waiting for a writer, so a FIFO without one reads as an
+ * empty file. */
 #ifndef ZV_FILE_H
 #define ZV_FILE_H
 

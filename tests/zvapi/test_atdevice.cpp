@@ -160,6 +160,21 @@ TEST(AtDevice, ModemOverPty)
         }
     }
 
+    // An unsolicited line, then the answer a byte at a time with gaps longer
+    // than the port's read time-out: empty reads neither end the wait nor
+    // break the line.
+    drain();
+    {
+        std::thread trickle([&] {
+            for (char c : std::string("RING\r\nOK\r\n")) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                pty.send(std::string(1, c));
+            }
+        });
+        EXPECT_EQ(zv_atdevice_wait_cmdr(at, "OK;ERROR", 3000), 0);
+        trickle.join();
+    }
+
     // A copy of what was read never goes past ret_max.
     drain();
     pty.send("NO DIALTONE\r\n");
@@ -212,6 +227,23 @@ TEST(AtDevice, ModemOverPty)
     zv_u16_t port = 0;
     EXPECT_TRUE(zv_device_control(&at->device, ZV_SCT_PORT, &port));
     EXPECT_EQ(port, 6001);
+
+    // A close ends a data read blocked on another thread (no time-out of its
+    // own: no limit on attempts) with what had arrived.
+    drain();
+    {
+        const zv_u32_t before = zv_device_read_count(at->dev);
+        std::atomic<zv_s32_t> got{-100};
+        char wide[8];
+        std::thread reader([&] { got = zv_device_read(&at->device, nullptr, wide, 8); });
+        pty.send("abc");
+        for (int i = 0; i < 200 && zv_device_read_count(at->dev) - before < 3; i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        zv_device_close(&at->device);
+        reader.join();
+        EXPECT_EQ(got.load(), 3);
+        EXPECT_EQ(std::string(wide, 3), "abc");
+    }
 
     zv_type_delete(sock);
     unsetenv("ZV_SERIAL_COM2");
@@ -279,6 +311,44 @@ TEST(AtDevice, DeadInnerDeviceEndsAnUnlimitedWrite)
     char buf[4];
     EXPECT_EQ(zv_device_read(&at->at.device, nullptr, buf, 3), -1);
     zv_type_delete(at);
+}
+
+// The modem takes the escape unconfirmed and never confirms the return to
+// data mode (the scripted inner device reads nothing), so leaving command mode
+// fails and the modem stays out of data mode with nobody commanding it. A
+// transfer or a close must not then sit out the wait meant for a thread that
+// holds command mode (over 22 s): nothing can bring data mode back.
+zv_bool_t unconfirmed_leave(zv_atdevice* self, zv_atdevice_action action)
+{
+    return action == ZV_ATDEVICE_ENTER_ATTENTION_RESULT ? ZV_FALSE : modem_commands(self, action);
+}
+
+TEST(AtDevice, FailedLeaveDoesNotHoldTransfersOrClose)
+{
+    Inner inner;
+    g_inner = &inner;
+    inner.write_ok = true;
+    for (bool closing : {false, true}) {
+        zv_atsocket* at = socket_over_inner();
+        at->at.set_command = unconfirmed_leave;
+        ASSERT_TRUE(zv_device_open(&at->at.device, ZV_SF_TCP));
+        ASSERT_TRUE(zv_device_control(&at->at.device, ZV_SCT_CONNECT, ZV_P("host")));
+        ASSERT_TRUE(zv_atdevice_enter_attention(&at->at));
+        EXPECT_FALSE(zv_atdevice_leave_attention(&at->at)); // no CONNECT within 1 s
+        EXPECT_FALSE(zv_atdevice_status_test(&at->at, ZV_ATS_PENETRATED));
+        const auto t0 = std::chrono::steady_clock::now();
+        if (closing) {
+            zv_device_close(&at->at.device);
+        } else {
+            EXPECT_EQ(zv_device_write(&at->at.device, nullptr, (void*)"abc", 3), 0);
+        }
+        const auto took =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+        EXPECT_LT(took, 2000) << (closing ? "close" : "write");
+        EXPECT_FALSE(zv_atdevice_status_test(&at->at, ZV_ATS_CONNECTED));
+        zv_type_delete(at);
+    }
+    g_inner = nullptr;
 }
 
 TEST(AtDevice, AtSocketKinds)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <errno.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -13,7 +14,9 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -519,6 +522,67 @@ TEST(Contacter, StopFromTheTxThreadDetachesIt)
     link.submit("bye");
     ASSERT_TRUE(wait_for([&] { return !zv_contacter_state_test(link.cont, ZV_CS_TX_RUNING | ZV_CS_RX_RUNING); }));
     EXPECT_FALSE(zv_contacter_state_test(link.cont, ZV_CS_TX_STARTED | ZV_CS_RX_STARTED));
+}
+
+// A peer that accepts and then never reads: once the line is full a write
+// blocks (the socket has no write time-out), on the TX thread or in a
+// direct send on the owner's thread. Stopping still ends, and so does the
+// blocked write.
+TEST(Contacter, StopEndsAWriteToAPeerThatStoppedReading)
+{
+    struct Row {
+        const char* name;
+        bool direct; // the blocked write is a direct send, the TX thread idles
+    } rows[] = {{"TX thread", false}, {"direct send", true}};
+    for (const Row& r : rows) {
+        uint16_t port = 0;
+        const int listener = zvListenLoopback(&port);
+        ASSERT_GE(listener, 0);
+        const int small = 4096;
+        setsockopt(listener, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        auto link = std::make_unique<Link>(port, 0);
+        setsockopt(link->sock->fd, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+        int peer = accept(listener, nullptr, nullptr);
+        ASSERT_GE(peer, 0);
+        // Fill the line first, so the next frame blocks.
+        std::string fill(1 << 16, 'f');
+        while (send(link->sock->fd, fill.data(), fill.size(), MSG_DONTWAIT | MSG_NOSIGNAL) > 0) {
+        }
+        const std::string payload(1500, 'p');
+        std::thread sender;
+        if (r.direct) {
+            zv_contacter_set_connected(link->cont, ZV_FALSE);
+            ASSERT_TRUE(zv_contacter_start(link->cont));
+            sender = std::thread([&] {
+                std::string c = command(payload);
+                EXPECT_FALSE(zv_contacter_send(link->cont, nullptr, (zv_u8_t*)c.data(), (zv_u32_t)c.size(), 0, 0));
+            });
+        } else {
+            ASSERT_TRUE(zv_contacter_start(link->cont));
+            for (int i = 0; i < 4; i++)
+                ASSERT_TRUE(link->submit(payload));
+        }
+        // Blocked: a write under way and no room left on the line.
+        ASSERT_TRUE(wait_for([&] {
+            pollfd p{link->sock->fd, POLLOUT, 0};
+            return zv_device_status_test(&link->sock->device, ZV_DS_WRITING) && poll(&p, 1, 0) == 0;
+        })) << r.name;
+        auto stopped = std::async(std::launch::async, [&] { zv_contacter_stop(link->cont); });
+        const bool ended = stopped.wait_for(5s) == std::future_status::ready;
+        EXPECT_TRUE(ended) << r.name;
+        if (!ended) { // unblock the write so the test can go on
+            close(peer);
+            peer = -1;
+        }
+        stopped.wait();
+        if (sender.joinable())
+            sender.join();
+        EXPECT_FALSE(zv_contacter_state_test(link->cont, ZV_CS_TX_RUNING | ZV_CS_RX_RUNING)) << r.name;
+        link.reset();
+        if (peer >= 0)
+            close(peer);
+        close(listener);
+    }
 }
 
 TEST(Contacter, PeerGoneRaisesDisconnectedAndIdleTimeouts)

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -436,6 +438,42 @@ TEST_F(FileTest, FailuresLeakNoDescriptor)
     EXPECT_FALSE(zv_device_control(&g->device, ZV_FCT_MOVE, ZV_P(at("no/such").c_str())));
     zv_device_close(&g->device);
     EXPECT_EQ(open_fd_count(), before);
+}
+
+// A FIFO where a file was expected, with nobody writing to it, reads as an
+// empty file: whole-file work returns at once instead of waiting in the open
+// for a writer that may never come.
+TEST_F(FileTest, FifoWithoutWriterDoesNotHoldWholeFileWork)
+{
+    const std::string fifo = at("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Row {
+        const char* name;
+        std::function<bool()> run;
+    } rows[] = {
+        {"zv_load",
+         [&] {
+             zv_u64_t len = 99;
+             zv_u8_t* b = zv_load(fifo.c_str(), &len);
+             free(b);
+             return b && len == 0;
+         }},
+        {"zv_filcrc32", [&] { zv_u32_t crc = 1; return zv_filcrc32(fifo.c_str(), &crc) && crc == 0; }},
+        {"zv_file_calc", [&] { zv_u16_t crc = 0; return zv_file_calc(&crc, fifo.c_str(), __zv_file_calc_crc16) && crc == 0xFFFF; }},
+        {"zv_copy", [&] { return zv_copy(fifo.c_str(), at("copy1").c_str()) && get(at("copy1")).empty(); }},
+        {"zv_file_copy", [&] { return zv_file_copy(fifo.c_str(), at("copy2").c_str()) && get(at("copy2")).empty(); }},
+    };
+    for (const Row& r : rows) {
+        auto done = std::async(std::launch::async, r.run);
+        const bool ended = done.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        EXPECT_TRUE(ended) << r.name;
+        if (!ended) { // let the open through: a writer that leaves at once
+            const int w = open(fifo.c_str(), O_WRONLY);
+            if (w >= 0)
+                close(w);
+        }
+        EXPECT_TRUE(done.get()) << r.name;
+    }
 }
 
 } // namespace

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <future>
 #include <string>
 #include <thread>
@@ -119,6 +122,13 @@ TEST(SerialPort, OpenFailures)
 {
     PtyPair pty;
     ASSERT_TRUE(pty.ok());
+    // Paths that are no terminal: a regular file, a folder, a FIFO, a
+    // character device.
+    const std::string home = getenv("HOME") ? getenv("HOME") : "/tmp";
+    const std::string regular = home + "/zv-not-a-port", fifo = home + "/zv-fifo-port";
+    std::ofstream(regular) << "x";
+    unlink(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Row {
         const char* target;
         zv_u32_t flag;
@@ -127,6 +137,10 @@ TEST(SerialPort, OpenFailures)
         {nullptr, 0, "please set serialport name"},
         {"COMx", 0, "open serialport fail"},
         {"/dev/zv-no-such-port", 0, "open serialport fail"},
+        {regular.c_str(), 0, "open serialport fail"},
+        {home.c_str(), 0, "open serialport fail"},
+        {fifo.c_str(), 0, "open serialport fail"},
+        {"/dev/null", 0, "open serialport fail"},
         {pty.path.c_str(), ZV_SPF_STOPBITS1_5, "Not support"},
         {pty.path.c_str(), ZV_SPF_FLOWCONTROL_DTR_DSR, "Not support"},
     };
@@ -139,6 +153,8 @@ TEST(SerialPort, OpenFailures)
         EXPECT_EQ(sp->fd, -1);
         zv_type_delete(sp);
     }
+    unlink(fifo.c_str());
+    unlink(regular.c_str());
 }
 
 // A port is never shared: while one device has it open a second open fails,

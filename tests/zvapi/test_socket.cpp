@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -41,6 +43,15 @@ struct SocketDeleter {
 using SocketPtr = std::unique_ptr<zv_socket, SocketDeleter>;
 
 zv_device* dev(const SocketPtr& s) { return &s->device; }
+
+// The address a socket is bound to.
+sockaddr_in bound_address(const SocketPtr& s)
+{
+    sockaddr_in a{};
+    socklen_t len = sizeof a;
+    EXPECT_EQ(getsockname(s->fd, (sockaddr*)&a, &len), 0);
+    return a;
+}
 
 // A client socket connected to a hand-played loopback peer; `peer` is the
 // peer's accepted descriptor.
@@ -120,9 +131,7 @@ TEST(Socket, ListenAcceptAndExchange)
         EXPECT_TRUE(cap.has("not server, please listen before"));
     }
     ASSERT_TRUE(zv_device_control(dev(server), ZV_SCT_LISTEN, ZV_P(4)));
-    sockaddr_in bound{};
-    socklen_t blen = sizeof bound;
-    ASSERT_EQ(getsockname(server->fd, (sockaddr*)&bound, &blen), 0);
+    const sockaddr_in bound = bound_address(server);
     EXPECT_EQ(bound.sin_addr.s_addr, htonl(INADDR_ANY));
     const zv_u16_t port = ntohs(bound.sin_port);
 
@@ -157,9 +166,7 @@ TEST(Socket, DomainEndpointsMeetOnOneLoopbackPort)
     SocketPtr server(zv_socket_new("zvtest-domain", 0));
     ASSERT_TRUE(zv_device_open(dev(server), ZV_SF_DOMAIN));
     ASSERT_TRUE(zv_device_control(dev(server), ZV_SCT_LISTEN, ZV_P(1)));
-    sockaddr_in bound{};
-    socklen_t blen = sizeof bound;
-    ASSERT_EQ(getsockname(server->fd, (sockaddr*)&bound, &blen), 0);
+    const sockaddr_in bound = bound_address(server);
     const unsigned want = 0xFF00u | ((unsigned)strlen("zvtest-domain") & (unsigned char)'z');
     EXPECT_EQ(ntohs(bound.sin_port), want);
     EXPECT_EQ(bound.sin_addr.s_addr, htonl(INADDR_LOOPBACK));
@@ -282,6 +289,109 @@ TEST(Socket, CloseEndsReadBlockedOnAnotherThread)
     EXPECT_EQ(result.load(), -1);
 }
 
+// Peers that misbehave in the middle of a transfer: the transfer ends, with
+// what arrived or -1, never hangs and never raises SIGPIPE.
+TEST(Socket, TransfersAgainstMisbehavingPeers)
+{
+    struct Row {
+        const char* name;
+        bool write;
+        zv_s32_t len;
+        std::function<void(Pair&)> peer; // runs on its own thread
+        zv_s32_t want;                   // -2: more than 0, fewer than asked
+    } rows[] = {
+        {"one byte at a time", false, 40,
+         [](Pair& p) {
+             for (int i = 0; i < 40; i++) {
+                 char c = (char)('a' + i % 26);
+                 ASSERT_EQ(write(p.peer, &c, 1), 1);
+                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+             }
+         },
+         40},
+        {"reset after two bytes", false, 10,
+         [](Pair& p) {
+             ASSERT_EQ(write(p.peer, "ab", 2), 2);
+             linger hard{1, 0};
+             setsockopt(p.peer, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+             close(p.peer);
+             p.peer = -1;
+         },
+         -1},
+        {"never reads, closed from another thread", true, 64 << 20,
+         [](Pair& p) {
+             while (!zv_device_status_test(dev(p.client), ZV_DS_WRITING))
+                 std::this_thread::yield();
+             pollfd full{p.client->fd, POLLOUT, 0};
+             while (poll(&full, 1, 0) != 0) // until the line is full
+                 std::this_thread::yield();
+             zv_device_close(dev(p.client));
+         },
+         -2},
+    };
+    for (const Row& r : rows) {
+        Pair p;
+        connect_pair(p);
+        std::string buf((size_t)r.len, 'x');
+        std::thread peer([&] { r.peer(p); });
+        TraceCapture cap;
+        const zv_s32_t n = r.write ? zv_device_write(dev(p.client), nullptr, &buf[0], r.len)
+                                   : zv_device_read(dev(p.client), nullptr, &buf[0], r.len);
+        peer.join();
+        if (r.want == -2) {
+            EXPECT_GT(n, 0) << r.name;
+            EXPECT_LT(n, r.len) << r.name;
+        } else {
+            EXPECT_EQ(n, r.want) << r.name;
+        }
+        if (n == 40) {
+            EXPECT_EQ(buf.substr(0, 27), "abcdefghijklmnopqrstuvwxyza") << r.name;
+        }
+    }
+}
+
+// Long use: thousands of connections opened and closed, one socket reopened
+// again and again, and a server accepting and dropping connections leave
+// no descriptor behind.
+TEST(Socket, ManyOpensAndClosesKeepNoDescriptor)
+{
+    uint16_t port = 0;
+    const int l = zvListenLoopback(&port);
+    ASSERT_GE(l, 0);
+    ASSERT_EQ(listen(l, 16), 0);
+    const int before = open_fd_count();
+    SocketPtr again(zv_socket_new("127.0.0.1", port));
+    for (int i = 0; i < 1000; i++) {
+        SocketPtr s(zv_socket_new("127.0.0.1", port));
+        ASSERT_TRUE(zv_device_open(dev(s), ZV_SF_TCP));
+        ASSERT_TRUE(zv_device_control(dev(s), ZV_SCT_CONNECT, nullptr));
+        close(accept(l, nullptr, nullptr));
+        if (i % 2)
+            zv_device_close(dev(s)); // else the delete closes it
+        ASSERT_TRUE(zv_device_open(dev(again), ZV_SF_TCP));
+        ASSERT_TRUE(zv_device_control(dev(again), ZV_SCT_CONNECT, nullptr));
+        close(accept(l, nullptr, nullptr));
+        ASSERT_TRUE(zv_device_control(dev(again), ZV_DCT_SET_FLAG, ZV_P(-1))); // the contacter's reopen
+        zv_device_close(dev(again));
+    }
+    SocketPtr server(zv_socket_new("127.0.0.1", 0));
+    ASSERT_TRUE(zv_device_open(dev(server), ZV_SF_TCP));
+    ASSERT_TRUE(zv_device_control(dev(server), ZV_SCT_LISTEN, ZV_P(4)));
+    const sockaddr_in bound = bound_address(server);
+    for (int i = 0; i < 500; i++) {
+        const int c = socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_EQ(connect(c, (sockaddr*)&bound, sizeof bound), 0);
+        zv_socket* conn = nullptr;
+        ASSERT_TRUE(zv_device_control(dev(server), ZV_SCT_ACCEPT, &conn));
+        zv_type_delete(conn);
+        close(c);
+    }
+    server.reset();
+    again.reset();
+    EXPECT_EQ(open_fd_count(), before);
+    close(l);
+}
+
 TEST(Socket, FailuresLeaveNoDescriptorBehind)
 {
     uint16_t port = 0;
@@ -309,9 +419,7 @@ TEST(Socket, FailuresLeaveNoDescriptorBehind)
         SocketPtr a(zv_socket_new("127.0.0.1", 0));
         ASSERT_TRUE(zv_device_open(dev(a), ZV_SF_TCP));
         ASSERT_TRUE(zv_device_control(dev(a), ZV_SCT_LISTEN, ZV_P(1)));
-        sockaddr_in bound{};
-        socklen_t blen = sizeof bound;
-        ASSERT_EQ(getsockname(a->fd, (sockaddr*)&bound, &blen), 0);
+        const sockaddr_in bound = bound_address(a);
         SocketPtr b(zv_socket_new("127.0.0.1", ntohs(bound.sin_port)));
         ASSERT_TRUE(zv_device_open(dev(b), ZV_SF_TCP));
         EXPECT_FALSE(zv_device_control(dev(b), ZV_SCT_LISTEN, ZV_P(1)));
