@@ -385,7 +385,9 @@ bool packFolder(const QString& zipPath, const QString& dir, const QString& ownEx
     // Written beside the package and renamed over it at the end: another
     // installer started from this folder may be extracting the package right
     // now, and keeps reading the complete old one.
-    const QString part = QStringLiteral("%1.%2.part").arg(absZip).arg(QCoreApplication::applicationPid());
+    // One arg() call: a folder named with "%1" or "%2" stays as it is.
+    const QString part =
+        QStringLiteral("%1.%2.part").arg(absZip, QString::number(QCoreApplication::applicationPid()));
     QuaZip zip(part);
     zip.setFileNameCodec("UTF-8");
     QDir().mkpath(QFileInfo(zipPath).absolutePath());

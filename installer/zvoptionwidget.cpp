@@ -321,7 +321,7 @@ void ZVOptionWidget::checkRunningProgram()
         }
         QStringList names;
         for (const auto& p : found)
-            names << QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(p.second)).arg(p.first);
+            names << QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(p.second), QString::number(p.first));
         const QString list = names.join(QStringLiteral(", "));
         if (!messageBoxAndResult(this, tr("提示"), tr("检测到 %1 正在运行，是否关闭 %1 并继续安装").arg(list),
                                  tr("确定"), tr("取消"))) {

@@ -347,7 +347,8 @@ void ZVMacProcessAbnAreaChart::placeKeyLabels(int c)
         QString text;
         if (!timeColumn) {
             const QString rest = QStringLiteral("(%1)").arg(value);
-            text = tr("%1(%2)").arg(fitted(it.key(), rest)).arg(value);
+            // One arg() call: a file named "50%1.dst" keeps its name.
+            text = tr("%1(%2)").arg(fitted(it.key(), rest), QString::number(value));
         } else if (twoLines) {
             text = tr("%1\n%2").arg(fitted(it.key(), QString()), zvmac::timeOfDay(value));
         } else {

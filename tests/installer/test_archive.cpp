@@ -173,6 +173,30 @@ TEST_F(ArchiveTest, PackingLeavesItsOwnPackageOutHoweverTheFolderIsNamed)
     QDir::setCurrent(savedCwd);
 }
 
+// The installer folder is wherever the user unpacked it. Marks that mean
+// something to QString::arg(), a shell or a URL must reach the file system
+// unchanged, or the package is written elsewhere or not at all.
+TEST_F(ArchiveTest, PackingWorksWhateverTheParentFolderIsCalled)
+{
+    const QStringList parents = {QStringLiteral("50%1 off"), QStringLiteral("a%2b"),
+                                 QString::fromUtf8("下载 #1 'q' \"d\" 100%")};
+    for (const QString& parent : parents) {
+        SCOPED_TRACE(qPrintable(parent));
+        const QString dir = fixture::makeInstallerFolder(root() + "/" + parent, clientFolder);
+        ZVExtractCompressTool::instance()->compressModuleIn(dir, dir + "/ZVPackageUi");
+        const zvarchive::Listing l = zvarchive::listPackage(dir + "/" + clientFolder + ".zip");
+        ASSERT_TRUE(l.ok) << qPrintable(l.error);
+        EXPECT_TRUE(entryNames(l).contains("DKManager"));
+        EXPECT_TRUE(QDir(dir).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+    QStringList folders = QDir(root()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    folders.removeOne("home");
+    QStringList expected = parents;
+    expected.sort();
+    folders.sort();
+    EXPECT_EQ(folders, expected);
+}
+
 TEST_F(ArchiveTest, RoundTripGivesBackEveryByteAndExecutableBit)
 {
     const QString dir = pack();

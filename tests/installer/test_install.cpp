@@ -560,7 +560,8 @@ TEST_F(InstallTest, HomeRecordedAsOldInstallationRemovesNothing)
 TEST_F(InstallTest, OnlyCopiesRunningFromTheOldFolderAreAskedAboutAndEnded)
 {
     const QString dir = packedFolder();
-    const QString old = oldInstallation(root() + "/old");
+    // The question names the program by its path, "%1" and all.
+    const QString old = oldInstallation(root() + "/old %1");
     const QString other = root() + "/other";
     QDir().mkpath(other);
     for (const QString& p : {old + "/DKClient", other + "/DKClient"}) {

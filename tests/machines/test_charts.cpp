@@ -782,6 +782,18 @@ TEST(AreaChart, FirstDayTakesSegmentsMadeAhead)
     EXPECT_EQ(chart.chart()->series().size(), made + 5);
 }
 
+// Keys are file and reason names as the machine sends them; marks that
+// QString::arg() reads as placeholders are shown as they are.
+TEST(AreaChart, KeyLabelsShowNamesWithPercentSignsAsTheyAre)
+{
+    ZVMacProcessAbnAreaChart chart;
+    const QVector<QPair<QString, int>> files{{"50%1.dst", 3}, {"a%2b.dst", 4}, {"%%.dst", 5}};
+    chart.addSeriesValues(0, files);
+    for (const auto& f : files)
+        EXPECT_EQ(chart.column(0).bucketMap.value(f.first)->tip->text().toStdString(),
+                  (f.first + "(" + QString::number(f.second) + ")").toStdString());
+}
+
 // A batch sums per key and draws once: the same columns as adding the
 // values one by one. It draws without animating, and the chart's
 // animations are back a moment later, or at once for a value pushed
