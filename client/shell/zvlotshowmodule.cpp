@@ -476,8 +476,15 @@ bool ZVloTShowModule::eventFilter(QObject* watched, QEvent* event)
         } else if ((mouse->buttons() & Qt::LeftButton)
                    && dockrules::onTitleBar(mouse->pos(), title->height(), dock->frameGeometry().width())) {
             if (dock->isMaximized()) {
+                // The monitor the page was maximised from may be gone.
+                QList<QRect> areas;
+                for (const QScreen* screen : QGuiApplication::screens())
+                    areas.append(screen->availableGeometry());
+                const QScreen* now = dock->screen();
+                const QRect normal =
+                    dockrules::restoredOnScreens(record.normalGeometry, areas, now ? now->availableGeometry() : QRect());
                 dock->showNormal();
-                dock->setGeometry(record.normalGeometry);
+                dock->setGeometry(normal);
             } else {
                 record.normalGeometry = dock->geometry();
                 dock->showMaximized();

@@ -324,6 +324,34 @@ TEST(DockRules, DragAndHalfScreen)
     EXPECT_FALSE(dockrules::onTitleBar(QPoint(801, 10), 24, 800));
 }
 
+// A page maximised on a monitor that was unplugged afterwards comes back by a
+// double click on the monitor it is on now, not where it stood before.
+TEST(DockRules, RestoredGeometryKeepsTheTitleWithinReach)
+{
+    const QRect left(0, 0, 1920, 1040);
+    const QRect right(1920, 0, 1366, 728);
+    const QList<QRect> both{left, right};
+    const QList<QRect> leftOnly{left};
+    const struct {
+        const char* what;
+        QRect normal;
+        QList<QRect> areas;
+        QRect expected;
+    } cases[] = {
+        {"on its monitor", {2457, 20, 800, 600}, both, {2457, 20, 800, 600}},
+        {"its monitor gone", {2457, 20, 800, 600}, leftOnly, {1120, 20, 800, 600}},
+        {"larger than what is left", {1925, -40, 2000, 1200}, leftOnly, {0, 0, 1920, 1040}},
+        {"a title band too narrow to catch", {1880, 100, 400, 300}, leftOnly, {1520, 100, 400, 300}},
+        {"enough of the title shows", {1850, 100, 400, 300}, leftOnly, {1850, 100, 400, 300}},
+        {"the title above every monitor", {100, -30, 400, 300}, leftOnly, {100, 0, 400, 300}},
+        {"the title below the other's bottom", {2000, 740, 400, 300}, both, {1520, 740, 400, 300}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dockrules::restoredOnScreens(c.normal, c.areas, left), c.expected) << c.what;
+    // No screen to say where: left as it was.
+    EXPECT_EQ(dockrules::restoredOnScreens(QRect(5000, 0, 10, 10), {}, QRect()), QRect(5000, 0, 10, 10));
+}
+
 TEST(WorkshopAdapter, HideBeforeShowAndWholeMinutes)
 {
     ZVWorkshopManageModule adapter;
