@@ -21,11 +21,11 @@ QRect restoredUnderCursor(const QRect& normal, const QPoint& global, const QPoin
 
 // A page dragged while pressed shrinks to half its screen when it has
 // grown wider or taller than that screen.
-// Where a maximised page goes back to on a double click: its normal
-// geometry while its title bar stays within reach on one of the screens'
-// available areas; otherwise (its monitor was unplugged meanwhile) that
-// geometry bounded by and moved inside `current`, the available area of the
-// screen the page is on now.
+// Where a detached page's window goes (a maximised one's normal geometry
+// on a double click, a normal one when a monitor goes): `normal` while its
+// title bar stays within reach on one of the screens' available areas;
+// otherwise (its monitor was unplugged) that geometry bounded by and moved
+// inside `current`, the available area of the screen the page is on now.
 QRect restoredOnScreens(const QRect& normal, const QList<QRect>& available, const QRect& current);
 
 bool exceedsScreen(const QSize& size, const QRect& screen);

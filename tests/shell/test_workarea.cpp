@@ -230,6 +230,35 @@ TEST(WorkArea, TitlesAreMadeOnceAndPagesDetachAndComeBack)
     }
 }
 
+// A detached page left on a monitor that is unplugged comes back within
+// reach; one still on a screen stays where it is.
+TEST(WorkArea, DetachedPageOnAnUnpluggedMonitorComesBack)
+{
+    Area area;
+    area.resize(1200, 800);
+    area.show();
+    area.initAfterLogin(0x3c, false, false);
+    area.toggleDock(Area::PageMacData);
+    area.toggleDock(Area::PageLogs);
+    QDockWidget* gone = area.dock(Area::PageMacData);
+    QDockWidget* kept = area.dock(Area::PageLogs);
+    ASSERT_TRUE(gone->isWindow() && kept->isWindow());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size(screen.width() / 2, screen.height() / 2);
+    kept->setGeometry(QRect(screen.topLeft() + QPoint(20, 30), size));
+    gone->setGeometry(QRect(screen.right() + 500, screen.top() + 40, size.width(), size.height()));
+    const QRect stays = kept->geometry();
+    const QSize goneSize = gone->size();
+    ASSERT_FALSE(screen.intersects(gone->geometry()));
+
+    emit qApp->screenRemoved(nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.contains(gone->geometry()); }, 5000))
+        << gone->geometry().x() << "," << gone->geometry().y();
+    EXPECT_EQ(gone->size(), goneSize);
+    EXPECT_EQ(kept->geometry(), stays);
+    area.restoreFloatingDocks();
+}
+
 namespace {
 
 // Which of the two toggle images the title's button shows.
