@@ -16,7 +16,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(zvinstaller);
     auto* splash = new ZVTopAnimation;
-    splash->setGeometry(ZVTopAnimation::placement(QGuiApplication::primaryScreen()->geometry().size()));
+    splash->setGeometry(ZVTopAnimation::placement(QGuiApplication::primaryScreen()->geometry()));
     splash->show();
     // A logout, shutdown or Ctrl+C: a running copy stops and cleans up
     // before the program ends, instead of leaving its staging folder and a

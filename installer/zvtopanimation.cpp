@@ -41,11 +41,11 @@ ZVTopAnimation::~ZVTopAnimation()
     m_fade->deleteLater();
 }
 
-QRect ZVTopAnimation::placement(const QSize& screen)
+QRect ZVTopAnimation::placement(const QRect& screen)
 {
     const int w = int(screen.width() * 0.8);
     const int h = int(screen.height() * 0.8);
-    return QRect((screen.width() - w) / 2, (screen.height() - h) / 2, w, h);
+    return QRect(screen.x() + (screen.width() - w) / 2, screen.y() + (screen.height() - h) / 2, w, h);
 }
 
 void ZVTopAnimation::paintEvent(QPaintEvent*)

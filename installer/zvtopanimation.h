@@ -21,9 +21,11 @@ public:
 
     bool packDone() const { return m_packDone; }
 
-    // Where the splash goes for a screen of `screen` size: 80 % of it,
-    // centred relative to (0, 0).
-    static QRect placement(const QSize& screen);
+    // Where the splash goes on a screen of geometry `screen`: 80 % of its
+    // size, centred on it. The screen's origin counts: a primary monitor
+    // need not stand at (0, 0), and centring on (0, 0) would put the splash
+    // on another monitor or across two.
+    static QRect placement(const QRect& screen);
 
 signals:
     // The main window was created and shown (the splash is closing).

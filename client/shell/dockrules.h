@@ -3,6 +3,7 @@
 #ifndef DOCKRULES_H
 #define DOCKRULES_H
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -20,6 +21,13 @@ QRect restoredUnderCursor(const QRect& normal, const QPoint& global, const QPoin
 
 // A page dragged while pressed shrinks to half its screen when it has
 // grown wider or taller than that screen.
+// Where a detached page's window goes (a maximised one's normal geometry
+// on a double click, a normal one when a monitor goes): `normal` while its
+// title bar stays within reach on one of the screens' available areas;
+// otherwise (its monitor was unplugged) that geometry bounded by and moved
+// inside `current`, the available area of the screen the page is on now.
+QRect restoredOnScreens(const QRect& normal, const QList<QRect>& available, const QRect& current);
+
 bool exceedsScreen(const QSize& size, const QRect& screen);
 QSize halfScreen(const QRect& screen);
 

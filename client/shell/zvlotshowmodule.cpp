@@ -56,6 +56,14 @@ namespace {
 // The application's translator, shared by the menu and switchLanguage.
 QTranslator* g_translator = nullptr;
 
+QList<QRect> availableAreas()
+{
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens())
+        areas.append(screen->availableGeometry());
+    return areas;
+}
+
 struct ButtonRow {
     const char* name;
     const char* text;
@@ -149,6 +157,9 @@ ZVloTShowModule::ZVloTShowModule(QWidget* parent)
     m_buttons.value(QStringLiteral("toolBtn_MacPage"))->setChecked(true);
 
     connect(m_tree, &ZVCustomTreeView::sCurrentItemChanged, this, &ZVloTShowModule::currentItemChanged);
+    // Queued: the screens are read once the change has settled.
+    connect(qApp, &QGuiApplication::screenRemoved, this, &ZVloTShowModule::keepDetachedPagesOnScreens,
+            Qt::QueuedConnection);
     connect(m_buttons.value(QStringLiteral("toolBtnLogOut")), &QToolButton::clicked, this, &ZVloTShowModule::sLogout);
     m_buttons.value(QStringLiteral("toolBtn_upgrade"))->hide();
     m_splitter->setStretchFactor(0, 1);
@@ -433,6 +444,23 @@ void ZVloTShowModule::toggleDock(int page)
     dock->show();
 }
 
+void ZVloTShowModule::keepDetachedPagesOnScreens()
+{
+    // We placed the detached pages; the platform does not bring a window
+    // back from a monitor that was unplugged, so one left there would stand
+    // out of reach. Maximised and full-screen ones follow their screen.
+    const QList<QRect> areas = availableAreas();
+    for (QDockWidget* dock : m_docks) {
+        if (!dock || !dock->isWindow() || dock->isMaximized() || dock->isFullScreen())
+            continue;
+        const QScreen* now = dock->screen();
+        const QRect kept =
+            dockrules::restoredOnScreens(dock->geometry(), areas, now ? now->availableGeometry() : QRect());
+        if (kept != dock->geometry())
+            dock->setGeometry(kept);
+    }
+}
+
 void ZVloTShowModule::restoreFloatingDocks()
 {
     for (int i = 0; i < 4; ++i) {
@@ -487,8 +515,12 @@ bool ZVloTShowModule::eventFilter(QObject* watched, QEvent* event)
         } else if ((mouse->buttons() & Qt::LeftButton)
                    && dockrules::onTitleBar(mouse->pos(), title->height(), dock->frameGeometry().width())) {
             if (dock->isMaximized()) {
+                // The monitor the page was maximised from may be gone.
+                const QScreen* now = dock->screen();
+                const QRect normal = dockrules::restoredOnScreens(record.normalGeometry, availableAreas(),
+                                                                  now ? now->availableGeometry() : QRect());
                 dock->showNormal();
-                dock->setGeometry(record.normalGeometry);
+                dock->setGeometry(normal);
             } else {
                 record.normalGeometry = dock->geometry();
                 dock->showMaximized();

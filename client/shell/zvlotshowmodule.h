@@ -96,6 +96,9 @@ public:
     QMenu* languageMenu() const { return m_languageMenu; }
     // Detaches a docked page or docks a detached one back.
     void toggleDock(int page);
+    // Brings detached pages left on a monitor that has gone back within
+    // reach on one that remains.
+    void keepDetachedPagesOnScreens();
 
 signals:
     void sLogout();

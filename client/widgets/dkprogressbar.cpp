@@ -4,6 +4,7 @@
 #include "dkprogressbar.h"
 #include "ui_dkprogressbar.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QScreen>
@@ -22,9 +23,26 @@ QPoint zvCentredPosition(const QSize& size, const QWidget* parent, const QWidget
             screen = QGuiApplication::primaryScreen();
         if (!screen)
             return QPoint(0, 0);
-        area = screen->geometry();
+        // A parentless busy dialog would otherwise open on the primary
+        // monitor while the user works on another one.
+        QList<QRect> screens;
+        for (const QScreen* s : QGuiApplication::screens())
+            screens.append(s->geometry());
+        const QWidget* active = QApplication::activeWindow();
+        area = zvScreenOfWindow(screens, active && active != self ? active->frameGeometry() : QRect(),
+                                screen->geometry());
     }
     return QPoint(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+}
+
+QRect zvScreenOfWindow(const QList<QRect>& screens, const QRect& window, const QRect& fallback)
+{
+    if (window.isNull())
+        return fallback;
+    for (const QRect& screen : screens)
+        if (screen.contains(window.center()))
+            return screen;
+    return fallback;
 }
 
 QString DKProgressBar::chunkStyle()

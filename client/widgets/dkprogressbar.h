@@ -69,7 +69,12 @@ private:
 
 // Where a window of the given size goes to sit centred on parent (in screen
 // coordinates, whatever the parent's own parent), or on the screen when
-// parent is null; the screen's origin is part of the answer.
+// parent is null: the screen of the window the user works in (the active
+// one), else the window's own; the screen's origin is part of the answer.
 QPoint zvCentredPosition(const QSize& size, const QWidget* parent, const QWidget* self);
+
+// Of the given screen geometries, the one holding the centre of `window`;
+// `fallback` when the window is null or its centre lies on none of them.
+QRect zvScreenOfWindow(const QList<QRect>& screens, const QRect& window, const QRect& fallback);
 
 #endif

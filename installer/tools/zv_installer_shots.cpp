@@ -90,7 +90,7 @@ int walk(const QString& folder, int language)
 {
     zvinstall::setApplicationFolder(folder);
     auto* splash = new ZVTopAnimation;
-    splash->setGeometry(ZVTopAnimation::placement(QGuiApplication::primaryScreen()->geometry().size()));
+    splash->setGeometry(ZVTopAnimation::placement(QGuiApplication::primaryScreen()->geometry()));
     MainWindow* window = nullptr;
     QObject::connect(splash, &ZVTopAnimation::sHandedOver, [&](MainWindow* w) { window = w; });
     splash->show();

@@ -71,6 +71,28 @@ ZVNotifyManager::ZVNotifyManager(QObject* parent)
     : QObject(parent)
 {
     initNotifyResources();
+    // Toasts wait for a click: a monitor unplugged or shrunk under them
+    // would leave them out of reach until some later notice moved them.
+    // Queued, so the screens are read on our (GUI) thread, after the
+    // change has settled.
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app)
+        return;
+    connect(app, &QGuiApplication::screenRemoved, this, &ZVNotifyManager::followScreens, Qt::QueuedConnection);
+    connect(app, &QGuiApplication::screenAdded, this, &ZVNotifyManager::watchScreen);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            for (QScreen* s : QGuiApplication::screens())
+                watchScreen(s);
+        },
+        Qt::QueuedConnection);
+}
+
+void ZVNotifyManager::watchScreen(QScreen* screen)
+{
+    connect(screen, &QScreen::availableGeometryChanged, this, &ZVNotifyManager::followScreens,
+            static_cast<Qt::ConnectionType>(Qt::UniqueConnection | Qt::QueuedConnection));
 }
 
 bool ZVNotifyManager::anchorOnScreens(const QPoint& anchor, const QList<QRect>& available)

@@ -21,6 +21,8 @@
 #include <QSize>
 #include <QString>
 
+class QScreen;
+
 namespace zvnotify {
 
 class ZVNotifyWidget;
@@ -82,6 +84,7 @@ private:
     void updateCount();
     void toastClosed(QObject* toast);
     void followScreens();
+    void watchScreen(QScreen* screen);
 
     QList<NotifyData> m_pending;
     QList<ZVNotifyWidget*> m_shown;

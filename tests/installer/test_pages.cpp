@@ -108,8 +108,19 @@ TEST_F(PagesTest, SplashHandsOverAfterBothFadeAndPackingInEitherOrder)
         ASSERT_TRUE(fixture::waitFor([&] { return alive.isNull(); }, 5000)) << "the splash deletes itself";
         delete window;
     }
-    EXPECT_EQ(ZVTopAnimation::placement({1920, 1080}), QRect(192, 108, 1536, 864));
-    EXPECT_EQ(ZVTopAnimation::placement({1366, 768}), QRect(137, 77, 1092, 614));
+    const struct {
+        QRect screen;
+        QRect splash;
+    } placements[] = {
+        {{0, 0, 1920, 1080}, {192, 108, 1536, 864}},
+        {{0, 0, 1366, 768}, {137, 77, 1092, 614}},
+        // A primary monitor right of or below another: on it, not across two.
+        {{1366, 0, 1920, 1080}, {1366 + 192, 108, 1536, 864}},
+        {{0, 1080, 1920, 1080}, {192, 1080 + 108, 1536, 864}},
+        {{-1366, -312, 1366, 768}, {-1366 + 137, -312 + 77, 1092, 614}},
+    };
+    for (const auto& p : placements)
+        EXPECT_EQ(ZVTopAnimation::placement(p.screen), p.splash);
 }
 
 TEST_F(PagesTest, OptionPageReadsItsFolderName)

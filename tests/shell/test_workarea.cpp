@@ -230,6 +230,35 @@ TEST(WorkArea, TitlesAreMadeOnceAndPagesDetachAndComeBack)
     }
 }
 
+// A detached page left on a monitor that is unplugged comes back within
+// reach; one still on a screen stays where it is.
+TEST(WorkArea, DetachedPageOnAnUnpluggedMonitorComesBack)
+{
+    Area area;
+    area.resize(1200, 800);
+    area.show();
+    area.initAfterLogin(0x3c, false, false);
+    area.toggleDock(Area::PageMacData);
+    area.toggleDock(Area::PageLogs);
+    QDockWidget* gone = area.dock(Area::PageMacData);
+    QDockWidget* kept = area.dock(Area::PageLogs);
+    ASSERT_TRUE(gone->isWindow() && kept->isWindow());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size(screen.width() / 2, screen.height() / 2);
+    kept->setGeometry(QRect(screen.topLeft() + QPoint(20, 30), size));
+    gone->setGeometry(QRect(screen.right() + 500, screen.top() + 40, size.width(), size.height()));
+    const QRect stays = kept->geometry();
+    const QSize goneSize = gone->size();
+    ASSERT_FALSE(screen.intersects(gone->geometry()));
+
+    emit qApp->screenRemoved(nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screen.contains(gone->geometry()); }, 5000))
+        << gone->geometry().x() << "," << gone->geometry().y();
+    EXPECT_EQ(gone->size(), goneSize);
+    EXPECT_EQ(kept->geometry(), stays);
+    area.restoreFloatingDocks();
+}
+
 namespace {
 
 // Which of the two toggle images the title's button shows.
@@ -322,6 +351,34 @@ TEST(DockRules, DragAndHalfScreen)
     EXPECT_TRUE(dockrules::onTitleBar(QPoint(10, 10), 24, 800));
     EXPECT_FALSE(dockrules::onTitleBar(QPoint(10, 25), 24, 800));
     EXPECT_FALSE(dockrules::onTitleBar(QPoint(801, 10), 24, 800));
+}
+
+// A page maximised on a monitor that was unplugged afterwards comes back by a
+// double click on the monitor it is on now, not where it stood before.
+TEST(DockRules, RestoredGeometryKeepsTheTitleWithinReach)
+{
+    const QRect left(0, 0, 1920, 1040);
+    const QRect right(1920, 0, 1366, 728);
+    const QList<QRect> both{left, right};
+    const QList<QRect> leftOnly{left};
+    const struct {
+        const char* what;
+        QRect normal;
+        QList<QRect> areas;
+        QRect expected;
+    } cases[] = {
+        {"on its monitor", {2457, 20, 800, 600}, both, {2457, 20, 800, 600}},
+        {"its monitor gone", {2457, 20, 800, 600}, leftOnly, {1120, 20, 800, 600}},
+        {"larger than what is left", {1925, -40, 2000, 1200}, leftOnly, {0, 0, 1920, 1040}},
+        {"a title band too narrow to catch", {1880, 100, 400, 300}, leftOnly, {1520, 100, 400, 300}},
+        {"enough of the title shows", {1850, 100, 400, 300}, leftOnly, {1850, 100, 400, 300}},
+        {"the title above every monitor", {100, -30, 400, 300}, leftOnly, {100, 0, 400, 300}},
+        {"the title below the other's bottom", {2000, 740, 400, 300}, both, {1520, 740, 400, 300}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dockrules::restoredOnScreens(c.normal, c.areas, left), c.expected) << c.what;
+    // No screen to say where: left as it was.
+    EXPECT_EQ(dockrules::restoredOnScreens(QRect(5000, 0, 10, 10), {}, QRect()), QRect(5000, 0, 10, 10));
 }
 
 TEST(WorkshopAdapter, HideBeforeShowAndWholeMinutes)

@@ -146,6 +146,30 @@ TEST(ProgressBarTest, CentresOnTheParentOrTheScreen)
               QPoint(screen.x() + (screen.width() - 360) / 2, screen.y() + (screen.height() - 63) / 2));
 }
 
+// Without a parent the busy dialog goes to the monitor of the window the
+// user works in, not to the primary one.
+TEST(ProgressBarTest, ParentlessCentresOnTheMonitorOfTheActiveWindow)
+{
+    const QRect left(0, 0, 1920, 1080);
+    const QRect right(1920, 0, 1366, 768);
+    const QRect above(0, -1080, 1920, 1080);
+    const QRect fallback(0, 0, 1, 1);
+    const QList<QRect> screens{left, right, above};
+    const struct {
+        const char* what;
+        QRect window;
+        QRect screen;
+    } cases[] = {
+        {"on the right", {2000, 100, 1200, 600}, right},
+        {"across two, centre on the left", {1000, 100, 1200, 600}, left},
+        {"above", {100, -900, 800, 600}, above},
+        {"no window", {}, fallback},
+        {"on no monitor", {4000, 2000, 100, 100}, fallback},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zvScreenOfWindow(screens, c.window, fallback), c.screen) << c.what;
+}
+
 // A machine's long file name as the content line: the dialog stays within
 // the screen, cancel button included, and shows the name shortened in the
 // middle, whole in its tooltip. A short one is shown as it is.

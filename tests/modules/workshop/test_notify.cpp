@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "zvnotifycountwidget.h"
@@ -302,4 +303,35 @@ TEST_F(NotifyTest, AnAnchorLeftOffTheScreensIsTakenAgain)
     manager->setAnchor(gone);
     post(1);
     EXPECT_EQ(manager->anchor(), gone);
+}
+
+// Toasts wait for a click, so a monitor unplugged or shrunk under them must
+// move them at once, not at some later notice.
+TEST_F(NotifyTest, ToastsLeftOffTheScreensMoveWhenTheScreensChange)
+{
+    QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect screen = primary->availableGeometry();
+    const QPoint gone = screen.bottomRight() + QPoint(2000, 1500);
+    const std::function<void()> changes[] = {
+        [] { emit qApp->screenRemoved(nullptr); },
+        [&] { emit primary->availableGeometryChanged(screen); },
+    };
+    QCoreApplication::processEvents(); // the manager starts watching the screens
+    for (const auto& change : changes) {
+        manager->dismissAll();
+        manager->setAnchor(gone);
+        post(2);
+        manager->setAnchor(gone, true);
+        ASSERT_FALSE(screen.contains(manager->shownToasts().first()->geometry()));
+        change();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (ZVNotifyWidget* w : manager->shownToasts())
+                    if (!screen.contains(w->geometry()))
+                        return false;
+                return animationsDone();
+            },
+            5000));
+        expectInSlots();
+    }
 }
