@@ -68,6 +68,9 @@ public:
     static int pageAfterLogin(int currentPage, int permissionValue);
     // The translation file of a language code ("chs" outside 0 to 5).
     static QString languageFile(int lang);
+    // Installs Qt's own catalogue for the language in place of the last
+    // one; none for English.
+    static void installQtCatalogue(int lang);
     // The language menu: texts in menu order and their codes.
     static QStringList languageMenuTexts();
     static int languageCode(const QString& menuText);
