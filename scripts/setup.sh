@@ -11,6 +11,7 @@ PACKAGES=(
   libuv1-dev liblua5.4-dev liblz4-dev libssl-dev libqrencode-dev
   libquazip5-dev libxlsxwriter-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  qttranslations5-l10n
   xvfb xauth fonts-wqy-microhei fonts-liberation2 fonts-crosextra-caladea
   python3-openpyxl zbar-tools openssl locales
   libreoffice-calc-nogui

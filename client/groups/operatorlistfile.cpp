@@ -1,5 +1,6 @@
 #include "operatorlistfile.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QVariant>
 
@@ -60,7 +61,7 @@ ReadResult read(const QString& path)
     // The used range is what the file claims; a few present cells may span
     // a huge range, so its size is bounded before rows are walked.
     if (lastColumn > kMaxScannedColumns || lastRow - firstRow > kMaxScannedRows) {
-        result.reason = QStringLiteral("the sheet spans %1 rows and %2 columns")
+        result.reason = QCoreApplication::translate("OperatorListFile", "工作表占用了 %1 行、%2 列，超出操作员列表的范围")
                             .arg(lastRow - firstRow + 1)
                             .arg(lastColumn);
         return result;
@@ -99,7 +100,7 @@ ReadResult read(const QString& path)
         }
         if (result.rows.size() == kMaxRows) {
             result.status = ReadResult::Unreadable;
-            result.reason = QStringLiteral("more than %1 operators").arg(kMaxRows);
+            result.reason = QCoreApplication::translate("OperatorListFile", "操作员超过 %1 个").arg(kMaxRows);
             result.rows.clear();
             return result;
         }

@@ -1,5 +1,6 @@
 #include "zvpricefile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QLocale>
@@ -112,7 +113,7 @@ ZVPriceImport zvReadFilePrices(const QString& path, int maxNames)
             continue;
         if (out.prices.size() == maxNames) {
             out.readable = false;
-            out.error = QStringLiteral("the file holds more than %1 styles").arg(maxNames);
+            out.error = QCoreApplication::translate("ZVPriceFile", "文件中的款式超过 %1 个").arg(maxNames);
             out.prices.clear();
             return out;
         }

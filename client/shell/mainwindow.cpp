@@ -83,8 +83,11 @@ int MainWindow::languageForLocale(const QLocale& locale)
 void MainWindow::initLanguage()
 {
     m_language = languageForLocale(QLocale());
-    if (m_language == 0)
+    if (m_language == 0) {
+        // The program's texts are already simplified Chinese; Qt's are not.
+        ZVloTShowModule::installQtCatalogue(0);
         return;
+    }
     m_workArea->switchLanguage(m_language);
     loginDlg.retranslateUi();
     QTimer::singleShot(500, this, [] { shell::endProBar(); });

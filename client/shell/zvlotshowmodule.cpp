@@ -21,6 +21,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QLibraryInfo>
 #include <QTranslator>
 #include <QVBoxLayout>
 
@@ -55,6 +56,8 @@ namespace {
 
 // The application's translator, shared by the menu and switchLanguage.
 QTranslator* g_translator = nullptr;
+// Qt's own catalogue: file choosers, standard buttons and edit menus.
+QTranslator* g_qtTranslator = nullptr;
 
 QList<QRect> availableAreas()
 {
@@ -755,6 +758,25 @@ QString ZVloTShowModule::languageFile(int lang)
     return QLatin1String(lang >= 0 && lang <= 5 ? kLanguageFiles[lang] : "chs");
 }
 
+void ZVloTShowModule::installQtCatalogue(int lang)
+{
+    if (g_qtTranslator) {
+        QCoreApplication::removeTranslator(g_qtTranslator);
+        g_qtTranslator->deleteLater();
+        g_qtTranslator = nullptr;
+    }
+    // Qt's texts are English already; every other language shows our
+    // texts in one of the two Chinese forms.
+    const QString file = languageFile(lang);
+    if (file == QLatin1String("en"))
+        return;
+    g_qtTranslator = new QTranslator;
+    // A missing catalogue leaves Qt's English texts.
+    const QString name = file == QLatin1String("cht") ? QStringLiteral("qtbase_zh_TW") : QStringLiteral("qtbase_zh_CN");
+    if (g_qtTranslator->load(name, QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(g_qtTranslator);
+}
+
 QStringList ZVloTShowModule::languageMenuTexts()
 {
     QStringList texts;
@@ -809,6 +831,7 @@ void ZVloTShowModule::switchLanguage(int lang)
     // A missing file leaves the translator empty: the source texts show.
     loadLanguage(*g_translator, lang, QCoreApplication::applicationDirPath() + QStringLiteral("/langrc"));
     QCoreApplication::installTranslator(g_translator);
+    installQtCatalogue(lang);
     emit sRetranslateUi(lang);
     m_language = lang;
 

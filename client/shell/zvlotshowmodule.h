@@ -71,6 +71,9 @@ public:
     static QString languageFile(int lang);
     // Loads that file from folder, else the copy built into the program.
     static bool loadLanguage(QTranslator& translator, int lang, const QString& folder);
+    // Installs Qt's own catalogue for the language in place of the last
+    // one; none for English.
+    static void installQtCatalogue(int lang);
     // The language menu: texts in menu order and their codes.
     static QStringList languageMenuTexts();
     static int languageCode(const QString& menuText);

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "operatorlistfile.h"
+#include "refusal_language.h"
 #include "xlsx_package.h"
 #include "zvspreadsheet.h"
 
@@ -113,7 +114,7 @@ TEST(OperatorListFile, TakesCellsAsOtherProgramsShowThem)
          QStringLiteral("op1-pw"), nullptr},
         // A script's formula that nothing has calculated yet.
         {"formula without a result", "<c r=\"C2\"><f>A2&amp;\"-pw\"</f><v></v></c>", ReadResult::Unreadable, {},
-         "cell C2 has no stored result"},
+         "单元格 C2 中的公式没有保存计算结果"},
         {"boolean", "<c r=\"C2\" t=\"b\"><v>1</v></c>", ReadResult::Ok, QStringLiteral("TRUE"), nullptr},
         {"number in a text format", "<c r=\"C2\" s=\"1\"><v>12.0</v></c>", ReadResult::Ok, QStringLiteral("12"), nullptr},
         // 1990-01-01 typed into a cell becomes a date; its serial number is
@@ -146,7 +147,7 @@ TEST(OperatorListFile, TakesCellsAsOtherProgramsShowThem)
             EXPECT_TRUE(r.rows.isEmpty());
         }
         if (c.reason) {
-            EXPECT_TRUE(r.reason.contains(QLatin1String(c.reason))) << r.reason.toStdString();
+            EXPECT_TRUE(r.reason.contains(QString::fromUtf8(c.reason))) << r.reason.toStdString();
         }
     }
 }
@@ -171,3 +172,36 @@ TEST(OperatorListFile, WritesAnOwnerOnlyFileThatReadsBack)
     EXPECT_EQ(operatorlist::read(path).status, ReadResult::Empty);
     EXPECT_FALSE(operatorlist::write(dir.filePath(QStringLiteral("no/such/dir.xlsx")), {}, rows, &error));
 }
+
+#ifdef ZV_GROUPS_LANGRC
+// The reason a list is refused for reads in the language the user chose,
+// whether the reader or the list's own checks refused it; the cell and the
+// figures it names stay as they are.
+TEST(OperatorListFile, RefusalReasonsReadInTheChosenLanguage)
+{
+    QTemporaryDir dir;
+    QList<refusaltest::Refused> files = refusaltest::refusedWorkbooks(QDir(dir.path()));
+    using xlsxtest::text;
+    const QByteArray header = "<row r=\"1\">" + text("A1", "user") + text("B1", "nick") + "</row>";
+    const QString wide = dir.filePath(QStringLiteral("wide.xlsx"));
+    ASSERT_TRUE(xlsxtest::save(wide, xlsxtest::workbook(header + "<row r=\"3\">" + text("BZ3", "x") + "</row>")));
+    files.append({"too wide", wide, QStringLiteral("78")});
+    QByteArray rows = header;
+    for (int r = 2; r <= operatorlist::kMaxRows + 2; ++r) {
+        const QByteArray n = QByteArray::number(r);
+        rows += "<row r=\"" + n + "\">" + text(("A" + n).constData(), "op" + n) + text(("B" + n).constData(), "n")
+            + "</row>";
+    }
+    const QString many = dir.filePath(QStringLiteral("many.xlsx"));
+    ASSERT_TRUE(xlsxtest::save(many, xlsxtest::workbook(rows)));
+    files.append({"too many operators", many, QString::number(operatorlist::kMaxRows)});
+
+    const QStringList faults =
+        refusaltest::languageFaults(files, QStringLiteral(ZV_GROUPS_LANGRC), [](const refusaltest::Refused& f) {
+            const ReadResult r = operatorlist::read(f.path);
+            EXPECT_EQ(r.status, ReadResult::Unreadable) << f.what;
+            return refusaltest::Shown{r.reason, r.reason};
+        });
+    EXPECT_EQ(faults, QStringList()) << qPrintable(faults.join(QLatin1Char('\n')));
+}
+#endif

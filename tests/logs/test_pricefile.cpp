@@ -101,10 +101,10 @@ TEST(PriceFile, RefusesHostileFilesWithAReason)
         const char* kind;
         const char* reason; // part of the reader's reason
     } cases[] = {
-        {"binary", "old binary"},
+        {"binary", "旧的二进制"},
         {"dtd", "DTD"},
         {"bomb", ""},
-        {"many", "more than 100000"},
+        {"many", "款式超过 100000 个"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -116,7 +116,7 @@ TEST(PriceFile, RefusesHostileFilesWithAReason)
         const ZVPriceImport got = zvReadFilePrices(path);
         EXPECT_FALSE(got.readable);
         EXPECT_FALSE(got.error.isEmpty());
-        EXPECT_TRUE(got.error.contains(QLatin1String(c.reason))) << qPrintable(got.error);
+        EXPECT_TRUE(got.error.contains(QString::fromUtf8(c.reason))) << qPrintable(got.error);
         EXPECT_TRUE(got.prices.isEmpty());
     }
     const ZVPriceImport missing = zvReadFilePrices(QStringLiteral("/nonexistent/none.xlsx"));
@@ -154,7 +154,7 @@ TEST(PriceFile, ReadsDatesAndFormulasAsOtherProgramsShowThem)
     const ZVPriceImport refused = zvReadFilePrices(uncalculated);
     EXPECT_FALSE(refused.readable);
     EXPECT_TRUE(refused.prices.isEmpty());
-    EXPECT_TRUE(refused.error.contains(QLatin1String("cell B8"))) << qPrintable(refused.error);
+    EXPECT_TRUE(refused.error.contains(QStringLiteral("单元格 B8"))) << qPrintable(refused.error);
 }
 
 TEST(PriceFile, ExportsTheListAndTheStatistics)

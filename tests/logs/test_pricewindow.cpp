@@ -20,6 +20,7 @@
 #include "local_zone.h"
 #include "olddays.h"
 #include "pricetesting.h"
+#include "refusal_language.h"
 #include "system_locale.h"
 #include "xlsxdump.h"
 
@@ -458,6 +459,30 @@ TEST_F(PriceWindow, DaysSavedInTheLocalesDigitsByAnEarlierVersionAreRead)
         EXPECT_EQ(services.last("QryLogPriceEndDate"), QStringLiteral("2024-03-31"));
     }
 }
+
+#ifdef ZV_LOGS_LANGRC
+// A refused file is told with its reason in the language the user chose:
+// the reason came in English once under a Chinese headline. The cell or
+// part it names stays as it is.
+TEST_F(PriceWindow, RefusalReasonsReadInTheChosenLanguage)
+{
+    QTemporaryDir dir;
+    const QList<refusaltest::Refused> files = refusaltest::refusedWorkbooks(QDir(dir.path()));
+    const QStringList faults =
+        refusaltest::languageFaults(files, QStringLiteral(ZV_LOGS_LANGRC), [&](const refusaltest::Refused& f) {
+            services.reset();
+            seam.boxes.clear();
+            services.openAnswer = f.path;
+            click("importFilePrice");
+            // The worker reads the file; the end arrives through the event loop.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !seam.boxes.isEmpty(); }, 30000)) << f.what;
+            EXPECT_TRUE(services.requests().isEmpty()) << f.what;
+            const QString box = seam.boxes.value(0);
+            return refusaltest::Shown{box, box.section(QLatin1Char('\n'), 1)};
+        });
+    EXPECT_EQ(faults, QStringList()) << qPrintable(faults.join(QLatin1Char('\n')));
+}
+#endif
 
 TEST_F(PriceWindow, NothingIsSentWithoutAClient)
 {

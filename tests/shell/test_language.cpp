@@ -12,7 +12,9 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -414,6 +416,41 @@ TEST(Language, TraditionalChineseReachesEveryWindow)
     area->workshopModule()->hide();
     for (int type = 0; type < 3; ++type)
         ZVItemSelectDlg::instance(type)->hide();
+}
+
+// Qt's own texts, such as the file chooser's labels and the standard
+// buttons, follow the program's language: they stayed English in the
+// Chinese program, from its start on.
+TEST(Language, QtOwnTextsFollowTheLanguage)
+{
+    const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    if (!QFile::exists(folder + QStringLiteral("/qtbase_zh_CN.qm"))
+        || !QFile::exists(folder + QStringLiteral("/qtbase_zh_TW.qm")))
+        GTEST_SKIP() << "qttranslations5-l10n";
+    auto qtTexts = [] {
+        return QStringList{QCoreApplication::translate("QFileDialog", "Look in:"),
+                           QCoreApplication::translate("QPlatformTheme", "OK")};
+    };
+    const QStringList english{QStringLiteral("Look in:"), QStringLiteral("OK")};
+    const QStringList simplified{QStringLiteral("查找范围："), QStringLiteral("确定")};
+    RecordingSeam seam;
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    {
+        MainWindow window;
+        EXPECT_EQ(window.workArea()->language(), 0);
+        EXPECT_EQ(qtTexts(), simplified);
+        Area* area = window.workArea();
+        area->switchLanguage(1);
+        EXPECT_EQ(qtTexts(), (QStringList{QStringLiteral("尋找於："), QStringLiteral("確定")}));
+        area->switchLanguage(2);
+        EXPECT_EQ(qtTexts(), english);
+        area->switchLanguage(0);
+        EXPECT_EQ(qtTexts(), simplified);
+        area->switchLanguage(2);
+    }
+    QLocale::setDefault(before);
+    EXPECT_EQ(qtTexts(), english);
 }
 
 namespace {

@@ -379,9 +379,9 @@ TEST_F(Fixture, RefusesHostileOrBrokenFiles)
     struct Case { QString kind; ZVSpreadsheet::Limits limits; QString error; };
     const Case cases[] = {
         {QStringLiteral("dtd"), {}, QStringLiteral("DTD")},
-        {QStringLiteral("bomb"), small, QStringLiteral("inflates beyond")},
+        {QStringLiteral("bomb"), small, QStringLiteral("解压后超出允许的大小")},
         {QStringLiteral("bomblying"), small, QStringLiteral("sheet1.xml")},
-        {QStringLiteral("manycells"), fewCells, QStringLiteral("more than 100 cells")},
+        {QStringLiteral("manycells"), fewCells, QStringLiteral("单元格超过 100 个")},
     };
     for (const Case& c : cases) {
         QString file;
@@ -419,11 +419,11 @@ TEST(SpreadsheetFormulas, ReadStoredResultsAndRefuseMissingOnes)
         {"empty text result", "<c r=\"B2\" t=\"str\"><f>\"\"</f><v></v></c>", QString(""), nullptr},
         {"shared formula", "<c r=\"B2\"><f t=\"shared\" si=\"0\"/><v>8</v></c>", 8.0, nullptr},
         {"boolean", "<c r=\"B2\" t=\"b\"><f>1=1</f><v>1</v></c>", true, nullptr},
-        {"no result", "<c r=\"B2\"><f>2*3</f></c>", {}, "cell B2 has no stored result"},
-        {"empty result", "<c r=\"B2\"><f>2*3</f><v></v></c>", {}, "cell B2 has no stored result"},
-        {"text without result", "<c r=\"B2\" t=\"str\"><f>A1</f></c>", {}, "cell B2 has no"},
-        {"far cell", "<c r=\"AB2\" t=\"b\"><f>TRUE()</f><v/></c>", {}, "cell AB2 has no"},
-        {"unaddressed cell", "<c><v>1</v></c><c><f>A2</f></c>", {}, "cell B2 has no"},
+        {"no result", "<c r=\"B2\"><f>2*3</f></c>", {}, "单元格 B2 中的公式没有保存计算结果"},
+        {"empty result", "<c r=\"B2\"><f>2*3</f><v></v></c>", {}, "单元格 B2 中的公式没有保存计算结果"},
+        {"text without result", "<c r=\"B2\" t=\"str\"><f>A1</f></c>", {}, "单元格 B2 中的公式没有"},
+        {"far cell", "<c r=\"AB2\" t=\"b\"><f>TRUE()</f><v/></c>", {}, "单元格 AB2 中的公式没有"},
+        {"unaddressed cell", "<c><v>1</v></c><c><f>A2</f></c>", {}, "单元格 B2 中的公式没有"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -436,7 +436,7 @@ TEST(SpreadsheetFormulas, ReadStoredResultsAndRefuseMissingOnes)
             continue;
         }
         EXPECT_FALSE(opened);
-        EXPECT_TRUE(r.errorString().contains(QLatin1String(c.error))) << qPrintable(r.errorString());
+        EXPECT_TRUE(r.errorString().contains(QString::fromUtf8(c.error))) << qPrintable(r.errorString());
         int a, b, d, e;
         EXPECT_FALSE(r.usedRange(&a, &b, &d, &e));
     }
@@ -562,7 +562,7 @@ TEST(SpreadsheetArchive, ReadsThe64BitForm)
     broken[locator + 8] = char(0xF0);  // the record's offset, now past the locator
     ZVSpreadsheet b;
     EXPECT_FALSE(b.open(broken));
-    EXPECT_EQ(b.errorString(), QStringLiteral("the archive is damaged or truncated"));
+    EXPECT_EQ(b.errorString(), QStringLiteral("压缩包已损坏或不完整"));
 }
 
 TEST_F(Spreadsheet, RefusesNonWorkbooks)
@@ -603,23 +603,23 @@ TEST_F(Spreadsheet, RefusesNonWorkbooks)
     } renamed[] = {
         {"OpenDocument spreadsheet",
          xlsxtest::zip({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", "<x/>"}}),
-         "this is an OpenDocument spreadsheet (.ods), not an xlsx workbook"},
-        {"other zip", xlsxtest::zip({{"word/document.xml", "<x/>"}}), "no xlsx workbook: it has no xl/workbook.xml"},
+         "这是 OpenDocument 电子表格（.ods），不是 xlsx 工作簿"},
+        {"other zip", xlsxtest::zip({{"word/document.xml", "<x/>"}}), "不是 xlsx 工作簿：其中没有 xl/workbook.xml"},
         // A workbook saved with a password: a compound file whose directory
         // names the encrypted package (in UTF-16).
         {"password-protected workbook",
          QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(1024, '\0')
              + utf16le("EncryptedPackage") + QByteArray(512, '\0'),
-         "the workbook is protected by a password"},
+         "工作簿受密码保护"},
         {"old binary workbook",
          QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(1024, '\0')
              + utf16le("Workbook") + QByteArray(512, '\0'),
-         "this is an old binary spreadsheet"},
+         "这是旧的二进制电子表格"},
     };
     for (const auto& c : renamed) {
         ZVSpreadsheet r;
         EXPECT_FALSE(r.open(c.data)) << c.name;
-        EXPECT_TRUE(r.errorString().contains(QLatin1String(c.error))) << c.name << ": " << qPrintable(r.errorString());
+        EXPECT_TRUE(r.errorString().contains(QString::fromUtf8(c.error))) << c.name << ": " << qPrintable(r.errorString());
     }
     ZVSpreadsheet r;
     EXPECT_FALSE(r.open(path(QStringLiteral("nope.xlsx"))));
@@ -652,7 +652,7 @@ TEST_F(Spreadsheet, RefusesPipesAndDevicesAtOnce)
         }
         const auto result = reading.get();
         EXPECT_FALSE(result.first);
-        EXPECT_EQ(result.second.toStdString(), QStringLiteral("cannot open %1: not a regular file").arg(name).toStdString());
+        EXPECT_EQ(result.second.toStdString(), QStringLiteral("无法打开 %1：不是普通文件").arg(name).toStdString());
     }
 }
 

@@ -4715,4 +4715,173 @@
         <translation>計劃數量不匹配，請全部設置，並等於計劃總數</translation>
     </message>
 </context>
+<context>
+    <name>ZVSpreadsheet</name>
+    <message>
+        <source>无法创建工作簿</source>
+        <translation>無法建立活頁簿</translation>
+    </message>
+    <message>
+        <source>工作表名称“%1”不被接受</source>
+        <translation>工作表名稱「%1」不被接受</translation>
+    </message>
+    <message>
+        <source>%1 个单元格超出了工作表的最后一行（%2）或最后一列（%3）</source>
+        <translation>%1 個儲存格超出了工作表的最後一列（%2）或最後一欄（%3）</translation>
+    </message>
+    <message>
+        <source>无法在 %1 中写入：%2</source>
+        <translation>無法在 %1 中寫入：%2</translation>
+    </message>
+    <message>
+        <source>无法替换 %1：%2</source>
+        <translation>無法取代 %1：%2</translation>
+    </message>
+    <message>
+        <source>此文件不是 xlsx 工作簿，或压缩包已损坏</source>
+        <translation>此檔案不是 xlsx 活頁簿，或壓縮檔已損毀</translation>
+    </message>
+    <message>
+        <source>缺少部件 %1</source>
+        <translation>缺少部件 %1</translation>
+    </message>
+    <message>
+        <source>文件已加密</source>
+        <translation>檔案已加密</translation>
+    </message>
+    <message>
+        <source>部件 %1 已损坏</source>
+        <translation>部件 %1 已損毀</translation>
+    </message>
+    <message>
+        <source>部件 %1 不完整</source>
+        <translation>部件 %1 不完整</translation>
+    </message>
+    <message>
+        <source>部件 %1 解压后超出允许的大小</source>
+        <translation>部件 %1 解壓縮後超出允許的大小</translation>
+    </message>
+    <message>
+        <source>无法解压部件 %1</source>
+        <translation>無法解壓縮部件 %1</translation>
+    </message>
+    <message>
+        <source>部件 %1 使用了未知的压缩方式</source>
+        <translation>部件 %1 使用了未知的壓縮方式</translation>
+    </message>
+    <message>
+        <source>压缩包已损坏或不完整</source>
+        <translation>壓縮檔已損毀或不完整</translation>
+    </message>
+    <message>
+        <source>部件 %1 含有 DTD，已拒绝读取</source>
+        <translation>部件 %1 含有 DTD，已拒絕讀取</translation>
+    </message>
+    <message>
+        <source>无法打开 %1：不是普通文件</source>
+        <translation>無法開啟 %1：不是一般檔案</translation>
+    </message>
+    <message>
+        <source>文件 %1 太大</source>
+        <translation>檔案 %1 太大</translation>
+    </message>
+    <message>
+        <source>工作簿受密码保护：请先另存一份不设密码的副本</source>
+        <translation>活頁簿受密碼保護：請先另存一份不設密碼的副本</translation>
+    </message>
+    <message>
+        <source>这是旧的二进制电子表格，不是 xlsx 工作簿：请先另存为 xlsx</source>
+        <translation>這是舊的二進位試算表，不是 xlsx 活頁簿：請先另存為 xlsx</translation>
+    </message>
+    <message>
+        <source>工作簿中没有工作表</source>
+        <translation>活頁簿中沒有工作表</translation>
+    </message>
+    <message>
+        <source>有部件指向工作簿之外：%1</source>
+        <translation>有部件指向活頁簿之外：%1</translation>
+    </message>
+    <message>
+        <source>工作表“%1”没有对应的部件</source>
+        <translation>工作表「%1」沒有對應的部件</translation>
+    </message>
+    <message>
+        <source>工作簿中的文本过多</source>
+        <translation>活頁簿中的文字過多</translation>
+    </message>
+    <message>
+        <source>工作簿中的数字格式过多</source>
+        <translation>活頁簿中的數值格式過多</translation>
+    </message>
+    <message>
+        <source>工作簿中的单元格样式过多</source>
+        <translation>活頁簿中的儲存格樣式過多</translation>
+    </message>
+    <message>
+        <source>有单元格位于工作表之外</source>
+        <translation>有儲存格位於工作表之外</translation>
+    </message>
+    <message>
+        <source>有单元格引用了不存在的文本</source>
+        <translation>有儲存格參照了不存在的文字</translation>
+    </message>
+    <message>
+        <source>工作表中的单元格超过 %1 个</source>
+        <translation>工作表中的儲存格超過 %1 個</translation>
+    </message>
+    <message>
+        <source>此 zip 压缩包不是 xlsx 工作簿：其中没有 xl/workbook.xml</source>
+        <translation>此 zip 壓縮檔不是 xlsx 活頁簿：其中沒有 xl/workbook.xml</translation>
+    </message>
+    <message>
+        <source>这是 OpenDocument 电子表格（.ods），不是 xlsx 工作簿：请先另存为 xlsx</source>
+        <translation>這是 OpenDocument 試算表（.ods），不是 xlsx 活頁簿：請先另存為 xlsx</translation>
+    </message>
+    <message>
+        <source>单元格 %1 中的公式没有保存计算结果：请用电子表格程序打开此文件并重新保存</source>
+        <translation>儲存格 %1 中的公式沒有儲存計算結果：請用試算表程式開啟此檔案並重新儲存</translation>
+    </message>
+    <message>
+        <source>部件 %1 不是格式正确的 XML（第 %2 行）</source>
+        <translation>部件 %1 不是格式正確的 XML（第 %2 行）</translation>
+    </message>
+    <message>
+        <source>无法写入工作簿：%1</source>
+        <translation>無法寫入活頁簿：%1</translation>
+    </message>
+    <message>
+        <source>无法打开 %1：文件不存在</source>
+        <translation>無法開啟 %1：檔案不存在</translation>
+    </message>
+    <message>
+        <source>无法打开 %1：这是一个文件夹</source>
+        <translation>無法開啟 %1：這是一個資料夾</translation>
+    </message>
+    <message>
+        <source>无法打开 %1：没有读取权限</source>
+        <translation>無法開啟 %1：沒有讀取權限</translation>
+    </message>
+    <message>
+        <source>无法打开 %1</source>
+        <translation>無法開啟 %1</translation>
+    </message>
+</context>
+<context>
+    <name>ZVPriceFile</name>
+    <message>
+        <source>文件中的款式超过 %1 个</source>
+        <translation>檔案中的款式超過 %1 個</translation>
+    </message>
+</context>
+<context>
+    <name>OperatorListFile</name>
+    <message>
+        <source>操作员超过 %1 个</source>
+        <translation>操作員超過 %1 個</translation>
+    </message>
+    <message>
+        <source>工作表占用了 %1 行、%2 列，超出操作员列表的范围</source>
+        <translation>工作表佔用了 %1 列、%2 欄，超出操作員清單的範圍</translation>
+    </message>
+</context>
 </TS>

@@ -4716,4 +4716,173 @@ Command line %4</translation>
         <translation>The planned counts do not match: set them all, adding up to the planned total</translation>
     </message>
 </context>
+<context>
+    <name>ZVSpreadsheet</name>
+    <message>
+        <source>无法创建工作簿</source>
+        <translation>cannot create the workbook</translation>
+    </message>
+    <message>
+        <source>工作表名称“%1”不被接受</source>
+        <translation>the sheet name &quot;%1&quot; is refused</translation>
+    </message>
+    <message>
+        <source>%1 个单元格超出了工作表的最后一行（%2）或最后一列（%3）</source>
+        <translation>%1 cells lie past the last row (%2) or column (%3) of a sheet</translation>
+    </message>
+    <message>
+        <source>无法在 %1 中写入：%2</source>
+        <translation>cannot write in %1: %2</translation>
+    </message>
+    <message>
+        <source>无法替换 %1：%2</source>
+        <translation>cannot replace %1: %2</translation>
+    </message>
+    <message>
+        <source>此文件不是 xlsx 工作簿，或压缩包已损坏</source>
+        <translation>the file is not an xlsx workbook, or the archive is damaged</translation>
+    </message>
+    <message>
+        <source>缺少部件 %1</source>
+        <translation>the part %1 is missing</translation>
+    </message>
+    <message>
+        <source>文件已加密</source>
+        <translation>the file is encrypted</translation>
+    </message>
+    <message>
+        <source>部件 %1 已损坏</source>
+        <translation>the part %1 is damaged</translation>
+    </message>
+    <message>
+        <source>部件 %1 不完整</source>
+        <translation>the part %1 is truncated</translation>
+    </message>
+    <message>
+        <source>部件 %1 解压后超出允许的大小</source>
+        <translation>the part %1 inflates beyond the allowed size</translation>
+    </message>
+    <message>
+        <source>无法解压部件 %1</source>
+        <translation>cannot inflate the part %1</translation>
+    </message>
+    <message>
+        <source>部件 %1 使用了未知的压缩方式</source>
+        <translation>the part %1 uses an unknown compression</translation>
+    </message>
+    <message>
+        <source>压缩包已损坏或不完整</source>
+        <translation>the archive is damaged or truncated</translation>
+    </message>
+    <message>
+        <source>部件 %1 含有 DTD，已拒绝读取</source>
+        <translation>the part %1 carries a DTD, which is refused</translation>
+    </message>
+    <message>
+        <source>无法打开 %1：不是普通文件</source>
+        <translation>cannot open %1: not a regular file</translation>
+    </message>
+    <message>
+        <source>文件 %1 太大</source>
+        <translation>the file %1 is too large</translation>
+    </message>
+    <message>
+        <source>工作簿受密码保护：请先另存一份不设密码的副本</source>
+        <translation>the workbook is protected by a password: save it without one first</translation>
+    </message>
+    <message>
+        <source>这是旧的二进制电子表格，不是 xlsx 工作簿：请先另存为 xlsx</source>
+        <translation>this is an old binary spreadsheet, not an xlsx workbook: save it as xlsx first</translation>
+    </message>
+    <message>
+        <source>工作簿中没有工作表</source>
+        <translation>the workbook has no sheet</translation>
+    </message>
+    <message>
+        <source>有部件指向工作簿之外：%1</source>
+        <translation>a part points outside the workbook: %1</translation>
+    </message>
+    <message>
+        <source>工作表“%1”没有对应的部件</source>
+        <translation>the sheet &quot;%1&quot; has no part</translation>
+    </message>
+    <message>
+        <source>工作簿中的文本过多</source>
+        <translation>the workbook holds too many texts</translation>
+    </message>
+    <message>
+        <source>工作簿中的数字格式过多</source>
+        <translation>the workbook holds too many number formats</translation>
+    </message>
+    <message>
+        <source>工作簿中的单元格样式过多</source>
+        <translation>the workbook holds too many cell styles</translation>
+    </message>
+    <message>
+        <source>有单元格位于工作表之外</source>
+        <translation>a cell lies outside the sheet</translation>
+    </message>
+    <message>
+        <source>有单元格引用了不存在的文本</source>
+        <translation>a cell refers to a missing text</translation>
+    </message>
+    <message>
+        <source>工作表中的单元格超过 %1 个</source>
+        <translation>the sheet holds more than %1 cells</translation>
+    </message>
+    <message>
+        <source>此 zip 压缩包不是 xlsx 工作簿：其中没有 xl/workbook.xml</source>
+        <translation>this zip archive is not an xlsx workbook: it has no xl/workbook.xml</translation>
+    </message>
+    <message>
+        <source>这是 OpenDocument 电子表格（.ods），不是 xlsx 工作簿：请先另存为 xlsx</source>
+        <translation>this is an OpenDocument spreadsheet (.ods), not an xlsx workbook: save it as xlsx first</translation>
+    </message>
+    <message>
+        <source>单元格 %1 中的公式没有保存计算结果：请用电子表格程序打开此文件并重新保存</source>
+        <translation>the formula in cell %1 has no stored result: open the file in a spreadsheet program and save it again</translation>
+    </message>
+    <message>
+        <source>部件 %1 不是格式正确的 XML（第 %2 行）</source>
+        <translation>the part %1 is not well-formed XML (line %2)</translation>
+    </message>
+    <message>
+        <source>无法写入工作簿：%1</source>
+        <translation>cannot write the workbook: %1</translation>
+    </message>
+    <message>
+        <source>无法打开 %1：文件不存在</source>
+        <translation>cannot open %1: the file does not exist</translation>
+    </message>
+    <message>
+        <source>无法打开 %1：这是一个文件夹</source>
+        <translation>cannot open %1: it is a folder</translation>
+    </message>
+    <message>
+        <source>无法打开 %1：没有读取权限</source>
+        <translation>cannot open %1: no permission to read it</translation>
+    </message>
+    <message>
+        <source>无法打开 %1</source>
+        <translation>cannot open %1</translation>
+    </message>
+</context>
+<context>
+    <name>ZVPriceFile</name>
+    <message>
+        <source>文件中的款式超过 %1 个</source>
+        <translation>the file holds more than %1 styles</translation>
+    </message>
+</context>
+<context>
+    <name>OperatorListFile</name>
+    <message>
+        <source>操作员超过 %1 个</source>
+        <translation>more than %1 operators</translation>
+    </message>
+    <message>
+        <source>工作表占用了 %1 行、%2 列，超出操作员列表的范围</source>
+        <translation>the sheet spans %1 rows and %2 columns, more than an operator list holds</translation>
+    </message>
+</context>
 </TS>

@@ -1,5 +1,6 @@
 #include "zvspreadsheet.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -481,7 +482,7 @@ bool ZVSpreadsheet::Private::writeTo(const QString& fileName)
     const QByteArray name = QFile::encodeName(fileName);
     lxw_workbook* wb = workbook_new(name.constData());
     if (!wb) {
-        error = QStringLiteral("cannot create the workbook");
+        error = QCoreApplication::translate("ZVSpreadsheet", "无法创建工作簿");
         return false;
     }
     std::vector<lxw_format*> formats;
@@ -510,7 +511,7 @@ bool ZVSpreadsheet::Private::writeTo(const QString& fileName)
         const QByteArray n = sh.name.toUtf8();
         lxw_worksheet* w = workbook_add_worksheet(wb, n.constData());
         if (!w) {
-            error = QStringLiteral("the sheet name \"%1\" is refused").arg(sh.name);
+            error = QCoreApplication::translate("ZVSpreadsheet", "工作表名称“%1”不被接受").arg(sh.name);
             ok = false;
             break;
         }
@@ -549,7 +550,8 @@ bool ZVSpreadsheet::Private::writeTo(const QString& fileName)
         worksheet_activate(ws[size_t(active >= 0 && active < int(ws.size()) ? active : 0)]);
     const lxw_error rc = workbook_close(wb);
     if (ok && rc != LXW_NO_ERROR) {
-        error = QString::fromUtf8(lxw_strerror(rc));
+        error = QCoreApplication::translate("ZVSpreadsheet", "无法写入工作簿：%1")
+                    .arg(QString::fromUtf8(lxw_strerror(rc)));
         ok = false;
     }
     return ok;
@@ -585,7 +587,8 @@ bool ZVSpreadsheet::save(const QString& path)
 {
     d->error.clear();
     if (d->beyondSheet > 0) {
-        d->error = QStringLiteral("%1 cells lie past the last row (%2) or column (%3) of a sheet")
+        d->error = QCoreApplication::translate("ZVSpreadsheet",
+                                               "%1 个单元格超出了工作表的最后一行（%2）或最后一列（%3）")
                        .arg(d->beyondSheet)
                        .arg(kMaxRows)
                        .arg(kMaxColumns);
@@ -594,7 +597,8 @@ bool ZVSpreadsheet::save(const QString& path)
     const QFileInfo target(path);
     QTemporaryFile tmp(target.absolutePath() + QLatin1Char('/') + temporaryNameBeside(target.fileName()));
     if (!tmp.open() || tmp.fileName().isEmpty()) {
-        d->error = QStringLiteral("cannot write in %1: %2").arg(target.absolutePath(), tmp.errorString());
+        d->error = QCoreApplication::translate("ZVSpreadsheet", "无法在 %1 中写入：%2")
+                       .arg(target.absolutePath(), tmp.errorString());
         return false;
     }
     const QString tmpName = tmp.fileName();
@@ -612,7 +616,8 @@ bool ZVSpreadsheet::save(const QString& path)
     // rename() replaces the target in one step, so a reader never sees half
     // a file and a failure leaves the old one.
     if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        d->error = QStringLiteral("cannot replace %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        d->error = QCoreApplication::translate("ZVSpreadsheet", "无法替换 %1：%2")
+                       .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     tmp.setAutoRemove(false);
@@ -644,7 +649,7 @@ public:
             }
         }
         if (eocd < 0) {
-            *error_ = QStringLiteral("the file is no xlsx workbook or the archive is damaged");
+            *error_ = QCoreApplication::translate("ZVSpreadsheet", "此文件不是 xlsx 工作簿，或压缩包已损坏");
             return false;
         }
         quint64 count = u16(p + eocd + 10);
@@ -704,23 +709,23 @@ public:
     {
         const auto it = entries_.constFind(part);
         if (it == entries_.constEnd()) {
-            *error_ = QStringLiteral("the part %1 is missing").arg(part);
+            *error_ = QCoreApplication::translate("ZVSpreadsheet", "缺少部件 %1").arg(part);
             return false;
         }
         const Entry& e = *it;
         if (e.flags & 1) {
-            *error_ = QStringLiteral("the file is encrypted");
+            *error_ = QCoreApplication::translate("ZVSpreadsheet", "文件已加密");
             return false;
         }
         const uchar* p = reinterpret_cast<const uchar*>(data_.constData());
         const qint64 n = data_.size();
         if (qint64(e.local) + 30 > n || u32(p + e.local) != 0x04034b50) {
-            *error_ = QStringLiteral("the part %1 is damaged").arg(part);
+            partDamaged(part);
             return false;
         }
         const qint64 start = qint64(e.local) + 30 + u16(p + e.local + 26) + u16(p + e.local + 28);
         if (start + qint64(e.compressed) > n) {
-            *error_ = QStringLiteral("the part %1 is truncated").arg(part);
+            partTruncated(part);
             return false;
         }
         out->clear();
@@ -729,7 +734,7 @@ public:
             produced += len;
             total_ += len;
             if (produced > limits_.maxPartBytes || total_ > limits_.maxTotalBytes) {
-                *error_ = QStringLiteral("the part %1 inflates beyond the allowed size").arg(part);
+                *error_ = QCoreApplication::translate("ZVSpreadsheet", "部件 %1 解压后超出允许的大小").arg(part);
                 return false;
             }
             out->append(bytes, int(len));
@@ -741,7 +746,7 @@ public:
         } else if (e.method == 8) {
             z_stream z{};
             if (inflateInit2(&z, -MAX_WBITS) != Z_OK) {
-                *error_ = QStringLiteral("cannot inflate the part %1").arg(part);
+                *error_ = QCoreApplication::translate("ZVSpreadsheet", "无法解压部件 %1").arg(part);
                 return false;
             }
             z.next_in = const_cast<Bytef*>(p + start);
@@ -754,7 +759,7 @@ public:
                 rc = inflate(&z, Z_NO_FLUSH);
                 if (rc != Z_OK && rc != Z_STREAM_END) {
                     inflateEnd(&z);
-                    *error_ = QStringLiteral("the part %1 is damaged").arg(part);
+                    partDamaged(part);
                     return false;
                 }
                 const qint64 got = qint64(sizeof buf) - z.avail_out;
@@ -764,18 +769,18 @@ public:
                 }
                 if (rc == Z_OK && got == 0 && z.avail_in == 0) {
                     inflateEnd(&z);
-                    *error_ = QStringLiteral("the part %1 is truncated").arg(part);
+                    partTruncated(part);
                     return false;
                 }
             }
             inflateEnd(&z);
         } else {
-            *error_ = QStringLiteral("the part %1 uses an unknown compression").arg(part);
+            *error_ = QCoreApplication::translate("ZVSpreadsheet", "部件 %1 使用了未知的压缩方式").arg(part);
             return false;
         }
         const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(out->constData()), uInt(out->size()));
         if (crc != e.crc) {
-            *error_ = QStringLiteral("the part %1 is damaged").arg(part);
+            partDamaged(part);
             return false;
         }
         return true;
@@ -789,9 +794,19 @@ private:
     static quint32 u32(const uchar* q) { return u16(q) | u16(q + 2) << 16; }
     static quint64 u64(const uchar* q) { return u32(q) | quint64(u32(q + 4)) << 32; }
 
+    void partDamaged(const QString& part)
+    {
+        *error_ = QCoreApplication::translate("ZVSpreadsheet", "部件 %1 已损坏").arg(part);
+    }
+
+    void partTruncated(const QString& part)
+    {
+        *error_ = QCoreApplication::translate("ZVSpreadsheet", "部件 %1 不完整").arg(part);
+    }
+
     bool damaged()
     {
-        *error_ = QStringLiteral("the archive is damaged or truncated");
+        *error_ = QCoreApplication::translate("ZVSpreadsheet", "压缩包已损坏或不完整");
         return false;
     }
 
@@ -837,11 +852,14 @@ private:
 bool xmlFailed(QXmlStreamReader& x, const QString& part, QString* error)
 {
     if (x.tokenType() == QXmlStreamReader::DTD) {
-        *error = QStringLiteral("the part %1 carries a DTD, which is refused").arg(part);
+        *error = QCoreApplication::translate("ZVSpreadsheet", "部件 %1 含有 DTD，已拒绝读取").arg(part);
         return true;
     }
     if (x.hasError()) {
-        *error = QStringLiteral("the part %1 is not well-formed: %2").arg(part, x.errorString());
+        // The parser's own message is English whatever the user's language;
+        // the line is what helps to find the fault.
+        *error = QCoreApplication::translate("ZVSpreadsheet", "部件 %1 不是格式正确的 XML（第 %2 行）")
+                     .arg(part, QString::number(x.lineNumber()));
         return true;
     }
     return false;
@@ -901,16 +919,22 @@ bool ZVSpreadsheet::open(const QString& path, const Limits& limits)
     // would keep the reading task, and the busy indicator over it, forever.
     const QFileInfo info(path);
     if (info.exists() && !info.isDir() && !info.isFile()) {
-        d->error = QStringLiteral("cannot open %1: not a regular file").arg(path);
+        d->error = QCoreApplication::translate("ZVSpreadsheet", "无法打开 %1：不是普通文件").arg(path);
         return false;
     }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        d->error = QStringLiteral("cannot open %1: %2").arg(path, f.errorString());
+        // QFile's own reason is English whatever the user's language: the
+        // usual causes are told here instead.
+        const char* why = !info.exists() ? QT_TRANSLATE_NOOP("ZVSpreadsheet", "无法打开 %1：文件不存在")
+            : info.isDir()               ? QT_TRANSLATE_NOOP("ZVSpreadsheet", "无法打开 %1：这是一个文件夹")
+            : !info.isReadable()         ? QT_TRANSLATE_NOOP("ZVSpreadsheet", "无法打开 %1：没有读取权限")
+                                         : QT_TRANSLATE_NOOP("ZVSpreadsheet", "无法打开 %1");
+        d->error = QCoreApplication::translate("ZVSpreadsheet", why).arg(path);
         return false;
     }
     if (f.size() > limits.maxTotalBytes) {
-        d->error = QStringLiteral("the file %1 is too large").arg(path);
+        d->error = QCoreApplication::translate("ZVSpreadsheet", "文件 %1 太大").arg(path);
         return false;
     }
     return d->readArchive(f.readAll(), limits);
@@ -939,8 +963,8 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
             return name;
         }();
         error = bytes.contains(encrypted)
-            ? QStringLiteral("the workbook is protected by a password: save it without one first")
-            : QStringLiteral("this is an old binary spreadsheet, not an xlsx workbook");
+            ? QCoreApplication::translate("ZVSpreadsheet", "工作簿受密码保护：请先另存一份不设密码的副本")
+            : QCoreApplication::translate("ZVSpreadsheet", "这是旧的二进制电子表格，不是 xlsx 工作簿：请先另存为 xlsx");
         return false;
     }
     Archive ar(bytes, limits, &error);
@@ -952,10 +976,11 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
     if (!ar.has(QStringLiteral("xl/workbook.xml"))) {
         if (ar.has(QStringLiteral("mimetype")) && ar.read(QStringLiteral("mimetype"), &data)
             && data.startsWith("application/vnd.oasis.opendocument.spreadsheet"))
-            error = QStringLiteral("this is an OpenDocument spreadsheet (.ods), not an xlsx workbook: "
-                                   "save it as xlsx first");
+            error = QCoreApplication::translate("ZVSpreadsheet",
+                                                "这是 OpenDocument 电子表格（.ods），不是 xlsx 工作簿：请先另存为 xlsx");
         else
-            error = QStringLiteral("this zip archive is no xlsx workbook: it has no xl/workbook.xml");
+            error = QCoreApplication::translate("ZVSpreadsheet",
+                                                "此 zip 压缩包不是 xlsx 工作簿：其中没有 xl/workbook.xml");
         return false;
     }
 
@@ -992,7 +1017,7 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
             return false;
     }
     if (refs.empty()) {
-        error = QStringLiteral("the workbook has no sheet");
+        error = QCoreApplication::translate("ZVSpreadsheet", "工作簿中没有工作表");
         return false;
     }
     if (readActive < 0 || readActive >= int(refs.size()))
@@ -1021,7 +1046,7 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
                 continue;
             const QString resolved = resolveTarget(QStringLiteral("xl/"), target);
             if (resolved.isEmpty()) {
-                error = QStringLiteral("a part points outside the workbook: %1").arg(target);
+                error = QCoreApplication::translate("ZVSpreadsheet", "有部件指向工作簿之外：%1").arg(target);
                 return false;
             }
             (wanted ? sheetPart : strings ? stringsPart : stylesPart) = resolved;
@@ -1030,7 +1055,7 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
             return false;
     }
     if (sheetPart.isEmpty()) {
-        error = QStringLiteral("the sheet \"%1\" has no part").arg(readActiveName);
+        error = QCoreApplication::translate("ZVSpreadsheet", "工作表“%1”没有对应的部件").arg(readActiveName);
         return false;
     }
 
@@ -1046,7 +1071,7 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
             if (x.isStartElement() && x.name() == QLatin1String("si")) {
                 shared.append(readStringItem(x));
                 if (shared.size() > limits.maxCells) {
-                    error = QStringLiteral("the workbook holds too many texts");
+                    error = QCoreApplication::translate("ZVSpreadsheet", "工作簿中的文本过多");
                     return false;
                 }
             }
@@ -1091,14 +1116,14 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
                 inFormats = true;
             } else if (inFormats && x.name() == QLatin1String("numFmt")) {
                 if (codes.size() >= kMaxCellStyles) {
-                    error = QStringLiteral("the workbook holds too many number formats");
+                    error = QCoreApplication::translate("ZVSpreadsheet", "工作簿中的数字格式过多");
                     return false;
                 }
                 codes.insert(at.value(QLatin1String("numFmtId")).toInt(),
                              at.value(QLatin1String("formatCode")).toString());
             } else if (depth && x.name() == QLatin1String("xf")) {
                 if (formats.size() >= size_t(kMaxCellStyles)) {
-                    error = QStringLiteral("the workbook holds too many cell styles");
+                    error = QCoreApplication::translate("ZVSpreadsheet", "工作簿中的单元格样式过多");
                     return false;
                 }
                 formats.push_back(at.value(QLatin1String("numFmtId")).toInt());
@@ -1144,7 +1169,7 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
             ++col;
         }
         if (row > kMaxRows || col > kMaxColumns) {
-            error = QStringLiteral("a cell lies outside the sheet");
+            error = QCoreApplication::translate("ZVSpreadsheet", "有单元格位于工作表之外");
             return false;
         }
         const QString type = at.value(QLatin1String("t")).toString();
@@ -1175,8 +1200,8 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
         // an empty one; reading that as an empty cell would lose the value
         // every spreadsheet program shows there.
         if (haveFormula && (!haveV || (v.trimmed().isEmpty() && type != QLatin1String("str")))) {
-            error = QStringLiteral("the formula in cell %1 has no stored result: open the file in a "
-                                   "spreadsheet program and save it again")
+            error = QCoreApplication::translate("ZVSpreadsheet", "单元格 %1 中的公式没有保存计算结果："
+                                                                 "请用电子表格程序打开此文件并重新保存")
                         .arg(cellName(row, col));
             cells.clear();
             return false;
@@ -1190,7 +1215,7 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
                 bool ok = false;
                 const int i = v.toInt(&ok);
                 if (!ok || i < 0 || i >= shared.size()) {
-                    error = QStringLiteral("a cell refers to a missing text");
+                    error = QCoreApplication::translate("ZVSpreadsheet", "有单元格引用了不存在的文本");
                     return false;
                 }
                 value = shared.at(i);
@@ -1230,7 +1255,7 @@ bool ZVSpreadsheet::Private::readArchive(const QByteArray& bytes, const Limits& 
         else
             errorCells.remove(key);
         if (cells.size() > limits.maxCells) {
-            error = QStringLiteral("the sheet holds more than %1 cells").arg(limits.maxCells);
+            error = QCoreApplication::translate("ZVSpreadsheet", "工作表中的单元格超过 %1 个").arg(limits.maxCells);
             cells.clear();
             return false;
         }
