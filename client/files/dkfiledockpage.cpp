@@ -261,6 +261,17 @@ int DKFileDockPage::currentType() const
     return ui->cbx_FileType->currentIndex();
 }
 
+QTableWidgetItem* DKFileDockPage::pickedFile() const
+{
+    // A Ctrl-click takes a file out of the selection but leaves it the
+    // current item: the file the user sees picked is a selected one.
+    const QTableWidget* list = ui->listWidFileList;
+    QTableWidgetItem* item = list->currentItem();
+    if (item && item->isSelected())
+        return item;
+    return list->selectedItems().value(0, nullptr);
+}
+
 QList<int> DKFileDockPage::selectedFileRows() const
 {
     // From the selection itself: asking each row whether it is selected
@@ -288,11 +299,13 @@ void DKFileDockPage::on_btn_rename_clicked()
         Utils::instance()->messageBoxAndResult(tipText(), tr("请勿选择多个文件"), tr("确定"));
         return;
     }
-    QTableWidgetItem* item = list->currentItem();
+    QTableWidgetItem* item = pickedFile();
     if (!item) {
         Utils::instance()->messageBoxAndResult(tipText(), tr("请选择要重命名的文件"), tr("确定"));
         return;
     }
+    // A failed rename writes the old name back into the current item.
+    list->setCurrentItem(item);
     oldFileName = item->text();
     list->editItem(item);
 }
@@ -356,7 +369,7 @@ void DKFileDockPage::on_btn_execute_clicked()
     if (!checkMacOnline())
         return;
     QTableWidget* list = ui->listWidFileList;
-    QTableWidgetItem* item = list->currentItem();
+    QTableWidgetItem* item = pickedFile();
     if (!item) {
         Utils::instance()->messageBoxAndResult(tipText(), tr("请选择要执行的文件"), tr("确定"));
         return;

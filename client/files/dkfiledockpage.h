@@ -134,6 +134,9 @@ private:
     QString typeDir(int type) const;
     int currentType() const;
     QList<int> selectedFileRows() const;
+    // The one file rename and execute act on: the current item while it is
+    // selected, else the first selected one; null with nothing selected.
+    QTableWidgetItem* pickedFile() const;
     void selectionChangedIn(QTableWidget* table);
     void currentTabChanged(int index);
     void stopOrStartClicked(QPushButton* button);

@@ -87,6 +87,11 @@ void OEESettingWidget::setupUi()
                         QStringLiteral("English"), QStringLiteral("Việt Nam"), QStringLiteral("日本語"),
                         QStringLiteral("한국어"), QStringLiteral("Русский"), QStringLiteral("Italiano"),
                         QStringLiteral("Türkçe")});
+    // The box's language goes out with every save: a wheel turned to
+    // scroll the page must pass over it, and only a box the user clicked
+    // or tabbed into takes the wheel.
+    comboBox->setFocusPolicy(Qt::StrongFocus);
+    comboBox->installEventFilter(this);
     comboRow->addWidget(comboBox);
     comboRow->addStretch();
     layout->addLayout(comboRow);
@@ -128,6 +133,16 @@ void OEESettingWidget::retranslateUi()
     comboBox->setItemText(0, tr("默认语言"));
     btn_save->setText(tr("保存"));
     btn_restore->setText(tr("恢复"));
+}
+
+bool OEESettingWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == comboBox && event->type() == QEvent::Wheel && !comboBox->hasFocus()) {
+        // Ignored, the wheel goes on to the scroll area.
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void OEESettingWidget::changeEvent(QEvent* event)

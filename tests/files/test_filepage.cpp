@@ -270,6 +270,51 @@ TEST(FilePage, ExecuteChecksInOrder)
     EXPECT_EQ(seam.boxTexts(), QStringList{"执行成功,请在设备上查看并确认"});
 }
 
+// A Ctrl-click takes a file out of the selection but leaves it the current
+// item. Execute and rename act on the file still shown selected, never on
+// the one the user just took out.
+TEST(FilePage, CtrlClickedOutFileIsNotTheOneActedOn)
+{
+    FileSeam seam;
+    ListedPage params(seam, {"main", "P2", "P3"}, 1);
+    DKFileDockPage& page = params.page;
+    QTableWidget* list = page.form()->listWidFileList;
+    page.resize(600, 500);
+    ASSERT_TRUE(focuswalk::openWindow(&page));
+    auto click = [list](int row, Qt::KeyboardModifiers modifiers) {
+        const QRect cell = list->visualItemRect(list->item(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, cell.center());
+    };
+
+    click(0, Qt::NoModifier);
+    click(1, Qt::ControlModifier);
+    click(1, Qt::ControlModifier);
+    ASSERT_EQ(list->currentRow(), 1);
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    seam.duringBusy = [] { emit dealer()->sExecuteResult(true); };
+    page.on_btn_execute_clicked();
+    ASSERT_FALSE(seam.busyTexts.isEmpty());
+    EXPECT_EQ(seam.busyTexts.last(), (QStringList{"执行文件", "main"}));
+
+    // A failed rename gives the old name back to the file that was renamed.
+    seam.duringBusy = [] { emit dealer()->sRenameResult(false); };
+    page.on_btn_rename_clicked();
+    list->item(0, 0)->setText(QStringLiteral("renamed"));
+    EXPECT_EQ(seam.busyTexts.last(), (QStringList{"重命名文件", "main"}));
+    EXPECT_EQ(page.listedFiles(), (QStringList{"main", "P2", "P3"}));
+
+    // The only selected file taken out: nothing is picked.
+    seam.boxes.clear();
+    const int runs = seam.busyTexts.size();
+    click(2, Qt::NoModifier);
+    click(2, Qt::ControlModifier);
+    ASSERT_TRUE(list->selectedItems().isEmpty());
+    page.on_btn_execute_clicked();
+    page.on_btn_rename_clicked();
+    EXPECT_EQ(seam.busyTexts.size(), runs);
+    EXPECT_EQ(seam.boxTexts(), (QStringList{"请选择要执行的文件", "请选择要重命名的文件"}));
+}
+
 TEST(FilePage, DeleteAsksAndRemovesExactlyTheSelectedRows)
 {
     FileSeam seam;

@@ -4,13 +4,17 @@
 // them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "oeeplanshutsettingpage.h"
 #include "oeeplanworktimesettingpage.h"
@@ -400,6 +404,37 @@ TEST_F(OeeSettingPagesTest, UnplannedStopNamesMustNotRepeat)
         EXPECT_EQ(seam.texts().last(), QString::fromUtf8(c.message));
         EXPECT_EQ(page.planOutShutItems, c.held);
     }
+}
+
+// The language box's choice goes out with the next save. A wheel turned to
+// scroll the page passes over the box; a box the user clicked takes it.
+TEST_F(OeeSettingPagesTest, WheelOverTheUnfocusedLanguageBoxScrollsThePage)
+{
+    OEESettingWidget page;
+    page.resize(549, 160);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    auto* box = page.findChild<QComboBox*>("comboBox");
+    QScrollBar* bar = page.findChild<QScrollArea*>()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    auto wheelDown = [box] {
+        const QPoint at = box->rect().center();
+        QWheelEvent event(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        // As from the window system: only such a wheel goes on to the
+        // parents, and sendEvent would clear the mark.
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(box, &event);
+    };
+    page.nameEdit(0)->setFocus();
+    wheelDown();
+    EXPECT_EQ(box->currentIndex(), 0);
+    EXPECT_GT(bar->value(), 0);
+
+    box->setFocus();
+    ASSERT_TRUE(box->hasFocus());
+    wheelDown();
+    EXPECT_EQ(box->currentIndex(), 1);
 }
 
 // The week cards take the room the rows really have. The row numbers come
