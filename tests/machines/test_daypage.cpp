@@ -217,6 +217,32 @@ TEST_F(DayPage, ShownDayTestKeepsOtherDaysAndMachinesOut)
     EXPECT_EQ(text("label_curBobbinThread"), "120");
 }
 
+// A machine renamed while its day is shown: the heading follows the state
+// push that carries the new name; pushes of other machines and pushes
+// without a name leave it.
+TEST_F(DayPage, HeadingFollowsARenamePushedForTheShownMachine)
+{
+    page.refresh();
+    ASSERT_EQ(text("label_macName"), "A-01");
+    struct Push {
+        QString uuid;
+        QString name;
+        const char* shown;
+    };
+    const Push pushes[] = {
+        {QStringLiteral("other"), QStringLiteral("B-09"), "A-01"},
+        {kUuid, QString(), "A-01"},
+        {kUuid, QStringLiteral("A-01 新名"), "A-01 新名"},
+    };
+    for (const Push& p : pushes) {
+        emit dealer->sUpdateMacState(p.uuid, 2, p.name, QStringLiteral("192.168.10.101"));
+        EXPECT_EQ(text("label_macName"), p.shown);
+    }
+    // The next refresh (another day) keeps the new name.
+    page.findChild<QDateEdit*>("dateEdit")->setDate(page.findChild<QDateEdit*>("dateEdit")->date().addDays(-1));
+    EXPECT_EQ(text("label_macName"), "A-01 新名");
+}
+
 TEST_F(DayPage, AbnormalReasonsAreNamedFromKindAndSub)
 {
     const struct {
