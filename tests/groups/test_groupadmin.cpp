@@ -1475,6 +1475,28 @@ TEST_F(GroupAdminTest, AGroupGoneWhileItsDialogWasOpenIsReportedAndNotSent)
     }
     seam.onMessage = nullptr;
 }
+// The same for a machine whose rename dialog is open when its group goes.
+TEST_F(GroupAdminTest, AMachineGoneWhileItsRenameWasOpenIsReportedAndNotSent)
+{
+    open();
+    tabs->setCurrentIndex(1);
+    select(QStringLiteral("二车间"), QStringLiteral("C线"));
+    const QString c01 = uuidOf(QStringLiteral("C-01"));
+    const int row = rowOf(macs, 1, c01);
+    ASSERT_GE(row, 0);
+    seam.dialogHandler = [&](QDialog* d) {
+        EXPECT_TRUE(peer()->pushGroupRemoval(QStringLiteral("二车间"), QStringLiteral("C线")));
+        EXPECT_TRUE(waitUntil([&] { return !center().macMap.contains(c01); }));
+        return fillAndOk(d, {{"lineEdit_UserOrMacname", QStringLiteral("C-01新")}});
+    };
+    peer()->log().clear();
+    dlg->updateMacName(macs->item(row, 2));
+    EXPECT_EQ(seam.texts, QStringList{QStringLiteral("设备 C-01 已不存在")});
+    QMetaObject::invokeMethod(&center(), "queryPermissions", Q_ARG(QString, QString()), Q_ARG(QStringList, {}));
+    ASSERT_TRUE(waitForMethod(peer(), 0x1010));
+    EXPECT_FALSE(methods(peer()).contains(0x0402));
+}
+
 
 
 // ---- as a user sees it

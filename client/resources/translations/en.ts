@@ -297,6 +297,10 @@
         <translation>Group %1 has changed; please sort it again</translation>
     </message>
     <message>
+        <source>设备 %1 已不存在</source>
+        <translation>Machine %1 no longer exists</translation>
+    </message>
+    <message>
         <source>分组管理</source>
         <translation>Groups</translation>
     </message>
