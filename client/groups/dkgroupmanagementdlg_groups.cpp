@@ -85,20 +85,32 @@ void DKGroupManagementDlg::sortGroupResult(const QString& lv1Name, const QString
 void DKGroupManagementDlg::removeLv2Group(const QString& lv1Name, const QString& lv2Name)
 {
     const bool shown = showsLv2Group(lv1Name, lv2Name);
+    // Another group going (removed by someone else) leaves the shown one
+    // as it is: its caption, tree selection and rows still belong together.
+    const bool shownLv1 = m_hasShownGroup && !m_shownIsLv2 && m_shownLv1 == lv1Name;
+    const QTreeWidgetItem* current = treeWidget->currentItem();
+    bool currentGoes = false;
     if (QTreeWidgetItem* lv1 = findLv1Item(lv1Name)) {
         QTreeWidgetItem* lv2 = findLv2Item(lv1Name, lv2Name);
-        if (lv2 && lv2->childCount() == 0)
+        if (lv2 && lv2->childCount() == 0) {
+            currentGoes = current == lv2;
             delete lv2; // takes itself out of its parent
-        if (lv1->childCount() == 0)
+        }
+        if (lv1->childCount() == 0) {
+            currentGoes = currentGoes || current == lv1;
             delete lv1;
+        }
     }
     if (shown) {
         if (QTableWidget* table = tableOf(tabWidget->currentIndex()))
             clearTable(table);
     }
-    clearShownGroup();
-    treeWidget->setCurrentItem(nullptr);
-    treeWidget->clearSelection();
+    if (shown || shownLv1)
+        clearShownGroup();
+    if (shown || shownLv1 || currentGoes) {
+        treeWidget->setCurrentItem(nullptr);
+        treeWidget->clearSelection();
+    }
     // The group's members are gone from the dispatcher; rows that listed
     // them (all members shown) go too.
     pruneGoneRows();

@@ -1475,6 +1475,33 @@ TEST_F(GroupAdminTest, AGroupGoneWhileItsDialogWasOpenIsReportedAndNotSent)
     }
     seam.onMessage = nullptr;
 }
+// Another client removes a group that is not the one shown: the shown
+// group keeps its caption, tree selection and rows.
+TEST_F(GroupAdminTest, AnotherGroupGoingLeavesTheShownGroupAsItWas)
+{
+    open();
+    tabs->setCurrentIndex(1);
+    QTreeWidgetItem* shown = treeItem(tree, QStringLiteral("二车间"), QStringLiteral("C线"));
+    ASSERT_NE(shown, nullptr);
+    tree->setCurrentItem(shown);
+    select(QStringLiteral("二车间"), QStringLiteral("C线"));
+    ASSERT_EQ(macs->rowCount(), 4);
+    for (const QPair<QString, QString>& gone : {qMakePair(QStringLiteral("样品间"), QString()),
+                                                qMakePair(QStringLiteral("二车间"), QStringLiteral("D线"))}) {
+        SCOPED_TRACE(gone.first.toStdString() + gone.second.toStdString());
+        ASSERT_TRUE(peer()->pushGroupRemoval(gone.first, gone.second));
+        ASSERT_TRUE(waitUntil([&] { return !treeItem(tree, gone.first, gone.second); }));
+        EXPECT_EQ(caption->text(), QStringLiteral("二车间-C线"));
+        EXPECT_EQ(tree->currentItem(), shown);
+        EXPECT_EQ(macs->rowCount(), 4);
+    }
+    // The shown group itself going empties all three.
+    ASSERT_TRUE(peer()->pushGroupRemoval(QStringLiteral("二车间"), QStringLiteral("C线")));
+    ASSERT_TRUE(waitUntil([&] { return caption->text().isEmpty(); }));
+    EXPECT_EQ(tree->currentItem(), nullptr);
+    EXPECT_EQ(macs->rowCount(), 0);
+}
+
 // The same for a machine whose rename dialog is open when its group goes.
 TEST_F(GroupAdminTest, AMachineGoneWhileItsRenameWasOpenIsReportedAndNotSent)
 {
