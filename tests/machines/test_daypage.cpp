@@ -367,6 +367,21 @@ TEST_F(DayPage, DeletionRetranslationAndViews)
     EXPECT_EQ(page.currentUuid(), "");
     EXPECT_EQ(text("label_totalProcess"), "0");
 
+    // A removed group takes its machines along: the page lets go of its
+    // machine once the dispatcher no longer knows it, not before.
+    page.setCurrentMac(kUuid, QStringLiteral("A-01"));
+    emit dealer->sUpdateProcess(kUuid, "A-01", today, {record("A", at(9), 2, 60)});
+    ASSERT_EQ(text("label_totalProcess"), "2");
+    mac_record known;
+    dealer->macMap.insert(kUuid, &known);
+    emit dealer->sRemoveLv2GroupResult(QStringLiteral("一车间"), QStringLiteral("B线"));
+    emit dealer->sRemoveLv1GroupResult(QStringLiteral("二车间"));
+    EXPECT_EQ(page.currentUuid(), kUuid);
+    dealer->macMap.take(kUuid);
+    emit dealer->sRemoveLv2GroupResult(QStringLiteral("一车间"), QStringLiteral("A线"));
+    EXPECT_EQ(page.currentUuid(), "");
+    EXPECT_EQ(text("label_totalProcess"), "0");
+
     auto* style1 = child<QPushButton>("btn_style1");
     auto* style2 = child<QPushButton>("btn_style2");
     style2->click();
