@@ -215,6 +215,9 @@ private:
     bool takeFlag(bool* flag);
     bool message(const QString& title, const QString& text, bool question = false);
     int runEditor(GroupManagementEditDlg& dialog);
+    // Whether the dispatcher still knows the group (lv2Name empty: the
+    // level-1 group); tells the user when it went while they were asked.
+    bool groupStillThere(const QString& lv1Name, const QString& lv2Name);
     void connectLv2Choices(GroupManagementEditDlg& dialog);
     // The level-2 group of the current tree item, or two empty names.
     QPair<QString, QString> currentLv2Group() const;

@@ -85,20 +85,32 @@ void DKGroupManagementDlg::sortGroupResult(const QString& lv1Name, const QString
 void DKGroupManagementDlg::removeLv2Group(const QString& lv1Name, const QString& lv2Name)
 {
     const bool shown = showsLv2Group(lv1Name, lv2Name);
+    // Another group going (removed by someone else) leaves the shown one
+    // as it is: its caption, tree selection and rows still belong together.
+    const bool shownLv1 = m_hasShownGroup && !m_shownIsLv2 && m_shownLv1 == lv1Name;
+    const QTreeWidgetItem* current = treeWidget->currentItem();
+    bool currentGoes = false;
     if (QTreeWidgetItem* lv1 = findLv1Item(lv1Name)) {
         QTreeWidgetItem* lv2 = findLv2Item(lv1Name, lv2Name);
-        if (lv2 && lv2->childCount() == 0)
+        if (lv2 && lv2->childCount() == 0) {
+            currentGoes = current == lv2;
             delete lv2; // takes itself out of its parent
-        if (lv1->childCount() == 0)
+        }
+        if (lv1->childCount() == 0) {
+            currentGoes = currentGoes || current == lv1;
             delete lv1;
+        }
     }
     if (shown) {
         if (QTableWidget* table = tableOf(tabWidget->currentIndex()))
             clearTable(table);
     }
-    clearShownGroup();
-    treeWidget->setCurrentItem(nullptr);
-    treeWidget->clearSelection();
+    if (shown || shownLv1)
+        clearShownGroup();
+    if (shown || shownLv1 || currentGoes) {
+        treeWidget->setCurrentItem(nullptr);
+        treeWidget->clearSelection();
+    }
     // The group's members are gone from the dispatcher; rows that listed
     // them (all members shown) go too.
     pruneGoneRows();
@@ -195,7 +207,7 @@ void DKGroupManagementDlg::on_btn_editGroup_clicked()
     const QString lv2Name = lv2 ? item->text(0) : QString();
     // Every level-1 name: a level-1 group may not take another one's name.
     dialog.setEditGroupMode(lv1Name, lv2Name, QDealCenter::instance()->lv1Names);
-    if (runEditor(dialog) != QDialog::Accepted || !maySend(SuperRight))
+    if (runEditor(dialog) != QDialog::Accepted || !maySend(SuperRight) || !groupStillThere(lv1Name, lv2Name))
         return;
     if (lv2)
         QMetaObject::invokeMethod(QDealCenter::instance(), "updateLv2Name", Q_ARG(QString, lv1Name),
@@ -217,9 +229,17 @@ void DKGroupManagementDlg::on_btn_sortGroup_clicked()
     if (!item || item->parent())
         return;
     const QString lv1Name = item->text(0);
-    m_sortDlg->addItems(QDealCenter::instance()->getLv2NamesMap().value(lv1Name));
-    if (DKModalSeam::current()->runDialog(m_sortDlg) != QDialog::Accepted || !maySend(SuperRight))
+    const QStringList shownNames = QDealCenter::instance()->getLv2NamesMap().value(lv1Name);
+    m_sortDlg->addItems(shownNames);
+    if (DKModalSeam::current()->runDialog(m_sortDlg) != QDialog::Accepted || !maySend(SuperRight)
+        || !groupStillThere(lv1Name, QString()))
         return;
+    // Groups added, renamed or removed meanwhile are not in the order the
+    // user made; the server would not take it, and no answer would come.
+    if (QDealCenter::instance()->getLv2NamesMap().value(lv1Name) != shownNames) {
+        message(tr("提示"), tr("分组 %1 已被修改，请重新排序").arg(lv1Name));
+        return;
+    }
     QDealCenter::instance()->sortGroup(QString(), lv1Name, m_sortDlg->orderedItems());
     runBusy(&isSortingGroup, tr("提示"), tr("正在同步至数据中..."));
 }
@@ -235,7 +255,8 @@ void DKGroupManagementDlg::on_btn_deleteGroup_clicked()
     const QString lv1Name = lv2 ? item->parent()->text(0) : item->text(0);
     const QString lv2Name = lv2 ? item->text(0) : QString();
     const QString name = lv2 ? QStringLiteral("%1-%2").arg(lv1Name, lv2Name) : lv1Name;
-    if (!message(tr("提示"), tr("删除 %1 以及其下的所有内容?").arg(name), true) || !maySend(SuperRight))
+    if (!message(tr("提示"), tr("删除 %1 以及其下的所有内容?").arg(name), true) || !maySend(SuperRight)
+        || !groupStillThere(lv1Name, lv2Name))
         return;
     if (lv2) {
         QMetaObject::invokeMethod(QDealCenter::instance(), "removeLv2Group", Qt::QueuedConnection,
@@ -246,6 +267,19 @@ void DKGroupManagementDlg::on_btn_deleteGroup_clicked()
                                   Q_ARG(QString, lv1Name));
         runBusy(&isRemovingLv1Group, tr("提示"), tr("正在删除分组"));
     }
+}
+
+bool DKGroupManagementDlg::groupStillThere(const QString& lv1Name, const QString& lv2Name)
+{
+    // A request for a group that is gone gets no answer from the server: the
+    // busy indicator would wait for it until the user closed it.
+    const MapStringStringList groups = QDealCenter::instance()->getLv2NamesMap();
+    const bool there = groups.contains(lv1Name) && (lv2Name.isEmpty() || groups.value(lv1Name).contains(lv2Name));
+    if (!there) {
+        const QString name = lv2Name.isEmpty() ? lv1Name : QStringLiteral("%1-%2").arg(lv1Name, lv2Name);
+        message(tr("提示"), tr("分组 %1 已不存在").arg(name));
+    }
+    return there;
 }
 
 // ---- moving members

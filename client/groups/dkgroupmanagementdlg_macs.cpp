@@ -112,6 +112,12 @@ void DKGroupManagementDlg::updateMacName(QTableWidgetItem* item)
     dialog.setEditMacMode(uuid, oldName, mac->workState, mac->lv1Name, mac->lv2Name);
     if (runEditor(dialog) != QDialog::Accepted || !maySend(AdminRight))
         return;
+    // Removed (with its group) while the dialog was open: the server takes a
+    // rename of it without a word, so the user hears it here.
+    if (!QDealCenter::instance()->macMap.contains(uuid)) {
+        message(tr("提示"), tr("设备 %1 已不存在").arg(oldName));
+        return;
+    }
     const QString newName = dialog.getUserOrMacname();
     if (newName != oldName)
         QDealCenter::instance()->updateMacNickname(uuid, newName);

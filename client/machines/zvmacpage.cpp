@@ -85,6 +85,9 @@ ZVMacPage::ZVMacPage(QWidget* parent)
     connect(dealer, &QDealCenter::sUpdateAxisSpeed, this, &ZVMacPage::onUpdateAxisSpeed);
     connect(dealer, &QDealCenter::sUpdateBaseLineInfo, this, &ZVMacPage::onUpdateBaseLineInfo);
     connect(dealer, &QDealCenter::sDeleteMacResult, this, &ZVMacPage::onDeleteMacResult);
+    connect(dealer, &QDealCenter::sUpdateMacState, this, &ZVMacPage::onUpdateMacState);
+    connect(dealer, &QDealCenter::sRemoveLv1GroupResult, this, &ZVMacPage::onMachineMayBeGone);
+    connect(dealer, &QDealCenter::sRemoveLv2GroupResult, this, &ZVMacPage::onMachineMayBeGone);
 
     m_backlogTimer = new QTimer(this);
     m_backlogTimer->setInterval(0);
@@ -400,6 +403,21 @@ void ZVMacPage::onDeleteMacResult(bool result, const QStringList& uuids)
     resetData();
     uuid.clear();
     macName.clear();
+}
+
+void ZVMacPage::onMachineMayBeGone()
+{
+    // The dispatcher has dropped the group's machines before it says so.
+    if (!uuid.isEmpty() && !QDealCenter::instance()->macMap.contains(uuid))
+        onDeleteMacResult(true, {uuid});
+}
+
+void ZVMacPage::onUpdateMacState(const QString& id, int, const QString& name, const QString&)
+{
+    if (id.isEmpty() || id != uuid || name.isEmpty() || name == macName)
+        return;
+    macName = name;
+    ui->label_macName->setText(macName);
 }
 
 void ZVMacPage::refreshConstructDate()

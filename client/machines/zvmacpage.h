@@ -70,6 +70,11 @@ public:
     void onUpdateAxisSpeed(const QString& uuid, int speed);
     void onUpdateBaseLineInfo(const QString& uuid, int total, int used);
     void onDeleteMacResult(bool result, const QStringList& uuids);
+    // A group removed (here or elsewhere) takes its machines along: the
+    // page lets go of its machine when that was one of them.
+    void onMachineMayBeGone();
+    // A machine renamed elsewhere: the page's heading follows its new name.
+    void onUpdateMacState(const QString& uuid, int workState, const QString& name, const QString& ipAddr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -24,6 +24,8 @@ int ScriptSeam::messageBox(const QString& title, const QString& text, const QStr
 {
     titles.append(title);
     texts.append(text);
+    if (onMessage)
+        onMessage(text);
     return answer;
 }
 

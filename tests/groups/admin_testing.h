@@ -40,6 +40,7 @@ public:
     QStringList texts;        // every message box text, in order
     QStringList titles;       // their titles
     int answer = 0;           // button index every message box returns
+    std::function<void(const QString&)> onMessage; // runs while a box is open, before it is answered
     std::function<int(QDialog*)> dialogHandler; // default: reject
     bool cancelBusy = false;  // busy indicators end at once, as by a cancel
     int busyRuns = 0;

@@ -1412,6 +1412,119 @@ TEST_F(GroupAdminTest, AnotherClientsEditAnsweredFirstDoesNotTakeTheOwnReport)
         c.check();
     }
 }
+// Another client removes the group, or a group beside it, while the user
+// answers a question or fills in a dialog about it: the server would not
+// answer a request for what is gone, so none is sent, the busy indicator
+// does not wait for one, and the user is told.
+TEST_F(GroupAdminTest, AGroupGoneWhileItsDialogWasOpenIsReportedAndNotSent)
+{
+    open();
+    const auto dropDuring = [&](const QString& lv1, const QString& lv2) {
+        EXPECT_TRUE(peer()->pushGroupRemoval(lv1, lv2));
+        EXPECT_TRUE(waitUntil([&] {
+            const MapStringStringList groups = center().getLv2NamesMap();
+            return lv2.isEmpty() ? !groups.contains(lv1) : !groups.value(lv1).contains(lv2);
+        }));
+    };
+    struct Case {
+        const char* name;
+        QString lv1, lv2;     // the group selected
+        const char* button;
+        QString goneLv1, goneLv2; // what another client removes meanwhile
+        quint16 method;       // the request that must not go
+        QString told;
+    };
+    const Case cases[] = {
+        {"sort a level-1 group whose level-2 group went", QStringLiteral("二车间"), QString(), "btn_sortGroup",
+         QStringLiteral("二车间"), QStringLiteral("D线"), 0x0015, QStringLiteral("分组 二车间 已被修改，请重新排序")},
+        {"rename a level-2 group", QStringLiteral("二车间"), QStringLiteral("C线"), "btn_editGroup",
+         QStringLiteral("二车间"), QStringLiteral("C线"), 0x0014, QStringLiteral("分组 二车间-C线 已不存在")},
+        {"rename a level-1 group", QStringLiteral("样品间"), QString(), "btn_editGroup", QStringLiteral("样品间"),
+         QString(), 0x0013, QStringLiteral("分组 样品间 已不存在")},
+        {"delete a level-2 group", QStringLiteral("一车间"), QStringLiteral("B线"), "btn_deleteGroup",
+         QStringLiteral("一车间"), QStringLiteral("B线"), 0x0012, QStringLiteral("分组 一车间-B线 已不存在")},
+        {"sort a level-1 group that went", QStringLiteral("一车间"), QString(), "btn_sortGroup",
+         QStringLiteral("一车间"), QString(), 0x0015, QStringLiteral("分组 一车间 已不存在")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        select(c.lv1, c.lv2);
+        peer()->log().clear();
+        seam.texts.clear();
+        seam.busyRuns = 0;
+        seam.dialogHandler = [&](QDialog* d) {
+            dropDuring(c.goneLv1, c.goneLv2);
+            if (auto* edit = qobject_cast<GroupManagementEditDlg*>(d))
+                return fillAndOk(edit, {{c.lv2.isEmpty() ? "comboBox_Lv1Group" : "comboBox_Lv2Group",
+                                         QStringLiteral("新名")}});
+            return int(QDialog::Accepted);
+        };
+        // The delete question is the window's only message box before the
+        // request.
+        seam.onMessage = [&](const QString&) {
+            if (seam.texts.size() == 1 && QLatin1String(c.button) == QLatin1String("btn_deleteGroup"))
+                dropDuring(c.goneLv1, c.goneLv2);
+        };
+        click(c.button);
+        EXPECT_EQ(seam.texts.value(seam.texts.size() - 1), c.told);
+        EXPECT_EQ(seam.busyRuns, 0);
+        EXPECT_EQ(dlg->pendingCount(), 0);
+        QMetaObject::invokeMethod(&center(), "queryPermissions", Q_ARG(QString, QString()), Q_ARG(QStringList, {}));
+        ASSERT_TRUE(waitForMethod(peer(), 0x1010));
+        EXPECT_FALSE(methods(peer()).contains(c.method));
+    }
+    seam.onMessage = nullptr;
+}
+// Another client removes a group that is not the one shown: the shown
+// group keeps its caption, tree selection and rows.
+TEST_F(GroupAdminTest, AnotherGroupGoingLeavesTheShownGroupAsItWas)
+{
+    open();
+    tabs->setCurrentIndex(1);
+    QTreeWidgetItem* shown = treeItem(tree, QStringLiteral("二车间"), QStringLiteral("C线"));
+    ASSERT_NE(shown, nullptr);
+    tree->setCurrentItem(shown);
+    select(QStringLiteral("二车间"), QStringLiteral("C线"));
+    ASSERT_EQ(macs->rowCount(), 4);
+    for (const QPair<QString, QString>& gone : {qMakePair(QStringLiteral("样品间"), QString()),
+                                                qMakePair(QStringLiteral("二车间"), QStringLiteral("D线"))}) {
+        SCOPED_TRACE(gone.first.toStdString() + gone.second.toStdString());
+        ASSERT_TRUE(peer()->pushGroupRemoval(gone.first, gone.second));
+        ASSERT_TRUE(waitUntil([&] { return !treeItem(tree, gone.first, gone.second); }));
+        EXPECT_EQ(caption->text(), QStringLiteral("二车间-C线"));
+        EXPECT_EQ(tree->currentItem(), shown);
+        EXPECT_EQ(macs->rowCount(), 4);
+    }
+    // The shown group itself going empties all three.
+    ASSERT_TRUE(peer()->pushGroupRemoval(QStringLiteral("二车间"), QStringLiteral("C线")));
+    ASSERT_TRUE(waitUntil([&] { return caption->text().isEmpty(); }));
+    EXPECT_EQ(tree->currentItem(), nullptr);
+    EXPECT_EQ(macs->rowCount(), 0);
+}
+
+// The same for a machine whose rename dialog is open when its group goes.
+TEST_F(GroupAdminTest, AMachineGoneWhileItsRenameWasOpenIsReportedAndNotSent)
+{
+    open();
+    tabs->setCurrentIndex(1);
+    select(QStringLiteral("二车间"), QStringLiteral("C线"));
+    const QString c01 = uuidOf(QStringLiteral("C-01"));
+    const int row = rowOf(macs, 1, c01);
+    ASSERT_GE(row, 0);
+    seam.dialogHandler = [&](QDialog* d) {
+        EXPECT_TRUE(peer()->pushGroupRemoval(QStringLiteral("二车间"), QStringLiteral("C线")));
+        EXPECT_TRUE(waitUntil([&] { return !center().macMap.contains(c01); }));
+        return fillAndOk(d, {{"lineEdit_UserOrMacname", QStringLiteral("C-01新")}});
+    };
+    peer()->log().clear();
+    dlg->updateMacName(macs->item(row, 2));
+    EXPECT_EQ(seam.texts, QStringList{QStringLiteral("设备 C-01 已不存在")});
+    QMetaObject::invokeMethod(&center(), "queryPermissions", Q_ARG(QString, QString()), Q_ARG(QStringList, {}));
+    ASSERT_TRUE(waitForMethod(peer(), 0x1010));
+    EXPECT_FALSE(methods(peer()).contains(0x0402));
+}
+
+
 
 // ---- as a user sees it
 

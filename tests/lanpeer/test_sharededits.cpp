@@ -128,3 +128,88 @@ TEST_F(PeerTest, RightsChangeEndsTheOtherLoginsOfThatAccount)
             EXPECT_NE(call.name, QStringLiteral("setLanLogoutCB"));
     }
 }
+
+// Changes made elsewhere and pushed to every logged-in client as the server
+// pushes them; a change of something unknown is refused and sends nothing.
+TEST_F(PeerTest, ChangesMadeElsewhereReachEveryLoggedInClient)
+{
+    struct Change {
+        const char* what;
+        std::function<bool(LanPeer&, const LanPeerSeed&)> make;
+        std::function<ClientCall(const LanPeerSeed&)> push; // empty name: nothing is pushed
+        std::function<void(const LanPeerSeed& after)> check;
+    };
+    const auto c01 = [](const LanPeerSeed& s) { return s.machines.at(10); };
+    const Change changes[] = {
+        {"machine renamed",
+         [&](LanPeer& p, const LanPeerSeed& s) { return p.pushMachineName(c01(s).uuid, QStringLiteral("新名 01")); },
+         [&](const LanPeerSeed& s) {
+             const mac_info m = c01(s);
+             return clientCall("setLanMacStateResultCB", m.uuid, QStringLiteral("新名 01"), m.state, m.ip);
+         },
+         [&](const LanPeerSeed& a) { EXPECT_EQ(a.machine(c01(seed).uuid)->macName, QStringLiteral("新名 01")); }},
+        {"level-2 group removed",
+         [](LanPeer& p, const LanPeerSeed&) { return p.pushGroupRemoval(QStringLiteral("二车间"), QStringLiteral("C线")); },
+         [](const LanPeerSeed&) {
+             return clientCall("setLanRemoveLv2GroupResultCB", QStringLiteral("二车间"), QStringLiteral("C线"));
+         },
+         [&](const LanPeerSeed& a) {
+             EXPECT_FALSE(a.hasGroup(QStringLiteral("二车间"), QStringLiteral("C线")));
+             EXPECT_EQ(a.machine(c01(seed).uuid), nullptr);
+         }},
+        {"level-1 group removed",
+         [](LanPeer& p, const LanPeerSeed&) { return p.pushGroupRemoval(QStringLiteral("样品间")); },
+         [](const LanPeerSeed&) { return clientCall("setLanRemoveLv1GroupResultCB", QStringLiteral("样品间")); },
+         [](const LanPeerSeed& a) {
+             EXPECT_FALSE(a.groups.contains(QStringLiteral("样品间")));
+             EXPECT_FALSE(a.lv1Names.contains(QStringLiteral("样品间")));
+         }},
+        {"unknown group", [](LanPeer& p, const LanPeerSeed&) { return !p.pushGroupRemoval(QStringLiteral("二车间"), QStringLiteral("Z线")); },
+         [](const LanPeerSeed&) { return ClientCall{}; }, nullptr},
+        {"unknown machine", [](LanPeer& p, const LanPeerSeed&) { return !p.pushMachineName(QStringLiteral("nope"), QStringLiteral("x")); },
+         [](const LanPeerSeed&) { return ClientCall{}; }, nullptr},
+        {"machine file removed",
+         [](LanPeer& p, const LanPeerSeed& s) {
+             const QString uuid = s.machines.first().uuid;
+             const QString path = s.machineFiles.value(uuid).firstKey();
+             return p.removeMachineFile(uuid, path) && !p.removeMachineFile(uuid, path);
+         },
+         [](const LanPeerSeed&) { return ClientCall{}; },
+         [&](const LanPeerSeed& a) {
+             const QString uuid = seed.machines.first().uuid;
+             EXPECT_EQ(a.machineFiles.value(uuid).size(), seed.machineFiles.value(uuid).size() - 1);
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(restartPeer());
+        auto admin = loggedInClient(adminAccount());
+        auto other = loggedInClient(QStringLiteral("zhangwei"));
+        admin->calls.clear();
+        other->calls.clear();
+        ASSERT_TRUE(c.make(*peer, seed));
+        const ClientCall pushed = c.push(seed);
+        for (TestClient* client : {admin.get(), other.get()}) {
+            const QList<ClientCall> calls = repliesTo(*client, [](ZVProtocolResolver&) {}, 0);
+            EXPECT_EQ(calls, pushed.name.isEmpty() ? QList<ClientCall>{} : QList<ClientCall>{pushed});
+        }
+        if (c.check)
+            c.check(peer->data());
+    }
+}
+
+// Rights changed at the server end every login of the account, with the
+// code that tells the user why; other accounts stay.
+TEST_F(PeerTest, RightsSetAtTheServerEndTheLoginsOfThatAccount)
+{
+    auto lina = loggedInClient(QStringLiteral("lina"));
+    auto bystander = loggedInClient(QStringLiteral("zhangwei"));
+    bystander->calls.clear();
+    EXPECT_FALSE(peer->setUserRights(QStringLiteral("nobody"), 4));
+    ASSERT_TRUE(peer->setUserRights(QStringLiteral("lina"), 4));
+    EXPECT_EQ(lina->waitForCall("setLanLogoutCB"), clientCall("setLanLogoutCB", 2));
+    EXPECT_EQ(peer->data().user(QStringLiteral("lina"))->permissionValue, 4);
+    EXPECT_EQ(peer->loggedInConnections().size(), 1);
+    for (const ClientCall& call : repliesTo(*bystander, [](ZVProtocolResolver&) {}, 0))
+        EXPECT_NE(call.name, QStringLiteral("setLanLogoutCB"));
+}

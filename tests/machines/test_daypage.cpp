@@ -217,6 +217,32 @@ TEST_F(DayPage, ShownDayTestKeepsOtherDaysAndMachinesOut)
     EXPECT_EQ(text("label_curBobbinThread"), "120");
 }
 
+// A machine renamed while its day is shown: the heading follows the state
+// push that carries the new name; pushes of other machines and pushes
+// without a name leave it.
+TEST_F(DayPage, HeadingFollowsARenamePushedForTheShownMachine)
+{
+    page.refresh();
+    ASSERT_EQ(text("label_macName"), "A-01");
+    struct Push {
+        QString uuid;
+        QString name;
+        const char* shown;
+    };
+    const Push pushes[] = {
+        {QStringLiteral("other"), QStringLiteral("B-09"), "A-01"},
+        {kUuid, QString(), "A-01"},
+        {kUuid, QStringLiteral("A-01 新名"), "A-01 新名"},
+    };
+    for (const Push& p : pushes) {
+        emit dealer->sUpdateMacState(p.uuid, 2, p.name, QStringLiteral("192.168.10.101"));
+        EXPECT_EQ(text("label_macName"), p.shown);
+    }
+    // The next refresh (another day) keeps the new name.
+    page.findChild<QDateEdit*>("dateEdit")->setDate(page.findChild<QDateEdit*>("dateEdit")->date().addDays(-1));
+    EXPECT_EQ(text("label_macName"), "A-01 新名");
+}
+
 TEST_F(DayPage, AbnormalReasonsAreNamedFromKindAndSub)
 {
     const struct {
@@ -338,6 +364,21 @@ TEST_F(DayPage, DeletionRetranslationAndViews)
     emit dealer->sDeleteMacResult(true, {"other"});
     EXPECT_EQ(page.currentUuid(), kUuid);
     emit dealer->sDeleteMacResult(true, {"other", kUuid});
+    EXPECT_EQ(page.currentUuid(), "");
+    EXPECT_EQ(text("label_totalProcess"), "0");
+
+    // A removed group takes its machines along: the page lets go of its
+    // machine once the dispatcher no longer knows it, not before.
+    page.setCurrentMac(kUuid, QStringLiteral("A-01"));
+    emit dealer->sUpdateProcess(kUuid, "A-01", today, {record("A", at(9), 2, 60)});
+    ASSERT_EQ(text("label_totalProcess"), "2");
+    mac_record known;
+    dealer->macMap.insert(kUuid, &known);
+    emit dealer->sRemoveLv2GroupResult(QStringLiteral("一车间"), QStringLiteral("B线"));
+    emit dealer->sRemoveLv1GroupResult(QStringLiteral("二车间"));
+    EXPECT_EQ(page.currentUuid(), kUuid);
+    dealer->macMap.take(kUuid);
+    emit dealer->sRemoveLv2GroupResult(QStringLiteral("一车间"), QStringLiteral("A线"));
     EXPECT_EQ(page.currentUuid(), "");
     EXPECT_EQ(text("label_totalProcess"), "0");
 

@@ -454,6 +454,51 @@ bool LanPeer::pushMachineState(const QString& uuid, int state)
     return ok;
 }
 
+bool LanPeer::pushMachineName(const QString& uuid, const QString& name)
+{
+    bool ok = false;
+    d->inPeerThread([&] {
+        QMutexLocker lock(&d->dataMutex);
+        ok = d->renameMachine(uuid, name);
+    });
+    return ok;
+}
+
+bool LanPeer::pushGroupRemoval(const QString& lv1, const QString& lv2)
+{
+    bool ok = false;
+    d->inPeerThread([&] {
+        QMutexLocker lock(&d->dataMutex);
+        ok = lanpeer::removeGroup(*d, lv1, lv2);
+    });
+    return ok;
+}
+
+bool LanPeer::removeMachineFile(const QString& uuid, const QString& path)
+{
+    QMutexLocker lock(&d->dataMutex);
+    const auto files = d->data.machineFiles.find(uuid);
+    return files != d->data.machineFiles.end() && files->remove(path) > 0;
+}
+
+bool LanPeer::setUserRights(const QString& account, int permissionValue)
+{
+    bool ok = false;
+    d->inPeerThread([&] {
+        QMutexLocker lock(&d->dataMutex);
+        user_info* u = d->user(account);
+        if (!u)
+            return;
+        ok = true;
+        u->permissionValue = permissionValue;
+        d->broadcast([&](LanPeerSession& s) {
+            if (s.account == account)
+                lanpeer::endLogin(s, 2);
+        });
+    });
+    return ok;
+}
+
 void LanPeer::setStateInterval(int intervalMs)
 {
     d->inPeerThread([&] {

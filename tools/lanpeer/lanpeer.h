@@ -63,6 +63,21 @@ public:
     // 3 abnormal) and pushes it to every logged-in connection, even when it
     // did not change. False for an unknown uuid or a state above 3.
     bool pushMachineState(const QString& uuid, int state);
+    // Changes made elsewhere (at the machine, or by another client through
+    // the server) while a client may have a window open on the item.
+    // Renames a machine and pushes its state with the new name; false for an
+    // unknown uuid or an empty name.
+    bool pushMachineName(const QString& uuid, const QString& name);
+    // Removes a level-2 group (lv2 empty: the whole level-1 group) with
+    // everything filed in it and tells every logged-in connection; false
+    // for an unknown group.
+    bool pushGroupRemoval(const QString& lv1, const QString& lv2 = QString());
+    // Deletes a file from a machine's store; nothing is pushed (a client
+    // sees it in its next list). False when the machine held no such file.
+    bool removeMachineFile(const QString& uuid, const QString& path);
+    // Sets an account's rights and ends its logins with code 2, as an
+    // administrator's change does; false for an unknown account.
+    bool setUserRights(const QString& account, int permissionValue);
     // Every intervalMs the next machine (round robin, seed order) moves to
     // its next state and the change is pushed; 0 switches the timer off.
     // A machine that turns working also finishes a piece of a minute, and

@@ -104,29 +104,13 @@ void onAddGroup(LanPeerSession& s, const QStringList& lv1Names, const QMap<QStri
 
 void onRemoveLv1Group(LanPeerSession& s, const QString& lv1)
 {
-    LanPeerSeed& data = s.peer->data;
-    if (!data.groups.contains(lv1))
-        return;
-    dropGroupMembers(data, lv1, QString());
-    data.groups.remove(lv1);
-    data.lv1Names.removeAll(lv1);
-    s.peer->broadcast([&](LanPeerSession& o) { o.resolver().lanRemoveLv1GroupResponse(lv1); });
+    lanpeer::removeGroup(*s.peer, lv1, QString());
 }
 
 void onRemoveLv2Group(LanPeerSession& s, const QString& lv1, const QString& lv2)
 {
-    LanPeerSeed& data = s.peer->data;
-    if (lv2.isEmpty() || !data.hasGroup(lv1, lv2))
-        return;
-    dropGroupMembers(data, lv1, lv2);
-    QStringList& names = data.groups[lv1];
-    names.removeAll(lv2);
-    // A level-1 group without level-2 groups goes with its last one.
-    if (names.isEmpty()) {
-        data.groups.remove(lv1);
-        data.lv1Names.removeAll(lv1);
-    }
-    s.peer->broadcast([&](LanPeerSession& o) { o.resolver().lanRemoveLv2GroupResponse(lv1, lv2); });
+    if (!lv2.isEmpty())
+        lanpeer::removeGroup(*s.peer, lv1, lv2);
 }
 
 void onUpdateLv1Group(LanPeerSession& s, const QString& oldName, const QString& newName)
@@ -241,6 +225,29 @@ const lanpeer::Route kRoutes[] = {
 };
 
 } // namespace
+
+bool lanpeer::removeGroup(LanPeerPrivate& peer, const QString& lv1, const QString& lv2)
+{
+    LanPeerSeed& data = peer.data;
+    if (lv2.isEmpty() ? !data.groups.contains(lv1) : !data.hasGroup(lv1, lv2))
+        return false;
+    dropGroupMembers(data, lv1, lv2);
+    if (lv2.isEmpty()) {
+        data.groups.remove(lv1);
+        data.lv1Names.removeAll(lv1);
+        peer.broadcast([&](LanPeerSession& o) { o.resolver().lanRemoveLv1GroupResponse(lv1); });
+        return true;
+    }
+    QStringList& names = data.groups[lv1];
+    names.removeAll(lv2);
+    // A level-1 group without level-2 groups goes with its last one.
+    if (names.isEmpty()) {
+        data.groups.remove(lv1);
+        data.lv1Names.removeAll(lv1);
+    }
+    peer.broadcast([&](LanPeerSession& o) { o.resolver().lanRemoveLv2GroupResponse(lv1, lv2); });
+    return true;
+}
 
 lanpeer::RouteTable lanpeer::groupRoutes()
 {

@@ -9,13 +9,7 @@ namespace {
 // There is no reply: the state push carries the new name to every client.
 void onEditMac(LanPeerSession& s, const QString& uuid, const QString& newNickname)
 {
-    LanPeerPrivate* p = s.peer;
-    mac_info* m = p->machine(uuid);
-    if (!m || newNickname.isEmpty())
-        return;
-    m->macName = newNickname;
-    const mac_info now = *m;
-    p->broadcast([&](LanPeerSession& o) { p->sendMachineState(o, now); });
+    s.peer->renameMachine(uuid, newNickname);
 }
 
 // All machines or none; their rights go with them.
@@ -44,6 +38,17 @@ const lanpeer::Route kRoutes[] = {
 };
 
 } // namespace
+
+bool LanPeerPrivate::renameMachine(const QString& uuid, const QString& name)
+{
+    mac_info* m = machine(uuid);
+    if (!m || name.isEmpty())
+        return false;
+    m->macName = name;
+    const mac_info now = *m;
+    broadcast([&](LanPeerSession& o) { sendMachineState(o, now); });
+    return true;
+}
 
 lanpeer::RouteTable lanpeer::machineRoutes()
 {

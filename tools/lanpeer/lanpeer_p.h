@@ -198,6 +198,11 @@ RouteTable planRoutes();
 RouteTable oeeRoutes();
 
 // Pushes shared between families.
+// Removes a group with everything filed in it (lv2 empty: the whole
+// level-1 group; a level-1 group goes with its last level-2 group) and
+// tells every logged-in connection; false for an unknown group. Call with
+// the data lock held (lanpeer_groups.cpp).
+bool removeGroup(LanPeerPrivate& peer, const QString& lv1, const QString& lv2);
 void sendOeeSettings(LanPeerSession& session);
 void sendRemoteScreen(LanPeerSession& session, const QString& uuid);
 // Whether a record's time ("yyyy-MM-dd HH:mm:ss") lies within a span.
@@ -331,6 +336,9 @@ public:
     bool closeConnection(int id);
     bool setMachineState(const QString& uuid, int state);
     void advanceTimerMachine();
+    // Renames a machine and pushes its state to everyone; false for an
+    // unknown machine or an empty name. Call with dataMutex held.
+    bool renameMachine(const QString& uuid, const QString& name);
     // A machine finished pieces of a file now: adds the run and pushes it
     // as a work log. False for bad arguments. Holds dataMutex.
     bool finishRun(const QString& uuid, const QString& fileName, int pieces, int seconds);

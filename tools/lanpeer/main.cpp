@@ -133,6 +133,20 @@ private:
             const int seconds = words.at(3).toInt(&isNumber);
             if (!isNumber || !m_peer->pushOeeRunTime(words.at(1), words.at(2), seconds))
                 err() << "lanpeer: no machine " << words.at(1) << Qt::endl;
+        } else if (verb == QLatin1String("name") && words.size() >= 3) {
+            if (!m_peer->pushMachineName(words.at(1), words.mid(2).join(QLatin1Char(' '))))
+                err() << "lanpeer: no machine " << words.at(1) << Qt::endl;
+        } else if (verb == QLatin1String("ungroup") && (words.size() == 2 || words.size() == 3)) {
+            if (!m_peer->pushGroupRemoval(words.at(1), words.value(2)))
+                err() << "lanpeer: no group " << words.mid(1).join(QLatin1Char(' ')) << Qt::endl;
+        } else if (verb == QLatin1String("rmfile") && words.size() == 3) {
+            if (!m_peer->removeMachineFile(words.at(1), words.at(2)))
+                err() << "lanpeer: machine " << words.at(1) << " holds no file " << words.at(2) << Qt::endl;
+        } else if (verb == QLatin1String("rights") && words.size() == 3) {
+            bool isNumber = false;
+            const int value = words.at(2).toInt(&isNumber);
+            if (!isNumber || !m_peer->setUserRights(words.at(1), value))
+                err() << "lanpeer: no account " << words.at(1) << " or rights not a number" << Qt::endl;
         } else if (verb == QLatin1String("close") && words.size() == 1) {
             m_peer->closeAllConnections();
         } else if (verb == QLatin1String("close") && words.size() == 2) {
@@ -174,7 +188,7 @@ private:
             else
                 m_peer->failNextTasks(n);
         } else {
-            err() << "lanpeer: commands are: state <uuid> <0-3> | worklog <uuid> <file> <pieces> [seconds] | live <ms>|once | abnormal <uuid> <reason> <seconds> | runtime <uuid> <yyyy-MM-dd> <seconds> | close [id] | logout <code> [id] | refuse <method> [n] | failtasks <n> | clock <seconds> | quit" << Qt::endl;
+            err() << "lanpeer: commands are: state <uuid> <0-3> | name <uuid> <name> | ungroup <lv1> [lv2] | rmfile <uuid> <path> | rights <account> <value> | worklog <uuid> <file> <pieces> [seconds] | live <ms>|once | abnormal <uuid> <reason> <seconds> | runtime <uuid> <yyyy-MM-dd> <seconds> | close [id] | logout <code> [id] | refuse <method> [n] | failtasks <n> | clock <seconds> | quit" << Qt::endl;
         }
     }
 

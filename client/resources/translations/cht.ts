@@ -289,6 +289,18 @@
 <context>
     <name>DKGroupManagementDlg</name>
     <message>
+        <source>分组 %1 已不存在</source>
+        <translation>分組 %1 已不存在</translation>
+    </message>
+    <message>
+        <source>分组 %1 已被修改，请重新排序</source>
+        <translation>分組 %1 已被修改，請重新排序</translation>
+    </message>
+    <message>
+        <source>设备 %1 已不存在</source>
+        <translation>設備 %1 已不存在</translation>
+    </message>
+    <message>
         <source>分组管理</source>
         <translation>分組管理</translation>
     </message>

@@ -289,6 +289,18 @@
 <context>
     <name>DKGroupManagementDlg</name>
     <message>
+        <source>分组 %1 已不存在</source>
+        <translation>Group %1 no longer exists</translation>
+    </message>
+    <message>
+        <source>分组 %1 已被修改，请重新排序</source>
+        <translation>Group %1 has changed; please sort it again</translation>
+    </message>
+    <message>
+        <source>设备 %1 已不存在</source>
+        <translation>Machine %1 no longer exists</translation>
+    </message>
+    <message>
         <source>分组管理</source>
         <translation>Groups</translation>
     </message>
