@@ -24,6 +24,7 @@
 
 #include <unistd.h>
 
+#include "dark_palette.h"
 #include "focus_walk.h"
 #include "local_zone.h"
 #include "oeerecords.h"
@@ -176,6 +177,23 @@ TEST_F(OeeTablePageTest, WorkTimeResultsOfTheShownDayChangeLabelsAndTable)
     page.delPlanWorkTimeResult(true, kMonday);
     EXPECT_EQ(page.model()->data(page.model()->index(0, 1)).toDouble(), 0.0);
     EXPECT_EQ(label("label_workOff_value"), "00:00");
+}
+
+TEST_F(OeeTablePageTest, HeaderTextsStayReadableUnderADarkDesktopScheme)
+{
+    // The headers carry light colours of their own whatever the scheme.
+    DarkPaletteScope dark;
+    page.resize(1400, 600);
+    page.show();
+    auto* table = page.findChild<QTableView*>();
+    ASSERT_TRUE(table);
+    for (QHeaderView* header : {table->horizontalHeader(), table->verticalHeader()}) {
+        const bool across = header->orientation() == Qt::Horizontal;
+        const int at = header->sectionViewportPosition(0);
+        const int size = header->sectionSize(0);
+        const QRect first = across ? QRect(at, 0, size, header->height()) : QRect(0, at, header->width(), size);
+        EXPECT_GT(lightnessSpread(header->viewport(), first.adjusted(3, 3, -3, -3)), 100) << across;
+    }
 }
 
 TEST_F(OeeTablePageTest, RunTimePushReplacesAndPublishesOnce)
