@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QHeaderView>
 #include <QImage>
 #include <QPalette>
 #include <QRect>
@@ -65,4 +66,14 @@ inline int lightnessSpread(const QImage& image)
 inline int lightnessSpread(QWidget* widget, const QRect& area = QRect())
 {
     return lightnessSpread(widget->grab(area.isNull() ? QRect(QPoint(0, 0), widget->size()) : area).toImage());
+}
+
+// The same for one header section, inside its border.
+inline int lightnessSpread(QHeaderView* header, int section)
+{
+    const int at = header->sectionViewportPosition(section);
+    const int size = header->sectionSize(section);
+    const QRect area = header->orientation() == Qt::Horizontal ? QRect(at, 0, size, header->height())
+                                                               : QRect(0, at, header->width(), size);
+    return lightnessSpread(header->viewport(), area.adjusted(3, 3, -3, -3));
 }

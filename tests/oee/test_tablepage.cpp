@@ -187,13 +187,8 @@ TEST_F(OeeTablePageTest, HeaderTextsStayReadableUnderADarkDesktopScheme)
     page.show();
     auto* table = page.findChild<QTableView*>();
     ASSERT_TRUE(table);
-    for (QHeaderView* header : {table->horizontalHeader(), table->verticalHeader()}) {
-        const bool across = header->orientation() == Qt::Horizontal;
-        const int at = header->sectionViewportPosition(0);
-        const int size = header->sectionSize(0);
-        const QRect first = across ? QRect(at, 0, size, header->height()) : QRect(0, at, header->width(), size);
-        EXPECT_GT(lightnessSpread(header->viewport(), first.adjusted(3, 3, -3, -3)), 100) << across;
-    }
+    for (QHeaderView* header : {table->horizontalHeader(), table->verticalHeader()})
+        EXPECT_GT(lightnessSpread(header, 0), 100) << header->orientation();
 }
 
 TEST_F(OeeTablePageTest, RunTimePushReplacesAndPublishesOnce)
