@@ -16,6 +16,7 @@
 #include <atomic>
 #include <memory>
 
+#include "dark_palette.h"
 #include "dkwidget.h"
 #include "focus_walk.h"
 #include "installer_fixture.h"
@@ -151,6 +152,24 @@ TEST_F(PagesTest, OptionPageReadsItsFolderName)
         ASSERT_EQ(titles.count(), 1);
         EXPECT_EQ(titles.at(0).at(0).toString(), QString::fromUtf8(c.title0));
     }
+}
+
+TEST_F(PagesTest, OptionPageTextsStayReadableUnderADarkDesktopScheme)
+{
+    // The language box and the agreement line sit on the window's own
+    // background, which a dark desktop scheme makes dark.
+    DarkPaletteScope dark;
+    ZVOptionWidget page(nullptr, folder("ZorvanLanClientV1.0"));
+    page.resize(800, 210);
+    page.show();
+    // Both are see-through: they are looked at on the page.
+    auto* combo = child<QComboBox>(&page, "comboBox");
+    const QRect box(combo->mapTo(&page, QPoint(0, 0)), combo->size());
+    EXPECT_GT(lightnessSpread(&page, box.adjusted(12, 8, -30, -8)), 100);
+    // The words before the licence link, left of it.
+    auto* label = child<QLabel>(&page, "label");
+    const int words = label->fontMetrics().horizontalAdvance(QString::fromUtf8("阅读并同意"));
+    EXPECT_GT(lightnessSpread(&page, QRect(label->mapTo(&page, QPoint(0, 0)), QSize(words, label->height()))), 100);
 }
 
 TEST_F(PagesTest, LanguageSwitchLoadsTheTranslationBesideTheProgram)
