@@ -287,6 +287,20 @@ TEST_F(PagesTest, AgreementLinksAndBrowse)
     zvinstall::setFolderHandler({});
 }
 
+TEST_F(PagesTest, AgreementButtonsStayReadableUnderADarkDesktopScheme)
+{
+    // The page and its grey buttons are light whatever the desktop's scheme.
+    DarkPaletteScope dark;
+    dkWidget page;
+    page.showAt(10, 10, 600, 400);
+    for (QWidget* button : {page.acceptButton(), page.rejectButton()}) {
+        const QRect area(button->mapTo(&page, QPoint(0, 0)), button->size());
+        const int w = area.width() / 4;
+        const int h = area.height() / 4;
+        EXPECT_GT(lightnessSpread(&page, area.adjusted(w, h, -w, -h)), 100) << button->objectName().toStdString();
+    }
+}
+
 TEST_F(PagesTest, AgreementCountsDownAndResetsOnReject)
 {
     dkWidget page;
