@@ -132,18 +132,10 @@ TEST(PermissionModel, ColoursPerFirstColumnTextStartAgainAfterTen)
     EXPECT_EQ(colour(0), QColor("#ff8080"));
     EXPECT_EQ(colour(1), QColor("#ffff80"));
     EXPECT_EQ(colour(2), QColor("#ff8080"));
-}
 
-TEST(PermissionModel, CellTextIsDarkOnEveryRowColour)
-{
-    // The rows carry light colours of their own whatever the desktop's
-    // scheme, so their text must not take a dark scheme's light text colour.
-    ZVPermissionDataModel model;
-    multiMachine(model);
-    MacUserPowerList rows;
-    for (int i = 0; i < 10; ++i)
-        rows << row(QString("u%1").arg(i), QString("M-%1").arg(i, 2, 10, QChar('0')), "13800000001");
-    model.setPowerList(rows);
+    // The row colours are light whatever the desktop's scheme, so the text
+    // on them must not take a dark scheme's light text colour.
+    model.singleMachine = false;
     for (int r = 0; r < model.rowCount(); ++r) {
         for (int c = 0; c < model.columnCount(); ++c) {
             const QModelIndex index = model.index(r, c);
