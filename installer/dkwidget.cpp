@@ -22,7 +22,8 @@ const char* const licenceText = QT_TRANSLATE_NOOP(
 dkWidget::dkWidget(QWidget* parent)
     : QWidget(parent),
       ui(new Ui::dkWidget),
-      m_buttonStyle(QStringLiteral("background-color:rgb(%1,%2,%3); padding:35px;border-radius:%4px;"))
+      // Dark text on the light buttons whatever the desktop's scheme.
+      m_buttonStyle(QStringLiteral("background-color:rgb(%1,%2,%3); color:black; padding:35px;border-radius:%4px;"))
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_TranslucentBackground);

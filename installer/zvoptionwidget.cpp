@@ -148,7 +148,7 @@ void ZVOptionWidget::initOptionPage()
         "padding-bottom:5px;background:transparent;"));
     ui->comboBox->setStyleSheet(QStringLiteral(
         "QComboBox{border-radius:10px;border:1px solid gray;padding-left:15px; padding-right:15px;padding-top:5px;"
-        "padding-bottom:5px;background-color:transparent; color:black;}"
+        "padding-bottom:5px;background-color:transparent;}"
         "QComboBox QAbstractItemView{background-color:white;color:black;padding-left:15px;padding-right:15px;}"
         "QComboBox::drop-down {subcontrol-origin: padding;subcontrol-position: top right;width: 20px;"
         "border-left-width:1px; border-left-color:darkgray; border-left-style:solid; border-top-right-radius:3px; "
@@ -178,10 +178,13 @@ void ZVOptionWidget::updateAgreementLabel()
     // Placeholder address: the maker's web site goes here.
     const QString site = QStringLiteral("https://www.zorvan.example/licence");
     ui->label->setTextFormat(Qt::RichText);
+    // The words before the link in the window's text colour: they sit on
+    // its background, dark under a dark desktop scheme.
     ui->label->setText(QStringLiteral("<style>a{text-decoration:none;}</style>"
-                                      "<a style=\"color:#000000;\" href=\"A\">%1</a>"
+                                      "<a style=\"color:%4;\" href=\"A\">%1</a>"
                                       "<a style=\"color:#55AAFF;\" href=\"%2\">%3</a>")
-                           .arg(tr("阅读并同意"), site, tr("软件许可协议")));
+                           .arg(tr("阅读并同意"), site, tr("软件许可协议"),
+                                ui->label->palette().color(QPalette::WindowText).name()));
 }
 
 void ZVOptionWidget::initLang()

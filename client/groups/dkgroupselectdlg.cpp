@@ -146,8 +146,14 @@ void DKGroupSelectDlg::setCheckBoxState(QCheckBox* box, bool checked, bool grant
     if (!box)
         return;
     box->setChecked(checked);
-    const char* colour = !checked ? "black" : granted ? "rgb(19,206,102)" : "red";
-    box->setStyleSheet(QStringLiteral("QCheckBox{color:%1};").arg(QLatin1String(colour)));
+    markCheckBox(box, !checked ? nullptr : granted ? "rgb(19,206,102)" : "red");
+}
+
+void DKGroupSelectDlg::markCheckBox(QCheckBox* box, const char* colour)
+{
+    // An unmarked box keeps the desktop's text colour: a fixed black would
+    // vanish on a dark scheme's background.
+    box->setStyleSheet(colour ? QStringLiteral("QCheckBox{color:%1};").arg(QLatin1String(colour)) : QString());
 }
 
 void DKGroupSelectDlg::setUserGroups(const MapStringStringList& groups)
@@ -243,5 +249,5 @@ void DKGroupSelectDlg::checkBoxClicked()
     auto* box = qobject_cast<QCheckBox*>(sender());
     if (!box)
         return;
-    box->setStyleSheet(QStringLiteral("QCheckBox{color:%1};").arg(QLatin1String(box->isChecked() ? "red" : "black")));
+    markCheckBox(box, box->isChecked() ? "red" : nullptr);
 }

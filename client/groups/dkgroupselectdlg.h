@@ -34,6 +34,8 @@ public:
     // The check box of a group, or null (for tests and the opener).
     QCheckBox* checkBox(const QString& lv1Name, const QString& lv2Name) const;
     static void setCheckBoxState(QCheckBox* box, bool checked, bool granted);
+    // The box's text in this colour, or in the palette's for null.
+    static void markCheckBox(QCheckBox* box, const char* colour);
 
 public slots:
     void on_btn_clearSelect_clicked();

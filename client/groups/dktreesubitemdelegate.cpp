@@ -164,10 +164,14 @@ void DKTreeSubItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const double h = option.rect.height() - 5;
     const QRectF card(x, y, w, h);
     painter->save();
-    if (option.state & QStyle::State_MouseOver)
-        painter->fillRect(card, QColor(229, 243, 255));
-    else if (option.state & QStyle::State_Selected)
-        painter->fillRect(card, QColor(205, 232, 255));
+    // The lit card is light blue under any desktop scheme, so its text is
+    // dark too: a dark scheme's light text would vanish on it.
+    const bool lit = option.state & (QStyle::State_MouseOver | QStyle::State_Selected);
+    if (lit) {
+        painter->fillRect(card, (option.state & QStyle::State_MouseOver) ? QColor(229, 243, 255)
+                                                                         : QColor(205, 232, 255));
+        painter->setPen(QColor(Qt::black));
+    }
 
     const CardTexts texts = cardTexts(*item);
     painter->drawText(QRectF(x, y + h / 2 - 16, 32, 32), Qt::AlignCenter, texts.number);

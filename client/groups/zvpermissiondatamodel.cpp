@@ -89,6 +89,10 @@ QVariant ZVPermissionDataModel::data(const QModelIndex& index, int role) const
         return int(Qt::AlignCenter);
     case Qt::BackgroundRole:
         return colors.at(colourIndex(index.row()));
+    case Qt::ForegroundRole:
+        // The row colours are light under any desktop scheme: dark text on
+        // them, or a dark scheme's light text vanishes.
+        return QColor(Qt::black);
     case PowerRole:
         return int(r.power.toUInt());
     case UuidRole:

@@ -98,8 +98,9 @@ DKLogPriceTable::DKLogPriceTable(QWidget* parent)
         t->setItemDelegate(new QTableNoFocusDelegate(this));
         t->setStyleSheet(QStringLiteral(
             "QTableWidget{selection-background-color:lightblue;}QTableCornerButton:section{background:lightblue;}"));
-        t->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section{background-color:lightblue;}"));
-        t->verticalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section{background-color:lightblue;}"));
+        // Light blue under any desktop scheme, so dark text on it.
+        for (QHeaderView* header : {t->horizontalHeader(), t->verticalHeader()})
+            header->setStyleSheet(QStringLiteral("QHeaderView::section{background-color:lightblue;color:black;}"));
     }
     // Stretched columns of the statistics never get narrower than a date,
     // the widest of their usual texts: a narrow window scrolls instead of

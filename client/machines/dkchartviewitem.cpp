@@ -42,6 +42,7 @@ DKChartViewItem::DKChartViewItem(QWidget* parent)
     ui->setupUi(this);
     m_chart->legend()->hide();
     m_chart->setBackgroundVisible(false);
+    zvmac::followPageText(m_chart, pageText());
     ui->cv->setChart(m_chart);
     ui->cv->setRenderHint(QPainter::Antialiasing);
     ui->widget_PageBtn->hide();
@@ -71,6 +72,8 @@ void DKChartViewItem::changeEvent(QEvent* event)
         const QString title = ui->label_title->text();
         ui->retranslateUi(this);
         ui->label_title->setText(title);
+    } else if (event->type() == QEvent::PaletteChange) {
+        zvmac::followPageText(m_chart, pageText());
     }
     QWidget::changeEvent(event);
 }
@@ -185,8 +188,13 @@ QBarCategoryAxis* DKChartViewItem::categoryAxis() const
 QBarSet* DKChartViewItem::newBarSet() const
 {
     auto* set = new QBarSet(QString());
-    set->setLabelColor(Qt::black);
+    set->setLabelColor(pageText());
     return set;
+}
+
+QColor DKChartViewItem::pageText() const
+{
+    return palette().color(QPalette::WindowText);
 }
 
 void DKChartViewItem::addPlaceholderSlice(QPieSeries* series)
@@ -274,6 +282,7 @@ void DKChartViewItem::setChartData(const QVector<int>& values)
             m_chart->layout()->setContentsMargins(0, 0, 0, 0);
             m_chart->setBackgroundRoundness(0);
             m_chart->createDefaultAxes();
+            zvmac::followPageText(m_chart, pageText());
             if (QValueAxis* axis = valueAxis()) {
                 axis->setRange(0, m_maxValue);
                 axis->hide();
@@ -289,6 +298,7 @@ void DKChartViewItem::setChartData(const QVector<int>& values)
             series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
             m_chart->addSeries(series);
             m_chart->createDefaultAxes();
+            zvmac::followPageText(m_chart, pageText());
             if (QValueAxis* axis = valueAxis()) {
                 axis->setRange(0, m_maxValue);
                 axis->hide();

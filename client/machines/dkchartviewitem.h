@@ -118,7 +118,8 @@ public slots:
     void on_cbxPage_currentTextChanged(QString arg1);
 
 protected:
-    // The paging row follows the language; the caller's title stays.
+    // The paging row follows the language; the caller's title stays. The
+    // chart's texts follow the palette.
     void changeEvent(QEvent* event) override;
 
 private:
@@ -130,6 +131,7 @@ private:
     QtCharts::QValueAxis* valueAxis() const;
     QtCharts::QBarCategoryAxis* categoryAxis() const;
     QtCharts::QBarSet* newBarSet() const;
+    QColor pageText() const;
     void addPlaceholderSlice(QtCharts::QPieSeries* series);
     // The next spare slot of the named pie with this label and value, or a
     // new slice appended.

@@ -8,8 +8,13 @@
 #include <QLocale>
 #include <QString>
 #include <QTime>
+#include <QColor>
+#include <QtCharts/QAbstractAxis>
+#include <QtCharts/QAbstractBarSeries>
 #include <QtCharts/QAbstractSeries>
+#include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
+#include <QtCharts/QLegend>
 
 #include <climits>
 
@@ -70,6 +75,24 @@ inline QString runTimeText(qint64 seconds, const QString& overDayFormat)
     if (seconds == 86400)
         return QStringLiteral("24:00:00");
     return overDayFormat.arg(timeOfDay(seconds)).arg(seconds / 86400);
+}
+
+// The day page's charts hide their own background and sit on the page's, as
+// do the labels they place themselves, which take the page's text colour.
+// The chart's title, legend, axis and bar texts follow the same colour:
+// the theme's dark texts would vanish on a dark desktop scheme.
+inline void followPageText(QtCharts::QChart* chart, const QColor& text)
+{
+    chart->setTitleBrush(text);
+    chart->legend()->setLabelColor(text);
+    for (QtCharts::QAbstractAxis* axis : chart->axes()) {
+        axis->setLabelsColor(text);
+        axis->setTitleBrush(text);
+    }
+    for (QtCharts::QAbstractSeries* series : chart->series())
+        if (auto* bars = qobject_cast<QtCharts::QAbstractBarSeries*>(series))
+            for (QtCharts::QBarSet* set : bars->barSets())
+                set->setLabelColor(text);
 }
 
 // Turns a chart's animations off for a scope. Loads of many values would

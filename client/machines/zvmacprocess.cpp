@@ -117,6 +117,7 @@ void ZVMacProcess::initChart()
 
     connect(ui->horizontalScrollBar, &QAbstractSlider::actionTriggered, this, &ZVMacProcess::scrollBarAction);
     ui->horizontalScrollBar->setVisible(processList.size() > 5);
+    zvmac::followPageText(chart(), palette().color(QPalette::WindowText));
 }
 
 void ZVMacProcess::retranslate()

@@ -156,6 +156,7 @@ void ZVMacProcessAbnAreaChart::initChart()
         s.nameTip = new ZVChartToolTips(c);
         seriesList.append(s);
     }
+    zvmac::followPageText(chart(), palette().color(QPalette::WindowText));
 }
 
 void ZVMacProcessAbnAreaChart::retranslate()

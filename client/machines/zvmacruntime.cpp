@@ -87,6 +87,7 @@ void ZVMacRuntime::initChart()
     areaSeries->attachAxis(axisX);
     areaSeries->attachAxis(axisY);
     connect(ui->horizontalScrollBar, &QAbstractSlider::actionTriggered, this, &ZVMacRuntime::scrollBarAction);
+    zvmac::followPageText(chart(), palette().color(QPalette::WindowText));
 }
 
 void ZVMacRuntime::retranslate()

@@ -59,8 +59,11 @@ OEETableWidget::OEETableWidget(QWidget* parent)
     zvInitResources();
     setupUi();
     tableView->setModel(tableModel);
-    tableView->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section{background:#ffff9b;}"));
-    tableView->verticalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section{background:#a7fffa;}"));
+    // Light headers under any desktop scheme, so dark text on them.
+    tableView->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section{background:#ffff9b;color:black;}"));
+    tableView->verticalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section{background:#a7fffa;color:black;}"));
     tableView->setStyleSheet(QStringLiteral(
         "QTableCornerButton::section{background:#c2c2c2;} QTableView::item{selection-background-color:skyblue;}"));
     widget_date->setDate(QDate::currentDate());

@@ -95,7 +95,9 @@ void userLoginDlg::buildForm()
 {
     setObjectName(QStringLiteral("userLoginDlg"));
     resize(616, 420);
-    setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255);"));
+    // White whatever the desktop's scheme: the text on it is dark too, or a
+    // dark scheme's light text vanishes into it.
+    setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 255);\ncolor: rgb(0, 0, 0);"));
 
     auto* verticalLayout = new QVBoxLayout(this);
     verticalLayout->setObjectName(QStringLiteral("verticalLayout"));

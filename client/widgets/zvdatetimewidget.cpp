@@ -9,6 +9,7 @@
 #include "zvtimescrollwidget.h"
 
 #include <QLocale>
+#include <QPalette>
 
 namespace {
 
@@ -80,6 +81,9 @@ ZVDateTimeWidget::ZVDateTimeWidget(QWidget* parent)
     , ui(new Ui::ZVDateTimeWidget)
 {
     ui->setupUi(this);
+    // The texts are dark grey by the style sheet: the pop-up stays light
+    // under any desktop scheme, or a dark one leaves them on dark.
+    setPalette(QPalette(QColor(0xef, 0xef, 0xef)));
     setStyleSheet(styleSheetText());
 
     for (int i = 0; i < 12; ++i) {

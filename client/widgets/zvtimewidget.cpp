@@ -2,6 +2,7 @@
 #include "ui_zvtimewidget.h"
 
 #include <QLocale>
+#include <QPalette>
 
 namespace {
 
@@ -19,6 +20,9 @@ ZVTimeWidget::ZVTimeWidget(QWidget* parent)
     , ui(new Ui::ZVTimeWidget)
 {
     ui->setupUi(this);
+    // The texts are dark grey by the style sheet: the pop-up stays light
+    // under any desktop scheme, or a dark one leaves them on dark.
+    setPalette(QPalette(QColor(0xef, 0xef, 0xef)));
     setStyleSheet(QString::fromLatin1(kStyle));
     connect(ui->btnConfirm, &QPushButton::clicked, this,
             [this] { emit sTime(QLocale::c().toString(m_time, QStringLiteral("HH:mm:ss"))); });

@@ -17,6 +17,13 @@ QRoundedDockWidget::QRoundedDockWidget(QWidget* parent)
 void QRoundedDockWidget::setBackgroundColor(const QColor& color)
 {
     m_backgroundColor = color;
+    // What the dock shows writes on this colour whatever the desktop's
+    // scheme: dark text on a light colour, light text on a dark one.
+    QPalette pal = palette();
+    const QColor text = qGray(color.rgb()) >= 128 ? QColor(Qt::black) : QColor(Qt::white);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(role, text);
+    setPalette(pal);
     update();
 }
 

@@ -8,6 +8,7 @@
 #include <QStyleOptionViewItem>
 
 #include "dktreesubitemdelegate.h"
+#include "dark_palette.h"
 #include "group_testing.h"
 
 using namespace grouptest;
@@ -38,11 +39,15 @@ QStyleOptionViewItem optionAt(const QRect& rect, QStyle::State state = QStyle::S
     return option;
 }
 
-QImage paintRow(DKTreeSubItemDelegate& delegate, const QModelIndex& index, QStyle::State state)
+// The pen is the one a view starts its painter with: its palette's text
+// colour, light under a dark desktop scheme.
+QImage paintRow(DKTreeSubItemDelegate& delegate, const QModelIndex& index, QStyle::State state,
+                const QColor& pen = Qt::black)
 {
     QImage image(240, 75, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
+    painter.setPen(pen);
     delegate.paint(&painter, optionAt(QRect(0, 0, 240, 75), state), index);
     return image;
 }
@@ -86,6 +91,22 @@ TEST(Delegate, HoverBeatsSelectionAndTheBottomStaysUnpainted)
         EXPECT_EQ(image.pixelColor(238, 69).rgba(), c.fill.rgba());
         for (int y = 70; y < 75; ++y)
             EXPECT_EQ(qAlpha(image.pixel(238, y)), 0) << y;
+    }
+}
+
+TEST(Delegate, TextOnALitCardStaysDarkWhateverThePen)
+{
+    Tree tree;
+    DKTreeSubItemDelegate delegate;
+    delegate.showMacInfo = true;
+    const QModelIndex index = tree.model.indexOf(tree.mac);
+    for (QStyle::State state : {QStyle::State_Enabled | QStyle::State_MouseOver,
+                                QStyle::State_Enabled | QStyle::State_Selected}) {
+        for (const QColor& pen : {QColor(Qt::black), QColor(Qt::white)}) {
+            const QImage image = paintRow(delegate, index, state, pen);
+            // The name and the state line, right of the state picture.
+            EXPECT_GT(lightnessSpread(image.copy(84, 0, 126, 46)), 100) << pen.name().toStdString();
+        }
     }
 }
 

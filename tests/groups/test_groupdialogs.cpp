@@ -12,11 +12,14 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 
 #include "admin_testing.h"
+#include "dark_palette.h"
 #include "dkgroupselectdlg.h"
 #include "dkgroupsortdlg.h"
 #include "dktableitemmodelforgmdlg.h"
@@ -195,7 +198,7 @@ TEST_F(GroupSelectTest, MarksTheAccountsGroupsAndColoursEveryChange)
     EXPECT_TRUE(a->isChecked());
     EXPECT_EQ(colour(a), QStringLiteral("QCheckBox{color:rgb(19,206,102)};"));
     EXPECT_FALSE(b->isChecked());
-    EXPECT_EQ(colour(b), QStringLiteral("QCheckBox{color:black};"));
+    EXPECT_EQ(colour(b), QString()); // the palette's text colour
     EXPECT_EQ(dlg.selectedGroups(), (MapStringStringList{{QStringLiteral("一车间"), {QStringLiteral("A线")}}}));
 
     dlg.on_btn_reverse_clicked();
@@ -206,8 +209,20 @@ TEST_F(GroupSelectTest, MarksTheAccountsGroupsAndColoursEveryChange)
     EXPECT_EQ(colour(a), QStringLiteral("QCheckBox{color:red};"));
     EXPECT_EQ(dlg.selectedGroups().size(), 4);
     a->click(); // a user's click
-    EXPECT_EQ(colour(a), QStringLiteral("QCheckBox{color:black};"));
+    EXPECT_EQ(colour(a), QString());
     EXPECT_EQ(dlg.selectedGroups().value(QStringLiteral("一车间")), QStringList{QStringLiteral("B线")});
+
+    // An unmarked box stays readable on a dark desktop scheme's background.
+    {
+        DarkPaletteScope dark;
+        dlg.show();
+        QStyleOptionButton option;
+        option.initFrom(a);
+        option.text = a->text();
+        const QRect text = a->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, a);
+        EXPECT_GT(lightnessSpread(a, text), 100);
+        dlg.hide();
+    }
 
     // Saving needs one group and a confirmation.
     dlg.on_btn_clearSelect_clicked();

@@ -132,6 +132,19 @@ TEST(PermissionModel, ColoursPerFirstColumnTextStartAgainAfterTen)
     EXPECT_EQ(colour(0), QColor("#ff8080"));
     EXPECT_EQ(colour(1), QColor("#ffff80"));
     EXPECT_EQ(colour(2), QColor("#ff8080"));
+
+    // The row colours are light whatever the desktop's scheme, so the text
+    // on them must not take a dark scheme's light text colour.
+    model.singleMachine = false;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        for (int c = 0; c < model.columnCount(); ++c) {
+            const QModelIndex index = model.index(r, c);
+            const QColor back = index.data(Qt::BackgroundRole).value<QColor>();
+            const QVariant fore = index.data(Qt::ForegroundRole);
+            ASSERT_TRUE(fore.isValid()) << r << " " << c;
+            EXPECT_GT(std::abs(qGray(back.rgb()) - qGray(fore.value<QColor>().rgb())), 100) << r << " " << c;
+        }
+    }
 }
 
 TEST(PermissionModel, SortingByMode)

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <memory>
 
+#include "dark_palette.h"
 #include "dkwidget.h"
 #include "focus_walk.h"
 #include "installer_fixture.h"
@@ -164,6 +165,24 @@ TEST_F(PagesTest, OptionPageReadsItsFolderName)
     }
 }
 
+TEST_F(PagesTest, OptionPageTextsStayReadableUnderADarkDesktopScheme)
+{
+    // The language box and the agreement line sit on the window's own
+    // background, which a dark desktop scheme makes dark.
+    DarkPaletteScope dark;
+    ZVOptionWidget page(nullptr, folder("ZorvanLanClientV1.0"));
+    page.resize(800, 210);
+    page.show();
+    // Both are see-through: they are looked at on the page.
+    auto* combo = child<QComboBox>(&page, "comboBox");
+    const QRect box(combo->mapTo(&page, QPoint(0, 0)), combo->size());
+    EXPECT_GT(lightnessSpread(&page, box.adjusted(12, 8, -30, -8)), 100);
+    // The words before the licence link, left of it.
+    auto* label = child<QLabel>(&page, "label");
+    const int words = label->fontMetrics().horizontalAdvance(QString::fromUtf8("阅读并同意"));
+    EXPECT_GT(lightnessSpread(&page, QRect(label->mapTo(&page, QPoint(0, 0)), QSize(words, label->height()))), 100);
+}
+
 TEST_F(PagesTest, LanguageSwitchLoadsTheTranslationBesideTheProgram)
 {
     const QString dir = folder("ZorvanLanClientV1.0");
@@ -277,6 +296,20 @@ TEST_F(PagesTest, AgreementLinksAndBrowse)
             EXPECT_EQ(after, chosen);
     }
     zvinstall::setFolderHandler({});
+}
+
+TEST_F(PagesTest, AgreementButtonsStayReadableUnderADarkDesktopScheme)
+{
+    // The page and its grey buttons are light whatever the desktop's scheme.
+    DarkPaletteScope dark;
+    dkWidget page;
+    page.showAt(10, 10, 600, 400);
+    for (QWidget* button : {page.acceptButton(), page.rejectButton()}) {
+        const QRect area(button->mapTo(&page, QPoint(0, 0)), button->size());
+        const int w = area.width() / 4;
+        const int h = area.height() / 4;
+        EXPECT_GT(lightnessSpread(&page, area.adjusted(w, h, -w, -h)), 100) << button->objectName().toStdString();
+    }
 }
 
 TEST_F(PagesTest, AgreementCountsDownAndResetsOnReject)

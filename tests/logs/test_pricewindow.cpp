@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include "dark_palette.h"
 #include "dklogpricetable.h"
 #include "focus_walk.h"
 #include "local_zone.h"
@@ -135,6 +136,19 @@ TEST_F(PriceWindow, FormAndLanguageChange)
 // Tab walks the price list on the left, then the statistics on the right,
 // each top to bottom and left to right (a date field takes one Tab per
 // part of the date).
+TEST_F(PriceWindow, HeaderTextsStayReadableUnderADarkDesktopScheme)
+{
+    // The headers are light blue whatever the desktop's scheme.
+    DarkPaletteScope dark;
+    loadThree();
+    w->resize(1200, 700);
+    w->show();
+    for (QTableWidget* table : {list(), stats()})
+        for (QHeaderView* header : {table->horizontalHeader(), table->verticalHeader()})
+            if (header->count() > 0 && !header->isHidden())
+                EXPECT_GT(lightnessSpread(header, 0), 100) << table->objectName().toStdString() << header->orientation();
+}
+
 TEST_F(PriceWindow, TabWalksEachSideInReadingOrder)
 {
     ASSERT_TRUE(focuswalk::openWindow(w.get()));

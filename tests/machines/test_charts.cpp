@@ -6,7 +6,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
+#include <QtCharts/QAbstractBarSeries>
 #include <QtCharts/QAreaSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QLegend>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
@@ -16,8 +19,10 @@
 #include <QLocale>
 
 #include <climits>
+#include <memory>
 #include <functional>
 
+#include "dark_palette.h"
 #include "dkchartviewitem.h"
 #include "zvcharttooltips.h"
 #include "system_locale.h"
@@ -222,6 +227,55 @@ TEST(ChartViewItem, DoublingRuleAndBarUpdates)
     named.clearPieSlices();
     named.addPieSlice(5, "B");
     EXPECT_EQ(named.categoryIndex("B"), 0);
+}
+
+// Every text colour a chart takes from its theme: title, legend, axes and
+// bar labels.
+static std::vector<QColor> chartTextColours(QChart* chart)
+{
+    std::vector<QColor> colours{chart->titleBrush().color(), chart->legend()->labelColor()};
+    for (QAbstractAxis* axis : chart->axes()) {
+        colours.push_back(axis->labelsColor());
+        colours.push_back(axis->titleBrush().color());
+    }
+    for (QAbstractSeries* series : chart->series())
+        if (auto* bars = qobject_cast<QAbstractBarSeries*>(series))
+            for (QBarSet* set : bars->barSets())
+                colours.push_back(set->labelColor());
+    return colours;
+}
+
+TEST(ChartViewItem, ChartTextsStandOutFromThePageUnderLightAndDarkSchemes)
+{
+    // The charts hide their own background: their texts sit on the page's
+    // colour, which a dark desktop scheme makes dark.
+    for (bool dark : {false, true}) {
+        std::unique_ptr<DarkPaletteScope> scheme(dark ? new DarkPaletteScope : nullptr);
+        std::vector<std::unique_ptr<QChartView>> views;
+        for (int type : {DKChartViewItem::HorizontalBar, DKChartViewItem::VerticalBar, DKChartViewItem::NamedPie}) {
+            DKChartViewItem item;
+            item.setChartType(type);
+            item.setChartTitle(QStringLiteral("title"));
+            item.setLegendVisible(true);
+            item.setChartData({3, 5});
+            if (type == DKChartViewItem::NamedPie)
+                item.addPieSlice(5, QStringLiteral("A"));
+            else
+                item.setCategories({QStringLiteral("a"), QStringLiteral("b")});
+            const QColor page = item.palette().color(QPalette::Window);
+            for (const QColor& text : chartTextColours(item.chart()))
+                EXPECT_GT(std::abs(qGray(text.rgb()) - qGray(page.rgb())), 100) << dark << " " << type;
+        }
+        views.emplace_back(new ZVMacProcess);
+        views.emplace_back(new ZVMacRuntime);
+        views.emplace_back(new ZVMacProcessAbnAreaChart);
+        for (const auto& view : views) {
+            const QColor page = view->palette().color(QPalette::Window);
+            for (const QColor& text : chartTextColours(view->chart()))
+                EXPECT_GT(std::abs(qGray(text.rgb()) - qGray(page.rgb())), 100)
+                    << dark << " " << view->metaObject()->className();
+        }
+    }
 }
 
 TEST(ChartViewItem, PagingRowSelectsAndAnnouncesPages)

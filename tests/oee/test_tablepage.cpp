@@ -24,6 +24,7 @@
 
 #include <unistd.h>
 
+#include "dark_palette.h"
 #include "focus_walk.h"
 #include "local_zone.h"
 #include "oeerecords.h"
@@ -176,6 +177,18 @@ TEST_F(OeeTablePageTest, WorkTimeResultsOfTheShownDayChangeLabelsAndTable)
     page.delPlanWorkTimeResult(true, kMonday);
     EXPECT_EQ(page.model()->data(page.model()->index(0, 1)).toDouble(), 0.0);
     EXPECT_EQ(label("label_workOff_value"), "00:00");
+}
+
+TEST_F(OeeTablePageTest, HeaderTextsStayReadableUnderADarkDesktopScheme)
+{
+    // The headers carry light colours of their own whatever the scheme.
+    DarkPaletteScope dark;
+    page.resize(1400, 600);
+    page.show();
+    auto* table = page.findChild<QTableView*>();
+    ASSERT_TRUE(table);
+    for (QHeaderView* header : {table->horizontalHeader(), table->verticalHeader()})
+        EXPECT_GT(lightnessSpread(header, 0), 100) << header->orientation();
 }
 
 TEST_F(OeeTablePageTest, RunTimePushReplacesAndPublishesOnce)

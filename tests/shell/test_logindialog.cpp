@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include "qdealcenter.h"
@@ -15,6 +17,7 @@
 #include "zvportprobe.h"
 #include "zvdbsqlite.h"
 #include "focus_walk.h"
+#include "dark_palette.h"
 
 using namespace shelltest;
 
@@ -200,4 +203,35 @@ TEST(LoginDialog, OpensOnTheFirstFieldLeftToTypeAndTabsInReadingOrder)
     dialog.setInfo(false, false, QStringLiteral("127.0.0.1"), QStringLiteral("admin"), QString());
     ASSERT_TRUE(focuswalk::openWindow(&dialog));
     EXPECT_EQ(focuswalk::currentFocus().toStdString(), "lineEdit_password");
+}
+
+TEST(LoginDialog, TextStaysReadableUnderADarkDesktopScheme)
+{
+    // The dialog paints itself white whatever the desktop's scheme is; its
+    // labels, check boxes and typed text must not take the desktop's light
+    // text colour onto that white.
+    DarkPaletteScope dark;
+    userLoginDlg dialog;
+    dialog.setInfo(false, false, QStringLiteral("127.0.0.1"), QStringLiteral("admin"), QString());
+    dialog.show();
+    int labels = 0;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->text().isEmpty())
+            continue;
+        ++labels;
+        EXPECT_GT(lightnessSpread(label), 100) << label->objectName().toStdString();
+    }
+    EXPECT_EQ(labels, 3);
+    for (QCheckBox* box : {dialog.autoLoginBox(), dialog.rememberPasswordBox()}) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        const QRect text = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+        EXPECT_GT(lightnessSpread(box, text), 100) << box->objectName().toStdString();
+    }
+    for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+        if (edit->text().isEmpty())
+            continue;
+        EXPECT_GT(lightnessSpread(edit), 100) << edit->objectName().toStdString();
+    }
 }

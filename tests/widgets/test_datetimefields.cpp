@@ -2,16 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "dark_palette.h"
 #include "local_zone.h"
 #include "zvdatetimeedit.h"
 #include "zvdatetimewidget.h"
 #include "zvdaybutton.h"
 #include "zvtimescrollwidget.h"
+#include "zvtimewidget.h"
 
 namespace {
 
@@ -216,6 +219,30 @@ TEST(CalendarTest, InvalidValuesLeaveTheKeptDateAlone)
     w.show();
     EXPECT_EQ(w.shownMonth(), 3);
     EXPECT_EQ(w.shownYear(), 2024);
+}
+
+TEST(CalendarTest, PopUpsStayReadableUnderADarkDesktopScheme)
+{
+    // The pop-ups' texts are dark grey by their own style: what they are
+    // drawn on stays light whatever the desktop's scheme.
+    DarkPaletteScope dark;
+    ZVDateTimeWidget date;
+    ZVTimeWidget time;
+    const struct {
+        QWidget* popUp;
+        const char* child;
+    } cases[] = {
+        {&date, "label_1"}, {&date, "label_hour"}, {&date, "btnCancel"},
+        {&time, "label_hour"}, {&time, "btnCancel"},
+    };
+    for (const auto& c : cases) {
+        c.popUp->show();
+        auto* child = c.popUp->findChild<QWidget*>(QLatin1String(c.child));
+        ASSERT_TRUE(child) << c.child;
+        child->show(); // the date pop-up shows its time row only in one mode
+        const QRect area(child->mapTo(c.popUp, QPoint(0, 0)), child->size());
+        EXPECT_GT(lightnessSpread(c.popUp, area), 100) << c.popUp->metaObject()->className() << " " << c.child;
+    }
 }
 
 TEST(DateTimeEditTest, TextReadsAsDateOrDateTime)

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QDir>
+#include <QLabel>
+#include <QLayout>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -26,8 +28,10 @@
 #include <QWaitCondition>
 #include <private/qcoreapplication_p.h>
 
+#include <memory>
 #include <thread>
 
+#include "dark_palette.h"
 #include "plan_test_rows.h"
 #include "planseams.h"
 #include "plansettings.h"
@@ -680,4 +684,31 @@ TEST(PlanModule, RelaysRequestsAndOwnsItsWindow)
     EXPECT_TRUE(QFile::exists(QDir::current().filePath("planpagebgcolor.ini")));
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<ZVPlanPage*>(w), nullptr);
+}
+
+TEST(PlanDock, ItsTextsStandOutFromItsColourUnderEitherScheme)
+{
+    // The dock paints its own colour (white unless the user picks another):
+    // the texts on it follow that colour, not the desktop's scheme.
+    const struct {
+        bool darkScheme;
+        QColor colour;
+    } cases[] = {
+        {true, Qt::white}, {false, Qt::white}, {true, QColor(30, 30, 60)}, {false, QColor(30, 30, 60)},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<DarkPaletteScope> scheme(c.darkScheme ? new DarkPaletteScope : nullptr);
+        QRoundedDockWidget dock;
+        auto* label = new QLabel(QStringLiteral("日计划表格"));
+        dock.setWidget(label);
+        dock.setBackgroundColor(c.colour);
+        dock.resize(200, 80);
+        dock.show();
+        dock.layout()->activate();
+        // Inside the rounded corners, which stay see-through.
+        const QRect inside = dock.rect().adjusted(10, 10, -10, -10);
+        const QRect area = QRect(label->mapTo(&dock, QPoint(0, 0)), label->size()) & inside;
+        ASSERT_FALSE(area.isEmpty());
+        EXPECT_GT(lightnessSpread(&dock, area), 100) << c.darkScheme << " " << c.colour.name().toStdString();
+    }
 }
