@@ -471,12 +471,14 @@ TEST(SpreadsheetNumberFormats, NumbersReadAsTheirFormatShowsThem)
         "<numFmt numFmtId=\"172\" formatCode=\"000\"/>"
         "<numFmt numFmtId=\"173\" formatCode=\"h:mm AM/PM\"/>"
         "<numFmt numFmtId=\"174\" formatCode=\"mm:ss\"/>"
-        "<numFmt numFmtId=\"175\" formatCode=\"mmm d, h:mm\"/></numFmts>"
-        "<cellXfs count=\"18\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"22\"/>"
+        "<numFmt numFmtId=\"175\" formatCode=\"mmm d, h:mm\"/>"
+        "<numFmt numFmtId=\"176\" formatCode=\"h&quot;时&quot;mm&quot;分&quot;\"/>"
+        "<numFmt numFmtId=\"177\" formatCode=\"mm&quot;分&quot;ss&quot;秒&quot;\"/></numFmts>"
+        "<cellXfs count=\"20\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"22\"/>"
         "<xf numFmtId=\"164\"/><xf numFmtId=\"165\"/><xf numFmtId=\"166\"/><xf numFmtId=\"167\"/>"
         "<xf numFmtId=\"168\"/><xf numFmtId=\"169\"/><xf numFmtId=\"170\"/><xf numFmtId=\"171\"/>"
         "<xf numFmtId=\"49\"/><xf numFmtId=\"172\"/><xf numFmtId=\"21\"/><xf numFmtId=\"173\"/>"
-        "<xf numFmtId=\"174\"/><xf numFmtId=\"175\"/></cellXfs>"
+        "<xf numFmtId=\"174\"/><xf numFmtId=\"175\"/><xf numFmtId=\"176\"/><xf numFmtId=\"177\"/></cellXfs>"
         // Conditional formatting may give a number of the list another
         // code; that is no cell's format.
         "<dxfs count=\"1\"><dxf><numFmt numFmtId=\"172\" formatCode=\"yyyy\\-mm\\-dd\"/></dxf></dxfs>";
@@ -522,6 +524,10 @@ TEST(SpreadsheetNumberFormats, NumbersReadAsTheirFormatShowsThem)
         {"custom AM/PM time", "<c r=\"B2\" s=\"14\"><v>0.5</v></c>", QTime(12, 0), false},
         {"minutes and seconds", "<c r=\"B2\" s=\"15\"><v>0.001</v></c>", QTime(0, 1, 26, 400), false},
         {"month and time", "<c r=\"B2\" s=\"16\"><v>45000.5</v></c>", at(2023, 3, 15, 12), false},
+        // Quoted words between the hour and its minutes, or the minutes and
+        // the seconds, as Chinese time formats put them.
+        {"quoted hour and minutes", "<c r=\"B2\" s=\"17\"><v>0.5</v></c>", QTime(12, 0), false},
+        {"quoted minutes and seconds", "<c r=\"B2\" s=\"18\"><v>0.001</v></c>", QTime(0, 1, 26, 400), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -163,6 +163,29 @@ bool isDateFormat(int id, const QString& code)
     return false;
 }
 
+// The next code letter of a format's section from `from` on, lower-case,
+// passing over quoted words, escaped, padded or repeated characters and
+// brackets; 0 at the section's end.
+ushort nextCodeLetter(const QString& code, int from)
+{
+    for (int i = from; i < code.size(); ++i) {
+        const ushort ch = code.at(i).toLower().unicode();
+        if (ch == ';')
+            return 0;
+        if (ch == '"' || ch == '[') {
+            const int close = code.indexOf(QLatin1Char(ch == '"' ? '"' : ']'), i + 1);
+            if (close < 0)
+                return 0;
+            i = close;
+        } else if (ch == '\\' || ch == '_' || ch == '*') {
+            ++i;
+        } else if (ch >= 'a' && ch <= 'z') {
+            return ch;
+        }
+    }
+    return 0;
+}
+
 // Whether a date format shows the time of day alone (no year, day or
 // month), so that a person sees "12:00:00" and never the day the serial
 // number falls on. Elapsed-time brackets count hours past a day and are
@@ -172,6 +195,7 @@ bool isTimeOfDayFormat(int id, const QString& code)
     if (code.isEmpty())
         return (id >= 18 && id <= 21) || id == 45 || id == 47 || (id >= 32 && id <= 35) || id == 55 || id == 56;
     bool time = false;
+    ushort previous = 0;  // the last code letter met
     for (int i = 0; i < code.size(); ++i) {
         const ushort ch = code.at(i).toLower().unicode();
         switch (ch) {
@@ -204,26 +228,24 @@ bool isTimeOfDayFormat(int id, const QString& code)
                 i += 4;
             else if (code.mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0)
                 i += 2;
+            previous = ch;
             continue;
         case 'y': case 'd':
             return false;
         case 'h': case 's':
             time = true;
+            previous = ch;
             continue;
         case 'm': {
-            // A month unless an hour is before it or a second after it.
-            int before = i - 1;
-            while (before >= 0 && QStringLiteral(":. ").contains(code.at(before)))
-                --before;
+            // A month unless the code letter before it is an hour or the one
+            // after it a second; words between them do not count, so that
+            // h"时"mm"分" shows minutes.
             int after = i;
             while (after < code.size() && code.at(after).toLower() == QLatin1Char('m'))
                 ++after;
-            while (after < code.size() && QStringLiteral(":. ").contains(code.at(after)))
-                ++after;
-            const bool minute = (before >= 0 && code.at(before).toLower() == QLatin1Char('h'))
-                || (after < code.size() && code.at(after).toLower() == QLatin1Char('s'));
-            if (!minute)
+            if (previous != 'h' && nextCodeLetter(code, after) != 's')
                 return false;
+            previous = ch;
             i = after - 1;
             continue;
         }

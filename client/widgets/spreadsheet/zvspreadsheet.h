@@ -74,9 +74,10 @@ public:
     bool usedRange(int* firstRow, int* firstColumn, int* lastRow, int* lastColumn) const;
     // A cell's value: QString for texts (errors such as "#N/A" included),
     // double for numbers, bool for booleans, QDateTime (UTC, the date and
-    // time the cell shows) for numbers in a date or time format, the shown
-    // text for whole numbers in a zero-padded format ("000": 7 reads as
-    // "007"); invalid for an empty cell.
+    // time the cell shows) for numbers in a date format, QTime for numbers
+    // in a format that shows the time of day alone, the shown text for
+    // whole numbers in a zero-padded format ("000": 7 reads as "007");
+    // invalid for an empty cell.
     QVariant read(int row, int column) const;
     // Whether the cell holds an error value (#N/A, #DIV/0!, ...): the result
     // of a failed formula, whose text read() gives, not data.
