@@ -118,24 +118,23 @@ QString cellName(int row, int column)
     return letters + QString::number(row);
 }
 
-// Whether a number format shows its number as a date or a time: built-in
-// formats by number (the East Asian ones among them), custom ones by their
-// first section holding a date or time code outside quotes, escapes and
-// brackets (colours, locales), or an elapsed-time bracket.
-bool isDateFormat(int id, const QString& code)
+// The date and time letters (y, m, d, h, s) of a number format's first
+// section, lower-case and in order, passing over quoted words, escaped,
+// padded or repeated characters, colour and locale brackets and the AM/PM
+// markers (their M is no month); an elapsed-time bracket ([h], [mm], [ss])
+// stands as '['. Null when a quote or bracket is never closed.
+QString dateLetters(const QString& code)
 {
-    if (code.isEmpty())
-        return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47)
-            || (id >= 50 && id <= 58);
+    QString letters(QLatin1String(""));
     for (int i = 0; i < code.size(); ++i) {
         const ushort ch = code.at(i).toLower().unicode();
         switch (ch) {
         case ';':
-            return false;
+            return letters;
         case '"': {
             const int close = code.indexOf(QLatin1Char('"'), i + 1);
             if (close < 0)
-                return false;
+                return QString();
             i = close;
             continue;
         }
@@ -145,45 +144,40 @@ bool isDateFormat(int id, const QString& code)
         case '[': {
             const int close = code.indexOf(QLatin1Char(']'), i + 1);
             if (close < 0)
-                return false;
+                return QString();
             const QString inside = code.mid(i + 1, close - i - 1).toLower();
-            if (!inside.isEmpty() && (inside.count(inside.at(0)) == inside.size())
+            if (!inside.isEmpty() && inside.count(inside.at(0)) == inside.size()
                 && (inside.at(0) == QLatin1Char('h') || inside.at(0) == QLatin1Char('m')
                     || inside.at(0) == QLatin1Char('s')))
-                return true;
+                letters += QLatin1Char('[');
             i = close;
             continue;
         }
+        case 'a':
+            if (code.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0)
+                i += 4;
+            else if (code.mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0)
+                i += 2;
+            continue;
         case 'y': case 'm': case 'd': case 'h': case 's':
-            return true;
+            letters += QChar(ch);
+            continue;
         default:
             continue;
         }
     }
-    return false;
+    return letters;
 }
 
-// The next code letter of a format's section from `from` on, lower-case,
-// passing over quoted words, escaped, padded or repeated characters and
-// brackets; 0 at the section's end.
-ushort nextCodeLetter(const QString& code, int from)
+// Whether a number format shows its number as a date or a time: built-in
+// formats by number (the East Asian ones among them), custom ones by a date
+// or time code in their first section.
+bool isDateFormat(int id, const QString& code)
 {
-    for (int i = from; i < code.size(); ++i) {
-        const ushort ch = code.at(i).toLower().unicode();
-        if (ch == ';')
-            return 0;
-        if (ch == '"' || ch == '[') {
-            const int close = code.indexOf(QLatin1Char(ch == '"' ? '"' : ']'), i + 1);
-            if (close < 0)
-                return 0;
-            i = close;
-        } else if (ch == '\\' || ch == '_' || ch == '*') {
-            ++i;
-        } else if (ch >= 'a' && ch <= 'z') {
-            return ch;
-        }
-    }
-    return 0;
+    if (code.isEmpty())
+        return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47)
+            || (id >= 50 && id <= 58);
+    return !dateLetters(code).isEmpty();
 }
 
 // Whether a date format shows the time of day alone (no year, day or
@@ -194,66 +188,24 @@ bool isTimeOfDayFormat(int id, const QString& code)
 {
     if (code.isEmpty())
         return (id >= 18 && id <= 21) || id == 45 || id == 47 || (id >= 32 && id <= 35) || id == 55 || id == 56;
-    bool time = false;
-    ushort previous = 0;  // the last code letter met
-    for (int i = 0; i < code.size(); ++i) {
-        const ushort ch = code.at(i).toLower().unicode();
-        switch (ch) {
-        case ';':
-            return time;
-        case '"': {
-            const int close = code.indexOf(QLatin1Char('"'), i + 1);
-            if (close < 0)
-                return false;
-            i = close;
+    const QString letters = dateLetters(code);
+    if (letters.isEmpty() || letters.contains(QLatin1Char('[')) || letters.contains(QLatin1Char('y'))
+        || letters.contains(QLatin1Char('d')))
+        return false;
+    // An m is a month unless the code letter before it is an hour or the one
+    // after it a second (words between do not count: h"时"mm"分" is minutes).
+    for (int i = 0; i < letters.size(); ++i) {
+        if (letters.at(i) != QLatin1Char('m'))
             continue;
-        }
-        case '\\': case '_': case '*':
-            ++i;
-            continue;
-        case '[': {
-            const int close = code.indexOf(QLatin1Char(']'), i + 1);
-            if (close < 0)
-                return false;
-            const QString inside = code.mid(i + 1, close - i - 1).toLower();
-            if (!inside.isEmpty() && inside.count(inside.at(0)) == inside.size()
-                && (inside.at(0) == QLatin1Char('h') || inside.at(0) == QLatin1Char('m')
-                    || inside.at(0) == QLatin1Char('s')))
-                return false;
-            i = close;
-            continue;
-        }
-        case 'a':  // the AM/PM and A/P markers hold an M that is no month
-            if (code.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0)
-                i += 4;
-            else if (code.mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0)
-                i += 2;
-            previous = ch;
-            continue;
-        case 'y': case 'd':
+        int after = i;
+        while (after < letters.size() && letters.at(after) == QLatin1Char('m'))
+            ++after;
+        if (!(i > 0 && letters.at(i - 1) == QLatin1Char('h'))
+            && !(after < letters.size() && letters.at(after) == QLatin1Char('s')))
             return false;
-        case 'h': case 's':
-            time = true;
-            previous = ch;
-            continue;
-        case 'm': {
-            // A month unless the code letter before it is an hour or the one
-            // after it a second; words between them do not count, so that
-            // h"时"mm"分" shows minutes.
-            int after = i;
-            while (after < code.size() && code.at(after).toLower() == QLatin1Char('m'))
-                ++after;
-            if (previous != 'h' && nextCodeLetter(code, after) != 's')
-                return false;
-            previous = ch;
-            i = after - 1;
-            continue;
-        }
-        default:
-            continue;
-        }
+        i = after - 1;
     }
-    return time;
+    return true;
 }
 
 // The width of a format that shows whole numbers padded with zeros
