@@ -1,5 +1,6 @@
 #include "zvdocktitlebar.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -19,11 +20,18 @@ void QRoundedDockWidget::setBackgroundColor(const QColor& color)
     m_backgroundColor = color;
     // What the dock shows writes on this colour whatever the desktop's
     // scheme: dark text on a light colour, light text on a dark one.
-    QPalette pal = palette();
     const QColor text = qGray(color.rgb()) >= 128 ? QColor(Qt::black) : QColor(Qt::white);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        pal.setColor(role, text);
-    setPalette(pal);
+    const auto writeOn = [&text](QWidget* w) {
+        QPalette pal = w->palette();
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            pal.setColor(role, text);
+        w->setPalette(pal);
+    };
+    writeOn(this);
+    // An item view or header with a style sheet of its own keeps the palette
+    // it was polished with, so the colour goes to it directly.
+    for (QAbstractItemView* view : findChildren<QAbstractItemView*>())
+        writeOn(view);
     update();
 }
 

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QFile>
@@ -684,6 +685,40 @@ TEST(PlanModule, RelaysRequestsAndOwnsItsWindow)
     EXPECT_TRUE(QFile::exists(QDir::current().filePath("planpagebgcolor.ini")));
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<ZVPlanPage*>(w), nullptr);
+}
+
+// The day's plan table sits on its dock's colour too; its rows are written
+// in the dock's text colour whether the dock took its colour before or after
+// the table was first shown.
+TEST(PlanDock, TheTableOnItWritesInTheDocksTextColour)
+{
+    DarkPaletteScope scheme;
+    for (const bool colourFirst : {true, false}) {
+        QRoundedDockWidget dock;
+        auto* table = new ZVPlanTable;
+        dock.setWidget(table);
+        table->setPlans({planRow("u1", "M1", "FILE-ONE", 40, 12, 80)});
+        if (colourFirst)
+            dock.setBackgroundColor(Qt::white);
+        dock.resize(700, 300);
+        dock.show();
+        QApplication::processEvents();
+        if (!colourFirst)
+            dock.setBackgroundColor(Qt::white);
+        QApplication::processEvents();
+        QTableView* view = table->tableView();
+        QRect cell;
+        for (int c = 0; c < view->model()->columnCount() && cell.isEmpty(); ++c)
+            if (view->model()->index(0, c).data().toString().contains(QLatin1String("FILE-ONE")))
+                cell = view->visualRect(view->model()->index(0, c));
+        ASSERT_FALSE(cell.isEmpty());
+        const QRect area(view->viewport()->mapTo(&dock, cell.topLeft()), cell.size());
+        EXPECT_GT(lightnessSpread(&dock, area.adjusted(2, 2, -2, -2)), 100) << colourFirst;
+        QHeaderView* header = view->horizontalHeader();
+        const QRect title(header->mapTo(&dock, QPoint(header->sectionViewportPosition(0) + 2, 2)),
+                          QSize(header->sectionSize(0) - 4, header->height() - 4));
+        EXPECT_GT(lightnessSpread(&dock, title), 100) << "header " << colourFirst;
+    }
 }
 
 TEST(PlanDock, ItsTextsStandOutFromItsColourUnderEitherScheme)
