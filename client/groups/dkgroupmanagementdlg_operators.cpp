@@ -214,13 +214,13 @@ void DKGroupManagementDlg::on_btn_importOperators_clicked()
         tr("提示"), tr("正在导入……"), [path] { return operatorlist::read(path); });
     switch (read.status) {
     case operatorlist::ReadResult::Unreadable:
-        message(tr("失败"), tr("文件无法导入") + QLatin1Char('\n') + read.reason);
+        message(tr("失败", "title"), tr("文件无法导入") + QLatin1Char('\n') + read.reason);
         return;
     case operatorlist::ReadResult::Empty:
-        message(tr("失败"), tr("文件为空"));
+        message(tr("失败", "title"), tr("文件为空"));
         return;
     case operatorlist::ReadResult::BadRow:
-        message(tr("失败"), tr("第%1行格式错误").arg(read.badRow));
+        message(tr("失败", "title"), tr("第%1行格式错误").arg(read.badRow));
         return;
     case operatorlist::ReadResult::Ok:
         break;
@@ -291,7 +291,7 @@ void DKGroupManagementDlg::exportOperatorsFinished(const QString& path, bool ok)
 {
     Utils::instance()->endProBar();
     if (!ok) {
-        message(tr("失败"), tr("文件无法导出"));
+        message(tr("失败", "title"), tr("文件无法导出"));
         return;
     }
     const QString dir = QDir::fromNativeSeparators(path).left(QDir::fromNativeSeparators(path).lastIndexOf('/') + 1);

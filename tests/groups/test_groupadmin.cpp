@@ -1178,6 +1178,18 @@ TEST_F(GroupAdminTest, HostileOperatorFilesAreRefusedClearlyAndNothingIsSentOrLo
         EXPECT_EQ(seam.titles.at(1), QStringLiteral("失败"));
         EXPECT_EQ(column(operators, 0), shown);
     }
+    {
+        // In English the title reads as one, not as the word that ends the
+        // window's "... failed" sentences.
+        grouptest::EnglishScope english;
+        ASSERT_TRUE(english.loaded());
+        seam.texts.clear();
+        seam.titles.clear();
+        seam.fileName = cases[0].path;
+        click("btn_importOperators");
+        ASSERT_EQ(seam.titles.size(), 2);
+        EXPECT_EQ(seam.titles.at(1), QStringLiteral("Failed"));
+    }
     QMetaObject::invokeMethod(&center(), "queryPermissions", Q_ARG(QString, QString()), Q_ARG(QStringList, {}));
     ASSERT_TRUE(waitForMethod(peer(), 0x1010));
     EXPECT_TRUE(peer()->log().entries(0x001d).isEmpty());

@@ -634,6 +634,11 @@
     </message>
     <message>
         <source>失败</source>
+        <comment>title</comment>
+        <translation>失敗</translation>
+    </message>
+    <message>
+        <source>失败</source>
         <translation>失敗</translation>
     </message>
     <message>

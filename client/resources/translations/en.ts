@@ -634,6 +634,11 @@
     </message>
     <message>
         <source>失败</source>
+        <comment>title</comment>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>失败</source>
         <translation>failed</translation>
     </message>
     <message>
