@@ -19,8 +19,9 @@
 #define CONTACTER_IDLE_SLEEP_MS 10
 #define CONTACTER_SUSPENDED_FRAMES 10
 #define CONTACTER_DISCONNECT_LOCK_MS 33333u
-/* How long stop lets a device write run before it counts as stuck. */
-#define CONTACTER_STOP_WRITE_GRACE_MS 100u
+/* How long stop lets a device write run before it counts as stuck: long
+ * enough for a frame still moving on a slow serial line to finish. */
+#define CONTACTER_STOP_WRITE_GRACE_MS 1000u
 
 static const zv_type* zv__contacter_parent_get(void) { return &zv__object; }
 

@@ -97,8 +97,8 @@ ZVAPI_EXPORT extern const zv_type zv__contacter;
 
 ZVAPI_EXPORT zv_bool_t zv_contacter_start(zv_contacter* cont);
 /* Ends both threads. The device is reopened to end a pending read, and
- * also a write that has not finished 100 ms after the stop was asked (a peer
- * that stopped reading). */
+ * also a write that has not finished a second after the stop was asked (a
+ * peer that stopped reading). */
 ZVAPI_EXPORT void zv_contacter_stop(zv_contacter* cont);
 /* Releases blocked submitters, then the synchronisation objects and the
  * queue (also the destructor); stop comes first. */
