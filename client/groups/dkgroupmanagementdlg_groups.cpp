@@ -5,6 +5,7 @@
 
 #include <QCursor>
 
+#include <algorithm>
 #include <memory>
 #include <QLabel>
 #include <QMenu>
@@ -236,7 +237,13 @@ void DKGroupManagementDlg::on_btn_sortGroup_clicked()
         return;
     // Groups added, renamed or removed meanwhile are not in the order the
     // user made; the server would not take it, and no answer would come.
-    if (QDealCenter::instance()->getLv2NamesMap().value(lv1Name) != shownNames) {
+    // Only the set of names counts: a reorder made elsewhere meanwhile
+    // leaves the user's order a valid one.
+    QStringList nowNames = QDealCenter::instance()->getLv2NamesMap().value(lv1Name);
+    QStringList userNames = shownNames;
+    std::sort(nowNames.begin(), nowNames.end());
+    std::sort(userNames.begin(), userNames.end());
+    if (nowNames != userNames) {
         message(tr("提示"), tr("分组 %1 已被修改，请重新排序").arg(lv1Name));
         return;
     }
