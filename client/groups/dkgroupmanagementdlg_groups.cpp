@@ -88,7 +88,8 @@ void DKGroupManagementDlg::removeLv2Group(const QString& lv1Name, const QString&
     const bool shown = showsLv2Group(lv1Name, lv2Name);
     // Another group going (removed by someone else) leaves the shown one
     // as it is: its caption, tree selection and rows still belong together.
-    const bool shownLv1 = m_hasShownGroup && !m_shownIsLv2 && m_shownLv1 == lv1Name;
+    // A shown level-1 group goes only with its last level-2 group.
+    bool shownLv1Goes = false;
     const QTreeWidgetItem* current = treeWidget->currentItem();
     bool currentGoes = false;
     if (QTreeWidgetItem* lv1 = findLv1Item(lv1Name)) {
@@ -99,6 +100,7 @@ void DKGroupManagementDlg::removeLv2Group(const QString& lv1Name, const QString&
         }
         if (lv1->childCount() == 0) {
             currentGoes = currentGoes || current == lv1;
+            shownLv1Goes = m_hasShownGroup && !m_shownIsLv2 && m_shownLv1 == lv1Name;
             delete lv1;
         }
     }
@@ -106,9 +108,9 @@ void DKGroupManagementDlg::removeLv2Group(const QString& lv1Name, const QString&
         if (QTableWidget* table = tableOf(tabWidget->currentIndex()))
             clearTable(table);
     }
-    if (shown || shownLv1)
+    if (shown || shownLv1Goes)
         clearShownGroup();
-    if (shown || shownLv1 || currentGoes) {
+    if (shown || shownLv1Goes || currentGoes) {
         treeWidget->setCurrentItem(nullptr);
         treeWidget->clearSelection();
     }

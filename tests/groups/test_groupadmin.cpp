@@ -1546,6 +1546,27 @@ TEST_F(GroupAdminTest, AnotherGroupGoingLeavesTheShownGroupAsItWas)
     EXPECT_EQ(macs->rowCount(), 0);
 }
 
+// A shown level-1 group that loses one of its level-2 groups elsewhere is
+// still there: it keeps its caption and tree selection until its last
+// level-2 group takes it along.
+TEST_F(GroupAdminTest, AShownLevel1GroupStaysShownUntilItsLastLevel2GroupGoes)
+{
+    open();
+    const QString lv1 = QStringLiteral("一车间");
+    QTreeWidgetItem* shown = treeItem(tree, lv1, QString());
+    ASSERT_NE(shown, nullptr);
+    select(lv1);
+    ASSERT_EQ(caption->text(), lv1);
+    ASSERT_TRUE(peer()->pushGroupRemoval(lv1, QStringLiteral("B线")));
+    ASSERT_TRUE(waitUntil([&] { return !treeItem(tree, lv1, QStringLiteral("B线")); }));
+    EXPECT_EQ(caption->text(), lv1);
+    EXPECT_EQ(tree->currentItem(), shown);
+    ASSERT_TRUE(peer()->pushGroupRemoval(lv1, QStringLiteral("A线")));
+    ASSERT_TRUE(waitUntil([&] { return !treeItem(tree, lv1, QString()); }));
+    EXPECT_EQ(caption->text(), QString());
+    EXPECT_EQ(tree->currentItem(), nullptr);
+}
+
 // The same for a machine whose rename dialog is open when its group goes.
 TEST_F(GroupAdminTest, AMachineGoneWhileItsRenameWasOpenIsReportedAndNotSent)
 {
