@@ -1414,6 +1414,7 @@ TEST_F(GroupAdminTest, AnotherClientsEditAnsweredFirstDoesNotTakeTheOwnReport)
         c.check();
     }
 }
+
 // Another client removes the group, or a group beside it, while the user
 // answers a question or fills in a dialog about it: the server would not
 // answer a request for what is gone, so none is sent, the busy indicator
@@ -1477,6 +1478,7 @@ TEST_F(GroupAdminTest, AGroupGoneWhileItsDialogWasOpenIsReportedAndNotSent)
     }
     seam.onMessage = nullptr;
 }
+
 // Another client reorders the level-2 groups while the user sorts them:
 // the same groups in another order are still a valid sort, so the user's
 // order is sent and becomes the order, whether it is the shown one or the
@@ -1567,7 +1569,8 @@ TEST_F(GroupAdminTest, AShownLevel1GroupStaysShownUntilItsLastLevel2GroupGoes)
     EXPECT_EQ(tree->currentItem(), nullptr);
 }
 
-// The same for a machine whose rename dialog is open when its group goes.
+// A machine whose group goes elsewhere while its rename dialog is open:
+// the user is told and no rename is sent.
 TEST_F(GroupAdminTest, AMachineGoneWhileItsRenameWasOpenIsReportedAndNotSent)
 {
     open();
@@ -1588,8 +1591,6 @@ TEST_F(GroupAdminTest, AMachineGoneWhileItsRenameWasOpenIsReportedAndNotSent)
     ASSERT_TRUE(waitForMethod(peer(), 0x1010));
     EXPECT_FALSE(methods(peer()).contains(0x0402));
 }
-
-
 
 // ---- as a user sees it
 
