@@ -5,6 +5,7 @@
 
 #include <QCursor>
 
+#include <algorithm>
 #include <memory>
 #include <QLabel>
 #include <QMenu>
@@ -87,7 +88,8 @@ void DKGroupManagementDlg::removeLv2Group(const QString& lv1Name, const QString&
     const bool shown = showsLv2Group(lv1Name, lv2Name);
     // Another group going (removed by someone else) leaves the shown one
     // as it is: its caption, tree selection and rows still belong together.
-    const bool shownLv1 = m_hasShownGroup && !m_shownIsLv2 && m_shownLv1 == lv1Name;
+    // A shown level-1 group goes only with its last level-2 group.
+    bool shownLv1Goes = false;
     const QTreeWidgetItem* current = treeWidget->currentItem();
     bool currentGoes = false;
     if (QTreeWidgetItem* lv1 = findLv1Item(lv1Name)) {
@@ -98,6 +100,7 @@ void DKGroupManagementDlg::removeLv2Group(const QString& lv1Name, const QString&
         }
         if (lv1->childCount() == 0) {
             currentGoes = currentGoes || current == lv1;
+            shownLv1Goes = m_hasShownGroup && !m_shownIsLv2 && m_shownLv1 == lv1Name;
             delete lv1;
         }
     }
@@ -105,9 +108,9 @@ void DKGroupManagementDlg::removeLv2Group(const QString& lv1Name, const QString&
         if (QTableWidget* table = tableOf(tabWidget->currentIndex()))
             clearTable(table);
     }
-    if (shown || shownLv1)
+    if (shown || shownLv1Goes)
         clearShownGroup();
-    if (shown || shownLv1 || currentGoes) {
+    if (shown || shownLv1Goes || currentGoes) {
         treeWidget->setCurrentItem(nullptr);
         treeWidget->clearSelection();
     }
@@ -236,7 +239,13 @@ void DKGroupManagementDlg::on_btn_sortGroup_clicked()
         return;
     // Groups added, renamed or removed meanwhile are not in the order the
     // user made; the server would not take it, and no answer would come.
-    if (QDealCenter::instance()->getLv2NamesMap().value(lv1Name) != shownNames) {
+    // Only the set of names counts: a reorder made elsewhere meanwhile
+    // leaves the user's order a valid one.
+    QStringList nowNames = QDealCenter::instance()->getLv2NamesMap().value(lv1Name);
+    QStringList userNames = shownNames;
+    std::sort(nowNames.begin(), nowNames.end());
+    std::sort(userNames.begin(), userNames.end());
+    if (nowNames != userNames) {
         message(tr("提示"), tr("分组 %1 已被修改，请重新排序").arg(lv1Name));
         return;
     }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -29,6 +30,7 @@
 
 #include "admin_testing.h"
 #include "dkgroupmanagementdlg.h"
+#include "dkgroupsortdlg.h"
 #include "dkswitchbtn.h"
 #include "dkuibridge.h"
 #include "group_testing.h"
@@ -1424,6 +1426,7 @@ TEST_F(GroupAdminTest, AnotherClientsEditAnsweredFirstDoesNotTakeTheOwnReport)
         c.check();
     }
 }
+
 // Another client removes the group, or a group beside it, while the user
 // answers a question or fills in a dialog about it: the server would not
 // answer a request for what is gone, so none is sent, the busy indicator
@@ -1487,6 +1490,49 @@ TEST_F(GroupAdminTest, AGroupGoneWhileItsDialogWasOpenIsReportedAndNotSent)
     }
     seam.onMessage = nullptr;
 }
+
+// Another client reorders the level-2 groups while the user sorts them:
+// the same groups in another order are still a valid sort, so the user's
+// order is sent and becomes the order, whether it is the shown one or the
+// one the other client chose.
+TEST_F(GroupAdminTest, AReorderElsewhereWhileTheSortIsOpenStillSendsTheUsersOrder)
+{
+    open();
+    const QString lv1 = QStringLiteral("二车间");
+    const QStringList shown{QStringLiteral("C线"), QStringLiteral("D线")};
+    const QStringList reordered{QStringLiteral("D线"), QStringLiteral("C线")};
+    struct Case {
+        const char* name;
+        bool userMovesUp; // the second group up: the other client's order
+        QStringList sent;
+    };
+    for (const Case& c : {Case{"user keeps the order shown", false, shown},
+                          Case{"user makes the order the other client made", true, reordered}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(center().getLv2NamesMap().value(lv1), shown);
+        select(lv1);
+        peer()->log().clear();
+        seam.texts.clear();
+        seam.busyRuns = 0;
+        seam.dialogHandler = [&](QDialog* d) {
+            center().sortGroupResult(lv1, reordered);
+            if (c.userMovesUp) {
+                d->findChild<QListWidget*>(QStringLiteral("listWidget"))->setCurrentRow(1);
+                qobject_cast<DKGroupSortDlg*>(d)->on_btn_up_clicked();
+            }
+            return int(QDialog::Accepted);
+        };
+        click("btn_sortGroup");
+        LanPeerRequest sent;
+        ASSERT_TRUE(peer()->log().waitForMethod(0x0015, 1000, &sent));
+        EXPECT_EQ(sent.args.value(1).toStringList(), c.sent);
+        EXPECT_EQ(seam.texts, QStringList{});
+        EXPECT_EQ(seam.busyRuns, 1);
+        EXPECT_TRUE(waitUntil([&] { return center().getLv2NamesMap().value(lv1) == c.sent; }));
+        EXPECT_EQ(dlg->pendingCount(), 0);
+    }
+}
+
 // Another client removes a group that is not the one shown: the shown
 // group keeps its caption, tree selection and rows.
 TEST_F(GroupAdminTest, AnotherGroupGoingLeavesTheShownGroupAsItWas)
@@ -1514,7 +1560,29 @@ TEST_F(GroupAdminTest, AnotherGroupGoingLeavesTheShownGroupAsItWas)
     EXPECT_EQ(macs->rowCount(), 0);
 }
 
-// The same for a machine whose rename dialog is open when its group goes.
+// A shown level-1 group that loses one of its level-2 groups elsewhere is
+// still there: it keeps its caption and tree selection until its last
+// level-2 group takes it along.
+TEST_F(GroupAdminTest, AShownLevel1GroupStaysShownUntilItsLastLevel2GroupGoes)
+{
+    open();
+    const QString lv1 = QStringLiteral("一车间");
+    QTreeWidgetItem* shown = treeItem(tree, lv1, QString());
+    ASSERT_NE(shown, nullptr);
+    select(lv1);
+    ASSERT_EQ(caption->text(), lv1);
+    ASSERT_TRUE(peer()->pushGroupRemoval(lv1, QStringLiteral("B线")));
+    ASSERT_TRUE(waitUntil([&] { return !treeItem(tree, lv1, QStringLiteral("B线")); }));
+    EXPECT_EQ(caption->text(), lv1);
+    EXPECT_EQ(tree->currentItem(), shown);
+    ASSERT_TRUE(peer()->pushGroupRemoval(lv1, QStringLiteral("A线")));
+    ASSERT_TRUE(waitUntil([&] { return !treeItem(tree, lv1, QString()); }));
+    EXPECT_EQ(caption->text(), QString());
+    EXPECT_EQ(tree->currentItem(), nullptr);
+}
+
+// A machine whose group goes elsewhere while its rename dialog is open:
+// the user is told and no rename is sent.
 TEST_F(GroupAdminTest, AMachineGoneWhileItsRenameWasOpenIsReportedAndNotSent)
 {
     open();
@@ -1535,8 +1603,6 @@ TEST_F(GroupAdminTest, AMachineGoneWhileItsRenameWasOpenIsReportedAndNotSent)
     ASSERT_TRUE(waitForMethod(peer(), 0x1010));
     EXPECT_FALSE(methods(peer()).contains(0x0402));
 }
-
-
 
 // ---- as a user sees it
 
