@@ -63,7 +63,7 @@ bool replaceEntry(const QString& from, const QString& dest, QString* error)
     }
     QString aside;
     for (int n = 0; aside.isEmpty() || QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
-        aside = di.absolutePath() + QStringLiteral("/.%1.zvold-%2").arg(di.fileName()).arg(n);
+        aside = di.absolutePath() + QStringLiteral("/.%1.zvold-%2").arg(di.fileName(), QString::number(n));
     if (!renameEntry(dest, aside)) {
         *error = QStringLiteral("cannot replace %1").arg(dest);
         return false;
