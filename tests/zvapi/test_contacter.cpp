@@ -163,6 +163,7 @@ struct Events {
     std::atomic<int> pre{0}, post{0}, post_failed{0}, timeout_ack{0}, idle{0}, disconnected{0};
     std::atomic<bool> pre_answer{true};
     std::function<void(zv_contacter*)> on_pre;
+    std::function<void(zv_contacter*)> on_disconnected;
 };
 
 // Events of the contacter go to Events through the contacter's handler;
@@ -196,6 +197,8 @@ struct Link {
             return ZV_TRUE;
         case ZV_ET_CONTACTER_DISCONNECTED:
             ev->disconnected++;
+            if (ev->on_disconnected)
+                ev->on_disconnected((zv_contacter*)e->object);
             return zv_contacter_event_handler(e);
         default:
             return zv_contacter_event_handler(e);
@@ -522,6 +525,27 @@ TEST(Contacter, StopFromTheTxThreadDetachesIt)
     link.submit("bye");
     ASSERT_TRUE(wait_for([&] { return !zv_contacter_state_test(link.cont, ZV_CS_TX_RUNING | ZV_CS_RX_RUNING); }));
     EXPECT_FALSE(zv_contacter_state_test(link.cont, ZV_CS_TX_STARTED | ZV_CS_RX_STARTED));
+}
+
+// The owner gives up on a lost link from inside the loss report, which
+// comes on the RX thread with the write lock held: stopping there ends both
+// threads instead of waiting on that lock for ever.
+TEST(Contacter, StopFromTheDisconnectedReportEndsBothThreads)
+{
+    Peer peer(false);
+    Link link(peer.port(), 0);
+    link.ev.on_disconnected = [](zv_contacter* c) { zv_contacter_stop(c); };
+    ASSERT_TRUE(zv_contacter_start(link.cont));
+    link.submit("hello");
+    ASSERT_TRUE(wait_for([&] { return peer.count() == 1; }));
+    peer.drop_connection();
+    ASSERT_TRUE(wait_for([&] { return link.ev.disconnected.load() >= 1; }));
+    ASSERT_TRUE(wait_for([&] { return !zv_contacter_state_test(link.cont, ZV_CS_TX_RUNING | ZV_CS_RX_RUNING); }));
+    EXPECT_FALSE(zv_contacter_state_test(link.cont, ZV_CS_TX_STARTED | ZV_CS_RX_STARTED));
+    EXPECT_EQ(link.ev.disconnected.load(), 1);
+    // The lock is free again: a direct send gets through to the device.
+    std::string c = command("after");
+    zv_contacter_send(link.cont, nullptr, (zv_u8_t*)c.data(), (zv_u32_t)c.size(), 0, 0);
 }
 
 // A peer that accepts and then never reads: once the line is full a write
