@@ -104,12 +104,18 @@ static zv_bool_t contacter_wait_acknowledge(zv_contacter* cont, zv_u32_t timeout
 
 zv_bool_t zv_contacter_raw_send(zv_contacter* cont, zv_u8_t* buf, zv_s32_t len)
 {
+    zv_bool_t held;
     zv_s32_t n;
 
     ZV_ASSERT(cont && cont->dev);
-    pthread_mutex_lock(&cont->tx_mtx);
+    /* A send from the lost-link report (a greeting on the link it has just
+     * made again) already holds the lock. */
+    held = rx_holds_tx_mtx == cont ? ZV_TRUE : ZV_FALSE;
+    if (!held)
+        pthread_mutex_lock(&cont->tx_mtx);
     n = zv_device_write(cont->dev, NULL, buf, len);
-    pthread_mutex_unlock(&cont->tx_mtx);
+    if (!held)
+        pthread_mutex_unlock(&cont->tx_mtx);
     cont->sent_clk = zv_time_monotonic();
     cont->sent_count++;
     if (n != len) {

@@ -548,6 +548,26 @@ TEST(Contacter, StopFromTheDisconnectedReportEndsBothThreads)
     zv_contacter_send(link.cont, nullptr, (zv_u8_t*)c.data(), (zv_u32_t)c.size(), 0, 0);
 }
 
+// The owner answers a lost link by sending at once, as after making the
+// link again: the send goes to the device under the lock the report holds,
+// and the report returns (the RX thread reads on and reports again).
+TEST(Contacter, DirectSendFromTheDisconnectedReportReturns)
+{
+    Peer peer(false);
+    Link link(peer.port(), 0);
+    std::atomic<int> sends{0};
+    link.ev.on_disconnected = [&sends](zv_contacter* c) {
+        std::string m = command("again");
+        zv_contacter_send(c, nullptr, (zv_u8_t*)m.data(), (zv_u32_t)m.size(), 0, 0);
+        sends++;
+    };
+    ASSERT_TRUE(zv_contacter_start(link.cont));
+    link.submit("hello");
+    ASSERT_TRUE(wait_for([&] { return peer.count() == 1; }));
+    peer.drop_connection();
+    EXPECT_TRUE(wait_for([&] { return sends.load() >= 2; }));
+}
+
 // A peer that accepts and then never reads: once the line is full a write
 // blocks (the socket has no write time-out), on the TX thread or in a
 // direct send on the owner's thread. Stopping still ends, and so does the
