@@ -568,6 +568,33 @@ TEST(Contacter, DirectSendFromTheDisconnectedReportReturns)
     EXPECT_TRUE(wait_for([&] { return sends.load() >= 2; }));
 }
 
+// A blocking submit from the lost-link report, after the owner has made
+// the link usable again: the TX thread cannot write while the report holds
+// the write lock, but it takes the packet, and taking it is what ends the
+// submitter's wait.
+TEST(Contacter, BlockingSubmitFromTheDisconnectedReportReturns)
+{
+    Peer peer(false);
+    Link link(peer.port(), 0);
+    std::atomic<int> submitted{0};
+    link.ev.on_disconnected = [&submitted](zv_contacter* c) {
+        if (submitted.load() > 0)
+            return;
+        zv_contacter_set_connected(c, ZV_TRUE);
+        std::string m = command("greeting");
+        EXPECT_TRUE(zv_contacter_submit2(c, nullptr, (zv_u8_t*)m.data(), (zv_u32_t)m.size(), nullptr, 0, 0,
+                                         ZV_CPF_BLOCKING));
+        submitted++;
+    };
+    ASSERT_TRUE(zv_contacter_start(link.cont));
+    link.submit("hello");
+    ASSERT_TRUE(wait_for([&] { return peer.count() == 1; }));
+    peer.drop_connection();
+    EXPECT_TRUE(wait_for([&] { return submitted.load() == 1; }));
+    // The report returned: the RX thread reads on and reports again.
+    EXPECT_TRUE(wait_for([&] { return link.ev.disconnected.load() >= 2; }));
+}
+
 // A peer that accepts and then never reads: once the line is full a write
 // blocks (the socket has no write time-out), on the TX thread or in a
 // direct send on the owner's thread. Stopping still ends, and so does the
