@@ -164,6 +164,7 @@ struct Events {
     std::atomic<bool> pre_answer{true};
     std::function<void(zv_contacter*)> on_pre;
     std::function<void(zv_contacter*)> on_disconnected;
+    std::function<void(zv_contacter*)> on_parse; // on the RX thread, for each message
 };
 
 // Events of the contacter go to Events through the contacter's handler;
@@ -208,8 +209,12 @@ struct Link {
     {
         if (e->type == ZV_ET_PROTOCOL_PARSE) {
             auto* pe = (zv_event_protocol_parse*)e;
+            auto* cont = (zv_contacter*)((zv_protocol*)e->object)->cont;
             if (pe->data && pe->data_len >= 1 && (pe->data[0] & ZV_PROTOIOT_FLAG_RESPONSE))
-                zv_contacter_acknowledge_done((zv_contacter*)((zv_protocol*)e->object)->cont);
+                zv_contacter_acknowledge_done(cont);
+            Events* ev = (Events*)zv_gadget_userdata(&cont->object.gadget, 0);
+            if (ev->on_parse)
+                ev->on_parse(cont);
             return ZV_TRUE;
         }
         return zv_protoiot_event_handler(e);
@@ -521,6 +526,20 @@ TEST(Contacter, StopFromTheTxThreadDetachesIt)
     Peer peer(false);
     Link link(peer.port(), 0);
     link.ev.on_pre = [](zv_contacter* c) { zv_contacter_stop(c); };
+    ASSERT_TRUE(zv_contacter_start(link.cont));
+    link.submit("bye");
+    ASSERT_TRUE(wait_for([&] { return !zv_contacter_state_test(link.cont, ZV_CS_TX_RUNING | ZV_CS_RX_RUNING); }));
+    EXPECT_FALSE(zv_contacter_state_test(link.cont, ZV_CS_TX_STARTED | ZV_CS_RX_STARTED));
+}
+
+// The owner ends the link from inside a message's handling on the RX
+// thread (the peer said goodbye): the RX thread is detached, not joined,
+// and both threads end.
+TEST(Contacter, StopFromAMessageOnTheRxThreadEndsBothThreads)
+{
+    Peer peer(true);
+    Link link(peer.port(), 0);
+    link.ev.on_parse = [](zv_contacter* c) { zv_contacter_stop(c); };
     ASSERT_TRUE(zv_contacter_start(link.cont));
     link.submit("bye");
     ASSERT_TRUE(wait_for([&] { return !zv_contacter_state_test(link.cont, ZV_CS_TX_RUNING | ZV_CS_RX_RUNING); }));
