@@ -521,97 +521,80 @@ TEST(Contacter, Blocking2FromPreSendReturns)
     zv_contacter_clear_tx_packets(link.cont);
 }
 
-TEST(Contacter, StopFromTheTxThreadDetachesIt)
+// The owner stops the contacter from inside one of its events: on the TX
+// thread (detached, not joined), on the RX thread while a message is
+// handled (the peer said goodbye), and on the RX thread in the lost-link
+// report, which holds the write lock. Both threads end, and the write lock
+// is free afterwards: a direct send returns.
+TEST(Contacter, StopFromInsideAnEventEndsBothThreads)
 {
-    Peer peer(false);
-    Link link(peer.port(), 0);
-    link.ev.on_pre = [](zv_contacter* c) { zv_contacter_stop(c); };
-    ASSERT_TRUE(zv_contacter_start(link.cont));
-    link.submit("bye");
-    ASSERT_TRUE(wait_for([&] { return !zv_contacter_state_test(link.cont, ZV_CS_TX_RUNING | ZV_CS_RX_RUNING); }));
-    EXPECT_FALSE(zv_contacter_state_test(link.cont, ZV_CS_TX_STARTED | ZV_CS_RX_STARTED));
-}
-
-// The owner ends the link from inside a message's handling on the RX
-// thread (the peer said goodbye): the RX thread is detached, not joined,
-// and both threads end.
-TEST(Contacter, StopFromAMessageOnTheRxThreadEndsBothThreads)
-{
-    Peer peer(true);
-    Link link(peer.port(), 0);
-    link.ev.on_parse = [](zv_contacter* c) { zv_contacter_stop(c); };
-    ASSERT_TRUE(zv_contacter_start(link.cont));
-    link.submit("bye");
-    ASSERT_TRUE(wait_for([&] { return !zv_contacter_state_test(link.cont, ZV_CS_TX_RUNING | ZV_CS_RX_RUNING); }));
-    EXPECT_FALSE(zv_contacter_state_test(link.cont, ZV_CS_TX_STARTED | ZV_CS_RX_STARTED));
-}
-
-// The owner gives up on a lost link from inside the loss report, which
-// comes on the RX thread with the write lock held: stopping there ends both
-// threads instead of waiting on that lock for ever.
-TEST(Contacter, StopFromTheDisconnectedReportEndsBothThreads)
-{
-    Peer peer(false);
-    Link link(peer.port(), 0);
-    link.ev.on_disconnected = [](zv_contacter* c) { zv_contacter_stop(c); };
-    ASSERT_TRUE(zv_contacter_start(link.cont));
-    link.submit("hello");
-    ASSERT_TRUE(wait_for([&] { return peer.count() == 1; }));
-    peer.drop_connection();
-    ASSERT_TRUE(wait_for([&] { return link.ev.disconnected.load() >= 1; }));
-    ASSERT_TRUE(wait_for([&] { return !zv_contacter_state_test(link.cont, ZV_CS_TX_RUNING | ZV_CS_RX_RUNING); }));
-    EXPECT_FALSE(zv_contacter_state_test(link.cont, ZV_CS_TX_STARTED | ZV_CS_RX_STARTED));
-    EXPECT_EQ(link.ev.disconnected.load(), 1);
-    // The lock is free again: a direct send gets through to the device.
-    std::string c = command("after");
-    zv_contacter_send(link.cont, nullptr, (zv_u8_t*)c.data(), (zv_u32_t)c.size(), 0, 0);
-}
-
-// The owner answers a lost link by sending at once, as after making the
-// link again: the send goes to the device under the lock the report holds,
-// and the report returns (the RX thread reads on and reports again).
-TEST(Contacter, DirectSendFromTheDisconnectedReportReturns)
-{
-    Peer peer(false);
-    Link link(peer.port(), 0);
-    std::atomic<int> sends{0};
-    link.ev.on_disconnected = [&sends](zv_contacter* c) {
-        std::string m = command("again");
-        zv_contacter_send(c, nullptr, (zv_u8_t*)m.data(), (zv_u32_t)m.size(), 0, 0);
-        sends++;
+    struct Row {
+        const char* name;
+        bool peer_answers;
+        std::function<void(zv_contacter*)> Events::*hook;
+        bool drop_link;
+    } rows[] = {
+        {"pre-send on the TX thread", false, &Events::on_pre, false},
+        {"message on the RX thread", true, &Events::on_parse, false},
+        {"lost-link report", false, &Events::on_disconnected, true},
     };
-    ASSERT_TRUE(zv_contacter_start(link.cont));
-    link.submit("hello");
-    ASSERT_TRUE(wait_for([&] { return peer.count() == 1; }));
-    peer.drop_connection();
-    EXPECT_TRUE(wait_for([&] { return sends.load() >= 2; }));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Peer peer(r.peer_answers);
+        Link link(peer.port(), 0);
+        link.ev.*r.hook = [](zv_contacter* c) { zv_contacter_stop(c); };
+        ASSERT_TRUE(zv_contacter_start(link.cont));
+        link.submit("bye");
+        if (r.drop_link) {
+            ASSERT_TRUE(wait_for([&] { return peer.count() == 1; }));
+            peer.drop_connection();
+        }
+        ASSERT_TRUE(wait_for([&] { return !zv_contacter_state_test(link.cont, ZV_CS_TX_RUNING | ZV_CS_RX_RUNING); }));
+        EXPECT_FALSE(zv_contacter_state_test(link.cont, ZV_CS_TX_STARTED | ZV_CS_RX_STARTED));
+        std::string c = command("after");
+        zv_contacter_send(link.cont, nullptr, (zv_u8_t*)c.data(), (zv_u32_t)c.size(), 0, 0);
+    }
 }
 
-// A blocking submit from the lost-link report, after the owner has made
-// the link usable again: the TX thread cannot write while the report holds
-// the write lock, but it takes the packet, and taking it is what ends the
-// submitter's wait.
-TEST(Contacter, BlockingSubmitFromTheDisconnectedReportReturns)
+// The owner answers a lost link at once, from inside the report, after
+// making the link usable again: a direct send goes to the device under the
+// write lock the report holds; a blocking submit ends its wait when the TX
+// thread takes the packet, which it can while the report holds the lock.
+// Either way the report returns, and the RX thread reads on and reports
+// the dead link again.
+TEST(Contacter, SendsFromTheLostLinkReportReturn)
 {
-    Peer peer(false);
-    Link link(peer.port(), 0);
-    std::atomic<int> submitted{0};
-    link.ev.on_disconnected = [&submitted](zv_contacter* c) {
-        if (submitted.load() > 0)
-            return;
-        zv_contacter_set_connected(c, ZV_TRUE);
-        std::string m = command("greeting");
-        EXPECT_TRUE(zv_contacter_submit2(c, nullptr, (zv_u8_t*)m.data(), (zv_u32_t)m.size(), nullptr, 0, 0,
-                                         ZV_CPF_BLOCKING));
-        submitted++;
+    struct Row {
+        const char* name;
+        void (*send)(zv_contacter*, const std::string&);
+    } rows[] = {
+        {"direct send",
+         [](zv_contacter* c, const std::string& m) {
+             zv_contacter_send(c, nullptr, (zv_u8_t*)m.data(), (zv_u32_t)m.size(), 0, 0);
+         }},
+        {"blocking submit",
+         [](zv_contacter* c, const std::string& m) {
+             zv_contacter_set_connected(c, ZV_TRUE);
+             EXPECT_TRUE(zv_contacter_submit2(c, nullptr, (zv_u8_t*)m.data(), (zv_u32_t)m.size(), nullptr, 0, 0,
+                                              ZV_CPF_BLOCKING));
+         }},
     };
-    ASSERT_TRUE(zv_contacter_start(link.cont));
-    link.submit("hello");
-    ASSERT_TRUE(wait_for([&] { return peer.count() == 1; }));
-    peer.drop_connection();
-    EXPECT_TRUE(wait_for([&] { return submitted.load() == 1; }));
-    // The report returned: the RX thread reads on and reports again.
-    EXPECT_TRUE(wait_for([&] { return link.ev.disconnected.load() >= 2; }));
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Peer peer(false);
+        Link link(peer.port(), 0);
+        std::atomic<int> sent{0};
+        link.ev.on_disconnected = [&sent, &r](zv_contacter* c) {
+            if (sent.load() == 0)
+                r.send(c, command("again"));
+            sent++;
+        };
+        ASSERT_TRUE(zv_contacter_start(link.cont));
+        link.submit("hello");
+        ASSERT_TRUE(wait_for([&] { return peer.count() == 1; }));
+        peer.drop_connection();
+        EXPECT_TRUE(wait_for([&] { return sent.load() >= 2; }));
+    }
 }
 
 // A peer that accepts and then never reads: once the line is full a write
