@@ -16,6 +16,17 @@ static zv_bool_t bin_is_bin(zv_ptr_t object)
     return object ? zv_type_is_inheritor(zv_type_get(object), &zv__bin) : ZV_FALSE;
 }
 
+/* The children that walks on this thread are visiting, innermost first. A
+ * bin deleted while it is visited marks its frames, so the walk does not
+ * descend into it afterwards. A tree is used by one thread. */
+typedef struct walk_frame {
+    zv_bin* bin;
+    zv_bool_t gone;
+    struct walk_frame* outer;
+} walk_frame;
+
+static __thread walk_frame* walk_top;
+
 static zv_bool_t zv_bin_construct_param(zv_ptr_t object, zv_ptr_t* param)
 {
     (void)object;
@@ -47,6 +58,10 @@ static void zv_bin_destructor(zv_ptr_t object)
     zv_bin* bin = (zv_bin*)object;
 
     ZV_ENTER();
+    for (walk_frame* f = walk_top; f; f = f->outer) {
+        if (f->bin == bin)
+            f->gone = ZV_TRUE;
+    }
     zv_bin_set_parent(bin, NULL);
     zv_bin_destroy_children(bin);
     ZV_LEAVE();
@@ -183,20 +198,27 @@ static zv_bool_t bin_walk(zv_bin* bin, zv_event* event, zv_event_init_t begin, z
     while (link != &bin->children) {
         zv_link* next = link->next;
         zv_bin* child = bin_of(link);
+        walk_frame frame = {child, ZV_FALSE, walk_top};
+        zv_bool_t ok = ZV_TRUE;
         event->object = child;
+        walk_top = &frame;
         zv_event* e = begin(event);
         if (end) {
             if (e && !bin_send(e)) {
                 end(e);
-                return ZV_FALSE;
+                ok = ZV_FALSE;
+            } else if (end(e) != ZV_TRUE) {
+                ok = ZV_FALSE;
             }
-            if (end(e) != ZV_TRUE)
-                return ZV_FALSE;
-        } else {
-            if (!e || !bin_send(e))
-                return ZV_FALSE;
+        } else if (!e || !bin_send(e)) {
+            ok = ZV_FALSE;
         }
-        if (!bin_walk(child, event, begin, end))
+        walk_top = frame.outer;
+        if (!ok)
+            return ZV_FALSE;
+        /* A child deleted by its handler (or by `end`) has no subtree left
+         * to walk. */
+        if (!frame.gone && !bin_walk(child, event, begin, end))
             return ZV_FALSE;
         link = next;
     }

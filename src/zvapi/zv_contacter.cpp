@@ -28,6 +28,10 @@ static const zv_type* zv__contacter_parent_get(void) { return &zv__object; }
 /* The contacter whose TX thread this is (NULL on every other thread). */
 static __thread const zv_contacter* tx_thread_owner;
 
+/* The contacter whose tx_mtx this RX thread holds while it reports a lost
+ * link (NULL on every other thread and outside the report). */
+static __thread const zv_contacter* rx_holds_tx_mtx;
+
 zv_bool_t zv_contacter_on_tx_thread(const zv_contacter* cont)
 {
     return (cont && tx_thread_owner == cont) ? ZV_TRUE : ZV_FALSE;
@@ -100,12 +104,18 @@ static zv_bool_t contacter_wait_acknowledge(zv_contacter* cont, zv_u32_t timeout
 
 zv_bool_t zv_contacter_raw_send(zv_contacter* cont, zv_u8_t* buf, zv_s32_t len)
 {
+    zv_bool_t held;
     zv_s32_t n;
 
     ZV_ASSERT(cont && cont->dev);
-    pthread_mutex_lock(&cont->tx_mtx);
+    /* A send from the lost-link report (a greeting on the link it has just
+     * made again) already holds the lock. */
+    held = rx_holds_tx_mtx == cont ? ZV_TRUE : ZV_FALSE;
+    if (!held)
+        pthread_mutex_lock(&cont->tx_mtx);
     n = zv_device_write(cont->dev, NULL, buf, len);
-    pthread_mutex_unlock(&cont->tx_mtx);
+    if (!held)
+        pthread_mutex_unlock(&cont->tx_mtx);
     cont->sent_clk = zv_time_monotonic();
     cont->sent_count++;
     if (n != len) {
@@ -289,7 +299,10 @@ static zv_bool_t contacter_disconnected(zv_contacter* cont, zv_bool_t bounded)
     } else {
         pthread_mutex_lock(&cont->tx_mtx);
     }
+    if (locked)
+        rx_holds_tx_mtx = cont;
     go_on = zv_event_contacter_disconnected_send(contacter_handler(cont), cont);
+    rx_holds_tx_mtx = NULL;
     if (locked)
         pthread_mutex_unlock(&cont->tx_mtx);
     return go_on;
@@ -415,8 +428,19 @@ static void contacter_lock_tx(zv_contacter* cont)
 
 void zv_contacter_stop(zv_contacter* cont)
 {
+    zv_bool_t holds_tx;
+
     ZV_ASSERT(cont);
     ZV_ENTER();
+    /* Called from the lost-link report, this thread holds tx_mtx: a TX
+     * thread waiting for it could not be joined, nor could the lock be taken
+     * again below. It is let go for the stop and taken back for the report's
+     * own unlock. */
+    holds_tx = rx_holds_tx_mtx == cont ? ZV_TRUE : ZV_FALSE;
+    if (holds_tx) {
+        rx_holds_tx_mtx = NULL;
+        pthread_mutex_unlock(&cont->tx_mtx);
+    }
     if (zv_contacter_state_test(cont, ZV_CS_TX_STARTED)) {
         zv_contacter_state_clear(cont, ZV_CS_TX_STARTED);
         /* Wake a TX thread waiting on an empty queue. */
@@ -442,6 +466,10 @@ void zv_contacter_stop(zv_contacter* cont)
             pthread_detach(cont->rx_app);
         else
             pthread_join(cont->rx_app, NULL);
+    }
+    if (holds_tx) {
+        pthread_mutex_lock(&cont->tx_mtx);
+        rx_holds_tx_mtx = cont;
     }
     ZV_LEAVE();
 }

@@ -264,3 +264,32 @@ TEST_F(DealCenterPeerLoginTest, LostConnectionClearsTheSessionOnlyAfterALogin)
         EXPECT_FALSE(center->hasClient());
     }
 }
+
+// The receiver of a good login answer ends that session and logs in again
+// at once, from inside its slot: the first session's connection goes, the
+// second one is the only one the server sees, and the records are the
+// second session's, once, with no failure reported on the way.
+TEST_F(DealCenterPeerLoginTest, LoginAgainFromInsideTheLoginAnswer)
+{
+    const int machines = peertest::loadSeed().machines.size();
+    ASSERT_GT(machines, 0);
+    bool again = true;
+    QObject::connect(center, &QDealCenter::sLoginResult, &receiver, [&](bool result, int, bool, bool) {
+        if (!result || !again)
+            return;
+        again = false;
+        // As the main window ends a session.
+        center->contentClear();
+        QMetaObject::invokeMethod(center, "cancelLogin");
+        QMetaObject::invokeMethod(center, "login", Q_ARG(QString, "127.0.0.1"), Q_ARG(QString, kAccount),
+                                  Q_ARG(QString, kPassword));
+    });
+    login("127.0.0.1", kAccount, kPassword, peer->port());
+    ASSERT_TRUE(waitUntil([&] { return loginResults == (QList<bool>{true, true}); }));
+    ASSERT_TRUE(waitUntil([&] { return peer->connections().size() == 1; }));
+    EXPECT_EQ(peer->loggedInConnections(), peer->connections());
+    EXPECT_TRUE(waitUntil([&] { return center->macTableModel.macCount() == machines; }));
+    EXPECT_EQ(center->macMap.size(), machines);
+    EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(center->isLoggedIn());
+}

@@ -201,6 +201,40 @@ TEST(UVClientTest, CloseWithoutConnectionDoesNothing)
     EXPECT_TRUE(log.entries.isEmpty());
 }
 
+// The loss report is emitted on the loop thread; a receiver connected
+// directly runs there, inside the client's close handling, and may use
+// what the client offers to any thread: a request (dropped, there is no
+// connection) and close. The loop still ends, and the client can go.
+TEST(UVClientTest, LossReceiverOnTheLoopThreadMayRequestAndClose)
+{
+    Peer peer;
+    auto client = std::make_unique<ZVUVClient>();
+    std::atomic<int> reports{0};
+    QThread* reportThread = nullptr;
+    QObject::connect(
+        client.get(), &ZVUVClient::sConnectFailed, client.get(),
+        [&] {
+            reportThread = QThread::currentThread();
+            client->lanEditMac(QStringLiteral("no-such-machine"), QStringLiteral("renamed"));
+            client->close();
+            client->close();
+            reports++;
+        },
+        Qt::DirectConnection);
+    client->setLoginInfo(QStringLiteral("127.0.0.1"), QStringLiteral("zhangwei"), QStringLiteral("zw-2024"));
+    client->connectServer();
+    LanPeerRequest login;
+    ASSERT_TRUE(peer.peer()->log().waitForMethod(0x0000, 5000, &login, 1));
+    ASSERT_TRUE(waitUntil([&] { return client->isConnected(); }));
+    ASSERT_TRUE(peer.peer()->closeConnection(login.connection));
+    ASSERT_TRUE(waitUntil([&] { return reports.load() == 1; }));
+    EXPECT_NE(reportThread, QThread::currentThread());
+    EXPECT_FALSE(client->isConnected());
+    EXPECT_EQ(client->bytesInFlight(), 0);
+    client.reset(); // joins the loop thread
+    EXPECT_EQ(reports.load(), 1);
+}
+
 // A second connect of the same client ends the first connection quietly,
 // connects afresh and logs in again with the resolver it already has; the
 // login request is the first thing the new connection carries.

@@ -466,3 +466,54 @@ TEST_F(ScriptTest, ScriptLoadersTakeTextOnly)
     }
     EXPECT_EQ(stack_top(), 0);
 }
+
+namespace {
+
+// Runs a script of the host's from inside the script that calls it, as a
+// host does that answers a script's call with more script.
+class ReentryFunction : public zvs::Function {
+public:
+    zvs::State* st = nullptr;
+    zvs::String inner;
+    zvs::String get_description() const override { return "Runs the inner text."; }
+
+protected:
+    zvs::ValueBase::List meta_call(zvs::State*, const zvs::ValueBase::List&) override
+    {
+        return st->exec_statements(inner);
+    }
+};
+
+ReentryFunction again;
+
+} // namespace
+
+TEST_F(ScriptTest, HostRunsScriptFromInsideAScriptCall)
+{
+    again.st = st.get();
+    again.register_(st.get(), "again");
+    struct {
+        const char* inner;
+        const char* outer;
+        const char* expected; // what the outer text returns; "" for an error
+    } cases[] = {
+        {"n = (n or 0) + 1 return n * 10", "n = 5 return again() + n", "66"},
+        {"return 'in'", "local co = coroutine.create(function() return again() end) "
+                        "local ok, v = coroutine.resume(co) return tostring(ok) .. v", "truein"},
+        {"error('inner failed')", "local ok, e = pcall(again) return tostring(ok)", "false"},
+        {"error('inner failed')", "return again()", ""},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.outer);
+        again.inner = c.inner;
+        if (*c.expected) {
+            const zvs::ValueBase::List r = run(c.outer);
+            ASSERT_EQ(r.size(), 1);
+            EXPECT_EQ(str(r[0]), c.expected);
+        } else {
+            EXPECT_NE(failure(c.outer).find("inner failed"), std::string::npos);
+        }
+        EXPECT_EQ(stack_top(), 0);
+    }
+    EXPECT_EQ(str(run("return 'still works'")[0]), "still works");
+}

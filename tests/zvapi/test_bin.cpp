@@ -276,4 +276,54 @@ TEST_F(BinTreeTest, HandlerMayDeleteTheChildItIsGiven)
     EXPECT_EQ(children(root), std::vector<zv_bin*>{a});
 }
 
+// The depth-first walks descend into a child after its handler (and `end`)
+// ran. A handler that deleted the child it was given leaves nothing to
+// descend into, and the walk goes on with the next child; one that only
+// took it out of the tree still has its subtree walked. `end` here does not
+// look at the event's object, which may be gone.
+zv_bool_t end_blind(zv_event*) { return ZV_TRUE; }
+zv_bool_t delete_self(zv_event* e)
+{
+    zv_type_delete(e->object);
+    return ZV_TRUE;
+}
+zv_bool_t detach_self(zv_event* e)
+{
+    zv_bin_set_parent((zv_bin*)e->object, nullptr);
+    return ZV_TRUE;
+}
+
+TEST_F(BinTest, WalkSkipsTheSubtreeOfAChildItsHandlerDeleted)
+{
+    struct {
+        zv_event_handler_t a_handler;
+        zv_event_handler_t end;
+        const char* walk;
+    } cases[] = {
+        {delete_self, nullptr, "<a<b<3"},
+        {delete_self, end_blind, "<a<b<3"},
+        {detach_self, nullptr, "<a<1<2<b<3"},
+        {detach_self, end_blind, "<a<1<2<b<3"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.walk);
+        // root ─ a ─ 1, 2
+        //      └ b ─ 3
+        zv_bin* root = make("r", nullptr, zv_bin_event_handler);
+        zv_bin* a = make("a", root, c.a_handler);
+        make("1", a, quiet);
+        make("2", a, quiet);
+        zv_bin* b = make("b", root, quiet);
+        make("3", b, quiet);
+        g_walk.clear();
+        zv_event e = {ZV_ET_USER, root};
+        EXPECT_TRUE(zv_bin_event_handler_dispatch_ex(root, &e, begin_all, c.end));
+        EXPECT_EQ(g_walk, c.walk);
+        EXPECT_EQ(children(root), std::vector<zv_bin*>{b});
+        if (c.a_handler == detach_self)
+            zv_type_delete(a);
+        zv_type_delete(root);
+    }
+}
+
 } // namespace

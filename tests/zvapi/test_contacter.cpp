@@ -163,6 +163,8 @@ struct Events {
     std::atomic<int> pre{0}, post{0}, post_failed{0}, timeout_ack{0}, idle{0}, disconnected{0};
     std::atomic<bool> pre_answer{true};
     std::function<void(zv_contacter*)> on_pre;
+    std::function<void(zv_contacter*)> on_disconnected;
+    std::function<void(zv_contacter*)> on_parse; // on the RX thread, for each message
 };
 
 // Events of the contacter go to Events through the contacter's handler;
@@ -196,6 +198,8 @@ struct Link {
             return ZV_TRUE;
         case ZV_ET_CONTACTER_DISCONNECTED:
             ev->disconnected++;
+            if (ev->on_disconnected)
+                ev->on_disconnected((zv_contacter*)e->object);
             return zv_contacter_event_handler(e);
         default:
             return zv_contacter_event_handler(e);
@@ -205,8 +209,12 @@ struct Link {
     {
         if (e->type == ZV_ET_PROTOCOL_PARSE) {
             auto* pe = (zv_event_protocol_parse*)e;
+            auto* cont = (zv_contacter*)((zv_protocol*)e->object)->cont;
             if (pe->data && pe->data_len >= 1 && (pe->data[0] & ZV_PROTOIOT_FLAG_RESPONSE))
-                zv_contacter_acknowledge_done((zv_contacter*)((zv_protocol*)e->object)->cont);
+                zv_contacter_acknowledge_done(cont);
+            Events* ev = (Events*)zv_gadget_userdata(&cont->object.gadget, 0);
+            if (ev->on_parse)
+                ev->on_parse(cont);
             return ZV_TRUE;
         }
         return zv_protoiot_event_handler(e);
@@ -513,15 +521,80 @@ TEST(Contacter, Blocking2FromPreSendReturns)
     zv_contacter_clear_tx_packets(link.cont);
 }
 
-TEST(Contacter, StopFromTheTxThreadDetachesIt)
+// The owner stops the contacter from inside one of its events: on the TX
+// thread (detached, not joined), on the RX thread while a message is
+// handled (the peer said goodbye), and on the RX thread in the lost-link
+// report, which holds the write lock. Both threads end, and the write lock
+// is free afterwards: a direct send returns.
+TEST(Contacter, StopFromInsideAnEventEndsBothThreads)
 {
-    Peer peer(false);
-    Link link(peer.port(), 0);
-    link.ev.on_pre = [](zv_contacter* c) { zv_contacter_stop(c); };
-    ASSERT_TRUE(zv_contacter_start(link.cont));
-    link.submit("bye");
-    ASSERT_TRUE(wait_for([&] { return !zv_contacter_state_test(link.cont, ZV_CS_TX_RUNING | ZV_CS_RX_RUNING); }));
-    EXPECT_FALSE(zv_contacter_state_test(link.cont, ZV_CS_TX_STARTED | ZV_CS_RX_STARTED));
+    struct Row {
+        const char* name;
+        bool peer_answers;
+        std::function<void(zv_contacter*)> Events::*hook;
+        bool drop_link;
+    } rows[] = {
+        {"pre-send on the TX thread", false, &Events::on_pre, false},
+        {"message on the RX thread", true, &Events::on_parse, false},
+        {"lost-link report", false, &Events::on_disconnected, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Peer peer(r.peer_answers);
+        Link link(peer.port(), 0);
+        link.ev.*r.hook = [](zv_contacter* c) { zv_contacter_stop(c); };
+        ASSERT_TRUE(zv_contacter_start(link.cont));
+        link.submit("bye");
+        if (r.drop_link) {
+            ASSERT_TRUE(wait_for([&] { return peer.count() == 1; }));
+            peer.drop_connection();
+        }
+        ASSERT_TRUE(wait_for([&] { return !zv_contacter_state_test(link.cont, ZV_CS_TX_RUNING | ZV_CS_RX_RUNING); }));
+        EXPECT_FALSE(zv_contacter_state_test(link.cont, ZV_CS_TX_STARTED | ZV_CS_RX_STARTED));
+        std::string c = command("after");
+        zv_contacter_send(link.cont, nullptr, (zv_u8_t*)c.data(), (zv_u32_t)c.size(), 0, 0);
+    }
+}
+
+// The owner answers a lost link at once, from inside the report, after
+// making the link usable again: a direct send goes to the device under the
+// write lock the report holds; a blocking submit ends its wait when the TX
+// thread takes the packet, which it can while the report holds the lock.
+// Either way the report returns, and the RX thread reads on and reports
+// the dead link again.
+TEST(Contacter, SendsFromTheLostLinkReportReturn)
+{
+    struct Row {
+        const char* name;
+        void (*send)(zv_contacter*, const std::string&);
+    } rows[] = {
+        {"direct send",
+         [](zv_contacter* c, const std::string& m) {
+             zv_contacter_send(c, nullptr, (zv_u8_t*)m.data(), (zv_u32_t)m.size(), 0, 0);
+         }},
+        {"blocking submit",
+         [](zv_contacter* c, const std::string& m) {
+             zv_contacter_set_connected(c, ZV_TRUE);
+             EXPECT_TRUE(zv_contacter_submit2(c, nullptr, (zv_u8_t*)m.data(), (zv_u32_t)m.size(), nullptr, 0, 0,
+                                              ZV_CPF_BLOCKING));
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Peer peer(false);
+        Link link(peer.port(), 0);
+        std::atomic<int> sent{0};
+        link.ev.on_disconnected = [&sent, &r](zv_contacter* c) {
+            if (sent.load() == 0)
+                r.send(c, command("again"));
+            sent++;
+        };
+        ASSERT_TRUE(zv_contacter_start(link.cont));
+        link.submit("hello");
+        ASSERT_TRUE(wait_for([&] { return peer.count() == 1; }));
+        peer.drop_connection();
+        EXPECT_TRUE(wait_for([&] { return sent.load() >= 2; }));
+    }
 }
 
 // A peer that accepts and then never reads: once the line is full a write
