@@ -71,6 +71,23 @@ void ZVSingleLineValidator::install(QLineEdit* edit)
     edit->setValidator(new ZVSingleLineValidator(edit));
 }
 
+ZVHalfWidthRegExpValidator::ZVHalfWidthRegExpValidator(const QRegExp& rx, QObject* parent)
+    : QRegExpValidator(rx, parent)
+{
+}
+
+QValidator::State ZVHalfWidthRegExpValidator::validate(QString& input, int& pos) const
+{
+    // One character for one: the cursor stays where it was.
+    for (QChar& c : input) {
+        if (c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E)
+            c = QChar(c.unicode() - 0xFF01 + 0x21);
+        else if (c.unicode() == 0x3000)
+            c = QLatin1Char(' ');
+    }
+    return QRegExpValidator::validate(input, pos);
+}
+
 void zvSetPasswordEcho(QLineEdit* edit, bool hidden)
 {
     edit->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);

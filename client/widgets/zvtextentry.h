@@ -9,6 +9,7 @@
 #ifndef ZVTEXTENTRY_H
 #define ZVTEXTENTRY_H
 
+#include <QRegExpValidator>
 #include <QValidator>
 
 class QLineEdit;
@@ -27,6 +28,20 @@ public:
 
     // Gives `edit` a validator of this kind, owned by the edit.
     static void install(QLineEdit* edit);
+};
+
+// A pattern validator that reads full-width forms as their ASCII twins
+// first. A Chinese input method commits a full-width colon for a colon
+// typed after a digit; a time pattern refused it, and a time could not be
+// typed without switching the input method off.
+class ZVHalfWidthRegExpValidator : public QRegExpValidator
+{
+    Q_OBJECT
+
+public:
+    explicit ZVHalfWidthRegExpValidator(const QRegExp& rx, QObject* parent = nullptr);
+
+    State validate(QString& input, int& pos) const override;
 };
 
 // Hides or shows a field's text as a password. A hidden field takes no
