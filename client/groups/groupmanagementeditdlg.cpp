@@ -15,6 +15,7 @@
 
 #include "utils.h"
 #include "zvresources.h"
+#include "zvtextentry.h"
 
 namespace {
 
@@ -38,7 +39,17 @@ QLineEdit* lineEdit(const char* name, QWidget* parent)
     auto* result = new QLineEdit(parent);
     result->setObjectName(QLatin1String(name));
     result->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    ZVSingleLineValidator::install(result);
     return result;
+}
+
+// A box that takes typed group names keeps them on one line, as the fields
+// do; it makes a new line edit each time it becomes editable.
+void setBoxEditable(QComboBox* combo, bool editable)
+{
+    combo->setEditable(editable);
+    if (editable && !qobject_cast<const ZVSingleLineValidator*>(combo->lineEdit()->validator()))
+        ZVSingleLineValidator::install(combo->lineEdit());
 }
 
 bool hasItem(const QComboBox* combo, const QString& text)
@@ -98,13 +109,13 @@ void GroupManagementEditDlg::setupUi()
     label_Lv1Group = label("label_Lv1Group", groupBox);
     comboBox_Lv1Group = new QComboBox(groupBox);
     comboBox_Lv1Group->setObjectName(QStringLiteral("comboBox_Lv1Group"));
-    comboBox_Lv1Group->setEditable(true);
+    setBoxEditable(comboBox_Lv1Group, true);
     comboBox_Lv1Group->setInsertPolicy(QComboBox::InsertAtBottom);
     comboBox_Lv1Group->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     label_Lv2Group = label("label_Lv2Group", groupBox);
     comboBox_Lv2Group = new QComboBox(groupBox);
     comboBox_Lv2Group->setObjectName(QStringLiteral("comboBox_Lv2Group"));
-    comboBox_Lv2Group->setEditable(true);
+    setBoxEditable(comboBox_Lv2Group, true);
     comboBox_Lv2Group->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     label_UserOrMacname = label("label_UserOrMacname", groupBox);
     lineEdit_UserOrMacname = lineEdit("lineEdit_UserOrMacname", groupBox);
@@ -226,15 +237,15 @@ void GroupManagementEditDlg::fillCombo(QComboBox* combo, const QStringList& name
 
 void GroupManagementEditDlg::showFixedGroups(const QString& lv1Name, const QString& lv2Name)
 {
-    comboBox_Lv1Group->setEditable(false);
-    comboBox_Lv2Group->setEditable(false);
+    setBoxEditable(comboBox_Lv1Group, false);
+    setBoxEditable(comboBox_Lv2Group, false);
     fillCombo(comboBox_Lv1Group, QStringList{lv1Name});
     fillCombo(comboBox_Lv2Group, QStringList{lv2Name});
 }
 
 void GroupManagementEditDlg::showPassword(const QString& password)
 {
-    lineEdit_PwdOruuid->setEchoMode(QLineEdit::Password);
+    zvSetPasswordEcho(lineEdit_PwdOruuid, true);
     lineEdit_PwdOruuid->setText(password);
     lineEdit_PwdOruuid->setEnabled(true);
 }
@@ -245,9 +256,9 @@ void GroupManagementEditDlg::setNewGroupMode(const QStringList& lv1Names, bool l
     setTexts(QT_TR_NOOP("新建分组"), QT_TR_NOOP("输入或选择分组"), kLv1, kLv2, nullptr, nullptr, nullptr);
     showRows(true, true, false, false, false, false);
     fillCombo(comboBox_Lv1Group, lv1Names);
-    comboBox_Lv1Group->setEditable(lv1Editable);
+    setBoxEditable(comboBox_Lv1Group, lv1Editable);
     comboBox_Lv1Group->setEnabled(lv1Editable);
-    comboBox_Lv2Group->setEditable(true);
+    setBoxEditable(comboBox_Lv2Group, true);
     comboBox_Lv2Group->setEnabled(true);
     resize(300, 400);
 }
@@ -261,9 +272,9 @@ void GroupManagementEditDlg::setEditGroupMode(const QString& lv1Name, const QStr
     showRows(true, true, false, false, false, false);
     const bool lv1Mode = m_mode == EditLv1Group;
     fillCombo(comboBox_Lv1Group, QStringList{lv1Name});
-    comboBox_Lv1Group->setEditable(lv1Mode);
+    setBoxEditable(comboBox_Lv1Group, lv1Mode);
     comboBox_Lv1Group->setEnabled(lv1Mode);
-    comboBox_Lv2Group->setEditable(!lv1Mode);
+    setBoxEditable(comboBox_Lv2Group, !lv1Mode);
     comboBox_Lv2Group->setEnabled(!lv1Mode);
     comboBox_Lv2Group->setCurrentText(lv2Name);
     resize(300, 400);
@@ -278,7 +289,7 @@ void GroupManagementEditDlg::setEditMacMode(const QString& ipAddr, const QString
     showRows(false, false, true, false, true, false);
     lineEdit_UserOrMacname->setText(macName);
     lineEdit_UserOrMacname->setEnabled(workState > 0);
-    lineEdit_PwdOruuid->setEchoMode(QLineEdit::Normal);
+    zvSetPasswordEcho(lineEdit_PwdOruuid, false);
     lineEdit_PwdOruuid->setText(ipAddr);
     lineEdit_PwdOruuid->setEnabled(false);
     showFixedGroups(lv1Name, lv2Name);
@@ -297,7 +308,7 @@ void GroupManagementEditDlg::setNewUserMode(const QStringList& lv1Names, const Q
         edit->clear();
         edit->setEnabled(true);
     }
-    lineEdit_PwdOruuid->setEchoMode(QLineEdit::Password);
+    zvSetPasswordEcho(lineEdit_PwdOruuid, true);
     fillCombo(comboBox_Lv1Group, lv1Names);
     comboBox_Lv1Group->setCurrentText(QString());
     checkBox_setAdmin->setChecked(false);
@@ -343,7 +354,7 @@ void GroupManagementEditDlg::setNewOperatorMode(const QStringList& lv1Names, con
         edit->setEnabled(true);
         edit->clear();
     }
-    lineEdit_PwdOruuid->setEchoMode(QLineEdit::Password);
+    zvSetPasswordEcho(lineEdit_PwdOruuid, true);
     fillCombo(comboBox_Lv1Group, lv1Names);
     comboBox_Lv1Group->setCurrentText(QString());
     m_existingOperatorUsers = operatorUsers;

@@ -26,6 +26,7 @@
 #include "zvitempicker.h"
 #include "zvmacpermissionuseritempage.h"
 #include "zvpowerwidgetdelegate.h"
+#include "zvtextentry.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ ZVPermissionPage::ZVPermissionPage(QWidget* parent)
     , ui(new Ui::ZVPermissionPage)
 {
     ui->setupUi(this);
+    ZVSingleLineValidator::install(ui->lineEdit);
     // The form's size, within a smaller screen: the size it restores to.
     screenfit::resizeWithin(this, size());
 

@@ -30,6 +30,7 @@
 #include "utils.h"
 #include "zvlogservices.h"
 #include "zvlogstamp.h"
+#include "zvtextentry.h"
 
 namespace {
 
@@ -82,6 +83,8 @@ DKLogPriceTable::DKLogPriceTable(QWidget* parent)
     , ui(new Ui_DKLogPriceTable)
 {
     ui->setupUi(this);
+    for (QLineEdit* search : {ui->lineEdit_key, ui->lineEdit})
+        ZVSingleLineValidator::install(search);
     // The form sets Tab to reading order, but Tab runs in a ring, and the
     // window would open on the ring's last stop (the statistics table).
     // It opens on the first one, the list's add button.
@@ -141,6 +144,7 @@ void DKLogPriceTable::initPriceDialog()
     fileRow->addWidget(fileLabel);
     auto* fileEdit = new QLineEdit(&priceDialog);
     fileEdit->setObjectName(QStringLiteral("fileEdit"));
+    ZVSingleLineValidator::install(fileEdit);
     fileRow->addWidget(fileEdit);
     column->addLayout(fileRow);
 

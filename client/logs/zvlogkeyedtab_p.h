@@ -23,6 +23,7 @@
 #include "zvlogtablemodel.h"
 #include "zvlogtabs_p.h"
 #include "zvmulticolumnsortproxymodel.h"
+#include "zvtextentry.h"
 
 namespace zvlog {
 
@@ -62,6 +63,7 @@ public:
         t->horizontalHeader()->setSectionsClickable(true);
         proxy->setSourceModel(model);
         t->setModel(proxy);
+        ZVSingleLineValidator::install(w.filter);
         w.page->setStyleSheet(tabStyleSheet());
         setLogTableStyle(t);
         for (QComboBox* c : {w.idx[0], w.idx[1], w.idx[2], w.filterType})

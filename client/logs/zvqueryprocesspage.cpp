@@ -16,6 +16,7 @@
 #include "zvlogservices.h"
 #include "zvlogtablemodel.h"
 #include "zvlogtabs_p.h"
+#include "zvtextentry.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ ZVQueryProcessPage::ZVQueryProcessPage(QWidget* parent)
     , m_tooltip(tr("至少选择一项作为查询依据!"))
 {
     ui->setupUi(this);
+    ZVSingleLineValidator::install(ui->lineEdit_filter);
     // The filter type lists keys; its labels come from the form (a changed
     // item data announces a text change: blocked).
     ui->comboBox_filterType->blockSignals(true);

@@ -10,12 +10,14 @@
 #include "zvlogservices.h"
 #include "zvlogtablemodel.h"
 #include "zvlogtabs_p.h"
+#include "zvtextentry.h"
 
 ZVQueryRuntimePage::ZVQueryRuntimePage(QWidget* parent)
     : QWidget(parent)
     , ui(new Ui::ZVQueryRuntimePage)
 {
     ui->setupUi(this);
+    ZVSingleLineValidator::install(ui->lineEdit_filter);
     ui->table->setSortingEnabled(true);
     ui->table->horizontalHeader()->setSectionsClickable(true);
     ui->table->viewport()->installEventFilter(this);

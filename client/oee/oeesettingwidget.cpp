@@ -13,6 +13,7 @@
 
 #include "qdealcenter.h"
 #include "utils.h"
+#include "zvtextentry.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ void OEESettingWidget::setupUi()
         auto* edit = new QLineEdit(page);
         edit->setObjectName(QStringLiteral("lineEdit_%1").arg(i));
         edit->setProperty(kInit, QString());
+        ZVSingleLineValidator::install(edit);
         grid->addWidget(number, i % 5, i < 5 ? 0 : 2);
         grid->addWidget(edit, i % 5, i < 5 ? 1 : 3);
     }

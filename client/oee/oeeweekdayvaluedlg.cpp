@@ -19,6 +19,7 @@
 #include "screenfit.h"
 #include "utils.h"
 #include "zvitempicker.h"
+#include "zvtextentry.h"
 #include "zvtimeedit.h"
 
 namespace {
@@ -98,6 +99,7 @@ void OEEWeekdayValueDlg::setupUi()
     label->setFont(pointFont(12, true));
     lineEdit_item = new QLineEdit(widget_planshut);
     lineEdit_item->setObjectName(QStringLiteral("lineEdit_item"));
+    ZVSingleLineValidator::install(lineEdit_item);
     lineEdit_item->setFont(pointFont(12));
     nameRow->addWidget(label);
     nameRow->addWidget(lineEdit_item, 1);

@@ -23,6 +23,7 @@
 #include "shellservices.h"
 #include "zvdbsqlite.h"
 #include "zvportprobe.h"
+#include "zvtextentry.h"
 #include "zvuvclient.h"
 
 namespace {
@@ -140,9 +141,11 @@ void userLoginDlg::buildForm()
 
     m_user = makeEdit(this, "lineEdit_user");
     m_password = makeEdit(this, "lineEdit_password");
-    m_password->setEchoMode(QLineEdit::Password);
+    zvSetPasswordEcho(m_password, true);
     m_user->setMaxLength(kMaxLoginField);
     m_password->setMaxLength(kMaxLoginField);
+    ZVSingleLineValidator::install(m_user);
+    ZVSingleLineValidator::install(m_password);
 
     gridLayout->addWidget(m_labelServerIp, 0, 0);
     gridLayout->addLayout(horizontalLayout, 0, 1);

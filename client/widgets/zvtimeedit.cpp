@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "zvresources.h"
+#include "zvtextentry.h"
 #include "zvtimewidget.h"
 
 QPoint zvPopupPosition(const QPoint& topLeft, int fieldHeight, const QSize& popup, const QRect& screen)
@@ -88,7 +89,7 @@ ZVTimeEdit::ZVTimeEdit(QWidget* parent)
         popup();
     });
     connect(ui->lineEdit, &QLineEdit::textChanged, this, &ZVTimeEdit::sTimeChanged);
-    ui->lineEdit->setValidator(new QRegExpValidator(
+    ui->lineEdit->setValidator(new ZVHalfWidthRegExpValidator(
         QRegExp(QStringLiteral("([01]?[0-9]|2[0-3]):[0-5][0-9]"), Qt::CaseSensitive), ui->lineEdit));
 }
 

@@ -15,6 +15,7 @@
 #include "planseams.h"
 #include "ui_zveditplandlg.h"
 #include "ui_zvsetplandlg.h"
+#include "zvtextentry.h"
 
 namespace zvplan {
 
@@ -76,6 +77,7 @@ ZVSetPlanDlg::ZVSetPlanDlg(QWidget* parent)
     , ui(new Ui::ZVSetPlanDlg)
 {
     ui->setupUi(this);
+    ZVSingleLineValidator::install(ui->lineEdit_fileName);
     ui->lineEdit_planCount->setValidator(countValidator(this));
     ui->lineEdit_notifyNum->setValidator(new PercentValidator(0, 99, this));
 }

@@ -9,6 +9,7 @@
 
 #include "workshopseams.h"
 #include "zvplandatadlg_form.h"
+#include "zvtextentry.h"
 
 namespace zvworkshop {
 
@@ -38,6 +39,8 @@ ZVPlanDataDlg::ZVPlanDataDlg(QWidget* parent)
     , ui(new Ui_ZVPlanDataDlg)
 {
     ui->setupUi(this);
+    ZVSingleLineValidator::install(ui->lineEdit_planName);
+    ZVSingleLineValidator::install(ui->lineEdit_fileName);
     ui->lineEdit_planCount->setValidator(new QRegExpValidator(kCountPattern, this));
     auto* notifyValidator = new QIntValidator(0, 99, this);
     // Read back as plain ASCII digits: none of the user's locale's digits or

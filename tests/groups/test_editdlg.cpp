@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -12,7 +15,9 @@
 
 #include <functional>
 
+#include "focus_walk.h"
 #include "group_testing.h"
+#include "input_method.h"
 #include "groupmanagementeditdlg.h"
 
 using namespace grouptest;
@@ -287,4 +292,69 @@ TEST(EditDialog, TabOrderRunsDownTheRows)
     EXPECT_EQ(order, QStringList({"comboBox_Lv1Group", "comboBox_Lv2Group", "lineEdit_UserOrMacname",
                                   "lineEdit_OperatorName", "lineEdit_PwdOruuid", "checkBox_setAdmin", "btnOk",
                                   "btnCancel"}));
+}
+
+TEST(EditDialog, PastedNamesAndPasswordsStayOnOneLine)
+{
+    // Names and passwords copied from a spreadsheet or a note come with a
+    // line end or a tab that no key types here: a password kept with one
+    // can never be typed at the login, where Enter logs in.
+    const auto paste = [](QWidget* field, const char* text) {
+        if (auto* combo = qobject_cast<QComboBox*>(field))
+            combo->lineEdit()->clear();
+        field->setFocus(Qt::OtherFocusReason);
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    };
+    GroupManagementEditDlg dialog;
+    openAsOpener(dialog);
+    dialog.setNewUserMode(kLv1Names, kAccounts);
+    ASSERT_TRUE(focuswalk::openWindow(&dialog));
+    paste(child<QLineEdit>(dialog, "lineEdit_UserOrMacname"), "liu\r\n");
+    paste(child<QLineEdit>(dialog, "lineEdit_OperatorName"), "刘\t工");
+    paste(child<QLineEdit>(dialog, "lineEdit_PwdOruuid"), "pw-2024\n");
+    EXPECT_EQ(dialog.getUserOrMacname(), QStringLiteral("liu"));
+    EXPECT_EQ(dialog.getOperatorName(), QStringLiteral("刘 工"));
+    EXPECT_EQ(dialog.getPwdOruuid(), QStringLiteral("pw-2024"));
+
+    dialog.setNewGroupMode(kLv1Names, true);
+    paste(child<QComboBox>(dialog, "comboBox_Lv1Group"), "三车间\n");
+    paste(child<QComboBox>(dialog, "comboBox_Lv2Group"), "E\n线\n");
+    EXPECT_EQ(dialog.getLv1Name(), QStringLiteral("三车间"));
+    EXPECT_EQ(dialog.getLv2Name(), QStringLiteral("E 线"));
+}
+
+TEST(EditDialog, AHiddenPasswordTakesNoInputMethod)
+{
+    // The input method asks the focused field whether it takes one before
+    // it composes: a composition would show the password's letters in the
+    // clear, and its commit would put characters the dots hide into it.
+    const std::function<void(GroupManagementEditDlg&)> setups[] = {
+        [](GroupManagementEditDlg& d) { d.setNewUserMode(kLv1Names, kAccounts); },
+        [](GroupManagementEditDlg& d) {
+            d.setEditUserMode(kAccounts, QStringLiteral("zhangwei"), QStringLiteral("张伟"),
+                              QStringLiteral("zw-2024"), QStringLiteral("办公室"), QStringLiteral("班组长"), false);
+        },
+        [](GroupManagementEditDlg& d) { d.setNewOperatorMode(kLv1Names, kOperators); },
+        [](GroupManagementEditDlg& d) {
+            d.setEditOperatorMode(kOperators, QStringLiteral("op01"), QStringLiteral("赵磊"), QStringLiteral("p"),
+                                  QStringLiteral("一车间"), QStringLiteral("A线"), false);
+        },
+    };
+    GroupManagementEditDlg dialog;
+    openAsOpener(dialog);
+    ASSERT_TRUE(focuswalk::openWindow(&dialog));
+    auto* password = child<QLineEdit>(dialog, "lineEdit_PwdOruuid");
+    auto* name = child<QLineEdit>(dialog, "lineEdit_OperatorName");
+    for (const auto& setup : setups) {
+        // A machine's address shown in the same field before.
+        dialog.setEditMacMode(QStringLiteral("uuid-1"), QStringLiteral("A-01"), 1, QStringLiteral("一车间"),
+                              QStringLiteral("A线"));
+        setup(dialog);
+        name->setFocus(Qt::OtherFocusReason);
+        EXPECT_TRUE(inputmethod::acceptsInputMethod(name));
+        password->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(password->hasFocus()) << dialog.windowTitle().toStdString();
+        EXPECT_FALSE(inputmethod::acceptsInputMethod(password)) << dialog.windowTitle().toStdString();
+    }
 }

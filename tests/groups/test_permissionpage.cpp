@@ -441,6 +441,9 @@ TEST_F(PermissionPageTest, AccountFilterFollowsTheColumnOrder)
     const QStringList rows{"A-01/13800000001", "A-02/13800000001", "C-01/13800000001"};
     auto* userFirst = child<QCheckBox>(page.get(), "checkBox_userFirst");
     ASSERT_FALSE(userFirst->isChecked());
+    // An account copied from a spreadsheet cell comes with its line end.
+    filterBy(0, "13800000001\r\n", false);
+    EXPECT_EQ(shownRows(), rows);
     filterBy(0, "13800000001", false);
     ASSERT_EQ(shownRows(), rows);
     userFirst->click(); // accounts first

@@ -226,10 +226,14 @@ TEST_F(PriceWindow, AddAndModifyCheckBeforeSending)
         {"add", "A", "3", true, "提示/该款式已存在工价", ""},
         {"add", "N", "2.5", false, "", ""},
         {"add", "N", "2.5", true, "", "add N 2.5"},
+        // A style copied from a spreadsheet cell comes with its line end.
+        {"add", "A\r\n", "3", true, "提示/该款式已存在工价", ""},
+        {"add", "N\n", "2.5", true, "", "add N 2.5"},
         {"modify", "B", "2", true, "提示/未修改", ""},
         {"modify", "B", "", true, "提示/工价无效", ""},
         {"modify", "B2", "2", false, "", ""},
         {"modify", "B2", "2.25", true, "", "update B B2 2.25"},
+        {"modify", "B\t2", "2.25", true, "", "update B B 2 2.25"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.action, c.file, c.price).toStdString());
@@ -337,6 +341,7 @@ TEST_F(PriceWindow, SearchWrapsAround)
         {-1, "xa1", 0}, {-1, "xa", 0}, {0, "xa", 2}, {2, "xa", 0}, {3, "xa1", 0},
         {0, "xa1", 0},  // only the current (first) row holds it: nothing moves
         {1, "zz", 1},   {1, "", 1}, {1, "XA", 1},
+        {-1, "xa1\n", 0}, // pasted with a spreadsheet cell's line end
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.current) + " " + c.key);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -357,6 +359,23 @@ TEST_F(QueryPage, RetranslateKeepsEveryTabsFilter)
         EXPECT_EQ(t.tab->findChild<QLineEdit*>("lineEdit_filter")->text(), QStringLiteral("M1")) << name;
         t.tab->findChild<QPushButton*>("btnFilterQuery")->click();
         EXPECT_EQ(t.proxy->rowCount(), 1) << name;
+    }
+}
+
+// A machine name copied from a spreadsheet cell comes with its line end;
+// pasted into a filter it still finds that machine.
+TEST_F(QueryPage, APastedFilterFindsWhatTheFieldShows)
+{
+    ZVQueryPage page;
+    const QVector<FilteredTab> tabs = fillTabs(page);
+    for (const FilteredTab& t : tabs) {
+        auto* edit = t.tab->findChild<QLineEdit*>("lineEdit_filter");
+        edit->clear();
+        QGuiApplication::clipboard()->setText(QStringLiteral("M1\r\n"));
+        edit->paste();
+        EXPECT_EQ(edit->text(), QStringLiteral("M1"));
+        t.tab->findChild<QPushButton*>("btnFilterQuery")->click();
+        EXPECT_EQ(t.proxy->rowCount(), 1) << t.tab->objectName().toStdString();
     }
 }
 

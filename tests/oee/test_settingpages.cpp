@@ -387,6 +387,8 @@ TEST_F(OeeSettingPagesTest, UnplannedStopNamesMustNotRepeat)
         const char* message;
     } cases[] = {
         {"another item's name", {"断线", "换梭", "缺料"}, {{2, "断线"}}, "非计划停机项不能重复"},
+        {"another item's name pasted with a line end", {"断线", "换梭", "缺料"}, {{2, "断线\n"}},
+         "非计划停机项不能重复"},
         {"two new names alike", {"断线", "换梭", "缺料"}, {{1, "等待"}, {2, "等待"}}, "非计划停机项不能重复"},
         // No session here: an edit that passes the checks is told as failed.
         {"two names swapped", {"断线", "换梭", "缺料"}, {{0, "换梭"}, {1, "断线"}}, "编辑非计划停机项失败"},

@@ -63,6 +63,8 @@ TEST(OeeWeekdayDialog, PlannedStopModeChecksNameAndTimes)
         {"a/b", "08:00", "09:00", "计划停机项 不能包含特殊字符", "lineEdit_item"},
         {"a\\b", "08:00", "09:00", "计划停机项 不能包含特殊字符", "lineEdit_item"},
         {"午休", "08:00", "09:00", "该 计划停机项 已经存在, 请重新输入", "lineEdit_item"},
+        // Pasted with a spreadsheet cell's line end: the same item.
+        {"午休\r\n", "08:00", "09:00", "该 计划停机项 已经存在, 请重新输入", "lineEdit_item"},
         {"   ", "08:00", "09:00", nullptr},
         {"会议", "10:00", "09:00", "存在开始时间大于结束时间，无效。", "widget_time_0_on"},
         {"会议", "12:00", "12:00", nullptr},

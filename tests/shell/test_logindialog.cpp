@@ -2,6 +2,8 @@
 // boxes and what unticking 记住密码 does to the stored password, the poll,
 // and where the keyboard focus goes.
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include "zvportprobe.h"
 #include "zvdbsqlite.h"
 #include "focus_walk.h"
+#include "input_method.h"
 #include "dark_palette.h"
 
 using namespace shelltest;
@@ -234,4 +237,36 @@ TEST(LoginDialog, TextStaysReadableUnderADarkDesktopScheme)
             continue;
         EXPECT_GT(lightnessSpread(edit), 100) << edit->objectName().toStdString();
     }
+}
+
+TEST(LoginDialog, PastedAccountAndPasswordKeepNoLineEndAndThePasswordTakesNoInputMethod)
+{
+    // A password copied from a note comes with its line end; with it the
+    // login is refused, and the field's dots do not show why.
+    userLoginDlg dialog;
+    ASSERT_TRUE(focuswalk::openWindow(&dialog));
+    const struct {
+        QLineEdit* field;
+        const char* clipboard;
+        const char* kept;
+    } cases[] = {
+        {dialog.userEdit(), "admin\n", "admin"},
+        {dialog.passwordEdit(), "Adm1n-peer\r\n", "Adm1n-peer"},
+        {dialog.passwordEdit(), "Adm1n\tpeer", "Adm1n peer"},
+    };
+    for (const auto& c : cases) {
+        c.field->clear();
+        c.field->setFocus(Qt::OtherFocusReason);
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+        QTest::keyClick(c.field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(c.field->text(), QString::fromUtf8(c.kept)) << c.clipboard;
+    }
+
+    // The input method asks the focused field whether it takes one: the
+    // account does, the hidden password does not.
+    dialog.userEdit()->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(inputmethod::acceptsInputMethod(dialog.userEdit()));
+    dialog.passwordEdit()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(dialog.passwordEdit()->hasFocus());
+    EXPECT_FALSE(inputmethod::acceptsInputMethod(dialog.passwordEdit()));
 }

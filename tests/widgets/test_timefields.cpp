@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "input_method.h"
 #include "zvdatetimeedit.h"
 #include "zvdatetimewidget.h"
 #include "zvtimeedit.h"
@@ -191,6 +192,28 @@ TEST(TimeEditTest, ValidatorAcceptsOnlyWholeTimesOfDay)
         EXPECT_EQ(v->validate(text, pos), c.state) << c.text;
     }
     EXPECT_EQ(field.lineEdit()->placeholderText(), QStringLiteral("HH:mm(例如12:00)"));
+}
+
+TEST(TimeEditTest, AColonFromAChineseInputMethodIsTaken)
+{
+    // In Chinese mode the input method commits each digit as it is typed
+    // and a full-width colon after a digit; full-width digits come from its
+    // full-width mode.
+    const struct {
+        QStringList commits;
+        const char* text;
+    } cases[] = {
+        {{"1", "2", "：", "3", "0"}, "12:30"},
+        {{"１２：３０"}, "12:30"},
+        {{"9", "："}, "9:"},
+        {{"1", "2", "。"}, "12"}, // no pattern takes a full stop here
+    };
+    for (const auto& c : cases) {
+        ZVTimeEdit field;
+        for (const QString& commit : c.commits)
+            inputmethod::commitText(field.lineEdit(), commit);
+        EXPECT_EQ(field.lineEdit()->text(), QString::fromUtf8(c.text)) << c.commits.join(' ').toStdString();
+    }
 }
 
 TEST(TimeEditTest, SetTimeWritesTheTextAndThePopUpsTime)

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,6 +170,17 @@ TEST(PlanSetDialog, FieldsAndTotals)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(dlg.findChildren<QCompleter*>().size(), 1);
     EXPECT_EQ(dlg.machineBoxes().size(), 4);
+}
+
+TEST(PlanSetDialog, APastedFileNameKeepsNoLineEnd)
+{
+    // A file name copied from a spreadsheet cell comes with its line end;
+    // the plan must name the file the machines run.
+    ZVSetPlanDlg dlg;
+    Ui::ZVSetPlanDlg* ui = dlg.form();
+    QGuiApplication::clipboard()->setText(QStringLiteral("F1.dst\r\n"));
+    ui->lineEdit_fileName->paste();
+    EXPECT_EQ(ui->lineEdit_fileName->text(), QStringLiteral("F1.dst"));
 }
 
 TEST(PlanEditDialog, FillsAndReads)

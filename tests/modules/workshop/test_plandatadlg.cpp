@@ -3,6 +3,7 @@
 // machine search, and Tab through the added rows.
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,7 +106,7 @@ TEST_F(PlanDataDlgTest, OkRunsItsChecksInOrder)
         // A blank order name is refused before anything else.
         {"", "", "", "", "订单计划不能为空", "lineEdit_planName"},
         {"", "f.dst", "10", "10", "订单计划不能为空", "lineEdit_planName"},
-        {" \t ", "f.dst", "10", "10", "订单计划不能为空", "lineEdit_planName"},
+        {"   ", "f.dst", "10", "10", "订单计划不能为空", "lineEdit_planName"},
         {"A1", "", "", "", "文件不能为空", "lineEdit_fileName"},
         {"A1", "", "10", "10", "文件不能为空", "lineEdit_fileName"},
         {"A1", "f.dst", "", "", "计划总数不能设置为0", "lineEdit_planCount"},
@@ -147,6 +148,34 @@ TEST_F(PlanDataDlgTest, OkRunsItsChecksInOrder)
             EXPECT_EQ(focuswalk::nameOf(d.focusWidget()).toStdString(), c.focus) << c.total;
         }
     }
+}
+
+// An order and its file copied from a spreadsheet come with the cell's line
+// end: the plan names the file the machines run, not one with a break.
+TEST_F(PlanDataDlgTest, PastedOrderAndFileNamesStayOnOneLine)
+{
+    ZVPlanDataDlg d;
+    d.setMacData({"u1"}, {{"u1", "M"}});
+    d.show();
+    const struct {
+        QLineEdit* field;
+        const char* clipboard;
+    } pastes[] = {{d.form()->lineEdit_planName, "订单\t01\n"}, {d.form()->lineEdit_fileName, "f.dst\r\n"}};
+    for (const auto& p : pastes) {
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(p.clipboard));
+        p.field->paste();
+    }
+    d.form()->lineEdit_planCount->setText("10");
+    d.machineBoxes().first()->click();
+    d.countRows().first().second->setText("10");
+    d.form()->btn_ok->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    QString name, file;
+    QMap<QString, int> counts;
+    int notify = -1;
+    d.getPlanData(name, file, counts, notify);
+    EXPECT_EQ(name, QStringLiteral("订单 01"));
+    EXPECT_EQ(file, QStringLiteral("f.dst"));
 }
 
 TEST_F(PlanDataDlgTest, SumAgainstTotalIsGreenUpToItAndRedAbove)
