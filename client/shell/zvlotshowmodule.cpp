@@ -714,22 +714,38 @@ void ZVloTShowModule::currentItemChanged(const QString& uuid, const QString& mac
                                          const QString&)
 {
     setPagesMachine(uuid, macName, state);
-    switch (m_stack->currentIndex()) {
-    case PageMacData:
-        m_macPage->refresh();
-        break;
-    case PageLogs:
-        m_logPage->queryLogs(QStringList{uuid});
-        break;
-    case PageFiles:
-        m_filePage->refreshFiles();
-        break;
-    case PageRemote:
-        m_remotePage->refresh();
-        break;
-    default:
-        break;
+    for (int page = PageMacData; page <= PageRemote; ++page) {
+        if (!pageOnShow(page))
+            continue;
+        switch (page) {
+        case PageMacData:
+            m_macPage->refresh();
+            break;
+        case PageLogs:
+            m_logPage->queryLogs(QStringList{uuid});
+            break;
+        case PageFiles:
+            m_filePage->refreshFiles();
+            break;
+        case PageRemote:
+            m_remotePage->refresh();
+            break;
+        default:
+            break;
+        }
     }
+}
+
+bool ZVloTShowModule::pageOnShow(int page) const
+{
+    // A detached page stays on screen beside whatever the stack shows. Left
+    // alone it would keep the last machine's counters, files or mode while
+    // already working on the new one: a push of the new machine would add
+    // to the old one's day, a delete would name the old list's files.
+    const QDockWidget* dock = m_docks[page];
+    if (dock && dock->isWindow())
+        return dock->isVisible() && pagePermitted(page, m_permissionValue);
+    return m_stack->currentIndex() == page;
 }
 
 void ZVloTShowModule::setPagesMachine(const QString& uuid, const QString& macName, int state)

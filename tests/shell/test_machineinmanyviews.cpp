@@ -1,0 +1,105 @@
+// One machine in several views of one client at once: pages detached into
+// windows of their own beside the page the stack shows, against the LAN
+// test peer, with what the peer was asked counted.
+#include <gtest/gtest.h>
+
+#include <QDockWidget>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include "dkfiledockpage.h"
+#include "mainwindow.h"
+#include "shell_testing.h"
+#include "zvlotshowmodule.h"
+#include "zvmacdatapage.h"
+#include "zvmacpage.h"
+
+using namespace shelltest;
+
+namespace {
+
+using Area = ZVloTShowModule;
+
+constexpr quint16 kDayData = 0x0700;
+constexpr quint16 kMachineFiles = 0x0500;
+
+QString dayText(const ZVMacPage* day, const char* name)
+{
+    auto* l = day->findChild<QLabel*>(QLatin1String(name));
+    return l ? l->text() : QStringLiteral("<missing>");
+}
+
+// Day requests the peer got for one machine.
+int dayRequestsFor(LanPeer* peer, const QString& uuid)
+{
+    int n = 0;
+    for (const LanPeerRequest& r : peer->log().entries(kDayData))
+        n += r.args.value(0).toString() == uuid ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+// The day page and the file page detached while the stack shows the remote
+// screen: a machine picked in the tree reaches both windows, each asking
+// once, so neither keeps the last machine's counters or files under the
+// new machine (a push of the new one would add to the old day; a delete
+// would send the old list's names to the new machine).
+TEST(MachineInManyViews, DetachedPagesFollowThePickedMachine)
+{
+    RecordingSeam seam;
+    peertest::PeerOnFreePort peer;
+    ASSERT_TRUE(peer.start());
+    const LanPeerSeed& seed = peer.peer()->data();
+    const QString a01 = seed.uuidOfMachineNamed(QStringLiteral("A-01"));
+    const QString a02 = seed.uuidOfMachineNamed(QStringLiteral("A-02"));
+    ASSERT_FALSE(a01.isEmpty());
+    ASSERT_FALSE(a02.isEmpty());
+    MainWindow window;
+    window.resize(1600, 1000);
+    window.show();
+    ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
+    Area* area = window.workArea();
+    ZVMacPage* day = area->macDataPage()->page();
+    DKFileDockPage* files = area->filePage();
+
+    area->toggleDock(Area::PageMacData);
+    area->toggleDock(Area::PageFiles);
+    ASSERT_TRUE(area->dock(Area::PageMacData)->isVisible());
+    ASSERT_TRUE(area->dock(Area::PageFiles)->isVisible());
+    QTest::mouseClick(area->button(QStringLiteral("toolBtn_remotePage")), Qt::LeftButton);
+    ASSERT_EQ(area->currentPage(), Area::PageRemote);
+
+    area->currentItemChanged(a01, QStringLiteral("A-01"), 2, QString(), QString());
+    ASSERT_TRUE(waitUntil([&] { return dayText(day, "label_totalProcess") == QLatin1String("240"); }))
+        << dayText(day, "label_totalProcess").toStdString();
+    EXPECT_EQ(dayText(day, "label_macName"), QStringLiteral("A-01"));
+    ASSERT_TRUE(waitUntil([&] { return files->listedFiles().contains(QStringLiteral("A01")); }))
+        << files->listedFiles().join(QLatin1Char(' ')).toStdString();
+
+    area->currentItemChanged(a02, QStringLiteral("A-02"), 2, QString(), QString());
+    EXPECT_EQ(dayText(day, "label_macName"), QStringLiteral("A-02"));
+    ASSERT_TRUE(waitUntil([&] { return files->listedFiles() == QStringList{QStringLiteral("B07")}; }))
+        << files->listedFiles().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(files->currentUuid(), a02);
+    EXPECT_EQ(dayRequestsFor(peer.peer(), a01), 1);
+    EXPECT_EQ(dayRequestsFor(peer.peer(), a02), 1);
+    int listsForA02 = 0;
+    for (const LanPeerRequest& r : peer.peer()->log().entries(kMachineFiles))
+        listsForA02 += r.args.value(0).toString() == a02 ? 1 : 0;
+    EXPECT_EQ(listsForA02, 1);
+
+    // The stack on the day page whose window stands apart: one request per
+    // pick still, not one for the stack and one for the window.
+    QTest::mouseClick(area->button(QStringLiteral("toolBtn_MacPage")), Qt::LeftButton);
+    const int before = dayRequestsFor(peer.peer(), a01);
+    area->currentItemChanged(a01, QStringLiteral("A-01"), 2, QString(), QString());
+    ASSERT_TRUE(waitUntil([&] { return dayText(day, "label_totalProcess") == QLatin1String("240"); }));
+    // The connection keeps the order of requests: once a later one is in,
+    // any second request of that pick is too.
+    const int asked = dayRequestsFor(peer.peer(), a02);
+    area->currentItemChanged(a02, QStringLiteral("A-02"), 2, QString(), QString());
+    ASSERT_TRUE(waitUntil([&] { return dayRequestsFor(peer.peer(), a02) == asked + 1; }));
+    EXPECT_EQ(dayRequestsFor(peer.peer(), a01), before + 1);
+}
