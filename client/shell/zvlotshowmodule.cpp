@@ -623,12 +623,22 @@ void ZVloTShowModule::showPage(int page, QToolButton* button)
         button->setChecked(true);
 }
 
+bool ZVloTShowModule::showPageAsNew(int page)
+{
+    // A detached page already follows every pick: asking again for what it
+    // shows would, while the first answer is still on its way, add the
+    // day's stops and alarms a second time.
+    const bool wasOnShow = pageOnShow(page);
+    showPage(page, pageButton(page));
+    return !wasOnShow;
+}
+
 void ZVloTShowModule::on_toolBtn_MacPage_clicked()
 {
     if (m_stack->currentIndex() == PageMacData)
         return;
-    showPage(PageMacData, pageButton(PageMacData));
-    m_macPage->refresh();
+    if (showPageAsNew(PageMacData))
+        m_macPage->refresh();
 }
 
 void ZVloTShowModule::on_toolBtn_macsLogs_clicked()
@@ -642,16 +652,16 @@ void ZVloTShowModule::on_toolBtn_fileManager_clicked()
 {
     if (m_stack->currentIndex() == PageFiles)
         return;
-    showPage(PageFiles, pageButton(PageFiles));
-    m_filePage->refreshFiles();
+    if (showPageAsNew(PageFiles))
+        m_filePage->refreshFiles();
 }
 
 void ZVloTShowModule::on_toolBtn_remotePage_clicked()
 {
     if (m_stack->currentIndex() == PageRemote)
         return;
-    showPage(PageRemote, pageButton(PageRemote));
-    m_remotePage->refresh();
+    if (showPageAsNew(PageRemote))
+        m_remotePage->refresh();
 }
 
 void ZVloTShowModule::on_toolBtn_sendFiletoMacs_clicked()

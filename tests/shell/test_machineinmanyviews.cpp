@@ -10,10 +10,12 @@
 
 #include "dkfiledockpage.h"
 #include "mainwindow.h"
+#include "qdealcenter.h"
 #include "shell_testing.h"
 #include "zvlotshowmodule.h"
 #include "zvmacdatapage.h"
 #include "zvmacpage.h"
+#include "zvmacprocessabnareachart.h"
 
 using namespace shelltest;
 
@@ -102,4 +104,53 @@ TEST(MachineInManyViews, DetachedPagesFollowThePickedMachine)
     area->currentItemChanged(a02, QStringLiteral("A-02"), 2, QString(), QString());
     ASSERT_TRUE(waitUntil([&] { return dayRequestsFor(peer.peer(), a02) == asked + 1; }));
     EXPECT_EQ(dayRequestsFor(peer.peer(), a01), before + 1);
+}
+
+// The button of a detached page only shows its empty place in the stack:
+// the window already shows the picked machine. Asked again while its first
+// answer is still on the way, the day would count its stops and alarms
+// twice (the processing records are kept from doubling, those are not).
+TEST(MachineInManyViews, ButtonOfADetachedPageAsksNoSecondDay)
+{
+    RecordingSeam seam;
+    peertest::PeerOnFreePort peer;
+    ASSERT_TRUE(peer.start());
+    const QString a01 = peer.peer()->data().uuidOfMachineNamed(QStringLiteral("A-01"));
+    ASSERT_FALSE(a01.isEmpty());
+    MainWindow window;
+    window.resize(1600, 1000);
+    window.show();
+    ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
+    Area* area = window.workArea();
+    ZVMacPage* day = area->macDataPage()->page();
+    auto* columns = day->findChild<ZVMacProcessAbnAreaChart*>(QStringLiteral("cv_processAbn"));
+    ASSERT_TRUE(columns);
+    area->toggleDock(Area::PageMacData);
+    QTest::mouseClick(area->button(QStringLiteral("toolBtn_remotePage")), Qt::LeftButton);
+
+    // The alarms come last of a day's answers.
+    peertest::Received alarms(QDealCenter::instance(), &QDealCenter::sGetMacPageAlarmByDateResult);
+    area->currentItemChanged(a01, QStringLiteral("A-01"), 2, QString(), QString());
+    ASSERT_TRUE(waitUntil([&] { return alarms.calls.size() == 1; }));
+    const int stops = columns->column(2).total;
+    const int stopSeconds = columns->column(3).total;
+    ASSERT_GT(stops, 0);
+    ASSERT_EQ(dayText(day, "label_totalProcess"), QStringLiteral("240"));
+
+    // The pick and the button in one go, before any answer.
+    alarms.calls.clear();
+    area->currentItemChanged(a01, QStringLiteral("A-01"), 2, QString(), QString());
+    QTest::mouseClick(area->button(QStringLiteral("toolBtn_MacPage")), Qt::LeftButton);
+    EXPECT_EQ(area->currentPage(), Area::PageMacData);
+    // A file list asked after them answers after theirs.
+    peertest::Received lists(QDealCenter::instance(), &QDealCenter::sLoadFileList);
+    QMetaObject::invokeMethod(QDealCenter::instance(), "loadFiles", Qt::QueuedConnection, Q_ARG(QString, QString()),
+                              Q_ARG(QString, a01), Q_ARG(QString, QStringLiteral("/Work/")), Q_ARG(int, 0));
+    ASSERT_TRUE(lists.wait());
+    ASSERT_TRUE(waitUntil([&] { return !alarms.calls.isEmpty(); }));
+    EXPECT_EQ(dayRequestsFor(peer.peer(), a01), 2);
+    EXPECT_EQ(alarms.calls.size(), 1);
+    EXPECT_EQ(columns->column(2).total, stops);
+    EXPECT_EQ(columns->column(3).total, stopSeconds);
+    EXPECT_EQ(dayText(day, "label_totalProcess"), QStringLiteral("240"));
 }
