@@ -5,10 +5,12 @@
 
 #include <QDockWidget>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
 #include "dkfiledockpage.h"
+#include "dkremotepage.h"
 #include "mainwindow.h"
 #include "qdealcenter.h"
 #include "shell_testing.h"
@@ -153,4 +155,62 @@ TEST(MachineInManyViews, ButtonOfADetachedPageAsksNoSecondDay)
     EXPECT_EQ(columns->column(2).total, stops);
     EXPECT_EQ(columns->column(3).total, stopSeconds);
     EXPECT_EQ(dayText(day, "label_totalProcess"), QStringLiteral("240"));
+}
+
+// A machine that goes from the workshop (its group removed by another
+// client) while the file page lists its files and the remote page watches
+// it: both let go of it, as the day page does. Left on show, the list
+// offered deletes and renames on a machine the server no longer has, and
+// the screen kept a picture and buttons of a machine the tree no longer
+// offers to pick.
+TEST(MachineInManyViews, FilesAndScreenLetGoOfAMachineThatLeavesTheWorkshop)
+{
+    RecordingSeam seam;
+    peertest::PeerOnFreePort peer;
+    ASSERT_TRUE(peer.start());
+    const QString a01 = peer.peer()->data().uuidOfMachineNamed(QStringLiteral("A-01"));
+    const QString c01 = peer.peer()->data().uuidOfMachineNamed(QStringLiteral("C-01"));
+    ASSERT_FALSE(a01.isEmpty());
+    ASSERT_FALSE(c01.isEmpty());
+    MainWindow window;
+    window.resize(1600, 1000);
+    window.show();
+    ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
+    Area* area = window.workArea();
+    DKFileDockPage* files = area->filePage();
+    DKRemotePage* screen = area->remotePage();
+    area->toggleDock(Area::PageRemote);
+    QTest::mouseClick(area->button(QStringLiteral("toolBtn_fileManager")), Qt::LeftButton);
+    area->currentItemChanged(a01, QStringLiteral("A-01"), 2, QString(), QString());
+    ASSERT_TRUE(waitUntil([&] { return files->listedFiles().contains(QStringLiteral("A01")); }));
+    screen->on_monitor_clicked();
+    ASSERT_TRUE(waitUntil([&] { return screen->records().value(a01).mode == 1; }));
+    ASSERT_TRUE(screen->form()->monitor->isEnabled());
+
+    // Another group's removal leaves them be.
+    QSignalSpy lv2Removed(QDealCenter::instance(), &QDealCenter::sRemoveLv2GroupResult);
+    ASSERT_TRUE(peer.peer()->pushGroupRemoval(QStringLiteral("二车间"), QStringLiteral("D线")));
+    ASSERT_TRUE(waitUntil([&] { return lv2Removed.size() == 1; }));
+    EXPECT_EQ(files->currentUuid(), a01);
+    EXPECT_EQ(screen->currentMac(), a01);
+    EXPECT_FALSE(files->listedFiles().isEmpty());
+
+    ASSERT_TRUE(peer.peer()->pushGroupRemoval(QStringLiteral("一车间"), QStringLiteral("A线")));
+    ASSERT_TRUE(waitUntil([&] { return lv2Removed.size() == 2; }));
+    EXPECT_TRUE(files->currentUuid().isEmpty());
+    EXPECT_TRUE(files->listedFiles().isEmpty());
+    EXPECT_EQ(files->pendingRequest(), 0);
+    EXPECT_TRUE(screen->currentMac().isEmpty());
+    EXPECT_FALSE(screen->records().contains(a01));
+    EXPECT_TRUE(screen->form()->label->pixmap(Qt::ReturnByValue).isNull());
+    EXPECT_FALSE(screen->form()->monitor->isEnabled());
+    EXPECT_FALSE(screen->form()->control->isEnabled());
+
+    // The next machine picked is served as ever.
+    area->currentItemChanged(c01, QStringLiteral("C-01"), 2, QString(), QString());
+    EXPECT_EQ(screen->currentMac(), c01);
+    EXPECT_TRUE(screen->form()->monitor->isEnabled());
+    ASSERT_TRUE(waitUntil(
+        [&] { return files->currentUuid() == c01 && files->listedFiles() == QStringList{QStringLiteral("C11")}; }))
+        << files->listedFiles().join(QLatin1Char(' ')).toStdString();
 }
