@@ -5,7 +5,9 @@
 
 #include <QDockWidget>
 #include <QLabel>
+#include <QSet>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -14,6 +16,8 @@
 #include "mainwindow.h"
 #include "qdealcenter.h"
 #include "shell_testing.h"
+#include "zvpermissiondatamodel.h"
+#include "zvpermissionpage.h"
 #include "zvlotshowmodule.h"
 #include "zvmacdatapage.h"
 #include "zvmacpage.h"
@@ -213,4 +217,53 @@ TEST(MachineInManyViews, FilesAndScreenLetGoOfAMachineThatLeavesTheWorkshop)
     ASSERT_TRUE(waitUntil(
         [&] { return files->currentUuid() == c01 && files->listedFiles() == QStringList{QStringLiteral("C11")}; }))
         << files->listedFiles().join(QLatin1Char(' ')).toStdString();
+}
+
+// The permission window beside the main one: machines that leave the
+// workshop (their group removed elsewhere) take their rows along, in both
+// choices, as a machine gone offline does. Kept, their switches would send
+// rights for machines the server no longer has.
+TEST(MachineInManyViews, PermissionWindowLetsGoOfMachinesThatLeaveTheWorkshop)
+{
+    RecordingSeam seam;
+    peertest::PeerOnFreePort peer;
+    ASSERT_TRUE(peer.start());
+    const LanPeerSeed& seed = peer.peer()->data();
+    const QString c01 = seed.uuidOfMachineNamed(QStringLiteral("C-01"));
+    const QString s01 = seed.uuidOfMachineNamed(QStringLiteral("S-01"));
+    const QString a01 = seed.uuidOfMachineNamed(QStringLiteral("A-01"));
+    const QString a02 = seed.uuidOfMachineNamed(QStringLiteral("A-02"));
+    MainWindow window;
+    window.resize(1600, 1000);
+    window.show();
+    ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
+    Area* area = window.workArea();
+    area->on_toolBtn_permission_clicked();
+    ZVPermissionPage* rights = area->permissionPage();
+    ASSERT_TRUE(rights);
+    QSignalSpy lv2Removed(QDealCenter::instance(), &QDealCenter::sRemoveLv2GroupResult);
+    auto machinesShown = [&] {
+        QSet<QString> uuids;
+        for (int row = 0; row < rights->model().rowCount(); ++row)
+            uuids.insert(rights->model().index(row, rights->model().machineColumn()).data(ZVPermissionDataModel::UuidRole).toString());
+        return uuids;
+    };
+
+    // 单选: the chosen machine's rows.
+    rights->currentItemChanged(c01, QStringLiteral("C-01"), 2, QString(), QString());
+    ASSERT_TRUE(waitUntil([&] { return rights->model().rowCount() > 0; }));
+    ASSERT_TRUE(peer.peer()->pushGroupRemoval(QStringLiteral("二车间"), QStringLiteral("C线")));
+    ASSERT_TRUE(waitUntil([&] { return lv2Removed.size() == 1; }));
+    EXPECT_TRUE(rights->currentMachine().isEmpty());
+    EXPECT_EQ(rights->model().rowCount(), 0);
+
+    // 多选: every online machine; A-01 goes with its group, S-01 stays.
+    rights->findChild<QTabWidget*>(QStringLiteral("tabWidget_mode"))->setCurrentIndex(1);
+    ASSERT_TRUE(waitUntil([&] { return machinesShown() == (QSet<QString>{a01, a02, s01}); }));
+    ASSERT_TRUE(peer.peer()->pushGroupRemoval(QStringLiteral("一车间"), QStringLiteral("A线")));
+    ASSERT_TRUE(waitUntil([&] { return lv2Removed.size() == 2; }));
+    EXPECT_FALSE(rights->chosenMachines().contains(a01));
+    EXPECT_FALSE(rights->chosenMachines().contains(a02));
+    EXPECT_TRUE(rights->chosenMachines().contains(s01));
+    EXPECT_EQ(machinesShown(), QSet<QString>{s01});
 }
