@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <memory>
+
 #include "dkfiledockpage.h"
 #include "dkremotepage.h"
 #include "mainwindow.h"
@@ -38,14 +40,43 @@ QString dayText(const ZVMacPage* day, const char* name)
     return l ? l->text() : QStringLiteral("<missing>");
 }
 
-// Day requests the peer got for one machine.
-int dayRequestsFor(LanPeer* peer, const QString& uuid)
+// Requests of one method the peer got for one machine.
+int requestsFor(LanPeer* peer, quint16 method, const QString& uuid)
 {
     int n = 0;
-    for (const LanPeerRequest& r : peer->log().entries(kDayData))
+    for (const LanPeerRequest& r : peer->log().entries(method))
         n += r.args.value(0).toString() == uuid ? 1 : 0;
     return n;
 }
+
+// A client logged in as admin against a peer of its own, its main window
+// shown, and the seed's machines the tests pick.
+class MachineInManyViews : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(peer.start());
+        const LanPeerSeed& seed = peer.peer()->data();
+        a01 = seed.uuidOfMachineNamed(QStringLiteral("A-01"));
+        a02 = seed.uuidOfMachineNamed(QStringLiteral("A-02"));
+        c01 = seed.uuidOfMachineNamed(QStringLiteral("C-01"));
+        s01 = seed.uuidOfMachineNamed(QStringLiteral("S-01"));
+        for (const QString& uuid : {a01, a02, c01, s01})
+            ASSERT_FALSE(uuid.isEmpty());
+        window = std::make_unique<MainWindow>();
+        window->resize(1600, 1000);
+        window->show();
+        ASSERT_TRUE(loginAndWait(*window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
+        area = window->workArea();
+    }
+
+    RecordingSeam seam;
+    peertest::PeerOnFreePort peer;
+    std::unique_ptr<MainWindow> window;
+    Area* area = nullptr;
+    QString a01, a02, c01, s01;
+};
 
 } // namespace
 
@@ -54,21 +85,8 @@ int dayRequestsFor(LanPeer* peer, const QString& uuid)
 // once, so neither keeps the last machine's counters or files under the
 // new machine (a push of the new one would add to the old day; a delete
 // would send the old list's names to the new machine).
-TEST(MachineInManyViews, DetachedPagesFollowThePickedMachine)
+TEST_F(MachineInManyViews, DetachedPagesFollowThePickedMachine)
 {
-    RecordingSeam seam;
-    peertest::PeerOnFreePort peer;
-    ASSERT_TRUE(peer.start());
-    const LanPeerSeed& seed = peer.peer()->data();
-    const QString a01 = seed.uuidOfMachineNamed(QStringLiteral("A-01"));
-    const QString a02 = seed.uuidOfMachineNamed(QStringLiteral("A-02"));
-    ASSERT_FALSE(a01.isEmpty());
-    ASSERT_FALSE(a02.isEmpty());
-    MainWindow window;
-    window.resize(1600, 1000);
-    window.show();
-    ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
-    Area* area = window.workArea();
     ZVMacPage* day = area->macDataPage()->page();
     DKFileDockPage* files = area->filePage();
 
@@ -91,43 +109,30 @@ TEST(MachineInManyViews, DetachedPagesFollowThePickedMachine)
     ASSERT_TRUE(waitUntil([&] { return files->listedFiles() == QStringList{QStringLiteral("B07")}; }))
         << files->listedFiles().join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(files->currentUuid(), a02);
-    EXPECT_EQ(dayRequestsFor(peer.peer(), a01), 1);
-    EXPECT_EQ(dayRequestsFor(peer.peer(), a02), 1);
-    int listsForA02 = 0;
-    for (const LanPeerRequest& r : peer.peer()->log().entries(kMachineFiles))
-        listsForA02 += r.args.value(0).toString() == a02 ? 1 : 0;
-    EXPECT_EQ(listsForA02, 1);
+    EXPECT_EQ(requestsFor(peer.peer(), kDayData, a01), 1);
+    EXPECT_EQ(requestsFor(peer.peer(), kDayData, a02), 1);
+    EXPECT_EQ(requestsFor(peer.peer(), kMachineFiles, a02), 1);
 
     // The stack on the day page whose window stands apart: one request per
     // pick still, not one for the stack and one for the window.
     QTest::mouseClick(area->button(QStringLiteral("toolBtn_MacPage")), Qt::LeftButton);
-    const int before = dayRequestsFor(peer.peer(), a01);
+    const int before = requestsFor(peer.peer(), kDayData, a01);
     area->currentItemChanged(a01, QStringLiteral("A-01"), 2, QString(), QString());
     ASSERT_TRUE(waitUntil([&] { return dayText(day, "label_totalProcess") == QLatin1String("240"); }));
     // The connection keeps the order of requests: once a later one is in,
     // any second request of that pick is too.
-    const int asked = dayRequestsFor(peer.peer(), a02);
+    const int asked = requestsFor(peer.peer(), kDayData, a02);
     area->currentItemChanged(a02, QStringLiteral("A-02"), 2, QString(), QString());
-    ASSERT_TRUE(waitUntil([&] { return dayRequestsFor(peer.peer(), a02) == asked + 1; }));
-    EXPECT_EQ(dayRequestsFor(peer.peer(), a01), before + 1);
+    ASSERT_TRUE(waitUntil([&] { return requestsFor(peer.peer(), kDayData, a02) == asked + 1; }));
+    EXPECT_EQ(requestsFor(peer.peer(), kDayData, a01), before + 1);
 }
 
 // The button of a detached page only shows its empty place in the stack:
 // the window already shows the picked machine. Asked again while its first
 // answer is still on the way, the day would count its stops and alarms
 // twice (the processing records are kept from doubling, those are not).
-TEST(MachineInManyViews, ButtonOfADetachedPageAsksNoSecondDay)
+TEST_F(MachineInManyViews, ButtonOfADetachedPageAsksNoSecondDay)
 {
-    RecordingSeam seam;
-    peertest::PeerOnFreePort peer;
-    ASSERT_TRUE(peer.start());
-    const QString a01 = peer.peer()->data().uuidOfMachineNamed(QStringLiteral("A-01"));
-    ASSERT_FALSE(a01.isEmpty());
-    MainWindow window;
-    window.resize(1600, 1000);
-    window.show();
-    ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
-    Area* area = window.workArea();
     ZVMacPage* day = area->macDataPage()->page();
     auto* columns = day->findChild<ZVMacProcessAbnAreaChart*>(QStringLiteral("cv_processAbn"));
     ASSERT_TRUE(columns);
@@ -154,7 +159,7 @@ TEST(MachineInManyViews, ButtonOfADetachedPageAsksNoSecondDay)
                               Q_ARG(QString, a01), Q_ARG(QString, QStringLiteral("/Work/")), Q_ARG(int, 0));
     ASSERT_TRUE(lists.wait());
     ASSERT_TRUE(waitUntil([&] { return !alarms.calls.isEmpty(); }));
-    EXPECT_EQ(dayRequestsFor(peer.peer(), a01), 2);
+    EXPECT_EQ(requestsFor(peer.peer(), kDayData, a01), 2);
     EXPECT_EQ(alarms.calls.size(), 1);
     EXPECT_EQ(columns->column(2).total, stops);
     EXPECT_EQ(columns->column(3).total, stopSeconds);
@@ -167,20 +172,8 @@ TEST(MachineInManyViews, ButtonOfADetachedPageAsksNoSecondDay)
 // offered deletes and renames on a machine the server no longer has, and
 // the screen kept a picture and buttons of a machine the tree no longer
 // offers to pick.
-TEST(MachineInManyViews, FilesAndScreenLetGoOfAMachineThatLeavesTheWorkshop)
+TEST_F(MachineInManyViews, FilesAndScreenLetGoOfAMachineThatLeavesTheWorkshop)
 {
-    RecordingSeam seam;
-    peertest::PeerOnFreePort peer;
-    ASSERT_TRUE(peer.start());
-    const QString a01 = peer.peer()->data().uuidOfMachineNamed(QStringLiteral("A-01"));
-    const QString c01 = peer.peer()->data().uuidOfMachineNamed(QStringLiteral("C-01"));
-    ASSERT_FALSE(a01.isEmpty());
-    ASSERT_FALSE(c01.isEmpty());
-    MainWindow window;
-    window.resize(1600, 1000);
-    window.show();
-    ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
-    Area* area = window.workArea();
     DKFileDockPage* files = area->filePage();
     DKRemotePage* screen = area->remotePage();
     area->toggleDock(Area::PageRemote);
@@ -223,29 +216,17 @@ TEST(MachineInManyViews, FilesAndScreenLetGoOfAMachineThatLeavesTheWorkshop)
 // workshop (their group removed elsewhere) take their rows along, in both
 // choices, as a machine gone offline does. Kept, their switches would send
 // rights for machines the server no longer has.
-TEST(MachineInManyViews, PermissionWindowLetsGoOfMachinesThatLeaveTheWorkshop)
+TEST_F(MachineInManyViews, PermissionWindowLetsGoOfMachinesThatLeaveTheWorkshop)
 {
-    RecordingSeam seam;
-    peertest::PeerOnFreePort peer;
-    ASSERT_TRUE(peer.start());
-    const LanPeerSeed& seed = peer.peer()->data();
-    const QString c01 = seed.uuidOfMachineNamed(QStringLiteral("C-01"));
-    const QString s01 = seed.uuidOfMachineNamed(QStringLiteral("S-01"));
-    const QString a01 = seed.uuidOfMachineNamed(QStringLiteral("A-01"));
-    const QString a02 = seed.uuidOfMachineNamed(QStringLiteral("A-02"));
-    MainWindow window;
-    window.resize(1600, 1000);
-    window.show();
-    ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
-    Area* area = window.workArea();
     area->on_toolBtn_permission_clicked();
     ZVPermissionPage* rights = area->permissionPage();
     ASSERT_TRUE(rights);
     QSignalSpy lv2Removed(QDealCenter::instance(), &QDealCenter::sRemoveLv2GroupResult);
     auto machinesShown = [&] {
+        const ZVPermissionDataModel& model = rights->model();
         QSet<QString> uuids;
-        for (int row = 0; row < rights->model().rowCount(); ++row)
-            uuids.insert(rights->model().index(row, rights->model().machineColumn()).data(ZVPermissionDataModel::UuidRole).toString());
+        for (int row = 0; row < model.rowCount(); ++row)
+            uuids.insert(model.index(row, model.machineColumn()).data(ZVPermissionDataModel::UuidRole).toString());
         return uuids;
     };
 
