@@ -82,6 +82,10 @@ DKFileDockPage::DKFileDockPage(QWidget* parent)
     connect(dealer, &QDealCenter::sRenameResult, this, &DKFileDockPage::renameResult);
     connect(dealer, &QDealCenter::sExecuteResult, this, &DKFileDockPage::executeResult);
     connect(dealer, &QDealCenter::sUpdateMacState, this, &DKFileDockPage::updateMacState);
+    // Deleted, or dropped with its group, here or by another client.
+    connect(dealer, &QDealCenter::sDeleteMacResult, this, &DKFileDockPage::onMachineMayBeGone);
+    connect(dealer, &QDealCenter::sRemoveLv1GroupResult, this, &DKFileDockPage::onMachineMayBeGone);
+    connect(dealer, &QDealCenter::sRemoveLv2GroupResult, this, &DKFileDockPage::onMachineMayBeGone);
     connect(dealer, &QDealCenter::sLoadFilePageCfgResult, this, &DKFileDockPage::loadFilePageCfgResult);
     QMetaObject::invokeMethod(dealer, "loadFilePageCfg", Qt::AutoConnection);
 }
@@ -200,6 +204,19 @@ void DKFileDockPage::updateMacState(const QString& uuid, int workState, const QS
     } else if (before == 0) {
         reloadFileList(false);
     }
+}
+
+void DKFileDockPage::onMachineMayBeGone()
+{
+    // The dispatcher drops the machines before it tells. A list left on
+    // show would let its files be renamed or deleted on a machine that is
+    // no longer in the workshop, and no tree entry would pick it again.
+    if (curUuid.isEmpty() || QDealCenter::instance()->macMap.contains(curUuid))
+        return;
+    curUuid.clear();
+    curState = 0;
+    clearFileList();
+    settle(PendingNone);
 }
 
 bool DKFileDockPage::checkMacOnline()

@@ -123,6 +123,8 @@ private:
     void clearFileList();
     void loadFileListResult(const QString& uuid, int fileType, const QStringList& files);
     void updateMacState(const QString& uuid, int workState, const QString& macName, const QString& ipAddr);
+    // Lets go of the machine when the dispatcher no longer knows it.
+    void onMachineMayBeGone();
     void loadFilePageCfgResult(const QString& uploadPath, const QString& downloadPath, const QString& macFileExportPath);
 
     // Opens the busy dialog for a request just posted and waits; when the

@@ -158,6 +158,9 @@ DKRemotePage::DKRemotePage(QWidget* parent)
     connect(dealer, &QDealCenter::sUpdateMacState, this, &DKRemotePage::updateMacState);
     connect(dealer, &QDealCenter::sSyncScreen, this, &DKRemotePage::syncScreen);
     connect(dealer, &QDealCenter::sMacLoginForRemote, this, &DKRemotePage::macLogin);
+    connect(dealer, &QDealCenter::sDeleteMacResult, this, &DKRemotePage::onMachineMayBeGone);
+    connect(dealer, &QDealCenter::sRemoveLv1GroupResult, this, &DKRemotePage::onMachineMayBeGone);
+    connect(dealer, &QDealCenter::sRemoveLv2GroupResult, this, &DKRemotePage::onMachineMayBeGone);
     QMetaObject::connectSlotsByName(this);
 }
 
@@ -384,6 +387,24 @@ void DKRemotePage::updateMacState(const QString& uuid, int workState, const QStr
         }
         updateButtons();
     }
+}
+
+void DKRemotePage::onMachineMayBeGone()
+{
+    // A machine deleted or dropped with its group: its picture and its
+    // buttons would keep watching or steering a machine no longer in the
+    // workshop, which the tree no longer offers to pick.
+    if (currentUuid.isEmpty() || QDealCenter::instance()->macMap.contains(currentUuid))
+        return;
+    remoteMacs.remove(currentUuid);
+    if (m_pendingMode >= 0 && m_pendingUuid == currentUuid) {
+        m_pendingMode = -1;
+        m_pendingUuid.clear();
+        Utils::instance()->endProBar();
+    }
+    currentUuid.clear();
+    ui->label->clear();
+    setButtonsEnabled(false);
 }
 
 void DKRemotePage::macLogin(const QString& uuid)

@@ -91,6 +91,8 @@ public slots:
     void on_control_clicked();
     void on_close_clicked();
     void macLogin(const QString& uuid);
+    // Lets go of the shown machine when the dispatcher no longer knows it.
+    void onMachineMayBeGone();
 
 public:
     void setModeResult(const QString& uuid, bool result, int mode, int x, int y);

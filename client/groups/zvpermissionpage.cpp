@@ -155,6 +155,9 @@ ZVPermissionPage::ZVPermissionPage(QWidget* parent)
 
     connect(tree, &ZVCustomTreeView::sCurrentItemChanged, this, &ZVPermissionPage::currentItemChanged);
     connect(center, &QDealCenter::sUpdateMacState, this, &ZVPermissionPage::macState);
+    connect(center, &QDealCenter::sDeleteMacResult, this, &ZVPermissionPage::onMachinesMayBeGone);
+    connect(center, &QDealCenter::sRemoveLv1GroupResult, this, &ZVPermissionPage::onMachinesMayBeGone);
+    connect(center, &QDealCenter::sRemoveLv2GroupResult, this, &ZVPermissionPage::onMachinesMayBeGone);
     connect(center, &QDealCenter::sQueryMacPermissionsResult, this, &ZVPermissionPage::queryMacPermissionsResult);
     connect(center, &QDealCenter::sSetMacPermissionResult, this, &ZVPermissionPage::setMacPermissionResult);
 
@@ -303,6 +306,32 @@ void ZVPermissionPage::macState(const QString& uuid, int workState, const QStrin
         view->doItemsLayout();
         return;
     }
+    dropMachine(uuid);
+    view->doItemsLayout();
+}
+
+void ZVPermissionPage::onMachinesMayBeGone()
+{
+    // Deleted, or dropped with its group (here or by another client): as
+    // with a machine gone offline, its rows would let rights be changed on
+    // a machine that is no longer in the workshop. The dispatcher has
+    // dropped the records before it tells.
+    const auto& macs = QDealCenter::instance()->macMap;
+    QStringList gone;
+    if (!currentUuid.isEmpty() && !macs.contains(currentUuid))
+        gone << currentUuid;
+    for (const QString& uuid : qAsConst(selectedUuids))
+        if (!macs.contains(uuid))
+            gone << uuid;
+    for (const QString& uuid : qAsConst(gone))
+        dropMachine(uuid);
+    if (!gone.isEmpty())
+        ui->tableView_permission->doItemsLayout();
+}
+
+void ZVPermissionPage::dropMachine(const QString& uuid)
+{
+    QTableView* view = ui->tableView_permission;
     const int mode = ui->tabWidget_mode->currentIndex();
     if (mode == 0 && uuid == currentUuid) {
         ui->widget_mac->clearTreeSelection();
@@ -318,7 +347,6 @@ void ZVPermissionPage::macState(const QString& uuid, int workState, const QStrin
         updateTableView();
         ui->treeView_mac->doItemsLayout();
     }
-    view->doItemsLayout();
 }
 
 // ---- filters and layout

@@ -73,6 +73,8 @@ public slots:
     void on_btnSelectMac_clicked();
     void on_tabWidget_mode_currentChanged(int index);
     void macState(const QString& uuid, int workState, const QString& macName, const QString& ip);
+    // Drops the rows of chosen machines the dispatcher no longer knows.
+    void onMachinesMayBeGone();
     void queryMacPermissionsResult(const MacUserPowerList& powerList);
     void on_tableView_permission_clicked(const QModelIndex& index);
     void on_tableView_permission_doubleClicked(const QModelIndex& index);
@@ -103,6 +105,9 @@ private:
         quint32 rights = 0;
     };
     RowRef rowAt(int proxyRow) const;
+    // Forgets a chosen machine (gone offline or from the workshop) and
+    // its rows.
+    void dropMachine(const QString& uuid);
     // Machines and their accounts named by the selected cells of column 1,
     // with the machines in selection order in `uuids`. Nothing is awaited
     // yet: the change asks the user first, in an event loop of its own.

@@ -623,12 +623,22 @@ void ZVloTShowModule::showPage(int page, QToolButton* button)
         button->setChecked(true);
 }
 
+bool ZVloTShowModule::showPageAsNew(int page)
+{
+    // A detached page already follows every pick: asking again for what it
+    // shows would, while the first answer is still on its way, add the
+    // day's stops and alarms a second time.
+    const bool wasOnShow = pageOnShow(page);
+    showPage(page, pageButton(page));
+    return !wasOnShow;
+}
+
 void ZVloTShowModule::on_toolBtn_MacPage_clicked()
 {
     if (m_stack->currentIndex() == PageMacData)
         return;
-    showPage(PageMacData, pageButton(PageMacData));
-    m_macPage->refresh();
+    if (showPageAsNew(PageMacData))
+        m_macPage->refresh();
 }
 
 void ZVloTShowModule::on_toolBtn_macsLogs_clicked()
@@ -642,16 +652,16 @@ void ZVloTShowModule::on_toolBtn_fileManager_clicked()
 {
     if (m_stack->currentIndex() == PageFiles)
         return;
-    showPage(PageFiles, pageButton(PageFiles));
-    m_filePage->refreshFiles();
+    if (showPageAsNew(PageFiles))
+        m_filePage->refreshFiles();
 }
 
 void ZVloTShowModule::on_toolBtn_remotePage_clicked()
 {
     if (m_stack->currentIndex() == PageRemote)
         return;
-    showPage(PageRemote, pageButton(PageRemote));
-    m_remotePage->refresh();
+    if (showPageAsNew(PageRemote))
+        m_remotePage->refresh();
 }
 
 void ZVloTShowModule::on_toolBtn_sendFiletoMacs_clicked()
@@ -714,22 +724,38 @@ void ZVloTShowModule::currentItemChanged(const QString& uuid, const QString& mac
                                          const QString&)
 {
     setPagesMachine(uuid, macName, state);
-    switch (m_stack->currentIndex()) {
-    case PageMacData:
-        m_macPage->refresh();
-        break;
-    case PageLogs:
-        m_logPage->queryLogs(QStringList{uuid});
-        break;
-    case PageFiles:
-        m_filePage->refreshFiles();
-        break;
-    case PageRemote:
-        m_remotePage->refresh();
-        break;
-    default:
-        break;
+    for (int page = PageMacData; page <= PageRemote; ++page) {
+        if (!pageOnShow(page))
+            continue;
+        switch (page) {
+        case PageMacData:
+            m_macPage->refresh();
+            break;
+        case PageLogs:
+            m_logPage->queryLogs(QStringList{uuid});
+            break;
+        case PageFiles:
+            m_filePage->refreshFiles();
+            break;
+        case PageRemote:
+            m_remotePage->refresh();
+            break;
+        default:
+            break;
+        }
     }
+}
+
+bool ZVloTShowModule::pageOnShow(int page) const
+{
+    // A detached page stays on screen beside whatever the stack shows. Left
+    // alone it would keep the last machine's counters, files or mode while
+    // already working on the new one: a push of the new machine would add
+    // to the old one's day, a delete would name the old list's files.
+    const QDockWidget* dock = m_docks[page];
+    if (dock && dock->isWindow())
+        return dock->isVisible() && pagePermitted(page, m_permissionValue);
+    return m_stack->currentIndex() == page;
 }
 
 void ZVloTShowModule::setPagesMachine(const QString& uuid, const QString& macName, int state)

@@ -140,9 +140,14 @@ private:
     void retranslateUi();
     void installDockTitles();
     void showPage(int page, QToolButton* button);
+    // Shows the page from its button; true when it was not on show before
+    // (it has to show the current machine now).
+    bool showPageAsNew(int page);
     QToolButton* pageButton(int page) const;
     // The machine the data, log, file and remote pages work on.
     void setPagesMachine(const QString& uuid, const QString& macName, int state);
+    // Whether the page is on screen: the stack's page, or a detached one.
+    bool pageOnShow(int page) const;
     // The language chosen in the menu, or -1 when it was dismissed.
     int runLanguageMenu();
 
