@@ -38,6 +38,11 @@ int labelSeconds(const QLabel* label)
     return t.isValid() ? QTime(0, 0).secsTo(t) : 0;
 }
 
+QString dayKey(const QString& uuid, const QString& date)
+{
+    return uuid + QLatin1Char('\n') + date;
+}
+
 } // namespace
 
 QTimer* ZVMacPage::rolloverTimer()
@@ -123,10 +128,38 @@ void ZVMacPage::refresh()
     const QString date = shownDate();
     ui->page_style2->setMacDate(uuid, date);
     ui->label_macName->setText(macName);
-    if (uuid.isEmpty())
+    if (uuid.isEmpty()) {
+        // No machine: the session has ended (its answers never come) or
+        // the machine has gone.
+        m_dueAnswers.clear();
+        m_staleAbnormal = 0;
+        m_staleAlarms = 0;
         return;
+    }
     resetData();
+    DueAnswers& due = m_dueAnswers[dayKey(uuid, date)];
+    m_staleAbnormal = due.abnormal++;
+    m_staleAlarms = due.alarms++;
     QDealCenter::instance()->getMacData(QString(), uuid, date);
+}
+
+bool ZVMacPage::takeDayAnswer(int DueAnswers::*kind, int* stale, const QString& id, const QString& date)
+{
+    const bool shown = isShownDay(id, date);
+    const auto due = m_dueAnswers.find(dayKey(id, date));
+    if (due == m_dueAnswers.end())
+        return shown; // a push
+    int& count = (*due).*kind;
+    if (count == 0)
+        return shown; // a push
+    --count;
+    if (due->abnormal == 0 && due->alarms == 0)
+        m_dueAnswers.erase(due);
+    if (shown && *stale > 0) {
+        --*stale;
+        return false;
+    }
+    return shown;
 }
 
 void ZVMacPage::resetData()
@@ -318,7 +351,7 @@ void ZVMacPage::getMacPageRuntimeByDateResult(QString id, QString date, QMap<QSt
 
 void ZVMacPage::getMacPageAlarmByDateResult(QString id, QString date, QMap<QString, int> mapAlarm)
 {
-    if (!isShownDay(id, date))
+    if (!takeDayAnswer(&DueAnswers::alarms, &m_staleAlarms, id, date))
         return;
     QVector<QPair<QString, int>> alarms;
     for (auto it = mapAlarm.cbegin(); it != mapAlarm.cend(); ++it)
@@ -360,7 +393,7 @@ QString ZVMacPage::reasonName(int kind, int sub)
 
 void ZVMacPage::getMacPageAbnByDateResult(QString id, QString date, QMap<int, int> mapAbn)
 {
-    if (!isShownDay(id, date))
+    if (!takeDayAnswer(&DueAnswers::abnormal, &m_staleAbnormal, id, date))
         return;
     QVector<QPair<QString, int>> stops, seconds;
     for (auto it = mapAbn.cbegin(); it != mapAbn.cend(); ++it) {

@@ -93,6 +93,14 @@ private:
     void runBacklog();
     // The day's records less those already taken as live pushes.
     WorkLogList withoutPushedRuns(const WorkLogList& day);
+    // Whether a message of a day's abnormal stops or alarms is to be added:
+    // not when it answers a request for the shown day made before the
+    // page's last refresh. `kind` names its count of answers due.
+    struct DueAnswers {
+        int abnormal = 0;
+        int alarms = 0;
+    };
+    bool takeDayAnswer(int DueAnswers::*kind, int* stale, const QString& id, const QString& date);
 
     Ui::ZVMacPage* ui;
     QString uuid;
@@ -106,6 +114,18 @@ private:
     // answer arriving late (the user came back to this machine or day
     // before it came), and adding it would count the day twice.
     bool m_dayRecordsTaken = false;
+    // The same holds for a day's abnormal stops and alarms, which are added
+    // up too; but their messages also come as pushes of new stops, which
+    // look the same. So the page counts, by machine and day, the requests
+    // whose answer of each kind is still due (a server answers in the order
+    // it is asked), and notes at each refresh how many of those for the
+    // shown day were asked before it: that many of the answers that follow
+    // are an earlier request's and are dropped. Clicking away and back
+    // while the server is frozen, or while a paused client catches up,
+    // otherwise showed the day's stops and alarms twice.
+    QHash<QString, DueAnswers> m_dueAnswers;
+    int m_staleAbnormal = 0;
+    int m_staleAlarms = 0;
     // Runs pushed live for the shown day before its records came, by start
     // time. A run that ends as the day is asked for is pushed and then also
     // carried by the answer, which the server made after storing it. A

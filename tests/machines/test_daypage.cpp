@@ -270,6 +270,37 @@ TEST_F(DayPage, AbnormalReasonsAreNamedFromKindAndSub)
     EXPECT_TRUE(column(2).bucketMap.contains("断线"));
 }
 
+// Stops and alarms are added per message, and pushes of new stops come as
+// the same message: an answer to a request for the shown day made before
+// the last refresh adds nothing, a push after it does, and at the end of a
+// session (no machine) the answers still due are forgotten.
+TEST_F(DayPage, StopsAndAlarmsOfAnEarlierRequestForTheDayAreAddedOnce)
+{
+    const QMap<int, int> stop{{7 | 1 << 16, 60}};
+    const QMap<QString, int> alarm{{QStringLiteral("断线"), 2}};
+    page.refresh();
+    page.refresh(); // the user came back before the first answer
+    for (int answer = 0; answer < 2; ++answer) {
+        emit dealer->sGetMacPageAbnByDateResult(kUuid, today, stop);
+        emit dealer->sGetMacPageAlarmByDateResult(kUuid, today, alarm);
+    }
+    EXPECT_EQ(column(3).total, 60);
+    EXPECT_EQ(column(2).total, 1 + 2);
+    emit dealer->sGetMacPageAbnByDateResult(kUuid, today, {{7 | 1 << 16, 30}}); // a new stop
+    EXPECT_EQ(column(3).total, 90);
+    EXPECT_EQ(column(2).total, 1 + 2 + 1);
+
+    page.refresh(); // its answers never come: the session ends
+    page.setCurrentMac(QString(), QString());
+    page.refresh();
+    page.setCurrentMac(kUuid, QStringLiteral("A-01"));
+    page.refresh();
+    emit dealer->sGetMacPageAbnByDateResult(kUuid, today, stop);
+    emit dealer->sGetMacPageAlarmByDateResult(kUuid, today, alarm);
+    EXPECT_EQ(column(3).total, 60);
+    EXPECT_EQ(column(2).total, 1 + 2);
+}
+
 // Reason names in the other language, for the switch below.
 class ReasonsInEnglish : public QTranslator
 {

@@ -193,6 +193,7 @@ TEST_F(MachinesLanPeer, DayPageCountsTheDayOnceWhenAnswersComeLate)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         peertest::Received runTimes(dealer, &QDealCenter::sGetMacPageRuntimeByDateResult);
+        peertest::Received alarms(dealer, &QDealCenter::sGetMacPageAlarmByDateResult);
         const int asked = peer->log().entries(kMacDatas).size();
         peer->holdNext(kMacDatas, c.held);
         for (const QString& uuid : c.clicks) {
@@ -214,6 +215,12 @@ TEST_F(MachinesLanPeer, DayPageCountsTheDayOnceWhenAnswersComeLate)
         const DKMachinePage* stats = page.findChild<DKMachinePage*>();
         ASSERT_TRUE(stats->fileStatistic("T1001.dst"));
         EXPECT_EQ(stats->fileStatistic("T1001.dst")->count, 165);
+        // Stops and alarms add up per message, pushes included: a late
+        // answer must not add the day's six stops of 75 min and its three
+        // alarms again. The alarms come last; the page has had them first.
+        ASSERT_TRUE(waitUntil([&] { return alarms.calls.size() == c.clicks.size(); }));
+        EXPECT_EQ(page.findChild<ZVMacProcessAbnAreaChart*>()->column(3).total, 4500);
+        EXPECT_EQ(page.findChild<ZVMacProcessAbnAreaChart*>()->column(2).total, 6 + 3);
     }
 }
 
