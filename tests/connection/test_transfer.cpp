@@ -613,22 +613,9 @@ TEST_F(TransferTableTest, FetchInReverseOrderStreamsToATemporaryFile)
 // that replaces an older file keeps the older file's mode.
 TEST_F(TransferTableTest, FetchedFileModeFollowsTheMaskOrTheReplacedFile)
 {
-    struct Case
-    {
-        const char* name;
-        mode_t mask;
-        int oldMode; // -1: no file there before
-        int expected;
-    };
-    const Case cases[] = {
-        {"new, mask 022", 022, -1, 0644},
-        {"new, mask 002", 002, -1, 0664},
-        {"new, mask 077", 077, -1, 0600},
-        {"replacing a 0640 file, mask 002", 002, 0640, 0640},
-    };
     const QByteArray bytes = pattern(4096 + 17);
     int handle = 140;
-    for (const Case& c : cases) {
+    for (const zvtest::MaskedFileCase& c : zvtest::maskedFileCases()) {
         SCOPED_TRACE(c.name);
         QTemporaryDir target;
         const QString loc = QDir(target.path()).filePath(QStringLiteral("mode.dst"));

@@ -238,22 +238,11 @@ TEST_F(Spreadsheet, FailedSaveLeavesNoPartialFileAndTheOldOneIntact)
 // file's mode; an owner-only one is 0600 whatever the mask.
 TEST_F(Spreadsheet, SavedFileModeFollowsTheMaskOrTheReplacedFile)
 {
-    struct Case
-    {
-        const char* name;
-        mode_t mask;
-        int oldMode; // -1: no file there before
-        bool ownerOnly;
-        int expected;
-    };
-    const Case cases[] = {
-        {"new, mask 022", 022, -1, false, 0644},
-        {"new, mask 002", 002, -1, false, 0664},
-        {"new, mask 077", 077, -1, false, 0600},
-        {"replacing a 0640 file, mask 022", 022, 0640, false, 0640},
-        {"owner-only, mask 002", 002, -1, true, 0600},
-    };
-    for (const Case& c : cases) {
+    std::vector<std::pair<zvtest::MaskedFileCase, bool>> cases; // with owner-only
+    for (const zvtest::MaskedFileCase& c : zvtest::maskedFileCases())
+        cases.push_back({c, false});
+    cases.push_back({{"owner-only, mask 002", 002, -1, 0600}, true});
+    for (const auto& [c, ownerOnly] : cases) {
         SCOPED_TRACE(c.name);
         const QString file = path(QStringLiteral("mode.xlsx"));
         QFile::remove(file);
@@ -266,7 +255,7 @@ TEST_F(Spreadsheet, SavedFileModeFollowsTheMaskOrTheReplacedFile)
         ZVSpreadsheet w;
         w.addSheet(QStringLiteral("S"));
         w.write(1, 1, 1);
-        w.setOwnerOnly(c.ownerOnly);
+        w.setOwnerOnly(ownerOnly);
         {
             const zvtest::FileMask mask(c.mask);
             ASSERT_TRUE(w.save(file)) << qPrintable(w.errorString());
