@@ -1,6 +1,7 @@
 // Archive reading and writing through QuaZip. Runs on pool threads; nothing
 // here touches a QObject that lives elsewhere. Entry names are UTF-8.
 #include "zvarchive.h"
+#include "zv_platform_filemode.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -141,10 +142,14 @@ bool readCurrentEntry(QuaZip* zip, QByteArray* nameBuffer, Entry* e)
 
 
 // Only the read, write and execute bits of a stored mode (never setuid,
-// setgid or sticky); the owner may always read and write what we install.
-mode_t rwxOf(quint32 mode)
+// setgid or sticky), and of those only what the installing user's mask
+// lets a new file have (`allowed`): an installation for every account must
+// not come out writable by all of them because the packed files were (a
+// folder copied from a stick or share that shows every file as 0777). The
+// owner may always read and write what we install.
+mode_t rwxOf(quint32 mode, mode_t allowed)
 {
-    return mode_t(mode & 0777) | S_IRUSR | S_IWUSR;
+    return (mode_t(mode) & allowed) | S_IRUSR | S_IWUSR;
 }
 
 QString destinationOf(const QString& cleanTarget, const QString& name)
@@ -169,6 +174,8 @@ struct ExtractScratch {
     // clears its window each time, which dominates many small entries.
     z_stream inflater{};
     bool inflaterReady = false;
+    // The bits the user's mask lets a new file or folder have, read once.
+    const mode_t allowedModes = mode_t(zvplatform::createdFileMode(0777));
 
     explicit ExtractScratch(const QString& target) : root(target)
     {
@@ -229,7 +236,7 @@ QString writeCurrent(QuaZip* zip, const Entry& e, const QString& cleanTarget, co
         if (!made.isEmpty())
             return made;
         if (e.unixMode)
-            ::chmod(QFile::encodeName(dest).constData(), rwxOf(e.unixMode) | S_IXUSR);
+            ::chmod(QFile::encodeName(dest).constData(), rwxOf(e.unixMode, scratch.allowedModes) | S_IXUSR);
         return QString();
     }
     const QString made = scratch.makeFolder(dest.left(dest.lastIndexOf(QLatin1Char('/'))));
@@ -348,7 +355,7 @@ QString writeCurrent(QuaZip* zip, const Entry& e, const QString& cleanTarget, co
         return QStringLiteral("the package is damaged (the entry is shorter than recorded)");
     if (crc != e.crc)
         return QStringLiteral("the package is damaged (checksum mismatch)");
-    if (e.unixMode && ::fchmod(fd, rwxOf(e.unixMode)) != 0)
+    if (e.unixMode && ::fchmod(fd, rwxOf(e.unixMode, scratch.allowedModes)) != 0)
         return QStringLiteral("cannot write: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
     closer.fd = -1;
     if (::close(fd) != 0)

@@ -42,6 +42,9 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include "zv_platform_filemode.h"
 #include "zvuvclient.h"
 
 // The temporary file of one fetch: "<local path>.XXXXXX", readable and
@@ -185,16 +188,17 @@ public:
 
     // Puts the file under the name target, replacing what is there in one
     // step: a reader sees the old file or the whole new one. A file that
-    // replaces another keeps the other's permissions; a new one gets the
-    // usual ones instead of the temporary file's owner-only mode.
+    // replaces another keeps the other's permissions; a new one gets those
+    // the user's mask gives a new file instead of the temporary file's
+    // owner-only mode.
     bool commit(const QString& target)
     {
         const QFileInfo existing(target);
-        const QFileDevice::Permissions permissions = existing.exists() ? existing.permissions()
-            : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
-                | QFileDevice::ReadGroup | QFileDevice::ReadOther;
         waitForDisk();
-        if (!temp.flush() || !temp.setPermissions(permissions))
+        if (!temp.flush())
+            return false;
+        if (existing.exists() ? !temp.setPermissions(existing.permissions())
+                              : ::fchmod(temp.handle(), mode_t(zvplatform::createdFileMode())) != 0)
             return false;
         const QString name = temp.fileName();
         temp.close();

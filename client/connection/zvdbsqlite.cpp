@@ -287,6 +287,18 @@ void removeCompanions(const QString& path)
         QFile::remove(path + QLatin1String(suffix));
 }
 
+// A program folder that several accounts share holds one file beside the
+// program for all of them. Only this account's own regular file is taken:
+// another account's would leave that account without its settings and
+// hand its saved password over, and a file or link planted there by
+// someone else is not our settings either. (A file we do not own could
+// not be made private here either, so the settings would never be kept.)
+bool isOwnLegacyFile(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
 } // namespace
 
 ZVDBSqlite* ZVDBSqlite::instance()
@@ -327,9 +339,12 @@ QString ZVDBSqlite::prepareSettingsFile(const QString& programDir, const QString
     // look and our own move: what it put in place is used as well.
     // A write the older version did not finish is undone first, where its
     // journal lies; the file alone would arrive with half of it.
-    if (QFile::exists(legacyPath) && !QFile::exists(filePath))
+    const bool ownLegacy = isOwnLegacyFile(legacyPath);
+    if (!ownLegacy && QFile::exists(legacyPath) && !QFile::exists(filePath))
+        qCWarning(lcStore) << "settings file beside the program is not this account's own file, left alone:" << legacyPath;
+    if (ownLegacy && !QFile::exists(filePath))
         settleInPlace(legacyPath);
-    if (QFile::exists(legacyPath) && !QFile::exists(filePath)
+    if (ownLegacy && QFile::exists(legacyPath) && !QFile::exists(filePath)
         && std::rename(QFile::encodeName(legacyPath).constData(), QFile::encodeName(filePath).constData()) != 0
         && !QFile::exists(filePath)) {
         // Another file system, or a program folder the user may not change:

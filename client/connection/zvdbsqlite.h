@@ -47,7 +47,8 @@ public:
     static ZVDBSqlite* instance();
 
     // Finds or makes the settings file for a program living in programDir:
-    // a file left beside the program by older versions is moved under
+    // a file left beside the program by older versions, when it is this
+    // account's own regular file, is moved under
     // documentsDir/appName unless one is already there (copied when it
     // cannot be moved, left alone when it cannot be copied either, which
     // gives an empty path as below); the folder is made

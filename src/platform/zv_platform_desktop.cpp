@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,7 +96,11 @@ std::string parentOf(const std::string& file)
     return slash == std::string::npos || slash == 0 ? std::string("/") : file.substr(0, slash);
 }
 
-// Writes through "<file>.tmp<pid>" and a rename, so a reader never sees half a file.
+// Writes through a temporary file beside `file` and a rename, so a reader
+// never sees half a file. The temporary file is made under a name of its
+// own that did not exist before (never through a link or a file someone
+// else put there in advance: the folder may be one another account can
+// write in), and its mode is set on the open file.
 Status writeWhole(const std::string& file, const std::string& text, mode_t mode, std::string* error)
 {
     if (!makePath(parentOf(file))) {
@@ -103,17 +108,36 @@ Status writeWhole(const std::string& file, const std::string& text, mode_t mode,
             *error = "cannot create the folder of " + file + ": " + std::strerror(errno);
         return Status::Failed;
     }
-    const std::string tmp = file + ".tmp" + std::to_string(::getpid());
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
+    std::string tmp = file + ".XXXXXX";
+    const int fd = ::mkostemp(&tmp[0], O_CLOEXEC);
+    if (fd < 0) {
         if (error)
             *error = "cannot write " + file + ": " + std::strerror(errno);
         return Status::Failed;
     }
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed || ::chmod(tmp.c_str(), mode) != 0 || std::rename(tmp.c_str(), file.c_str()) != 0) {
-        const int err = errno;
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            break;
+        }
+        done += size_t(n);
+    }
+    bool ok = done == text.size() && ::fchmod(fd, mode) == 0;
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && std::rename(tmp.c_str(), file.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
         std::remove(tmp.c_str());
         if (error)
             *error = "cannot write " + file + ": " + std::strerror(err);

@@ -877,10 +877,11 @@ TEST(ZVDBSqliteLocationTest, LegacyFileThatCannotBeMovedIsKept)
         SCOPED_TRACE(c.name);
         const LegacyPlaces places;
         ASSERT_TRUE(places.made);
-        if (::geteuid() == 0) {
-            ASSERT_EQ(::chown(QFile::encodeName(places.documents).constData(), AsOrdinaryUser::kNobody, gid_t(-1)), 0);
-        }
         writeSettingsFile(places.legacy, QStringLiteral("legacy"));
+        if (::geteuid() == 0) {
+            for (const QString& owned : {places.documents, places.legacy})
+                ASSERT_EQ(::chown(QFile::encodeName(owned).constData(), AsOrdinaryUser::kNobody, gid_t(-1)), 0);
+        }
         QFile original(places.legacy);
         ASSERT_TRUE(original.open(QIODevice::ReadOnly));
         const QByteArray bytes = original.readAll();
@@ -915,6 +916,70 @@ TEST(ZVDBSqliteLocationTest, LegacyFileThatCannotBeMovedIsKept)
             continue;
         EXPECT_EQ(modeOf(places.target), 0600);
         EXPECT_EQ(storedExportPath(path), QStringLiteral("legacy"));
+    }
+}
+
+// A program folder several accounts share (writable by all, as older
+// versions needed it) holds one settings file for all of them. Only the
+// account's own regular file is taken over: another account's stays where
+// it is, with its saved password, and a link put there is not followed.
+// The account starts on a fresh private file instead, which it can keep.
+TEST(ZVDBSqliteLocationTest, LegacyFileOfAnotherAccountIsLeftAlone)
+{
+    struct Case
+    {
+        const char* name;
+        bool link;      // a symbolic link to a settings file, else a file of another account
+        bool needsRoot; // making a file of another account takes root
+    };
+    const Case cases[] = {
+        {"another account's file", false, true},
+        {"a link to a settings file", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && ::geteuid() != 0)
+            continue; // cannot give a file to another account
+        const LegacyPlaces places;
+        ASSERT_TRUE(places.made);
+        const QString elsewhere = places.dir.filePath(QStringLiteral("elsewhere.db"));
+        writeSettingsFile(c.link ? elsewhere : places.legacy, QStringLiteral("legacy"));
+        if (c.link) {
+            ASSERT_TRUE(QFile::link(elsewhere, places.legacy));
+        }
+        ::chmod(QFile::encodeName(places.program).constData(), 0777);
+        if (::geteuid() == 0) {
+            std::vector<QString> owned{places.documents};
+            if (c.link)
+                owned.insert(owned.end(), {places.legacy, elsewhere});
+            for (const QString& path : owned)
+                ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), AsOrdinaryUser::kNobody, gid_t(-1)), 0);
+        }
+        QFile original(places.legacy);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+        const QByteArray bytes = original.readAll();
+        original.close();
+
+        QString path;
+        QStringList warnings;
+        {
+            const CaughtWarnings caught(&warnings);
+            AsOrdinaryUser user;
+            ASSERT_TRUE(user.ok());
+            path = ZVDBSqlite::prepareSettingsFile(places.program, places.documents, QStringLiteral("DKManager"));
+        }
+
+        ASSERT_EQ(warnings.size(), 1) << warnings.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(warnings.first().contains(QLatin1String("not this account's own file, left alone")))
+            << warnings.first().toStdString();
+        EXPECT_EQ(QFileInfo(places.legacy).isSymLink(), c.link);
+        QFile after(places.legacy);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), bytes);
+        ASSERT_EQ(path, places.target);
+        EXPECT_FALSE(QFileInfo(places.target).isSymLink());
+        EXPECT_EQ(modeOf(places.target), 0600);
+        EXPECT_EQ(storedExportPath(path), QString());
     }
 }
 
@@ -990,7 +1055,8 @@ TEST(ZVDBSqliteLocationTest, LegacyFileLeftMidWriteArrivesAsItWasBefore)
         ASSERT_TRUE(QFileInfo::exists(places.legacy + QStringLiteral("-journal")));
         if (!c.programFolderWritable) {
             if (::geteuid() == 0) {
-                ASSERT_EQ(::chown(QFile::encodeName(places.documents).constData(), AsOrdinaryUser::kNobody, gid_t(-1)), 0);
+                for (const QString& owned : {places.documents, places.legacy, places.legacy + QStringLiteral("-journal")})
+                    ASSERT_EQ(::chown(QFile::encodeName(owned).constData(), AsOrdinaryUser::kNobody, gid_t(-1)), 0);
             }
             ::chmod(QFile::encodeName(places.program).constData(), 0555);
         }

@@ -31,6 +31,7 @@
 #include <unistd.h>
 
 #include "dealcenter_testing.h"
+#include "file_mask.h"
 #include "qdealcenter.h"
 
 namespace {
@@ -574,6 +575,7 @@ TEST_F(TransferTableTest, FetchDigestFollowsChangedBytes)
 // the file appears under its name only at the end.
 TEST_F(TransferTableTest, FetchInReverseOrderStreamsToATemporaryFile)
 {
+    const zvtest::FileMask mask(022); // the usual mask, for the mode at the end
     const int size = 40 * 4096 + 123;
     const QByteArray bytes = pattern(size);
     QTemporaryDir target;
@@ -603,6 +605,33 @@ TEST_F(TransferTableTest, FetchInReverseOrderStreamsToATemporaryFile)
     EXPECT_EQ(QDir(target.path()).entryList(QDir::Files), QStringList{QStringLiteral("reverse.dst")});
     // Not the temporary file's owner-only mode.
     EXPECT_TRUE(file.permissions() & QFileDevice::ReadOther);
+}
+
+// A fetched file that is new gets what the user's mask gives a new file,
+// not a mode of the program's choosing: an account that keeps its files to
+// itself must not find its downloads readable by every other account. One
+// that replaces an older file keeps the older file's mode.
+TEST_F(TransferTableTest, FetchedFileModeFollowsTheMaskOrTheReplacedFile)
+{
+    const QByteArray bytes = pattern(4096 + 17);
+    int handle = 140;
+    for (const zvtest::MaskedFileCase& c : zvtest::maskedFileCases()) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir target;
+        const QString loc = QDir(target.path()).filePath(QStringLiteral("mode.dst"));
+        if (c.oldMode >= 0) {
+            ASSERT_TRUE(writeFile(loc, "older"));
+            ASSERT_EQ(::chmod(QFile::encodeName(loc).constData(), mode_t(c.oldMode)), 0);
+        }
+        const zvtest::FileMask mask(c.mask);
+        addTask(false, handle, loc, QStringLiteral("/Data/mode.dst"));
+        dealer->lanMacTsfFileBeginResult(handle, 0, bytes.size());
+        dealer->lanMacTsfFileContent(handle, bytes.size(), 0, 4096, QByteArray(16, '\0'), bytes.mid(0, 4096));
+        dealer->lanMacTsfFileContent(handle, bytes.size(), 4096, 17, md5Of(bytes), bytes.mid(4096));
+        EXPECT_EQ(task(handle).fetchEnd, tsf_task::FetchWritten);
+        EXPECT_EQ(zvtest::permissionBits(QFile::encodeName(loc).constData()), c.expected);
+        ++handle;
+    }
 }
 
 // A fetch the server ends half way (a machine gone, a cancel) leaves

@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "file_mask.h"
 #include "installer_fixture.h"
 #include "zvarchive.h"
 #include "zvextractcompresstool.h"
@@ -287,18 +288,43 @@ TEST_F(ArchiveTest, UnpackingScriptsNeverWritesThroughALink)
     }
 }
 
-TEST_F(ArchiveTest, OnlyReadWriteExecuteBitsAreApplied)
+// Of a stored mode only the read, write and execute bits are applied, and
+// of those only what the installing user's mask lets a new file have: a
+// package whose files were writable by all (copied from a stick or share
+// that shows every file as 0777) must not install a program every account
+// can replace.
+TEST_F(ArchiveTest, OnlyReadWriteExecuteBitsTheMaskAllowsAreApplied)
 {
     const QString zip = root() + "/modes.zip";
-    ASSERT_TRUE(fixture::writeZip(zip, {{"suid", "x", 0104755}, {"plain", "y", 0100600}, {"dosfile", "z", 0}}));
-    const auto r = zvarchive::extractPackage(zip, root() + "/t", nullptr, {});
-    ASSERT_TRUE(r.ok) << qPrintable(r.error);
-    struct stat st;
-    ASSERT_EQ(::stat(qPrintable(root() + "/t/suid"), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0755u);
-    ASSERT_EQ(::stat(qPrintable(root() + "/t/plain"), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0600u);
-    EXPECT_EQ(fixture::readAll(root() + "/t/dosfile"), "z");
+    ASSERT_TRUE(fixture::writeZip(zip, {{"suid", "x", 0104755}, {"plain", "y", 0100600}, {"dosfile", "z", 0},
+                                        {"open", "w", 0100777}, {"shared/", "", 040777}}));
+    const struct
+    {
+        mode_t mask;
+        unsigned suid, plain, open, shared;
+    } cases[] = {
+        {022, 0755, 0600, 0755, 0755},
+        {002, 0755, 0600, 0775, 0775},
+        {077, 0700, 0600, 0700, 0700},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mask);
+        const QString target = root() + "/t";
+        QDir(target).removeRecursively();
+        {
+            const zvtest::FileMask mask(c.mask);
+            const auto r = zvarchive::extractPackage(zip, target, nullptr, {});
+            ASSERT_TRUE(r.ok) << qPrintable(r.error);
+        }
+        const struct
+        {
+            const char* name;
+            unsigned expected;
+        } looks[] = {{"suid", c.suid}, {"plain", c.plain}, {"open", c.open}, {"shared", c.shared}};
+        for (const auto& look : looks)
+            EXPECT_EQ(zvtest::permissionBits(qPrintable(target + "/" + look.name)), int(look.expected)) << look.name;
+        EXPECT_EQ(fixture::readAll(target + "/dosfile"), "z");
+    }
 }
 
 TEST_F(ArchiveTest, DamagedPackagesAreNamedNotHalfInstalled)

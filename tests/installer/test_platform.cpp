@@ -149,6 +149,66 @@ TEST_F(PlatformTest, IniFileKeepsOrderAndReadsBackThroughQSettings)
     EXPECT_EQ(zvplatform::addFirewallRule("/x"), zvplatform::Status::Unsupported);
 }
 
+// The installer's own files go into folders another account may be able to
+// write in (a shared desktop folder; a home that root installs into). A
+// link put in advance at the name an older build used for its temporary
+// file ("<file>.tmp<pid>"), or at the file's own name, must not carry the
+// write or the mode change to the file the link points at.
+TEST_F(PlatformTest, EntriesAreNotWrittenThroughALinkPutInTheirWay)
+{
+    const std::vector<std::pair<std::string, std::string>> values = {{"DisplayName", "x"}};
+    const zvplatform::DesktopEntry entry{"x", {"/opt/x/prog"}, "/opt/x", ""};
+    struct Case
+    {
+        const char* name;
+        const char* file;
+        std::function<zvplatform::Status(const std::string&, std::string*)> write;
+        const char* start; // what the written file begins with
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {"desktop entry", "x.desktop",
+         [&](const std::string& f, std::string* e) { return zvplatform::writeDesktopEntry(f, entry, e); },
+         "[Desktop Entry]\n", 0755},
+        {"settings file", "x.ini",
+         [&](const std::string& f, std::string* e) { return zvplatform::writeIniFile(f, "General", values, e); },
+         "[General]\n", 0644},
+    };
+    for (const Case& c : cases) {
+        for (const char* linkAt : {".tmp", ""}) {
+            SCOPED_TRACE(std::string(c.name) + (*linkAt ? " (link at the old temporary name)" : " (link at its name)"));
+            const QString folder = root() + "/shared";
+            ASSERT_TRUE(QDir(folder).removeRecursively() && QDir().mkpath(folder));
+            const QString victim = root() + "/victim";
+            ASSERT_TRUE(fixture::writeFile(victim, "victim"));
+            ASSERT_EQ(::chmod(QFile::encodeName(victim).constData(), 0600), 0);
+            const QString file = folder + QLatin1Char('/') + QLatin1String(c.file);
+            const QString link = *linkAt ? file + QLatin1String(linkAt) + QString::number(::getpid()) : file;
+            ASSERT_TRUE(QFile::link(victim, link));
+
+            std::string error;
+            ASSERT_EQ(c.write(QFile::encodeName(file).toStdString(), &error), zvplatform::Status::Ok) << error;
+
+            EXPECT_EQ(fixture::readAll(victim), QByteArray("victim"));
+            struct stat st;
+            ASSERT_EQ(::stat(QFile::encodeName(victim).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0600u);
+            ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &st), 0);
+            EXPECT_TRUE(S_ISREG(st.st_mode));
+            EXPECT_EQ(st.st_mode & 07777, c.mode);
+            EXPECT_TRUE(fixture::readAll(file).startsWith(c.start));
+            // Nothing else is left in the folder.
+            QStringList expected{QLatin1String(c.file)};
+            if (*linkAt)
+                expected << QFileInfo(link).fileName();
+            expected.sort();
+            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                                             QDir::Name),
+                      expected);
+        }
+    }
+}
+
 // A stand-in in the old folder and a same-named copy elsewhere: only the
 // first is found and ended; a program that ignores SIGTERM gets SIGKILL.
 TEST_F(PlatformTest, ProcessesAreFoundAndEndedByPathOnly)

@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "file_mask.h"
 #include "system_locale.h"
 #include "xlsx_package.h"
 #include "zvspreadsheet.h"
@@ -228,6 +229,39 @@ TEST_F(Spreadsheet, FailedSaveLeavesNoPartialFileAndTheOldOneIntact)
     ASSERT_TRUE(r.open(file)) << qPrintable(r.errorString());
     EXPECT_EQ(r.read(1, 1).toDouble(), 1.0);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.xlsx")});
+}
+
+// A saved workbook is written to a private temporary file and renamed into
+// place. A new one then gets what the user's mask gives a new file (an
+// account that keeps its files to itself gets 0600, not a file every other
+// account can read); one that replaces an older file keeps the older
+// file's mode; an owner-only one is 0600 whatever the mask.
+TEST_F(Spreadsheet, SavedFileModeFollowsTheMaskOrTheReplacedFile)
+{
+    std::vector<std::pair<zvtest::MaskedFileCase, bool>> cases; // with owner-only
+    for (const zvtest::MaskedFileCase& c : zvtest::maskedFileCases())
+        cases.push_back({c, false});
+    cases.push_back({{"owner-only, mask 002", 002, -1, 0600}, true});
+    for (const auto& [c, ownerOnly] : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QStringLiteral("mode.xlsx"));
+        QFile::remove(file);
+        if (c.oldMode >= 0) {
+            QFile old(file);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode_t(c.oldMode)), 0);
+        }
+        ZVSpreadsheet w;
+        w.addSheet(QStringLiteral("S"));
+        w.write(1, 1, 1);
+        w.setOwnerOnly(ownerOnly);
+        {
+            const zvtest::FileMask mask(c.mask);
+            ASSERT_TRUE(w.save(file)) << qPrintable(w.errorString());
+        }
+        EXPECT_EQ(zvtest::permissionBits(QFile::encodeName(file).constData()), c.expected);
+    }
 }
 
 // Cells past the sheet's last row or column cannot be stored; the save

@@ -21,6 +21,10 @@
 #include <map>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include "zv_platform_filemode.h"
+
 namespace {
 
 constexpr int kMaxText = 32767;     // longest text a cell may hold
@@ -579,14 +583,15 @@ bool ZVSpreadsheet::save(const QString& path)
     tmp.close();
     if (!d->writeTo(tmpName))
         return false;
-    // The new file gets the old file's permissions, or the usual ones; an
-    // owner-only file keeps the temporary file's 0600 from the start.
-    if (!d->ownerOnly)
-        QFile::setPermissions(tmpName, target.exists() ? QFile::permissions(path)
-                                                       : QFile::ReadOwner | QFile::WriteOwner
-                                                             | QFile::ReadGroup | QFile::ReadOther);
-    else
+    // The new file gets the old file's permissions, or those the user's
+    // mask gives a new file; an owner-only file keeps the temporary file's
+    // 0600 from the start.
+    if (d->ownerOnly)
         QFile::setPermissions(tmpName, QFile::ReadOwner | QFile::WriteOwner);
+    else if (target.exists())
+        QFile::setPermissions(tmpName, QFile::permissions(path));
+    else
+        ::chmod(QFile::encodeName(tmpName).constData(), mode_t(zvplatform::createdFileMode()));
     // rename() replaces the target in one step, so a reader never sees half
     // a file and a failure leaves the old one.
     if (std::rename(QFile::encodeName(tmpName).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
