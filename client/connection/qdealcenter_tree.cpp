@@ -21,6 +21,7 @@
 #include <QLocale>
 #include <QMetaObject>
 #include <QReadLocker>
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>
@@ -88,6 +89,25 @@ void removeKnown(QDealCenter& center, const Map& map, const QStringList& keys, R
             (center.*remove)(lv1Name, lv2Name, key);
         }
     }
+}
+
+// The keys of `held` in the order `wanted` names them, then the held keys
+// it does not name in their order: nothing held is lost, nothing else comes
+// in, no key twice.
+QStringList sortedKeys(const QStringList& held, const QStringList& wanted)
+{
+    QSet<QString> left(held.cbegin(), held.cend());
+    QStringList out;
+    out.reserve(held.size());
+    for (const QString& key : wanted) {
+        if (left.remove(key))
+            out.append(key);
+    }
+    for (const QString& key : held) {
+        if (left.remove(key))
+            out.append(key);
+    }
+    return out;
 }
 
 } // namespace
@@ -1283,9 +1303,15 @@ void QDealCenter::sortItemResult(bool result, const QString& lv1Name, const QStr
     if (QThread::currentThread() != guiContext->thread())
         return runWithRecords([=] { sortItemResult(result, lv1Name, lv2Name, items); });
     if (result) {
+        // The answer orders the group's machines; it neither takes machines
+        // out of the group nor brings others in. A machine it leaves out (a
+        // server that echoes part of the order, or none of it) keeps its
+        // place after the ones it names; a uuid of another group or a
+        // repeat is passed over, or one machine would stand in two rows.
         if (lv2_group* lv2 = lv2Record(lv1Name, lv2Name)) {
-            if (lv2->macUuids != items)
-                lv2->macUuids = items;
+            const QStringList order = sortedKeys(lv2->macUuids, items);
+            if (lv2->macUuids != order)
+                lv2->macUuids = order;
         }
         for (TreeMember tree : kMachineTrees) {
             DKTreeItemModel& model = this->*tree;
@@ -1293,26 +1319,17 @@ void QDealCenter::sortItemResult(bool result, const QString& lv1Name, const QStr
             if (!group)
                 continue;
             model.rebuild([&] {
-                QMap<QString, DKTreeItem*> byKey;
-                for (DKTreeItem* entry : group->children)
+                QStringList held;
+                QHash<QString, DKTreeItem*> byKey;
+                for (DKTreeItem* entry : group->children) {
+                    held.append(entry->unique);
                     byKey.insert(entry->unique, entry);
+                }
                 const QList<DKTreeItem*> old = group->children;
                 for (DKTreeItem* entry : old)
                     group->removeChild(entry);
-                for (const QString& key : items) {
-                    if (DKTreeItem* entry = byKey.take(key))
-                        group->appendChild(entry);
-                }
-                // Entries the order leaves out are not shown any more; the
-                // counts follow what stays.
-                for (DKTreeItem* dropped : byKey) {
-                    const int online = dropped->workState != 0 ? 1 : 0;
-                    group->totalCount -= 1;
-                    group->onlineCount -= online;
-                    group->parent->totalCount -= 1;
-                    group->parent->onlineCount -= online;
-                    delete dropped;
-                }
+                for (const QString& key : sortedKeys(held, items))
+                    group->appendChild(byKey.value(key));
             });
         }
     }

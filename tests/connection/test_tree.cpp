@@ -617,6 +617,41 @@ TEST_F(TreeTest, SortingMachinesOfAGroup)
     EXPECT_EQ(sorted.size(), 2);
 }
 
+// A server of another version may echo only part of the order, none of it,
+// a machine twice or a machine of another group. The order is taken for the
+// group's own machines; none of them leaves the group or the trees, and no
+// machine comes in or shows twice, also after the group's rows are rebuilt.
+TEST_F(TreeTest, SortAnswerThatNamesOtherMachinesLosesNone)
+{
+    struct Case {
+        const char* what;
+        QStringList items;
+        QStringList order;
+    };
+    const Case cases[] = {
+        {"no order at all", {}, {"mac-1", "mac-2", "mac-3"}},
+        {"one machine of three", {"mac-3"}, {"mac-3", "mac-1", "mac-2"}},
+        {"a repeat", {"mac-3", "mac-3", "mac-1"}, {"mac-3", "mac-1", "mac-2"}},
+        {"a machine of another group", {"mac-4", "mac-2"}, {"mac-2", "mac-1", "mac-3"}},
+        {"an unknown uuid", {"nobody", "mac-2", "mac-1", "mac-3"}, {"mac-2", "mac-1", "mac-3"}},
+    };
+    QDealCenter& c = center();
+    for (const Case& k : cases) {
+        c.sortItemResult(true, "WS-A", "A1", {"mac-1", "mac-2", "mac-3"});
+        c.sortItemResult(true, "WS-A", "A1", k.items);
+        for (DKTreeItemModel* model : {&c.treeModel, &c.permissionTreeModel, &c.macModel}) {
+            EXPECT_EQ(childKeys(*model, "WS-A/A1"), k.order) << k.what;
+            expectShown(*model, {{"WS-A/A1", "A1 (2/3)"}, {"WS-A/A2", "A2 (1/2)"}, {"WS-A", "WS-A (3/5)"}});
+        }
+        EXPECT_EQ(c.getGroupMacInfo("WS-A", "A1").uuids, k.order) << k.what;
+        EXPECT_EQ(c.getGroupMacInfo("WS-A", "A2").uuids, (QStringList{"mac-4", "mac-5"})) << k.what;
+    }
+    // A rebuild of the level-2 rows goes by the stored order.
+    c.sortGroupResult("WS-A", {"A2", "A1"});
+    EXPECT_EQ(childKeys(c.treeModel, "WS-A/A1"), (QStringList{"mac-2", "mac-1", "mac-3"}));
+    EXPECT_EQ(childKeys(c.treeModel, "WS-A/A2"), (QStringList{"mac-4", "mac-5"}));
+}
+
 TEST_F(TreeTest, RemovingGroupsRemovesWhatTheyHeld)
 {
     QDealCenter& c = center();
