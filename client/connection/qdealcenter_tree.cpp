@@ -823,7 +823,9 @@ void QDealCenter::applyMacState(const QString& uuid, const QString& macName, int
         mac->workState = workState;
         changed = true;
     }
-    if (!equalText(mac->name, macName)) {
+    // A push without a name (a server that sends the state alone) leaves
+    // the known name, as one without an ip leaves the ip.
+    if (!macName.isEmpty() && !equalText(mac->name, macName)) {
         mac->name = macName;
         changed = true;
     }
@@ -840,7 +842,8 @@ void QDealCenter::applyMacState(const QString& uuid, const QString& macName, int
         // A receiver may free the record: the later receivers, and the
         // copies made for queued ones, read a string of our own.
         const QString ipAddr = mac->ip;
-        emit sUpdateMacState(uuid, workState, macName, ipAddr);
+        const QString name = mac->name;
+        emit sUpdateMacState(uuid, workState, name, ipAddr);
         if (mac_record* still = liveRecord()) {
             mac_state_hints& stillKept = still->stateHints;
             for (int t = 0; t < 4; ++t) {
@@ -892,7 +895,7 @@ void QDealCenter::applyMacState(const QString& uuid, const QString& macName, int
     }
     if (tile) {
         tile->workState = workState;
-        if (!sameText(tile->macName, macName))
+        if (!macName.isEmpty() && !sameText(tile->macName, macName))
             tile->macName = macName;
         if (announceNow)
             macTableModel.tileChanged(tile);

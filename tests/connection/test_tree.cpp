@@ -218,14 +218,16 @@ TEST_F(TreeTest, StatePushesPatchOnlyRealChanges)
         const char* ip;
         bool emits;
         const char* a1;
+        const char* shownName; // where the push carries no name: the one kept
     };
     const Case cases[] = {
-        {"repeat", 2, "Cutter 3", "10.0.0.3", false, "A1 (2/3)"},
-        {"empty ip", 2, "Cutter 3", "", false, "A1 (2/3)"},
-        {"offline", 0, "Cutter 3", "", true, "A1 (1/3)"},
-        {"renamed", 0, "Cutter 3b", "", true, "A1 (1/3)"},
-        {"new ip", 0, "Cutter 3b", "10.0.0.33", true, "A1 (1/3)"},
-        {"abnormal", 3, "Cutter 3b", "10.0.0.33", true, "A1 (2/3)"},
+        {"repeat", 2, "Cutter 3", "10.0.0.3", false, "A1 (2/3)", "Cutter 3"},
+        {"empty ip", 2, "Cutter 3", "", false, "A1 (2/3)", "Cutter 3"},
+        {"offline", 0, "Cutter 3", "", true, "A1 (1/3)", "Cutter 3"},
+        {"renamed", 0, "Cutter 3b", "", true, "A1 (1/3)", "Cutter 3b"},
+        {"new ip", 0, "Cutter 3b", "10.0.0.33", true, "A1 (1/3)", "Cutter 3b"},
+        {"no name, nothing new", 0, "", "", false, "A1 (1/3)", "Cutter 3b"},
+        {"abnormal, no name", 3, "", "10.0.0.33", true, "A1 (2/3)", "Cutter 3b"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -234,9 +236,13 @@ TEST_F(TreeTest, StatePushesPatchOnlyRealChanges)
         c.macStateResult("mac-3", k.name, k.state, k.ip);
         EXPECT_EQ(states.size(), k.emits ? 1 : 0);
         EXPECT_EQ(views.size(), k.emits ? 1 : 0);
+        if (k.emits && !states.isEmpty()) {
+            EXPECT_EQ(states.last().at(2).toString(), k.shownName);
+        }
         EXPECT_EQ(shown(c.treeModel, "WS-A/A1"), k.a1);
         EXPECT_EQ(c.macTableModel.tile("mac-3")->workState, k.state);
-        EXPECT_EQ(c.macTableModel.tile("mac-3")->macName, k.name);
+        EXPECT_EQ(c.macTableModel.tile("mac-3")->macName, k.shownName);
+        EXPECT_EQ(c.macMap.value("mac-3")->name, k.shownName);
     }
     EXPECT_EQ(states.isEmpty() ? QVariantList() : states.last(),
               (QVariantList{"mac-3", 3, "Cutter 3b", "10.0.0.33"}));
