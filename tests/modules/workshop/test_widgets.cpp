@@ -19,6 +19,22 @@
 using namespace zvworkshop;
 using namespace workshoptest;
 
+namespace {
+
+// The chart drawn with these rows at 600 x 400 over black.
+QImage renderedChart(const QVariantList& rows)
+{
+    ZVWorkshopHorizontalBarChart chart;
+    chart.resize(600, 400);
+    chart.setData(rows);
+    QImage img(chart.size(), QImage::Format_ARGB32);
+    img.fill(Qt::black);
+    chart.render(&img);
+    return img;
+}
+
+} // namespace
+
 TEST(WorkshopBarChartTest, ScaleMaximumAndTicks)
 {
     const struct {
@@ -67,13 +83,8 @@ TEST(WorkshopBarChartTest, PaintsEveryShapeOfData)
 TEST(WorkshopBarChartTest, LongOrderNameLeavesTheBarsInView)
 {
     const QString longName = QStringLiteral("订单") + QString(300, QChar(0x7EBF));
-    const QVariantList rows{QVariantList{longName, 50, 0}, QVariantList{QStringLiteral("短"), 50, 0}};
-    ZVWorkshopHorizontalBarChart chart;
-    chart.resize(600, 400);
-    chart.setData(rows);
-    QImage img(chart.size(), QImage::Format_ARGB32);
-    img.fill(Qt::black);
-    chart.render(&img);
+    const QImage img =
+        renderedChart({QVariantList{longName, 50, 0}, QVariantList{QStringLiteral("短"), 50, 0}});
     // The dark full bars, one per row.
     const QRgb fullBar = qRgb(0x16, 0x5C, 0x9A);
     int barRows = 0;
@@ -102,12 +113,7 @@ TEST(WorkshopBarChartTest, CountsOutOfRangeDrawNoBarLeftOfTheAxis)
     };
     const QRgb bars[] = {qRgb(0x16, 0x5C, 0x9A), qRgb(0x2D, 0xC6, 0xFF)};
     for (const QVariantList& rows : cases) {
-        ZVWorkshopHorizontalBarChart chart;
-        chart.resize(600, 400);
-        chart.setData(rows);
-        QImage img(chart.size(), QImage::Format_ARGB32);
-        img.fill(Qt::black);
-        chart.render(&img);
+        const QImage img = renderedChart(rows);
         int leftOfAxis = 0;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < 10; ++x)
