@@ -25,6 +25,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -960,10 +961,12 @@ void QDealCenter::updateMacWorkLogResult(const QString& uuid, const QString& nam
     emit sUpdateOeeMacProcess(uuid, date, mapFileProcessTime);
 
     if (MacTileRecord* tile = macTableModel.tile(uuid)) {
-        int sum = 0;
+        // Summed wide: totals near the int range would wrap to a negative
+        // count on the tile.
+        qint64 sum = 0;
         for (int value : macDateTotal)
             sum += value;
-        tile->processCount = sum;
+        tile->processCount = int(qBound<qint64>(INT_MIN, sum, INT_MAX));
         macTableModel.tileChanged(uuid);
     }
 }

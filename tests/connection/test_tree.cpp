@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QLocale>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -871,6 +872,12 @@ TEST_F(TreeTest, DayTotalsAndWorkLogsReachRecordsAndTiles)
     EXPECT_EQ(rows.at(1).toList().value(2).toInt(), 6);
     EXPECT_EQ(process.size(), 1);
     EXPECT_EQ(c.macTableModel.tile("mac-2")->processCount, 7);
+
+    // Totals that overflow an int stop at its end instead of wrapping.
+    c.updateMacWorkLogResult("mac-2", "Cutter 2", today, {}, {{"a.dst", INT_MAX}, {"b.dst", 5}}, MapFileProcessData());
+    EXPECT_EQ(c.macTableModel.tile("mac-2")->processCount, INT_MAX);
+    c.updateMacWorkLogResult("mac-2", "Cutter 2", today, {}, {{"a.dst", INT_MIN}, {"b.dst", -5}}, MapFileProcessData());
+    EXPECT_EQ(c.macTableModel.tile("mac-2")->processCount, INT_MIN);
 }
 
 TEST_F(TreeTest, ContentClearEmptiesEveryTree)
