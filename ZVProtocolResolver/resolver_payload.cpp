@@ -8,6 +8,7 @@
 #endif
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -318,7 +319,10 @@ int PayloadReader::count(CountSign sign)
 
 double PayloadReader::dbl()
 {
-    return str().toDouble();
+    // An infinity or a NaN ("inf", "nan", "1e999") is no figure: it would
+    // run through sums and percentages into pixel lengths.
+    const double value = str().toDouble();
+    return std::isfinite(value) ? value : 0.0;
 }
 
 int PayloadReader::itext()

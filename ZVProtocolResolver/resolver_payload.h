@@ -117,7 +117,7 @@ public:
     int narrow16();      // a u16 widened with its sign
     int narrow8();       // a u8 widened with its sign
     int count(CountSign sign);
-    double dbl();
+    double dbl();        // a text that is no finite number reads as 0
     int itext();
     QDate date();
     QByteArray blob();

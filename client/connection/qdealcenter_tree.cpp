@@ -21,9 +21,11 @@
 #include <QLocale>
 #include <QMetaObject>
 #include <QReadLocker>
+#include <QSet>
 #include <QThread>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -88,6 +90,25 @@ void removeKnown(QDealCenter& center, const Map& map, const QStringList& keys, R
             (center.*remove)(lv1Name, lv2Name, key);
         }
     }
+}
+
+// The keys of `held` in the order `wanted` names them, then the held keys
+// it does not name in their order: nothing held is lost, nothing else comes
+// in, no key twice.
+QStringList sortedKeys(const QStringList& held, const QStringList& wanted)
+{
+    QSet<QString> left(held.cbegin(), held.cend());
+    QStringList out;
+    out.reserve(held.size());
+    for (const QString& key : wanted) {
+        if (left.remove(key))
+            out.append(key);
+    }
+    for (const QString& key : held) {
+        if (left.remove(key))
+            out.append(key);
+    }
+    return out;
 }
 
 } // namespace
@@ -803,7 +824,9 @@ void QDealCenter::applyMacState(const QString& uuid, const QString& macName, int
         mac->workState = workState;
         changed = true;
     }
-    if (!equalText(mac->name, macName)) {
+    // A push without a name (a server that sends the state alone) leaves
+    // the known name, as one without an ip leaves the ip.
+    if (!macName.isEmpty() && !equalText(mac->name, macName)) {
         mac->name = macName;
         changed = true;
     }
@@ -820,7 +843,8 @@ void QDealCenter::applyMacState(const QString& uuid, const QString& macName, int
         // A receiver may free the record: the later receivers, and the
         // copies made for queued ones, read a string of our own.
         const QString ipAddr = mac->ip;
-        emit sUpdateMacState(uuid, workState, macName, ipAddr);
+        const QString name = mac->name;
+        emit sUpdateMacState(uuid, workState, name, ipAddr);
         if (mac_record* still = liveRecord()) {
             mac_state_hints& stillKept = still->stateHints;
             for (int t = 0; t < 4; ++t) {
@@ -872,7 +896,7 @@ void QDealCenter::applyMacState(const QString& uuid, const QString& macName, int
     }
     if (tile) {
         tile->workState = workState;
-        if (!sameText(tile->macName, macName))
+        if (!macName.isEmpty() && !sameText(tile->macName, macName))
             tile->macName = macName;
         if (announceNow)
             macTableModel.tileChanged(tile);
@@ -937,10 +961,12 @@ void QDealCenter::updateMacWorkLogResult(const QString& uuid, const QString& nam
     emit sUpdateOeeMacProcess(uuid, date, mapFileProcessTime);
 
     if (MacTileRecord* tile = macTableModel.tile(uuid)) {
-        int sum = 0;
+        // Summed wide: totals near the int range would wrap to a negative
+        // count on the tile.
+        qint64 sum = 0;
         for (int value : macDateTotal)
             sum += value;
-        tile->processCount = sum;
+        tile->processCount = int(qBound<qint64>(INT_MIN, sum, INT_MAX));
         macTableModel.tileChanged(uuid);
     }
 }
@@ -1283,9 +1309,15 @@ void QDealCenter::sortItemResult(bool result, const QString& lv1Name, const QStr
     if (QThread::currentThread() != guiContext->thread())
         return runWithRecords([=] { sortItemResult(result, lv1Name, lv2Name, items); });
     if (result) {
+        // The answer orders the group's machines; it neither takes machines
+        // out of the group nor brings others in. A machine it leaves out (a
+        // server that echoes part of the order, or none of it) keeps its
+        // place after the ones it names; a uuid of another group or a
+        // repeat is passed over, or one machine would stand in two rows.
         if (lv2_group* lv2 = lv2Record(lv1Name, lv2Name)) {
-            if (lv2->macUuids != items)
-                lv2->macUuids = items;
+            const QStringList order = sortedKeys(lv2->macUuids, items);
+            if (lv2->macUuids != order)
+                lv2->macUuids = order;
         }
         for (TreeMember tree : kMachineTrees) {
             DKTreeItemModel& model = this->*tree;
@@ -1293,26 +1325,17 @@ void QDealCenter::sortItemResult(bool result, const QString& lv1Name, const QStr
             if (!group)
                 continue;
             model.rebuild([&] {
-                QMap<QString, DKTreeItem*> byKey;
-                for (DKTreeItem* entry : group->children)
+                QStringList held;
+                QHash<QString, DKTreeItem*> byKey;
+                for (DKTreeItem* entry : group->children) {
+                    held.append(entry->unique);
                     byKey.insert(entry->unique, entry);
+                }
                 const QList<DKTreeItem*> old = group->children;
                 for (DKTreeItem* entry : old)
                     group->removeChild(entry);
-                for (const QString& key : items) {
-                    if (DKTreeItem* entry = byKey.take(key))
-                        group->appendChild(entry);
-                }
-                // Entries the order leaves out are not shown any more; the
-                // counts follow what stays.
-                for (DKTreeItem* dropped : byKey) {
-                    const int online = dropped->workState != 0 ? 1 : 0;
-                    group->totalCount -= 1;
-                    group->onlineCount -= online;
-                    group->parent->totalCount -= 1;
-                    group->parent->onlineCount -= online;
-                    delete dropped;
-                }
+                for (const QString& key : sortedKeys(held, items))
+                    group->appendChild(byKey.value(key));
             });
         }
     }

@@ -244,6 +244,13 @@ void ZVPermissionPage::currentItemChanged(const QString& uuid, const QString&, i
     if (uuid == currentUuid)
         return;
     currentUuid = uuid;
+    // The rows shown are the machine chosen before's: they go now, or they
+    // would stand under this machine while its answer is on its way, and
+    // for good when no answer of its own comes.
+    if (ui->tabWidget_mode->currentIndex() != 1) {
+        dataModel.clear();
+        ui->tableView_permission->doItemsLayout();
+    }
     query(QStringList{uuid});
 }
 
@@ -924,13 +931,18 @@ void ZVPermissionPage::queryMacPermissionsResult(const MacUserPowerList& powerLi
     // An answer outlives the choice that asked for it: a multi-choice query
     // still on its way when the user went back to single choice, or one for
     // the machine chosen before. In single choice only the chosen machine's
-    // rows belong in the table; anything else leaves it as it is.
+    // rows belong in the table: a row of another machine (or of none, where
+    // a server leaves the uuid out) is passed over, and an answer of such
+    // rows alone leaves the table as it is.
     if (ui->tabWidget_mode->currentIndex() != 1) {
+        MacUserPowerList own;
         for (const mac_user_power& row : powerList) {
-            if (row.uuid != currentUuid)
-                return;
+            if (row.uuid == currentUuid)
+                own.append(row);
         }
-        dataModel.setPowerList(powerList);
+        if (own.isEmpty() && !powerList.isEmpty())
+            return;
+        dataModel.setPowerList(own);
     } else {
         // In multi choice a machine that went offline while the answer was
         // on its way has left the choice and had its rows taken out; the

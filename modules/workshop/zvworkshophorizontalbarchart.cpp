@@ -34,8 +34,10 @@ qint64 ZVWorkshopHorizontalBarChart::scaleMaximum(bool hasRows, qint64 total)
 {
     if (!hasRows)
         return 1;
+    // Negative counts could bring the sum to 0 or below, and the scale with
+    // it: bars would then divide by zero or grow the wrong way.
     if (total <= 10)
-        return total + 1;
+        return qMax<qint64>(total, 0) + 1;
     // Stop before the power would pass what a qint64 holds.
     qint64 p = 100;
     while (p < total && p <= INT64_MAX / 10)
@@ -126,6 +128,11 @@ void ZVWorkshopHorizontalBarChart::paintEvent(QPaintEvent*)
     const int n = m_rows.size();
     const double b = (yA - top) / (2.0 * n + 1);
     const double full = axisLength - t / 2;
+    // No bar for a negative count, and none past the chart for a count far
+    // above the scale: its length would not fit the integer rectangle.
+    const auto barLength = [&](qint64 value) {
+        return qBound(0.0, double(value) / double(maximum) * full, double(w));
+    };
     for (int r = 0; r < n; ++r) {
         const QVariantList row = m_rows.at(r).toList();
         const double yr = yA - 2.0 * (r + 1) * b;
@@ -133,8 +140,8 @@ void ZVWorkshopHorizontalBarChart::paintEvent(QPaintEvent*)
         p.drawText(QRectF(0, yr, xL, b), Qt::AlignRight | Qt::AlignVCenter, label);
         const qint64 fullValue = rowValue(row, 1);
         const qint64 achieved = rowValue(row, 2);
-        const double fullLen = double(fullValue) / double(maximum) * full;
-        const double achievedLen = double(achieved) / double(maximum) * full;
+        const double fullLen = barLength(fullValue);
+        const double achievedLen = barLength(achieved);
         p.fillRect(QRect(int(x0), int(yr), int(fullLen), int(b)), QColor(0x16, 0x5C, 0x9A));
         p.fillRect(QRect(int(x0), int(yr), int(achievedLen), int(b)), QColor(0x2D, 0xC6, 0xFF));
         const QString fullText = QString::number(fullValue);

@@ -23,7 +23,7 @@ public:
     QVariantList data() const { return m_rows; }
 
     // The axis maximum for a sum of full values: 1 without rows, total + 1
-    // up to 10, else total plus a tenth of the smallest power of ten (at
+    // up to 10 (a negative total counting as 0), else total plus a tenth of the smallest power of ten (at
     // least 100) that is not below the total. Never overflows.
     static qint64 scaleMaximum(bool hasRows, qint64 total);
     // The tick labels 1..10 for that maximum.

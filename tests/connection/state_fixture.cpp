@@ -3,6 +3,8 @@
 #include <QMetaObject>
 #include <QTest>
 
+#include "dkworkqueue.h"
+
 namespace statetest {
 
 namespace {
@@ -94,6 +96,9 @@ void load(QDealCenter& center)
         QMetaObject::invokeMethod(&center, "start", Qt::QueuedConnection);
     EXPECT_TRUE(QTest::qWaitFor([&] { return center.hasClient(); }, 5000)) << "the dispatcher made no client";
 
+    // Record work left by an earlier session (a late list or push) would
+    // run after the clear, or hold the lists below back behind it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return center.recordWork()->isIdle(); }, 5000)) << "record work never ended";
     center.contentClear();
     for (DKTreeItemModel* model : {&center.macModel, &center.userModel, &center.operatorModel, &center.selMacModel,
                                    &center.selUserModel, &center.selOperatorModel})
@@ -102,6 +107,7 @@ void load(QDealCenter& center)
     center.addMacInfos(machineList());
     center.addUserInfos(userList());
     center.addOperatorInfos(operatorOrder(), operatorList());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return center.recordWork()->isIdle(); }, 5000)) << "the lists were not applied";
 }
 
 void StateFixture::SetUp()

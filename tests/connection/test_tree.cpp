@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QLocale>
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -218,14 +219,16 @@ TEST_F(TreeTest, StatePushesPatchOnlyRealChanges)
         const char* ip;
         bool emits;
         const char* a1;
+        const char* shownName; // where the push carries no name: the one kept
     };
     const Case cases[] = {
-        {"repeat", 2, "Cutter 3", "10.0.0.3", false, "A1 (2/3)"},
-        {"empty ip", 2, "Cutter 3", "", false, "A1 (2/3)"},
-        {"offline", 0, "Cutter 3", "", true, "A1 (1/3)"},
-        {"renamed", 0, "Cutter 3b", "", true, "A1 (1/3)"},
-        {"new ip", 0, "Cutter 3b", "10.0.0.33", true, "A1 (1/3)"},
-        {"abnormal", 3, "Cutter 3b", "10.0.0.33", true, "A1 (2/3)"},
+        {"repeat", 2, "Cutter 3", "10.0.0.3", false, "A1 (2/3)", "Cutter 3"},
+        {"empty ip", 2, "Cutter 3", "", false, "A1 (2/3)", "Cutter 3"},
+        {"offline", 0, "Cutter 3", "", true, "A1 (1/3)", "Cutter 3"},
+        {"renamed", 0, "Cutter 3b", "", true, "A1 (1/3)", "Cutter 3b"},
+        {"new ip", 0, "Cutter 3b", "10.0.0.33", true, "A1 (1/3)", "Cutter 3b"},
+        {"no name, nothing new", 0, "", "", false, "A1 (1/3)", "Cutter 3b"},
+        {"abnormal, no name", 3, "", "10.0.0.33", true, "A1 (2/3)", "Cutter 3b"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -234,9 +237,13 @@ TEST_F(TreeTest, StatePushesPatchOnlyRealChanges)
         c.macStateResult("mac-3", k.name, k.state, k.ip);
         EXPECT_EQ(states.size(), k.emits ? 1 : 0);
         EXPECT_EQ(views.size(), k.emits ? 1 : 0);
+        if (k.emits && !states.isEmpty()) {
+            EXPECT_EQ(states.last().at(2).toString(), k.shownName);
+        }
         EXPECT_EQ(shown(c.treeModel, "WS-A/A1"), k.a1);
         EXPECT_EQ(c.macTableModel.tile("mac-3")->workState, k.state);
-        EXPECT_EQ(c.macTableModel.tile("mac-3")->macName, k.name);
+        EXPECT_EQ(c.macTableModel.tile("mac-3")->macName, k.shownName);
+        EXPECT_EQ(c.macMap.value("mac-3")->name, k.shownName);
     }
     EXPECT_EQ(states.isEmpty() ? QVariantList() : states.last(),
               (QVariantList{"mac-3", 3, "Cutter 3b", "10.0.0.33"}));
@@ -617,6 +624,41 @@ TEST_F(TreeTest, SortingMachinesOfAGroup)
     EXPECT_EQ(sorted.size(), 2);
 }
 
+// A server of another version may echo only part of the order, none of it,
+// a machine twice or a machine of another group. The order is taken for the
+// group's own machines; none of them leaves the group or the trees, and no
+// machine comes in or shows twice, also after the group's rows are rebuilt.
+TEST_F(TreeTest, SortAnswerThatNamesOtherMachinesLosesNone)
+{
+    struct Case {
+        const char* what;
+        QStringList items;
+        QStringList order;
+    };
+    const Case cases[] = {
+        {"no order at all", {}, {"mac-1", "mac-2", "mac-3"}},
+        {"one machine of three", {"mac-3"}, {"mac-3", "mac-1", "mac-2"}},
+        {"a repeat", {"mac-3", "mac-3", "mac-1"}, {"mac-3", "mac-1", "mac-2"}},
+        {"a machine of another group", {"mac-4", "mac-2"}, {"mac-2", "mac-1", "mac-3"}},
+        {"an unknown uuid", {"nobody", "mac-2", "mac-1", "mac-3"}, {"mac-2", "mac-1", "mac-3"}},
+    };
+    QDealCenter& c = center();
+    for (const Case& k : cases) {
+        c.sortItemResult(true, "WS-A", "A1", {"mac-1", "mac-2", "mac-3"});
+        c.sortItemResult(true, "WS-A", "A1", k.items);
+        for (DKTreeItemModel* model : {&c.treeModel, &c.permissionTreeModel, &c.macModel}) {
+            EXPECT_EQ(childKeys(*model, "WS-A/A1"), k.order) << k.what;
+            expectShown(*model, {{"WS-A/A1", "A1 (2/3)"}, {"WS-A/A2", "A2 (1/2)"}, {"WS-A", "WS-A (3/5)"}});
+        }
+        EXPECT_EQ(c.getGroupMacInfo("WS-A", "A1").uuids, k.order) << k.what;
+        EXPECT_EQ(c.getGroupMacInfo("WS-A", "A2").uuids, (QStringList{"mac-4", "mac-5"})) << k.what;
+    }
+    // A rebuild of the level-2 rows goes by the stored order.
+    c.sortGroupResult("WS-A", {"A2", "A1"});
+    EXPECT_EQ(childKeys(c.treeModel, "WS-A/A1"), (QStringList{"mac-2", "mac-1", "mac-3"}));
+    EXPECT_EQ(childKeys(c.treeModel, "WS-A/A2"), (QStringList{"mac-4", "mac-5"}));
+}
+
 TEST_F(TreeTest, RemovingGroupsRemovesWhatTheyHeld)
 {
     QDealCenter& c = center();
@@ -830,6 +872,12 @@ TEST_F(TreeTest, DayTotalsAndWorkLogsReachRecordsAndTiles)
     EXPECT_EQ(rows.at(1).toList().value(2).toInt(), 6);
     EXPECT_EQ(process.size(), 1);
     EXPECT_EQ(c.macTableModel.tile("mac-2")->processCount, 7);
+
+    // Totals that overflow an int stop at its end instead of wrapping.
+    c.updateMacWorkLogResult("mac-2", "Cutter 2", today, {}, {{"a.dst", INT_MAX}, {"b.dst", 5}}, MapFileProcessData());
+    EXPECT_EQ(c.macTableModel.tile("mac-2")->processCount, INT_MAX);
+    c.updateMacWorkLogResult("mac-2", "Cutter 2", today, {}, {{"a.dst", INT_MIN}, {"b.dst", -5}}, MapFileProcessData());
+    EXPECT_EQ(c.macTableModel.tile("mac-2")->processCount, INT_MIN);
 }
 
 TEST_F(TreeTest, ContentClearEmptiesEveryTree)

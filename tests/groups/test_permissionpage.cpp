@@ -316,6 +316,55 @@ TEST_F(PermissionPageTest, LateAnswersLeaveTheSingleChoiceTable)
     EXPECT_EQ(shownRows(), a02Rows);
 }
 
+// A machine chosen in single choice never shows the rights of the machine
+// chosen before: not while its own answer is on its way, and not when that
+// answer comes from a server that leaves the uuid of its rows out or mixes
+// in rows of another machine.
+TEST_F(PermissionPageTest, SingleChoiceNeverShowsAnotherMachinesRights)
+{
+    const QString a01 = uuidOf("A-01");
+    const QString a02 = uuidOf("A-02");
+    MacUserPowerList a01Answer;
+    QObject::connect(&center(), &QDealCenter::sQueryMacPermissionsResult, page.get(),
+                     [&](const MacUserPowerList& rows) {
+                         if (!rows.isEmpty() && rows.first().uuid == a01)
+                             a01Answer = rows;
+                     });
+    page->currentItemChanged(a01, "A-01", 2, "一车间", "A线");
+    ASSERT_TRUE(waitUntil([&] { return page->model().rowCount() == 2 && a01Answer.size() == 2; }));
+
+    peer()->holdNext(0x1010);
+    page->currentItemChanged(a02, "A-02", 2, "一车间", "A线");
+    EXPECT_EQ(page->model().rowCount(), 0) << "A-01's rights under A-02 while its answer is on its way";
+
+    MacUserPowerList noUuid = a01Answer;
+    for (mac_user_power& row : noUuid)
+        row.uuid.clear();
+    mac_user_power own = a01Answer.first();
+    own.uuid = a02;
+    own.macName = "A-02";
+    own.user = "13800000003";
+    struct Case {
+        const char* what;
+        MacUserPowerList answer;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"rows without a uuid", noUuid, {}},
+        {"A-01's rows with one of A-02", a01Answer + MacUserPowerList{own}, {"A-02/13800000003"}},
+        {"A-01's rows alone, late", a01Answer, {"A-02/13800000003"}},
+    };
+    for (const Case& k : cases) {
+        page->queryMacPermissionsResult(k.answer);
+        EXPECT_EQ(shownRows(), k.rows) << k.what;
+    }
+    // A-02's own answer replaces the rows.
+    ASSERT_TRUE(waitUntil([&] { return peer()->heldCount() == 1; }));
+    EXPECT_EQ(peer()->releaseHeld(), 1);
+    EXPECT_TRUE(waitUntil([&] { return page->model().rowCount() == 2; }));
+    EXPECT_EQ(shownRows(), (QStringList{"A-02/13800000001", "A-02/13800000003"}));
+}
+
 // In multi choice a machine that goes offline leaves the choice and the
 // table; an answer that was on its way for the old choice brings back the
 // rows of the machines still chosen only.

@@ -44,9 +44,14 @@ TEST(ResolverPayloadTest, DoubleTextKeepsSixSignificantDigits)
         PayloadReader r = readerOf(bytes);
         EXPECT_DOUBLE_EQ(r.dbl(), QByteArray(c.text).toDouble()) << c.text;
     }
-    PayloadWriter notANumber;
-    notANumber.str(QStringLiteral("abc"));
-    EXPECT_EQ(readerOf(notANumber.data()).dbl(), 0.0);
+    // A text that is no finite number reads as 0: an infinity or a NaN
+    // that a server wrote (a figure of a division by zero) would otherwise
+    // reach sums, percentages and pixel lengths.
+    for (const char* text : {"abc", "nan", "NaN", "-nan", "inf", "-inf", "+INF", "1e999", "-1e999"}) {
+        PayloadWriter notANumber;
+        notANumber.str(QString::fromLatin1(text));
+        EXPECT_EQ(readerOf(notANumber.data()).dbl(), 0.0) << text;
+    }
 }
 
 TEST(ResolverPayloadTest, NarrowedIntsComeBackSignExtended)

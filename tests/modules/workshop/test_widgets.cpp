@@ -19,6 +19,22 @@
 using namespace zvworkshop;
 using namespace workshoptest;
 
+namespace {
+
+// The chart drawn with these rows at 600 x 400 over black.
+QImage renderedChart(const QVariantList& rows)
+{
+    ZVWorkshopHorizontalBarChart chart;
+    chart.resize(600, 400);
+    chart.setData(rows);
+    QImage img(chart.size(), QImage::Format_ARGB32);
+    img.fill(Qt::black);
+    chart.render(&img);
+    return img;
+}
+
+} // namespace
+
 TEST(WorkshopBarChartTest, ScaleMaximumAndTicks)
 {
     const struct {
@@ -27,7 +43,7 @@ TEST(WorkshopBarChartTest, ScaleMaximumAndTicks)
         qint64 maximum;
         const char* lastTick;
     } cases[] = {
-        {false, 0, 1, "0"},  {true, 0, 1, "0"},       {true, 10, 11, "10"},     {true, 57, 67, "60"},
+        {false, 0, 1, "0"},  {true, 0, 1, "0"},       {true, -1, 1, "0"},       {true, -500, 1, "0"},       {true, 10, 11, "10"},     {true, 57, 67, "60"},
         {true, 100, 110, "110"}, {true, 101, 201, "200"}, {true, 250, 350, "350"}, {true, 1001, 2001, "2000"},
         {true, qint64(INT_MAX), qint64(INT_MAX) + 1000000000, "3147483640"},
         {true, qint64(INT_MAX) * 5000, qint64(INT_MAX) * 5000 + 10000000000000LL, nullptr},
@@ -67,13 +83,8 @@ TEST(WorkshopBarChartTest, PaintsEveryShapeOfData)
 TEST(WorkshopBarChartTest, LongOrderNameLeavesTheBarsInView)
 {
     const QString longName = QStringLiteral("订单") + QString(300, QChar(0x7EBF));
-    const QVariantList rows{QVariantList{longName, 50, 0}, QVariantList{QStringLiteral("短"), 50, 0}};
-    ZVWorkshopHorizontalBarChart chart;
-    chart.resize(600, 400);
-    chart.setData(rows);
-    QImage img(chart.size(), QImage::Format_ARGB32);
-    img.fill(Qt::black);
-    chart.render(&img);
+    const QImage img =
+        renderedChart({QVariantList{longName, 50, 0}, QVariantList{QStringLiteral("短"), 50, 0}});
     // The dark full bars, one per row.
     const QRgb fullBar = qRgb(0x16, 0x5C, 0x9A);
     int barRows = 0;
@@ -87,6 +98,29 @@ TEST(WorkshopBarChartTest, LongOrderNameLeavesTheBarsInView)
         inBar = found;
     }
     EXPECT_EQ(barRows, 2);
+}
+
+// Counts from a server of another version: negative ones, a sum of -1
+// (the scale would be 0) and a produced count far above the scale. No bar
+// grows to the left of the axis, over the order names.
+TEST(WorkshopBarChartTest, CountsOutOfRangeDrawNoBarLeftOfTheAxis)
+{
+    const QVariantList cases[] = {
+        {QVariantList{"A", -1, 0}},
+        {QVariantList{"A", -40, -7}, QVariantList{"B", 3, 2}},
+        {QVariantList{"A", 1, 50000000}},
+        {QVariantList{"A", 1, INT_MAX}, QVariantList{"B", 0, INT_MAX}},
+    };
+    const QRgb bars[] = {qRgb(0x16, 0x5C, 0x9A), qRgb(0x2D, 0xC6, 0xFF)};
+    for (const QVariantList& rows : cases) {
+        const QImage img = renderedChart(rows);
+        int leftOfAxis = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < 10; ++x)
+                for (QRgb bar : bars)
+                    leftOfAxis += (img.pixel(x, y) & 0xFFFFFF) == (bar & 0xFFFFFF);
+        EXPECT_EQ(leftOfAxis, 0) << rows.first().toList().value(1).toInt();
+    }
 }
 
 TEST(WorkshopMacStatePageTest, CountsAndLayoutSwitch)
