@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVector>
 #include <QWheelEvent>
 #include <QtCharts/QAbstractBarSeries>
 #include <QtCharts/QAreaSeries>
@@ -610,6 +611,54 @@ TEST(PagedCharts, WheelKeysDragStopsAndRightClick)
         wheel(chart, QPoint(-120, 0));
         QTest::keyClick(chart, Qt::Key_Right);
         EXPECT_EQ(x->max(), right);
+        chart->hide();
+    }
+}
+
+// Touchpads and fine wheels send parts of a notch, many per swipe: together
+// they scroll as far as the notches they add up to, not a whole step each.
+// A free-spinning wheel's huge turn in one event scrolls one step.
+TEST(PagedCharts, PartsOfNotchesScrollTheirPart)
+{
+    ZVMacProcess process;
+    for (int i = 0; i < 10; ++i)
+        process.addProcess("F", day(8 + i), 1, 60);
+    process.showLatest();
+    ZVMacRuntime runtime;
+    QMap<QString, int> periods;
+    for (int i = 0; i < 10; ++i)
+        periods.insert(day(1 + i), 600);
+    runtime.setRuntimeData(periods);
+
+    for (ZVMacPagedChart* chart : std::initializer_list<ZVMacPagedChart*>{&process, &runtime}) {
+        SCOPED_TRACE(chart->metaObject()->className());
+        chart->resize(800, 400);
+        chart->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(chart));
+        QValueAxis* x = chart->xAxis();
+        double before = x->min();
+        wheel(chart, QPoint(0, 120));
+        const double notch = before - x->min();
+        ASSERT_GT(notch, 0);
+
+        struct Case {
+            const char* what;
+            QVector<QPoint> deltas;
+            double notches; // back, negative forward
+        } const cases[] = {
+            {"touchpad, 8 x 15 up", QVector<QPoint>(8, QPoint(0, 15)), 1},
+            {"high-resolution wheel, 2 x 30 up", QVector<QPoint>(2, QPoint(0, 30)), 0.5},
+            {"touchpad, 8 x 15 down", QVector<QPoint>(8, QPoint(0, -15)), -1},
+            {"horizontal touchpad, 8 x 15 right", QVector<QPoint>(8, QPoint(15, 0)), 1},
+            {"fifty notches in one event", {QPoint(0, 120 * 50)}, 1},
+            {"phases only", {QPoint(0, 0), QPoint(0, 0)}, 0},
+        };
+        for (const Case& c : cases) {
+            before = x->min();
+            for (const QPoint& d : c.deltas)
+                wheel(chart, d);
+            EXPECT_NEAR(before - x->min(), c.notches * notch, 1e-6) << c.what;
+        }
         chart->hide();
     }
 }
