@@ -85,6 +85,17 @@ protected:
         dealer->loadFiles(QString(), a01, QStringLiteral("/Work/"), 0);
         return waitUntil([&] { return answered; });
     }
+    // A-01 in control mode with its first picture shown.
+    bool controlA01()
+    {
+        if (!loginAs("admin"))
+            return false;
+        page.setRemoteMacs({{a01, 2}});
+        page.setCurrentMac(a01);
+        page.refresh();
+        page.on_control_clicked();
+        return page.records().value(a01).mode == 2 && waitUntil([&] { return pictureKey(page) != 0; });
+    }
     void press(QEvent::Type type, QPointF at)
     {
         QMouseEvent event(type, at, Qt::LeftButton, type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
@@ -382,13 +393,7 @@ TEST_F(NoFirstPictureTest, AKeptPictureGoesWithTheMachinesView)
 // press comes as a double click and must reach the machine like the first.
 TEST_F(RemotePeerTest, AQuickSecondTapIsASecondTouch)
 {
-    ASSERT_TRUE(loginAs("admin"));
-    page.setRemoteMacs({{a01, 2}});
-    page.setCurrentMac(a01);
-    page.refresh();
-    page.on_control_clicked();
-    ASSERT_EQ(page.records().value(a01).mode, 2);
-    ASSERT_TRUE(waitUntil([&] { return pictureKey(page) != 0; }));
+    ASSERT_TRUE(controlA01());
     page.form()->label->setFixedSize(800, 480);
     const int width = page.records().value(a01).screenWidth;
     const int height = page.records().value(a01).screenHeight;
@@ -419,16 +424,10 @@ TEST_F(RemotePeerTest, AQuickSecondTapIsASecondTouch)
 // A touch screen: a finger's press, moves and lift reach the machine once
 // each, at the finger's point (the page takes the mouse events Qt makes of
 // an unhandled touch, not the touch as well); a second finger of a pinch
-// adds nothing; a long press is one press and one release.
+// adds nothing.
 TEST_F(RemotePeerTest, AFingerIsOneTouchPerStepAtItsPoint)
 {
-    ASSERT_TRUE(loginAs("admin"));
-    page.setRemoteMacs({{a01, 2}});
-    page.setCurrentMac(a01);
-    page.refresh();
-    page.on_control_clicked();
-    ASSERT_EQ(page.records().value(a01).mode, 2);
-    ASSERT_TRUE(waitUntil([&] { return pictureKey(page) != 0; }));
+    ASSERT_TRUE(controlA01());
     QLabel* label = page.form()->label;
     label->setFixedSize(800, 480);
     page.show();

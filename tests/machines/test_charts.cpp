@@ -19,6 +19,7 @@
 #include <QtCharts/QValueAxis>
 #include <QLocale>
 
+#include <array>
 #include <climits>
 #include <memory>
 #include <functional>
@@ -542,27 +543,44 @@ TEST(MacRuntime, PeriodsPagingAndDurationTexts)
     EXPECT_EQ(chart.periods().last()->startTime.time(), QTime(0, 0));
 }
 
+namespace {
+
+// Both timelines with ten slots each, paged to the latest.
+struct TenSlotTimelines {
+    ZVMacProcess process;
+    ZVMacRuntime runtime;
+
+    TenSlotTimelines()
+    {
+        for (int i = 0; i < 10; ++i)
+            process.addProcess("F", day(8 + i), 1, 60);
+        process.showLatest();
+        QMap<QString, int> periods;
+        for (int i = 0; i < 10; ++i)
+            periods.insert(day(1 + i), 600);
+        runtime.setRuntimeData(periods);
+    }
+    std::array<ZVMacPagedChart*, 2> both() { return {&process, &runtime}; }
+    static bool shown(ZVMacPagedChart* chart)
+    {
+        chart->resize(800, 400);
+        chart->show();
+        return QTest::qWaitForWindowExposed(chart);
+    }
+};
+
+} // namespace
+
 // Both timelines page alike: the wheel and the arrow keys scroll back and
 // forth within the stops, a wheel turn with no single direction does
 // nothing, a drag scrolls, and a right click brings back the range shown
 // before the first scroll.
 TEST(PagedCharts, WheelKeysDragStopsAndRightClick)
 {
-    ZVMacProcess process;
-    for (int i = 0; i < 10; ++i)
-        process.addProcess("F", day(8 + i), 1, 60);
-    process.showLatest();
-    ZVMacRuntime runtime;
-    QMap<QString, int> periods;
-    for (int i = 0; i < 10; ++i)
-        periods.insert(day(1 + i), 600);
-    runtime.setRuntimeData(periods);
-
-    for (ZVMacPagedChart* chart : std::initializer_list<ZVMacPagedChart*>{&process, &runtime}) {
+    TenSlotTimelines timelines;
+    for (ZVMacPagedChart* chart : timelines.both()) {
         SCOPED_TRACE(chart->metaObject()->className());
-        chart->resize(800, 400);
-        chart->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(chart));
+        ASSERT_TRUE(timelines.shown(chart));
         QValueAxis* x = chart->xAxis();
         const double min0 = x->min();
         const double width = x->max() - x->min();
@@ -620,21 +638,10 @@ TEST(PagedCharts, WheelKeysDragStopsAndRightClick)
 // A free-spinning wheel's huge turn in one event scrolls one step.
 TEST(PagedCharts, PartsOfNotchesScrollTheirPart)
 {
-    ZVMacProcess process;
-    for (int i = 0; i < 10; ++i)
-        process.addProcess("F", day(8 + i), 1, 60);
-    process.showLatest();
-    ZVMacRuntime runtime;
-    QMap<QString, int> periods;
-    for (int i = 0; i < 10; ++i)
-        periods.insert(day(1 + i), 600);
-    runtime.setRuntimeData(periods);
-
-    for (ZVMacPagedChart* chart : std::initializer_list<ZVMacPagedChart*>{&process, &runtime}) {
+    TenSlotTimelines timelines;
+    for (ZVMacPagedChart* chart : timelines.both()) {
         SCOPED_TRACE(chart->metaObject()->className());
-        chart->resize(800, 400);
-        chart->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(chart));
+        ASSERT_TRUE(timelines.shown(chart));
         QValueAxis* x = chart->xAxis();
         double before = x->min();
         wheel(chart, QPoint(0, 120));
