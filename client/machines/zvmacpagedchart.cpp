@@ -113,14 +113,18 @@ void ZVMacPagedChart::wheelEvent(QWheelEvent* event)
     const int ay = event->angleDelta().y();
     // Up or right goes back, down or left forward. Both zero (the phases
     // of a touchpad gesture) or both set give no direction.
-    const bool back = (ax == 0 && ay > 0) || (ay == 0 && ax > 0);
-    const bool forward = (ax == 0 && ay < 0) || (ay == 0 && ax < 0);
-    if (back && !atLeftStop()) {
+    const int delta = ax == 0 ? ay : (ay == 0 ? ax : 0);
+    // A notch scrolls one step. Touchpads and fine wheels send parts of a
+    // notch, many per second: each scrolls its part, so a swipe goes as far
+    // as the notches it adds up to. No event scrolls more than one step,
+    // which keeps a free-spinning wheel's burst near the stops.
+    const qreal amount = step * qMin(qAbs(delta), 120) / 120.0;
+    if (delta > 0 && !atLeftStop()) {
         saveRange();
-        scrollBy(-step);
-    } else if (forward && !atRightStop()) {
+        scrollBy(-amount);
+    } else if (delta < 0 && !atRightStop()) {
         saveRange();
-        scrollBy(step);
+        scrollBy(amount);
     }
 }
 

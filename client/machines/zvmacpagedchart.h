@@ -1,7 +1,8 @@
 // ZVMacPagedChart: a chart view whose bottom value axis shows a window of a
 // row of slots, six axis units each, slot i ending at 6i+5. Left-button
 // drags, the wheel and the Left and Right keys scroll the window by a fixed
-// number of pixels, never past the first or the last slot; a right click
+// number of pixels (a part of a wheel notch by its part of them), never
+// past the first or the last slot; a right click
 // brings back the range shown before the first scroll. Subclasses make the
 // axis, say which slot is the last and redraw the window in updateView.
 // The labels placed in the window are kept in a list and placed again
@@ -30,7 +31,7 @@ public:
     const QList<ZVChartToolTips*>& tips() const { return tipList; }
 
 protected:
-    // scrollStep: pixels per wheel turn or key press.
+    // scrollStep: pixels per wheel notch or key press.
     ZVMacPagedChart(qreal scrollStep, QWidget* parent);
 
     // The number of the last slot, -1 when there is none.

@@ -80,7 +80,17 @@ void ZVTimeScrollWidget::mouseReleaseEvent(QMouseEvent*)
 
 void ZVTimeScrollWidget::wheelEvent(QWheelEvent* event)
 {
-    m_offset = (event->angleDelta().y() / 120) * itemHeight();
+    // Touchpads and fine wheels send parts of a notch; they add up until a
+    // whole notch is reached instead of each being cut to nothing. Notches
+    // add to a move still pending, bounded by the length of the range.
+    m_wheelRest += event->angleDelta().y();
+    const int notches = m_wheelRest / 120;
+    m_wheelRest -= notches * 120;
+    if (notches == 0)
+        return;
+    const int span = m_max - m_min;
+    const int steps = qBound(-span, m_offset / qMax(1, itemHeight()) + notches, span);
+    m_offset = steps * itemHeight();
     update();
 }
 

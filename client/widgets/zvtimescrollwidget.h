@@ -60,6 +60,7 @@ private:
     int m_pressY = 0;
     int m_count = 5;
     int m_step = 1;
+    int m_wheelRest = 0; // angle delta short of a whole notch
 };
 
 #endif

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
 #include <QMouseEvent>
 #include <QToolButton>
 
@@ -83,6 +84,17 @@ protected:
         QObject::connect(dealer, &QDealCenter::sLoadFileList, &context, [&] { answered = true; }, Qt::QueuedConnection);
         dealer->loadFiles(QString(), a01, QStringLiteral("/Work/"), 0);
         return waitUntil([&] { return answered; });
+    }
+    // A-01 in control mode with its first picture shown.
+    bool controlA01()
+    {
+        if (!loginAs("admin"))
+            return false;
+        page.setRemoteMacs({{a01, 2}});
+        page.setCurrentMac(a01);
+        page.refresh();
+        page.on_control_clicked();
+        return page.records().value(a01).mode == 2 && waitUntil([&] { return pictureKey(page) != 0; });
     }
     void press(QEvent::Type type, QPointF at)
     {
@@ -381,13 +393,7 @@ TEST_F(NoFirstPictureTest, AKeptPictureGoesWithTheMachinesView)
 // press comes as a double click and must reach the machine like the first.
 TEST_F(RemotePeerTest, AQuickSecondTapIsASecondTouch)
 {
-    ASSERT_TRUE(loginAs("admin"));
-    page.setRemoteMacs({{a01, 2}});
-    page.setCurrentMac(a01);
-    page.refresh();
-    page.on_control_clicked();
-    ASSERT_EQ(page.records().value(a01).mode, 2);
-    ASSERT_TRUE(waitUntil([&] { return pictureKey(page) != 0; }));
+    ASSERT_TRUE(controlA01());
     page.form()->label->setFixedSize(800, 480);
     const int width = page.records().value(a01).screenWidth;
     const int height = page.records().value(a01).screenHeight;
@@ -413,4 +419,42 @@ TEST_F(RemotePeerTest, AQuickSecondTapIsASecondTouch)
         EXPECT_EQ(a.at(2).toInt(), int(steps[i].at.x()) * width / 800) << i;
         EXPECT_EQ(a.at(3).toInt(), int(steps[i].at.y()) * height / 480) << i;
     }
+}
+
+// A touch screen: a finger's press, moves and lift reach the machine once
+// each, at the finger's point (the page takes the mouse events Qt makes of
+// an unhandled touch, not the touch as well); a second finger of a pinch
+// adds nothing.
+TEST_F(RemotePeerTest, AFingerIsOneTouchPerStepAtItsPoint)
+{
+    ASSERT_TRUE(controlA01());
+    QLabel* label = page.form()->label;
+    label->setFixedSize(800, 480);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const int width = page.records().value(a01).screenWidth;
+    const int height = page.records().value(a01).screenHeight;
+    static QTouchDevice* screen = QTest::createTouchDevice(QTouchDevice::TouchScreen);
+    QWidget* window = page.window();
+    const QPoint origin = label->mapTo(window, QPoint(0, 0));
+    auto at = [&](int x, int y) { return origin + QPoint(x, y); };
+
+    // One sequence throughout, so that a finger held still keeps its point.
+    QTest::QTouchEventSequence finger = QTest::touchEvent(window, screen, false);
+    finger.press(0, at(400, 240), window).commit();
+    finger.move(0, at(420, 240), window).commit();
+    finger.stationary(0).press(1, at(600, 300), window).commit();
+    finger.move(0, at(440, 240), window).move(1, at(650, 300), window).commit();
+    finger.release(0, at(440, 240), window).release(1, at(650, 300), window).commit();
+    ASSERT_TRUE(roundTrip());
+    const QList<LanPeerRequest> touches = peer()->log().entries(kTouch);
+    const int expected[][3] = {{1, 400, 240}, {2, 420, 240}, {2, 440, 240}, {0, 440, 240}};
+    ASSERT_EQ(touches.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const QVariantList& a = touches.at(i).args; // uuid, action, x, y
+        EXPECT_EQ(a.at(1).toInt(), expected[i][0]) << i;
+        EXPECT_EQ(a.at(2).toInt(), expected[i][1] * width / 800) << i;
+        EXPECT_EQ(a.at(3).toInt(), expected[i][2] * height / 480) << i;
+    }
+    page.hide();
 }

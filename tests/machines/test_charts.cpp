@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVector>
 #include <QWheelEvent>
 #include <QtCharts/QAbstractBarSeries>
 #include <QtCharts/QAreaSeries>
@@ -18,6 +19,7 @@
 #include <QtCharts/QValueAxis>
 #include <QLocale>
 
+#include <array>
 #include <climits>
 #include <memory>
 #include <functional>
@@ -541,27 +543,44 @@ TEST(MacRuntime, PeriodsPagingAndDurationTexts)
     EXPECT_EQ(chart.periods().last()->startTime.time(), QTime(0, 0));
 }
 
+namespace {
+
+// Both timelines with ten slots each, paged to the latest.
+struct TenSlotTimelines {
+    ZVMacProcess process;
+    ZVMacRuntime runtime;
+
+    TenSlotTimelines()
+    {
+        for (int i = 0; i < 10; ++i)
+            process.addProcess("F", day(8 + i), 1, 60);
+        process.showLatest();
+        QMap<QString, int> periods;
+        for (int i = 0; i < 10; ++i)
+            periods.insert(day(1 + i), 600);
+        runtime.setRuntimeData(periods);
+    }
+    std::array<ZVMacPagedChart*, 2> both() { return {&process, &runtime}; }
+    static bool shown(ZVMacPagedChart* chart)
+    {
+        chart->resize(800, 400);
+        chart->show();
+        return QTest::qWaitForWindowExposed(chart);
+    }
+};
+
+} // namespace
+
 // Both timelines page alike: the wheel and the arrow keys scroll back and
 // forth within the stops, a wheel turn with no single direction does
 // nothing, a drag scrolls, and a right click brings back the range shown
 // before the first scroll.
 TEST(PagedCharts, WheelKeysDragStopsAndRightClick)
 {
-    ZVMacProcess process;
-    for (int i = 0; i < 10; ++i)
-        process.addProcess("F", day(8 + i), 1, 60);
-    process.showLatest();
-    ZVMacRuntime runtime;
-    QMap<QString, int> periods;
-    for (int i = 0; i < 10; ++i)
-        periods.insert(day(1 + i), 600);
-    runtime.setRuntimeData(periods);
-
-    for (ZVMacPagedChart* chart : std::initializer_list<ZVMacPagedChart*>{&process, &runtime}) {
+    TenSlotTimelines timelines;
+    for (ZVMacPagedChart* chart : timelines.both()) {
         SCOPED_TRACE(chart->metaObject()->className());
-        chart->resize(800, 400);
-        chart->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(chart));
+        ASSERT_TRUE(timelines.shown(chart));
         QValueAxis* x = chart->xAxis();
         const double min0 = x->min();
         const double width = x->max() - x->min();
@@ -610,6 +629,43 @@ TEST(PagedCharts, WheelKeysDragStopsAndRightClick)
         wheel(chart, QPoint(-120, 0));
         QTest::keyClick(chart, Qt::Key_Right);
         EXPECT_EQ(x->max(), right);
+        chart->hide();
+    }
+}
+
+// Touchpads and fine wheels send parts of a notch, many per swipe: together
+// they scroll as far as the notches they add up to, not a whole step each.
+// A free-spinning wheel's huge turn in one event scrolls one step.
+TEST(PagedCharts, PartsOfNotchesScrollTheirPart)
+{
+    TenSlotTimelines timelines;
+    for (ZVMacPagedChart* chart : timelines.both()) {
+        SCOPED_TRACE(chart->metaObject()->className());
+        ASSERT_TRUE(timelines.shown(chart));
+        QValueAxis* x = chart->xAxis();
+        double before = x->min();
+        wheel(chart, QPoint(0, 120));
+        const double notch = before - x->min();
+        ASSERT_GT(notch, 0);
+
+        struct Case {
+            const char* what;
+            QVector<QPoint> deltas;
+            double notches; // back, negative forward
+        } const cases[] = {
+            {"touchpad, 8 x 15 up", QVector<QPoint>(8, QPoint(0, 15)), 1},
+            {"high-resolution wheel, 2 x 30 up", QVector<QPoint>(2, QPoint(0, 30)), 0.5},
+            {"touchpad, 8 x 15 down", QVector<QPoint>(8, QPoint(0, -15)), -1},
+            {"horizontal touchpad, 8 x 15 right", QVector<QPoint>(8, QPoint(15, 0)), 1},
+            {"fifty notches in one event", {QPoint(0, 120 * 50)}, 1},
+            {"phases only", {QPoint(0, 0), QPoint(0, 0)}, 0},
+        };
+        for (const Case& c : cases) {
+            before = x->min();
+            for (const QPoint& d : c.deltas)
+                wheel(chart, d);
+            EXPECT_NEAR(before - x->min(), c.notches * notch, 1e-6) << c.what;
+        }
         chart->hide();
     }
 }

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVector>
 #include <QWheelEvent>
 
 #include "input_method.h"
@@ -43,7 +44,7 @@ struct Wheel {
     // Paints until the value rests (each paint takes at most one step).
     int rest()
     {
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < 100; ++i)
             wheel->repaint();
         return wheel->value();
     }
@@ -135,6 +136,44 @@ TEST(TimeWheelTest, NotchesStepTowardsTheUserButNotPastTheEnds)
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(w.wheel, &notch);
         EXPECT_EQ(w.rest(), c.expected) << c.value << " " << c.delta;
+    }
+}
+
+// Touchpads and fine wheels send parts of a notch, often several before a
+// paint; free-spinning wheels may send many notches in one event. Parts add
+// up to whole notches, quick notches all count, and no amount passes an end.
+TEST(TimeWheelTest, PartsOfNotchesAddUpAndLargeTurnsStopAtTheEnds)
+{
+    struct Case {
+        const char* what;
+        int value;
+        QVector<QPoint> deltas;
+        int expected;
+    } const cases[] = {
+        {"eight touchpad steps of 15", 7, QVector<QPoint>(8, QPoint(0, 15)), 6},
+        {"seven steps fall short of a notch", 7, QVector<QPoint>(7, QPoint(0, 15)), 7},
+        {"high-resolution wheel, 4 x 30", 7, QVector<QPoint>(4, QPoint(0, 30)), 6},
+        {"sixteen steps towards the user", 7, QVector<QPoint>(16, QPoint(0, -15)), 9},
+        {"two notches before a paint", 7, {QPoint(0, 120), QPoint(0, 120)}, 5},
+        {"back and forth cancel", 7, {QPoint(0, 90), QPoint(0, -90), QPoint(0, 60)}, 7},
+        {"fifty notches in one event", 20, {QPoint(0, 120 * 50)}, 0},
+        {"fifty notches the other way", 20, {QPoint(0, -120 * 50)}, 59},
+        {"horizontal swipe", 7, QVector<QPoint>(8, QPoint(15, 0)), 7},
+    };
+    for (const Case& c : cases) {
+        Wheel w(0, 59, c.value);
+        const QPoint at(20, 75);
+        const QPointF global = w.wheel->mapToGlobal(at);
+        QWheelEvent begin(at, global, QPoint(), QPoint(), Qt::NoButton, Qt::NoModifier, Qt::ScrollBegin, false);
+        QApplication::sendEvent(w.wheel, &begin);
+        for (const QPoint& d : c.deltas) {
+            QWheelEvent step(at, global, d / 8, d, Qt::NoButton, Qt::NoModifier, Qt::ScrollUpdate, false);
+            QApplication::sendEvent(w.wheel, &step);
+        }
+        QWheelEvent end(at, global, QPoint(), QPoint(), Qt::NoButton, Qt::NoModifier, Qt::ScrollEnd, false);
+        QApplication::sendEvent(w.wheel, &end);
+        EXPECT_EQ(w.rest(), c.expected) << c.what;
+        EXPECT_EQ(w.wheel->offset(), 0) << c.what;
     }
 }
 
