@@ -246,7 +246,7 @@ void GroupManagementEditDlg::showFixedGroups(const QString& lv1Name, const QStri
 void GroupManagementEditDlg::showPassword(const QString& password)
 {
     zvSetPasswordEcho(lineEdit_PwdOruuid, true);
-    lineEdit_PwdOruuid->setText(password);
+    zvShowStoredText(lineEdit_PwdOruuid, password);
     lineEdit_PwdOruuid->setEnabled(true);
 }
 
@@ -287,10 +287,10 @@ void GroupManagementEditDlg::setEditMacMode(const QString& ipAddr, const QString
     setTexts(QT_TR_NOOP("编辑设备"), QT_TR_NOOP("设备信息"), kLv1, kLv2, QT_TR_NOOP("设备名："), nullptr,
              QT_TR_NOOP("设备地址："));
     showRows(false, false, true, false, true, false);
-    lineEdit_UserOrMacname->setText(macName);
+    zvShowStoredText(lineEdit_UserOrMacname, macName);
     lineEdit_UserOrMacname->setEnabled(workState > 0);
     zvSetPasswordEcho(lineEdit_PwdOruuid, false);
-    lineEdit_PwdOruuid->setText(ipAddr);
+    zvShowStoredText(lineEdit_PwdOruuid, ipAddr);
     lineEdit_PwdOruuid->setEnabled(false);
     showFixedGroups(lv1Name, lv2Name);
     resize(300, 400);
@@ -328,9 +328,9 @@ void GroupManagementEditDlg::setEditUserMode(const QStringList& accounts, const 
     applyTexts();
     showRows(false, false, true, true, true, true);
     const bool isSuper = account == QLatin1String("admin");
-    lineEdit_UserOrMacname->setText(name);
+    zvShowStoredText(lineEdit_UserOrMacname, name);
     lineEdit_UserOrMacname->setEnabled(true);
-    lineEdit_OperatorName->setText(account);
+    zvShowStoredText(lineEdit_OperatorName, account);
     lineEdit_OperatorName->setEnabled(!isSuper);
     showPassword(password);
     showFixedGroups(lv1Name, lv2Name);
@@ -371,9 +371,9 @@ void GroupManagementEditDlg::setEditOperatorMode(const QStringList& operatorUser
     m_texts[7] = kLimitLogin;
     applyTexts();
     showRows(false, false, true, true, true, true);
-    lineEdit_UserOrMacname->setText(user);
+    zvShowStoredText(lineEdit_UserOrMacname, user);
     lineEdit_UserOrMacname->setEnabled(false);
-    lineEdit_OperatorName->setText(name);
+    zvShowStoredText(lineEdit_OperatorName, name);
     lineEdit_OperatorName->setEnabled(true);
     showPassword(password);
     showFixedGroups(lv1Name, lv2Name);

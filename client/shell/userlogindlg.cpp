@@ -144,8 +144,10 @@ void userLoginDlg::buildForm()
     zvSetPasswordEcho(m_password, true);
     m_user->setMaxLength(kMaxLoginField);
     m_password->setMaxLength(kMaxLoginField);
-    ZVSingleLineValidator::install(m_user);
-    ZVSingleLineValidator::install(m_password);
+    // Account and password go as they stand, a line end or a tab too: the
+    // server compares them with what it stores, and accounts made before
+    // the account dialogs kept such characters out may hold them (and so
+    // may a remembered password). Mended here they could never match.
 
     gridLayout->addWidget(m_labelServerIp, 0, 0);
     gridLayout->addLayout(horizontalLayout, 0, 1);

@@ -88,6 +88,15 @@ QValidator::State ZVHalfWidthRegExpValidator::validate(QString& input, int& pos)
     return QRegExpValidator::validate(input, pos);
 }
 
+void zvShowStoredText(QLineEdit* edit, const QString& text)
+{
+    // Taking the validator off does not validate, nor does putting it back.
+    const QValidator* validator = edit->validator();
+    edit->setValidator(nullptr);
+    edit->setText(text);
+    edit->setValidator(validator);
+}
+
 void zvSetPasswordEcho(QLineEdit* edit, bool hidden)
 {
     edit->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);

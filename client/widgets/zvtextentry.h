@@ -44,6 +44,13 @@ public:
     State validate(QString& input, int& pos) const override;
 };
 
+// Shows a value the program holds (a stored name or password) as it is.
+// The validator mends text as it is put in, setText's too: a stored value
+// mended on show would go back changed from a dialog whose OK changed
+// nothing, or no longer match the record it names. What the user then
+// edits is mended as ever.
+void zvShowStoredText(QLineEdit* edit, const QString& text);
+
 // Hides or shows a field's text as a password. A hidden field takes no
 // input method: a composition shows its letters in the clear under the
 // cursor, and its commit puts characters the dots do not let the user

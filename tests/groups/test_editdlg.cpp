@@ -324,6 +324,44 @@ TEST(EditDialog, PastedNamesAndPasswordsStayOnOneLine)
     EXPECT_EQ(dialog.getLv2Name(), QStringLiteral("E 线"));
 }
 
+TEST(EditDialog, StoredValuesShowAsTheyAreAndOnlyEditsAreMended)
+{
+    // Records made before the dialog kept line ends out may hold one or a
+    // tab. Mended on show, an OK that changed nothing would send them back
+    // changed: the account renamed, the password changed, the machine
+    // renamed behind the user's back.
+    GroupManagementEditDlg dialog;
+    openAsOpener(dialog);
+    ASSERT_TRUE(focuswalk::openWindow(&dialog));
+    const QString account = QStringLiteral("zhang\twei");
+    const QString name = QStringLiteral("张伟\n");
+    const QString password = QStringLiteral("zw-2024\r\n");
+    dialog.setEditUserMode(kAccounts, account, name, password, QStringLiteral("办公室"), QStringLiteral("班组长"),
+                           false);
+    EXPECT_EQ(dialog.getOperatorName(), account);
+    EXPECT_EQ(dialog.getUserOrMacname(), name);
+    EXPECT_EQ(dialog.getPwdOruuid(), password);
+    EXPECT_EQ(dialog.validationMessage(), QStringLiteral("未作修改"));
+
+    dialog.setEditOperatorMode(kOperators, QStringLiteral("op\t01"), name, password, QStringLiteral("一车间"),
+                               QStringLiteral("A线"), false);
+    EXPECT_EQ(dialog.getUserOrMacname(), QStringLiteral("op\t01"));
+    EXPECT_EQ(dialog.getOperatorName(), name);
+    EXPECT_EQ(dialog.getPwdOruuid(), password);
+
+    dialog.setEditMacMode(QStringLiteral("192.168.1.21"), QStringLiteral("A-01\n"), 1, QStringLiteral("一车间"),
+                          QStringLiteral("A线"));
+    EXPECT_EQ(dialog.getUserOrMacname(), QStringLiteral("A-01\n"));
+
+    // What the user puts in is mended as ever, the rest of the field too.
+    auto* field = child<QLineEdit>(dialog, "lineEdit_UserOrMacname");
+    field->setFocus(Qt::OtherFocusReason);
+    field->setCursorPosition(0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("B\n"));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(dialog.getUserOrMacname(), QStringLiteral("B A-01"));
+}
+
 TEST(EditDialog, AHiddenPasswordTakesNoInputMethod)
 {
     // The input method asks the focused field whether it takes one before

@@ -239,27 +239,32 @@ TEST(LoginDialog, TextStaysReadableUnderADarkDesktopScheme)
     }
 }
 
-TEST(LoginDialog, PastedAccountAndPasswordKeepNoLineEndAndThePasswordTakesNoInputMethod)
+TEST(LoginDialog, AccountAndPasswordGoAsTheyStandAndThePasswordTakesNoInputMethod)
 {
-    // A password copied from a note comes with its line end; with it the
-    // login is refused, and the field's dots do not show why.
+    // The server compares them with what it stores, and an account made
+    // before its dialog kept line ends out may hold one: a remembered
+    // password, or one pasted from the note it was made from, must reach
+    // the server unchanged, or that account could never log in again.
     userLoginDlg dialog;
+    dialog.setInfo(false, true, QStringLiteral("127.0.0.1"), QStringLiteral("liu\n"),
+                   QStringLiteral("pw\t2024\n"));
+    EXPECT_EQ(dialog.userEdit()->text(), QStringLiteral("liu\n"));
+    EXPECT_EQ(dialog.passwordEdit()->text(), QStringLiteral("pw\t2024\n"));
     ASSERT_TRUE(focuswalk::openWindow(&dialog));
     const struct {
         QLineEdit* field;
         const char* clipboard;
-        const char* kept;
     } cases[] = {
-        {dialog.userEdit(), "admin\n", "admin"},
-        {dialog.passwordEdit(), "Adm1n-peer\r\n", "Adm1n-peer"},
-        {dialog.passwordEdit(), "Adm1n\tpeer", "Adm1n peer"},
+        {dialog.userEdit(), "admin\n"},
+        {dialog.passwordEdit(), "Adm1n-peer\r\n"},
+        {dialog.passwordEdit(), "Adm1n\tpeer"},
     };
     for (const auto& c : cases) {
         c.field->clear();
         c.field->setFocus(Qt::OtherFocusReason);
         QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
         QTest::keyClick(c.field, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(c.field->text(), QString::fromUtf8(c.kept)) << c.clipboard;
+        EXPECT_EQ(c.field->text(), QString::fromUtf8(c.clipboard)) << c.clipboard;
     }
 
     // The input method asks the focused field whether it takes one: the
