@@ -582,6 +582,12 @@ void zv_contacter_deinit(zv_contacter* cont)
 {
     if (!(cont && !zv_contacter_state_test(cont, ZV_CS_RX_STARTED) && !zv_contacter_state_test(cont, ZV_CS_TX_STARTED)))
         zv_assert_bomb("cont && !cont->rx_started && !cont->tx_started", __FILE__, __LINE__);
+    /* A stop made on one of the contacter's own threads cannot join that
+     * thread: it finishes its turn after the stop returns. Its memory stays
+     * until it has left; a delete on that thread itself cannot wait for it. */
+    while (zv_contacter_state_test(cont, ZV_CS_TX_RUNING | ZV_CS_RX_RUNING) && !zv_contacter_on_tx_thread(cont)
+           && !(zv_contacter_state_test(cont, ZV_CS_RX_RUNING) && pthread_equal(pthread_self(), cont->rx_app)))
+        zv_time_sleep(1);
     if (!zv_contacter_state_test(cont, ZV_CS_INITIALIZED))
         return;
     /* Blocked submitters leave before their objects go: BLOCKING2 waiters

@@ -237,8 +237,10 @@ struct Link {
     }
     ~Link()
     {
-        zv_contacter_stop(cont);
-        zv_type_delete(cont);
+        if (cont) {
+            zv_contacter_stop(cont);
+            zv_type_delete(cont);
+        }
         zv_type_delete(proto);
         zv_type_delete(sock);
     }
@@ -553,6 +555,53 @@ TEST(Contacter, StopFromInsideAnEventEndsBothThreads)
         EXPECT_FALSE(zv_contacter_state_test(link.cont, ZV_CS_TX_STARTED | ZV_CS_RX_STARTED));
         std::string c = command("after");
         zv_contacter_send(link.cont, nullptr, (zv_u8_t*)c.data(), (zv_u32_t)c.size(), 0, 0);
+    }
+}
+
+// A stop made on one of the contacter's own threads leaves that thread to
+// end its turn after the stop returns. The owner may delete the contacter
+// as soon as it sees the stop; the delete waits for that turn to end
+// instead of freeing what the thread still uses.
+TEST(Contacter, DeleteAfterAStopOnItsOwnThreadWaitsForThatThread)
+{
+    struct Row {
+        const char* name;
+        bool peer_answers;
+        std::function<void(zv_contacter*)> Events::*hook;
+        bool drop_link;
+    } rows[] = {
+        {"pre-send on the TX thread", false, &Events::on_pre, false},
+        {"message on the RX thread", true, &Events::on_parse, false},
+        {"lost-link report", false, &Events::on_disconnected, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Peer peer(r.peer_answers);
+        Link link(peer.port(), 0);
+        std::atomic<bool> stopped{false}, turn_ended{false};
+        link.ev.*r.hook = [&](zv_contacter* c) {
+            if (stopped.exchange(true))
+                return;
+            zv_contacter_stop(c);
+            // The handler goes on with its own work for a while.
+            std::this_thread::sleep_for(150ms);
+            turn_ended = true;
+        };
+        ASSERT_TRUE(zv_contacter_start(link.cont));
+        link.submit("bye");
+        if (r.drop_link) {
+            ASSERT_TRUE(wait_for([&] { return peer.count() == 1; }));
+            peer.drop_connection();
+        }
+        ASSERT_TRUE(wait_for([&] {
+            return stopped.load() && !zv_contacter_state_test(link.cont, ZV_CS_TX_STARTED | ZV_CS_RX_STARTED);
+        }));
+        zv_type_delete(link.cont);
+        link.cont = nullptr;
+        EXPECT_TRUE(turn_ended.load());
+        // Without the wait the thread would still be inside; give it its
+        // time before the test's objects go.
+        wait_for([&] { return turn_ended.load(); });
     }
 }
 
