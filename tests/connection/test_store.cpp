@@ -1035,6 +1035,24 @@ QByteArray leaveUnfinishedWrite(const QString& path, int rows, int rowsInWrite =
     return bytes;
 }
 
+// Finds the settings file as the program does at start, as the ordinary
+// user when asked, with the warnings caught; the program folder is made
+// writable again afterwards.
+QString takeOver(const LegacyPlaces& places, bool asOrdinaryUser, QStringList* warnings)
+{
+    QString path = QStringLiteral("<no ordinary user>");
+    {
+        const CaughtWarnings caught(warnings);
+        std::optional<AsOrdinaryUser> user;
+        if (asOrdinaryUser)
+            user.emplace();
+        if (!user || user->ok())
+            path = ZVDBSqlite::prepareSettingsFile(places.program, places.documents, QStringLiteral("DKManager"));
+    }
+    ::chmod(QFile::encodeName(places.program).constData(), 0755);
+    return path;
+}
+
 // An older version killed while it wrote its settings file beside the
 // program left the journal of the unfinished write there. The file must not
 // arrive at the new place without it: the store then reads the settings as
@@ -1068,18 +1086,9 @@ TEST(ZVDBSqliteLocationTest, LegacyFileLeftMidWriteArrivesAsItWasBefore)
             ::chmod(QFile::encodeName(places.program).constData(), 0555);
         }
 
-        QString path;
         QStringList warnings;
-        {
-            const CaughtWarnings caught(&warnings);
-            // Root writes in a read-only folder all the same.
-            std::optional<AsOrdinaryUser> user;
-            if (!c.programFolderWritable)
-                user.emplace();
-            ASSERT_TRUE(!user || user->ok());
-            path = ZVDBSqlite::prepareSettingsFile(places.program, places.documents, QStringLiteral("DKManager"));
-        }
-        ::chmod(QFile::encodeName(places.program).constData(), 0755);
+        // Root writes in a read-only folder all the same.
+        const QString path = takeOver(places, !c.programFolderWritable, &warnings);
         ASSERT_EQ(path, places.target);
         EXPECT_EQ(storedExportPath(path).toStdString(), "/kept");
         {
@@ -1144,17 +1153,8 @@ TEST(ZVDBSqliteLocationTest, ForeignJournalBesideLegacyFileIsNotRolledIn)
             ASSERT_EQ(::chown(QFile::encodeName(journal).constData(), AsOrdinaryUser::kNobody, gid_t(-1)), 0);
         }
 
-        QString path;
         QStringList warnings;
-        {
-            const CaughtWarnings caught(&warnings);
-            std::optional<AsOrdinaryUser> user;
-            if (c.copied)
-                user.emplace();
-            ASSERT_TRUE(!user || user->ok());
-            path = ZVDBSqlite::prepareSettingsFile(places.program, places.documents, QStringLiteral("DKManager"));
-        }
-        ::chmod(QFile::encodeName(places.program).constData(), 0755);
+        const QString path = takeOver(places, c.copied, &warnings);
         ASSERT_EQ(path, places.target);
         EXPECT_EQ(storedExportPath(path).toStdString(), "/kept");
         EXPECT_FALSE(QFileInfo::exists(places.target + QStringLiteral("-journal")));
