@@ -299,6 +299,23 @@ bool isOwnLegacyFile(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
 
+// SQLite rolls a journal it finds beside a database into it at the first
+// read. In a folder others can write in, one that is not this account's own
+// regular file is not the journal of a write of ours: rolled in, it would
+// put someone else's pages (a server, a saved password) into our settings.
+// The file then comes over as it is, without what lies beside it.
+bool ownCompanions(const QString& path)
+{
+    for (const char* suffix : kCompanionSuffixes) {
+        struct stat st;
+        if (::lstat(QFile::encodeName(path + QLatin1String(suffix)).constData(), &st) != 0)
+            continue; // none
+        if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 ZVDBSqlite* ZVDBSqlite::instance()
@@ -342,7 +359,10 @@ QString ZVDBSqlite::prepareSettingsFile(const QString& programDir, const QString
     const bool ownLegacy = isOwnLegacyFile(legacyPath);
     if (!ownLegacy && QFile::exists(legacyPath) && !QFile::exists(filePath))
         qCWarning(lcStore) << "settings file beside the program is not this account's own file, left alone:" << legacyPath;
-    if (ownLegacy && !QFile::exists(filePath))
+    const bool withCompanions = ownLegacy && ownCompanions(legacyPath);
+    if (ownLegacy && !withCompanions && !QFile::exists(filePath))
+        qCWarning(lcStore) << "journal beside the settings file is not this account's own, left out:" << legacyPath;
+    if (withCompanions && !QFile::exists(filePath))
         settleInPlace(legacyPath);
     if (ownLegacy && QFile::exists(legacyPath) && !QFile::exists(filePath)
         && std::rename(QFile::encodeName(legacyPath).constData(), QFile::encodeName(filePath).constData()) != 0
@@ -363,7 +383,7 @@ QString ZVDBSqlite::prepareSettingsFile(const QString& programDir, const QString
         const QString partial = filePath + QStringLiteral(".part%1").arg(::getpid());
         QFile::remove(partial);
         removeCompanions(partial);
-        bool copied = QFile::copy(legacyPath, partial) && copyCompanions(legacyPath, partial);
+        bool copied = QFile::copy(legacyPath, partial) && (!withCompanions || copyCompanions(legacyPath, partial));
         if (copied) {
             settleInPlace(partial);
             removeCompanions(partial);

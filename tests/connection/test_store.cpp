@@ -986,9 +986,10 @@ TEST(ZVDBSqliteLocationTest, LegacyFileOfAnotherAccountIsLeftAlone)
 // Leaves the settings file at path as a program killed in the middle of a
 // write leaves it: part of a transaction already written into the file, and
 // the journal that undoes it beside the file. The file first gets `rows`
-// more rows, so that the write changes pages the settings already use.
-// Returns the file's bytes as they were before that write.
-QByteArray leaveUnfinishedWrite(const QString& path, int rows)
+// more rows, so that the write changes pages the settings already use; the
+// write itself adds `rowsInWrite` more, which makes it spill even on a file
+// of a few pages. Returns the file's bytes as they were before that write.
+QByteArray leaveUnfinishedWrite(const QString& path, int rows, int rowsInWrite = 0)
 {
     {
         SideConnection filler(QStringLiteral("store-test-filler"), path);
@@ -1020,12 +1021,36 @@ QByteArray leaveUnfinishedWrite(const QString& path, int rows)
         query.exec(QStringLiteral("PRAGMA cache_size = 10;"));
         query.exec(QStringLiteral("BEGIN;"));
         query.exec(QStringLiteral("UPDATE ZVClientCfg SET AttrStr0='/half-written';"));
+        query.prepare(QStringLiteral("INSERT INTO ZVClientCfg(KeyName,AttrStr0) VALUES(?,?);"));
+        for (int i = 0; i < rowsInWrite; ++i) {
+            query.addBindValue(QStringLiteral("unfinished%1").arg(i));
+            query.addBindValue(QString(100, QLatin1Char('x')));
+            query.exec();
+        }
         ::_exit(0); // killed: no commit, no rollback
     }
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return QByteArray();
     return bytes;
+}
+
+// Finds the settings file as the program does at start, as the ordinary
+// user when asked, with the warnings caught; the program folder is made
+// writable again afterwards.
+QString takeOver(const LegacyPlaces& places, bool asOrdinaryUser, QStringList* warnings)
+{
+    QString path = QStringLiteral("<no ordinary user>");
+    {
+        const CaughtWarnings caught(warnings);
+        std::optional<AsOrdinaryUser> user;
+        if (asOrdinaryUser)
+            user.emplace();
+        if (!user || user->ok())
+            path = ZVDBSqlite::prepareSettingsFile(places.program, places.documents, QStringLiteral("DKManager"));
+    }
+    ::chmod(QFile::encodeName(places.program).constData(), 0755);
+    return path;
 }
 
 // An older version killed while it wrote its settings file beside the
@@ -1061,18 +1086,9 @@ TEST(ZVDBSqliteLocationTest, LegacyFileLeftMidWriteArrivesAsItWasBefore)
             ::chmod(QFile::encodeName(places.program).constData(), 0555);
         }
 
-        QString path;
         QStringList warnings;
-        {
-            const CaughtWarnings caught(&warnings);
-            // Root writes in a read-only folder all the same.
-            std::optional<AsOrdinaryUser> user;
-            if (!c.programFolderWritable)
-                user.emplace();
-            ASSERT_TRUE(!user || user->ok());
-            path = ZVDBSqlite::prepareSettingsFile(places.program, places.documents, QStringLiteral("DKManager"));
-        }
-        ::chmod(QFile::encodeName(places.program).constData(), 0755);
+        // Root writes in a read-only folder all the same.
+        const QString path = takeOver(places, !c.programFolderWritable, &warnings);
         ASSERT_EQ(path, places.target);
         EXPECT_EQ(storedExportPath(path).toStdString(), "/kept");
         {
@@ -1088,6 +1104,62 @@ TEST(ZVDBSqliteLocationTest, LegacyFileLeftMidWriteArrivesAsItWasBefore)
         // Nothing of the move is left in the new folder.
         EXPECT_EQ(QDir(QFileInfo(places.target).path()).entryList(QDir::Files | QDir::Hidden),
                   QStringList{QLatin1String(kFile)});
+    }
+}
+
+// SQLite rolls back a journal it finds beside a database at the first read.
+// In a program folder others can write in, a journal beside this account's
+// own old file that is not the account's own regular file is no write of
+// ours: rolled in, it would put another settings file's pages (a server, a
+// saved password) into these settings. The file comes over as it is, on
+// either road (moved, or copied out of a read-only folder).
+TEST(ZVDBSqliteLocationTest, ForeignJournalBesideLegacyFileIsNotRolledIn)
+{
+    struct Case
+    {
+        const char* name;
+        bool link;      // a symbolic link to a journal, else another account's journal
+        bool copied;    // the program folder is read-only: the file is copied
+    };
+    const Case cases[] = {
+        {"another account's journal, moved", false, false},
+        {"a link to a journal, moved", true, false},
+        {"another account's journal, copied", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if ((!c.link || c.copied) && ::geteuid() != 0)
+            continue; // giving a file to another account takes root
+        const LegacyPlaces places;
+        ASSERT_TRUE(places.made);
+        writeSettingsFile(places.legacy, QStringLiteral("/kept"));
+        const QString planted = places.dir.filePath(QStringLiteral("planted.db"));
+        writeSettingsFile(planted, QStringLiteral("/planted"));
+        // Its journal holds the page with that file's own settings.
+        ASSERT_FALSE(leaveUnfinishedWrite(planted, 0, 2000).isEmpty());
+        const QString journal = places.legacy + QStringLiteral("-journal");
+        if (c.link) {
+            ASSERT_TRUE(QFile::link(planted + QStringLiteral("-journal"), journal));
+        } else {
+            ASSERT_TRUE(QFile::rename(planted + QStringLiteral("-journal"), journal));
+        }
+        if (c.copied) {
+            // The account is the ordinary user the file is given to; the
+            // journal stays root's.
+            for (const QString& owned : {places.documents, places.legacy})
+                ASSERT_EQ(::chown(QFile::encodeName(owned).constData(), AsOrdinaryUser::kNobody, gid_t(-1)), 0);
+            ::chmod(QFile::encodeName(places.program).constData(), 0555);
+        } else if (!c.link) {
+            ASSERT_EQ(::chown(QFile::encodeName(journal).constData(), AsOrdinaryUser::kNobody, gid_t(-1)), 0);
+        }
+
+        QStringList warnings;
+        const QString path = takeOver(places, c.copied, &warnings);
+        ASSERT_EQ(path, places.target);
+        EXPECT_EQ(storedExportPath(path).toStdString(), "/kept");
+        EXPECT_FALSE(QFileInfo::exists(places.target + QStringLiteral("-journal")));
+        EXPECT_EQ(warnings.filter(QLatin1String("journal beside the settings file is not this account's own")).size(), 1)
+            << warnings.join(QLatin1Char('\n')).toStdString();
     }
 }
 
