@@ -186,7 +186,9 @@ public:
     // Puts the file under the name target, replacing what is there in one
     // step: a reader sees the old file or the whole new one. A file that
     // replaces another keeps the other's permissions; a new one gets the
-    // usual ones instead of the temporary file's owner-only mode.
+    // usual ones instead of the temporary file's owner-only mode. A file
+    // system without modes (a FAT stick) refuses the change: the file is
+    // whole all the same, and the mode is only a courtesy.
     bool commit(const QString& target)
     {
         const QFileInfo existing(target);
@@ -194,8 +196,9 @@ public:
             : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
                 | QFileDevice::ReadGroup | QFileDevice::ReadOther;
         waitForDisk();
-        if (!temp.flush() || !temp.setPermissions(permissions))
+        if (!temp.flush())
             return false;
+        temp.setPermissions(permissions);
         const QString name = temp.fileName();
         temp.close();
         if (std::rename(QFile::encodeName(name).constData(), QFile::encodeName(target).constData()) != 0)
