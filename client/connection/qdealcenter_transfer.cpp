@@ -190,16 +190,19 @@ public:
     // step: a reader sees the old file or the whole new one. A file that
     // replaces another keeps the other's permissions; a new one gets those
     // the user's mask gives a new file instead of the temporary file's
-    // owner-only mode.
+    // owner-only mode. A file system without modes (a FAT stick) refuses
+    // the change: the file is whole all the same, and stays owner-only
+    // where modes exist but the change failed.
     bool commit(const QString& target)
     {
         const QFileInfo existing(target);
         waitForDisk();
         if (!temp.flush())
             return false;
-        if (existing.exists() ? !temp.setPermissions(existing.permissions())
-                              : ::fchmod(temp.handle(), mode_t(zvplatform::createdFileMode())) != 0)
-            return false;
+        if (existing.exists())
+            temp.setPermissions(existing.permissions());
+        else
+            (void)::fchmod(temp.handle(), mode_t(zvplatform::createdFileMode()));
         const QString name = temp.fileName();
         temp.close();
         if (std::rename(QFile::encodeName(name).constData(), QFile::encodeName(target).constData()) != 0)

@@ -31,6 +31,7 @@
 #include <unistd.h>
 
 #include "dealcenter_testing.h"
+#include "fat_stick.h"
 #include "file_mask.h"
 #include "qdealcenter.h"
 
@@ -722,6 +723,81 @@ TEST_F(TransferTableTest, FetchTakesNamesUpToTheLongestTheFileSystemTakes)
         }
         ++handle;
     }
+}
+
+// Fetched onto a FAT stick, which has no file modes: the file is whole
+// although its mode cannot be set, also over an older file and over one
+// whose name differs in case only. A read-only stick, or one pulled out
+// half way, ends the fetch unwritten without anything left under the name.
+TEST_F(TransferTableTest, FetchOntoAFatStick)
+{
+    const QByteArray bytes = pattern(3 * 4096 + 17);
+    // Sends the chunks in order, from `from` up to `upTo` bytes.
+    auto send = [&](int handle, int from, int upTo) {
+        for (int pos = from; pos < upTo; pos += 4096) {
+            const int len = std::min(4096, bytes.size() - pos);
+            dealer->lanMacTsfFileContent(handle, bytes.size(), pos, len,
+                                         pos + len == bytes.size() ? md5Of(bytes) : QByteArray(16, '\0'),
+                                         bytes.mid(pos, len));
+        }
+        return task(handle).fetchEnd;
+    };
+    auto fetch = [&](int handle, const QString& loc, int upTo) {
+        addTask(false, handle, loc, QStringLiteral("/Work/down.slw"));
+        dealer->lanMacTsfFileBeginResult(handle, 0, bytes.size());
+        return send(handle, 0, upTo);
+    };
+    auto contentOf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+    };
+    {
+        zvtest::FatStick stick;
+        const QString why = stick.mount();
+        if (!why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        const QDir folder(stick.path());
+        struct Case {
+            const char* what;
+            const char* older; // a file already there, or null
+            const char* name;
+        };
+        const Case cases[] = {
+            {"a new file", nullptr, "new.slw"},
+            {"over an older file", "over.slw", "over.slw"},
+            {"over a name differing in case", "CASE.SLW", "case.slw"},
+        };
+        int handle = 150;
+        for (const Case& c : cases) {
+            if (c.older) {
+                ASSERT_TRUE(writeFile(folder.filePath(QLatin1String(c.older)), "older")) << c.what;
+            }
+            const QString loc = folder.filePath(QLatin1String(c.name));
+            EXPECT_EQ(fetch(handle, loc, bytes.size()), tsf_task::FetchWritten) << c.what;
+            dealer->lanMacTsfFileEndResult(handle, kMac, true);
+            EXPECT_EQ(contentOf(loc), bytes) << c.what;
+            ++handle;
+        }
+        // One file each, no temporary file left beside them.
+        EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden).size(), 3)
+            << folder.entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).toStdString();
+
+        // Pulled out after the first chunk: the rest cannot be written.
+        const QString loc = folder.filePath(QStringLiteral("pulled.slw"));
+        EXPECT_EQ(fetch(handle, loc, 4096), tsf_task::FetchOpen);
+        stick.pull();
+        EXPECT_EQ(send(handle, 4096, bytes.size()), tsf_task::FetchUnwritable);
+        QSignalSpy ended(dealer, &QDealCenter::sEndTransfer);
+        dealer->lanMacTsfFileEndResult(handle, kMac, true);
+        ASSERT_EQ(ended.count(), 1);
+        EXPECT_EQ(ended.at(0).at(2), QVariant(false));
+    }
+    zvtest::FatStick readOnly;
+    const QString why = readOnly.mount(true);
+    ASSERT_TRUE(why.isEmpty()) << why.toStdString();
+    const QString loc = readOnly.filePath(QStringLiteral("down.slw"));
+    EXPECT_EQ(fetch(160, loc, bytes.size()), tsf_task::FetchUnwritable);
+    EXPECT_EQ(QDir(readOnly.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST_F(TransferTableTest, BeginReportsTheTaskSize)
