@@ -523,6 +523,32 @@ TEST(Contacter, Blocking2FromPreSendReturns)
     zv_contacter_clear_tx_packets(link.cont);
 }
 
+// The three places the owner's handler runs on the contacter's own threads:
+// on the TX thread before a send, on the RX thread while a message is
+// handled (the peer said goodbye), and on the RX thread in the lost-link
+// report. Each starts a link with the hook set and makes it fire.
+struct OwnThreadHook {
+    const char* name;
+    bool peer_answers;
+    std::function<void(zv_contacter*)> Events::*hook;
+    bool drop_link;
+
+    void fire(Peer& peer, Link& link) const
+    {
+        ASSERT_TRUE(zv_contacter_start(link.cont));
+        link.submit("bye");
+        if (drop_link) {
+            ASSERT_TRUE(wait_for([&] { return peer.count() == 1; }));
+            peer.drop_connection();
+        }
+    }
+};
+const OwnThreadHook kOwnThreadHooks[] = {
+    {"pre-send on the TX thread", false, &Events::on_pre, false},
+    {"message on the RX thread", true, &Events::on_parse, false},
+    {"lost-link report", false, &Events::on_disconnected, true},
+};
+
 // The owner stops the contacter from inside one of its events: on the TX
 // thread (detached, not joined), on the RX thread while a message is
 // handled (the peer said goodbye), and on the RX thread in the lost-link
@@ -530,27 +556,14 @@ TEST(Contacter, Blocking2FromPreSendReturns)
 // is free afterwards: a direct send returns.
 TEST(Contacter, StopFromInsideAnEventEndsBothThreads)
 {
-    struct Row {
-        const char* name;
-        bool peer_answers;
-        std::function<void(zv_contacter*)> Events::*hook;
-        bool drop_link;
-    } rows[] = {
-        {"pre-send on the TX thread", false, &Events::on_pre, false},
-        {"message on the RX thread", true, &Events::on_parse, false},
-        {"lost-link report", false, &Events::on_disconnected, true},
-    };
-    for (const Row& r : rows) {
+    for (const OwnThreadHook& r : kOwnThreadHooks) {
         SCOPED_TRACE(r.name);
         Peer peer(r.peer_answers);
         Link link(peer.port(), 0);
         link.ev.*r.hook = [](zv_contacter* c) { zv_contacter_stop(c); };
-        ASSERT_TRUE(zv_contacter_start(link.cont));
-        link.submit("bye");
-        if (r.drop_link) {
-            ASSERT_TRUE(wait_for([&] { return peer.count() == 1; }));
-            peer.drop_connection();
-        }
+        r.fire(peer, link);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(wait_for([&] { return !zv_contacter_state_test(link.cont, ZV_CS_TX_RUNING | ZV_CS_RX_RUNING); }));
         EXPECT_FALSE(zv_contacter_state_test(link.cont, ZV_CS_TX_STARTED | ZV_CS_RX_STARTED));
         std::string c = command("after");
@@ -564,17 +577,7 @@ TEST(Contacter, StopFromInsideAnEventEndsBothThreads)
 // instead of freeing what the thread still uses.
 TEST(Contacter, DeleteAfterAStopOnItsOwnThreadWaitsForThatThread)
 {
-    struct Row {
-        const char* name;
-        bool peer_answers;
-        std::function<void(zv_contacter*)> Events::*hook;
-        bool drop_link;
-    } rows[] = {
-        {"pre-send on the TX thread", false, &Events::on_pre, false},
-        {"message on the RX thread", true, &Events::on_parse, false},
-        {"lost-link report", false, &Events::on_disconnected, true},
-    };
-    for (const Row& r : rows) {
+    for (const OwnThreadHook& r : kOwnThreadHooks) {
         SCOPED_TRACE(r.name);
         Peer peer(r.peer_answers);
         Link link(peer.port(), 0);
@@ -587,12 +590,9 @@ TEST(Contacter, DeleteAfterAStopOnItsOwnThreadWaitsForThatThread)
             std::this_thread::sleep_for(150ms);
             turn_ended = true;
         };
-        ASSERT_TRUE(zv_contacter_start(link.cont));
-        link.submit("bye");
-        if (r.drop_link) {
-            ASSERT_TRUE(wait_for([&] { return peer.count() == 1; }));
-            peer.drop_connection();
-        }
+        r.fire(peer, link);
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(wait_for([&] {
             return stopped.load() && !zv_contacter_state_test(link.cont, ZV_CS_TX_STARTED | ZV_CS_RX_STARTED);
         }));
