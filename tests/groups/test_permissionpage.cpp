@@ -57,7 +57,13 @@ public:
     int runProgress(QDialog* dialog) override
     {
         ++busy;
-        QTimer::singleShot(10000, dialog, [dialog] { dialog->reject(); });
+        // The deadline is this run's own: the busy dialog is one object for
+        // the whole program, and a timer left over from an earlier run would
+        // cancel a later one before its reply came.
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, dialog, &QDialog::reject);
+        deadline.start(10000);
         return dialog->exec();
     }
     QStringList texts;
