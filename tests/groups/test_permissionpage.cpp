@@ -57,7 +57,13 @@ public:
     int runProgress(QDialog* dialog) override
     {
         ++busy;
-        QTimer::singleShot(10000, dialog, [dialog] { dialog->reject(); });
+        // The deadline is this run's own: the busy dialog is one object for
+        // the whole program, and a timer left over from an earlier run would
+        // cancel a later one before its reply came.
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, dialog, &QDialog::reject);
+        deadline.start(10000);
         return dialog->exec();
     }
     QStringList texts;
@@ -372,23 +378,25 @@ TEST_F(PermissionPageTest, LateMultiChoiceAnswerSkipsAMachineGoneOffline)
 {
     const QString a01 = uuidOf("A-01");
     const QString a02 = uuidOf("A-02");
-    int answers = 0;
     MacUserPowerList late;
     QObject::connect(&center(), &QDealCenter::sQueryMacPermissionsResult, page.get(),
-                     [&](const MacUserPowerList& rows) {
-                         late = rows;
-                         ++answers;
-                     });
+                     [&](const MacUserPowerList& rows) { late = rows; });
     enterMulti();
-    const int before = answers;
     {
         ChoosingPicker picker({a01, a02});
         child<QPushButton>(page.get(), "btnSelectMac")->click();
     }
-    ASSERT_TRUE(waitUntil([&] { return answers == before + 1; }));
-    EXPECT_EQ(page->chosenMachines(), (QStringList{a01, a02}));
+    // The answer for the two machines, not the one for every online machine
+    // that enterMulti's wait may have let through still unseen here.
+    const auto answerOfBoth = [&] {
+        for (const mac_user_power& row : late)
+            if (row.uuid != a01 && row.uuid != a02)
+                return false;
+        return !late.isEmpty();
+    };
     const QStringList both{"A-01/13800000001", "A-01/13800000002", "A-02/13800000001", "A-02/13800000003"};
-    ASSERT_EQ(shownRows(), both);
+    ASSERT_TRUE(waitUntil([&] { return answerOfBoth() && shownRows() == both; }));
+    EXPECT_EQ(page->chosenMachines(), (QStringList{a01, a02}));
 
     page->macState(a02, 0, "A-02", QString());
     const QStringList a01Rows{"A-01/13800000001", "A-01/13800000002"};
