@@ -744,4 +744,15 @@ void QDealCenter::forward(void (ZVUVClient::*wrapper)(Params...), Args&&... args
     (uvClient->*wrapper)(std::forward<Args>(args)...);
 }
 
+// Calls `slot` of `receiver` whenever machines may have left the workshop:
+// deleted, or dropped with their group, here or by another client. The
+// records no longer hold them by then, so the slot asks macMap.
+template <typename Receiver>
+void connectMachinesGone(QDealCenter* dealer, Receiver* receiver, void (Receiver::*slot)())
+{
+    QObject::connect(dealer, &QDealCenter::sDeleteMacResult, receiver, slot);
+    QObject::connect(dealer, &QDealCenter::sRemoveLv1GroupResult, receiver, slot);
+    QObject::connect(dealer, &QDealCenter::sRemoveLv2GroupResult, receiver, slot);
+}
+
 #endif

@@ -82,10 +82,7 @@ DKFileDockPage::DKFileDockPage(QWidget* parent)
     connect(dealer, &QDealCenter::sRenameResult, this, &DKFileDockPage::renameResult);
     connect(dealer, &QDealCenter::sExecuteResult, this, &DKFileDockPage::executeResult);
     connect(dealer, &QDealCenter::sUpdateMacState, this, &DKFileDockPage::updateMacState);
-    // Deleted, or dropped with its group, here or by another client.
-    connect(dealer, &QDealCenter::sDeleteMacResult, this, &DKFileDockPage::onMachineMayBeGone);
-    connect(dealer, &QDealCenter::sRemoveLv1GroupResult, this, &DKFileDockPage::onMachineMayBeGone);
-    connect(dealer, &QDealCenter::sRemoveLv2GroupResult, this, &DKFileDockPage::onMachineMayBeGone);
+    connectMachinesGone(dealer, this, &DKFileDockPage::onMachineMayBeGone);
     connect(dealer, &QDealCenter::sLoadFilePageCfgResult, this, &DKFileDockPage::loadFilePageCfgResult);
     QMetaObject::invokeMethod(dealer, "loadFilePageCfg", Qt::AutoConnection);
 }

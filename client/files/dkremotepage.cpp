@@ -158,9 +158,7 @@ DKRemotePage::DKRemotePage(QWidget* parent)
     connect(dealer, &QDealCenter::sUpdateMacState, this, &DKRemotePage::updateMacState);
     connect(dealer, &QDealCenter::sSyncScreen, this, &DKRemotePage::syncScreen);
     connect(dealer, &QDealCenter::sMacLoginForRemote, this, &DKRemotePage::macLogin);
-    connect(dealer, &QDealCenter::sDeleteMacResult, this, &DKRemotePage::onMachineMayBeGone);
-    connect(dealer, &QDealCenter::sRemoveLv1GroupResult, this, &DKRemotePage::onMachineMayBeGone);
-    connect(dealer, &QDealCenter::sRemoveLv2GroupResult, this, &DKRemotePage::onMachineMayBeGone);
+    connectMachinesGone(dealer, this, &DKRemotePage::onMachineMayBeGone);
     QMetaObject::connectSlotsByName(this);
 }
 

@@ -155,9 +155,7 @@ ZVPermissionPage::ZVPermissionPage(QWidget* parent)
 
     connect(tree, &ZVCustomTreeView::sCurrentItemChanged, this, &ZVPermissionPage::currentItemChanged);
     connect(center, &QDealCenter::sUpdateMacState, this, &ZVPermissionPage::macState);
-    connect(center, &QDealCenter::sDeleteMacResult, this, &ZVPermissionPage::onMachinesMayBeGone);
-    connect(center, &QDealCenter::sRemoveLv1GroupResult, this, &ZVPermissionPage::onMachinesMayBeGone);
-    connect(center, &QDealCenter::sRemoveLv2GroupResult, this, &ZVPermissionPage::onMachinesMayBeGone);
+    connectMachinesGone(center, this, &ZVPermissionPage::onMachinesMayBeGone);
     connect(center, &QDealCenter::sQueryMacPermissionsResult, this, &ZVPermissionPage::queryMacPermissionsResult);
     connect(center, &QDealCenter::sSetMacPermissionResult, this, &ZVPermissionPage::setMacPermissionResult);
 
