@@ -1,9 +1,30 @@
 // Loads the plug-in given on the command line three times in a row, runs it
-// each time and unloads it again. Prints one line per round; exits non-zero
-// at the first round that fails.
+// each time and unloads it again. Prints one line per round with the logins
+// that arrived and the threads the process has left; exits non-zero at the
+// first round that fails.
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+int threadCount()
+{
+    char line[256];
+    int count = -1;
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return -1;
+    while (std::fgets(line, sizeof(line), status))
+        if (std::strncmp(line, "Threads:", 8) == 0)
+            count = std::atoi(line + 8);
+    std::fclose(status);
+    return count;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -27,8 +48,9 @@ int main(int argc, char** argv)
             std::printf("round %d: unload failed: %s\n", round, dlerror());
             return 1;
         }
-        std::printf("round %d: %d logins\n", round, logins);
-        if (logins != 2)
+        const int threads = threadCount();
+        std::printf("round %d: %d logins, %d threads\n", round, logins, threads);
+        if (logins != 2 || threads != 1)
             return 1;
     }
     return 0;
