@@ -2,6 +2,8 @@
 #include "zv_coding.h"
 
 #include <lz4.h>
+#include <memory>
+#include <new>
 #include <stdlib.h>
 #include <string.h>
 
@@ -275,8 +277,30 @@ typedef struct coding_fast_folds {
     unsigned next; /* the slot the next new length takes */
 } coding_fast_folds;
 
-static thread_local coding_fast_folds coding_fast_encrypt_folds;
-static thread_local coding_fast_folds coding_fast_decrypt_folds;
+typedef struct coding_fast_cache {
+    coding_fast_folds encrypt;
+    coding_fast_folds decrypt;
+} coding_fast_cache;
+
+/* On the heap, with only its pointer in thread-local storage: the trace's
+ * stack pointer is initial-exec, which puts the library's whole TLS block in
+ * the loader's small static reserve, and two folds there (2 KiB) no longer
+ * fit it when a program loads the library with dlopen. */
+static thread_local std::unique_ptr<coding_fast_cache> coding_fast_cache_of;
+
+/* The calling thread's folds of one direction; NULL when memory runs out. */
+static coding_fast_folds* coding_fast_folds_of(zv_bool_t encrypt)
+{
+    coding_fast_cache* cache = coding_fast_cache_of.get();
+
+    if (!cache) {
+        cache = new (std::nothrow) coding_fast_cache();
+        if (!cache)
+            return NULL;
+        coding_fast_cache_of.reset(cache);
+    }
+    return encrypt ? &cache->encrypt : &cache->decrypt;
+}
 
 static const zv_u8_t* coding_fast_table(coding_fast_folds* folds, zv_u32_t size, zv_bool_t encrypt)
 {
@@ -332,19 +356,33 @@ static void coding_fast_apply(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size, c
         *dst = table[*src];
 }
 
+/* Runs the fast scramble of one direction with the calling thread's folds,
+ * or, without memory for them, with a table built for this message alone. */
+static void coding_fast_run(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size, zv_bool_t encrypt)
+{
+    coding_fast_folds* folds = coding_fast_folds_of(encrypt);
+    coding_fast_folds once;
+
+    if (!folds) {
+        memset(&once, 0, sizeof(once));
+        folds = &once;
+    }
+    coding_fast_apply(dst, src, size, coding_fast_table(folds, size, encrypt));
+}
+
 /* The two fast scrambles, one per direction, in one body as above. */
-#define CODING_FAST_SCRAMBLE(name, folds, encrypt)                                  \
-    zv_bool_t name(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size)                 \
-    {                                                                                \
-        ZV_ENTER();                                                                  \
-        ZV_ASSERT(dst && src && size);                                               \
-        coding_fast_apply(dst, src, size, coding_fast_table(&(folds), size, encrypt)); \
-        ZV_LEAVE();                                                                  \
-        return ZV_TRUE;                                                              \
+#define CODING_FAST_SCRAMBLE(name, encrypt)                         \
+    zv_bool_t name(zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size) \
+    {                                                               \
+        ZV_ENTER();                                                 \
+        ZV_ASSERT(dst && src && size);                              \
+        coding_fast_run(dst, src, size, encrypt);                   \
+        ZV_LEAVE();                                                 \
+        return ZV_TRUE;                                             \
     }
 
-CODING_FAST_SCRAMBLE(zv_coding_encrypt_fast, coding_fast_encrypt_folds, ZV_TRUE)
-CODING_FAST_SCRAMBLE(zv_coding_decrypt_fast, coding_fast_decrypt_folds, ZV_FALSE)
+CODING_FAST_SCRAMBLE(zv_coding_encrypt_fast, ZV_TRUE)
+CODING_FAST_SCRAMBLE(zv_coding_decrypt_fast, ZV_FALSE)
 
 #undef CODING_FAST_SCRAMBLE
 

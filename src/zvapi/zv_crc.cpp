@@ -2,6 +2,7 @@
 #include "zv_crc.h"
 
 #include <locale.h>
+#include <pthread.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -489,6 +490,11 @@ static const crc_preset crc_presets[] = {
     {&zv_crc32_adccp, 0x04C11DB7, 0xFFFFFFFF, 0xFFFFFFFF, 32, ZV_TRUE},
 };
 
+/* Starts not yet matched by a stop: a program and a plug-in it loads may
+ * each start and stop the library. */
+static pthread_mutex_t starts_mtx = PTHREAD_MUTEX_INITIALIZER;
+static unsigned starts;
+
 void zvapi_init(int argc, char** argv)
 {
     (void)argc;
@@ -500,19 +506,30 @@ void zvapi_init(int argc, char** argv)
     setlocale(LC_NUMERIC, "C");
     zv_trace_module_init();
     ZV_ENTER();
+    pthread_mutex_lock(&starts_mtx);
+    starts++;
     for (size_t i = 0; i < ZV_ARRAY_SIZE(crc_presets); i++) {
         const crc_preset* p = &crc_presets[i];
 
-        if (*p->var) /* started twice without a stop: keep what is there */
+        if (*p->var) /* started again: keep what is there */
             continue;
         *p->var = zv_crc_new(p->poly, p->init, p->xorout, p->bits, p->reflected);
     }
+    pthread_mutex_unlock(&starts_mtx);
     ZV_LEAVE();
 }
 
 void zvapi_fini(void)
 {
     ZV_ENTER();
+    pthread_mutex_lock(&starts_mtx);
+    /* Only the stop that matches the first start frees: until then another
+     * part of the process (a plug-in's host) still runs on the presets. */
+    if (starts > 0 && --starts > 0) {
+        pthread_mutex_unlock(&starts_mtx);
+        ZV_LEAVE();
+        return;
+    }
     for (size_t i = 0; i < ZV_ARRAY_SIZE(crc_presets); i++) {
         zv_crc** var = crc_presets[i].var;
 
@@ -521,6 +538,7 @@ void zvapi_fini(void)
             *var = NULL;
         }
     }
+    pthread_mutex_unlock(&starts_mtx);
     ZV_LEAVE();
 }
 

@@ -33,6 +33,9 @@ TEST_F(ScriptTest, RegistrationRefusesDuplicatesAndLiveEntries)
     run("held = zv.meta.zvs__Calc");
     EXPECT_FALSE(st->register_meta("zvs__Calc", &Point::staticMetaObject, nullptr));
     EXPECT_EQ(str(run("return held").value(0)), "zvs__Calc : public QObject");
+    // No meta-object at all is refused, and the table stays as it was.
+    EXPECT_FALSE(st->register_meta("Nothing", nullptr, nullptr));
+    EXPECT_TRUE(run("return zv.meta.Nothing == nil and #zv.meta == 2").value(0).to_boolean());
 }
 
 TEST_F(BridgeTest, NewPicksFactoryOrConstructorByCount)

@@ -162,10 +162,31 @@ TEST(CrcTest, FiniFreesPresetsAndInitRestoresThem)
         ASSERT_NE(*p.crc, nullptr) << p.name;
         EXPECT_EQ(whole(*p.crc, kCheck, sizeof(kCheck)), p.check) << p.name;
     }
-    // Starting again without a stop keeps the presets (nothing leaks).
+    // Starting again without a stop keeps the presets (nothing leaks); its
+    // own stop leaves the one start the test began with.
     zv_crc* modbus = zv_crc16_modbus;
     zvapi_init(0, nullptr);
     EXPECT_EQ(zv_crc16_modbus, modbus);
+    zvapi_fini();
+    EXPECT_EQ(zv_crc16_modbus, modbus);
+}
+
+// A plug-in that starts and stops the library inside a program that started
+// it first: the program's presets outlive the plug-in's stop, and only the
+// stop matching the first start frees them.
+TEST(CrcTest, NestedStartAndStopKeepThePresetsOfTheOuterStart)
+{
+    zvapi_init(0, nullptr); // the test main's start is the outer one
+    zvapi_fini();
+    for (const Preset& p : kPresets) {
+        ASSERT_NE(*p.crc, nullptr) << p.name;
+        EXPECT_EQ(whole(*p.crc, kCheck, sizeof(kCheck)), p.check) << p.name;
+    }
+    zvapi_fini();
+    for (const Preset& p : kPresets)
+        EXPECT_EQ(*p.crc, nullptr) << p.name;
+    zvapi_init(0, nullptr); // back to the test main's one start
+    ASSERT_NE(zv_crc16_modbus, nullptr);
 }
 
 // The sliced form (carry-less where the processor has it) and the fused copy

@@ -89,6 +89,10 @@ MetaObjectTable::~MetaObjectTable()
 
 bool MetaObjectTable::register_meta(const String& name, const QMetaObject* mo, MetaObjectWrapper::object_creator creator)
 {
+    if (!mo) {
+        qWarning("no meta object to register!");
+        return false;
+    }
     const String cls(mo->className());
     String key = name;
     key.replace(':', '_');
