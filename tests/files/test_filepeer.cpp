@@ -567,3 +567,20 @@ TEST_F(FilePeerTest, FailedFetchAndSendGoThroughWhenRetriedByHand)
     EXPECT_EQ(dealer->pendingTsfRequestCount(), 0);
     EXPECT_TRUE(dealer->tsfTaskHandles().isEmpty());
 }
+
+// A fetch cut off half way is tried again by itself: the second attempt
+// writes the whole file, and the first leaves nothing in the folder.
+TEST_F(FilePeerTest, AFetchCutOffHalfWayIsFetchedWholeOnTheNextAttempt)
+{
+    peer()->cutNextDownloadAfter(10);
+    showType(0);
+    select({"BIG"});
+    page.on_btn_FileUpload_clicked();
+    ASSERT_TRUE(waitUntil([&] { return table(1)->rowCount() == 1; }, 2 * kTransferMs));
+    EXPECT_EQ(peer()->log().entries(kAddTask).size(), 2);
+    EXPECT_EQ(table(2)->rowCount(), 0);
+    EXPECT_EQ(readFile(QDir(local.path()).filePath(QStringLiteral("BIG.slw"))), pattern(300000));
+    EXPECT_EQ(QDir(local.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+              QStringList{"BIG.slw"});
+    EXPECT_TRUE(dealer->tsfTaskHandles().isEmpty());
+}
