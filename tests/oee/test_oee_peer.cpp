@@ -109,6 +109,24 @@ void editEveryWay(OEEPlanShutSettingPage& planPage, OEEPlanWorkTimeSettingPage& 
     workPage.deleteDate(0);
 }
 
+// The editable setting pages with the seed's unplanned-stop names: planned
+// stops shown on planDate, working times on Monday.
+struct SettingPages {
+    explicit SettingPages(const QDate& planDate)
+    {
+        adapter.setEditable(true);
+        names->setPlanOutShutItems({"断线", "换梭", "缺料", "等待"});
+        planPage.setEditable(true);
+        planPage.dateField()->setDate(planDate);
+        workPage.setEditable(true);
+        workPage.dateField()->setDate(QDate(2024, 5, 6));
+    }
+    ZVOEEWidgetModule adapter;
+    OEESettingWidget* names = adapter.settings();
+    OEEPlanShutSettingPage planPage;
+    OEEPlanWorkTimeSettingPage workPage;
+};
+
 } // namespace
 
 TEST_F(OeePeerTest, MondayFiguresFilterAndPushes)
@@ -330,17 +348,11 @@ TEST_F(OeePeerTest, TheDateMenuDeletesItsDateWhenRowsMoveMeanwhile)
 // close, and keeps showing what the server holds.
 TEST_F(OeePeerTest, EditsWithoutAConnectionAreReportedAsFailed)
 {
-    ZVOEEWidgetModule adapter;
-    adapter.setEditable(true);
-    OEESettingWidget* names = adapter.settings();
-    names->setPlanOutShutItems({"断线", "换梭", "缺料", "等待"});
-    OEEPlanShutSettingPage planPage;
-    planPage.setEditable(true);
-    planPage.dateField()->setDate(QDate(2024, 5, 1));
+    SettingPages pages(QDate(2024, 5, 1));
+    OEESettingWidget* names = pages.names;
+    OEEPlanShutSettingPage& planPage = pages.planPage;
+    OEEPlanWorkTimeSettingPage& workPage = pages.workPage;
     ASSERT_TRUE(QTest::qWaitFor([&] { return planPage.model()->rowCount() == 2; }, 5000));
-    OEEPlanWorkTimeSettingPage workPage;
-    workPage.setEditable(true);
-    workPage.dateField()->setDate(QDate(2024, 5, 6));
     const auto shownWeek = [](const std::function<QLabel*(const char*, int)>& label, int first) {
         QStringList out;
         for (int n = first; n < first + 7; ++n)
@@ -484,16 +496,10 @@ TEST_F(OeePeerTest, TheNextSessionSeesItsOwnData)
 // are still in their edit for it.
 TEST_F(OeePeerTest, ARefusedSettingChangeGoesThroughOnTheNextTry)
 {
-    ZVOEEWidgetModule adapter;
-    adapter.setEditable(true);
-    OEESettingWidget* names = adapter.settings();
-    names->setPlanOutShutItems({"断线", "换梭", "缺料", "等待"});
-    OEEPlanShutSettingPage planPage;
-    planPage.setEditable(true);
-    planPage.dateField()->setDate(QDate(2024, 5, 6));
-    OEEPlanWorkTimeSettingPage workPage;
-    workPage.setEditable(true);
-    workPage.dateField()->setDate(QDate(2024, 5, 6));
+    SettingPages pages(QDate(2024, 5, 6));
+    OEESettingWidget* names = pages.names;
+    OEEPlanShutSettingPage& planPage = pages.planPage;
+    OEEPlanWorkTimeSettingPage& workPage = pages.workPage;
     seam.onDialog = [](QDialog* d) {
         if (auto* dlg = qobject_cast<OEEWeekdayValueDlg*>(d)) {
             dlg->findChild<QLineEdit*>("lineEdit_item")->setText(QStringLiteral("会议"));
