@@ -502,12 +502,30 @@ void DKGroupManagementDlg::deleteItemResult(bool result, const QStringList&)
 {
     const QPair<QString, QString> group = currentLv2Group();
     const int tab = tabWidget->currentIndex();
+    // The rebuild drops the selection: rows the user had chosen and that are
+    // still there come back chosen, so that a refused deletion is tried
+    // again with one click instead of picking every row anew.
+    QTableWidget* shown = tableOf(tab);
+    const int keyColumn = tab == 2 ? 0 : 1;
+    QSet<QString> chosen;
+    if (shown) {
+        for (const QTableWidgetItem* item : shown->selectedItems())
+            if (item->column() == keyColumn)
+                chosen.insert(item->text());
+    }
     if (!group.first.isEmpty() || !group.second.isEmpty()) {
-        if (QTableWidget* table = tableOf(tab))
-            clearTable(table);
+        if (shown)
+            clearTable(shown);
         loadItemByGroup(tab, group.first, group.second);
     } else {
         loadAllItem(tab);
+    }
+    if (shown && !chosen.isEmpty()) {
+        QItemSelection rows;
+        for (int row = 0; row < shown->rowCount(); ++row)
+            if (chosen.contains(textAt(shown, row, keyColumn)))
+                rows.select(shown->model()->index(row, 0), shown->model()->index(row, shown->columnCount() - 1));
+        shown->selectionModel()->select(rows, QItemSelectionModel::Select);
     }
     if (takeFlag(&isDeletingItems))
         message(tr("提示"), tr("删除%1").arg(result ? tr("成功") : tr("失败")));

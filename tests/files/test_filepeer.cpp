@@ -493,3 +493,94 @@ TEST_F(FilePeerTest, CancelledRenamesLateAnswerIsNotTheNextRenames)
         },
         "T1001", {"A02", "BIG", "R1", "R2"});
 }
+
+// After each refusal the user tries the same again at once: the second try
+// must go through, with nothing of the first left waiting.
+TEST_F(FilePeerTest, RefusedRenameDeleteAndExecuteGoThroughOnTheNextTry)
+{
+    showType(0);
+    select({"A01"});
+    peer()->refuseNext(0x0501);
+    page.on_btn_rename_clicked();
+    page.form()->listWidFileList->currentItem()->setText(QStringLiteral("R1"));
+    EXPECT_EQ(seam.boxTexts(), QStringList{"重命名失败，文件名为A01"});
+    EXPECT_EQ(page.pendingRequest(), 0);
+    select({"A01"});
+    page.on_btn_rename_clicked();
+    page.form()->listWidFileList->currentItem()->setText(QStringLiteral("R1"));
+    EXPECT_EQ(seam.boxTexts().size(), 1) << seam.boxTexts().join(',').toStdString();
+    EXPECT_TRUE(page.listedFiles().contains(QStringLiteral("R1")));
+    EXPECT_TRUE(machineFiles(QStringLiteral("/Work/R1")).size() == 1);
+
+    seam.boxes.clear();
+    select({"A02"});
+    peer()->refuseNext(kDelete);
+    page.on_btn_delete_clicked();
+    EXPECT_EQ(seam.boxTexts(), (QStringList{"是否要删除该文件", "文件删除失败!"}));
+    EXPECT_TRUE(page.listedFiles().contains(QStringLiteral("A02")));
+    seam.boxes.clear();
+    select({"A02"});
+    page.on_btn_delete_clicked();
+    EXPECT_EQ(seam.boxTexts(), QStringList{"是否要删除该文件"});
+    EXPECT_FALSE(page.listedFiles().contains(QStringLiteral("A02")));
+
+    seam.boxes.clear();
+    showType(1);
+    select({"main"});
+    peer()->refuseNext(kExecute);
+    page.on_btn_execute_clicked();
+    select({"main"});
+    page.on_btn_execute_clicked();
+    EXPECT_EQ(seam.boxTexts(), (QStringList{"文件未执行", "执行成功,请在设备上查看并确认"}));
+}
+
+TEST_F(FilePeerTest, FailedFetchAndSendGoThroughWhenRetriedByHand)
+{
+    peer()->failNextTasks(4);
+    showType(0);
+    select({"A02"});
+    page.on_btn_FileUpload_clicked();
+    ASSERT_TRUE(waitUntil([&] { return table(2)->rowCount() == 1 && table(0)->rowCount() == 0; }, 4 * kTransferMs));
+    const uint handle = table(2)->item(0, 0)->text().toUInt();
+    emit page.rowButton(table(2), 0, "objRepeat")->clicked();
+    ASSERT_TRUE(waitUntil([&] { return table(1)->rowCount() == 1; }, kTransferMs));
+    EXPECT_EQ(table(2)->rowCount(), 0);
+    EXPECT_EQ(table(0)->rowCount(), 0);
+    EXPECT_EQ(page.findTaskRow(table(1), handle), -1);
+    EXPECT_EQ(readFile(QDir(local.path()).filePath(QStringLiteral("A02.slw"))),
+              data.machineFiles.value(a01).value(QStringLiteral("/Work/A02.xsd")));
+
+    const QString mine = QDir(local.path()).filePath(QStringLiteral("S.slw"));
+    {
+        QFile f(mine);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("pattern");
+    }
+    peer()->failNextTasks(4);
+    seam.chosenFiles = QStringList{mine};
+    page.on_btn_FileDownload_clicked();
+    ASSERT_TRUE(waitUntil([&] { return table(2)->rowCount() == 1 && table(0)->rowCount() == 0; }, 4 * kTransferMs));
+    emit page.rowButton(table(2), 0, "objRepeat")->clicked();
+    ASSERT_TRUE(waitUntil([&] { return table(1)->rowCount() == 2; }, kTransferMs));
+    EXPECT_EQ(table(2)->rowCount(), 0);
+    EXPECT_EQ(peer()->data().machineFiles.value(a01).value(QStringLiteral("/Work/S.slw")), QByteArray("pattern"));
+    EXPECT_EQ(dealer->pendingTsfRequestCount(), 0);
+    EXPECT_TRUE(dealer->tsfTaskHandles().isEmpty());
+}
+
+// A fetch cut off half way is tried again by itself: the second attempt
+// writes the whole file, and the first leaves nothing in the folder.
+TEST_F(FilePeerTest, AFetchCutOffHalfWayIsFetchedWholeOnTheNextAttempt)
+{
+    peer()->cutNextDownloadAfter(10);
+    showType(0);
+    select({"BIG"});
+    page.on_btn_FileUpload_clicked();
+    ASSERT_TRUE(waitUntil([&] { return table(1)->rowCount() == 1; }, 2 * kTransferMs));
+    EXPECT_EQ(peer()->log().entries(kAddTask).size(), 2);
+    EXPECT_EQ(table(2)->rowCount(), 0);
+    EXPECT_EQ(readFile(QDir(local.path()).filePath(QStringLiteral("BIG.slw"))), pattern(300000));
+    EXPECT_EQ(QDir(local.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+              QStringList{"BIG.slw"});
+    EXPECT_TRUE(dealer->tsfTaskHandles().isEmpty());
+}

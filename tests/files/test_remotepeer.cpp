@@ -458,3 +458,23 @@ TEST_F(RemotePeerTest, AFingerIsOneTouchPerStepAtItsPoint)
     }
     page.hide();
 }
+
+// A mode the machine refuses leaves the page as it was; asked again, it is
+// taken at once, with nothing of the refused try still waiting.
+TEST_F(RemotePeerTest, ARefusedModeIsTakenWhenAskedAgain)
+{
+    ASSERT_TRUE(loginAs("admin"));
+    page.setRemoteMacs({{a01, 2}});
+    page.setCurrentMac(a01);
+    page.refresh();
+    peer()->refuseNext(kSetMode);
+    page.on_monitor_clicked();
+    EXPECT_EQ(peer()->log().entries(kSetMode).size(), 1);
+    EXPECT_EQ(page.records().value(a01).mode, 0);
+    EXPECT_FALSE(page.form()->monitor->isChecked());
+    EXPECT_TRUE(page.form()->monitor->isEnabled());
+    page.on_monitor_clicked();
+    EXPECT_EQ(peer()->log().entries(kSetMode).size(), 2);
+    EXPECT_EQ(page.records().value(a01).mode, 1);
+    EXPECT_TRUE(page.form()->monitor->isChecked());
+}

@@ -1661,3 +1661,122 @@ TEST_F(GroupAdminTest, Screenshots)
         session.reset();
     }
 }
+
+// A request the server let go unanswered or refused, tried again at once
+// with the same entries: the second goes through, and nothing of the first
+// is left waiting in the window.
+TEST_F(GroupAdminTest, ASecondTryAfterARefusalGoesThrough)
+{
+    open();
+    struct Case {
+        const char* name;
+        quint16 method;
+        bool silent; // the refusal carries no answer: the user ends the wait
+        std::function<void()> act;
+        QString success;
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        {"new group", 0x0010, true,
+         [&] {
+             seam.dialogHandler = [](QDialog* d) {
+                 return fillAndOk(d, {{"comboBox_Lv1Group", QStringLiteral("三车间")},
+                                      {"comboBox_Lv2Group", QStringLiteral("E线")}});
+             };
+             click("btn_appendGroup");
+         },
+         QStringLiteral("添加成功"),
+         [&] { return peer()->data().hasGroup(QStringLiteral("三车间"), QStringLiteral("E线"))
+                      && treeItem(tree, QStringLiteral("三车间"), QStringLiteral("E线")); }},
+        {"group rename", 0x0014, true,
+         [&] {
+             select(QStringLiteral("二车间"), QStringLiteral("D线"));
+             seam.dialogHandler = [](QDialog* d) { return fillAndOk(d, {{"comboBox_Lv2Group", QStringLiteral("D3线")}}); };
+             click("btn_editGroup");
+         },
+         QStringLiteral("修改成功"),
+         [&] { return peer()->data().hasGroup(QStringLiteral("二车间"), QStringLiteral("D3线"))
+                      && treeItem(tree, QStringLiteral("二车间"), QStringLiteral("D3线")); }},
+        {"new account", 0x001a, true,
+         [&] {
+             tabs->setCurrentIndex(0);
+             select(QStringLiteral("办公室"), QStringLiteral("班组长"));
+             seam.dialogHandler = [](QDialog* d) {
+                 return fillAndOk(d, {{"lineEdit_UserOrMacname", QStringLiteral("xiaoli")},
+                                      {"lineEdit_OperatorName", QStringLiteral("小李")},
+                                      {"lineEdit_PwdOruuid", QStringLiteral("xl-2024")}});
+             };
+             click("btn_addUser");
+         },
+         QStringLiteral("添加成功"),
+         [&] { return column(users, 1).contains(QStringLiteral("xiaoli")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seam.texts.clear();
+        const int asked = peer()->log().entries(c.method).size();
+        peer()->refuseNext(c.method);
+        seam.cancelBusy = c.silent;
+        c.act();
+        ASSERT_TRUE(waitUntil([&] { return peer()->log().entries(c.method).size() == asked + 1; }));
+        EXPECT_EQ(dlg->pendingCount(), 0);
+        EXPECT_FALSE(c.done());
+        seam.cancelBusy = false;
+        seam.texts.clear();
+        c.act();
+        ASSERT_TRUE(waitUntil([&] { return peer()->log().entries(c.method).size() == asked + 2; }));
+        EXPECT_TRUE(waitUntil([&] { return c.done(); }));
+        EXPECT_EQ(seam.texts, QStringList{c.success});
+        EXPECT_EQ(dlg->pendingCount(), 0);
+    }
+}
+
+// A deletion the server refuses rebuilds the table; the rows the user chose
+// stay chosen, so that trying again is one click, and only those go.
+TEST_F(GroupAdminTest, ARefusedDeletionKeepsTheChosenRowsForTheNextTry)
+{
+    open();
+    struct Case {
+        const char* name;
+        int tab;
+        const char* button;
+        quint16 method;
+        QString lv1, lv2;
+        int keyColumn;
+    };
+    const Case cases[] = {
+        {"accounts", 0, "btn_deleteUser", 0x001b, QStringLiteral("办公室"), QStringLiteral("班组长"), 1},
+        {"operators", 2, "btn_deleteOperator", 0x0020, QStringLiteral("一车间"), QStringLiteral("B线"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTableWidget* table = c.tab == 0 ? users : operators;
+        tabs->setCurrentIndex(c.tab);
+        select(c.lv1, c.lv2);
+        const QStringList before = column(table, c.keyColumn);
+        ASSERT_GE(before.size(), 2);
+        const QStringList chosen = before.mid(before.size() - 2);
+        selectRowsWithKeys(table, c.keyColumn, chosen);
+        seam.texts.clear();
+        peer()->refuseNext(c.method);
+        click(c.button);
+        ASSERT_TRUE(waitUntil([&] { return seam.texts.contains(QStringLiteral("删除失败")); }))
+            << seam.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(column(table, c.keyColumn), before);
+        QStringList stillChosen;
+        for (int row = 0; row < table->rowCount(); ++row)
+            if (table->item(row, c.keyColumn) && table->item(row, c.keyColumn)->isSelected())
+                stillChosen << table->item(row, c.keyColumn)->text();
+        EXPECT_EQ(stillChosen, chosen);
+
+        seam.texts.clear();
+        click(c.button);
+        LanPeerRequest sent;
+        ASSERT_TRUE(waitUntil([&] { return seam.texts.contains(QStringLiteral("删除成功")); }))
+            << seam.texts.join(QLatin1Char('|')).toStdString();
+        const QList<LanPeerRequest> asked = peer()->log().entries(c.method);
+        ASSERT_EQ(asked.size(), 2);
+        EXPECT_EQ(asked.last().args.value(0).toStringList(), chosen);
+        EXPECT_EQ(column(table, c.keyColumn), before.mid(0, before.size() - 2));
+    }
+}

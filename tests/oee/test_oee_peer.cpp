@@ -109,6 +109,24 @@ void editEveryWay(OEEPlanShutSettingPage& planPage, OEEPlanWorkTimeSettingPage& 
     workPage.deleteDate(0);
 }
 
+// The editable setting pages with the seed's unplanned-stop names: planned
+// stops shown on planDate, working times on Monday.
+struct SettingPages {
+    explicit SettingPages(const QDate& planDate)
+    {
+        adapter.setEditable(true);
+        names->setPlanOutShutItems({"断线", "换梭", "缺料", "等待"});
+        planPage.setEditable(true);
+        planPage.dateField()->setDate(planDate);
+        workPage.setEditable(true);
+        workPage.dateField()->setDate(QDate(2024, 5, 6));
+    }
+    ZVOEEWidgetModule adapter;
+    OEESettingWidget* names = adapter.settings();
+    OEEPlanShutSettingPage planPage;
+    OEEPlanWorkTimeSettingPage workPage;
+};
+
 } // namespace
 
 TEST_F(OeePeerTest, MondayFiguresFilterAndPushes)
@@ -330,17 +348,11 @@ TEST_F(OeePeerTest, TheDateMenuDeletesItsDateWhenRowsMoveMeanwhile)
 // close, and keeps showing what the server holds.
 TEST_F(OeePeerTest, EditsWithoutAConnectionAreReportedAsFailed)
 {
-    ZVOEEWidgetModule adapter;
-    adapter.setEditable(true);
-    OEESettingWidget* names = adapter.settings();
-    names->setPlanOutShutItems({"断线", "换梭", "缺料", "等待"});
-    OEEPlanShutSettingPage planPage;
-    planPage.setEditable(true);
-    planPage.dateField()->setDate(QDate(2024, 5, 1));
+    SettingPages pages(QDate(2024, 5, 1));
+    OEESettingWidget* names = pages.names;
+    OEEPlanShutSettingPage& planPage = pages.planPage;
+    OEEPlanWorkTimeSettingPage& workPage = pages.workPage;
     ASSERT_TRUE(QTest::qWaitFor([&] { return planPage.model()->rowCount() == 2; }, 5000));
-    OEEPlanWorkTimeSettingPage workPage;
-    workPage.setEditable(true);
-    workPage.dateField()->setDate(QDate(2024, 5, 6));
     const auto shownWeek = [](const std::function<QLabel*(const char*, int)>& label, int first) {
         QStringList out;
         for (int n = first; n < first + 7; ++n)
@@ -477,4 +489,55 @@ TEST_F(OeePeerTest, TheNextSessionSeesItsOwnData)
     table->hide();
     delete table;
     delete adapter.module(); // the adapter leaves its module to the program's end
+}
+
+// Each setting change the server refuses, tried again at once: the second
+// goes through, and the unplanned-stop names typed for the refused change
+// are still in their edit for it.
+TEST_F(OeePeerTest, ARefusedSettingChangeGoesThroughOnTheNextTry)
+{
+    SettingPages pages(QDate(2024, 5, 6));
+    OEESettingWidget* names = pages.names;
+    OEEPlanShutSettingPage& planPage = pages.planPage;
+    OEEPlanWorkTimeSettingPage& workPage = pages.workPage;
+    seam.onDialog = [](QDialog* d) {
+        if (auto* dlg = qobject_cast<OEEWeekdayValueDlg*>(d)) {
+            dlg->findChild<QLineEdit*>("lineEdit_item")->setText(QStringLiteral("会议"));
+            dlg->timeEdit(0, true)->setTime(QTime(9, 0));
+            dlg->timeEdit(0, false)->setTime(QTime(9, 30));
+        }
+        return int(QDialog::Accepted);
+    };
+    struct Case {
+        const char* name;
+        quint16 method;
+        std::function<void()> act;
+        QString failed, succeeded;
+    };
+    const Case cases[] = {
+        {"planned stop", 0x0411, [&] { planPage.findChild<QPushButton*>("btn_addPlanShut")->click(); },
+         "添加计划停机项失败", "添加计划停机项成功"},
+        {"working time", 0x0415, [&] { workPage.findChild<QPushButton*>("btn_modify")->click(); },
+         "修改计划上班时间失败", "修改计划上班时间成功"},
+        {"unplanned names", 0x0417,
+         [&] {
+             names->nameEdit(0)->setText(QStringLiteral("断线2"));
+             names->on_btn_save_clicked();
+         },
+         "编辑非计划停机项失败", "编辑非计划停机项成功"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int asked = peer.peer()->log().entries(c.method).size();
+        peer.peer()->refuseNext(c.method);
+        seam.boxes.clear();
+        c.act();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return seam.texts().size() == 1; }, 5000));
+        EXPECT_EQ(seam.texts(), QStringList{c.failed});
+        c.act();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return seam.texts().size() == 2; }, 5000));
+        EXPECT_EQ(seam.texts().last(), c.succeeded);
+        EXPECT_EQ(peer.peer()->log().entries(c.method).size(), asked + 2);
+    }
+    EXPECT_EQ(names->planOutShutItems.value(0), QStringLiteral("断线2"));
 }

@@ -564,7 +564,24 @@ TEST_F(OeeTablePageTest, ExportFailureKeepsTheOldFileAndCancelWritesNothing)
     if (!root) {
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
         EXPECT_EQ(old.readAll(), "old content");
+        old.close();
     }
+
+    // Nothing of the failed try is left: the button takes the next try at
+    // once, without the busy cursor, and a folder that can be written gets
+    // the file.
+    auto* button = page.findChild<QPushButton*>("btn_export");
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_NE(page.cursor().shape(), Qt::BusyCursor);
+    seam.boxes.clear();
+    seam.boxAnswer = 1; // 取消: not opened
+    seam.saveAnswer = dir.filePath("again.xlsx");
+    click("btn_export");
+    ASSERT_TRUE(exportDone());
+    ASSERT_EQ(seam.boxes.size(), 1);
+    EXPECT_EQ(seam.boxes.at(0).title, "完成");
+    EXPECT_TRUE(QFileInfo(dir.filePath("again.xlsx")).size() > 0);
+    EXPECT_TRUE(button->isEnabled());
 }
 
 namespace {
