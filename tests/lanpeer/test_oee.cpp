@@ -291,6 +291,57 @@ TEST_F(PeerTest, OeeFiguresOfASpan)
     EXPECT_EQ(backwards, (QList<ClientCall>{clientCall("setLanQueryDateOEEDataResultCB", 1, QList<QVariant>{}, QList<QVariant>{}, QList<QVariant>{})}));
 }
 
+// The dashboard's row of a machine day and the table's record of the same
+// day are one day seen twice: every time, count and stop agrees. Today A-01
+// also stopped for reasons that are no unplanned-stop name; the table leaves
+// those out, so the row must too.
+TEST_F(PeerTest, OeeRowsAgreeWithTheDaysRecords)
+{
+    auto client = loggedInClient(adminAccount());
+    client->calls.clear();
+    const QDate today = QDate::currentDate();
+    const QString day = today.toString(QStringLiteral("yyyy-MM-dd"));
+    QStringList uuids;
+    for (const mac_info& m : seed.machines)
+        uuids.append(m.uuid);
+    const QList<ClientCall> rowsAnswer = repliesTo(*client, [&](ZVProtocolResolver& r) { r.lanQueryDateOEEData(today, today, 5); });
+    const QList<ClientCall> dayAnswer = repliesTo(*client, [&](ZVProtocolResolver& r) { r.lanLoadOEEData(uuids, day, day, 1); });
+    ASSERT_EQ(rowsAnswer.size(), 1);
+    ASSERT_EQ(dayAnswer.size(), 1);
+    const QVariantMap date = dayAnswer.first().args.at(4).toMap().value(day).toMap();
+    const QVariantMap records = date.value(QStringLiteral("macDatas")).toMap();
+    const int names = seed.outShutItems.size();
+    int behindTheNames = 0;
+    for (const QVariant& v : rowsAnswer.first().args.at(1).toList()) {
+        const QVariantList row = v.toList();
+        SCOPED_TRACE(row.at(1).toString().toStdString());
+        const QVariantMap record = records.value(row.at(0).toString()).toMap();
+        double processing = 0, pieces = 0, planned = 0;
+        for (const QVariant& f : record.value(QStringLiteral("processDatas")).toMap()) {
+            processing += f.toMap().value(QStringLiteral("processTime")).toDouble();
+            pieces += f.toMap().value(QStringLiteral("value2")).toDouble();
+        }
+        for (const QVariant& minutes : record.value(QStringLiteral("planShuts")).toMap())
+            planned += minutes.toDouble();
+        const QVariantList stops = record.value(QStringLiteral("planOutShuts")).toList();
+        double unplanned = 0;
+        for (int k = 0; k < stops.size(); ++k) {
+            if (k < names)
+                unplanned += stops.at(k).toMap().value(QStringLiteral("value")).toDouble();
+            else
+                behindTheNames += stops.at(k).toMap().value(QStringLiteral("value")).toInt();
+        }
+        EXPECT_EQ(row.at(4).toInt(), record.value(QStringLiteral("runTime")).toInt());
+        EXPECT_EQ(row.at(5).toDouble(), planned);
+        EXPECT_EQ(row.at(6).toDouble(), pieces);
+        EXPECT_EQ(row.at(7).toDouble(), processing);
+        EXPECT_EQ(row.at(8).toDouble(), unplanned);
+        EXPECT_EQ(row.at(9).toDouble(), date.value(QStringLiteral("workInterval")).toDouble());
+    }
+    // The seed's day holds the case: 离岗, 换料, 球线, 等待模板 and 其他 of A-01.
+    EXPECT_EQ(behindTheNames, 1800 + 480 + 300 + 600 + 600);
+}
+
 TEST_F(PeerTest, OeeRunTimePushReachesLoggedInClients)
 {
     const QString a01 = uuidOf(seed, "A-01");
