@@ -112,8 +112,19 @@ int zvPriceColumns(bool byDate, ZVPriceLevels levels)
 QString zvPriceCellText(const QVariant& value)
 {
     switch (int(value.type())) {
-    case QMetaType::Double:
-        return QString::number(value.toDouble(), 'g', 6);
+    case QMetaType::Double: {
+        // An amount is money: written out in full, never rounded to six
+        // digits or put in exponent form, so the shown amounts add up to the
+        // total beside them and read as the exported workbook holds them.
+        // Six decimals cover a six-digit price times whole pieces and hide
+        // the binary noise of the products and sums.
+        QString text = QString::number(value.toDouble(), 'f', 6);
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+        return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+    }
     case QMetaType::LongLong:
     case QMetaType::Int:
         return QString::number(value.toLongLong());

@@ -63,8 +63,8 @@ int zvPriceColumns(bool byDate, ZVPriceLevels levels);
 ZVPriceStats zvPriceStats(const QVector<ZVPriceRecord>& records, const QMap<QString, double>& prices, bool byDate,
                           ZVPriceLevels levels, const ZVPriceFilter& filter = ZVPriceFilter());
 
-// The text a cell shows: pieces as the whole number, amounts with six
-// significant digits, names unchanged.
+// The text a cell shows: pieces as the whole number, amounts in full
+// without exponent (at most six decimals), names unchanged.
 QString zvPriceCellText(const QVariant& value);
 
 #endif

@@ -218,6 +218,28 @@ TEST_F(LogTest, MachineDayAnswersFromTheDaysRecords)
     EXPECT_EQ(withPlan.last(), clientCall("setLanUpdateMacPlanResultCB", a01, planned, 120));
 }
 
+// Every machine's day arrives in time order, whatever order the seed lists
+// the runs in: the day page's running total of a file follows the order of
+// arrival, so its last bar of a file must carry the file's total.
+TEST_F(LogTest, MachineDayRunsArriveInTimeOrder)
+{
+    const QString today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
+    int checked = 0;
+    for (const mac_info& m : seed.machines) {
+        const QList<ClientCall> calls = ask([&](ZVProtocolResolver& r) { r.lanQueryMacDatas(m.uuid, today); });
+        if (calls.isEmpty() || calls.first().name != QLatin1String("setLanQueryMacProcessCB"))
+            continue;
+        std::string previous;
+        for (const QVariant& v : calls.first().args.at(2).toList()) {
+            const std::string start = v.toMap().value(u("startTime")).toString().toStdString();
+            EXPECT_GE(start, previous) << m.macName.toStdString();
+            previous = start;
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 2);
+}
+
 // Runs and alarms counted per machine, per day (every day of the span and
 // the day after, as the message carries them), per file and per text.
 TEST_F(LogTest, MachineStatisticCountsRunsAndAlarms)

@@ -291,6 +291,162 @@ TEST_F(PeerTest, OeeFiguresOfASpan)
     EXPECT_EQ(backwards, (QList<ClientCall>{clientCall("setLanQueryDateOEEDataResultCB", 1, QList<QVariant>{}, QList<QVariant>{}, QList<QVariant>{})}));
 }
 
+// The dashboard's row of a machine day and the table's record of the same
+// day are one day seen twice: every time, count and stop agrees. Today A-01
+// also stopped for reasons that are no unplanned-stop name; the table leaves
+// those out, so the row must too.
+TEST_F(PeerTest, OeeRowsAgreeWithTheDaysRecords)
+{
+    auto client = loggedInClient(adminAccount());
+    client->calls.clear();
+    const QDate today = QDate::currentDate();
+    const QString day = today.toString(QStringLiteral("yyyy-MM-dd"));
+    QStringList uuids;
+    for (const mac_info& m : seed.machines)
+        uuids.append(m.uuid);
+    const QList<ClientCall> rowsAnswer = repliesTo(*client, [&](ZVProtocolResolver& r) { r.lanQueryDateOEEData(today, today, 5); });
+    const QList<ClientCall> dayAnswer = repliesTo(*client, [&](ZVProtocolResolver& r) { r.lanLoadOEEData(uuids, day, day, 1); });
+    ASSERT_EQ(rowsAnswer.size(), 1);
+    ASSERT_EQ(dayAnswer.size(), 1);
+    const QVariantMap date = dayAnswer.first().args.at(4).toMap().value(day).toMap();
+    const QVariantMap records = date.value(QStringLiteral("macDatas")).toMap();
+    const int names = seed.outShutItems.size();
+    int behindTheNames = 0;
+    for (const QVariant& v : rowsAnswer.first().args.at(1).toList()) {
+        const QVariantList row = v.toList();
+        SCOPED_TRACE(row.at(1).toString().toStdString());
+        const QVariantMap record = records.value(row.at(0).toString()).toMap();
+        double processing = 0, pieces = 0, planned = 0;
+        for (const QVariant& f : record.value(QStringLiteral("processDatas")).toMap()) {
+            processing += f.toMap().value(QStringLiteral("processTime")).toDouble();
+            pieces += f.toMap().value(QStringLiteral("value2")).toDouble();
+        }
+        for (const QVariant& minutes : record.value(QStringLiteral("planShuts")).toMap())
+            planned += minutes.toDouble();
+        const QVariantList stops = record.value(QStringLiteral("planOutShuts")).toList();
+        double unplanned = 0;
+        for (int k = 0; k < stops.size(); ++k) {
+            if (k < names)
+                unplanned += stops.at(k).toMap().value(QStringLiteral("value")).toDouble();
+            else
+                behindTheNames += stops.at(k).toMap().value(QStringLiteral("value")).toInt();
+        }
+        EXPECT_EQ(row.at(4).toInt(), record.value(QStringLiteral("runTime")).toInt());
+        EXPECT_EQ(row.at(5).toDouble(), planned);
+        EXPECT_EQ(row.at(6).toDouble(), pieces);
+        EXPECT_EQ(row.at(7).toDouble(), processing);
+        EXPECT_EQ(row.at(8).toDouble(), unplanned);
+        EXPECT_EQ(row.at(9).toDouble(), date.value(QStringLiteral("workInterval")).toDouble());
+    }
+    // The seed's day holds the case: 离岗, 换料, 球线, 等待模板 and 其他 of A-01.
+    EXPECT_EQ(behindTheNames, 1800 + 480 + 300 + 600 + 600);
+}
+
+// Days the seed lacks, answered alike by the day page's query, the
+// dashboard's rows and the log query: a machine powered from 22:00 to 02:00
+// with a stop across midnight and runs in the thousands, and a machine that
+// is on all morning and makes nothing. A period, a stop or a run belongs
+// whole to the day it started on, in every answer.
+TEST_F(PeerTest, EdgeDaysAgreeInEveryAnswer)
+{
+    const QString s02 = uuidOf(seed, "S-02");
+    const QString d03 = uuidOf(seed, "D-03");
+    const QDate today = QDate::currentDate();
+    const QDate yesterday = today.addDays(-1);
+    const auto dayText = [](const QDate& d) { return QLocale::c().toString(d, QStringLiteral("yyyy-MM-dd")); };
+    const auto at = [&](const QDate& d, const char* time) { return dayText(d) + QLatin1Char(' ') + u(time); };
+    seed.power.append({s02, at(yesterday, "22:00:00"), at(today, "02:00:00")});
+    seed.power.append({d03, at(today, "08:00:00"), at(today, "12:00:00")});
+    LanPeerAbnormal stop;
+    stop.uuid = s02;
+    stop.type = u("断线");
+    stop.kind = 2;
+    stop.sub = 1;
+    stop.start = stop.inplace = at(yesterday, "23:50:00");
+    stop.end = at(today, "00:10:00");
+    seed.abnormal.append(stop);
+    const auto run = [&](const QDate& d, const char* time, const char* file, int seconds, int pieces) {
+        LanPeerRun r;
+        r.uuid = s02;
+        r.start = at(d, time);
+        r.fileName = u(file);
+        r.operatorName = u("赵磊");
+        r.seconds = seconds;
+        r.pieces = pieces;
+        r.stitches = r.completed = 1000;
+        return r;
+    };
+    seed.runs << run(yesterday, "22:10:00", "T1001.dst", 3000, 2500) << run(yesterday, "23:40:00", "T1001.dst", 3600, 2600)
+              << run(today, "00:45:00", "T1002.dst", 900, 1234);
+    ASSERT_TRUE(restartPeer());
+    auto client = loggedInClient(adminAccount());
+    // One field summed over a list of records, which travel as maps.
+    const auto sumOf = [](const QVariant& records, const char* field) {
+        int n = 0;
+        for (const QVariant& r : records.toList())
+            n += r.toMap().value(u(field)).toInt();
+        return n;
+    };
+
+    const struct {
+        QString uuid;
+        QDate day;
+        int run, pieces, processing, stops;
+    } cases[] = {
+        {s02, yesterday, 14400, 5100, 6600, 1200},
+        {s02, today, 0, 1234, 900, 0},
+        {d03, today, 14400, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.uuid.right(2) + QLatin1Char(' ') + dayText(c.day)).toStdString());
+        client->calls.clear();
+        int dayRun = 0, dayPieces = 0, daySeconds = 0, dayStops = 0;
+        for (const ClientCall& call : repliesTo(*client, [&](ZVProtocolResolver& r) { r.lanQueryMacDatas(c.uuid, dayText(c.day)); })) {
+            if (call.name == QLatin1String("setLanQueryMacProcessCB")) {
+                dayPieces += sumOf(call.args.at(2), "count");
+                daySeconds += sumOf(call.args.at(2), "seconds");
+            } else if (call.name == QLatin1String("setLanMacRunTimeResultCB")) {
+                for (const QVariant& seconds : call.args.at(2).toMap())
+                    dayRun += seconds.toInt();
+            } else if (call.name == QLatin1String("setLanMacAbnormalResultCB")) {
+                for (const QVariant& entry : call.args.at(2).toList())
+                    dayStops += entry.toList().at(1).toInt();
+            }
+        }
+        EXPECT_EQ(dayRun, c.run);
+        EXPECT_EQ(dayPieces, c.pieces);
+        EXPECT_EQ(daySeconds, c.processing);
+        EXPECT_EQ(dayStops, c.stops);
+
+        const QList<ClientCall> rows = repliesTo(*client, [&](ZVProtocolResolver& r) { r.lanQueryDateOEEData(c.day, c.day, 5); });
+        ASSERT_EQ(rows.size(), 1);
+        QVariantList row;
+        for (const QVariant& v : rows.first().args.at(1).toList())
+            if (v.toList().value(0).toString() == c.uuid)
+                row = v.toList();
+        ASSERT_EQ(row.size(), 10);
+        EXPECT_EQ(row.at(4).toInt(), c.run);
+        EXPECT_EQ(row.at(6).toDouble(), c.pieces);
+        EXPECT_EQ(row.at(7).toDouble(), c.processing);
+        EXPECT_EQ(row.at(8).toDouble(), c.stops);
+
+        int logRun = 0, logPieces = 0, logSeconds = 0;
+        for (const ClientCall& call : repliesTo(*client, [&](ZVProtocolResolver& r) {
+                 r.lanQueryLog2(QStringLiteral("1"), dayText(c.day), dayText(c.day), {c.uuid});
+             })) {
+            if (call.name == QLatin1String("setLanQueryProcess2ResultCB")) {
+                logPieces += sumOf(call.args.at(1), "pieceCount");
+                logSeconds += sumOf(call.args.at(1), "processTime");
+            } else if (call.name == QLatin1String("setLanQueryRuntime2ResultCB")) {
+                logRun += sumOf(call.args.at(1), "runTime");
+            }
+        }
+        EXPECT_EQ(logRun, c.run);
+        EXPECT_EQ(logPieces, c.pieces);
+        EXPECT_EQ(logSeconds, c.processing);
+    }
+}
+
 TEST_F(PeerTest, OeeRunTimePushReachesLoggedInClients)
 {
     const QString a01 = uuidOf(seed, "A-01");

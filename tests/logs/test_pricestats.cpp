@@ -114,12 +114,12 @@ TEST(PriceStats, RecordsPricesAndCellValues)
     EXPECT_EQ(recs[1].pieces, 2);
 
     // Unlisted styles cost 0; prices are rounded as the list shows them;
-    // amounts keep their exact value while showing six digits.
+    // amounts show in full, as the workbook holds them.
     const QMap<QString, double> prices{{"B", 1.23456789}, {"C", 0.5}};
     EXPECT_DOUBLE_EQ(zvUnitPrice(prices, "B"), 1.23457);
     EXPECT_DOUBLE_EQ(zvUnitPrice(prices, "none"), 0.0);
     const ZVPriceStats s = zvPriceStats(recs, prices, false, ZVPriceLevels::Style);
-    EXPECT_EQ(shownRows(s), (QStringList{"A|0|0|1.23457e+06", "B|2|2.46914|", "C|2469135|1.23457e+06|"}));
+    EXPECT_EQ(shownRows(s), (QStringList{"A|0|0|1234569.96914", "B|2|2.46914|", "C|2469135|1234567.5|"}));
     EXPECT_EQ(s.at(2, 2).type(), QVariant::Double);
     EXPECT_EQ(s.at(2, 2).toDouble(), 1234567.5);
     EXPECT_EQ(s.at(0, 3).toDouble(), 2.46914 + 1234567.5);
@@ -139,4 +139,31 @@ TEST(PriceStats, RepeatedRecordsAddUp)
         rows << QStringList{"d1", "A", "Tom", "2"};
     const ZVPriceStats s = zvPriceStats(zvPriceRecords(rows), {{"A", 0.5}}, true, ZVPriceLevels::OperatorThenStyle);
     EXPECT_EQ(shownRows(s), QStringList{"d1|Tom|6|3|A|6|3|3"});
+}
+
+// Pay over a month runs into the thousands: every amount shows to the cent,
+// so the shown amounts add up to the total beside them, and each text reads
+// back as the value the workbook gets.
+TEST(PriceStats, AmountsInTheThousandsAddUpAsShown)
+{
+    const QVector<ZVPriceRecord> recs =
+        zvPriceRecords({QStringList{"d1", "A", "Tom", "14523"}, QStringList{"d1", "B", "Ann", "1233"}});
+    const ZVPriceStats s = zvPriceStats(recs, {{"A", 0.85}, {"B", 1.25}}, false, ZVPriceLevels::Style);
+    EXPECT_EQ(shownRows(s), (QStringList{"A|14523|12344.55|13885.8", "B|1233|1541.25|"}));
+    double shownSum = 0;
+    for (int r = 0; r < s.rows; ++r) {
+        EXPECT_DOUBLE_EQ(zvPriceCellText(s.at(r, 2)).toDouble(), s.at(r, 2).toDouble());
+        shownSum += zvPriceCellText(s.at(r, 2)).toDouble();
+    }
+    EXPECT_DOUBLE_EQ(shownSum, zvPriceCellText(s.at(0, 3)).toDouble());
+
+    // No exponent from a million on, no noise of the binary products, no
+    // negative zero.
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{1234567.5, "1234567.5"}, {0.85 * 3, "2.55"}, {2.0, "2"}, {0.0, "0"}, {-0.0000001, "0"},
+                 {0.1234567, "0.123457"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(zvPriceCellText(c.value), QString::fromUtf8(c.text)) << c.value;
 }

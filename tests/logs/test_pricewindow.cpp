@@ -414,8 +414,8 @@ TEST_F(PriceWindow, StatisticsFollowTheGroupingControls)
     child<QLineEdit>("lineEdit")->clear();
     EXPECT_EQ(rowsOf(stats()).size(), 3);
 
-    // A price change re-prices without a new query; the exact amount stays
-    // behind its six-digit text.
+    // A price change re-prices without a new query; a large amount shows in
+    // full, the value behind it.
     services.reset();
     w->updateFilePriceResult(true, "A", "A", "0.5");
     EXPECT_TRUE(services.requests().isEmpty());
@@ -424,7 +424,7 @@ TEST_F(PriceWindow, StatisticsFollowTheGroupingControls)
     click("btnMultiQuery");
     w->queryFileProcessInfo(services.stamp, {QStringList{"d3", "C", "Eve", "2469135"}, QStringList{"d3", "C"}});
     w->queryFilePriceResult(services.stamp);
-    EXPECT_EQ(rowsOf(stats()), QStringList{"d3|C|2469135|1.23457e+06|Eve|2469135|1.23457e+06|1.23457e+06"});
+    EXPECT_EQ(rowsOf(stats()), QStringList{"d3|C|2469135|1234567.5|Eve|2469135|1234567.5|1234567.5"});
     EXPECT_EQ(stats()->item(0, 3)->data(Qt::UserRole).toDouble(), 1234567.5);
 }
 

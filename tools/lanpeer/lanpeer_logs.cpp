@@ -355,6 +355,11 @@ void onQueryMacDatas(LanPeerSession& s, const QString& uuid, const QString& date
         w.date = date;
         runs.append(w);
     });
+    // In time order, as a server reads them: the day page counts each
+    // file's pieces up record by record in the order they arrive, and the
+    // seed lists some of a day's runs out of that order.
+    std::stable_sort(runs.begin(), runs.end(),
+        [](const work_log& a, const work_log& b) { return a.startTime < b.startTime; });
     QMap<QString, int> periods;
     eachIn(one, data.power, date, date, kBootTime,
         [&](const mac_info&, const LanPeerPower& p) { periods.insert(p.boot, lanpeer::secondsBetween(p.boot, p.shutdown)); });

@@ -286,7 +286,11 @@ MacDay macDay(const LanPeerSeed& data, const MachineLogs& logs, const QString& u
             out.figures.planOutShuts.append(oee_plan_out_shut_value{a.type, seconds});
         else
             known->value += seconds;
-        out.unplannedSeconds += seconds;
+        // Only a stop with one of the unplanned-stop names is an unplanned
+        // stop of the figures: the OEE table reads those names alone, and
+        // the dashboard's sums must show the same stop time beside it.
+        if (data.outShutItems.contains(a.type))
+            out.unplannedSeconds += seconds;
     }
     for (const LanPeerShutItem& item : data.shutItems) {
         const oee_plan_shut_data* setting = settingOn(item, date);
