@@ -71,6 +71,10 @@ void readTree(QAccessibleInterface* iface, int depth, int& nodes)
     // Tables are read a screenful at a time.
     for (int i = 0; i < qMin(count, 300); ++i) {
         QAccessibleInterface* child = iface->child(i);
+        if (child && !child->isValid()) {
+            g_faults << QStringLiteral("child %1 of %2 is a row or cell that no longer exists").arg(i).arg(describe(iface->object()));
+            continue;
+        }
         if (!child) {
             g_faults << QStringLiteral("child %1 of %2 (%3 children) missing").arg(i).arg(iface->text(QAccessible::Name)).arg(count);
             continue;
