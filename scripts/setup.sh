@@ -13,6 +13,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qttranslations5-l10n
   xvfb xauth fonts-wqy-microhei fonts-liberation2 fonts-crosextra-caladea
+  dbus-daemon at-spi2-core
   python3-openpyxl zbar-tools openssl locales
   libreoffice-calc-nogui
 )

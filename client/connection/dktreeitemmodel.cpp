@@ -52,10 +52,15 @@ int DKTreeItemModel::columnCount(const QModelIndex&) const
 
 QVariant DKTreeItemModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || role != Qt::DisplayRole)
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
         return QVariant();
     const DKTreeItem* item = itemFromIndex(index);
-    if (item->type != DKTreeItem::Level1 && item->type != DKTreeItem::Level2)
+    if (item->type != DKTreeItem::Level1 && item->type != DKTreeItem::Level2) {
+        // Entry cards are painted by their delegate from the item itself and
+        // have no display text; a screen reader reads them by their name.
+        return role == Qt::AccessibleTextRole ? QVariant(item->name) : QVariant();
+    }
+    if (role != Qt::DisplayRole)
         return QVariant();
     // One arg() call: a group name holding "%2" or the like stays as it is.
     return QStringLiteral("%1 (%2/%3)")

@@ -62,6 +62,14 @@ QVariant valueAt(const QVariantList& values, int i)
     return i < values.size() ? values[i] : defaults[i];
 }
 
+// The two date fields are inside widgets of their own, out of reach of
+// their labels as buddies: a screen reader names them by the labels' texts.
+void nameDateFields(Ui::ZVQueryPage* ui)
+{
+    ui->dateTimeEdit_beginDate->lineEdit()->setAccessibleName(ui->label_start->text());
+    ui->dateTimeEdit_endDate->lineEdit()->setAccessibleName(ui->label_end->text());
+}
+
 } // namespace
 
 void ZVQueryPage::setClock(std::function<QDateTime()> clock)
@@ -74,6 +82,7 @@ ZVQueryPage::ZVQueryPage(QWidget* parent)
     , ui(new Ui::ZVQueryPage)
 {
     ui->setupUi(this);
+    nameDateFields(ui);
     registerMergedCellList();
     setStyleSheet(QStringLiteral(
         "#btn_curDate,#btn_export,#btn_oldVersion,#btn_queryMulti,#btn_querySingle{border-radius:10px;"
@@ -277,6 +286,7 @@ void ZVQueryPage::retranslate()
     const bool was = blockSignals(true);
     const int current = ui->tabWidget->currentIndex();
     ui->retranslateUi(this);
+    nameDateFields(ui);
     ui->tabWidget->setCurrentIndex(current);
     ui->tab_process->retranslate();
     ui->tab_runtime->retranslate();

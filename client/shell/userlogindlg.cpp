@@ -149,6 +149,10 @@ void userLoginDlg::buildForm()
     // the account dialogs kept such characters out may hold them (and so
     // may a remembered password). Mended here they could never match.
 
+    // The labels beside the fields are what a screen reader names them by.
+    m_labelServerIp->setBuddy(m_ip);
+    m_labelUser->setBuddy(m_user);
+    m_labelPassword->setBuddy(m_password);
     gridLayout->addWidget(m_labelServerIp, 0, 0);
     gridLayout->addLayout(horizontalLayout, 0, 1);
     gridLayout->addWidget(makeLine(this, "line_3"), 1, 1);

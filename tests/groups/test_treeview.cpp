@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QComboBox>
 #include <QCompleter>
 #include <QLineEdit>
@@ -286,6 +287,32 @@ TEST_F(TreeViewTest, HiddenGroupsAndWhatIsReported)
     view.setGroupHidden(QStringLiteral("一车间"), QStringLiteral("Z线"), true);
     view.setGroupHidden(QStringLiteral("无"), QStringLiteral("A线"), true);
     EXPECT_FALSE(view.treeView()->isRowHidden(1, workshop));
+}
+
+TEST_F(TreeViewTest, AScreenReaderReadsEveryRowByItsName)
+{
+    // The machine cards have no display text of their own (their delegate
+    // paints them from the item); a screen reader must still hear a name.
+    for (Config config : {WorkArea, Permission, LeftTree, OperatorLeft}) {
+        ZVCustomTreeView view;
+        configure(view, config);
+        QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(view.treeView());
+        ASSERT_TRUE(tree && tree->tableInterface()) << config;
+        QStringList names;
+        int unnamed = 0;
+        for (int i = 0; i < tree->childCount(); ++i) {
+            QAccessibleInterface* row = tree->child(i);
+            if (!row || row->role() != QAccessible::TreeItem)
+                continue;
+            const QString name = row->text(QAccessible::Name);
+            unnamed += name.isEmpty() ? 1 : 0;
+            names << name;
+        }
+        EXPECT_GT(names.size(), 10) << config;
+        EXPECT_EQ(unnamed, 0) << config << ": " << names.join(QLatin1Char('|')).toStdString();
+        if (config == WorkArea)
+            EXPECT_EQ(names.mid(0, 4).join(QLatin1Char('|')).toStdString(), "一车间 (8/10)|A线 (4/5)|A-01|A-02");
+    }
 }
 
 TEST(TreeView, OneGroupTreeIsKeptExpanded)

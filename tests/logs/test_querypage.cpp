@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTranslator>
+#include <QLabel>
+#include <QAccessible>
 
 #include <functional>
 
@@ -261,6 +263,46 @@ TEST_F(QueryPage, DateModeSwitchSavesModeAndBothDates)
     EXPECT_EQ(services.last("QryLogs2DateTime"), QStringLiteral("0"));
     EXPECT_EQ(services.last("QryLogs2Begin"), QStringLiteral("2024-03-05"));
     EXPECT_EQ(page.tabWidget()->currentIndex(), 1);
+}
+
+// What a screen reader names the date and filter fields by: the label
+// beside each, in the language shown.
+QStringList fieldNames(ZVQueryPage& page)
+{
+    const auto name = [](QWidget* w) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+        return iface ? iface->text(QAccessible::Name) : QStringLiteral("<none>");
+    };
+    const auto label = [&](QWidget* w, const char* labelName) {
+        auto* l = w->findChild<QLabel*>(QLatin1String(labelName));
+        return l ? l->text() : QStringLiteral("<no label>");
+    };
+    QStringList mismatched;
+    const auto check = [&](const QString& field, const QString& is, const QString& shouldBe) {
+        if (is != shouldBe || is.isEmpty())
+            mismatched << QStringLiteral("%1: \"%2\", label \"%3\"").arg(field, is, shouldBe);
+    };
+    check(QStringLiteral("begin"), name(page.beginEdit()->lineEdit()), label(&page, "label_start"));
+    check(QStringLiteral("end"), name(page.endEdit()->lineEdit()), label(&page, "label_end"));
+    for (QWidget* tab : std::initializer_list<QWidget*>{page.processTab(), page.runtimeTab(), page.abnormalTab(),
+                                                        page.alarmTab()})
+        check(QLatin1String(tab->metaObject()->className()),
+              name(tab->findChild<QLineEdit*>(QStringLiteral("lineEdit_filter"))), label(tab, "label_filter"));
+    return mismatched;
+}
+
+TEST_F(QueryPage, DateAndFilterFieldsAreNamedByTheirLabelsInEitherLanguage)
+{
+    ZVQueryPage page;
+    EXPECT_EQ(fieldNames(page).join(QLatin1Char('\n')).toStdString(), "");
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral("en.qm"), QStringLiteral(ZV_LOGS_LANGRC)));
+    QCoreApplication::installTranslator(&english);
+    page.retranslate();
+    const QString begin = page.findChild<QLabel*>(QStringLiteral("label_start"))->text();
+    QCoreApplication::removeTranslator(&english);
+    EXPECT_NE(begin, QStringLiteral("开始时间："));
+    EXPECT_EQ(fieldNames(page).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 TEST_F(QueryPage, RetranslateKeepsTabsAndKeys)

@@ -21,6 +21,7 @@
 #include "focus_walk.h"
 #include "input_method.h"
 #include "dark_palette.h"
+#include "accessible_names.h"
 
 using namespace shelltest;
 
@@ -206,6 +207,25 @@ TEST(LoginDialog, OpensOnTheFirstFieldLeftToTypeAndTabsInReadingOrder)
     dialog.setInfo(false, false, QStringLiteral("127.0.0.1"), QStringLiteral("admin"), QString());
     ASSERT_TRUE(focuswalk::openWindow(&dialog));
     EXPECT_EQ(focuswalk::currentFocus().toStdString(), "lineEdit_password");
+}
+
+TEST(LoginDialog, AScreenReaderNamesEachFieldByTheLabelBesideIt)
+{
+    userLoginDlg dialog;
+    ASSERT_TRUE(focuswalk::openWindow(&dialog));
+    EXPECT_EQ(accessiblenames::unnamedControls(&dialog).join(QLatin1Char(' ')).toStdString(), "");
+    const struct {
+        const char* edit;
+        const char* label;
+    } pairs[] = {{"lineEdit_ip", "label_serverIp"}, {"lineEdit_user", "label_user"}, {"lineEdit_password", "label_password"}};
+    for (const auto& p : pairs) {
+        auto* label = dialog.findChild<QLabel*>(QLatin1String(p.label));
+        ASSERT_TRUE(label) << p.label;
+        EXPECT_FALSE(label->text().isEmpty());
+        EXPECT_EQ(accessiblenames::nameOf(dialog.findChild<QLineEdit*>(QLatin1String(p.edit))).toStdString(),
+                  label->text().toStdString())
+            << p.edit;
+    }
 }
 
 TEST(LoginDialog, TextStaysReadableUnderADarkDesktopScheme)
