@@ -537,6 +537,29 @@ inline void colours(const SHORT* d, COLOR* f, COLOR* b, COLOR* t)
     if (t)
         *t = (COLOR)hilo(d[5], d[4]);
 }
+// A link to a parameter or variable that the screen does not have would show
+// 0 as if it were a reading. Such a link is dropped, so the widget shows its
+// own text, and traced with the page and widget, so the author can find it.
+void check_link(PVOID w, SHORT* param, SHORT* var)
+{
+    static const char* const kNames[] = {"widget", "window", "picture", "button", "edit",
+                                         "label", "combo box", "scroll bar", "progress bar"};
+    const char* what = nullptr;
+    int n = 0, have = 0;
+    if (*param >= 1 && !param_ok(*param))
+        what = "parameter", n = *param, have = PARAM_COUNT;
+    else if (*param < 1 && *var > 0 && !var_ok(*var))
+        what = "variable", n = *var, have = g_pVar ? g_nVarMax : 0;
+    if (!what)
+        return;
+    const int type = W(w)->nType;
+    zv_trace_print3(zv_trace_default(), ZV_TRACE_LEVEL_WARNING, "CreatePage",
+                    "page %d: %s %d is linked to %s %d, but the screen has %d; the link is ignored",
+                    g_pParam ? (int)g_pParam[1] : 0, type >= 0 && type <= 8 ? kNames[type] : "widget",
+                    W(w)->nID, what, n, have);
+    *param = *var = 0;
+}
+
 LONG linked_value(SHORT param, SHORT var)
 {
     if (param >= 1)
@@ -595,6 +618,7 @@ void apply(PVOID w, const SCRIPT_CMD& c)
     case 0x3306: {
         auto* x = static_cast<CButton*>(w);
         x->nLinkParam = d[0], x->nLinkVar = d[1], x->nPushDown = d[2], x->nPushUp = d[3];
+        check_link(w, &x->nLinkParam, &x->nLinkVar);
         break;
     }
     case 0x3401: {
@@ -628,6 +652,7 @@ void apply(PVOID w, const SCRIPT_CMD& c)
     case 0x3406: {
         auto* x = static_cast<CEdit*>(w);
         x->nLinkParam = d[0], x->nLinkVar = d[1];
+        check_link(w, &x->nLinkParam, &x->nLinkVar);
         if (x->nLinkParam >= 1 || x->nLinkVar > 0)
             SetWidgetValue(w, linked_value(x->nLinkParam, x->nLinkVar));
         x->nPushDown = d[2], x->nPushUp = d[3], x->bHide = d[4];
@@ -649,7 +674,12 @@ void apply(PVOID w, const SCRIPT_CMD& c)
     case 0x3503: static_cast<CLabel*>(w)->nBackBmp = d[1]; b->rcSrc = rc4(d); break;
     case 0x3504: b->rcShow = rc4(d); break;
     case 0x3505: { auto* x = static_cast<CLabel*>(w); colours(d, &x->crFore, &x->crBack, &x->crText); break; }
-    case 0x3506: { auto* x = static_cast<CLabel*>(w); x->nLinkParam = d[0], x->nLinkVar = d[1]; break; }
+    case 0x3506: {
+        auto* x = static_cast<CLabel*>(w);
+        x->nLinkParam = d[0], x->nLinkVar = d[1];
+        check_link(w, &x->nLinkParam, &x->nLinkVar);
+        break;
+    }
     case 0x3601: {
         auto* x = static_cast<CComboBox*>(w);
         x->bSelect = 0;
@@ -668,6 +698,7 @@ void apply(PVOID w, const SCRIPT_CMD& c)
     case 0x3605: {
         auto* x = static_cast<CComboBox*>(w);
         x->nLinkParam = d[0], x->nLinkVar = d[1], x->nPushUp = d[2];
+        check_link(w, &x->nLinkParam, &x->nLinkVar);
         if (d[3] == x->nItemCount)
             SetWidgetCurSel(w, (SHORT)linked_value(x->nLinkParam, x->nLinkVar));
         break;

@@ -406,3 +406,69 @@ TEST_F(Hmi, HidingAWidgetClearsItsPlaceOnlyWithTheClearFlag)
         EXPECT_EQ(others() == 0, c.cleared) << c.type;
     }
 }
+
+// A widget linked to a variable or parameter that the screen does not have
+// keeps its own text instead of showing 0 as if it were a reading, and the
+// trace names the page, the widget and the missing link. Links that exist
+// keep working beside them.
+TEST_F(Hmi, LinksToMissingVariablesAndParametersAreIgnoredAndTraced)
+{
+    Script u;
+    u.rec(0x1101, 0, 2).rec(0x1102, 1, 77, 0);
+    u.texts({u"Hello"});
+    u.rec(0x2101, 0, 0).rec(0x2201, 0, 1);
+    u.rec(0x2202, 9, 0, 0);
+    u.rec(0x3301, 1, 1, 1, 1, 0, 0, 0).rec(0x3302, 1, 0, 1, 1, 0).rec(0x3304, 1, 0, 0, 10, 10, 150, 40);
+    u.rec(0x3306, 1, 0, 3, 0, 0);
+    u.rec(0x3401, 1, 1, 1, 1, 0, 0, 0).rec(0x3404, 1, 0, 1, 10, 50, 150, 80).rec(0x3406, 1, 2305, 0, 0, 0, 0);
+    u.rec(0x3501, 1, 1, 1, 1, 0).rec(0x3502, 1, 0, 1, 1, 0).rec(0x3504, 1, 0, 0, 10, 90, 150, 120);
+    u.rec(0x3506, 1, 0, 5);
+    u.rec(0x3501, 2, 1, 1, 1, 0).rec(0x3502, 2, 0, 1, 1, 0).rec(0x3504, 2, 0, 0, 10, 130, 150, 160);
+    u.rec(0x3506, 2, 0, 1);
+    u.rec(0x3501, 3, 1, 1, 1, 0).rec(0x3502, 3, 0, 1, 1, 0).rec(0x3504, 3, 0, 0, 10, 170, 150, 200);
+    u.rec(0x3506, 3, 2304, 0);
+    u.rec(0x3601, 1, 1, 1, 1, 0).rec(0x3603, 1, 0, 0, 200, 10, 300, 40).rec(0x3605, 1, -1, 7, 0, 0);
+    u.rec(0x2202, 9, 1);
+    u.rec(0x2101, 0, 1);
+    u.tail = {1, 2, 3, 4};
+    write_pair("links.srp", u);
+    ASSERT_TRUE(LoadScript(p("links.srp").c_str()));
+    ASSERT_TRUE(init());
+    std::string trace = captured([] { EnterPage(9); });
+    RefreshPage();
+    auto text = [](const WCHAR* s) {
+        std::string r;
+        for (; *s; ++s)
+            r += (char)*s;
+        return r;
+    };
+    // Linked labels show the value that status records bring (0 here).
+    struct Case {
+        int type, id;
+        const char* shown;
+        int param, var;
+        const char* traced; // "" when the link exists
+    } cases[] = {
+        {WT_BUTTON, 1, "Hello", 0, 0, "page 9: button 1 is linked to variable 3, but the screen has 2"},
+        {WT_EDIT, 1, "", 0, 0, "page 9: edit 1 is linked to parameter 2305, but the screen has 2304"},
+        {WT_LABEL, 1, "Hello", 0, 0, "page 9: label 1 is linked to variable 5, but the screen has 2"},
+        {WT_LABEL, 2, "0", 0, 1, ""},
+        {WT_LABEL, 3, "0", 2304, 0, ""},
+        {WT_COMBOBOX, 1, "", 0, 0, "page 9: combo box 1 is linked to variable 7, but the screen has 2"},
+    };
+    for (const Case& c : cases) {
+        PVOID w = GetWidget((SHORT)c.type, (SHORT)c.id);
+        ASSERT_NE(w, nullptr) << c.type;
+        if (c.type != WT_COMBOBOX) {
+            WCHAR buf[128];
+            GetWidgetText(w, buf);
+            EXPECT_EQ(text(buf), c.shown) << c.type << " " << c.id;
+        }
+        if (*c.traced)
+            EXPECT_NE(trace.find(c.traced), std::string::npos) << c.traced << "\n" << trace;
+        EXPECT_EQ(GetWidgetLinkParam(w), c.param) << c.type << " " << c.id;
+        EXPECT_EQ(GetWidgetLinkVar(w), c.var) << c.type << " " << c.id;
+    }
+    EXPECT_EQ(trace.find("label 2"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("label 3"), std::string::npos) << trace;
+}
