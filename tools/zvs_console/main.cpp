@@ -106,6 +106,21 @@ QString script_line(lua_State* L, const QString& chunk)
     return QString();
 }
 
+// Scripts are UTF-8 text. A file saved in another encoding would run with
+// its texts turned into replacement characters and nobody told; this finds
+// the line of its first byte that is not UTF-8 (0 when all of it is).
+int first_non_utf8_line(const QByteArray& text)
+{
+    const QByteArray body = text.startsWith("\xef\xbb\xbf") ? text.mid(3) : text;
+    const QByteArray round = QString::fromUtf8(body).toUtf8();
+    if (round == body)
+        return 0;
+    int at = 0;
+    while (at < body.size() && at < round.size() && body[at] == round[at])
+        ++at;
+    return body.left(at).count('\n') + 1;
+}
+
 QString plain(const QString& s, bool tty)
 {
     if (tty)
@@ -186,7 +201,13 @@ int main(int argc, char** argv)
         }
         fputs("\n", stdout);
     } else {
-        st.exec(QString::fromUtf8(in.readAll()));
+        const QByteArray text = in.readAll();
+        if (const int line = first_non_utf8_line(text)) {
+            failed = true;
+            fprintf(stderr, "error: %s:%d: the file is not UTF-8 text, so its texts show wrongly; save it as UTF-8\n",
+                    chunk.toUtf8().constData(), line);
+        }
+        st.exec(QString::fromUtf8(text));
     }
     if (window_open())
         app.exec();
