@@ -464,11 +464,66 @@ TEST_F(Hmi, LinksToMissingVariablesAndParametersAreIgnoredAndTraced)
             GetWidgetText(w, buf);
             EXPECT_EQ(text(buf), c.shown) << c.type << " " << c.id;
         }
-        if (*c.traced)
+        if (*c.traced) {
             EXPECT_NE(trace.find(c.traced), std::string::npos) << c.traced << "\n" << trace;
+        }
         EXPECT_EQ(GetWidgetLinkParam(w), c.param) << c.type << " " << c.id;
         EXPECT_EQ(GetWidgetLinkVar(w), c.var) << c.type << " " << c.id;
     }
     EXPECT_EQ(trace.find("label 2"), std::string::npos) << trace;
     EXPECT_EQ(trace.find("label 3"), std::string::npos) << trace;
+}
+
+// Screen mistakes that would only show as something missing from the screen
+// are traced once per page entry, naming the page and the widget; the rest
+// of the page is built and drawn as usual.
+TEST_F(Hmi, PageMistakesAreTracedAndTheRestIsDrawn)
+{
+    Script u;
+    u.texts({u"Hello"});
+    u.rec(0x2101, 0, 0).rec(0x2201, 0, 1);
+    u.rec(0x2202, 9, 0, 0);
+    auto label = [&](int id, int font, int text, int l, int t, int r, int b, int visible = 1) {
+        u.rec(0x3501, id, visible, 1, 1, 0).rec(0x3502, id, 0, font, text, 0).rec(0x3504, id, 0, 0, l, t, r, b);
+        u.colours(0x3505, id, 0x00FF00, 0, 0xFFFFFF);
+    };
+    label(1, 1, 1, 10, 10, 150, 40);     // good
+    label(2, 1, 40, 10, 50, 150, 80);    // text 40 does not exist
+    label(3, 7, 1, 10, 90, 150, 120);    // no such font
+    label(4, 1, 1, 300, 200, 200, 100);  // negative size
+    label(5, 1, 1, 500, 10, 600, 40);    // right of the screen
+    label(6, 1, 1, 400, 250, 600, 300);  // partly on the screen: fine
+    label(7, 1, 1, 0, 0, 0, 0, 0);       // hidden and unplaced: fine
+    label(1, 1, 1, 200, 10, 300, 40);    // second label 1
+    u.rec(0x3401, 1, 1, 1, 1, 0, 0, 0).rec(0x3402, 1, 0, 2, 0, 0, 0, 0).rec(0x3404, 1, 99, 1, 10, 130, 150, 160);
+    u.rec(0x2202, 9, 1);
+    u.rec(0x2101, 0, 1);
+    u.tail = {1, 2, 3, 4};
+    write_pair("mistakes.srp", u);
+    ASSERT_TRUE(LoadScript(p("mistakes.srp").c_str()));
+    ASSERT_TRUE(init());
+    std::string trace = captured([] { EnterPage(9); });
+    const char* expected[] = {
+        "page 9: label 2 names text 40, which the screen does not have",
+        "page 9: label 3 has font size code 7; only 0 (16 px), 1 (24 px) and 2 (32 px) exist",
+        "page 9: label 4 has no size (-100 x -100)",
+        "page 9: label 5 lies wholly outside the 480 x 272 screen",
+        "page 9: label 1 is there twice; lookups and status records reach the first one only",
+    };
+    auto count = [&](const std::string& line) {
+        int n = 0;
+        for (size_t at = trace.find(line); at != std::string::npos; at = trace.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    for (const char* line : expected)
+        EXPECT_EQ(count(line), 1) << line << "\n" << trace;
+    for (const char* quiet : {"label 6", "label 7", "edit 1", "label 1 names", "label 1 has", "label 1 lies"})
+        EXPECT_EQ(trace.find(quiet), std::string::npos) << quiet << "\n" << trace;
+    // The first label 1 is the one that lookups reach, and it is drawn.
+    EXPECT_EQ(GetWidgetShowRect(GetWidget(WT_LABEL, 1)).lLeft, 10);
+    auto* fb = static_cast<uint16_t*>(GetFrameBuffer());
+    std::fill(fb, fb + 480 * 272, 0);
+    RefreshPage();
+    EXPECT_EQ(fb[20 + 480 * 20], rtgui_color_to_565(0x00FF00));
 }
