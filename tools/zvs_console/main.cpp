@@ -164,9 +164,9 @@ int main(int argc, char** argv)
         fflush(stdout);
     });
     QObject::connect(&st, &zvs::State::error, [&](const QString& s) {
-        raised = s;
+        raised = named(s, chunk);
         raised_at = script_line(st.get_lua_state(), chunk);
-        fprintf(stderr, "[error signal] %s%s\n", raised_at.toUtf8().constData(), s.toUtf8().constData());
+        fprintf(stderr, "[error signal] %s%s\n", raised_at.toUtf8().constData(), raised.toUtf8().constData());
     });
     // Errors in Lua functions connected to signals go to Qt's debug output.
     static QString debug_chunk;
