@@ -428,13 +428,7 @@ TEST_F(Hmi, LinksToMissingVariablesAndParametersAreIgnoredAndTraced)
     u.rec(0x3501, 3, 1, 1, 1, 0).rec(0x3502, 3, 0, 1, 1, 0).rec(0x3504, 3, 0, 0, 10, 170, 150, 200);
     u.rec(0x3506, 3, 2304, 0);
     u.rec(0x3601, 1, 1, 1, 1, 0).rec(0x3603, 1, 0, 0, 200, 10, 300, 40).rec(0x3605, 1, -1, 7, 0, 0);
-    u.rec(0x2202, 9, 1);
-    u.rec(0x2101, 0, 1);
-    u.tail = {1, 2, 3, 4};
-    write_pair("links.srp", u);
-    ASSERT_TRUE(LoadScript(p("links.srp").c_str()));
-    ASSERT_TRUE(init());
-    std::string trace = captured([] { EnterPage(9); });
+    std::string trace = enter_page_9(u, "links.srp");
     RefreshPage();
     auto text = [](const WCHAR* s) {
         std::string r;
@@ -496,13 +490,7 @@ TEST_F(Hmi, PageMistakesAreTracedAndTheRestIsDrawn)
     label(7, 1, 1, 0, 0, 0, 0, 0);       // hidden and unplaced: fine
     label(1, 1, 1, 200, 10, 300, 40);    // second label 1
     u.rec(0x3401, 1, 1, 1, 1, 0, 0, 0).rec(0x3402, 1, 0, 2, 0, 0, 0, 0).rec(0x3404, 1, 99, 1, 10, 130, 150, 160);
-    u.rec(0x2202, 9, 1);
-    u.rec(0x2101, 0, 1);
-    u.tail = {1, 2, 3, 4};
-    write_pair("mistakes.srp", u);
-    ASSERT_TRUE(LoadScript(p("mistakes.srp").c_str()));
-    ASSERT_TRUE(init());
-    std::string trace = captured([] { EnterPage(9); });
+    std::string trace = enter_page_9(u, "mistakes.srp");
     const char* expected[] = {
         "page 9: label 2 names text 40, which the screen does not have",
         "page 9: label 3 has font size code 7; only 0 (16 px), 1 (24 px) and 2 (32 px) exist",
