@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <unordered_set>
 
 #include "Screen.h"
+#include "gnapp_lcd.h"
 #include "zv_trace.h"
 
 INT* g_pParam = nullptr;
@@ -537,6 +539,34 @@ inline void colours(const SHORT* d, COLOR* f, COLOR* b, COLOR* t)
     if (t)
         *t = (COLOR)hilo(d[5], d[4]);
 }
+// A link to a parameter or variable that the screen does not have would show
+// 0 as if it were a reading. Such a link is dropped, so the widget shows its
+// own text, and traced with the page and widget, so the author can find it.
+const char* type_name(int type)
+{
+    static const char* const kNames[] = {"widget", "window", "picture", "button", "edit",
+                                         "label", "combo box", "scroll bar", "progress bar"};
+    return type >= 0 && type <= 8 ? kNames[type] : "widget";
+}
+
+int page_no() { return g_pParam ? (int)g_pParam[1] : 0; }
+
+void check_link(PVOID w, SHORT* param, SHORT* var)
+{
+    const char* what = nullptr;
+    int n = 0, have = 0;
+    if (*param >= 1 && !param_ok(*param))
+        what = "parameter", n = *param, have = PARAM_COUNT;
+    else if (*param < 1 && *var > 0 && !var_ok(*var))
+        what = "variable", n = *var, have = g_pVar ? g_nVarMax : 0;
+    if (!what)
+        return;
+    zv_trace_print3(zv_trace_default(), ZV_TRACE_LEVEL_WARNING, "CreatePage",
+                    "page %d: %s %d is linked to %s %d, but the screen has %d; the link is ignored", page_no(),
+                    type_name(W(w)->nType), W(w)->nID, what, n, have);
+    *param = *var = 0;
+}
+
 LONG linked_value(SHORT param, SHORT var)
 {
     if (param >= 1)
@@ -595,6 +625,7 @@ void apply(PVOID w, const SCRIPT_CMD& c)
     case 0x3306: {
         auto* x = static_cast<CButton*>(w);
         x->nLinkParam = d[0], x->nLinkVar = d[1], x->nPushDown = d[2], x->nPushUp = d[3];
+        check_link(w, &x->nLinkParam, &x->nLinkVar);
         break;
     }
     case 0x3401: {
@@ -628,6 +659,7 @@ void apply(PVOID w, const SCRIPT_CMD& c)
     case 0x3406: {
         auto* x = static_cast<CEdit*>(w);
         x->nLinkParam = d[0], x->nLinkVar = d[1];
+        check_link(w, &x->nLinkParam, &x->nLinkVar);
         if (x->nLinkParam >= 1 || x->nLinkVar > 0)
             SetWidgetValue(w, linked_value(x->nLinkParam, x->nLinkVar));
         x->nPushDown = d[2], x->nPushUp = d[3], x->bHide = d[4];
@@ -649,7 +681,12 @@ void apply(PVOID w, const SCRIPT_CMD& c)
     case 0x3503: static_cast<CLabel*>(w)->nBackBmp = d[1]; b->rcSrc = rc4(d); break;
     case 0x3504: b->rcShow = rc4(d); break;
     case 0x3505: { auto* x = static_cast<CLabel*>(w); colours(d, &x->crFore, &x->crBack, &x->crText); break; }
-    case 0x3506: { auto* x = static_cast<CLabel*>(w); x->nLinkParam = d[0], x->nLinkVar = d[1]; break; }
+    case 0x3506: {
+        auto* x = static_cast<CLabel*>(w);
+        x->nLinkParam = d[0], x->nLinkVar = d[1];
+        check_link(w, &x->nLinkParam, &x->nLinkVar);
+        break;
+    }
     case 0x3601: {
         auto* x = static_cast<CComboBox*>(w);
         x->bSelect = 0;
@@ -668,6 +705,7 @@ void apply(PVOID w, const SCRIPT_CMD& c)
     case 0x3605: {
         auto* x = static_cast<CComboBox*>(w);
         x->nLinkParam = d[0], x->nLinkVar = d[1], x->nPushUp = d[2];
+        check_link(w, &x->nLinkParam, &x->nLinkVar);
         if (d[3] == x->nItemCount)
             SetWidgetCurSel(w, (SHORT)linked_value(x->nLinkParam, x->nLinkVar));
         break;
@@ -700,6 +738,40 @@ void apply(PVOID w, const SCRIPT_CMD& c)
     case 0x3803: b->rcShow = rc4(d); static_cast<CProgressBar*>(w)->nCurPercentage = 0; break;
     case 0x3804: { auto* x = static_cast<CProgressBar*>(w); colours(d, &x->crFore, &x->crBack, &x->crText); break; }
     default: break;
+    }
+}
+
+// What the renderer cannot show as the page's author meant it would
+// otherwise only be missing from the screen: one trace line each.
+void check_page()
+{
+    const int wmax = gnapp_lcd_width(), hmax = gnapp_lcd_height();
+    std::unordered_set<uint32_t> seen;
+    for (PWidgetItem it = g_pWidgetList; it; it = static_cast<PWidgetItem>(it->pNext)) {
+        PVOID w = it->pWidget;
+        const CWidget* b = W(w);
+        const char* name = type_name(b->nType);
+        auto warn = [&](const char* fmt, int a, int c) {
+            char what[160];
+            snprintf(what, sizeof what, fmt, a, c);
+            zv_trace_print3(zv_trace_default(), ZV_TRACE_LEVEL_WARNING, "CreatePage", "page %d: %s %d %s", page_no(),
+                            name, b->nID, what);
+        };
+        if (!seen.insert((uint32_t)(uint16_t)b->nType << 16 | (uint16_t)b->nID).second)
+            warn("is there twice; lookups and status records reach the first one only", 0, 0);
+        const SHORT text = b->nType == WT_EDIT ? 0 : GetWidgetTextID(w);
+        if (text > 0 && !GetTextAddr(text))
+            warn("names text %d, which the screen does not have", text, 0);
+        const SHORT font = GetWidgetFontSize(w);
+        if (font < 0 || font > 2)
+            warn("has font size code %d; only 0 (16 px), 1 (24 px) and 2 (32 px) exist", font, 0);
+        const RECT& r = b->rcShow;
+        if (!b->bVisible)
+            continue;
+        if (r.lRight <= r.lLeft || r.lBottom <= r.lTop)
+            warn("has no size (%d x %d)", r.lRight - r.lLeft, r.lBottom - r.lTop);
+        else if (wmax > 0 && hmax > 0 && (r.lRight <= 0 || r.lBottom <= 0 || r.lLeft >= wmax || r.lTop >= hmax))
+            warn("lies wholly outside the %d x %d screen", wmax, hmax);
     }
 }
 
@@ -757,6 +829,7 @@ bool CreatePage(void)
         if (last[type])
             apply(last[type], c);
     }
+    check_page();
     g_pPageWidgetList = g_pWidgetList;
     return true;
 }

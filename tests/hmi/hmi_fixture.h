@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -75,5 +76,20 @@ struct Hmi : ::testing::Test {
         return u;
     }
     bool init() { return InitResource(dir.c_str(), 480, 272); }
+    // Ends page 9 and the script `u`, loads it as `name` and enters page 9;
+    // gives what that traced ("" when loading failed, which fails the test).
+    std::string enter_page_9(Script& u, const std::string& name)
+    {
+        u.rec(0x2202, 9, 1).rec(0x2101, 0, 1);
+        u.tail = {1, 2, 3, 4};
+        write_pair(name, u);
+        EXPECT_TRUE(LoadScript(p(name).c_str()));
+        EXPECT_TRUE(init());
+        fflush(stdout);
+        ::testing::internal::CaptureStdout();
+        EnterPage(9);
+        fflush(stdout);
+        return ::testing::internal::GetCapturedStdout();
+    }
 };
 

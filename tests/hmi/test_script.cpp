@@ -406,3 +406,112 @@ TEST_F(Hmi, HidingAWidgetClearsItsPlaceOnlyWithTheClearFlag)
         EXPECT_EQ(others() == 0, c.cleared) << c.type;
     }
 }
+
+// A widget linked to a variable or parameter that the screen does not have
+// keeps its own text instead of showing 0 as if it were a reading, and the
+// trace names the page, the widget and the missing link. Links that exist
+// keep working beside them.
+TEST_F(Hmi, LinksToMissingVariablesAndParametersAreIgnoredAndTraced)
+{
+    Script u;
+    u.rec(0x1101, 0, 2).rec(0x1102, 1, 77, 0);
+    u.texts({u"Hello"});
+    u.rec(0x2101, 0, 0).rec(0x2201, 0, 1);
+    u.rec(0x2202, 9, 0, 0);
+    u.rec(0x3301, 1, 1, 1, 1, 0, 0, 0).rec(0x3302, 1, 0, 1, 1, 0).rec(0x3304, 1, 0, 0, 10, 10, 150, 40);
+    u.rec(0x3306, 1, 0, 3, 0, 0);
+    u.rec(0x3401, 1, 1, 1, 1, 0, 0, 0).rec(0x3404, 1, 0, 1, 10, 50, 150, 80).rec(0x3406, 1, 2305, 0, 0, 0, 0);
+    u.rec(0x3501, 1, 1, 1, 1, 0).rec(0x3502, 1, 0, 1, 1, 0).rec(0x3504, 1, 0, 0, 10, 90, 150, 120);
+    u.rec(0x3506, 1, 0, 5);
+    u.rec(0x3501, 2, 1, 1, 1, 0).rec(0x3502, 2, 0, 1, 1, 0).rec(0x3504, 2, 0, 0, 10, 130, 150, 160);
+    u.rec(0x3506, 2, 0, 1);
+    u.rec(0x3501, 3, 1, 1, 1, 0).rec(0x3502, 3, 0, 1, 1, 0).rec(0x3504, 3, 0, 0, 10, 170, 150, 200);
+    u.rec(0x3506, 3, 2304, 0);
+    u.rec(0x3601, 1, 1, 1, 1, 0).rec(0x3603, 1, 0, 0, 200, 10, 300, 40).rec(0x3605, 1, -1, 7, 0, 0);
+    std::string trace = enter_page_9(u, "links.srp");
+    RefreshPage();
+    auto text = [](const WCHAR* s) {
+        std::string r;
+        for (; *s; ++s)
+            r += (char)*s;
+        return r;
+    };
+    // Linked labels show the value that status records bring (0 here).
+    struct Case {
+        int type, id;
+        const char* shown;
+        int param, var;
+        const char* traced; // "" when the link exists
+    } cases[] = {
+        {WT_BUTTON, 1, "Hello", 0, 0, "page 9: button 1 is linked to variable 3, but the screen has 2"},
+        {WT_EDIT, 1, "", 0, 0, "page 9: edit 1 is linked to parameter 2305, but the screen has 2304"},
+        {WT_LABEL, 1, "Hello", 0, 0, "page 9: label 1 is linked to variable 5, but the screen has 2"},
+        {WT_LABEL, 2, "0", 0, 1, ""},
+        {WT_LABEL, 3, "0", 2304, 0, ""},
+        {WT_COMBOBOX, 1, "", 0, 0, "page 9: combo box 1 is linked to variable 7, but the screen has 2"},
+    };
+    for (const Case& c : cases) {
+        PVOID w = GetWidget((SHORT)c.type, (SHORT)c.id);
+        ASSERT_NE(w, nullptr) << c.type;
+        if (c.type != WT_COMBOBOX) {
+            WCHAR buf[128];
+            GetWidgetText(w, buf);
+            EXPECT_EQ(text(buf), c.shown) << c.type << " " << c.id;
+        }
+        if (*c.traced) {
+            EXPECT_NE(trace.find(c.traced), std::string::npos) << c.traced << "\n" << trace;
+        }
+        EXPECT_EQ(GetWidgetLinkParam(w), c.param) << c.type << " " << c.id;
+        EXPECT_EQ(GetWidgetLinkVar(w), c.var) << c.type << " " << c.id;
+    }
+    EXPECT_EQ(trace.find("label 2"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("label 3"), std::string::npos) << trace;
+}
+
+// Screen mistakes that would only show as something missing from the screen
+// are traced once per page entry, naming the page and the widget; the rest
+// of the page is built and drawn as usual.
+TEST_F(Hmi, PageMistakesAreTracedAndTheRestIsDrawn)
+{
+    Script u;
+    u.texts({u"Hello"});
+    u.rec(0x2101, 0, 0).rec(0x2201, 0, 1);
+    u.rec(0x2202, 9, 0, 0);
+    auto label = [&](int id, int font, int text, int l, int t, int r, int b, int visible = 1) {
+        u.rec(0x3501, id, visible, 1, 1, 0).rec(0x3502, id, 0, font, text, 0).rec(0x3504, id, 0, 0, l, t, r, b);
+        u.colours(0x3505, id, 0x00FF00, 0, 0xFFFFFF);
+    };
+    label(1, 1, 1, 10, 10, 150, 40);     // good
+    label(2, 1, 40, 10, 50, 150, 80);    // text 40 does not exist
+    label(3, 7, 1, 10, 90, 150, 120);    // no such font
+    label(4, 1, 1, 300, 200, 200, 100);  // negative size
+    label(5, 1, 1, 500, 10, 600, 40);    // right of the screen
+    label(6, 1, 1, 400, 250, 600, 300);  // partly on the screen: fine
+    label(7, 1, 1, 0, 0, 0, 0, 0);       // hidden and unplaced: fine
+    label(1, 1, 1, 200, 10, 300, 40);    // second label 1
+    u.rec(0x3401, 1, 1, 1, 1, 0, 0, 0).rec(0x3402, 1, 0, 2, 0, 0, 0, 0).rec(0x3404, 1, 99, 1, 10, 130, 150, 160);
+    std::string trace = enter_page_9(u, "mistakes.srp");
+    const char* expected[] = {
+        "page 9: label 2 names text 40, which the screen does not have",
+        "page 9: label 3 has font size code 7; only 0 (16 px), 1 (24 px) and 2 (32 px) exist",
+        "page 9: label 4 has no size (-100 x -100)",
+        "page 9: label 5 lies wholly outside the 480 x 272 screen",
+        "page 9: label 1 is there twice; lookups and status records reach the first one only",
+    };
+    auto count = [&](const std::string& line) {
+        int n = 0;
+        for (size_t at = trace.find(line); at != std::string::npos; at = trace.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    for (const char* line : expected)
+        EXPECT_EQ(count(line), 1) << line << "\n" << trace;
+    for (const char* quiet : {"label 6", "label 7", "edit 1", "label 1 names", "label 1 has", "label 1 lies"})
+        EXPECT_EQ(trace.find(quiet), std::string::npos) << quiet << "\n" << trace;
+    // The first label 1 is the one that lookups reach, and it is drawn.
+    EXPECT_EQ(GetWidgetShowRect(GetWidget(WT_LABEL, 1)).lLeft, 10);
+    auto* fb = static_cast<uint16_t*>(GetFrameBuffer());
+    std::fill(fb, fb + 480 * 272, 0);
+    RefreshPage();
+    EXPECT_EQ(fb[20 + 480 * 20], rtgui_color_to_565(0x00FF00));
+}

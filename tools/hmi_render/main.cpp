@@ -2,10 +2,13 @@
 //            [--status STREAM] [--flat]
 // Loads the script, enters the page, applies a widget status stream when one
 // is given (the way a second renderer would), draws the page and saves the
-// frame buffer as a PNG. --flat draws widgets without borders.
+// frame buffer as a PNG. --flat draws widgets without borders. The
+// renderer's trace lines (a missing image, a widget off the screen) go to
+// standard output.
 #include <QImage>
 #include <QString>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "Global.h"
+#include "zv_crc.h"
 #include "Widget.h"
 #include "fs.h"
 #include "hmi_api.h"
@@ -58,12 +62,31 @@ int main(int argc, char** argv)
     if (!srp || !res || !out || page < 1 || page > 32767 || w < 1 || h < 1 || w > 32767 || h > 32767)
         return usage();
 
+    // The renderer traces what it cannot draw; a trace before the library
+    // is set up would stop the program for good.
+    setenv("ZV_TRACE_SINK", "off", 0);
+    zvapi_init(argc, argv);
     if (!LoadScript(srp)) {
-        fprintf(stderr, "hmi_render: cannot load %s\n", srp);
+        if (FILE* f = fopen(srp, "rb")) {
+            fclose(f);
+            fprintf(stderr,
+                    "hmi_render: cannot load %s: the system script SysDefHmi(<language>).srp beside it is missing or "
+                    "damaged, or the script is damaged and has no backup\n",
+                    srp);
+        } else {
+            fprintf(stderr, "hmi_render: cannot open %s: %s\n", srp, strerror(errno));
+        }
         return 1;
     }
     if (!InitResource(res, (unsigned short)w, (unsigned short)h)) {
-        fprintf(stderr, "hmi_render: cannot load the resources of %s\n", res);
+        std::string missing;
+        for (const char* font : {"Font/UC32.DZK", "Font/UC24.DZK", "Font/UC16.DZK"})
+            if (FILE* f = fopen((std::string(res) + "/" + font).c_str(), "rb"))
+                fclose(f);
+            else
+                missing += std::string(" ") + font;
+        fprintf(stderr, "hmi_render: cannot load the resources of %s%s%s\n", res,
+                missing.empty() ? "" : ", missing:", missing.c_str());
         return 1;
     }
     if (flat)

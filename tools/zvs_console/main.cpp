@@ -5,6 +5,12 @@
 // Escape sequences in the output are kept on a terminal and stripped
 // otherwise. The exit status is 1 when the run reported an error.
 //
+// Errors name the script file and line: the State runs every chunk without
+// a name, so Lua's own positions read [string ""]:LINE and errors raised by
+// native functions carry no position at all; the console puts the file name
+// in the first and finds the calling script line for the second while the
+// error is being raised.
+//
 // Scripts may build widgets: a few widget classes are registered for zv.new
 // and the console brings its own QString converter. When the script leaves
 // a window open, the console runs until the last window is closed.
@@ -82,6 +88,39 @@ bool window_open()
     return false;
 }
 
+// The positions Lua writes for the State's unnamed chunks.
+QString named(QString s, const QString& chunk)
+{
+    return s.replace(QLatin1String("[string \"\"]:"), chunk + QLatin1Char(':'));
+}
+
+// "chunk:LINE: " for the innermost script line of the running call, or
+// nothing when no script line is running.
+QString script_line(lua_State* L, const QString& chunk)
+{
+    lua_Debug ar;
+    for (int level = 0; lua_getstack(L, level, &ar); ++level) {
+        if (lua_getinfo(L, "l", &ar) && ar.currentline > 0)
+            return QStringLiteral("%1:%2: ").arg(chunk).arg(ar.currentline);
+    }
+    return QString();
+}
+
+// Scripts are UTF-8 text. A file saved in another encoding would run with
+// its texts turned into replacement characters and nobody told; this finds
+// the line of its first byte that is not UTF-8 (0 when all of it is).
+int first_non_utf8_line(const QByteArray& text)
+{
+    const QByteArray body = text.startsWith("\xef\xbb\xbf") ? text.mid(3) : text;
+    const QByteArray round = QString::fromUtf8(body).toUtf8();
+    if (round == body)
+        return 0;
+    int at = 0;
+    while (at < body.size() && at < round.size() && body[at] == round[at])
+        ++at;
+    return body.left(at).count('\n') + 1;
+}
+
 QString plain(const QString& s, bool tty)
 {
     if (tty)
@@ -105,18 +144,37 @@ int main(int argc, char** argv)
         return 2;
     }
     const bool out_tty = isatty(STDOUT_FILENO);
-    bool failed = false;
+    static bool failed = false;
     zvs::State st;
     st.open_libs(zvs::AllLibs);
     register_widgets(st);
+    const QString chunk = args.size() == 2 ? args[1] : QStringLiteral("stdin");
+    // A native error reaches the output line without a position; the one
+    // found when it was raised is put in front of it there.
+    QString raised, raised_at;
     QObject::connect(&st, &zvs::State::output, [&](const QString& s) {
-        if (s.startsWith("\x1b[7merror"))
+        static const QString kError = QStringLiteral("\x1b[7merror\x1b[2m: ");
+        QString text = named(s, chunk);
+        if (text.startsWith(kError)) {
             failed = true;
-        fputs(plain(s, out_tty).toUtf8().constData(), stdout);
+            if (!raised_at.isEmpty() && text.midRef(kError.size()) == raised + QLatin1Char('\n'))
+                text.insert(kError.size(), raised_at);
+        }
+        fputs(plain(text, out_tty).toUtf8().constData(), stdout);
         fflush(stdout);
     });
-    QObject::connect(&st, &zvs::State::error, [](const QString& s) {
-        fprintf(stderr, "[error signal] %s\n", s.toUtf8().constData());
+    QObject::connect(&st, &zvs::State::error, [&](const QString& s) {
+        raised = named(s, chunk);
+        raised_at = script_line(st.get_lua_state(), chunk);
+        fprintf(stderr, "[error signal] %s%s\n", raised_at.toUtf8().constData(), raised.toUtf8().constData());
+    });
+    // Errors in Lua functions connected to signals go to Qt's debug output.
+    static QString debug_chunk;
+    debug_chunk = chunk;
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& msg) {
+        if (msg.startsWith(QLatin1String("Error executing lua slot:")))
+            failed = true;
+        fprintf(stderr, "%s\n", named(msg, debug_chunk).toUtf8().constData());
     });
 
     QFile in;
@@ -143,7 +201,13 @@ int main(int argc, char** argv)
         }
         fputs("\n", stdout);
     } else {
-        st.exec(QString::fromUtf8(in.readAll()));
+        const QByteArray text = in.readAll();
+        if (const int line = first_non_utf8_line(text)) {
+            failed = true;
+            fprintf(stderr, "error: %s:%d: the file is not UTF-8 text, so its texts show wrongly; save it as UTF-8\n",
+                    chunk.toUtf8().constData(), line);
+        }
+        st.exec(QString::fromUtf8(text));
     }
     if (window_open())
         app.exec();

@@ -1,0 +1,3 @@
+local w
+zv.print("before")
+w:show()

@@ -1,0 +1,3 @@
+-- texts of the first screen
+zv.print("ok")
+zv.print("жпнд")

@@ -1,0 +1,3 @@
+local l = zv.new(zv.meta.QLabel)
+l:setText("ok")
+l:setText()
