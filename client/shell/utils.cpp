@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
+#include <QNetworkProxy>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QThread>
@@ -124,6 +125,8 @@ bool Utils::checkPortOpen(const QString& ip, int port)
     if (ip.isEmpty() || port <= 0 || port > 65535)
         return false;
     QTcpSocket socket;
+    // Direct, as the client connects (see ZVPortProbe::start).
+    socket.setProxy(QNetworkProxy::NoProxy);
     socket.connectToHost(ip, static_cast<quint16>(port));
     const bool open = socket.waitForConnected(kProbeTimeoutMs);
     socket.abort();

@@ -3,6 +3,7 @@
 #include "zvportprobe.h"
 
 #include <QHostAddress>
+#include <QNetworkProxy>
 #include <QTcpSocket>
 
 ZVPortProbe::ZVPortProbe(QObject* parent)
@@ -39,6 +40,11 @@ bool ZVPortProbe::start(const QString& ip, int port)
         return false;
     }
     m_socket = new QTcpSocket(this);
+    // The client's own connection never goes through a proxy, so the probe
+    // must not either: an office's proxy settings (http_proxy, all_proxy,
+    // which Qt applies to every socket by default) would otherwise have the
+    // proxy answer for a LAN server it may not reach or not even relay to.
+    m_socket->setProxy(QNetworkProxy::NoProxy);
     connect(m_socket, &QTcpSocket::connected, this, [this] { finish(true); });
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this] { finish(false); });
     m_deadline.start(m_timeoutMs);

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QNetworkProxy>
 #include <QSignalSpy>
 #include <QTimer>
 
 #include <fcntl.h>
+#include <poll.h>
 
 #include <future>
 #include <vector>
@@ -99,7 +101,87 @@ void expectNeverHeldUp(const TickGaps& gaps, const char* what)
     EXPECT_LT(gaps.longest, 300) << what;
 }
 
+// Proxy variables of an office PC for the length of a test, read the way Qt
+// reads them by default (the system configuration, which on Linux is the
+// environment).
+struct ProxyEnvironment {
+    QByteArray name;
+    QByteArray saved;
+    bool wasSet;
+    bool usedSystem;
+
+    ProxyEnvironment(const char* variable, const QByteArray& value)
+        : name(variable)
+        , saved(qgetenv(variable))
+        , wasSet(qEnvironmentVariableIsSet(variable))
+        , usedSystem(QNetworkProxyFactory::usesSystemConfiguration())
+    {
+        qputenv(variable, value);
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
+    }
+    ~ProxyEnvironment()
+    {
+        if (wasSet)
+            qputenv(name.constData(), saved);
+        else
+            qunsetenv(name.constData());
+        QNetworkProxyFactory::setUseSystemConfiguration(usedSystem);
+    }
+};
+
+bool hasPendingConnection(int listener)
+{
+    pollfd p{listener, POLLIN, 0};
+    return poll(&p, 1, 0) == 1;
+}
+
 } // namespace
+
+// Qt never proxies a loopback address, so the probes aim at the unspecified
+// address instead: Qt takes it for a remote host, while Linux delivers a
+// connect to it on loopback. The server listens; the proxy either listens
+// and never answers or refuses. The client itself connects directly, so the
+// probes must show the server's port open and never touch the proxy.
+TEST(PortProbeTest, ProbesIgnoreProxySettings)
+{
+    uint16_t serverPort = 0;
+    const int server = zvListenLoopback(&serverPort);
+    ASSERT_GE(server, 0);
+    uint16_t silentPort = 0;
+    const int silentProxy = zvListenLoopback(&silentPort);
+    ASSERT_GE(silentProxy, 0);
+    const QByteArray silent = QByteArray::number(silentPort);
+    const QByteArray refusing = QByteArray::number(closedPort());
+    const QString unspecified = QStringLiteral("0.0.0.0");
+    struct Case {
+        const char* variable;
+        QByteArray value;
+    } const cases[] = {
+        {"http_proxy", "http://127.0.0.1:" + silent},
+        {"all_proxy", "socks5://127.0.0.1:" + silent},
+        {"http_proxy", "http://127.0.0.1:" + refusing},
+        {"all_proxy", "socks5h://127.0.0.1:" + refusing},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.variable) + "=" + c.value.toStdString();
+        const ProxyEnvironment proxy(c.variable, c.value);
+        {
+            ZVPortProbe probe;
+            QSignalSpy spy(&probe, &ZVPortProbe::sFinished);
+            ASSERT_TRUE(probe.start(unspecified, serverPort)) << what;
+            ASSERT_TRUE(spy.wait(3000)) << what;
+            EXPECT_TRUE(spy.at(0).at(0).toBool()) << "GUI probe, " << what;
+        }
+        EXPECT_TRUE(Utils::checkPortOpen(unspecified, serverPort)) << "blocking probe, " << what;
+        EXPECT_FALSE(hasPendingConnection(silentProxy)) << what;
+        // Take what the probes queued at the server, so that its one-place
+        // queue has room for the next case.
+        while (hasPendingConnection(server))
+            close(accept(server, nullptr, nullptr));
+    }
+    close(silentProxy);
+    close(server);
+}
 
 TEST(PortProbeTest, BlockingProbeOnAWorkerThread)
 {
