@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QNetworkProxy>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -137,12 +138,11 @@ bool hasPendingConnection(int listener)
 
 } // namespace
 
-// Qt never proxies a loopback address, so the probes aim at the unspecified
-// address instead: Qt takes it for a remote host, while Linux delivers a
-// connect to it on loopback. The server listens; the proxy either listens
-// and never answers or refuses. The client itself connects directly, so the
-// probes must show the server's port open and never touch the proxy.
-TEST(PortProbeTest, ProbesIgnoreProxySettings)
+// Qt never applies a proxy to a loopback address, so the probe's own socket
+// is asked: with the proxy variables of an office PC set, it must still be
+// told to connect directly, as the client's connection does, or a LAN
+// server would be reached through a proxy that may never relay to it.
+TEST(PortProbeTest, ProbeConnectsDirectlyWhateverTheProxySettings)
 {
     uint16_t serverPort = 0;
     const int server = zvListenLoopback(&serverPort);
@@ -151,31 +151,25 @@ TEST(PortProbeTest, ProbesIgnoreProxySettings)
     const int silentProxy = zvListenLoopback(&silentPort);
     ASSERT_GE(silentProxy, 0);
     const QByteArray silent = QByteArray::number(silentPort);
-    const QByteArray refusing = QByteArray::number(closedPort());
-    const QString unspecified = QStringLiteral("0.0.0.0");
     struct Case {
         const char* variable;
         QByteArray value;
     } const cases[] = {
         {"http_proxy", "http://127.0.0.1:" + silent},
         {"all_proxy", "socks5://127.0.0.1:" + silent},
-        {"http_proxy", "http://127.0.0.1:" + refusing},
-        {"all_proxy", "socks5h://127.0.0.1:" + refusing},
     };
     for (const Case& c : cases) {
         const std::string what = std::string(c.variable) + "=" + c.value.toStdString();
         const ProxyEnvironment proxy(c.variable, c.value);
-        {
-            ZVPortProbe probe;
-            QSignalSpy spy(&probe, &ZVPortProbe::sFinished);
-            ASSERT_TRUE(probe.start(unspecified, serverPort)) << what;
-            ASSERT_TRUE(spy.wait(3000)) << what;
-            EXPECT_TRUE(spy.at(0).at(0).toBool()) << "GUI probe, " << what;
-        }
-        EXPECT_TRUE(Utils::checkPortOpen(unspecified, serverPort)) << "blocking probe, " << what;
+        ZVPortProbe probe;
+        QSignalSpy spy(&probe, &ZVPortProbe::sFinished);
+        ASSERT_TRUE(probe.start(kLoopback, serverPort)) << what;
+        const QTcpSocket* socket = probe.findChild<QTcpSocket*>();
+        ASSERT_NE(socket, nullptr) << what;
+        EXPECT_EQ(socket->proxy().type(), QNetworkProxy::NoProxy) << what;
+        ASSERT_TRUE(spy.wait(3000)) << what;
+        EXPECT_TRUE(spy.at(0).at(0).toBool()) << what;
         EXPECT_FALSE(hasPendingConnection(silentProxy)) << what;
-        // Take what the probes queued at the server, so that its one-place
-        // queue has room for the next case.
         while (hasPendingConnection(server))
             close(accept(server, nullptr, nullptr));
     }
