@@ -113,16 +113,14 @@ QString zvPriceCellText(const QVariant& value)
 {
     switch (int(value.type())) {
     case QMetaType::Double: {
-        // An amount is money: written out in full, never rounded to six
-        // digits or put in exponent form, so the shown amounts add up to the
-        // total beside them and read as the exported workbook holds them.
-        // Six decimals cover a six-digit price times whole pieces and hide
-        // the binary noise of the products and sums.
-        QString text = QString::number(value.toDouble(), 'f', 6);
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
+        // An amount is money: written out in full so the shown amounts add
+        // up to the total beside them and read as the exported workbook
+        // holds them. Fifteen significant digits hold any six-digit price,
+        // however small, times up to a billion pieces, and hide the binary
+        // noise of the products and sums. Exponent form is kept below a
+        // ten-thousandth (the price list writes such a price so too) and
+        // from a thousand trillion on, where a double holds no cents.
+        const QString text = QString::number(value.toDouble(), 'g', 15);
         return text == QLatin1String("-0") ? QStringLiteral("0") : text;
     }
     case QMetaType::LongLong:

@@ -64,7 +64,7 @@ ZVPriceStats zvPriceStats(const QVector<ZVPriceRecord>& records, const QMap<QStr
                           ZVPriceLevels levels, const ZVPriceFilter& filter = ZVPriceFilter());
 
 // The text a cell shows: pieces as the whole number, amounts in full
-// without exponent (at most six decimals), names unchanged.
+// (fifteen significant digits), names unchanged.
 QString zvPriceCellText(const QVariant& value);
 
 #endif

@@ -158,12 +158,27 @@ TEST(PriceStats, AmountsInTheThousandsAddUpAsShown)
     EXPECT_DOUBLE_EQ(shownSum, zvPriceCellText(s.at(0, 3)).toDouble());
 
     // No exponent from a million on, no noise of the binary products, no
-    // negative zero.
+    // negative zero, no digit of a small price lost, and an absurd amount
+    // still in a few characters.
     const struct {
         double value;
         const char* text;
-    } cases[] = {{1234567.5, "1234567.5"}, {0.85 * 3, "2.55"}, {2.0, "2"}, {0.0, "0"}, {-0.0000001, "0"},
-                 {0.1234567, "0.123457"}};
+    } cases[] = {{1234567.5, "1234567.5"}, {0.85 * 3, "2.55"},   {2.0, "2"},
+                 {0.0, "0"},               {-0.0, "0"},          {-2.5, "-2.5"},
+                 {0.0123456, "0.0123456"}, {0.0123456 * 3, "0.0370368"},
+                 {0.0000004, "4e-07"},     {1e300, "1e+300"}};
     for (const auto& c : cases)
         EXPECT_EQ(zvPriceCellText(c.value), QString::fromUtf8(c.text)) << c.value;
+}
+
+// A piece-rate below a tenth keeps all of its six digits: one piece costs
+// what the price list shows, and the shown amounts still add up.
+TEST(PriceStats, SmallPricesKeepEveryDigit)
+{
+    const QMap<QString, double> prices{{"A", 0.0123456}, {"B", 0.0000004}};
+    const QVector<ZVPriceRecord> recs =
+        zvPriceRecords({QStringList{"d1", "A", "Tom", "1"}, QStringList{"d1", "A", "Ann", "3"}, QStringList{"d1", "B", "Ann", "5"}});
+    const ZVPriceStats s = zvPriceStats(recs, prices, false, ZVPriceLevels::Operator);
+    EXPECT_EQ(shownRows(s), (QStringList{"Tom|1|0.0123456|0.0493844", "Ann|8|0.0370388|"}));
+    EXPECT_EQ(zvPriceCellText(s.at(0, 2)), QString::number(prices.value("A"), 'g', 6));
 }
