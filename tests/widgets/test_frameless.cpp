@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "zvcustomtitle.h"
+#include "zvframelesscore.h"
 #include "zvframelessdialog.h"
 #include "zvframelesshittest.h"
 #include "zvframelesswidget.h"
@@ -202,6 +203,44 @@ TEST(FramelessWindowTest, DraggingAMaximisedWindowRestoresItUnderTheCursor)
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &release);
     EXPECT_FALSE(window.frameless().isDragging());
+}
+
+// Where the compositor alone places windows (Wayland), a move() of our own
+// is ignored: the title-bar drag is handed to the compositor there, and
+// only there.
+TEST(FramelessWindowTest, OnlyWaylandHandsTheTitleBarDragToTheCompositor)
+{
+    struct Case {
+        const char* platform;
+        bool placedBySystem;
+    } const cases[] = {
+        {"wayland", true},         {"wayland-egl", true}, {"wayland-xcomposite-glx", true},
+        {"xcb", false},            {"windows", false},    {"offscreen", false},
+        {"minimal", false},        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(zvWindowsPlacedBySystem(QString::fromLatin1(c.platform)), c.placedBySystem) << c.platform;
+
+    // Here (offscreen) the window still moves itself under the cursor.
+    ZVFramelessWidget window;
+    QWidget bar(&window);
+    bar.setGeometry(0, 0, 400, 40);
+    window.setTitleBarButtons(&bar, nullptr, nullptr, nullptr);
+    window.setGeometry(100, 100, 400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_FALSE(zvStartSystemMove(&window));
+    EXPECT_FALSE(zvStartSystemMove(&bar)); // not a window
+    const QPoint before = window.geometry().topLeft();
+    const QPoint local(200, 10);
+    const QPoint global = window.mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &press);
+    QMouseEvent move(QEvent::MouseMove, local, global + QPoint(25, 15), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&window, &move);
+    EXPECT_EQ(window.geometry().topLeft(), before + QPoint(25, 15));
+    EXPECT_TRUE(window.frameless().isDragging());
 }
 
 TEST(FramelessWindowTest, ResizeBeyondTheScreenClampsToTheAvailableArea)
