@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include "ui_mainwindow.h"
 #include "zvinstallerseams.h"
@@ -154,7 +155,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::MouseMove: {
         auto* e = static_cast<QMouseEvent*>(event);
-        if ((e->buttons() & Qt::LeftButton) && m_dragging && !isMaximized())
+        if (!(e->buttons() & Qt::LeftButton) || !m_dragging || isMaximized())
+            break;
+        // A Wayland window cannot move itself; the compositor moves it until
+        // the button goes up.
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && windowHandle()
+            && windowHandle()->startSystemMove())
+            m_dragging = false;
+        else
             move(e->globalPos().x() - m_dragX, e->globalPos().y() - m_dragY);
         break;
     }

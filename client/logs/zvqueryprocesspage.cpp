@@ -28,7 +28,10 @@ const int kAllKeys[] = {M::KeyFile, M::KeyMac, M::KeyOperator};
 ZVQueryProcessPage::ZVQueryProcessPage(QWidget* parent)
     : QWidget(parent)
     , ui(new Ui::ZVQueryProcessPage)
-    , m_tooltip(tr("至少选择一项作为查询依据!"))
+    // A child window: Wayland shows a tooltip only beside a parent window;
+    // without one it becomes a window of its own wherever the compositor
+    // puts it.
+    , m_tooltip(tr("至少选择一项作为查询依据!"), this)
 {
     ui->setupUi(this);
     ZVSingleLineValidator::install(ui->lineEdit_filter);

@@ -33,6 +33,7 @@
 #include "shellservices.h"
 #include "zvcustomtreeview.h"
 #include "zvdocktitle.h"
+#include "zvframelesscore.h"
 #include "zv_platform_window.h"
 #include "zvitempicker.h"
 #include "zvitemselectdlg.h"
@@ -547,7 +548,9 @@ bool ZVloTShowModule::eventFilter(QObject* watched, QEvent* event)
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (!(mouse->buttons() & Qt::LeftButton) || !record.pressed || !dock->isWindow())
             break;
-        if (dock->isMaximized()) {
+        if (zvStartSystemMove(dock)) {
+            record.pressed = false;
+        } else if (dock->isMaximized()) {
             const QRect normal =
                 dockrules::restoredUnderCursor(record.normalGeometry, mouse->globalPos(), mouse->pos(), title->width());
             dock->showNormal();

@@ -29,6 +29,20 @@ const char* const kRestoreStyle =
 
 } // namespace
 
+bool zvWindowsPlacedBySystem(const QString& platformName)
+{
+    // "wayland", "wayland-egl", "wayland-xcomposite-glx" and the like.
+    return platformName.startsWith(QLatin1String("wayland"));
+}
+
+bool zvStartSystemMove(QWidget* window)
+{
+    if (!window || !window->isWindow() || !zvWindowsPlacedBySystem(QGuiApplication::platformName()))
+        return false;
+    QWindow* handle = window->windowHandle();
+    return handle && handle->startSystemMove();
+}
+
 ZVFramelessCore::ZVFramelessCore(QWidget* window, std::function<void()> closeAction)
     : m_window(window)
     , m_closeAction(std::move(closeAction))
@@ -135,7 +149,11 @@ void ZVFramelessCore::mouseMove(QMouseEvent* event)
         }
     }
     if ((event->buttons() & Qt::LeftButton) && m_dragging) {
-        if (!m_window->isMaximized()) {
+        if (zvStartSystemMove(m_window)) {
+            // The compositor moves it (and restores a maximised one) until
+            // the button goes up; the release does not come back to us.
+            m_dragging = false;
+        } else if (!m_window->isMaximized()) {
             m_window->move(event->globalPos() - m_dragOffset);
         } else {
             // Leave the maximised state under the cursor, at the same relative

@@ -14,7 +14,17 @@
 class QMouseEvent;
 class QPushButton;
 class QResizeEvent;
+class QString;
 class QWidget;
+
+// Whether top-level windows on the named Qt platform are placed by the
+// compositor alone (Wayland): move() is ignored there, so a window dragged
+// by a title bar of its own has to hand the drag to the compositor.
+bool zvWindowsPlacedBySystem(const QString& platformName);
+// Hands a title-bar drag of a top-level window to the compositor where
+// windows cannot move themselves; true when the compositor took it over
+// (the caller then moves nothing), false where the caller moves the window.
+bool zvStartSystemMove(QWidget* window);
 
 class ZVFramelessCore
 {

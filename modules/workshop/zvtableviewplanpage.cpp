@@ -49,7 +49,8 @@ void refill(QComboBox* combo, const QStringList& items)
 ZVTableViewPlanPage::ZVTableViewPlanPage(QWidget* parent)
     : QWidget(parent)
     , m_ui(new Ui_ZVTableViewPlanPage)
-    , m_tooltip(tr("至少选择一项作为查询依据!"), nullptr)
+    // A child window, so that Wayland shows it beside this page's window.
+    , m_tooltip(tr("至少选择一项作为查询依据!"), this)
     , m_dateFormat(QStringLiteral("yyyy-MM-dd"))
 {
     m_ui->setupUi(this);

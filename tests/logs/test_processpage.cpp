@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QWindow>
 
 #include "logrecords.h"
 #include "logtable.h"
@@ -177,6 +178,10 @@ TEST_F(ProcessTab, TheLastKeyCannotBeClearedAndTheWarningGoes)
     click(box("checkBox_mac"));
     EXPECT_TRUE(box("checkBox_mac")->isChecked());
     EXPECT_TRUE(page.tooltip()->isVisible());
+    // Shown beside the page's window: Wayland places a tooltip window only
+    // relative to a parent.
+    ASSERT_TRUE(page.tooltip()->windowHandle());
+    EXPECT_EQ(page.tooltip()->windowHandle()->transientParent(), page.window()->windowHandle());
     EXPECT_EQ(services.saves.size(), 3); // one pass stored the values once
     EXPECT_EQ(page.keyOrder(), QList<int>{2});
     QElapsedTimer t;

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "zvcustomtitle.h"
+#include "zvframelesscore.h"
 #include "zvframelessdialog.h"
 #include "zvframelesshittest.h"
 #include "zvframelesswidget.h"
@@ -29,6 +30,29 @@ const char* edgeName(ZVHitEdge e)
     case ZVHitEdge::BottomRight: return "bottom-right";
     }
     return "?";
+}
+
+// Shows the window at 100,100, 400 x 300, with `bar` as its title bar
+// across the top; false when it was never exposed.
+bool showWithTitleBar(ZVFramelessWidget& window, QWidget& bar, int barWidth)
+{
+    bar.setGeometry(0, 0, barWidth, 40);
+    window.setTitleBarButtons(&bar, nullptr, nullptr, nullptr);
+    window.setGeometry(100, 100, 400, 300);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
+}
+
+// Presses the left button at `local` and moves the pointer by `by` with the
+// button held; returns where the pointer ended, on the screen.
+QPoint pressAndDrag(QWidget& window, const QPoint& local, const QPoint& by)
+{
+    const QPoint global = window.mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &press);
+    QMouseEvent move(QEvent::MouseMove, local + by, global + by, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &move);
+    return global + by;
 }
 
 } // namespace
@@ -178,23 +202,14 @@ TEST(FramelessWindowTest, DraggingAMaximisedWindowRestoresItUnderTheCursor)
     ZVFramelessWidget window;
     window.setMinimumSize(200, 150);
     QWidget bar(&window);
-    bar.setGeometry(0, 0, 800, 40);
-    window.setTitleBarButtons(&bar, nullptr, nullptr, nullptr);
-    window.setGeometry(100, 100, 400, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(showWithTitleBar(window, bar, 800));
     window.onClickMaxRestore();
     ASSERT_TRUE(window.isMaximized());
     const int maxWidth = window.width();
     const QPoint local(maxWidth / 2, 10);
     const QPoint global = window.mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window, &press);
+    const QPoint movedGlobal = pressAndDrag(window, local, QPoint(0, 30));
     EXPECT_TRUE(window.frameless().isDragging());
-    const QPoint movedGlobal = global + QPoint(0, 30);
-    QMouseEvent move(QEvent::MouseMove, local + QPoint(0, 30), movedGlobal, Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(&window, &move);
     EXPECT_FALSE(window.isMaximized());
     EXPECT_EQ(window.size(), QSize(400, 300));
     const int expectedLeft = movedGlobal.x() + 100 - int(100 + 400.0 * local.x() / maxWidth);
@@ -202,6 +217,34 @@ TEST(FramelessWindowTest, DraggingAMaximisedWindowRestoresItUnderTheCursor)
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &release);
     EXPECT_FALSE(window.frameless().isDragging());
+}
+
+// Where the compositor alone places windows (Wayland), a move() of our own
+// is ignored: the title-bar drag is handed to the compositor there, and
+// only there.
+TEST(FramelessWindowTest, OnlyWaylandHandsTheTitleBarDragToTheCompositor)
+{
+    struct Case {
+        const char* platform;
+        bool placedBySystem;
+    } const cases[] = {
+        {"wayland", true},         {"wayland-egl", true}, {"wayland-xcomposite-glx", true},
+        {"xcb", false},            {"windows", false},    {"offscreen", false},
+        {"minimal", false},        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(zvWindowsPlacedBySystem(QString::fromLatin1(c.platform)), c.placedBySystem) << c.platform;
+
+    // Here (offscreen) the window still moves itself under the cursor.
+    ZVFramelessWidget window;
+    QWidget bar(&window);
+    ASSERT_TRUE(showWithTitleBar(window, bar, 400));
+    EXPECT_FALSE(zvStartSystemMove(&window));
+    EXPECT_FALSE(zvStartSystemMove(&bar)); // not a window
+    const QPoint before = window.geometry().topLeft();
+    pressAndDrag(window, QPoint(200, 10), QPoint(25, 15));
+    EXPECT_EQ(window.geometry().topLeft(), before + QPoint(25, 15));
+    EXPECT_TRUE(window.frameless().isDragging());
 }
 
 TEST(FramelessWindowTest, ResizeBeyondTheScreenClampsToTheAvailableArea)

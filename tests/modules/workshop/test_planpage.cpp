@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -260,6 +261,8 @@ TEST_F(PlanPageTest, UncheckingTheLastGroupBringsItBackWithAHint)
     ui()->checkBox_file->click();
     EXPECT_TRUE(ui()->checkBox_file->isChecked());
     EXPECT_TRUE(page.hint()->isVisible());
+    ASSERT_TRUE(page.hint()->windowHandle());
+    EXPECT_EQ(page.hint()->windowHandle()->transientParent(), page.window()->windowHandle());
     EXPECT_EQ(page.planModel()->groupKeys(), QStringList{kFile});
     EXPECT_EQ(saved.count(), 3) << "one rerun";
     EXPECT_TRUE(QTest::qWaitFor([this] { return !page.hint()->isVisible(); }, 6000));
