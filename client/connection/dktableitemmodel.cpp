@@ -106,9 +106,10 @@ int DKTableItemModel::workingCount() const
     return n;
 }
 
-int DKTableItemModel::outputTotal() const
+qint64 DKTableItemModel::outputTotal() const
 {
-    int sum = 0;
+    // Each tile may hold up to the int range; two such tiles would wrap.
+    qint64 sum = 0;
     for (const MacTileRecord* t : macRecords)
         sum += t->processCount;
     return sum;

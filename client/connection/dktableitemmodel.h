@@ -49,7 +49,7 @@ public:
     int offlineCount() const;
     int onlineCount() const; // online but not working: states 1 and 3
     int workingCount() const;
-    int outputTotal() const;
+    qint64 outputTotal() const;
 
     // ---- changes (GUI thread). Each announces itself: a change of the
     // grid's shape as a reset, a changed tile as dataChanged of its cell.

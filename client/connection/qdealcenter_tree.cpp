@@ -950,8 +950,11 @@ void QDealCenter::updateMacWorkLogResult(const QString& uuid, const QString& nam
     // field carries the plan order name.
     QMap<QString, QMap<QString, int>> byFile;
     for (const work_log& log : ltWorkLog) {
-        if (log.date == today)
-            byFile[log.fileName][log.startTime] += log.count;
+        if (log.date != today)
+            continue;
+        // Held at the int range's ends: counts near them would wrap.
+        int& count = byFile[log.fileName][log.startTime];
+        count = int(qBound<qint64>(INT_MIN, qint64(count) + log.count, INT_MAX));
     }
     QVariantList rows;
     for (auto it = byFile.cbegin(); it != byFile.cend(); ++it)

@@ -15,14 +15,16 @@
 
 #include "zvresolvertypes.h"
 
+// Wide: an answer's counts may lie anywhere in the int range, and a sum of
+// two of them would wrap.
 struct SubItem {
-    QMap<QString, int> counts; // third-level key -> pieces
-    int total = 0;
+    QMap<QString, qint64> counts; // third-level key -> pieces
+    qint64 total = 0;
 };
 
 struct MainItem {
     QMap<QString, SubItem> subItems; // second-level key -> its counts
-    int total = 0;
+    qint64 total = 0;
 };
 
 // First-level key -> its subtree; keys ordered by code unit.

@@ -40,7 +40,7 @@ const QString& recordName(const zv_log_process_detail& r, int key)
     }
 }
 
-int* shownCount(ProcessRow& r, int key)
+qint64* shownCount(ProcessRow& r, int key)
 {
     switch (key) {
     case ZVQueryLogProcessModel::KeyFile: return &r.fileCount;
@@ -50,7 +50,7 @@ int* shownCount(ProcessRow& r, int key)
     }
 }
 
-int shownCountOf(const ProcessRow& r, int key)
+qint64 shownCountOf(const ProcessRow& r, int key)
 {
     return shownCount(const_cast<ProcessRow&>(r), key) ? *shownCount(const_cast<ProcessRow&>(r), key) : 0;
 }
@@ -121,13 +121,13 @@ void buildMergedCells(const ZVQueryLogProcessModel::Settings& s, QVector<Process
         [&](int level, int a, int b) { return levels[level].same(rows[a], rows[b]); },
         [&](int level, int first, int count) {
             const Level& L = levels[level];
-            int sum = 0;
+            qint64 sum = 0;
             for (int i = first; i < first + count; ++i)
                 sum += rows[i].totalBase; // every own count of a row is equal
             for (int c : L.columns)
                 cells.append(MergedCell{first, c, count, 1});
             for (int i = first; i < first + count; ++i) {
-                if (int* p = shownCount(rows[i], L.countKey))
+                if (qint64* p = shownCount(rows[i], L.countKey))
                     *p = sum;
                 if (L.total)
                     rows[i].total = sum;

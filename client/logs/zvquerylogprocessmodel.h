@@ -15,19 +15,21 @@
 #include "mergedcell.h"
 #include "zvlogtablemodel.h"
 
+// Piece counts are sums over records that each may hold up to the int
+// range, so they are wide.
 struct ProcessRow {
     QString date;
     QString startClock;
     QString fileName;
-    int fileCount = 0;
-    int fileCountBase = 0;
+    qint64 fileCount = 0;
+    qint64 fileCountBase = 0;
     QString uuid;
     QString macName;
-    int macCount = 0;
-    int macCountBase = 0;
+    qint64 macCount = 0;
+    qint64 macCountBase = 0;
     QString operatorName;
-    int operatorCount = 0;
-    int operatorCountBase = 0;
+    qint64 operatorCount = 0;
+    qint64 operatorCountBase = 0;
     double fileStitches = 0;
     double bobbinUsage = 0;
     double finishedStitches = 0;
@@ -38,8 +40,8 @@ struct ProcessRow {
     double avgPauseMsecs = 0;
     double actualSecs = 0;
     double avgActualSecs = 0;
-    int total = 0;
-    int totalBase = 0;
+    qint64 total = 0;
+    qint64 totalBase = 0;
     double standbySecs = 0;
     bool standbyFlagged = false;
 };

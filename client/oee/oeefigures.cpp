@@ -6,9 +6,11 @@ namespace oeefigures {
 
 int processSeconds(const oee_mac_data& record)
 {
+    // Held within the int range: files of times near its ends would wrap
+    // it, or make a double no int can hold.
     int total = 0;
     for (auto it = record.processDatas.cbegin(); it != record.processDatas.cend(); ++it)
-        total = int(total + it->processTime);
+        total = int(qBound(double(INT_MIN), total + it->processTime, double(INT_MAX)));
     return total;
 }
 
@@ -25,7 +27,7 @@ Figures compute(const oee_mac_data& record, double workMinutes, int itemCount, d
     f.runMinutes = record.runTime / 60.0;
     for (auto it = record.planShuts.cbegin(); it != record.planShuts.cend(); ++it)
         f.planShutMinutes += it.value();
-    int unplanned = 0;
+    qint64 unplanned = 0; // entries anywhere in the int range
     for (int k = 0; k < itemCount; ++k)
         unplanned += planOutShutSeconds(record, k);
     f.planOutShutMinutes = unplanned / 60.0;

@@ -201,8 +201,10 @@ void ZVWorkshopDatePlanProgress::updatePlanProgress()
         // Every row has its place in the records, so a first report of a
         // machine that produced nothing yet is not ignored.
         RecordMap& merged = m_records[uuid][file];
-        for (auto it = records.cbegin(); it != records.cend(); ++it)
-            merged[it.key()] += it.value();
+        for (auto it = records.cbegin(); it != records.cend(); ++it) {
+            int& pieces = merged[it.key()];
+            pieces = saturated(qint64(pieces) + it.value()); // counts anywhere in the int range
+        }
         totalOrdered += intAt(row, PlanRow::Ordered);
     }
     if (anyRow) {

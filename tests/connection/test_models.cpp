@@ -264,6 +264,14 @@ TEST(DKTableItemModelTest, CountersAndDataIgnoreTheGrid)
     EXPECT_EQ(model.workingCount(), 2);
     EXPECT_EQ(model.outputTotal(), 10 + 20 + 30 + 40 + 50 + 60);
 
+    // Tiles hold a day total anywhere in the int range; their sum does not
+    // wrap to a negative workshop output.
+    DKTableItemModel big;
+    big.addTile("a", "A", 2, INT_MAX);
+    big.addTile("b", "B", 2, INT_MAX);
+    big.addTile("c", "C", 2, 2);
+    EXPECT_EQ(big.outputTotal(), 2 * qint64(INT_MAX) + 2);
+
     model.panelWidth = 0;
     model.resetModel();
     EXPECT_FALSE(model.data(model.index(0, 0), Qt::DisplayRole).isValid());

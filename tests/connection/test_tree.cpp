@@ -878,6 +878,16 @@ TEST_F(TreeTest, DayTotalsAndWorkLogsReachRecordsAndTiles)
     EXPECT_EQ(c.macTableModel.tile("mac-2")->processCount, INT_MAX);
     c.updateMacWorkLogResult("mac-2", "Cutter 2", today, {}, {{"a.dst", INT_MIN}, {"b.dst", -5}}, MapFileProcessData());
     EXPECT_EQ(c.macTableModel.tile("mac-2")->processCount, INT_MIN);
+
+    // So do the plan order counts of the day's records.
+    plans.clear();
+    c.updateMacWorkLogResult("mac-2", "Cutter 2", today,
+        {log("a.dst", "P1", INT_MAX, today), log("a.dst", "P1", 3, today), log("a.dst", "P2", INT_MIN, today),
+         log("a.dst", "P2", -1, today)},
+        {}, MapFileProcessData());
+    ASSERT_EQ(plans.size(), 1);
+    EXPECT_EQ(plans.at(0).at(1).toList().value(0).toList().value(1).value<MapStringInt>(),
+              (MapStringInt{{"P1", INT_MAX}, {"P2", INT_MIN}}));
 }
 
 TEST_F(TreeTest, ContentClearEmptiesEveryTree)

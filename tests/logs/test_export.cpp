@@ -268,7 +268,8 @@ TEST(ProcessExport, DurationsAndCellKinds)
     EXPECT_EQ(row[7], QVariant(QStringLiteral("25:1:1")));
     EXPECT_EQ(row[8], QVariant(QStringLiteral("00:00:01.500")));
     EXPECT_EQ(row[9], QVariant(QStringLiteral("55:33:20")));
-    EXPECT_EQ(row[10].userType(), int(QMetaType::Int));
+    // A whole number (64 bits wide: counts are sums), written as a number.
+    EXPECT_EQ(row[10].userType(), int(QMetaType::LongLong));
     EXPECT_EQ(row[10].toInt(), 7);
     EXPECT_EQ(row[11], QVariant(QStringLiteral("00:01:00")));
     const QVariantList totals = tab.exported(0, {PM::KeyMac}, false, false, false, {r, r});

@@ -276,7 +276,7 @@ TEST(LogTableStatistic, TreesOfTheThreeBasesAddUp)
 
     EXPECT_EQ(trees.fileFirst.keys(), (QStringList{"x", "y"}));
     EXPECT_EQ(trees.fileFirst["x"].total, 9);
-    EXPECT_EQ(trees.fileFirst["x"].subItems["p"].counts, (QMap<QString, int>{{"A", 7}, {"B", 2}}));
+    EXPECT_EQ(trees.fileFirst["x"].subItems["p"].counts, (QMap<QString, qint64>{{"A", 7}, {"B", 2}}));
     EXPECT_EQ(trees.machineFirst["A"].total, 8);
     EXPECT_EQ(trees.machineFirst["A"].subItems["p"].counts["x"], 7);
     EXPECT_EQ(trees.machineFirst["B"].total, 2);
@@ -285,10 +285,10 @@ TEST(LogTableStatistic, TreesOfTheThreeBasesAddUp)
     // Every leaf sums to its block and group totals.
     for (const MapMainItem* tree : {&trees.fileFirst, &trees.machineFirst, &trees.operatorFirst}) {
         for (const MainItem& main : *tree) {
-            int groupSum = 0;
+            qint64 groupSum = 0;
             for (const SubItem& sub : main.subItems) {
-                int blockSum = 0;
-                for (int n : sub.counts)
+                qint64 blockSum = 0;
+                for (qint64 n : sub.counts)
                     blockSum += n;
                 EXPECT_EQ(blockSum, sub.total);
                 groupSum += sub.total;
@@ -297,6 +297,28 @@ TEST(LogTableStatistic, TreesOfTheThreeBasesAddUp)
         }
     }
     EXPECT_EQ(trees.forBasis(3), nullptr);
+}
+
+TEST(LogTableStatistic, CountsNearTheIntLimitAddUpWithoutWrapping)
+{
+    // Counts from the server anywhere in the int range: a repeated item and
+    // the block and group totals above it stay exact.
+    DKLogStatisticTrees trees;
+    trees.add("A", "x", "p", INT_MAX);
+    trees.add("A", "x", "p", 1);
+    trees.add("B", "x", "p", INT_MAX);
+    trees.add("B", "x", "q", INT_MIN);
+    EXPECT_EQ(trees.fileFirst["x"].subItems["p"].counts["A"], qint64(INT_MAX) + 1);
+    EXPECT_EQ(trees.fileFirst["x"].subItems["p"].total, 2 * qint64(INT_MAX) + 1);
+    EXPECT_EQ(trees.fileFirst["x"].total, qint64(INT_MAX));
+    EXPECT_EQ(trees.machineFirst["A"].total, qint64(INT_MAX) + 1);
+
+    const DKLogRows drawn = DKLogStatistic::layout(trees.fileFirst);
+    ASSERT_EQ(drawn.rows.size(), 3);
+    EXPECT_EQ(drawn.rows[0].texts[6], "2147483648");
+    EXPECT_EQ(drawn.rows[0].texts[7], "4294967295");
+    EXPECT_EQ(drawn.rows[2].texts[6], "-2147483648");
+    EXPECT_EQ(drawn.rows[0].texts[8], "2147483647");
 }
 
 TEST(LogTableStatistic, LayoutNumbersSpansAndColours)

@@ -118,6 +118,20 @@ TEST(ProcessModel, WorkedExampleTotalsTwoKeys)
     EXPECT_EQ(rowsOf(m), (QStringList{"A|4|F1|4|4", "A|2|F2|2|2", "B|4|F1|4|4"}));
 }
 
+// Piece counts from the server anywhere in the int range: the merged
+// counts, subtotals and the pieces sort stay exact instead of wrapping.
+TEST(ProcessModel, CountsNearTheIntLimitSumWithoutWrapping)
+{
+    M m;
+    m.setProcessLogs({run("d", "A", "F1", "o", INT_MAX), run("d", "A", "F2", "o", 2), run("d", "B", "F1", "o", 5),
+                      run("d", "A", "F1", "o", 1)});
+    choose(m, 0, {D, F});
+    EXPECT_EQ(rowsOf(m), (QStringList{"A|2147483650|F1|2147483648|2147483650", "A|2147483650|F2|2|2147483650",
+                                      "B|5|F1|5|5"}));
+    m.sort(1, Qt::DescendingOrder);
+    EXPECT_EQ(rowsOf(m).first().section(QLatin1Char('|'), 0, 0), "A");
+}
+
 // By date, key file, processing time shown: day D1 merges, the group of 0
 // pieces keeps its sum as its average.
 TEST(ProcessModel, WorkedExampleByDate)

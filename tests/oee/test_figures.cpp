@@ -55,6 +55,10 @@ TEST(OeeFigures, ProcessingTruncatesAfterEachFile)
         {{59.9, 59.9}, 118, "1.97"},
         {QVector<double>(100, 0.9).toList(), 0, "0"},
         {{}, 0, "0"},
+        // Times near the int range's ends hold there instead of wrapping.
+        {{2147483647.0, 10.0}, INT_MAX, "35791394.12"},
+        {{-2147483648.0, -10.5}, INT_MIN, "-35791394.13"},
+        {{3e12}, INT_MAX, "35791394.12"},
     };
     for (const Case& c : cases) {
         const oee_mac_data r = record(c.seconds);
@@ -95,6 +99,10 @@ TEST(OeeFigures, UnplannedStopsCountOnlyTheShownItemsAndMissingOnesAsZero)
     EXPECT_DOUBLE_EQ(compute(r, 480, 0, 100).planOutShutMinutes, 0.0);
     EXPECT_EQ(planOutShutSeconds(r, 7), 0);
     EXPECT_EQ(planOutShutSeconds(r, -1), 0);
+
+    // Entries near the int range's end add up without wrapping.
+    const oee_mac_data big = record({}, {{"a", INT_MAX}, {"b", INT_MAX}});
+    EXPECT_DOUBLE_EQ(compute(big, 480, 2, 100).planOutShutMinutes, 2 * double(INT_MAX) / 60);
 }
 
 TEST(OeeFigures, Texts)

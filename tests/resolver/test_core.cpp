@@ -92,6 +92,31 @@ TEST(ResolverCoreTest, OrderNumbersCountEveryFrame)
     EXPECT_LT(peer.frames[4].size(), 2048);
 }
 
+// The head carries the low 16 bits of the order, which wrap within hours of a
+// busy session: 65535 is followed by 0, also inside a fragmented message,
+// and nothing at the other end goes by the order.
+TEST(ResolverCoreTest, OrderNumbersWrapAfter65535AndEveryMessageArrives)
+{
+    Link link;
+    HOOK(link.server, setLanMacInfoResultCB);
+    HOOK(link.server, setLanDeleteFilePriceCB);
+    constexpr int kBefore = 65534;
+    for (int i = 0; i < kBefore; ++i)
+        link.client.resolver.lanMacInfoResponse();
+    const QStringList files = filesOfSize(5000); // three frames: 65534, 65535, 0
+    link.client.resolver.lanDeleteFilePrice(files);
+    link.client.resolver.lanMacInfoResponse();
+    const int sent = link.client.frames.size();
+    ASSERT_EQ(sent, kBefore + 4);
+    const quint16 tail[] = {65533, 65534, 65535, 0, 1};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(frameOrder(link.client.frames[sent - 5 + i]), tail[i]);
+    link.pump();
+    ASSERT_EQ(link.server.calls.size(), kBefore + 2);
+    EXPECT_EQ(link.server.calls.at(kBefore), call("setLanDeleteFilePriceCB", files));
+    EXPECT_EQ(link.server.calls.last().name, "setLanMacInfoResultCB");
+}
+
 TEST(ResolverCoreTest, LongCommandArrivesWholeAcrossRandomChunks)
 {
     for (unsigned seed : {1u, 2u, 3u}) {

@@ -314,7 +314,10 @@ void LanPeerPrivate::advanceTimerMachine()
         QMutexLocker lock(&dataMutex);
         if (data.machines.isEmpty())
             return;
-        const mac_info& m = data.machines.at(timerCursor++ % data.machines.size());
+        // Kept below the machine count: a cursor that only grew would pass
+        // the int range after 2^31 ticks and index before the list.
+        timerCursor %= data.machines.size();
+        const mac_info& m = data.machines.at(timerCursor++);
         uuid = m.uuid;
         state = (m.state + 1) % 4;
     }
@@ -841,6 +844,12 @@ void LanPeer::setLiveInterval(int intervalMs)
     });
 }
 
+int lanpeer::liveSpeed(quint32 round, int index)
+{
+    // Worked out wide: the round alone passes the int range once multiplied.
+    return 600 + int((quint64(round) * 37 + quint64(qMax(0, index)) * 53) % 400);
+}
+
 int LanPeerPrivate::liveRound()
 {
     ++liveRounds;
@@ -860,9 +869,8 @@ int LanPeerPrivate::liveRound()
                 file = r.fileName;
             }
         finishRun(uuid, file, 1, 30);
-        // A spindle speed that wanders between 600 and 999 rpm, and a bobbin
-        // of 400 that is changed when it runs out.
-        const int speed = 600 + (liveRounds * 37 + i * 53) % 400;
+        // A bobbin of 400 that is changed when it runs out.
+        const int speed = lanpeer::liveSpeed(liveRounds, i);
         int& used = bobbinUsed[uuid];
         used = used >= kLiveBobbin ? 1 : used + 1;
         broadcast([&](LanPeerSession& s) {

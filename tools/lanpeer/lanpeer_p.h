@@ -162,6 +162,9 @@ void paceTick(LanPeerPrivate& peer);
 void screenTick(LanPeerPrivate& peer);
 // The current frame of a machine's screen: a 16-bit bitmap file.
 QByteArray screenFrame(const LanPeerPrivate& peer, const QString& uuid);
+// The spindle speed a working machine (its index among the working ones)
+// reports in a live round: it wanders between 600 and 999 rpm.
+int liveSpeed(quint32 round, int index);
 
 // One request the peer takes: its method id, the flag it travels with, and
 // the function that registers its callback with a session's resolver.
@@ -383,7 +386,7 @@ public:
     // Live mode: its timer, rounds so far and each machine's bobbin thread.
     static constexpr int kLiveBobbin = 400;
     QTimer* liveTimer = nullptr;
-    int liveRounds = 0;
+    quint32 liveRounds = 0; // unsigned: wraps instead of overflowing
     QHash<QString, int> bobbinUsed;
     // Machine files and the remote screen (lanpeer_files.cpp,
     // lanpeer_transfer.cpp, lanpeer_screen.cpp): names for the next file
@@ -396,7 +399,7 @@ public:
     QMap<quint16, int> refusals; // method id -> requests still to refuse
     QMap<quint16, int> holds;    // method id -> answers still to hold
     QTimer* screenTimer = nullptr;
-    int frameNumber = 0;
+    quint32 frameNumber = 0; // unsigned: wraps instead of overflowing
     QMap<QString, QPoint> touchMarks; // machine -> last touch in control mode
     QAtomicInteger<quint16> boundPort = 0;
     QString lastError;

@@ -67,7 +67,7 @@ QByteArray lanpeer::screenFrame(const LanPeerPrivate& peer, const QString& uuid)
     auto* bytes = reinterpret_cast<zv_u8_t*>(file.data());
     if (zv_bitmap_rgb565_header(bytes, zv_u32_t(w), zv_u32_t(h), zv_u32_t(file.size())) == 0)
         return QByteArray();
-    const int barX = (peer.frameNumber * kBarStep) % w;
+    const int barX = int((quint64(peer.frameNumber) * kBarStep) % quint64(w));
     const QPoint mark = peer.touchMarks.value(uuid, QPoint(-100, -100));
     for (int y = 0; y < h; ++y) {
         zv_u8_t* row = bytes + ZV_BITMAP_RGB565_HEADER_SIZE + y * stride;

@@ -249,3 +249,19 @@ TEST(WorkshopTimeLineTest, ReportsMergeAndSurviveAWorkTimeChange)
     line.setData({planRow("A", "m1", "f", 1000, 0)}, {}, "08:00:00", "18:00:00", 600);
     EXPECT_EQ(line.producedByMark().value("13:00"), 0);
 }
+
+// Two orders of one machine and file may carry a record of the same time;
+// their counts merge into one record, which holds at the int range's end
+// instead of wrapping to a negative production once a report comes.
+TEST(WorkshopTimeLineTest, MergedRecordsNearTheIntLimitDoNotWrap)
+{
+    PinnedClock clock(at("2024-05-07 13:00:00"));
+    ZVWorkshopDatePlanProgress line;
+    line.setData({planRow("A", "m1", "f", 1000, 0, 0, "G", {{kDay + "08:30:00", INT_MAX}}),
+                  planRow("B", "m1", "f", 1000, 0, 0, "G", {{kDay + "08:30:00", 1}})},
+                 {}, "08:00:00", "18:00:00", 600);
+    EXPECT_EQ(line.productionRecords().value("m1").value("f").value(kDay + "08:30:00"), INT_MAX);
+    line.updateMacProcess("m1", {processRow("f", {{kDay + "10:15:00", 5}}, 0)});
+    EXPECT_EQ(line.producedByMark().value("09:00"), INT_MAX);
+    EXPECT_EQ(line.producedByMark().value("11:00"), INT_MAX);
+}
