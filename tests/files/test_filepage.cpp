@@ -313,6 +313,9 @@ TEST(FilePage, CtrlClickedOutFileIsNotTheOneActedOn)
     page.on_btn_rename_clicked();
     EXPECT_EQ(seam.busyTexts.size(), runs);
     EXPECT_EQ(seam.boxTexts(), (QStringList{"请选择要执行的文件", "请选择要重命名的文件"}));
+    // The application keeps the last click's modifiers: a Ctrl left standing
+    // would make a later test's selection add rows instead of replacing them.
+    click(2, Qt::NoModifier);
 }
 
 TEST(FilePage, DeleteAsksAndRemovesExactlyTheSelectedRows)

@@ -127,6 +127,7 @@ public:
         c.contentClear();
         peertest::login(&c, QStringLiteral("shebeiyuan"), QStringLiteral("sby-2024"));
         s_ready = waitUntil([&] { return c.macMap.size() == 20 && c.permissionTreeModel.rowCount() >= 3; });
+        s_seedRights = peerRights();
     }
     static void TearDownTestSuite()
     {
@@ -138,6 +139,13 @@ public:
 protected:
     void SetUp() override
     {
+        // A test that added, edited or deleted rights changed the peer's
+        // data: the next one starts from the seed on a fresh peer, in
+        // whatever order they run.
+        if (s_ready && peerRights() != s_seedRights) {
+            TearDownTestSuite();
+            SetUpTestSuite();
+        }
         ASSERT_TRUE(s_ready) << "no session with the test peer";
         peer()->log().clear();
         page.reset(new ZVPermissionPage);
@@ -147,6 +155,14 @@ protected:
     void TearDown() override { page.reset(); }
 
     static LanPeer* peer() { return s_peer->peer(); }
+    // Every machine's rights as the peer holds them.
+    static QStringList peerRights()
+    {
+        QStringList out;
+        for (const mac_user_power& p : peer()->data().permissions)
+            out << p.uuid + '/' + p.user + '/' + QString::number(p.power.toUInt());
+        return out;
+    }
     static QDealCenter& center() { return *QDealCenter::instance(); }
     template <typename T>
     static T* child(QWidget* page, const char* name)
@@ -209,10 +225,12 @@ protected:
     std::unique_ptr<ZVPermissionPage> page;
     static std::unique_ptr<peertest::PeerOnFreePort> s_peer;
     static bool s_ready;
+    static QStringList s_seedRights;
 };
 
 std::unique_ptr<peertest::PeerOnFreePort> PermissionPageTest::s_peer;
 bool PermissionPageTest::s_ready = false;
+QStringList PermissionPageTest::s_seedRights;
 
 } // namespace
 

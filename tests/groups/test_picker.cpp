@@ -231,6 +231,9 @@ TEST_F(PickerTest, EnterInTheSearchBoxKeepsThePickAndIsOk)
         // Focus moves as the user's click would move it, with its events.
         QApplication::setActiveWindow(dialog);
         search->lineEdit()->setFocus(Qt::MouseFocusReason);
+        // The dialog lives for the whole run: a name typed by an earlier
+        // test may still stand in the box.
+        search->clearEditText();
         search->setEditText(QStringLiteral("A-01"));
         QTest::keyClick(search->lineEdit(), Qt::Key_Return);
         afterEnter = dialog->selectedItems();

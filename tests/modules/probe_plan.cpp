@@ -40,8 +40,11 @@ ZV_MODULE_PROBE(
         }
     },
     [] {
-        // A plan of today already past its notice percentage.
+        // A plan of today already past its notice percentage, on a machine
+        // of its own each time: a machine's notice is posted once.
+        static int call = 0;
+        const QString machine = QStringLiteral("M%1").arg(++call);
         const QString today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
         planModule()->loadPlanInit(settingsFolder(), {today},
-            {QVariant(QVariantList{QStringLiteral("u1"), QStringLiteral("M1"), QStringLiteral("F1"), 100, 60, 50})});
+            {QVariant(QVariantList{QStringLiteral("u1"), machine, QStringLiteral("F1"), 100, 60, 50})});
     });

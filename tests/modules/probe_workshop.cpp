@@ -34,11 +34,14 @@ ZV_MODULE_PROBE(
         }
     },
     [] {
-        // An order of today past its notice percentage (60 of 100, notify 50).
+        // An order of today past its notice percentage (60 of 100, notify
+        // 50), on a machine of its own each time: a notice is posted once.
+        static int call = 0;
+        const QString name = QStringLiteral("M%1").arg(++call);
         const QString today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
-        const QVariantList row{QStringLiteral("O1"), today, QStringLiteral("u1"), QStringLiteral("M1"),
+        const QVariantList row{QStringLiteral("O%1").arg(call), today, QStringLiteral("u1"), name,
             QStringLiteral("G1"), QStringLiteral("F1"), 100, 60, 50, QVariant::fromValue(QMap<QString, int>())};
-        const QVariantList machine{QStringLiteral("u1"), QStringLiteral("M1"), 1};
+        const QVariantList machine{QStringLiteral("u1"), name, 1};
         workshopModule()->initDatas({QVariant(QVariantList{QVariant(row)}), 1, 0, 0}, {QVariant(machine)}, {},
             QStringLiteral("08:00:00"), QStringLiteral("17:00:00"), 540);
     });

@@ -20,9 +20,21 @@ QList<ModuleProbe>& moduleProbes()
     return probes;
 }
 
+// The top-level widgets on screen now.
+static QSet<QWidget*> shownTopLevels()
+{
+    QSet<QWidget*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!w->isHidden())
+            shown.insert(w);
+    return shown;
+}
+
+// The window f() shows: a new one, or one an earlier test opened and hid,
+// since the probes keep their module for the whole run.
 QWidget* newTopLevelWindow(const std::function<void()>& f)
 {
-    const QWidgetList before = QApplication::topLevelWidgets();
+    const QSet<QWidget*> before = shownTopLevels();
     f();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (!before.contains(w) && w->isWindow() && !w->isHidden())
@@ -80,7 +92,7 @@ TEST(ModuleCoexistence, EachModuleStacksItsOwnNotices)
         SCOPED_TRACE(probe.library.toStdString());
         ++posting;
         QWidget* window = probe.open();
-        const QWidgetList before = QApplication::topLevelWidgets();
+        const QSet<QWidget*> before = shownTopLevels();
         probe.notice();
         QCoreApplication::processEvents();
         int mine = 0;

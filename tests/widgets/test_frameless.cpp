@@ -193,6 +193,9 @@ TEST(FramelessWindowTest, DoubleClickNeedsMaximiseAndMinimiseButtons)
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &inBar);
     EXPECT_TRUE(window.isMaximized());
+    // A double-click ends with the button let go; held, it would turn the
+    // next test's hover into a drag.
+    QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, QPoint(200, 20));
 }
 
 // Dragging the title bar of a maximised window restores it with its saved

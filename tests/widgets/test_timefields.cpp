@@ -304,6 +304,9 @@ TEST(TimeEditTest, PressOpensAndDoubleClickLeadsToTyping)
                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&field, &dbl);
     EXPECT_FALSE(field.popupFrame()->isVisible());
+    // Let go of the button: held, it would turn a later test's hover into
+    // a drag.
+    QTest::mouseRelease(&field, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
 }
 
 TEST(TimeEditTest, PopUpOpensBelowOrAboveTheFieldAndStaysOnTheScreen)

@@ -162,7 +162,13 @@ TEST_F(DirTest, DirscanOfAMissingDirectoryFails)
     EXPECT_FALSE(zv_dirscan(missing.c_str(), collect, &seen));
     EXPECT_EQ(seen.calls, 0);
     EXPECT_TRUE(cap.has("open directory(" + missing + ") error"));
-    EXPECT_DEATH(zv_dirscan(root_.c_str(), nullptr, nullptr), "");
+}
+
+// Outside the fixture: a death test's child runs the test again from the
+// start and dies before TearDown, which would leave a scratch folder behind.
+TEST(DirDeathTest, DirscanWithoutACallbackDies)
+{
+    EXPECT_DEATH(zv_dirscan(".", nullptr, nullptr), "");
 }
 
 TEST_F(DirTest, DirObjectIsANormalisedPathWithSettings)
