@@ -154,8 +154,10 @@ int main(int argc, char** argv)
     QString raised, raised_at;
     QObject::connect(&st, &zvs::State::output, [&](const QString& s) {
         static const QString kError = QStringLiteral("\x1b[7merror\x1b[2m: ");
-        QString text = named(s, chunk);
+        // Only errors carry positions; what the script prints stays as it is.
+        QString text = s;
         if (text.startsWith(kError)) {
+            text = named(text, chunk);
             failed = true;
             if (!raised_at.isEmpty() && text.midRef(kError.size()) == raised + QLatin1Char('\n'))
                 text.insert(kError.size(), raised_at);
