@@ -95,13 +95,16 @@ QString named(QString s, const QString& chunk)
 }
 
 // "chunk:LINE: " for the innermost script line of the running call, or
-// nothing when no script line is running.
+// nothing when no script line is running. A line of a chunk that the script
+// loaded itself is named by that chunk, not by the file.
 QString script_line(lua_State* L, const QString& chunk)
 {
     lua_Debug ar;
     for (int level = 0; lua_getstack(L, level, &ar); ++level) {
-        if (lua_getinfo(L, "l", &ar) && ar.currentline > 0)
-            return QStringLiteral("%1:%2: ").arg(chunk).arg(ar.currentline);
+        if (lua_getinfo(L, "Sl", &ar) && ar.currentline > 0)
+            return QStringLiteral("%1:%2: ")
+                .arg(*ar.source ? QString::fromUtf8(ar.short_src) : chunk)
+                .arg(ar.currentline);
     }
     return QString();
 }
