@@ -95,13 +95,16 @@ QString named(QString s, const QString& chunk)
 }
 
 // "chunk:LINE: " for the innermost script line of the running call, or
-// nothing when no script line is running.
+// nothing when no script line is running. A line of a chunk that the script
+// loaded itself is named by that chunk, not by the file.
 QString script_line(lua_State* L, const QString& chunk)
 {
     lua_Debug ar;
     for (int level = 0; lua_getstack(L, level, &ar); ++level) {
-        if (lua_getinfo(L, "l", &ar) && ar.currentline > 0)
-            return QStringLiteral("%1:%2: ").arg(chunk).arg(ar.currentline);
+        if (lua_getinfo(L, "Sl", &ar) && ar.currentline > 0)
+            return QStringLiteral("%1:%2: ")
+                .arg(*ar.source ? QString::fromUtf8(ar.short_src) : chunk)
+                .arg(ar.currentline);
     }
     return QString();
 }
@@ -154,8 +157,10 @@ int main(int argc, char** argv)
     QString raised, raised_at;
     QObject::connect(&st, &zvs::State::output, [&](const QString& s) {
         static const QString kError = QStringLiteral("\x1b[7merror\x1b[2m: ");
-        QString text = named(s, chunk);
+        // Only errors carry positions; what the script prints stays as it is.
+        QString text = s;
         if (text.startsWith(kError)) {
+            text = named(text, chunk);
             failed = true;
             if (!raised_at.isEmpty() && text.midRef(kError.size()) == raised + QLatin1Char('\n'))
                 text.insert(kError.size(), raised_at);

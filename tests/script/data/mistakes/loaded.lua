@@ -1,0 +1,2 @@
+local f = load("local l = zv.new(zv.meta.QLabel)\nl:setText({})")
+f()

@@ -1,0 +1,2 @@
+zv.print("[string \"\"]:2 stays as printed")
+pirnt()
