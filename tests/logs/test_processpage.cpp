@@ -192,6 +192,32 @@ TEST_F(ProcessTab, TheLastKeyCannotBeClearedAndTheWarningGoes)
     EXPECT_GE(t.elapsed(), 2500);
 }
 
+// A detached page lives in another window than the one it was made in; its
+// warning has to name that window as its parent, or Wayland shows it beside
+// the main window.
+TEST_F(ProcessTab, TheWarningFollowsThePageIntoAnotherWindow)
+{
+    page.applyCfg(1 | 8, 2, 2);
+    load(sample());
+    click(box("checkBox_mac"));
+    ASSERT_TRUE(page.tooltip()->isVisible());
+    page.tooltip()->hide();
+
+    QWidget detached;
+    struct GiveBack {
+        QWidget& page;
+        ~GiveBack() { page.setParent(nullptr); }
+    } giveBack{page};
+    page.setParent(&detached);
+    detached.resize(1200, 600);
+    detached.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&detached));
+    click(box("checkBox_mac"));
+    EXPECT_TRUE(box("checkBox_mac")->isChecked());
+    ASSERT_TRUE(page.tooltip()->isVisible());
+    EXPECT_EQ(page.tooltip()->windowHandle()->transientParent(), detached.windowHandle());
+}
+
 TEST_F(ProcessTab, RefreshBeforeSettingsEndsAfterOnePass)
 {
     load(sample());

@@ -268,6 +268,28 @@ TEST_F(PlanPageTest, UncheckingTheLastGroupBringsItBackWithAHint)
     EXPECT_TRUE(QTest::qWaitFor([this] { return !page.hint()->isVisible(); }, 6000));
 }
 
+TEST_F(PlanPageTest, TheHintFollowsThePageIntoAnotherWindow)
+{
+    load(2);
+    page.show();
+    ui()->checkBox_file->click();
+    ASSERT_TRUE(page.hint()->isVisible());
+    page.hint()->hide();
+
+    QWidget detached;
+    struct GiveBack {
+        QWidget& page;
+        ~GiveBack() { page.setParent(nullptr); }
+    } giveBack{page};
+    page.setParent(&detached);
+    detached.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&detached));
+    ui()->checkBox_file->click();
+    EXPECT_TRUE(ui()->checkBox_file->isChecked());
+    ASSERT_TRUE(page.hint()->isVisible());
+    EXPECT_EQ(page.hint()->windowHandle()->transientParent(), detached.windowHandle());
+}
+
 TEST_F(PlanPageTest, AnUnknownCodeOnAFreshPageFallsBackToThePlanGroupOnce)
 {
     QSignalSpy saved(&page, &ZVTableViewPlanPage::sSaveKeyAttr);
