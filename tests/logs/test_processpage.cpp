@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "borrowed_parent.h"
 #include "logrecords.h"
 #include "logtable.h"
 #include "recordingservices.h"
@@ -204,11 +205,7 @@ TEST_F(ProcessTab, TheWarningFollowsThePageIntoAnotherWindow)
     page.tooltip()->hide();
 
     QWidget detached;
-    struct GiveBack {
-        QWidget& page;
-        ~GiveBack() { page.setParent(nullptr); }
-    } giveBack{page};
-    page.setParent(&detached);
+    const BorrowedParent lent(page, detached);
     detached.resize(1200, 600);
     detached.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&detached));

@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "workshop_testing.h"
+#include "borrowed_parent.h"
 #include "local_zone.h"
 #include "workshopseams.h"
 #include "zvplandatadlg.h"
@@ -277,11 +278,7 @@ TEST_F(PlanPageTest, TheHintFollowsThePageIntoAnotherWindow)
     page.hint()->hide();
 
     QWidget detached;
-    struct GiveBack {
-        QWidget& page;
-        ~GiveBack() { page.setParent(nullptr); }
-    } giveBack{page};
-    page.setParent(&detached);
+    const BorrowedParent lent(page, detached);
     detached.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&detached));
     ui()->checkBox_file->click();
