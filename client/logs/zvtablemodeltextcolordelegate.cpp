@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QWindow>
 
 ZVTableModelTextColorDelegate::ZVTableModelTextColorDelegate(QObject* parent)
     : QStyledItemDelegate(parent)
@@ -55,4 +56,15 @@ void ZVTooltipWidget::paintEvent(QPaintEvent*)
     f.setPointSize(12);
     p.setFont(f);
     p.drawText(rect(), Qt::AlignCenter, m_text);
+}
+
+void ZVTooltipWidget::showEvent(QShowEvent* event)
+{
+    // The page may have been detached into a window of its own since this
+    // one was made; Wayland places the tooltip beside its transient parent,
+    // so that has to be the window the page is in now.
+    if (QWidget* page = parentWidget())
+        if (QWindow* handle = windowHandle())
+            handle->setTransientParent(page->window()->windowHandle());
+    QWidget::showEvent(event);
 }

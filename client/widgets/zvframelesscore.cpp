@@ -5,6 +5,8 @@
 // windows never resize.
 #include "zvframelesscore.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QBitmap>
 #include <QDesktopWidget>
@@ -35,12 +37,28 @@ bool zvWindowsPlacedBySystem(const QString& platformName)
     return platformName.startsWith(QLatin1String("wayland"));
 }
 
-bool zvStartSystemMove(QWidget* window)
+namespace {
+
+bool compositorMove(QWidget* window)
 {
-    if (!window || !window->isWindow() || !zvWindowsPlacedBySystem(QGuiApplication::platformName()))
+    if (!zvWindowsPlacedBySystem(QGuiApplication::platformName()))
         return false;
     QWindow* handle = window->windowHandle();
     return handle && handle->startSystemMove();
+}
+
+ZVSystemMove g_systemMove = compositorMove;
+
+} // namespace
+
+bool zvStartSystemMove(QWidget* window)
+{
+    return window && window->isWindow() && g_systemMove(window);
+}
+
+ZVSystemMove zvSetSystemMove(ZVSystemMove move)
+{
+    return std::exchange(g_systemMove, move ? move : compositorMove);
 }
 
 ZVFramelessCore::ZVFramelessCore(QWidget* window, std::function<void()> closeAction)

@@ -25,6 +25,10 @@ bool zvWindowsPlacedBySystem(const QString& platformName);
 // windows cannot move themselves; true when the compositor took it over
 // (the caller then moves nothing), false where the caller moves the window.
 bool zvStartSystemMove(QWidget* window);
+// The seam behind zvStartSystemMove, so that a test can stand in for a
+// compositor; returns the one it replaces (null puts the real one back).
+using ZVSystemMove = bool (*)(QWidget* window);
+ZVSystemMove zvSetSystemMove(ZVSystemMove move);
 
 class ZVFramelessCore
 {

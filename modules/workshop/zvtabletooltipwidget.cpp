@@ -1,6 +1,7 @@
 #include "zvtabletooltipwidget.h"
 
 #include <QPainter>
+#include <QWindow>
 
 namespace zvworkshop {
 
@@ -26,6 +27,16 @@ void ZVTableTooltipWidget::paintEvent(QPaintEvent*)
     p.setFont(f);
     p.setPen(Qt::black);
     p.drawText(rect(), Qt::AlignCenter, m_text);
+}
+
+void ZVTableTooltipWidget::showEvent(QShowEvent* event)
+{
+    // The page may sit in another window than when this one was made;
+    // Wayland places the hint beside its transient parent.
+    if (QWidget* page = parentWidget())
+        if (QWindow* handle = windowHandle())
+            handle->setTransientParent(page->window()->windowHandle());
+    QWidget::showEvent(event);
 }
 
 } // namespace zvworkshop

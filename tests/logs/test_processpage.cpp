@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "borrowed_parent.h"
 #include "logrecords.h"
 #include "logtable.h"
 #include "recordingservices.h"
@@ -190,6 +191,28 @@ TEST_F(ProcessTab, TheLastKeyCannotBeClearedAndTheWarningGoes)
         QTest::qWait(50);
     EXPECT_FALSE(page.tooltip()->isVisible());
     EXPECT_GE(t.elapsed(), 2500);
+}
+
+// A detached page lives in another window than the one it was made in; its
+// warning has to name that window as its parent, or Wayland shows it beside
+// the main window.
+TEST_F(ProcessTab, TheWarningFollowsThePageIntoAnotherWindow)
+{
+    page.applyCfg(1 | 8, 2, 2);
+    load(sample());
+    click(box("checkBox_mac"));
+    ASSERT_TRUE(page.tooltip()->isVisible());
+    page.tooltip()->hide();
+
+    QWidget detached;
+    const BorrowedParent lent(page, detached);
+    detached.resize(1200, 600);
+    detached.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&detached));
+    click(box("checkBox_mac"));
+    EXPECT_TRUE(box("checkBox_mac")->isChecked());
+    ASSERT_TRUE(page.tooltip()->isVisible());
+    EXPECT_EQ(page.tooltip()->windowHandle()->transientParent(), detached.windowHandle());
 }
 
 TEST_F(ProcessTab, RefreshBeforeSettingsEndsAfterOnePass)

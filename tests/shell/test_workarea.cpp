@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "mainwindow.h"
 #include "shell_testing.h"
 #include "zvdocktitle.h"
+#include "zvframelesscore.h"
 #include "zvitemselectdlg.h"
 #include "zvlogpage.h"
 #include "zvlogservices.h"
@@ -228,6 +230,54 @@ TEST(WorkArea, TitlesAreMadeOnceAndPagesDetachAndComeBack)
         EXPECT_EQ(area.dock(i)->parentWidget(), page->parentWidget()->findChild<QWidget*>(
                                                     QStringLiteral("page%1").arg(i)));
     }
+}
+
+namespace {
+
+bool compositorTakesTheDrag(QWidget*)
+{
+    return true;
+}
+
+// Presses on the title and drags it by `by` with the button held.
+void dragTitle(QWidget* title, const QPoint& by)
+{
+    const QPoint local(60, title->height() / 2);
+    const QPoint global = title->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(title, &press);
+    for (int step = 1; step <= 2; ++step) {
+        QMouseEvent move(QEvent::MouseMove, local + by * step, global + by * step, Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(title, &move);
+    }
+}
+
+} // namespace
+
+// A detached page whose drag the compositor took moves nothing itself;
+// where it moves itself, a new press drags it from where it is.
+TEST(WorkArea, DetachedPageLeavesATakenDragToTheCompositor)
+{
+    Area area;
+    area.resize(1200, 800);
+    area.show();
+    area.initAfterLogin(0x3c, false, false);
+    area.toggleDock(Area::PageLogs);
+    QDockWidget* dock = area.dock(Area::PageLogs);
+    ASSERT_TRUE(dock->isWindow());
+    QWidget* title = area.dockTitle(Area::PageLogs);
+    const QPoint start = dock->frameGeometry().topLeft();
+
+    const ZVSystemMove real = zvSetSystemMove(compositorTakesTheDrag);
+    dragTitle(title, QPoint(20, 10));
+    EXPECT_EQ(dock->frameGeometry().topLeft(), start);
+    zvSetSystemMove(real);
+
+    dragTitle(title, QPoint(15, 5));
+    EXPECT_EQ(dock->frameGeometry().topLeft(), start + QPoint(30, 10));
+    QTest::mouseRelease(title, Qt::LeftButton);
+    area.restoreFloatingDocks();
 }
 
 // A detached page left on a monitor that is unplugged comes back within

@@ -250,6 +250,59 @@ TEST(FramelessWindowTest, OnlyWaylandHandsTheTitleBarDragToTheCompositor)
     EXPECT_TRUE(window.frameless().isDragging());
 }
 
+namespace {
+
+int g_compositorMoves = 0;
+
+bool compositorTakesTheDrag(QWidget*)
+{
+    ++g_compositorMoves;
+    return true;
+}
+
+} // namespace
+
+// Once the compositor has the drag, the window moves nothing itself, not even
+// a maximised one, and the next press starts a fresh drag without a jump.
+TEST(FramelessWindowTest, ADragTheCompositorTookMovesNothingAndEnds)
+{
+    ZVFramelessWidget window;
+    window.setMinimumSize(200, 150);
+    QWidget bar(&window);
+    ASSERT_TRUE(showWithTitleBar(window, bar, 800));
+    g_compositorMoves = 0;
+    const ZVSystemMove real = zvSetSystemMove(compositorTakesTheDrag);
+    struct Restore {
+        ZVSystemMove move;
+        ~Restore() { zvSetSystemMove(move); }
+    } restore{real};
+
+    const QPoint before = window.geometry().topLeft();
+    const QPoint end = pressAndDrag(window, QPoint(200, 10), QPoint(25, 15));
+    EXPECT_EQ(g_compositorMoves, 1);
+    EXPECT_EQ(window.geometry().topLeft(), before);
+    EXPECT_FALSE(window.frameless().isDragging());
+    QMouseEvent more(QEvent::MouseMove, QPoint(240, 40), end + QPoint(15, 15), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&window, &more);
+    EXPECT_EQ(g_compositorMoves, 1) << "handed over once per press";
+    EXPECT_EQ(window.geometry().topLeft(), before);
+
+    window.onClickMaxRestore();
+    ASSERT_TRUE(window.isMaximized());
+    pressAndDrag(window, QPoint(300, 10), QPoint(0, 30));
+    EXPECT_EQ(g_compositorMoves, 2);
+    EXPECT_TRUE(window.isMaximized()) << "the compositor restores it, not us";
+    window.onClickMaxRestore();
+    ASSERT_FALSE(window.isMaximized());
+
+    // Where the window moves itself again, a new press drags from where it is.
+    zvSetSystemMove(nullptr);
+    const QPoint now = window.geometry().topLeft();
+    pressAndDrag(window, QPoint(100, 10), QPoint(-20, 10));
+    EXPECT_EQ(window.geometry().topLeft(), now + QPoint(-20, 10));
+}
+
 TEST(FramelessWindowTest, ResizeBeyondTheScreenClampsToTheAvailableArea)
 {
     ZVFramelessWidget window;

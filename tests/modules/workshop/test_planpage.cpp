@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "workshop_testing.h"
+#include "borrowed_parent.h"
 #include "local_zone.h"
 #include "workshopseams.h"
 #include "zvplandatadlg.h"
@@ -266,6 +267,24 @@ TEST_F(PlanPageTest, UncheckingTheLastGroupBringsItBackWithAHint)
     EXPECT_EQ(page.planModel()->groupKeys(), QStringList{kFile});
     EXPECT_EQ(saved.count(), 3) << "one rerun";
     EXPECT_TRUE(QTest::qWaitFor([this] { return !page.hint()->isVisible(); }, 6000));
+}
+
+TEST_F(PlanPageTest, TheHintFollowsThePageIntoAnotherWindow)
+{
+    load(2);
+    page.show();
+    ui()->checkBox_file->click();
+    ASSERT_TRUE(page.hint()->isVisible());
+    page.hint()->hide();
+
+    QWidget detached;
+    const BorrowedParent lent(page, detached);
+    detached.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&detached));
+    ui()->checkBox_file->click();
+    EXPECT_TRUE(ui()->checkBox_file->isChecked());
+    ASSERT_TRUE(page.hint()->isVisible());
+    EXPECT_EQ(page.hint()->windowHandle()->transientParent(), detached.windowHandle());
 }
 
 TEST_F(PlanPageTest, AnUnknownCodeOnAFreshPageFallsBackToThePlanGroupOnce)
