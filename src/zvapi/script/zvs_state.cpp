@@ -752,8 +752,9 @@ void State::register_lib(const char* name, lua_CFunction f)
 // exit() runs the destructors of static objects, among them the zv library's
 // function objects. Item blocks of a State left open would still hold
 // references on them, which is a fatal lifetime fault, so the script's exit
-// closes its State first, whatever its second argument says. The status is
-// read as Lua's own os.exit reads it.
+// closes every State of the process first (its own and any other the host
+// keeps), whatever its second argument says. The status is read as Lua's own
+// os.exit reads it.
 int State::lua_cmd_os_exit(lua_State* L)
 {
     int status = EXIT_SUCCESS;
@@ -761,10 +762,9 @@ int State::lua_cmd_os_exit(lua_State* L)
         status = lua_toboolean(L, 1) ? EXIT_SUCCESS : EXIT_FAILURE;
     else
         status = (int)luaL_optinteger(L, 1, EXIT_SUCCESS);
-    if (State* s = get_this(L))
+    const QList<State*> open = live_states();
+    for (State* s : open)
         s->close_lua();
-    else
-        lua_close(L);
     exit(status);
 }
 
