@@ -299,6 +299,44 @@ TEST_F(ScriptTest, LibraryFlags)
     EXPECT_EQ(st->lua_version(), 504);
 }
 
+// os.exit leaves through exit(), which destroys the zv library's static
+// function objects; every State still open (each holds them in its zv table)
+// must have let go of them by then,
+// or the process holds (here: aborts) at the fatal lifetime assertion. The
+// os library reached through require behaves the same.
+TEST(ScriptExit, OsExitClosesEveryStateAndEndsWithTheScriptsStatus)
+{
+    const struct {
+        bool required;
+        const char* script;
+        int status;
+    } cases[] = {
+        {false, "os.exit(3)", 3},
+        {false, "os.exit(false)", EXIT_FAILURE},
+        {false, "os.exit(true, false)", EXIT_SUCCESS},
+        {true, "require('os').exit(6)", 6},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(
+            {
+                zvs::State other;
+                other.open_libs(zvs::AllLibs);
+                zvs::State st;
+                if (c.required) {
+                    st.open_libs(zvs::ZvLib);
+                    st.register_libs(zvs::OsLib);
+                } else {
+                    st.open_libs(zvs::AllLibs);
+                }
+                st.exec_statements(c.script);
+                fprintf(stderr, "os.exit returned\n");
+                exit(99);
+            },
+            ::testing::ExitedWithCode(c.status), "^$")
+            << c.script;
+    }
+}
+
 TEST_F(ScriptTest, RegisteredLibrariesOpenOnRequire)
 {
     make_state(zvs::Librarys());

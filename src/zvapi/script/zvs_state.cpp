@@ -299,6 +299,24 @@ State::State()
 
 State::~State()
 {
+    close_lua();
+    // Each entry is taken out before its reference is dropped, so a wrapper
+    // that something else still holds cannot keep this loop going.
+    while (!_whash.isEmpty()) {
+        auto it = _whash.begin();
+        UserData* w = it.value();
+        _whash.erase(it);
+        w->_drop();
+    }
+    delete _mot;
+    _mot = nullptr;
+    live_state_remove(this);
+}
+
+void State::close_lua()
+{
+    if (!_mst)
+        return;
     // Wrappers let go of their Lua functions and stored values while the
     // Lua state is still open; afterwards only counted references remain.
     const QList<UserData*> wrappers = _whash.values();
@@ -315,17 +333,6 @@ State::~State()
     _closed = true;
     lua_close(_mst);
     _mst = _lst = nullptr;
-    // Each entry is taken out before its reference is dropped, so a wrapper
-    // that something else still holds cannot keep this loop going.
-    while (!_whash.isEmpty()) {
-        auto it = _whash.begin();
-        UserData* w = it.value();
-        _whash.erase(it);
-        w->_drop();
-    }
-    delete _mot;
-    _mot = nullptr;
-    live_state_remove(this);
 }
 
 bool State::register_meta(String name, const QMetaObject* mo, object_creator creator)
@@ -742,6 +749,33 @@ void State::register_lib(const char* name, lua_CFunction f)
     protected_do(register_lib_wrapper, 3);
 }
 
+// exit() runs the destructors of static objects, among them the zv library's
+// function objects. Item blocks of a State left open would still hold
+// references on them, which is a fatal lifetime fault, so the script's exit
+// closes every State of the process first (its own and any other the host
+// keeps), whatever its second argument says. The status is read as Lua's own
+// os.exit reads it.
+int State::lua_cmd_os_exit(lua_State* L)
+{
+    int status = EXIT_SUCCESS;
+    if (lua_isboolean(L, 1))
+        status = lua_toboolean(L, 1) ? EXIT_SUCCESS : EXIT_FAILURE;
+    else
+        status = (int)luaL_optinteger(L, 1, EXIT_SUCCESS);
+    const QList<State*> open = live_states();
+    for (State* s : open)
+        s->close_lua();
+    exit(status);
+}
+
+int State::lua_cmd_openos(lua_State* L)
+{
+    luaopen_os(L);
+    lua_pushcfunction(L, &State::lua_cmd_os_exit);
+    lua_setfield(L, -2, "exit");
+    return 1;
+}
+
 namespace {
 
 struct LibEntry {
@@ -757,7 +791,7 @@ const LibEntry lib_order[] = {
     {TableLib, LUA_TABLIBNAME, luaopen_table},
     {MathLib, LUA_MATHLIBNAME, luaopen_math},
     {IoLib, LUA_IOLIBNAME, luaopen_io},
-    {OsLib, LUA_OSLIBNAME, luaopen_os},
+    {OsLib, LUA_OSLIBNAME, State::lua_cmd_openos},
     {DebugLib, LUA_DBLIBNAME, luaopen_debug},
     {Utf8Lib, LUA_UTF8LIBNAME, luaopen_utf8},
     {ZvLib, "zv", State::lua_cmd_openzvlib},

@@ -123,6 +123,8 @@ public:
 
     static int lua_cmd_requre(lua_State* L);
     static int lua_cmd_openzvlib(lua_State* L);
+    /* Lua's os library, whose exit closes the State before the process ends. */
+    static int lua_cmd_openos(lua_State* L);
     static int lua_cmd_print(lua_State* L);
     static int lua_cmd_list(lua_State* L);
     static int lua_cmd_each(lua_State* L);
@@ -163,6 +165,9 @@ private:
     void get_global_r(const String& name, Value& value, int tblidx) const;
     void protected_do(lua_CFunction f, int nargs);
     void emit_error(const String& text);
+    /* Lets go of everything Lua holds and closes it; once only. */
+    void close_lua();
+    static int lua_cmd_os_exit(lua_State* L);
 
     template <ValueBase::Operation op>
     static int lua_meta_item_operation(lua_State* L);

@@ -1,0 +1,7 @@
+local b = zv.new(zv.meta.QPushButton)
+b:connect("clicked()", function()
+  zv.print("clicked")
+  os.exit(4)
+end)
+b:click()
+zv.print("after")

@@ -1,0 +1,3 @@
+zv.print("before")
+os.exit(3)
+zv.print("after")

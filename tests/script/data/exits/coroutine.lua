@@ -1,0 +1,2 @@
+coroutine.wrap(function() os.exit(7) end)()
+zv.print("after")
