@@ -4,13 +4,15 @@
 
 namespace oeefigures {
 
-int processSeconds(const oee_mac_data& record)
+qint64 processSeconds(const oee_mac_data& record)
 {
-    // Held within the int range: files of times near its ends would wrap
-    // it, or make a double no int can hold.
-    int total = 0;
+    // Wide: every file may carry a time up to the int range, so two of them
+    // already pass it. Held where doubles still count whole seconds, so a
+    // huge time cannot make a double no integer holds.
+    constexpr double kExact = 9007199254740992.0; // 2^53
+    qint64 total = 0;
     for (auto it = record.processDatas.cbegin(); it != record.processDatas.cend(); ++it)
-        total = int(qBound(double(INT_MIN), total + it->processTime, double(INT_MAX)));
+        total = qint64(qBound(-kExact, double(total) + it->processTime, kExact));
     return total;
 }
 

@@ -14,7 +14,7 @@
 namespace oeefigures {
 
 struct Figures {
-    int processSeconds = 0;      // summed file by file, truncated after each file
+    qint64 processSeconds = 0;   // summed file by file, truncated after each file
     double processMinutes = 0.0;
     double runMinutes = 0.0;
     double planShutMinutes = 0.0;    // S: every planned-stop item of the record
@@ -29,7 +29,7 @@ struct Figures {
 
 // Processing seconds of a record: each file's time is added and the total
 // cut toward zero at once, so 10.7 s + 10.7 s make 20 s.
-int processSeconds(const oee_mac_data& record);
+qint64 processSeconds(const oee_mac_data& record);
 
 // Seconds of the unplanned-stop entry at position k; 0 where the record has
 // no such entry.

@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <climits>
+
 #include "dkmodalseam.h"
 #include "oeefigures.h"
 #include "oeetableexport.h"
@@ -412,7 +414,9 @@ void OEETableWidget::updateOeeMacPlanOutShut(const QString& uuid, const QString&
         return;
     for (oee_plan_out_shut_value& entry : it->planOutShuts) {
         if (entry.item == planOutShutItem) {
-            entry.value += value;
+            // The entry keeps the int of the reply it came in; pushes near
+            // the int range's ends would wrap it to the opposite sign.
+            entry.value = int(qBound<qint64>(INT_MIN, qint64(entry.value) + value, INT_MAX));
             publish();
             return;
         }

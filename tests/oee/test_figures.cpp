@@ -48,17 +48,22 @@ TEST(OeeFigures, ProcessingTruncatesAfterEachFile)
 {
     struct Case {
         QList<double> seconds;
-        int total;
+        qint64 total;
         const char* text;
     } cases[] = {
         {{10.7, 10.7}, 20, "0.33"},
         {{59.9, 59.9}, 118, "1.97"},
         {QVector<double>(100, 0.9).toList(), 0, "0"},
         {{}, 0, "0"},
-        // Times near the int range's ends hold there instead of wrapping.
-        {{2147483647.0, 10.0}, INT_MAX, "35791394.12"},
-        {{-2147483648.0, -10.5}, INT_MIN, "-35791394.13"},
-        {{3e12}, INT_MAX, "35791394.12"},
+        // Times near the int range's ends add up past it, not held at it.
+        {{2147483647.0, 10.0}, qint64(INT_MAX) + 10, "35791394.28"},
+        {{-2147483648.0, -10.5}, qint64(INT_MIN) - 10, "-35791394.30"},
+        {{2147483647.0, 2147483647.0}, 2 * qint64(INT_MAX), "71582788.23"},
+        {{3e12}, 3000000000000, "50000000000.00"},
+        // A time no integer holds stops at the last whole second a double
+        // counts exactly.
+        {{1e300, 1e300}, 9007199254740992, "150119987579016.53"},
+        {{-1e300}, -9007199254740992, "-150119987579016.53"},
     };
     for (const Case& c : cases) {
         const oee_mac_data r = record(c.seconds);

@@ -22,6 +22,7 @@
 #include <QTranslator>
 #include <QLocale>
 
+#include <climits>
 #include <unistd.h>
 
 #include "dark_palette.h"
@@ -216,6 +217,14 @@ TEST_F(OeeTablePageTest, UnplannedAndProcessingPushesMergeIntoTheirMachine)
     page.updateOeeMacPlanOutShut("C", kMonday, "抛线", 60);
     EXPECT_EQ(page.heldData().macDatas.value("A").planOutShuts.at(1).value, 120);
     EXPECT_FALSE(page.heldData().macDatas.contains("C"));
+
+    // Pushes near the int range's ends add up to its end, not to a
+    // negative stop on the other side.
+    page.updateOeeMacPlanOutShut("A", kMonday, "抛线", INT_MAX);
+    EXPECT_EQ(page.heldData().macDatas.value("A").planOutShuts.at(1).value, INT_MAX);
+    page.updateOeeMacPlanOutShut("A", kMonday, "抛线", INT_MIN);
+    page.updateOeeMacPlanOutShut("A", kMonday, "抛线", INT_MIN);
+    EXPECT_EQ(page.heldData().macDatas.value("A").planOutShuts.at(1).value, INT_MIN);
 
     MapFileProcessData files;
     files.insert("T1001.dst", oee_process_data{1800, 0, 0});

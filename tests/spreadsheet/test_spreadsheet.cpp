@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <future>
+#include <climits>
 #include <limits>
 
 #include <fcntl.h>
@@ -79,6 +80,7 @@ TEST_F(Spreadsheet, WritesCellsLooksLayoutAndReadsThemBack)
     w.write(1, 8, 42);
     w.write(1, 9, 2.5, filled);
     w.write(1, 10, true);
+    w.write(1, 11, qint64(INT_MAX) + 3); // wide counts are numbers too
     w.mergeCells(2, 1, 3, 1, centred);
     w.write(2, 1, 7, centred);
     w.mergeCells(4, 1, 4, 1);  // 1x1: skipped
@@ -96,7 +98,7 @@ TEST_F(Spreadsheet, WritesCellsLooksLayoutAndReadsThemBack)
       "content": {
         "Alpha": {
           "values": {"A1": " x ", "B1": "=1+1", "C1": "=HYPERLINK(\"http://x\")", "D1": "a_x0001_b",
-                     "F1": null, "G1": null, "H1": 42, "I1": 2.5, "J1": true, "A2": 7, "A3": null},
+                     "F1": null, "G1": null, "H1": 42, "I1": 2.5, "J1": true, "K1": 2147483650, "A2": 7, "A3": null},
           "lengths": {"E1": 32767},
           "merges": ["A2:A3"],
           "widths": {"A": 25, "B": 15, "C": 15},
@@ -129,10 +131,11 @@ TEST_F(Spreadsheet, WritesCellsLooksLayoutAndReadsThemBack)
     EXPECT_EQ(a.read(1, 8).toDouble(), 42.0);
     EXPECT_EQ(a.read(1, 9).toDouble(), 2.5);
     EXPECT_EQ(a.read(1, 10), QVariant(true));
+    EXPECT_EQ(a.read(1, 11).toDouble(), 2147483650.0);
     EXPECT_EQ(a.read(2, 1).toDouble(), 7.0);
     int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
     ASSERT_TRUE(a.usedRange(&r1, &c1, &r2, &c2));
-    EXPECT_EQ(QList<int>({r1, c1, r2, c2}), QList<int>({1, 1, 2, 10}));
+    EXPECT_EQ(QList<int>({r1, c1, r2, c2}), QList<int>({1, 1, 2, 11}));
 }
 
 TEST_F(Spreadsheet, SheetNamesAreMadeAcceptable)
