@@ -16,8 +16,14 @@ namespace {
 // The settings store writes under the documents folder: keep it out of the
 // real home, before anything asks where that is.
 const bool kPrivateHome = [] {
+    // A death test's child inherits the private home of the run that
+    // started it and keeps it: a folder of its own would outlive its abort.
+    const QByteArray inherited = qgetenv("ZV_TEST_PRIVATE_HOME");
+    if (!inherited.isEmpty() && qgetenv("HOME") == inherited)
+        return true;
     static QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("ZV_TEST_PRIVATE_HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral(".config")).toLocal8Bit());
     qunsetenv("XDG_DOCUMENTS_DIR");
     return true;

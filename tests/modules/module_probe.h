@@ -14,7 +14,7 @@ struct ModuleProbe {
     QString library;   // "ZVOEEModule"
     QString ns;        // namespace of its internal classes, "zvoee"
     int docks = 0;     // dock widgets its dashboard window holds
-    // Creates the facade (once per process), shows the dashboard and returns
+    // Creates the facade (once per process or per round), shows the dashboard and returns
     // the new top-level window.
     std::function<QWidget*()> open;
     // Further checks of the module's own docks; empty when there are none.

@@ -9,22 +9,44 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "module_probe.h"
 #include "zvplanmodule.h"
 
 namespace {
 
+// The module and its folder live for one round of the tests. Hiding the plan
+// window hands its layout to a writer thread; deleting the module waits for
+// that write, so no thread still writes into the folder while the process
+// ends and the folder goes.
+std::unique_ptr<ZVPlanModule> module;
+std::unique_ptr<QTemporaryDir> folder;
+
 ZVPlanModule* planModule()
 {
-    static ZVPlanModule* module = new ZVPlanModule;
-    return module;
+    if (!module)
+        module = std::make_unique<ZVPlanModule>();
+    return module.get();
 }
 
 QString settingsFolder()
 {
-    static QTemporaryDir folder;
-    return folder.path();
+    if (!folder)
+        folder = std::make_unique<QTemporaryDir>();
+    return folder->path();
 }
+
+class PlanModuleRound : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        module.reset();
+        folder.reset();
+    }
+};
+
+const auto* const planModuleRound = ::testing::AddGlobalTestEnvironment(new PlanModuleRound);
 
 } // namespace
 

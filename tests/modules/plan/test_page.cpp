@@ -109,6 +109,10 @@ struct Seams {
         setDialogRunner({});
         setNotifier({});
         setMenuRunner({});
+        // A language switch posts a language change for every window; it
+        // is delivered now, not to the first widgets of a later test, where
+        // it would repaint them whole.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     }
 };
 
