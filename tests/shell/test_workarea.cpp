@@ -253,6 +253,14 @@ void dragTitle(QWidget* title, const QPoint& by)
     }
 }
 
+// The area as a user sees it after logging in with every page right.
+void showLoggedIn(Area& area)
+{
+    area.resize(1200, 800);
+    area.show();
+    area.initAfterLogin(0x3c, false, false);
+}
+
 } // namespace
 
 // A detached page whose drag the compositor took moves nothing itself;
@@ -260,9 +268,7 @@ void dragTitle(QWidget* title, const QPoint& by)
 TEST(WorkArea, DetachedPageLeavesATakenDragToTheCompositor)
 {
     Area area;
-    area.resize(1200, 800);
-    area.show();
-    area.initAfterLogin(0x3c, false, false);
+    showLoggedIn(area);
     area.toggleDock(Area::PageLogs);
     QDockWidget* dock = area.dock(Area::PageLogs);
     ASSERT_TRUE(dock->isWindow());
@@ -285,9 +291,7 @@ TEST(WorkArea, DetachedPageLeavesATakenDragToTheCompositor)
 TEST(WorkArea, DetachedPageOnAnUnpluggedMonitorComesBack)
 {
     Area area;
-    area.resize(1200, 800);
-    area.show();
-    area.initAfterLogin(0x3c, false, false);
+    showLoggedIn(area);
     area.toggleDock(Area::PageMacData);
     area.toggleDock(Area::PageLogs);
     QDockWidget* gone = area.dock(Area::PageMacData);
@@ -331,9 +335,7 @@ QString toggleImage(ZVDockTitle* title)
 TEST(WorkArea, TitleButtonFollowsThePageWhicheverWayItMoved)
 {
     Area area;
-    area.resize(1200, 800);
-    area.show();
-    area.initAfterLogin(0x3c, false, false);
+    showLoggedIn(area);
     ZVDockTitle* title = area.dockTitle(Area::PageMacData);
     QDockWidget* dock = area.dock(Area::PageMacData);
     auto* button = title->findChild<QPushButton*>(QStringLiteral("pushButton"));
