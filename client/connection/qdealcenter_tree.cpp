@@ -25,7 +25,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <climits>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -33,6 +32,7 @@
 
 #include "dkuibridge.h"
 #include "qdealcenter_tree_p.h"
+#include "zvclamp.h"
 #include "zvuvclient.h"
 
 namespace {
@@ -954,7 +954,7 @@ void QDealCenter::updateMacWorkLogResult(const QString& uuid, const QString& nam
             continue;
         // Held at the int range's ends: counts near them would wrap.
         int& count = byFile[log.fileName][log.startTime];
-        count = int(qBound<qint64>(INT_MIN, qint64(count) + log.count, INT_MAX));
+        count = zvclamp::saturatingAdd(count, log.count);
     }
     QVariantList rows;
     for (auto it = byFile.cbegin(); it != byFile.cend(); ++it)
@@ -969,7 +969,7 @@ void QDealCenter::updateMacWorkLogResult(const QString& uuid, const QString& nam
         qint64 sum = 0;
         for (int value : macDateTotal)
             sum += value;
-        tile->processCount = int(qBound<qint64>(INT_MIN, sum, INT_MAX));
+        tile->processCount = zvclamp::clampToInt(sum);
         macTableModel.tileChanged(uuid);
     }
 }

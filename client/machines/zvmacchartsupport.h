@@ -18,17 +18,12 @@
 
 #include <climits>
 
+#include "zvclamp.h"
+
 namespace zvmac {
 
-inline int clampToInt(qint64 v)
-{
-    return int(v < INT_MIN ? INT_MIN : (v > INT_MAX ? INT_MAX : v));
-}
-
-inline int saturatingAdd(qint64 a, qint64 b)
-{
-    return clampToInt(a + b);
-}
+using zvclamp::clampToInt;
+using zvclamp::saturatingAdd;
 
 // A peer time "yyyy-MM-dd HH:mm:ss" as a wall-clock time without a zone:
 // the charts only order, subtract and print these. Qt's format parser and

@@ -17,11 +17,10 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <climits>
-
 #include "dkmodalseam.h"
 #include "oeefigures.h"
 #include "oeetableexport.h"
+#include "zvclamp.h"
 #include "oeetablehidecolumndlg.h"
 #include "oeetableviewmodel.h"
 #include "qdealcenter.h"
@@ -416,7 +415,7 @@ void OEETableWidget::updateOeeMacPlanOutShut(const QString& uuid, const QString&
         if (entry.item == planOutShutItem) {
             // The entry keeps the int of the reply it came in; pushes near
             // the int range's ends would wrap it to the opposite sign.
-            entry.value = int(qBound<qint64>(INT_MIN, qint64(entry.value) + value, INT_MAX));
+            entry.value = zvclamp::saturatingAdd(entry.value, value);
             publish();
             return;
         }
