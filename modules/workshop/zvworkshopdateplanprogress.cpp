@@ -39,6 +39,27 @@ int stampSeconds(const QString& stamp)
     return v[0] * 3600 + v[1] * 60 + v[2];
 }
 
+// The stops by their start time. The host sends them in the order of their
+// names, and the marks are built walking forward from one stop to the next:
+// a stop taken after a later one would put its marks behind the later ones,
+// and the line would run back in time. Stops of one start keep their order;
+// those without a readable start, which get no place, go last.
+QVector<QVariantList> stopsInTimeOrder(const QVariantList& stopRows, const QString& timeFormat)
+{
+    QVector<QVariantList> rows;
+    rows.reserve(stopRows.size());
+    for (const QVariant& v : stopRows)
+        rows.append(v.toList());
+    std::stable_sort(rows.begin(), rows.end(), [&timeFormat](const QVariantList& a, const QVariantList& b) {
+        const QTime ta = QTime::fromString(textAt(a, ShutRow::Start), timeFormat);
+        const QTime tb = QTime::fromString(textAt(b, ShutRow::Start), timeFormat);
+        if (ta.isValid() != tb.isValid())
+            return ta.isValid();
+        return ta.isValid() && ta < tb;
+    });
+    return rows;
+}
+
 // One hour on, or an invalid time when the step would wrap past midnight.
 QTime hourAfter(const QTime& t)
 {
@@ -125,8 +146,7 @@ void ZVWorkshopDatePlanProgress::updateTimeMarks()
     };
 
     m_timeMarks.append(QLocale::c().toString(QTime::fromString(m_workBegin, m_timeFormat), m_markFormat));
-    for (const QVariant& v : m_stopRows) {
-        const QVariantList row = v.toList();
+    for (const QVariantList& row : stopsInTimeOrder(m_stopRows, m_timeFormat)) {
         const QString name = textAt(row, ShutRow::Name);
         const QString startText = textAt(row, ShutRow::Start);
         const QString endText = textAt(row, ShutRow::End);

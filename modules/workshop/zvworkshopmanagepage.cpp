@@ -256,6 +256,16 @@ void ZVWorkshopManagePage::contextMenuEvent(QContextMenuEvent* event)
         m_mainPage->contextMenuEvent(event);
 }
 
+// The window also leaves full screen without the menu: the host's show()
+// maximises it (at the next session, too), and so may the window manager.
+// The menu words its entry after the state the window is really in.
+void ZVWorkshopManagePage::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange && m_mainPage)
+        m_mainPage->setFullScreenFlag(isFullScreen());
+    QWidget::changeEvent(event);
+}
+
 void ZVWorkshopManagePage::toggleFullScreen()
 {
     if (isFullScreen()) {

@@ -488,6 +488,38 @@ TEST_F(WorkshopMainPageTest, FullScreenAndBack)
     window.hide();
 }
 
+// The host's show() maximises a window left in full screen: when the
+// dashboard is opened again, and at the next session after a hide. The menu
+// then offers full screen, and choosing it goes to full screen, not out of it.
+TEST_F(WorkshopMainPageTest, ShowAfterFullScreenAndTheMenuFollows)
+{
+    ZVWorkshopManagePage window;
+    for (QDockWidget* dock : window.mainPage()->findChildren<QDockWidget*>())
+        dock->hide();
+    QString offered;
+    ZVWorkshopManageMainPage::setMenuRunner([&](QMenu* menu, const QPoint&) -> QAction* {
+        offered = menu->actions().last()->text();
+        return menu->actions().last();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), QPoint(3, 3));
+    for (bool hideFirst : {false, true}) {
+        SCOPED_TRACE(hideFirst);
+        window.showMaximized();
+        QCoreApplication::sendEvent(&window, &event);
+        ASSERT_TRUE(window.isFullScreen());
+        if (hideFirst)
+            window.hide();
+        window.showMaximized();
+        EXPECT_TRUE(window.isMaximized());
+        EXPECT_FALSE(window.mainPage()->fullScreenFlag());
+        QCoreApplication::sendEvent(&window, &event);
+        EXPECT_EQ(offered, QStringLiteral("全屏"));
+        EXPECT_TRUE(window.isFullScreen());
+        window.toggleFullScreen();
+    }
+    window.hide();
+}
+
 TEST_F(WorkshopMainPageTest, ReportsWaitTheirTurnInOrder)
 {
     ZVWorkshopManagePage window;

@@ -46,6 +46,10 @@ TEST(WorkshopTimeLineTest, MarksFinishForEveryWorkTime)
         {"stop from work begin", "08:00:00", "10:00:00", {shutRow("早会", "08:00:00", "08:30:00")},
          "08:00 09:00 10:00", 30},
         {"stop without times", "08:00:00", "10:00:00", {shutRow("?", "", "xx")}, "08:00 09:00 10:00", 0},
+        // The host sends the stops in the order of their names.
+        {"stops by name, not by time", "08:00:00", "18:00:00",
+         {shutRow("下午茶", "15:00:00", "15:15:00"), shutRow("?", "", ""), shutRow("午休", "11:30:00", "12:30:00")},
+         "08:00 09:00 10:00 11:00 11:30 12:30 13:30 14:30 15:00 15:15 16:15 17:15 18:00", 75},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,6 +135,7 @@ TEST(WorkshopTimeLineTest, TheWholeOrderIsExpectedAtTheWorkEnd)
         {"back to back", {shutRow("午休", "12:00:00", "12:30:00"), shutRow("换料", "12:30:00", "13:00:00")}},
         {"three back to back",
          {shutRow("a", "11:00:00", "11:10:00"), shutRow("b", "11:10:00", "11:40:00"), shutRow("c", "11:40:00", "12:00:00")}},
+        {"later stop first", {shutRow("下午茶", "15:00:00", "15:15:00"), shutRow("午休", "11:30:00", "12:30:00")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
