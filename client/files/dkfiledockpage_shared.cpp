@@ -19,8 +19,12 @@ void DKFileDockPage::on_btn_transferSharedFile_clicked()
         sharedFileDlg->resize(ui->listWidFileList->size().expandedTo(QSize(360, 420)));
     }
     emit sharedBrowser()->refreshButton()->clicked();
+    // A minimized window counts as shown: show() alone would leave it in
+    // the task bar, and one behind the main window would stay behind it.
+    sharedFileDlg->setWindowState(sharedFileDlg->windowState() & ~Qt::WindowMinimized);
     sharedFileDlg->show();
     sharedFileDlg->raise();
+    sharedFileDlg->activateWindow();
 }
 
 void DKFileDockPage::closeSharedBrowser()

@@ -683,6 +683,9 @@ void ZVloTShowModule::on_toolBtn_panelPage_clicked()
     if (!m_statisticPage)
         m_statisticPage = new ZVStatisticPage(nullptr);
     m_statisticPage->showMaximized();
+    // Left open behind the main window, it would stay there at the click.
+    m_statisticPage->raise();
+    m_statisticPage->activateWindow();
 }
 
 void ZVloTShowModule::on_toolBtn_groupManagement_clicked()

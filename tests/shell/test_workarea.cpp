@@ -26,6 +26,7 @@
 #include "zvlogservices.h"
 #include "zvlotshowmodule.h"
 #include "zvmacdatapage.h"
+#include "zvstatisticpage.h"
 #include "zvworkshopmanage.h"
 #include "zvworkshopmanagemodule.h"
 #include "zv_platform_window.h"
@@ -262,6 +263,46 @@ void showLoggedIn(Area& area)
 }
 
 } // namespace
+
+// The statistics window and the shared file window stay open between
+// requests. Each request brings the window to the user, whether it was
+// left behind the main window or minimized.
+TEST(WorkArea, OpenWindowsComeForwardAtTheirButton)
+{
+    Area area;
+    showLoggedIn(area);
+    DKFileDockPage* files = area.filePage();
+    const struct {
+        const char* name;
+        std::function<void()> click;
+        std::function<QWidget*()> window;
+    } cases[] = {
+        {"statistics", [&] { area.on_toolBtn_panelPage_clicked(); },
+         [&]() -> QWidget* { return area.statisticPage(); }},
+        {"shared files", [&] { QTest::mouseClick(files->form()->btn_transferSharedFile, Qt::LeftButton); },
+         [&]() -> QWidget* { return files->sharedBrowser(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.click();
+        QWidget* window = c.window();
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+        area.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+        c.click();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+
+        window->setWindowState(window->windowState() | Qt::WindowMinimized);
+        area.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+        c.click();
+        EXPECT_FALSE(window->isMinimized());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        window->hide();
+    }
+}
 
 // A detached page whose drag the compositor took moves nothing itself;
 // where it moves itself, a new press drags it from where it is.
