@@ -280,6 +280,28 @@ TEST_F(OeeTablePageTest, RenamedUnplannedItemsKeepTheirSeconds)
     EXPECT_EQ(cell(0, 5), "3.48");
 }
 
+// Names are swapped or passed along in one edit: each column must take the
+// new name of its own item, not of an item renamed before it in the same
+// edit.
+TEST_F(OeeTablePageTest, SwappedOrChainedUnplannedNamesFollowTheirColumns)
+{
+    page.findChild<QCheckBox*>("checkBox_planoutshut")->click();
+    const struct {
+        QStringList before, after;
+    } cases[] = {
+        {{"断线", "抛线"}, {"抛线", "断线"}},
+        {{"抛线", "断线"}, {"断线", "跳线"}},
+    };
+    for (const auto& c : cases) {
+        page.editPlanOutShutItemResult(true, c.before, c.after);
+        EXPECT_EQ(page.model()->headerData(5, Qt::Horizontal).toString(), c.after.at(0));
+        EXPECT_EQ(page.model()->headerData(6, Qt::Horizontal).toString(), c.after.at(1));
+        // The first column still holds the first item's 209 s.
+        EXPECT_EQ(page.heldData().macDatas.value("A").planOutShuts.at(0).item, c.after.at(0));
+        EXPECT_EQ(cell(0, 5), "3.48");
+    }
+}
+
 TEST_F(OeeTablePageTest, ValidDataSwitchLeavesMachinesWithRunOrProcessing)
 {
     page.findChild<QCheckBox*>("checkBox_validData")->click();
