@@ -110,6 +110,15 @@ TEST_F(OeeSettingPagesTest, PlanShutPageFollowsTheNodeInForce)
     // A reply for a node no longer current is dropped.
     page.getDatePlanDatas("2024-06-01", {QVariant(QVariantList{"x", QVariant(), QStringList()})});
     EXPECT_NE(names(*page.model()), QStringList{"x"});
+
+    // So is one for the node that stays current in the list when the page
+    // has since stepped to a date before every node: no item is in force
+    // there, and the table stays empty.
+    page.dateField()->setDate(QDate(2024, 5, 15));
+    page.dateField()->setDate(QDate(2024, 4, 30));
+    ASSERT_EQ(nodes->currentText(), "2024-05-01");
+    page.getDatePlanDatas("2024-05-01", {QVariant(QVariantList{"x", QVariant(), QStringList()})});
+    EXPECT_EQ(page.model()->rowCount(), 0);
 }
 
 TEST_F(OeeSettingPagesTest, PlanShutResultsChangeRowsAndNodes)
