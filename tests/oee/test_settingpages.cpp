@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -377,6 +378,20 @@ TEST_F(OeeSettingPagesTest, UnplannedStopNamesAndQualityRate)
         EXPECT_EQ(seam.texts().last(), QString::fromUtf8(c.message)) << c.text;
         EXPECT_EQ(page.qualityRate, c.held) << c.text;
     }
+    // A Chinese input method in full-width mode commits full-width digits;
+    // digits of another script match the pattern but are no number here.
+    rate->clear();
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("９５．５"));
+    QApplication::sendEvent(rate, &commit);
+    EXPECT_EQ(rate->text(), "95.5");
+    apply->click();
+    EXPECT_EQ(seam.texts().last(), "设置成功");
+    EXPECT_EQ(page.qualityRate, 95.5);
+    rate->setText(QString::fromUtf8("٩٠"));
+    apply->click();
+    EXPECT_EQ(seam.texts().last(), "请输入有效的品质率");
+    EXPECT_EQ(page.qualityRate, 95.5);
 
     page.setEditable(false);
     EXPECT_FALSE(save->isEnabled());
