@@ -765,6 +765,31 @@ TEST(OeeAdapter, WithoutASessionTheAdapterOpensWithoutWaiting)
     delete first;
 }
 
+// The success box of a renaming runs its own event loop: stops the server
+// pushes under the new names meanwhile must find the table renamed.
+TEST(OeeAdapter, StopsPushedWhileTheRenameIsReportedCountUnderTheNewName)
+{
+    oeetest::Seam seam;
+    ZVOEEWidgetModule adapter;
+    ZVOEEWidgetModule::oeeTablePageShowCB(&adapter);
+    OEETableWidget* table = adapter.table();
+    ASSERT_NE(table, nullptr);
+    const QString today = table->shownDate();
+    oee_date_data day;
+    day.macDatas.insert("A", record({}, {{"断线", 209}, {"抛线", 0}}));
+    adapter.settings()->setPlanOutShutItems({"断线", "抛线"});
+    table->loadOEEDataResult(100, {"A"}, {}, day, {"断线", "抛线"});
+
+    seam.whileBoxShown = [&] { table->updateOeeMacPlanOutShut("A", today, "甩线", 60); };
+    adapter.editPlanOutShutItemResult(true, true, {{0, "甩线"}});
+    ASSERT_EQ(seam.texts().last(), "编辑非计划停机项成功");
+    const oee_plan_out_shut_value entry = table->heldData().macDatas.value("A").planOutShuts.at(0);
+    EXPECT_EQ(entry.item, "甩线");
+    EXPECT_EQ(entry.value, 269);
+    table->hide();
+    delete table;
+}
+
 #ifdef ZV_OEE_LANGRC
 // The formula card follows the language the page is built in: the built
 // card in Chinese, a card with the English words in English (it once stayed
