@@ -225,16 +225,18 @@ void OEEPlanShutSettingPage::dateChanged()
     btn_delDatePlanShut->setVisible(found >= 0);
     const QString node = comboBox->currentText();
     if (date < node) {
+        m_rowsAwaited = false;
         tableModel.clearDatas();
         tableView->doItemsLayout();
         return;
     }
+    m_rowsAwaited = true;
     QMetaObject::invokeMethod(QDealCenter::instance(), "getDatePlanStop", Q_ARG(QString, node));
 }
 
 void OEEPlanShutSettingPage::getDatePlanDatas(const QString& date, const QVariantList& values)
 {
-    if (comboBox->currentText() != date)
+    if (!m_rowsAwaited || comboBox->currentText() != date)
         return; // the operator moved on meanwhile
     tableModel.setDatas(values);
     tableView->doItemsLayout();
@@ -247,6 +249,7 @@ void OEEPlanShutSettingPage::nodeChanged(const QString& text)
         // force on it any more. The rows of the deleted node must go, or an
         // edit or delete would still be offered for them.
         btn_delDatePlanShut->setVisible(false);
+        m_rowsAwaited = false;
         tableModel.clearDatas();
         tableView->doItemsLayout();
         return;

@@ -83,6 +83,10 @@ private:
     OEEPlanStopDataModel tableModel;
     OEEPlanStopDataDelegate* delegate = nullptr;
     bool m_editable = true;
+    // Whether the shown date has a node in force whose rows were asked for;
+    // once a date without one emptied the table, a late answer for the
+    // node still current in the list must not fill it again.
+    bool m_rowsAwaited = false;
 
     QPushButton* btn_planShutPrev = nullptr;
     ZVDateTimeEdit* widget_planShutDate = nullptr;

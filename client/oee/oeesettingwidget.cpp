@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegExpValidator>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -32,8 +31,10 @@ OEESettingWidget::OEESettingWidget(QWidget* parent)
     , planOutShutItems(defaultItems())
 {
     setupUi();
+    // Digits a Chinese input method commits in full-width mode come in as
+    // their ASCII forms.
     lineEdit_qualityRate->setValidator(
-        new QRegExpValidator(QRegExp(QStringLiteral("^\\d+(\\.\\d+)?$")), lineEdit_qualityRate));
+        new ZVHalfWidthRegExpValidator(QRegExp(QStringLiteral("^\\d+(\\.\\d+)?$")), lineEdit_qualityRate));
     lineEdit_qualityRate->setText(QString::number(qualityRate, 'g', 6));
     updateEnabled();
 }
@@ -271,11 +272,14 @@ void OEESettingWidget::on_btn_qualityRate_clicked()
 {
     // An empty or half-typed rate ("", "85.") would read as 0 and zero
     // every OEE figure.
-    if (!lineEdit_qualityRate->hasAcceptableInput()) {
+    // The pattern's digits are any script's; only ASCII ones read as a
+    // number, and others would count as 0.
+    bool number = false;
+    const double value = lineEdit_qualityRate->text().toDouble(&number);
+    if (!lineEdit_qualityRate->hasAcceptableInput() || !number) {
         notice(tr("请输入有效的品质率"));
         return;
     }
-    const double value = lineEdit_qualityRate->text().toDouble();
     if (value > 100.0) {
         notice(tr("品质率不能大于100"));
         return;

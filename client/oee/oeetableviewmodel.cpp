@@ -264,13 +264,18 @@ void OEETableViewModel::renamePlanShutItem(const QString& oldName, const QString
 void OEETableViewModel::renamePlanOutShutItems(const QStringList& oldNames, const QStringList& newNames)
 {
     beginResetModel();
+    // Every column is renamed from the names as they were: one edit may
+    // swap two names or give one item another's old name, and a column
+    // renamed earlier in the same pass must not be taken for that other.
+    QStringList renamed = planOutShutItemNames;
     for (const QString& name : oldNames) {
         const int i = oldNames.indexOf(name);
         const int at = planOutShutItemNames.indexOf(name);
         // A shorter new list leaves the rest of the names as they were.
         if (at >= 0 && i < newNames.size())
-            planOutShutItemNames[at] = newNames.at(i);
+            renamed[at] = newNames.at(i);
     }
+    planOutShutItemNames = renamed;
     updateHeaders();
     endResetModel();
 }

@@ -242,13 +242,16 @@ void ZVOEEWidgetModule::editPlanOutShutItemResult(bool result, bool showMessage,
                 newNames[it.key()] = it.value();
         }
     }
-    settingWidget.editPlanOutShutItemResult(result, showMessage, newNames);
+    // The table and the dashboard take the names before the settings page
+    // reports: its message box runs an event loop, and stops the server
+    // pushes meanwhile come under the new names.
     if (result && !newNames.isEmpty()) {
         if (tableWidget)
             tableWidget->editPlanOutShutItemResult(true, oldNames, newNames);
         if (oeeModule)
             oeeModule->updatePlanOutStopItems(newNames);
     }
+    settingWidget.editPlanOutShutItemResult(result, showMessage, newNames);
 }
 
 void ZVOEEWidgetModule::editDatePlanWorkTimeResult(bool result, bool, const QString& date,

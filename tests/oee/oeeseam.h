@@ -46,6 +46,8 @@ public:
     std::function<int(QDialog*)> onProgress = [](QDialog*) { return 1; };
     std::function<int(QDialog*)> onBusy = [](QDialog*) { return 1; };
     std::function<int(QDialog*)> onDialog = [](QDialog*) { return 0; };
+    // Runs while a message box would be up, as queued events then do.
+    std::function<void()> whileBoxShown = [] {};
     QString saveAnswer;
     QString saveStart;
     QString saveFilter;
@@ -55,6 +57,7 @@ public:
                    QMessageBox::Icon) override
     {
         boxes.append(Box{title, text, buttons});
+        whileBoxShown();
         return boxAnswer;
     }
     int runProgress(QDialog* dialog) override

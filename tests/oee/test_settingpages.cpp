@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -110,6 +111,15 @@ TEST_F(OeeSettingPagesTest, PlanShutPageFollowsTheNodeInForce)
     // A reply for a node no longer current is dropped.
     page.getDatePlanDatas("2024-06-01", {QVariant(QVariantList{"x", QVariant(), QStringList()})});
     EXPECT_NE(names(*page.model()), QStringList{"x"});
+
+    // So is one for the node that stays current in the list when the page
+    // has since stepped to a date before every node: no item is in force
+    // there, and the table stays empty.
+    page.dateField()->setDate(QDate(2024, 5, 15));
+    page.dateField()->setDate(QDate(2024, 4, 30));
+    ASSERT_EQ(nodes->currentText(), "2024-05-01");
+    page.getDatePlanDatas("2024-05-01", {QVariant(QVariantList{"x", QVariant(), QStringList()})});
+    EXPECT_EQ(page.model()->rowCount(), 0);
 }
 
 TEST_F(OeeSettingPagesTest, PlanShutResultsChangeRowsAndNodes)
@@ -368,6 +378,20 @@ TEST_F(OeeSettingPagesTest, UnplannedStopNamesAndQualityRate)
         EXPECT_EQ(seam.texts().last(), QString::fromUtf8(c.message)) << c.text;
         EXPECT_EQ(page.qualityRate, c.held) << c.text;
     }
+    // A Chinese input method in full-width mode commits full-width digits;
+    // digits of another script match the pattern but are no number here.
+    rate->clear();
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("９５．５"));
+    QApplication::sendEvent(rate, &commit);
+    EXPECT_EQ(rate->text(), "95.5");
+    apply->click();
+    EXPECT_EQ(seam.texts().last(), "设置成功");
+    EXPECT_EQ(page.qualityRate, 95.5);
+    rate->setText(QString::fromUtf8("٩٠"));
+    apply->click();
+    EXPECT_EQ(seam.texts().last(), "请输入有效的品质率");
+    EXPECT_EQ(page.qualityRate, 95.5);
 
     page.setEditable(false);
     EXPECT_FALSE(save->isEnabled());

@@ -280,6 +280,28 @@ TEST_F(OeeTablePageTest, RenamedUnplannedItemsKeepTheirSeconds)
     EXPECT_EQ(cell(0, 5), "3.48");
 }
 
+// Names are swapped or passed along in one edit: each column must take the
+// new name of its own item, not of an item renamed before it in the same
+// edit.
+TEST_F(OeeTablePageTest, SwappedOrChainedUnplannedNamesFollowTheirColumns)
+{
+    page.findChild<QCheckBox*>("checkBox_planoutshut")->click();
+    const struct {
+        QStringList before, after;
+    } cases[] = {
+        {{"断线", "抛线"}, {"抛线", "断线"}},
+        {{"抛线", "断线"}, {"断线", "跳线"}},
+    };
+    for (const auto& c : cases) {
+        page.editPlanOutShutItemResult(true, c.before, c.after);
+        EXPECT_EQ(page.model()->headerData(5, Qt::Horizontal).toString(), c.after.at(0));
+        EXPECT_EQ(page.model()->headerData(6, Qt::Horizontal).toString(), c.after.at(1));
+        // The first column still holds the first item's 209 s.
+        EXPECT_EQ(page.heldData().macDatas.value("A").planOutShuts.at(0).item, c.after.at(0));
+        EXPECT_EQ(cell(0, 5), "3.48");
+    }
+}
+
 TEST_F(OeeTablePageTest, ValidDataSwitchLeavesMachinesWithRunOrProcessing)
 {
     page.findChild<QCheckBox*>("checkBox_validData")->click();
@@ -741,6 +763,31 @@ TEST(OeeAdapter, WithoutASessionTheAdapterOpensWithoutWaiting)
     EXPECT_EQ(first->model()->rowCount(), 1);
     first->hide();
     delete first;
+}
+
+// The success box of a renaming runs its own event loop: stops the server
+// pushes under the new names meanwhile must find the table renamed.
+TEST(OeeAdapter, StopsPushedWhileTheRenameIsReportedCountUnderTheNewName)
+{
+    oeetest::Seam seam;
+    ZVOEEWidgetModule adapter;
+    ZVOEEWidgetModule::oeeTablePageShowCB(&adapter);
+    OEETableWidget* table = adapter.table();
+    ASSERT_NE(table, nullptr);
+    const QString today = table->shownDate();
+    oee_date_data day;
+    day.macDatas.insert("A", record({}, {{"断线", 209}, {"抛线", 0}}));
+    adapter.settings()->setPlanOutShutItems({"断线", "抛线"});
+    table->loadOEEDataResult(100, {"A"}, {}, day, {"断线", "抛线"});
+
+    seam.whileBoxShown = [&] { table->updateOeeMacPlanOutShut("A", today, "甩线", 60); };
+    adapter.editPlanOutShutItemResult(true, true, {{0, "甩线"}});
+    ASSERT_EQ(seam.texts().last(), "编辑非计划停机项成功");
+    const oee_plan_out_shut_value entry = table->heldData().macDatas.value("A").planOutShuts.at(0);
+    EXPECT_EQ(entry.item, "甩线");
+    EXPECT_EQ(entry.value, 269);
+    table->hide();
+    delete table;
 }
 
 #ifdef ZV_OEE_LANGRC
