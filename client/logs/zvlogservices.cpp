@@ -150,7 +150,9 @@ void ZVLogServices::endBusy()
 
 bool ZVLogServices::pickMachines(QStringList* uuids)
 {
-    return ZVItemPicker::pick(0, ZVItemPicker::KindUnchanged, false, uuids);
+    // Logs are wanted for machines that are off too; a file send leaves the
+    // shared dialog offering online machines only.
+    return ZVItemPicker::pick(0, ZVItemPicker::AllItems, false, uuids);
 }
 
 void ZVLogServices::loadFilePriceCfg()

@@ -24,6 +24,7 @@
 #include "logtable.h"
 #include "olddays.h"
 #include "recordingservices.h"
+#include "scripted_picker.h"
 #include "system_locale.h"
 #include "zvdatetimeedit.h"
 #include "zvlogpage.h"
@@ -247,6 +248,32 @@ TEST_F(QueryPage, SingleAndMultiButtons)
     QTest::mouseClick(page.findChild<QPushButton*>("btn_queryMulti"), Qt::LeftButton);
     ASSERT_EQ(services.queries.size(), 2);
     EXPECT_EQ(services.queries[1][3], QStringLiteral("a,b"));
+}
+
+// Both log pages query machines whatever their state: logs of a machine
+// that is switched off are what one looks for after a shift. The shared
+// machine dialog is left online-only by sending files, so each multi query
+// must ask for every machine again.
+TEST_F(QueryPage, MultiQueriesOfBothPagesOfferOfflineMachines)
+{
+    struct PickingServices : RecordingServices {
+        bool pickMachines(QStringList* uuids) override { return ZVLogServices::pickMachines(uuids); }
+    } picking;
+    ScriptedPicker picker;
+    picker.keys = QStringList{"off-1"};
+    ZVQueryPage query;
+    DKLogTable production;
+    QTest::mouseClick(query.findChild<QPushButton*>("btn_queryMulti"), Qt::LeftButton);
+    production.on_btn_queryMulti_clicked();
+    ASSERT_EQ(picker.requests.size(), 2);
+    for (const ZVItemPicker::Request& r : picker.requests) {
+        EXPECT_EQ(r.type, 0);
+        EXPECT_EQ(r.kind, ZVItemPicker::AllItems);
+    }
+    ASSERT_EQ(picking.queries.size(), 1);
+    EXPECT_EQ(picking.queries[0][3], QStringLiteral("off-1"));
+    ASSERT_EQ(picking.logQueries.size(), 1);
+    EXPECT_EQ(picking.logQueries[0][8], QStringLiteral("off-1"));
 }
 
 TEST_F(QueryPage, DateModeSwitchSavesModeAndBothDates)
