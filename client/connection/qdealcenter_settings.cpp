@@ -4,6 +4,7 @@
 #include "qdealcenter.h"
 
 #include <QMetaObject>
+#include <QMutexLocker>
 
 #include "zvdbsqlite.h"
 #include "zvuvclient.h"
@@ -42,6 +43,19 @@ void QDealCenter::loadLogPageCfg2()
 
 void QDealCenter::saveKeyAttr(const QString& key, const QString& attr)
 {
+    // The OEE dashboard is given its display settings again at every login,
+    // from the list read at start: a size saved since then goes into that
+    // list as the store will read it back, or the next session would show
+    // the start's value while the store holds the new one.
+    const QVector<ZVDBSqlite::SettingKey>& oeeKeys = ZVDBSqlite::oeeKeys();
+    for (int i = 0; i < oeeKeys.size(); ++i) {
+        if (key != QLatin1String(oeeKeys.at(i).key))
+            continue;
+        QMutexLocker lock(&oeeMutex);
+        if (i < oeeInitUiData.size())
+            oeeInitUiData[i] = QVariant(attr.toDouble());
+        break;
+    }
     QMetaObject::invokeMethod(ZVDBSqlite::instance(), "saveKeyAttr", Qt::AutoConnection, Q_ARG(QString, key),
                               Q_ARG(QString, attr));
 }

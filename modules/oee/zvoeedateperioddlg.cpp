@@ -25,12 +25,14 @@ QDateEdit* dateEdit(const char* name, QWidget* parent)
     e->setAlignment(Qt::AlignCenter);
     e->setButtonSymbols(QAbstractSpinBox::NoButtons);
     e->setCalendarPopup(true);
-    e->setCurrentSection(QDateTimeEdit::DaySection);
     e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     // A calendar day: in local time a day whose midnight the clocks skip
     // (where summer time starts at 00:00) could not be chosen at all.
     e->setTimeSpec(Qt::UTC);
     e->setDate(QDate(2023, 1, 1));
+    // After the format: a new format keeps the section's place, not its
+    // kind. The end field never takes focus, so the wheel steps this one.
+    e->setCurrentSection(QDateTimeEdit::DaySection);
     return e;
 }
 } // namespace

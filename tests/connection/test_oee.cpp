@@ -8,10 +8,12 @@
 #include <QTest>
 
 #include <functional>
+#include <vector>
 
 #include "dktreeitem.h"
 #include "qdealcenter.h"
 #include "state_fixture.h"
+#include "zvdbsqlite.h"
 
 namespace {
 
@@ -143,6 +145,48 @@ TEST_F(OeeCacheTest, InitUiListsUnplannedStopNamesWithTheDisplaySettings)
         EXPECT_EQ(spy.at(0).at(0).toStringList(), c.names);
         EXPECT_EQ(spy.at(0).at(1).toList(), settings);
     }
+}
+
+// The dashboard is given the display settings again at the next login: a
+// size saved since the start comes back as saved, not as read at the start.
+TEST_F(OeeCacheTest, SavedDisplaySettingsComeBackAtTheNextInitUi)
+{
+    QVariantList start;
+    std::vector<double> expected;
+    for (const ZVDBSqlite::SettingKey& key : ZVDBSqlite::oeeKeys()) {
+        start << key.defaultValue.toDouble();
+        expected.push_back(key.defaultValue.toDouble());
+    }
+    ASSERT_EQ(start.size(), 19);
+    center->setOeeInitUiData(start);
+
+    const struct {
+        const char* key;
+        const char* attr;
+        int index; // -1: no display setting changes
+        double value;
+    } saves[] = {
+        {"topTitleFontSize", "40", 0, 40},
+        {"dateTimeLocPos", "-1", 2, -1},
+        {"tableMinimumWidth", "450", 8, 450},
+        {"oeePlanOutStopMinimumWidth", "0", 18, 0},
+        {"notAnOeeSetting", "5", -1, 0},
+        {"tableminimumwidth", "7", -1, 0},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.key);
+        center->saveKeyAttr(QString::fromLatin1(save.key), QString::fromLatin1(save.attr));
+        if (save.index >= 0)
+            expected[save.index] = save.value;
+        QSignalSpy spy(center, &QDealCenter::sInitOEEUI);
+        center->initOEEUI2();
+        ASSERT_EQ(spy.size(), 1);
+        std::vector<double> given;
+        for (const QVariant& v : spy.at(0).at(1).toList())
+            given.push_back(v.toDouble());
+        EXPECT_EQ(given, expected);
+    }
+    center->setOeeInitUiData({});
 }
 
 TEST_F(OeeCacheTest, AddAndEditPlannedStopsPatchTheCache)

@@ -4,10 +4,13 @@
 
 #include <limits>
 
+#include <QApplication>
+#include <QDateEdit>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "oee_test_rows.h"
 #include "local_zone.h"
@@ -223,6 +226,26 @@ TEST(OeeDialogs, SizeAndPeriod)
     EXPECT_EQ(period.result(), QDialog::Accepted);
     period.cancelButton()->click();
     EXPECT_EQ(period.result(), QDialog::Rejected);
+}
+
+// Both date fields step by days: the end field never takes focus, so a
+// turn of the wheel over it moves the section it starts with.
+TEST(OeeDialogs, PeriodFieldsStepByDays)
+{
+    ZVOEEDatePeriodDlg period;
+    period.setBeginDate(QDate(2024, 5, 10));
+    period.setEndDate(QDate(2024, 5, 20));
+    for (const char* name : {"dateEdit_begin", "dateEdit_end"}) {
+        SCOPED_TRACE(name);
+        auto* edit = period.findChild<QDateEdit*>(QLatin1String(name));
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(edit->currentSection(), QDateTimeEdit::DaySection);
+    }
+    auto* end = period.findChild<QDateEdit*>(QStringLiteral("dateEdit_end"));
+    QWheelEvent up(QPointF(5, 5), end->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(end, &up);
+    EXPECT_EQ(period.endDate().toString(Qt::ISODate), QStringLiteral("2024-05-21"));
 }
 
 // A day without a local midnight (Beirut's clocks go forward at 00:00 on
