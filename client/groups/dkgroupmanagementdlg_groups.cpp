@@ -21,6 +21,7 @@
 #include "qdealcenter.h"
 #include "utils.h"
 #include "zvitempicker.h"
+#include "zvtextentry.h"
 
 DKGroupManagementDlg::MenuRunner& DKGroupManagementDlg::menuRunner()
 {
@@ -302,12 +303,14 @@ QMenu* DKGroupManagementDlg::buildDestinationMenu(const QStringList& lv1Names, c
         const bool onlyTheShown = lv1Name == shownLv1 && names.size() == 1 && names.first() == shownLv2;
         if (onlyTheShown)
             continue;
-        QMenu* sub = menu->addMenu(lv1Name);
+        QMenu* sub = menu->addMenu(zvLiteralMnemonicText(lv1Name));
+        sub->menuAction()->setData(lv1Name);
         for (const QString& lv2Name : names) {
             // Groups are pairs: a same-named group elsewhere stays offered.
             if (lv1Name == shownLv1 && lv2Name == shownLv2)
                 continue;
-            auto* action = new QAction(lv2Name, sub);
+            auto* action = new QAction(zvLiteralMnemonicText(lv2Name), sub);
+            action->setData(lv2Name);
             sub->addAction(action);
         }
     }
@@ -325,7 +328,7 @@ QPair<QString, QString> DKGroupManagementDlg::getDstMoveGroup()
     auto* sub = qobject_cast<QMenu*>(chosen->parent());
     if (!sub)
         return {};
-    return qMakePair(sub->title(), chosen->text());
+    return qMakePair(sub->menuAction()->data().toString(), chosen->data().toString());
 }
 
 void DKGroupManagementDlg::moveSelected(int type, QTableWidget* table, int keyColumn, const QString& nothingSelected)
