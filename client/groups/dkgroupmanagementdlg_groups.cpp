@@ -78,8 +78,17 @@ void DKGroupManagementDlg::sortGroupResult(const QString& lv1Name, const QString
         QTreeWidgetItem* lv1 = treeWidget->topLevelItem(i);
         if (lv1->text(0) != lv1Name || lv1->childCount() != lv2Names.size())
             continue;
+        // The items keep their places and take the new names: the current
+        // one must move with its name, or the group shown (caption, table)
+        // would be saved, added to and reloaded as the one now in its place.
+        QTreeWidgetItem* current = treeWidget->currentItem();
+        const QString currentName = current && current->parent() == lv1 ? current->text(0) : QString();
         for (int c = 0; c < lv1->childCount(); ++c)
             lv1->child(c)->setText(0, lv2Names.at(c));
+        if (!currentName.isEmpty()) {
+            if (QTreeWidgetItem* moved = findLv2Item(lv1Name, currentName))
+                treeWidget->setCurrentItem(moved);
+        }
     }
     takeFlag(&isSortingGroup);
 }

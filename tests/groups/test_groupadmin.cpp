@@ -1587,6 +1587,37 @@ TEST_F(GroupAdminTest, AReorderElsewhereWhileTheSortIsOpenStillSendsTheUsersOrde
     }
 }
 
+// Another client reorders the level-2 groups while one of them is shown
+// here. The tree takes the new order, and the shown group stays the
+// selected one: saving its machine order names it, not the group that
+// took its place in the tree.
+TEST_F(GroupAdminTest, AReorderElsewhereKeepsTheShownGroupSelected)
+{
+    open();
+    tabs->setCurrentIndex(1);
+    const QString lv1 = QStringLiteral("一车间");
+    select(lv1, QStringLiteral("A线"));
+    center().sortGroup(QString(), lv1, {QStringLiteral("B线"), QStringLiteral("A线")});
+    QTreeWidgetItem* top = treeItem(tree, lv1);
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return top->child(0)->text(0) == QStringLiteral("B线"); }));
+    ASSERT_NE(tree->currentItem(), nullptr);
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("A线"));
+    EXPECT_TRUE(tree->currentItem()->isSelected());
+    EXPECT_EQ(caption->text(), QStringLiteral("一车间-A线"));
+
+    macs->setCurrentItem(macs->item(0, 2));
+    click("btn_down");
+    const QStringList order = column(macs, 1);
+    click("btn_ok");
+    LanPeerRequest sent;
+    ASSERT_TRUE(peer()->log().waitForMethod(0x0016, 8000, &sent));
+    EXPECT_EQ(sent.args.value(1).toString(), QStringLiteral("A线"));
+    EXPECT_EQ(sent.args.value(2).toStringList(), order);
+    EXPECT_TRUE(waitUntil([&] { return seam.texts.contains(QStringLiteral("排序成功")); }))
+        << seam.texts.join(QLatin1Char('|')).toStdString();
+}
+
 // Another client removes a group that is not the one shown: the shown
 // group keeps its caption, tree selection and rows.
 TEST_F(GroupAdminTest, AnotherGroupGoingLeavesTheShownGroupAsItWas)
