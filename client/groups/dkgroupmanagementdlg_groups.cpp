@@ -21,6 +21,7 @@
 #include "qdealcenter.h"
 #include "utils.h"
 #include "zvitempicker.h"
+#include "zvtextentry.h"
 
 DKGroupManagementDlg::MenuRunner& DKGroupManagementDlg::menuRunner()
 {
@@ -77,8 +78,17 @@ void DKGroupManagementDlg::sortGroupResult(const QString& lv1Name, const QString
         QTreeWidgetItem* lv1 = treeWidget->topLevelItem(i);
         if (lv1->text(0) != lv1Name || lv1->childCount() != lv2Names.size())
             continue;
+        // The items keep their places and take the new names: the current
+        // one must move with its name, or the group shown (caption, table)
+        // would be saved, added to and reloaded as the one now in its place.
+        QTreeWidgetItem* current = treeWidget->currentItem();
+        const QString currentName = current && current->parent() == lv1 ? current->text(0) : QString();
         for (int c = 0; c < lv1->childCount(); ++c)
             lv1->child(c)->setText(0, lv2Names.at(c));
+        if (!currentName.isEmpty()) {
+            if (QTreeWidgetItem* moved = findLv2Item(lv1Name, currentName))
+                treeWidget->setCurrentItem(moved);
+        }
     }
     takeFlag(&isSortingGroup);
 }
@@ -302,12 +312,14 @@ QMenu* DKGroupManagementDlg::buildDestinationMenu(const QStringList& lv1Names, c
         const bool onlyTheShown = lv1Name == shownLv1 && names.size() == 1 && names.first() == shownLv2;
         if (onlyTheShown)
             continue;
-        QMenu* sub = menu->addMenu(lv1Name);
+        QMenu* sub = menu->addMenu(zvLiteralMnemonicText(lv1Name));
+        sub->menuAction()->setData(lv1Name);
         for (const QString& lv2Name : names) {
             // Groups are pairs: a same-named group elsewhere stays offered.
             if (lv1Name == shownLv1 && lv2Name == shownLv2)
                 continue;
-            auto* action = new QAction(lv2Name, sub);
+            auto* action = new QAction(zvLiteralMnemonicText(lv2Name), sub);
+            action->setData(lv2Name);
             sub->addAction(action);
         }
     }
@@ -325,7 +337,7 @@ QPair<QString, QString> DKGroupManagementDlg::getDstMoveGroup()
     auto* sub = qobject_cast<QMenu*>(chosen->parent());
     if (!sub)
         return {};
-    return qMakePair(sub->title(), chosen->text());
+    return qMakePair(sub->menuAction()->data().toString(), chosen->data().toString());
 }
 
 void DKGroupManagementDlg::moveSelected(int type, QTableWidget* table, int keyColumn, const QString& nothingSelected)

@@ -12,6 +12,7 @@
 
 #include "qdealcenter.h"
 #include "utils.h"
+#include "zvtextentry.h"
 
 namespace {
 
@@ -84,14 +85,14 @@ DKGroupSelectDlg::DKGroupSelectDlg(QWidget* parent)
     for (const auto& group : currentGroups()) {
         if (groupBoxes.value(group.first))
             continue; // a level-1 name listed twice
-        auto* box = new QGroupBox(group.first);
+        auto* box = new QGroupBox(zvLiteralMnemonicText(group.first));
         box->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(box, &QWidget::customContextMenuRequested, this,
                 &DKGroupSelectDlg::customGroupBoxCustomContextMenuRequest);
         auto* boxLayout = new QVBoxLayout(box);
         for (const QString& lv2Name : group.second) {
             auto* check = new QCheckBox(box);
-            check->setText(lv2Name);
+            check->setText(zvLiteralMnemonicText(lv2Name));
             check->setObjectName(lv2Name);
             connect(check, &QCheckBox::clicked, this, &DKGroupSelectDlg::checkBoxClicked);
             boxLayout->addWidget(check);

@@ -97,6 +97,11 @@ void zvShowStoredText(QLineEdit* edit, const QString& text)
     edit->setValidator(validator);
 }
 
+QString zvLiteralMnemonicText(const QString& name)
+{
+    return QString(name).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 void zvSetPasswordEcho(QLineEdit* edit, bool hidden)
 {
     edit->setEchoMode(hidden ? QLineEdit::Password : QLineEdit::Normal);

@@ -51,6 +51,12 @@ public:
 // edits is mended as ever.
 void zvShowStoredText(QLineEdit* edit, const QString& text);
 
+// A name the program holds, made fit for a check box, a group box title or
+// a menu entry, where "&" marks the next letter as a shortcut: "R&D" would
+// show as "RD" and bind Alt+D. Read the name back from where it is kept,
+// not from the widget's text.
+QString zvLiteralMnemonicText(const QString& name);
+
 // Hides or shows a field's text as a password. A hidden field takes no
 // input method: a composition shows its letters in the clear under the
 // cursor, and its commit puts characters the dots do not let the user

@@ -3,10 +3,12 @@
 // request checked in the peer's log, its data and the dispatcher's trees.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,6 +32,7 @@
 
 #include "admin_testing.h"
 #include "dkgroupmanagementdlg.h"
+#include "dkgroupselectdlg.h"
 #include "dkgroupsortdlg.h"
 #include "dkswitchbtn.h"
 #include "dkuibridge.h"
@@ -574,6 +577,57 @@ TEST_F(GroupAdminTest, DestinationMenuLeavesOutOnlyTheShownGroup)
         }
         EXPECT_EQ(got, c.expected);
     }
+}
+
+// "&" in a check box, group box or menu text marks a shortcut letter: a
+// group named "R&D" showed as "RD" in the destination menu and the group
+// permission dialog. Both show names as sent and hand back the names
+// themselves.
+TEST_F(GroupAdminTest, GroupNamesWithAmpersandsShowAndAreUsedAsSent)
+{
+    open();
+    const QString lv1 = QStringLiteral("R&D");
+    const QString lv2 = QStringLiteral("A&&B线");
+    QMetaObject::invokeMethod(&center(), "addNewGroup", Q_ARG(QString, QString()), Q_ARG(QString, lv1),
+                              Q_ARG(QString, lv2));
+    ASSERT_TRUE(waitUntil([&] { return center().getLv2NamesMap().value(lv1) == QStringList{lv2}; }));
+    // What a menu or button shows of its text.
+    const auto shown = [](const QString& text) { return QAction(text, nullptr).iconText(); };
+
+    tabs->setCurrentIndex(1);
+    select(QStringLiteral("一车间"), QStringLiteral("A线"));
+    selectRowsWithKeys(macs, 1, {uuidOf(QStringLiteral("A-01"))});
+    QStringList seen;
+    DKGroupManagementDlg::setMenuRunner([&](QMenu* menu) -> QAction* {
+        QAction* found = nullptr;
+        for (QAction* a : menu->actions()) {
+            for (QAction* b : a->menu()->actions()) {
+                seen << shown(a->text()) + QLatin1Char('/') + shown(b->text());
+                if (shown(a->text()) == lv1 && shown(b->text()) == lv2)
+                    found = b;
+            }
+        }
+        return found;
+    });
+    click("btn_moveMacTo");
+    EXPECT_TRUE(seen.contains(QStringLiteral("R&D/A&&B线"))) << seen.join(QLatin1Char('|')).toStdString();
+    LanPeerRequest sent;
+    ASSERT_TRUE(peer()->log().waitForMethod(0x0038, 8000, &sent));
+    EXPECT_EQ(sent.args.value(1).toString(), lv1);
+    EXPECT_EQ(sent.args.value(2).toString(), lv2);
+
+    DKGroupSelectDlg groups(nullptr);
+    groups.setUserGroups({{lv1, {lv2}}});
+    QGroupBox* box = nullptr;
+    for (QGroupBox* b : groups.findChildren<QGroupBox*>())
+        if (shown(b->title()) == lv1)
+            box = b;
+    ASSERT_NE(box, nullptr);
+    const QList<QCheckBox*> checks = box->findChildren<QCheckBox*>();
+    ASSERT_EQ(checks.size(), 1);
+    EXPECT_EQ(shown(checks.first()->text()), lv2);
+    EXPECT_TRUE(checks.first()->isChecked());
+    EXPECT_EQ(groups.selectedGroups().value(lv1), QStringList{lv2});
 }
 
 // The machine dialog is shared: a file send leaves it choosing online
@@ -1531,6 +1585,37 @@ TEST_F(GroupAdminTest, AReorderElsewhereWhileTheSortIsOpenStillSendsTheUsersOrde
         EXPECT_TRUE(waitUntil([&] { return center().getLv2NamesMap().value(lv1) == c.sent; }));
         EXPECT_EQ(dlg->pendingCount(), 0);
     }
+}
+
+// Another client reorders the level-2 groups while one of them is shown
+// here. The tree takes the new order, and the shown group stays the
+// selected one: saving its machine order names it, not the group that
+// took its place in the tree.
+TEST_F(GroupAdminTest, AReorderElsewhereKeepsTheShownGroupSelected)
+{
+    open();
+    tabs->setCurrentIndex(1);
+    const QString lv1 = QStringLiteral("一车间");
+    select(lv1, QStringLiteral("A线"));
+    center().sortGroup(QString(), lv1, {QStringLiteral("B线"), QStringLiteral("A线")});
+    QTreeWidgetItem* top = treeItem(tree, lv1);
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return top->child(0)->text(0) == QStringLiteral("B线"); }));
+    ASSERT_NE(tree->currentItem(), nullptr);
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("A线"));
+    EXPECT_TRUE(tree->currentItem()->isSelected());
+    EXPECT_EQ(caption->text(), QStringLiteral("一车间-A线"));
+
+    macs->setCurrentItem(macs->item(0, 2));
+    click("btn_down");
+    const QStringList order = column(macs, 1);
+    click("btn_ok");
+    LanPeerRequest sent;
+    ASSERT_TRUE(peer()->log().waitForMethod(0x0016, 8000, &sent));
+    EXPECT_EQ(sent.args.value(1).toString(), QStringLiteral("A线"));
+    EXPECT_EQ(sent.args.value(2).toStringList(), order);
+    EXPECT_TRUE(waitUntil([&] { return seam.texts.contains(QStringLiteral("排序成功")); }))
+        << seam.texts.join(QLatin1Char('|')).toStdString();
 }
 
 // Another client removes a group that is not the one shown: the shown
