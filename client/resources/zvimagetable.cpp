@@ -220,14 +220,15 @@ void drawRight(QPainter& p, int w, int h) { chevron(p, w, h, false, kIdle); }
 void drawRightHover(QPainter& p, int w, int h) { chevron(p, w, h, false, kHover); }
 void drawRightPressed(QPainter& p, int w, int h) { chevron(p, w, h, false, kPressed); }
 
-// The drop-down arrow of the log pages' combo boxes: a small dark triangle
-// pointing down.
+// The drop-down arrow of the log pages' combo boxes: a blue triangle
+// pointing down, 10 x 6 pixels in the middle of its 12 x 12 square.
 void drawDownArrow(QPainter& p, int w, int h)
 {
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(60, 60, 60));
-    const QPointF tip(w / 2.0, h * 0.72);
-    p.drawPolygon(QPolygonF({QPointF(w * 0.2, h * 0.34), QPointF(w * 0.8, h * 0.34), tip}));
+    p.setBrush(QColor(25, 154, 224));
+    const qreal top = (h - 6) / 2.0;
+    const qreal left = (w - 10) / 2.0;
+    p.drawPolygon(QPolygonF({QPointF(left, top), QPointF(left + 10, top), QPointF(w / 2.0, top + 6)}));
 }
 
 // ---- machine state balls (also the login dialog's server state dots), the banner

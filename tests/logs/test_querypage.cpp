@@ -542,6 +542,28 @@ TEST_F(QueryPage, LogPageSwitchesAndForwards)
     page.retranslate(1);
 }
 
+// The rounded outline belongs to the query page alone: an outline left over
+// when the older page shows would cut that page to the size of the area
+// before a resize.
+TEST_F(QueryPage, OnlyTheQueryPageIsCutToTheRoundedOutline)
+{
+    ZVLogPage page;
+    page.resize(600, 400);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    EXPECT_FALSE(page.mask().isEmpty());
+    EXPECT_FALSE(page.mask().contains(QPoint(0, 0))); // a rounded corner
+    EXPECT_TRUE(page.mask().contains(QPoint(300, 200)));
+    QTest::mouseClick(page.findChild<QPushButton*>("btn_oldVersion"), Qt::LeftButton);
+    ASSERT_EQ(page.currentIndex(), 1);
+    EXPECT_TRUE(page.mask().isEmpty());
+    page.resize(800, 500);
+    EXPECT_TRUE(page.mask().isEmpty());
+    QTest::mouseClick(page.findChild<QPushButton*>("btn_newVersion"), Qt::LeftButton);
+    ASSERT_EQ(page.currentIndex(), 0);
+    EXPECT_TRUE(page.mask().contains(QPoint(700, 450))); // the outline of the new size
+}
+
 } // namespace
 
 // To the minute, a range inside the hour that the clocks skip goes out as

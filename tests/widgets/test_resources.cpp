@@ -2,6 +2,7 @@
 // under the names the widgets and style sheets use.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
 
 #include "zvresources.h"
@@ -51,4 +52,39 @@ TEST(ResourcesTest, EveryNamedImageLoadsAtItsSize)
     const QImage logo(QStringLiteral(":/image/images/onlyLogo.png"));
     EXPECT_EQ(logo.pixel(0, 0), 0u);
     EXPECT_NE(qAlpha(logo.pixel(128, 128)), 0);
+}
+
+// The log pages' combo arrow (named without ".png" by their style sheet): a
+// blue triangle, 10 pixels wide at its top and 6 high, centred on a
+// transparent 12 x 12 square.
+TEST(ResourcesTest, ComboArrowIsACentredBlueTriangle)
+{
+    zvInitResources();
+    const QImage arrow =
+        QImage(QStringLiteral(":/image/images/down-arrow")).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(arrow.size(), QSize(12, 12));
+    int left = 12, right = -1, top = 12, bottom = -1;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x)
+            if (qAlpha(arrow.pixel(x, y)) > 0) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+    EXPECT_EQ(right - left + 1, 10);
+    EXPECT_EQ(bottom - top + 1, 6);
+    EXPECT_EQ(left, 11 - right);
+    EXPECT_EQ(top, 11 - bottom);
+    // The widest row is the top one: the triangle points down.
+    const auto widthOf = [&arrow](int y) {
+        int n = 0;
+        for (int x = 0; x < 12; ++x)
+            n += qAlpha(arrow.pixel(x, y)) >= 128 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(widthOf(top), widthOf(bottom - 1));
+    const QRgb inside = arrow.pixel(5, top + 1);
+    EXPECT_EQ(qAlpha(inside), 255);
+    EXPECT_EQ(QColor(inside), QColor(25, 154, 224));
 }
