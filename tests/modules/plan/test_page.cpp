@@ -725,6 +725,40 @@ TEST(PlanDock, TheTableOnItWritesInTheDocksTextColour)
     }
 }
 
+// The row numbers and the corner above them stand on the dock's colour, as
+// the column headers do: no dark strip down the table's left edge.
+TEST(PlanDock, RowNumbersAndTheirCornerStandOnTheDocksColour)
+{
+    const auto lightShare = [](const QImage& image) {
+        int light = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (QColor(image.pixel(x, y)).lightness() > 200)
+                    ++light;
+        return double(light) / double(image.width() * image.height());
+    };
+    QRoundedDockWidget dock;
+    auto* table = new ZVPlanTable;
+    dock.setWidget(table);
+    table->setPlans({planRow("u1", "M1", "F1", 40, 12, 80), planRow("u2", "M2", "F1", 60, 30, 50)});
+    dock.setBackgroundColor(Qt::white);
+    dock.resize(700, 300);
+    dock.show();
+    QApplication::processEvents();
+    QTableView* view = table->tableView();
+    QHeaderView* rows = view->verticalHeader();
+    ASSERT_TRUE(rows->isVisible());
+    ASSERT_GT(rows->width(), 4);
+    const QRect number(rows->viewport()->mapTo(&dock, QPoint(0, rows->sectionViewportPosition(0))),
+                       QSize(rows->width(), rows->sectionSize(0)));
+    const QImage numberImage = dock.grab(number).toImage();
+    EXPECT_GT(lightShare(numberImage), 0.6) << "row number's ground";
+    EXPECT_GT(lightnessSpread(numberImage), 100) << "row number drawn";
+    const QRect corner(view->mapTo(&dock, QPoint(view->frameWidth(), view->frameWidth())),
+                       QSize(rows->width(), view->horizontalHeader()->height()));
+    EXPECT_GT(lightShare(dock.grab(corner).toImage()), 0.6) << "corner";
+}
+
 TEST(PlanDock, ItsTextsStandOutFromItsColourUnderEitherScheme)
 {
     // The dock paints its own colour (white unless the user picks another):
