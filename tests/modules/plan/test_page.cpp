@@ -737,26 +737,29 @@ TEST(PlanDock, RowNumbersAndTheirCornerStandOnTheDocksColour)
                     ++light;
         return double(light) / double(image.width() * image.height());
     };
-    QRoundedDockWidget dock;
-    auto* table = new ZVPlanTable;
-    dock.setWidget(table);
-    table->setPlans({planRow("u1", "M1", "F1", 40, 12, 80), planRow("u2", "M2", "F1", 60, 30, 50)});
-    dock.setBackgroundColor(Qt::white);
-    dock.resize(700, 300);
-    dock.show();
-    QApplication::processEvents();
-    QTableView* view = table->tableView();
-    QHeaderView* rows = view->verticalHeader();
-    ASSERT_TRUE(rows->isVisible());
-    ASSERT_GT(rows->width(), 4);
-    const QRect number(rows->viewport()->mapTo(&dock, QPoint(0, rows->sectionViewportPosition(0))),
-                       QSize(rows->width(), rows->sectionSize(0)));
-    const QImage numberImage = dock.grab(number).toImage();
-    EXPECT_GT(lightShare(numberImage), 0.6) << "row number's ground";
-    EXPECT_GT(lightnessSpread(numberImage), 100) << "row number drawn";
-    const QRect corner(view->mapTo(&dock, QPoint(view->frameWidth(), view->frameWidth())),
-                       QSize(rows->width(), view->horizontalHeader()->height()));
-    EXPECT_GT(lightShare(dock.grab(corner).toImage()), 0.6) << "corner";
+    for (const bool darkScheme : {false, true}) {
+        std::unique_ptr<DarkPaletteScope> scheme(darkScheme ? new DarkPaletteScope : nullptr);
+        QRoundedDockWidget dock;
+        auto* table = new ZVPlanTable;
+        dock.setWidget(table);
+        table->setPlans({planRow("u1", "M1", "F1", 40, 12, 80), planRow("u2", "M2", "F1", 60, 30, 50)});
+        dock.setBackgroundColor(Qt::white);
+        dock.resize(700, 300);
+        dock.show();
+        QApplication::processEvents();
+        QTableView* view = table->tableView();
+        QHeaderView* rows = view->verticalHeader();
+        ASSERT_TRUE(rows->isVisible());
+        ASSERT_GT(rows->width(), 4);
+        const QRect number(rows->viewport()->mapTo(&dock, QPoint(0, rows->sectionViewportPosition(0))),
+                           QSize(rows->width(), rows->sectionSize(0)));
+        const QImage numberImage = dock.grab(number).toImage();
+        EXPECT_GT(lightShare(numberImage), 0.6) << "row number's ground " << darkScheme;
+        EXPECT_GT(lightnessSpread(numberImage), 100) << "row number drawn " << darkScheme;
+        const QRect corner(view->mapTo(&dock, QPoint(view->frameWidth(), view->frameWidth())),
+                           QSize(rows->width(), view->horizontalHeader()->height()));
+        EXPECT_GT(lightShare(dock.grab(corner).toImage()), 0.6) << "corner " << darkScheme;
+    }
 }
 
 TEST(PlanDock, ItsTextsStandOutFromItsColourUnderEitherScheme)
