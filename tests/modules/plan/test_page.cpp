@@ -245,6 +245,34 @@ TEST(PlanPage, SwitchesKeepOneInstalledCatalogue)
     // The page's catalogue outlives it: the last step left the source texts.
 }
 
+// The dock menus keep the fixed item width of their style sheet: every
+// entry, in every language of the module, must be readable in it whole.
+TEST(PlanPage, DockMenuEntriesFitTheirItemsInEveryLanguage)
+{
+    Seams seams;
+    ZVPlanPage page;
+    for (const int language : {2, 1, 0}) {
+        page.retranslateUi(language);
+        for (QRoundedDockWidget* dock : page.docks()) {
+            std::unique_ptr<QMenu> menu(page.buildDockMenu(dock));
+            QList<QMenu*> menus{menu.get()};
+            for (int i = 0; i < menus.size(); ++i) {
+                QMenu* m = menus.at(i);
+                m->ensurePolished();
+                for (QAction* a : m->actions()) {
+                    if (a->menu())
+                        menus << a->menu();
+                    // The text starts after the item's 34 px left padding and
+                    // is cut at the item's right edge.
+                    const int textWidth = QFontMetrics(m->font()).horizontalAdvance(a->text());
+                    EXPECT_LE(34 + textWidth, m->actionGeometry(a).width())
+                        << language << " " << a->text().toStdString();
+                }
+            }
+        }
+    }
+}
+
 TEST(PlanPage, DockMenus)
 {
     Seams seams;
