@@ -16,8 +16,14 @@ QString elideNoticeText(const QString& content, int width, int height, double te
     const double capacity = double(lines) * perLine;
     if (capacity <= 0.0)
         return QString(ellipsis);
-    if (capacity <= double(content.size()))
-        return content.left(int(capacity) - 1) + ellipsis;
+    if (capacity <= double(content.size())) {
+        int keep = int(capacity) - 1;
+        // A cut between the two halves of a character outside the basic
+        // plane (an emoji in a machine name) would show a broken glyph.
+        if (keep > 0 && content.at(keep - 1).isHighSurrogate())
+            --keep;
+        return content.left(keep) + ellipsis;
+    }
     return content;
 }
 

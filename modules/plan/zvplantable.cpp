@@ -109,7 +109,11 @@ ZVPlanTable::ZVPlanTable(QWidget* parent)
     ui->setupUi(this);
     ui->tableView->setItemDelegate(&m_delegate);
     ui->tableView->setModel(&m_model);
-    setStyleSheet(QStringLiteral("QTableView QTableCornerButton::section {background-color:transparent;}"));
+    // A section rule that names only its background leaves the frame to the
+    // native style, which fills it with the view's see-through button colour
+    // and shows a black strip; without a border the rule draws it all, and
+    // the row numbers and their corner stand on the dock's colour.
+    setStyleSheet(QStringLiteral("QTableView QTableCornerButton::section {background-color:transparent;border:0px;}"));
     ui->tableView->setStyleSheet(
         QStringLiteral("background-color:transparent;selection-background-color:rgba(32,142,250,50);"));
     ui->tableView->setAttribute(Qt::WA_TranslucentBackground);
@@ -117,7 +121,8 @@ ZVPlanTable::ZVPlanTable(QWidget* parent)
     ui->tableView->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section{background-color:transparent;border-top:0.5px solid black;"
                        "border-left:0px solid black;border-bottom:0.5px solid black;border-right:0.5px solid black;}"));
-    ui->tableView->verticalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section{background-color:transparent;}"));
+    ui->tableView->verticalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section{background-color:transparent;border:0px;}"));
     ui->tableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     QPalette pal = ui->tableView->palette();
     pal.setBrush(QPalette::Inactive, QPalette::Highlight, QBrush(pal.color(QPalette::Active, QPalette::Highlight)));

@@ -1,6 +1,5 @@
 #include "zvtableviewwidget.h"
 
-#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QHash>
 #include <QHeaderView>
@@ -63,10 +62,10 @@ ZVTableViewWidget::ZVTableViewWidget(QWidget* parent)
     tableView_->verticalHeader()->setStyleSheet(headerStyle);
     tableView_->setStyleSheet(
         QStringLiteral("background-color:transparent; selection-background-color:rgb(11,70,130); "));
-    // The corner over the row numbers takes the table's transparency too.
-    if (auto* corner = tableView_->findChild<QAbstractButton*>())
-        corner->setStyleSheet(QStringLiteral("background-color:transparent;border:0;"));
-    setStyleSheet(QStringLiteral("QTableView QTableCornerButton::section {background-color:transparent;}"));
+    // The corner over the row numbers takes the table's transparency too. A
+    // section rule naming only its background leaves the frame to the native
+    // style, which paints it black; without a border the rule draws it all.
+    setStyleSheet(QStringLiteral("QTableView QTableCornerButton::section {background-color:transparent;border:0px;}"));
 }
 
 QMap<QString, QVariantList> ZVTableViewWidget::totalsOf(const QVariantList& planDatas,

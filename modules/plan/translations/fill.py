@@ -44,7 +44,7 @@ T = {
     "设备计划": ("設備計劃", "Machine plans"),
     "设备计划达成率": ("設備計劃達成率", "Achievement per machine"),
     "设置提示百分比:": ("設置提示百分比:", "Notify at %:"),
-    "设置背景颜色": ("設置背景顏色", "Background colour"),
+    "设置背景颜色": ("設置背景顏色", "Set colour"),
     "背景颜色保存失败。": ("背景顏色保存失敗。", "The background colour could not be saved."),
     "请选择要删除的计划。": ("請選擇要刪除的計劃。", "Select the plan to delete."),
     "请选择要编辑的计划。": ("請選擇要編輯的計劃。", "Select the plan to edit."),

@@ -217,7 +217,7 @@ File: %2 (%3/%4) %5%</translation>
     </message>
     <message>
         <source>设置背景颜色</source>
-        <translation>Background colour</translation>
+        <translation>Set colour</translation>
     </message>
     <message>
         <source>筛选设置</source>

@@ -245,6 +245,34 @@ TEST(PlanPage, SwitchesKeepOneInstalledCatalogue)
     // The page's catalogue outlives it: the last step left the source texts.
 }
 
+// The dock menus keep the fixed item width of their style sheet: every
+// entry, in every language of the module, must be readable in it whole.
+TEST(PlanPage, DockMenuEntriesFitTheirItemsInEveryLanguage)
+{
+    Seams seams;
+    ZVPlanPage page;
+    for (const int language : {2, 1, 0}) {
+        page.retranslateUi(language);
+        for (QRoundedDockWidget* dock : page.docks()) {
+            std::unique_ptr<QMenu> menu(page.buildDockMenu(dock));
+            QList<QMenu*> menus{menu.get()};
+            for (int i = 0; i < menus.size(); ++i) {
+                QMenu* m = menus.at(i);
+                m->ensurePolished();
+                for (QAction* a : m->actions()) {
+                    if (a->menu())
+                        menus << a->menu();
+                    // The text starts after the item's 34 px left padding and
+                    // is cut at the item's right edge.
+                    const int textWidth = QFontMetrics(m->font()).horizontalAdvance(a->text());
+                    EXPECT_LE(34 + textWidth, m->actionGeometry(a).width())
+                        << language << " " << a->text().toStdString();
+                }
+            }
+        }
+    }
+}
+
 TEST(PlanPage, DockMenus)
 {
     Seams seams;
@@ -722,6 +750,43 @@ TEST(PlanDock, TheTableOnItWritesInTheDocksTextColour)
         const QRect title(header->mapTo(&dock, QPoint(header->sectionViewportPosition(0) + 2, 2)),
                           QSize(header->sectionSize(0) - 4, header->height() - 4));
         EXPECT_GT(lightnessSpread(&dock, title), 100) << "header " << colourFirst;
+    }
+}
+
+// The row numbers and the corner above them stand on the dock's colour, as
+// the column headers do: no dark strip down the table's left edge.
+TEST(PlanDock, RowNumbersAndTheirCornerStandOnTheDocksColour)
+{
+    const auto lightShare = [](const QImage& image) {
+        int light = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (QColor(image.pixel(x, y)).lightness() > 200)
+                    ++light;
+        return double(light) / double(image.width() * image.height());
+    };
+    for (const bool darkScheme : {false, true}) {
+        std::unique_ptr<DarkPaletteScope> scheme(darkScheme ? new DarkPaletteScope : nullptr);
+        QRoundedDockWidget dock;
+        auto* table = new ZVPlanTable;
+        dock.setWidget(table);
+        table->setPlans({planRow("u1", "M1", "F1", 40, 12, 80), planRow("u2", "M2", "F1", 60, 30, 50)});
+        dock.setBackgroundColor(Qt::white);
+        dock.resize(700, 300);
+        dock.show();
+        QApplication::processEvents();
+        QTableView* view = table->tableView();
+        QHeaderView* rows = view->verticalHeader();
+        ASSERT_TRUE(rows->isVisible());
+        ASSERT_GT(rows->width(), 4);
+        const QRect number(rows->viewport()->mapTo(&dock, QPoint(0, rows->sectionViewportPosition(0))),
+                           QSize(rows->width(), rows->sectionSize(0)));
+        const QImage numberImage = dock.grab(number).toImage();
+        EXPECT_GT(lightShare(numberImage), 0.6) << "row number's ground " << darkScheme;
+        EXPECT_GT(lightnessSpread(numberImage), 100) << "row number drawn " << darkScheme;
+        const QRect corner(view->mapTo(&dock, QPoint(view->frameWidth(), view->frameWidth())),
+                           QSize(rows->width(), view->horizontalHeader()->height()));
+        EXPECT_GT(lightShare(dock.grab(corner).toImage()), 0.6) << "corner " << darkScheme;
     }
 }
 

@@ -1,6 +1,7 @@
 // The dashboard's rate ring, podium and per-machine table, the vertical
 // bar chart's axis, and the painted charts' choice of axis labels.
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QTableView>
@@ -233,6 +234,35 @@ TEST(WorkshopTableWidgetTest, ViewSettings)
     };
     const QStyle::State base = QStyle::State_Enabled | QStyle::State_Selected;
     EXPECT_EQ(paintCell(base | QStyle::State_HasFocus), paintCell(base));
+}
+
+// The table is see-through over the dashboard's picture: the corner above
+// the row numbers shows that ground too, not a black square.
+TEST(WorkshopTableWidgetTest, CornerAboveTheRowNumbersIsSeeThrough)
+{
+    const QColor ground(20, 40, 110);
+    QWidget back;
+    back.setAutoFillBackground(true);
+    QPalette pal = back.palette();
+    pal.setColor(QPalette::Window, ground);
+    back.setPalette(pal);
+    auto* w = new ZVTableViewWidget(&back);
+    w->setPlanDatas(dayRows());
+    back.resize(420, 320);
+    w->resize(420, 320);
+    back.show();
+    QCoreApplication::processEvents();
+    QTableView* v = w->tableView();
+    const int side = v->verticalHeader()->width();
+    const int height = v->horizontalHeader()->height();
+    ASSERT_GT(side, 2);
+    const QImage corner = back.grab(QRect(v->mapTo(&back, QPoint(0, 0)), QSize(side, height))).toImage();
+    int groundPixels = 0;
+    for (int y = 0; y < corner.height(); ++y)
+        for (int x = 0; x < corner.width(); ++x)
+            if (QColor(corner.pixel(x, y)) == ground)
+                ++groundPixels;
+    EXPECT_GT(groundPixels, corner.width() * corner.height() * 9 / 10);
 }
 
 TEST(WorkshopPodiumTest, PlacesFollowTheFirstThreeRows)

@@ -248,6 +248,13 @@ TEST(NotifyTextTest, ContentIsCutAtTheEstimatedCapacity)
         {"empty", "", 100, 20, 0.0, 20, ""},
         {"capacity 0", "abcdefghij", 100, 10, 100.0, 20, QString(e)},
         {"no line height", "abc", 100, 10, 30.0, 0, QString(e)},
+        // "ab", an emoji (two UTF-16 units), then "cdefgh": capacity 4 would
+        // keep "ab" and the emoji's first half, which shows as a broken
+        // character; the cut falls before the whole emoji.
+        {"no half character", QString::fromUtf8("ab\xF0\x9F\x98\x80" "cdefgh"), 100, 20, 250.0, 20,
+         QString("ab") + e},
+        {"whole character kept", QString::fromUtf8("ab\xF0\x9F\x98\x80" "cdefgh"), 100, 20, 200.0, 20,
+         QString::fromUtf8("ab\xF0\x9F\x98\x80") + e},
     };
     for (const auto& c : cases)
         EXPECT_EQ(elideNoticeText(c.content, c.w, c.h, c.tw, c.th), c.expect) << c.what;
