@@ -103,6 +103,30 @@ TEST_F(BridgeTest, TypesWithoutConverterGiveNilOrTheHandleMessage)
     EXPECT_EQ(run("return calc:ping()").size(), 0);
 }
 
+TEST_F(BridgeTest, PointersOfTypesQtDoesNotKnowAreNoNumbers)
+{
+    // Opaque* has no type id. A number must not reach the slot as an
+    // address (a slot that used it would crash), and a returned address is
+    // not handed to the script as a number.
+    const struct {
+        const char* arg;
+        const char* type;
+    } cases[] = {{"12345", "number"}, {"0", "number"}, {"'7'", "string"}, {"true", "boolean"}};
+    for (const auto& c : cases) {
+        const std::string call = std::string("calc:take_opaque(") + c.arg + ")";
+        EXPECT_EQ(failure(call.c_str()), std::string("MetaType: Unable to convert from lua type `lua::") + c.type
+                      + "' to the non-registered Qt type handle `31'.")
+            << c.arg;
+    }
+    EXPECT_EQ(calc->opaque_calls, 0);
+    EXPECT_EQ(calc->opaque, nullptr);
+    const auto r = run("return calc:give_opaque()");
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_TRUE(r.value(0).is_nil());
+    // Enumerations Qt does not know stay plain numbers.
+    EXPECT_EQ(num("return calc:echo_mode(1)"), 1);
+}
+
 TEST_F(BridgeTest, OutsideConverterCarriesTheScriptCall)
 {
     // The road of one call: a label's setText through the converter table.
