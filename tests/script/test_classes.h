@@ -61,6 +61,7 @@ public:
     Opaque* opaque = nullptr;
     int opaque_calls = 0;
     Opaque own_opaque;
+    QList<QObject*> taken;
 
 public slots:
     int sum(int a, int b) const { return a + b; }
@@ -82,6 +83,7 @@ public slots:
     int echo_mode(Mode m) const { return (int)m; }
     QObject* echo_object(QObject* o) const { return o; }
     void take_opaque(Opaque* p) { opaque = p; ++opaque_calls; }
+    void take_calc(Calc* c) { taken.append(c); }
     Opaque* give_opaque() { return &own_opaque; }
 
 signals:
