@@ -109,14 +109,18 @@ TEST_F(BridgeTest, PointersOfTypesQtDoesNotKnowAreNoNumbers)
     // address (a slot that used it would crash), and a returned address is
     // not handed to the script as a number.
     const struct {
-        const char* arg;
+        const char* call;
         const char* type;
-    } cases[] = {{"12345", "number"}, {"0", "number"}, {"'7'", "string"}, {"true", "boolean"}};
+    } cases[] = {{"take_opaque(12345)", "number"},
+                 {"take_opaque(0)", "number"},
+                 {"take_opaque('7')", "string"},
+                 {"take_opaque(true)", "boolean"},
+                 {"take_const_opaque(12345)", "number"}};
     for (const auto& c : cases) {
-        const std::string call = std::string("calc:take_opaque(") + c.arg + ")";
+        const std::string call = std::string("calc:") + c.call;
         EXPECT_EQ(failure(call.c_str()), std::string("MetaType: Unable to convert from lua type `lua::") + c.type
                       + "' to the non-registered Qt type handle `31'.")
-            << c.arg;
+            << c.call;
     }
     EXPECT_EQ(calc->opaque_calls, 0);
     EXPECT_EQ(calc->opaque, nullptr);

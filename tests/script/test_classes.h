@@ -83,6 +83,7 @@ public slots:
     int echo_mode(Mode m) const { return (int)m; }
     QObject* echo_object(QObject* o) const { return o; }
     void take_opaque(Opaque* p) { opaque = p; ++opaque_calls; }
+    void take_const_opaque(Opaque* const p) { take_opaque(p); }
     void take_calc(Calc* c) { taken.append(c); }
     Opaque* give_opaque() { return &own_opaque; }
 

@@ -54,11 +54,11 @@ int Method::param_type(const QByteArray& name)
         if (t != QMetaType::UnknownType)
             return t;
     }
-    // A pointer to a type Qt does not know is no enumeration: taken as an
-    // int, a script's number would reach the method as an address. As void*,
-    // which has no converter, such an argument is refused before the call
-    // and such a result reads as nil.
-    if ((amp >= 0 ? name.left(amp) : name).trimmed().endsWith('*'))
+    // A name with a pointer in it (Foo*, const Foo*, Foo*const) is no
+    // enumeration: taken as an int, a script's number would reach the method
+    // as an address. As void*, which has no converter, such an argument is
+    // refused before the call and such a result reads as nil.
+    if (name.contains('*'))
         return QMetaType::VoidStar;
     return QMetaType::Int;
 }
