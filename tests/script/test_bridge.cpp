@@ -103,6 +103,34 @@ TEST_F(BridgeTest, TypesWithoutConverterGiveNilOrTheHandleMessage)
     EXPECT_EQ(run("return calc:ping()").size(), 0);
 }
 
+TEST_F(BridgeTest, PointersOfTypesQtDoesNotKnowAreNoNumbers)
+{
+    // Opaque* has no type id. A number must not reach the slot as an
+    // address (a slot that used it would crash), and a returned address is
+    // not handed to the script as a number.
+    const struct {
+        const char* call;
+        const char* type;
+    } cases[] = {{"take_opaque(12345)", "number"},
+                 {"take_opaque(0)", "number"},
+                 {"take_opaque('7')", "string"},
+                 {"take_opaque(true)", "boolean"},
+                 {"take_const_opaque(12345)", "number"}};
+    for (const auto& c : cases) {
+        const std::string call = std::string("calc:") + c.call;
+        EXPECT_EQ(failure(call.c_str()), std::string("MetaType: Unable to convert from lua type `lua::") + c.type
+                      + "' to the non-registered Qt type handle `31'.")
+            << c.call;
+    }
+    EXPECT_EQ(calc->opaque_calls, 0);
+    EXPECT_EQ(calc->opaque, nullptr);
+    const auto r = run("return calc:give_opaque()");
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_TRUE(r.value(0).is_nil());
+    // Enumerations Qt does not know stay plain numbers.
+    EXPECT_EQ(num("return calc:echo_mode(1)"), 1);
+}
+
 TEST_F(BridgeTest, OutsideConverterCarriesTheScriptCall)
 {
     // The road of one call: a label's setText through the converter table.

@@ -8,6 +8,11 @@
 
 #include "zvs_object.h"
 
+// A type Qt has never been told about, so its pointer has no type id.
+struct Opaque {
+    int n = 0;
+};
+
 class Calc : public QObject {
     Q_OBJECT
     Q_PROPERTY(int value READ value WRITE setValue RESET resetValue NOTIFY valueChanged)
@@ -53,6 +58,10 @@ public:
     QObject* m_peer = nullptr;
     int pings = 0;
     QString last;
+    Opaque* opaque = nullptr;
+    int opaque_calls = 0;
+    Opaque own_opaque;
+    QList<QObject*> taken;
 
 public slots:
     int sum(int a, int b) const { return a + b; }
@@ -73,6 +82,10 @@ public slots:
     float echo_float(float v) const { return v; }
     int echo_mode(Mode m) const { return (int)m; }
     QObject* echo_object(QObject* o) const { return o; }
+    void take_opaque(Opaque* p) { opaque = p; ++opaque_calls; }
+    void take_const_opaque(Opaque* const p) { take_opaque(p); }
+    void take_calc(Calc* c) { taken.append(c); }
+    Opaque* give_opaque() { return &own_opaque; }
 
 signals:
     void fired();

@@ -109,6 +109,36 @@ TEST_F(BridgeTest, ScriptsDeclareClassesWithSignals)
               "UserData: Bad value type for call argument 1, `lua::table' expected instead of `lua::string'.");
 }
 
+TEST_F(BridgeTest, DeclaredSignalsCarryOnlyObjectsOfTheClassesTheyName)
+{
+    // A declared signal that names a registered class hands its receivers,
+    // native slots included, an object of that class and nothing else.
+    run("Sender = zv.registerMeta({ name = 'Sender', super = zv.meta.Calc, signals = { 'who(Calc*)', 'pt(Point3*)' }, "
+        "  creator = function() return zv.new(zv.meta.Calc) end }) "
+        "s = zv.new(Sender) s:connect('who(Calc*)', calc, 'take_calc(Calc*)') "
+        "pts = 0 s:connect('pt(Point3*)', function() pts = pts + 1 end)");
+    const struct {
+        const char* script;
+        const char* refusal; // nullptr: delivered
+    } cases[] = {
+        {"s:emit('who(Calc*)', calc)", nullptr},
+        {"s:emit('who(Calc*)', s)", nullptr}, // a declared subclass
+        {"s:emit('who(Calc*)', zv.new(zv.meta.Probe))", "ValueBase: Can not cast this Object to the `Calc' class."},
+        {"s:emit('pt(Point3*)', zv.new(zv.meta.Point3))", nullptr},
+        {"s:emit('pt(Point3*)', zv.new(zv.meta.Point, 1, 2))", "ValueBase: Can not cast this Gadget to the `Point3' class."},
+    };
+    for (const auto& c : cases) {
+        if (c.refusal)
+            EXPECT_EQ(failure(c.script), c.refusal) << c.script;
+        else
+            run(c.script);
+    }
+    ASSERT_EQ(calc->taken.size(), 2);
+    EXPECT_EQ(calc->taken.at(0), calc.data());
+    EXPECT_EQ(calc->taken.at(1), run("return s").value(0).to_qobject());
+    EXPECT_EQ(num("return pts"), 1);
+}
+
 TEST_F(BridgeTest, ClassTablesAndMemberCopies)
 {
     EXPECT_TRUE(run("local t = zv.toTable(zv.meta.Calc) return t.sum == zv.meta.Calc.sum and t.objectName ~= nil "

@@ -298,24 +298,26 @@ Value MetaValue::to_value(State* st) const
     return raw_get_object(st, _id, _data);
 }
 
+const QMetaObject* MetaValue::pointer_class(State* st, const String& name)
+{
+    if (!name.contains('*') || !st)
+        return nullptr;
+    MetaObjectTable* t = st->metaobject_table();
+    if (!t)
+        return nullptr;
+    const String cls = String(::QByteArray(name).replace('*', "").trimmed());
+    const metaobject_names_t* names = t->names();
+    auto it = names->constFind(cls);
+    if (it == names->constEnd())
+        return nullptr;
+    const MetaObjectWrapper::ptr w = t->table()->value(it.value());
+    return w.valid() ? w->get_source() : nullptr;
+}
+
 int MetaValue::type(State* st, const String& name)
 {
-    if (name.contains('*') && st) {
-        const String cls = String(::QByteArray(name).replace('*', "").trimmed());
-        MetaObjectTable* t = st->metaobject_table();
-        if (t) {
-            const metaobject_names_t* names = t->names();
-            auto it = names->constFind(cls);
-            if (it != names->constEnd()) {
-                const MetaObjectWrapper::ptr w = t->table()->value(it.value());
-                if (w.valid()) {
-                    if (w->get_source()->inherits(&QObject::staticMetaObject))
-                        return QMetaType::QObjectStar;
-                    return gadget_type();
-                }
-            }
-        }
-    }
+    if (const QMetaObject* mo = pointer_class(st, name))
+        return mo->inherits(&QObject::staticMetaObject) ? (int)QMetaType::QObjectStar : gadget_type();
     return QMetaType::type(name.constData());
 }
 

@@ -124,6 +124,9 @@ public:
     /* The Qt type id of a type name as written in a signature; registered
      * script classes with a '*' give QObject* or zvs::Gadget*. */
     static int type(State* st, const String& name);
+    /* The registered script class that such a name with a '*' points to,
+     * or null. */
+    static const QMetaObject* pointer_class(State* st, const String& name);
     static Value raw_get_object(State* st, int type, const void* data);
     /* The same pushed onto L (one value, nil without converter). */
     static void raw_push_object(State* st, lua_State* L, int type, const void* data);

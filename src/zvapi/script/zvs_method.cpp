@@ -54,6 +54,12 @@ int Method::param_type(const QByteArray& name)
         if (t != QMetaType::UnknownType)
             return t;
     }
+    // A name with a pointer in it (Foo*, const Foo*, Foo*const) is no
+    // enumeration: taken as an int, a script's number would reach the method
+    // as an address. As void*, which has no converter, such an argument is
+    // refused before the call and such a result reads as nil.
+    if (name.contains('*'))
+        return QMetaType::VoidStar;
     return QMetaType::Int;
 }
 

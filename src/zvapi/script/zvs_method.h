@@ -43,7 +43,7 @@ public:
     bool support(ValueBase::Operation op) const override;
 
     /* The Qt type id for a parameter type name; unknown names (enums of a
-     * class, for instance) are taken as int. */
+     * class, for instance) are taken as int, unknown pointers as void*. */
     static int param_type(const QByteArray& name);
     static Index types_of(const QMetaMethod& m);
 

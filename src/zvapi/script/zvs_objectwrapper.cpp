@@ -410,6 +410,29 @@ void ObjectWrapper::_lua_disconnect_all()
     }
 }
 
+namespace {
+
+// The conversions of a registered class's pointer take any object or
+// gadget. A signal that names the class promises its native receivers one
+// of that class, which they use as such, so anything else is refused.
+void check_signal_class(State* st, const String& name, int type, const void* data)
+{
+    const QMetaObject* cls = MetaValue::pointer_class(st, name);
+    if (!cls)
+        return;
+    if (type == QMetaType::QObjectStar) {
+        const QObject* o = *static_cast<QObject* const*>(data);
+        if (o && !o->metaObject()->inherits(cls))
+            throw String("ValueBase: Can not cast this Object to the `%' class.").arg(cls->className());
+    } else {
+        const Gadget* g = *static_cast<Gadget* const*>(data);
+        if (g && !g->metaObject()->inherits(cls))
+            throw String("ValueBase: Can not cast this Gadget to the `%' class.").arg(cls->className());
+    }
+}
+
+} // namespace
+
 void ObjectWrapper::_lua_emit(int sigindex, const ValueBase::List& vl)
 {
     QObject* obj = get_source();
@@ -432,6 +455,7 @@ void ObjectWrapper::_lua_emit(int sigindex, const ValueBase::List& vl)
                 .arg(types.at(i));
         MetaValue* mv = storage.prepare(t);
         MetaValue::raw_set_object(t, mv->get_data(), vl.at(i));
+        check_signal_class(_ls.data(), types.at(i), t, mv->get_data());
         argv[i + 1] = mv->get_data();
     }
     QMetaObject::activate(obj, sigindex, argv);
