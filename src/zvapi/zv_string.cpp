@@ -238,15 +238,19 @@ static int wild_match(const char* t, const char* p, int icase)
     return WILD_ABORT;
 }
 
+/* Both comparisons name their two texts alike in a failed assertion, as
+ * callers that match assertion texts expect. */
+#define WILD_ASSERT(a, b) ((a) && (b) ? (void)0 : zv_assert_bomb("str1 && str2", __FILE__, __LINE__))
+
 zv_s32_t zv_strwildcmp(const char* str, const char* pattern)
 {
-    ZV_ASSERT(str && pattern);
+    WILD_ASSERT(str, pattern);
     return wild_match(str, pattern, 0) == WILD_MATCH ? 0 : -1;
 }
 
 zv_s32_t zv_strcasewildcmp(const char* str, const char* pattern)
 {
-    ZV_ASSERT(str && pattern);
+    WILD_ASSERT(str, pattern);
     return wild_match(str, pattern, 1) == WILD_MATCH ? 0 : -1;
 }
 

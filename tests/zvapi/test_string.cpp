@@ -306,6 +306,21 @@ TEST(StringTest, NullArgumentsAreFatal)
     EXPECT_DEATH(zv_string_set_data2(nullptr, "a", 1), "");
 }
 
+// A caller that reads the assertion line learns which argument was missing.
+TEST(StringTest, NullArgumentsNameTheCheckThatFailed)
+{
+    char buf[4] = "a";
+    EXPECT_DEATH(zv_strdup(nullptr), "\\(str\\) assertion failed");
+    EXPECT_DEATH(zv_strredup(nullptr, nullptr), "\\(str\\) assertion failed");
+    EXPECT_DEATH(zv_strncpy3(buf, nullptr, 4), "\\(dest && src\\) assertion failed");
+    EXPECT_DEATH(zv_strnxts(buf, 0), "\\(str && cnt > 0\\) assertion failed");
+    EXPECT_DEATH(zv_strspli(buf, nullptr, 1, 2), "\\(src && find\\) assertion failed");
+    EXPECT_DEATH(zv_strrepl("a", ",", nullptr, 1, 2), "\\(src && find && repl\\) assertion failed");
+    EXPECT_DEATH(zv_strwildcmp(nullptr, "*"), "\\(str1 && str2\\) assertion failed");
+    EXPECT_DEATH(zv_strcasewildcmp("a", nullptr), "\\(str1 && str2\\) assertion failed");
+    EXPECT_DEATH(zv_trim(nullptr), "\\(str\\) assertion failed");
+}
+
 // ---- String object -------------------------------------------------------
 
 TEST(StringTest, ObjectConstructionKeepsTerminator)
