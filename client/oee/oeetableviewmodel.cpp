@@ -267,12 +267,18 @@ void OEETableViewModel::renamePlanOutShutItems(const QStringList& oldNames, cons
     // Every column is renamed from the names as they were: one edit may
     // swap two names or give one item another's old name, and a column
     // renamed earlier in the same pass must not be taken for that other.
+    // Items the server lists under one name are told apart by their turn:
+    // the second old one of a name renames the second column of that name.
     QStringList renamed = planOutShutItemNames;
-    for (const QString& name : oldNames) {
-        const int i = oldNames.indexOf(name);
-        const int at = planOutShutItemNames.indexOf(name);
+    for (int i = 0; i < oldNames.size() && i < newNames.size(); ++i) {
+        const QString& name = oldNames.at(i);
+        int at = planOutShutItemNames.indexOf(name);
+        for (int before = 0; before < i && at >= 0; ++before) {
+            if (oldNames.at(before) == name)
+                at = planOutShutItemNames.indexOf(name, at + 1);
+        }
         // A shorter new list leaves the rest of the names as they were.
-        if (at >= 0 && i < newNames.size())
+        if (at >= 0)
             renamed[at] = newNames.at(i);
     }
     planOutShutItemNames = renamed;

@@ -1,6 +1,7 @@
 #include "zvoeedateperioddlg.h"
 
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,9 +19,28 @@ QSpacerItem* spacer()
     return new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
 }
 
+// Qt moves a date edit to its first part, the year, when it first takes
+// focus with its window: the begin field would then step years under the
+// wheel from the moment the dialog opens. Only Tab and Backtab, which pick
+// a first or last part everywhere, move it here.
+class DayStepDateEdit : public QDateEdit
+{
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        const Section kept = currentSection();
+        QDateEdit::focusInEvent(event);
+        if (event->reason() != Qt::TabFocusReason && event->reason() != Qt::BacktabFocusReason)
+            setCurrentSection(kept);
+    }
+};
+
 QDateEdit* dateEdit(const char* name, QWidget* parent)
 {
-    auto* e = new QDateEdit(parent);
+    auto* e = new DayStepDateEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setAlignment(Qt::AlignCenter);
     e->setButtonSymbols(QAbstractSpinBox::NoButtons);
@@ -31,7 +51,8 @@ QDateEdit* dateEdit(const char* name, QWidget* parent)
     e->setTimeSpec(Qt::UTC);
     e->setDate(QDate(2023, 1, 1));
     // After the format: a new format keeps the section's place, not its
-    // kind. The end field never takes focus, so the wheel steps this one.
+    // kind. The end field never takes focus, so the wheel steps this one;
+    // the begin field keeps it when the dialog's window gives it focus.
     e->setCurrentSection(QDateTimeEdit::DaySection);
     return e;
 }

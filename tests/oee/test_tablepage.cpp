@@ -302,6 +302,22 @@ TEST_F(OeeTablePageTest, SwappedOrChainedUnplannedNamesFollowTheirColumns)
     }
 }
 
+// Two items the server lists under one name: renaming the second must
+// title the second column, where its seconds are shown.
+TEST_F(OeeTablePageTest, RenamingOneOfTwoSameNamedItemsTitlesItsOwnColumn)
+{
+    day.macDatas.insert("A", record({5400}, {{"断线", 209}, {"断线", 60}}, {{"午休", 60}}, 34500));
+    page.loadOEEDataResult(100, {"A"}, {{"A", "A-01"}}, day, {"断线", "断线"});
+    page.findChild<QCheckBox*>("checkBox_planoutshut")->click();
+    page.editPlanOutShutItemResult(true, {"断线", "断线"}, {"断线", "抛线"});
+    const auto entries = page.heldData().macDatas.value("A").planOutShuts;
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries.at(1).item, "抛线");
+    EXPECT_EQ(page.model()->headerData(5, Qt::Horizontal).toString(), "断线");
+    EXPECT_EQ(page.model()->headerData(6, Qt::Horizontal).toString(), "抛线");
+    EXPECT_EQ(cell(0, 6), "1.00");
+}
+
 TEST_F(OeeTablePageTest, ValidDataSwitchLeavesMachinesWithRunOrProcessing)
 {
     page.findChild<QCheckBox*>("checkBox_validData")->click();

@@ -228,24 +228,42 @@ TEST(OeeDialogs, SizeAndPeriod)
     EXPECT_EQ(period.result(), QDialog::Rejected);
 }
 
-// Both date fields step by days: the end field never takes focus, so a
-// turn of the wheel over it moves the section it starts with.
+// Both date fields step by days, on the dialog as the user gets it: shown,
+// with the begin field taking focus as the window comes up, and the end
+// field never taking focus at all.
 TEST(OeeDialogs, PeriodFieldsStepByDays)
 {
     ZVOEEDatePeriodDlg period;
     period.setBeginDate(QDate(2024, 5, 10));
     period.setEndDate(QDate(2024, 5, 20));
-    for (const char* name : {"dateEdit_begin", "dateEdit_end"}) {
-        SCOPED_TRACE(name);
-        auto* edit = period.findChild<QDateEdit*>(QLatin1String(name));
+    period.show();
+    period.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&period));
+    const struct {
+        const char* name;
+        bool focused;
+        const char* stepped;
+    } fields[] = {
+        {"dateEdit_begin", true, "2024-05-11"},
+        {"dateEdit_end", false, "2024-05-21"},
+    };
+    for (const auto& field : fields) {
+        SCOPED_TRACE(field.name);
+        auto* edit = period.findChild<QDateEdit*>(QLatin1String(field.name));
         ASSERT_TRUE(edit);
+        EXPECT_EQ(edit->hasFocus(), field.focused);
         EXPECT_EQ(edit->currentSection(), QDateTimeEdit::DaySection);
+        QWheelEvent up(QPointF(5, 5), edit->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(edit, &up);
+        EXPECT_EQ(edit->date().toString(Qt::ISODate), QLatin1String(field.stepped));
     }
-    auto* end = period.findChild<QDateEdit*>(QStringLiteral("dateEdit_end"));
-    QWheelEvent up(QPointF(5, 5), end->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
-                   Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(end, &up);
-    EXPECT_EQ(period.endDate().toString(Qt::ISODate), QStringLiteral("2024-05-21"));
+    // Tab into the field still picks its first part, as in every form.
+    auto* begin = period.findChild<QDateEdit*>(QStringLiteral("dateEdit_begin"));
+    period.okButton()->setFocus(Qt::OtherFocusReason);
+    begin->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(begin->currentSection(), QDateTimeEdit::YearSection);
+    period.hide();
 }
 
 // A day without a local midnight (Beirut's clocks go forward at 00:00 on

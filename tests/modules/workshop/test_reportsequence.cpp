@@ -461,6 +461,11 @@ void runSequence(unsigned seed, int* reports, int* moves)
 
 TEST(WorkshopReportSequenceTest, ViewsMatchABuildFromScratchAfterEveryStep)
 {
+    // The last step's notices are on screen still: tests that count the
+    // windows of their own notices run after this one in any order.
+    struct NoticesCleared {
+        ~NoticesCleared() { clearNotices(); }
+    } cleared;
     int reports = 0;
     int moves = 0; // reports that moved rows of the sorted plan-order table
     for (unsigned seed : {20240507u, 7u, 1234u}) {
