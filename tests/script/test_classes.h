@@ -92,6 +92,7 @@ signals:
     void valueChanged(int v);
     void pair(int a, int b);
     void clicked(bool on);
+    void handed(Calc** slot);
 };
 
 // A value type for scripts; counts its instances.

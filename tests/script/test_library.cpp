@@ -139,6 +139,23 @@ TEST_F(BridgeTest, DeclaredSignalsCarryOnlyObjectsOfTheClassesTheyName)
     EXPECT_EQ(num("return pts"), 1);
 }
 
+TEST_F(BridgeTest, PointersToPointersOfRegisteredClassesAreNoObjects)
+{
+    // A Calc** holds the address of a pointer, not a Calc: a script must
+    // neither get it as an object nor emit an object for it.
+    run("got = 'none' calc:connect('handed(Calc**)', function(o, p) got = p end) "
+        "Twin = zv.registerMeta({ name = 'Twin', super = zv.meta.Calc, signals = { 'pp(Calc**)' }, "
+        "  creator = function() return zv.new(zv.meta.Calc) end }) t = zv.new(Twin)");
+    Calc* held = calc.data();
+    emit calc->handed(&held);
+    EXPECT_TRUE(run("return got == nil").value(0).to_boolean());
+    EXPECT_EQ(failure("t:emit('pp(Calc**)', calc)"),
+              "MetaType: Unsupported conversion from lua type `Calc' to Qt type `Calc**'.");
+    // A blank before the one star still names the class.
+    EXPECT_EQ(zvs::MetaValue::type(st.get(), "Calc *"), (int)QMetaType::QObjectStar);
+    EXPECT_EQ(zvs::MetaValue::type(st.get(), "Calc* *"), (int)QMetaType::UnknownType);
+}
+
 TEST_F(BridgeTest, ClassTablesAndMemberCopies)
 {
     EXPECT_TRUE(run("local t = zv.toTable(zv.meta.Calc) return t.sum == zv.meta.Calc.sum and t.objectName ~= nil "

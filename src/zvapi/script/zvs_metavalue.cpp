@@ -300,12 +300,15 @@ Value MetaValue::to_value(State* st) const
 
 const QMetaObject* MetaValue::pointer_class(State* st, const String& name)
 {
-    if (!name.contains('*') || !st)
+    // One star only: a Foo** holds the address of a pointer, and taken as
+    // the object it would hand its receivers a pointer that is no object.
+    const ::QByteArray trimmed = ::QByteArray(name).trimmed();
+    if (!st || !trimmed.endsWith('*') || trimmed.count('*') != 1)
         return nullptr;
     MetaObjectTable* t = st->metaobject_table();
     if (!t)
         return nullptr;
-    const String cls = String(::QByteArray(name).replace('*', "").trimmed());
+    const String cls = String(trimmed.left(trimmed.size() - 1).trimmed());
     const metaobject_names_t* names = t->names();
     auto it = names->constFind(cls);
     if (it == names->constEnd())

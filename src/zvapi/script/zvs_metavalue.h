@@ -121,10 +121,10 @@ public:
     MetaValue(const MetaValue&) = delete;
     MetaValue& operator=(const MetaValue&) = delete;
 
-    /* The Qt type id of a type name as written in a signature; registered
-     * script classes with a '*' give QObject* or zvs::Gadget*. */
+    /* The Qt type id of a type name as written in a signature; a registered
+     * script class with one '*' gives QObject* or zvs::Gadget*. */
     static int type(State* st, const String& name);
-    /* The registered script class that such a name with a '*' points to,
+    /* The registered script class that such a name with one '*' points to,
      * or null. */
     static const QMetaObject* pointer_class(State* st, const String& name);
     static Value raw_get_object(State* st, int type, const void* data);
