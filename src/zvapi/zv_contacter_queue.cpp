@@ -154,6 +154,14 @@ zv_bool_t zv_contacter_submit2(zv_contacter* cont, zv_str_t addr, zv_u8_t* data,
 
     ZV_ASSERT(cont && cont->paks);
     ZV_ENTER();
+    /* A message without bytes can never be made into a frame: the TX thread
+     * would drop it unsent, so it is refused here rather than reported as
+     * queued. */
+    if (size == 0 && size2 == 0) {
+        ZV_ERRNO(ZV_TRACE_EPARAM);
+        ZV_LEAVE();
+        return ZV_FALSE;
+    }
     /* The TX thread must never wait on its own queue: a full queue refuses
      * it instead. */
     if (zv_contacter_on_tx_thread(cont) && (flag & (ZV_CPF_BLOCKING | ZV_CPF_BLOCKING2))) {

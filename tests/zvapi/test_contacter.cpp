@@ -344,6 +344,25 @@ TEST(ContacterQueue, StatusIdentifierSpansDataAndData2)
     EXPECT_EQ(zv_list_count(b.cont->paks), 3u);
 }
 
+// Nothing could ever be sent for an empty message, so submitting one fails
+// instead of reporting a packet that the TX thread would drop.
+TEST(ContacterQueue, EmptyMessageIsRefused)
+{
+    Bare b;
+    ASSERT_NE(b.cont, nullptr);
+    zv_u8_t byte = 0;
+    TraceCapture cap;
+    for (int flag : {0, (int)ZV_CPF_PACKED, ZV_CPF_PRIVILEGE | ZV_CPF_STATUS}) {
+        SCOPED_TRACE(flag);
+        EXPECT_FALSE(zv_contacter_submit2(b.cont, nullptr, &byte, 0, &byte, 0, 0, (zv_u16_t)flag));
+    }
+    EXPECT_TRUE(cap.has("Parameter error"));
+    EXPECT_EQ(zv_list_count(b.cont->paks), 0u);
+    // Either part alone is a message.
+    EXPECT_TRUE(zv_contacter_submit2(b.cont, nullptr, &byte, 0, &byte, 1, 0, 0));
+    EXPECT_EQ(zv_list_count(b.cont->paks), 1u);
+}
+
 TEST(ContacterQueue, NormalSuspendedTakesOnlyAPrivilegedHead)
 {
     Bare b;
