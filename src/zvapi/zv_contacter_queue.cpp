@@ -32,6 +32,17 @@ void zv_contacter_remove_packet(zv_contacter_packet* pak)
     zv_list_node_destroy(packet_node(pak));
 }
 
+/* The command identifier is read from a message's first 4 bytes; a shorter
+ * message is read as if padded with zeros, never past its end. */
+static zv_u32_t packet_command_id(zv_contacter* cont, zv_contacter_packet* pak)
+{
+    zv_u8_t head[4] = {0, 0, 0, 0};
+    zv_u32_t n = zv_contacter_packet_message_size(pak);
+
+    memcpy(head, zv_contacter_packet_message(pak), n < sizeof(head) ? n : sizeof(head));
+    return zv_protocol_command_id(cont->proto, head);
+}
+
 zv_contacter_packet* zv_contacter_add_common_packet(zv_contacter* cont, zv_u32_t size, zv_u16_t flag, zv_ptr_t param)
 {
     zv_list* list;
@@ -52,7 +63,7 @@ zv_contacter_packet* zv_contacter_add_common_packet(zv_contacter* cont, zv_u32_t
         for (zv_u32_t i = 0; i < count; i++) {
             zv_list_node* old = zv_list_node_at(list, i);
             zv_contacter_packet* pak = node_packet(old);
-            if (pak->status && zv_protocol_command_id(cont->proto, zv_contacter_packet_message(pak)) == id) {
+            if (pak->status && packet_command_id(cont, pak) == id) {
                 if (!zv_list_insert_node2(list, old, node))
                     break;
                 zv_list_take_node(list, old);
@@ -88,8 +99,10 @@ zv_contacter_packet* zv_contacter_add_packet2(zv_contacter* cont, zv_str_t addr,
     zv_u64_t alen = addr ? strlen(addr) + 1 : 1;
     zv_u64_t total;
     zv_contacter_packet* pak;
-    /* The message bytes of the new packet, for a STATUS comparison. */
-    zv_u8_t* message = data;
+    /* The head of the new message, for a STATUS comparison: its first 4
+     * bytes may run on into data2, and a shorter one is padded with zeros. */
+    zv_u8_t head[4] = {0, 0, 0, 0};
+    zv_u32_t have;
 
     ZV_ASSERT(cont && data);
     if (data_len < 0 || data2_len < 0 || (data2_len && !data2)) {
@@ -101,7 +114,11 @@ zv_contacter_packet* zv_contacter_add_packet2(zv_contacter* cont, zv_str_t addr,
         ZV_ERROR("add packet fail");
         return NULL;
     }
-    pak = zv_contacter_add_common_packet(cont, (zv_u32_t)(PACKET_HEAD_SIZE + total), flag, message);
+    have = data_len < 4 ? (zv_u32_t)data_len : 4;
+    memcpy(head, data, have);
+    if (have < 4 && data2_len)
+        memcpy(head + have, data2, (zv_u32_t)data2_len < 4 - have ? (zv_u32_t)data2_len : 4 - have);
+    pak = zv_contacter_add_common_packet(cont, (zv_u32_t)(PACKET_HEAD_SIZE + total), flag, head);
     if (!pak) {
         ZV_ERROR("add packet fail");
         return NULL;
@@ -137,6 +154,14 @@ zv_bool_t zv_contacter_submit2(zv_contacter* cont, zv_str_t addr, zv_u8_t* data,
 
     ZV_ASSERT(cont && cont->paks);
     ZV_ENTER();
+    /* A message without bytes can never be made into a frame: the TX thread
+     * would drop it unsent, so it is refused here rather than reported as
+     * queued. */
+    if (size == 0 && size2 == 0) {
+        ZV_ERRNO(ZV_TRACE_EPARAM);
+        ZV_LEAVE();
+        return ZV_FALSE;
+    }
     /* The TX thread must never wait on its own queue: a full queue refuses
      * it instead. */
     if (zv_contacter_on_tx_thread(cont) && (flag & (ZV_CPF_BLOCKING | ZV_CPF_BLOCKING2))) {

@@ -317,6 +317,52 @@ TEST(ContacterQueue, PriorityAndStatusPlacement)
     EXPECT_TRUE(b.queued().empty());
 }
 
+// A status message's identifier is its first 4 bytes wherever the caller
+// split them between data and data2; bytes beyond a short first part must
+// not be taken for the identifier.
+TEST(ContacterQueue, StatusIdentifierSpansDataAndData2)
+{
+    Bare b;
+    ASSERT_NE(b.cont, nullptr);
+    std::string old = command("old", 9);
+    ASSERT_TRUE(zv_contacter_submit2(b.cont, nullptr, (zv_u8_t*)old.data(), (zv_u32_t)old.size(), nullptr, 0, 0,
+                                     ZV_CPF_STATUS));
+    std::string fresh = command("new", 9);
+    // Only the flag and type in data; what lies behind them in memory is
+    // another command's method.
+    std::string head = fresh.substr(0, 2) + "\x77\x77";
+    std::string tail = fresh.substr(2);
+    ASSERT_TRUE(zv_contacter_submit2(b.cont, nullptr, (zv_u8_t*)head.data(), 2, (zv_u8_t*)tail.data(),
+                                     (zv_u32_t)tail.size(), 0, ZV_CPF_STATUS));
+    EXPECT_EQ(b.queued(), (std::vector<std::string>{"new"}));
+
+    // Messages shorter than an identifier replace one another by what they hold.
+    const zv_u8_t one[] = {0x5A}, other[] = {0x5B};
+    EXPECT_TRUE(zv_contacter_submit2(b.cont, nullptr, (zv_u8_t*)one, 1, nullptr, 0, 0, ZV_CPF_STATUS));
+    EXPECT_TRUE(zv_contacter_submit2(b.cont, nullptr, (zv_u8_t*)other, 1, nullptr, 0, 0, ZV_CPF_STATUS));
+    EXPECT_TRUE(zv_contacter_submit2(b.cont, nullptr, (zv_u8_t*)one, 1, nullptr, 0, 0, ZV_CPF_STATUS));
+    EXPECT_EQ(zv_list_count(b.cont->paks), 3u);
+}
+
+// Nothing could ever be sent for an empty message, so submitting one fails
+// instead of reporting a packet that the TX thread would drop.
+TEST(ContacterQueue, EmptyMessageIsRefused)
+{
+    Bare b;
+    ASSERT_NE(b.cont, nullptr);
+    zv_u8_t byte = 0;
+    TraceCapture cap;
+    for (int flag : {0, (int)ZV_CPF_PACKED, ZV_CPF_PRIVILEGE | ZV_CPF_STATUS}) {
+        SCOPED_TRACE(flag);
+        EXPECT_FALSE(zv_contacter_submit2(b.cont, nullptr, &byte, 0, &byte, 0, 0, (zv_u16_t)flag));
+    }
+    EXPECT_TRUE(cap.has("Parameter error"));
+    EXPECT_EQ(zv_list_count(b.cont->paks), 0u);
+    // Either part alone is a message.
+    EXPECT_TRUE(zv_contacter_submit2(b.cont, nullptr, &byte, 0, &byte, 1, 0, 0));
+    EXPECT_EQ(zv_list_count(b.cont->paks), 1u);
+}
+
 TEST(ContacterQueue, NormalSuspendedTakesOnlyAPrivilegedHead)
 {
     Bare b;
