@@ -447,10 +447,15 @@ TEST(Language, QtOwnTextsFollowTheLanguage)
         EXPECT_EQ(qtTexts(), english);
         area->switchLanguage(0);
         EXPECT_EQ(qtTexts(), simplified);
-        area->switchLanguage(2);
     }
+    // Later tests start as the process did: the program's own texts in
+    // simplified Chinese (a new main window takes them as they stand) and
+    // Qt's texts in English. Left in English, the program's texts would
+    // greet the next main window in English.
     QLocale::setDefault(before);
+    Area::installQtCatalogue(2);
     EXPECT_EQ(qtTexts(), english);
+    EXPECT_EQ(QCoreApplication::translate("ZVloTShowModule", "数据统计"), QStringLiteral("数据统计"));
 }
 
 namespace {
