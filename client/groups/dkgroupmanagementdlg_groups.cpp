@@ -334,6 +334,9 @@ QPair<QString, QString> DKGroupManagementDlg::getDstMoveGroup()
     const QDealCenter* c = QDealCenter::instance();
     const QPair<QString, QString> shown = currentLv2Group();
     std::unique_ptr<QMenu> menu(buildDestinationMenu(c->lv1Names, c->getLv2NamesMap(), shown.first, shown.second));
+    // A popup with a parent window is placed beside it also where only the
+    // compositor places windows; without one it relies on the focus.
+    menu->setParent(this, menu->windowFlags());
     QAction* chosen = menuRunner() ? menuRunner()(menu.get()) : menu->exec(QCursor::pos());
     if (!chosen)
         return {};

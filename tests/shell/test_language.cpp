@@ -315,6 +315,7 @@ TEST(Language, MenuChoiceSwitchesAndDismissKeepsEverything)
     });
     area.on_toolBtn_changeLanguage_clicked();
     ASSERT_EQ(retranslated.count(), 1);
+    EXPECT_EQ(area.languageMenu()->parentWidget(), &area);
     EXPECT_EQ(retranslated.at(0).at(0).toInt(), 2);
     EXPECT_EQ(area.language(), 2);
     EXPECT_EQ(area.button(QStringLiteral("toolBtn_MacPage"))->text(), QStringLiteral("Machine data"));
