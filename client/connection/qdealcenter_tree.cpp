@@ -984,8 +984,9 @@ void QDealCenter::updateLv1NameResult(bool result, const QString& oldLv1Name, co
         return;
     lv1_group* lv1 = groupMap.value(oldLv1Name);
     // A name that another group already has would merge two groups' keys
-    // and lose one of them; such an answer changes nothing here.
-    if (lv1 && oldLv1Name != newLv1Name && !groupMap.contains(newLv1Name)) {
+    // and lose one of them, and no group may be nameless; such an answer
+    // changes nothing here.
+    if (lv1 && !newLv1Name.isEmpty() && oldLv1Name != newLv1Name && !groupMap.contains(newLv1Name)) {
         lv1->name = newLv1Name;
         groupMap.remove(oldLv1Name);
         groupMap.insert(newLv1Name, lv1);
@@ -1029,7 +1030,7 @@ void QDealCenter::updateLv2NameResult(bool result, const QString& lv1Name, const
     emit sUpdateLv2NameResult(lv1Name, oldLv2Name, newLv2Name);
     lv1_group* lv1 = groupMap.value(lv1Name);
     lv2_group* lv2 = lv1 ? lv1->lv2Groups.value(oldLv2Name) : nullptr;
-    if (!lv2 || oldLv2Name == newLv2Name || lv1->lv2Groups.contains(newLv2Name))
+    if (!lv2 || newLv2Name.isEmpty() || oldLv2Name == newLv2Name || lv1->lv2Groups.contains(newLv2Name))
         return;
     lv2->name = newLv2Name;
     lv1->lv2Groups.remove(oldLv2Name);
@@ -1424,6 +1425,10 @@ void QDealCenter::updateClientResult(bool result, const QString& oldAccount, con
             updateClientResult(result, oldAccount, newAccount, oldName, newName, oldPassword, newPassword,
                                oldIsAdmin, isAdmin);
         });
+    // An account edited to no account at all cannot be a success: the
+    // user would lose the key every other record finds them by.
+    if (newAccount.isEmpty())
+        result = false;
     user_record* user = result ? userMap.value(oldAccount) : nullptr;
     if (user) {
         if (user->isAdmin != isAdmin) {

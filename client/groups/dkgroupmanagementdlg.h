@@ -213,6 +213,9 @@ private:
     void runBusy(bool* flag, const QString& title, const QString& text);
     // Ends the busy indicator and clears *flag; false when it was not set.
     bool takeFlag(bool* flag);
+    // True (and the waiting rename ends as failed) for a group rename answer
+    // without a new name.
+    bool refuseNamelessGroup(const QString& newName);
     bool message(const QString& title, const QString& text, bool question = false);
     int runEditor(GroupManagementEditDlg& dialog);
     // Whether the dispatcher still knows the group (lv2Name empty: the

@@ -51,8 +51,21 @@ void DKGroupManagementDlg::addGroupToTree(const QString& lv1Name, const QString&
         message(tr("提示"), tr("添加成功"));
 }
 
+bool DKGroupManagementDlg::refuseNamelessGroup(const QString& newName)
+{
+    // The dispatcher keeps the old name for an answer without a new one;
+    // the tree does the same, and the rename that waits for it failed.
+    if (!newName.isEmpty())
+        return false;
+    if (takeFlag(&isEditingGroup))
+        message(tr("提示"), tr("修改失败"));
+    return true;
+}
+
 void DKGroupManagementDlg::updateLv1NameResult(const QString& lv1Name, const QString& newLv1Name)
 {
+    if (refuseNamelessGroup(newLv1Name))
+        return;
     if (QTreeWidgetItem* item = findLv1Item(lv1Name))
         item->setText(0, newLv1Name);
     if (m_hasShownGroup && m_shownLv1 == lv1Name)
@@ -64,6 +77,8 @@ void DKGroupManagementDlg::updateLv1NameResult(const QString& lv1Name, const QSt
 void DKGroupManagementDlg::updateLv2NameResult(const QString& lv1Name, const QString& oldLv2Name,
                                                const QString& newLv2Name)
 {
+    if (refuseNamelessGroup(newLv2Name))
+        return;
     if (QTreeWidgetItem* item = findLv2Item(lv1Name, oldLv2Name))
         item->setText(0, newLv2Name);
     if (showsLv2Group(lv1Name, oldLv2Name))
@@ -331,6 +346,9 @@ QPair<QString, QString> DKGroupManagementDlg::getDstMoveGroup()
     const QDealCenter* c = QDealCenter::instance();
     const QPair<QString, QString> shown = currentLv2Group();
     std::unique_ptr<QMenu> menu(buildDestinationMenu(c->lv1Names, c->getLv2NamesMap(), shown.first, shown.second));
+    // A popup with a parent window is placed beside it also where only the
+    // compositor places windows; without one it relies on the focus.
+    menu->setParent(this, menu->windowFlags());
     QAction* chosen = menuRunner() ? menuRunner()(menu.get()) : menu->exec(QCursor::pos());
     if (!chosen)
         return {};

@@ -451,7 +451,9 @@ QMenu* ZVCustomTreeView::contextMenuFor(const QModelIndex& index)
     const treemenu::Menu plan = treemenu::build(treeKind(), rowKind(index), m_mode);
     if (!plan.shown)
         return nullptr;
-    auto* menu = new QMenu;
+    // Parented, so that the popup is placed beside this window also where
+    // only the compositor places windows.
+    auto* menu = new QMenu(this);
     menu->setStyleSheet(QLatin1String(kMenuStyle));
     for (treemenu::Action action : plan.actions) {
         QAction* item = menu->addAction(treemenu::text(action));

@@ -1,5 +1,6 @@
 #include "zvitemselectdlg.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -197,6 +198,14 @@ void ZVItemSelectDlg::init(int type)
     connect(listWidget_left, &ZVCustomTreeView::sRemoveSelItem, this, &ZVItemSelectDlg::removeSelItem);
     connect(listWidget_right, &ZVCustomTreeView::sRemoveSelItem, this, &ZVItemSelectDlg::cancelSelItem);
     connect(center, &QDealCenter::sDlgBtnCheck, this, &ZVItemSelectDlg::dlgBtnCheck, Qt::UniqueConnection);
+    // Cancel takes the default with the focus, and keeps both while the
+    // dialog is hidden and shown again. Focus that lands anywhere else in
+    // the dialog, however it got there, gives the default back to OK, so
+    // that Enter after a typed name never cancels.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->window() == this && !qobject_cast<QPushButton*>(now))
+            btn_Ok->setDefault(true);
+    });
     dlgBtnCheck();
 }
 

@@ -3,6 +3,8 @@
 // replies. Everything runs on the GUI thread; the dispatcher's requests are
 // queued to its thread by name and its answers come back as queued signals.
 #include "zvpermissionpage.h"
+
+#include <QSet>
 #include "ui_zvpermissionpage.h"
 
 #include <QAbstractButton>
@@ -15,6 +17,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyleOption>
 #include <QTimer>
 
@@ -721,8 +724,41 @@ void ZVPermissionPage::finishChange()
     m_awaitedCount = 0;
     if (m_rowsChanged) {
         m_rowsChanged = false;
+        // The rebuild drops the selection. Cells the user had chosen come
+        // back chosen where their row is still there, so that after a
+        // partial refusal the machines that refused are tried again with
+        // one click instead of picking every row anew.
+        QItemSelectionModel* selection = ui->tableView_permission->selectionModel();
+        auto keyOf = [this](int row, int column) {
+            const RowRef ref = rowAt(row);
+            return QStringList{ref.uuid, ref.account, QString::number(column)}.join(QLatin1Char('\n'));
+        };
+        QSet<QString> chosen;
+        for (const QModelIndex& cell : selection->selectedIndexes())
+            chosen.insert(keyOf(cell.row(), cell.column()));
         dataModel.refresh();
         updateTableView();
+        // In multi choice a machine's merged cell stays chosen only while
+        // one of its rows is, as a click keeps it.
+        const bool multi = ui->tabWidget_mode->currentIndex() == 1;
+        QSet<QString> machinesChosen;
+        QItemSelection cells;
+        for (int pass = 0; pass < 2 && !chosen.isEmpty(); ++pass) {
+            for (int row = 0; row < filterModel.rowCount(); ++row) {
+                for (int column = pass == 0 ? 1 : 0; column < (pass == 0 ? filterModel.columnCount() : 1); ++column) {
+                    if (!chosen.contains(keyOf(row, column)))
+                        continue;
+                    const QString uuid = rowAt(row).uuid;
+                    if (column == 1)
+                        machinesChosen.insert(uuid);
+                    if (column == 0 && multi && !machinesChosen.contains(uuid))
+                        continue;
+                    const QModelIndex cell = filterModel.index(row, column);
+                    cells.select(cell, cell);
+                }
+            }
+        }
+        selection->select(cells, QItemSelectionModel::Select);
     }
 }
 

@@ -308,7 +308,7 @@ void OEEPlanWorkTimeSettingPage::planWorkDateMenuRequested(const QPoint& pos)
     // While the menu is open, another client's change can add or remove
     // dates and move the rows: the row to delete is found by its date again.
     const QString date = dateModel.item(index.row())->text();
-    QMenu menu;
+    QMenu menu(this);
     QAction* del = menu.addAction(tr("删除"));
     if (menu.exec(QCursor::pos()) != del)
         return;

@@ -829,7 +829,7 @@ int ZVloTShowModule::languageCode(const QString& menuText)
 int ZVloTShowModule::runLanguageMenu()
 {
     if (!m_languageMenu)
-        m_languageMenu = new QMenu;
+        m_languageMenu = new QMenu(this);
     if (m_languageMenu->actions().isEmpty()) {
         m_languageMenu->setStyleSheet(QLatin1String(kMenuStyle));
         for (int i = 0; i < int(std::size(kLanguages)); ++i)

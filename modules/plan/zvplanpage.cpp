@@ -276,7 +276,7 @@ QMenu* ZVPlanPage::buildDockMenu(QDockWidget* dock)
 {
     if (!dock || !titleBarDocks.values().contains(dock))
         return nullptr;
-    auto* menu = new QMenu;
+    auto* menu = new QMenu(this);
     menu->setWindowFlags(menu->windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     menu->setAttribute(Qt::WA_TranslucentBackground);
     menu->setStyleSheet(QLatin1String(kMenuStyle));

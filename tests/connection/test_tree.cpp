@@ -743,10 +743,19 @@ TEST_F(TreeTest, RenamingGroupsFollowsRecordsAndTrees)
     EXPECT_EQ(node(c.macModel, "Hall/Front/mac-1")->name, "Cutter 1");
     EXPECT_TRUE(c.getItemIndex(&c.userModel, "user-1").isValid());
 
-    // A name another group holds changes nothing (it would lose a group).
+    // A name another group holds changes nothing (it would lose a group),
+    // and neither does an answer without a new name.
     c.updateLv1NameResult(true, "Hall", "WS-B");
     EXPECT_EQ(c.lv1Names, (QStringList{"Hall", "WS-B"}));
     EXPECT_EQ(c.groupMap.value("WS-B")->lv2Order, QStringList{"B1"});
+    c.updateLv1NameResult(true, "Hall", "");
+    c.updateLv2NameResult(true, "Hall", "Front", "");
+    EXPECT_EQ(c.lv1Names, (QStringList{"Hall", "WS-B"}));
+    EXPECT_EQ(c.groupMap.value("Hall")->lv2Order, (QStringList{"Front", "A2"}));
+    EXPECT_EQ(c.macMap.value("mac-1")->lv2Name, "Front");
+    for (DKTreeItemModel* model : {&c.treeModel, &c.macModel, &c.userModel})
+        EXPECT_EQ(childKeys(*model, ""), (QStringList{"Hall", "WS-B"}));
+    EXPECT_NE(node(c.macModel, "Hall/Front/mac-1"), nullptr);
 }
 
 TEST_F(TreeTest, EditingUsersOperatorsAndPermissions)
@@ -774,6 +783,21 @@ TEST_F(TreeTest, EditingUsersOperatorsAndPermissions)
     c.updateClientResult(true, "user-3", "user-1", "Chen", "Chen", "pw", "pw", false, false);
     EXPECT_EQ(c.userMap.value("user-1")->name, "Anna");
     EXPECT_EQ(c.userMap.value("user-3")->name, "Chen");
+
+    // An edit answered with no account at all is a failed edit: nothing
+    // changes, and the window that asked hears of a failure.
+    QSignalSpy edits(&c, &QDealCenter::sUpdateClientResult);
+    c.updateClientResult(true, "user-3", "", "Chen", "Chan", "pw", "pw", false, false);
+    ASSERT_EQ(edits.size(), 1);
+    EXPECT_FALSE(edits.at(0).at(0).toBool());
+    EXPECT_EQ(c.userAccounts, (QStringList{"user-1", "user-2b", "user-3"}));
+    EXPECT_EQ(c.userMap.value("user-3")->name, "Chen");
+    EXPECT_EQ(node(c.userModel, "WS-B/B1/user-3")->name, "Chen");
+    QStringList failures;
+    for (const auto& call : bridge.calls())
+        if (call.what == "messageBoxAndResult")
+            failures.append(call.texts.value(1));
+    EXPECT_EQ(failures, QStringList{"编辑用户失败。"});
 
     QSignalSpy groupRights(&c, &QDealCenter::sUpdateUserGroupPermissionResult);
     c.updateUserGroupPermissionResult(true, "nobody", {{"WS-A", {"A1"}}});

@@ -334,6 +334,30 @@ TEST_F(GroupAdminTest, NewGroupIsSentShownAndReported)
     EXPECT_EQ(dlg->pendingCount(), 0);
 }
 
+// A rename answered without a new name renames nothing: the group keeps its
+// name in the window and the dispatcher, and the rename ends as failed.
+TEST_F(GroupAdminTest, ARenameAnsweredWithoutANewNameFails)
+{
+    open();
+    select(QStringLiteral("二车间"), QStringLiteral("D线"));
+    seam.dialogHandler = [](QDialog* d) { return fillAndOk(d, {{"comboBox_Lv2Group", QStringLiteral("D2线")}}); };
+    // The peer keeps its own answer back and sends a nameless one instead.
+    peer()->refuseNext(0x0014);
+    QObject context;
+    QObject::connect(peer(), &LanPeer::requestReceived, &context, [&](const LanPeerRequest& request) {
+        if (request.method == 0x0014)
+            peer()->runScript([](ZVProtocolResolver& r) {
+                r.lanUpdateLv2GroupResponse(QStringLiteral("二车间"), QStringLiteral("D线"), QString());
+            });
+    }, Qt::QueuedConnection);
+    click("btn_editGroup");
+    EXPECT_EQ(seam.texts, QStringList{QStringLiteral("修改失败")});
+    EXPECT_EQ(dlg->pendingCount(), 0);
+    EXPECT_EQ(caption->text(), QStringLiteral("二车间-D线"));
+    EXPECT_NE(treeItem(tree, QStringLiteral("二车间"), QStringLiteral("D线")), nullptr);
+    EXPECT_EQ(center().getGroupMacInfo(QStringLiteral("二车间"), QStringLiteral("D线")).count, 4);
+}
+
 TEST_F(GroupAdminTest, RenamesFollowTheAnswerAndDuplicatesAreRefusedBeforeSending)
 {
     open();

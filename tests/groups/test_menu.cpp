@@ -95,6 +95,10 @@ TEST(TreeMenu, ShowAddressSwitchesTheKeyLineOfThisTreeOnly)
     EXPECT_FALSE(other.delegate()->showUserRole);
     std::unique_ptr<QMenu> menu(one.contextMenuFor(row));
     ASSERT_TRUE(menu);
+    // A popup of its tree's window: placed beside it wherever the system
+    // places windows, not beside whichever window has the focus.
+    EXPECT_EQ(menu->parentWidget(), &one);
+    EXPECT_EQ(menu->windowType(), Qt::Popup);
     ASSERT_EQ(menu->actions().size(), 1);
     EXPECT_TRUE(menu->actions().first()->isChecked());
     std::unique_ptr<QMenu> otherMenu(other.contextMenuFor(row));

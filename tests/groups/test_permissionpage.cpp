@@ -595,6 +595,53 @@ TEST_F(PermissionPageTest, DeletingThreeRowsOnTwoMachinesSendsOneRequest)
     EXPECT_GE(rowOf("S-01", "13800000006"), 0);
 }
 
+// One machine refuses a deletion the other accepts: the accepted rows go,
+// the refused ones stay chosen (with their merged machine cell), so that a
+// second click on 删除 tries them again.
+TEST_F(PermissionPageTest, APartlyRefusedDeletionKeepsTheRefusedRowsChosen)
+{
+    enterMulti();
+    const QString s01 = uuidOf("S-01");
+    struct Refusal {
+        explicit Refusal(const QString& uuid) : uuid(uuid) { peer()->setRightsRefused(uuid); }
+        ~Refusal() { peer()->setRightsRefused(uuid, false); }
+        QString uuid;
+    } refusal(s01);
+    QItemSelectionModel* selection = view()->selectionModel();
+    for (const auto& pair : {std::make_pair("C-01", "13800000001"), std::make_pair("S-01", "13800000005")}) {
+        const QModelIndex rights = proxy().index(rowOf(pair.first, pair.second), 2);
+        ASSERT_TRUE(rights.isValid()) << pair.first;
+        selection->select(rights, QItemSelectionModel::Select);
+        page->on_tableView_permission_clicked(rights);
+    }
+    PageSeam seam;
+    child<QPushButton>(page.get(), "btnDel")->click();
+    ASSERT_EQ(peer()->log().entries(0x1013).size(), 1);
+    EXPECT_EQ(seam.texts, QStringList({"是否要删除当前选择的用户权限?", s01 + " 删除用户权限失败。",
+                                       "删除用户权限成功。"}));
+    EXPECT_EQ(rowOf("C-01", "13800000001"), -1);
+    const int kept = rowOf("S-01", "13800000005");
+    ASSERT_GE(kept, 0);
+    QStringList chosen;
+    for (const QModelIndex& cell : selection->selectedIndexes())
+        chosen << shownRows().at(cell.row()) + "#" + QString::number(cell.column());
+    chosen.sort();
+    // The merged machine cell spans both S-01 rows; C-01's went with its
+    // last chosen row.
+    EXPECT_EQ(chosen, QStringList({"S-01/13800000005#0", "S-01/13800000005#1", "S-01/13800000005#2",
+                                   "S-01/13800000006#0"}));
+
+    // Served again, the same click deletes what was left.
+    peer()->setRightsRefused(s01, false);
+    seam.texts.clear();
+    child<QPushButton>(page.get(), "btnDel")->click();
+    ASSERT_EQ(peer()->log().entries(0x1013).size(), 2);
+    EXPECT_EQ(peer()->log().entries(0x1013).last().args.at(0).toMap().keys(), QStringList{s01});
+    EXPECT_EQ(seam.texts, QStringList({"是否要删除当前选择的用户权限?", "删除用户权限成功。"}));
+    EXPECT_EQ(rowOf("S-01", "13800000005"), -1);
+    EXPECT_GE(rowOf("S-01", "13800000006"), 0);
+}
+
 TEST_F(PermissionPageTest, AddGrantsAMachineUserOnTheChosenMachines)
 {
     enterMulti();

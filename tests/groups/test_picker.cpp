@@ -340,3 +340,38 @@ TEST_F(PickerTest, UserPickerMarksAdministrators)
     EXPECT_EQ(delegate->cardTexts(*center().userModel.itemFromIndex(zuzhang)).roleMark, QStringLiteral("[管理员]"));
     EXPECT_EQ(delegate->cardTexts(*center().userModel.itemFromIndex(lina)).roleMark, QString());
 }
+
+// Cancel clicked once holds the focus, and with it the default, when the
+// picker opens again. A click into the search box that reaches the window
+// before it is active (a late window manager) moves the focus without a
+// focus-out for Cancel: Enter after the typed name must still be OK.
+TEST_F(PickerTest, EnterInTheSearchBoxIsOkAfterCancelWasClicked)
+{
+    const QString a01 = uuidOf(QStringLiteral("A-01"));
+    auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("btn_Cancel"));
+    ASSERT_NE(cancel, nullptr);
+    whileOpen([&] {
+        QApplication::setActiveWindow(dialog);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    QStringList keys;
+    EXPECT_FALSE(ZVItemPicker::pick(0, ZVItemPicker::AllItems, true, &keys));
+    QApplication::setActiveWindow(nullptr);
+
+    bool okWasDefault = false;
+    whileOpen([&] {
+        QComboBox* search = dialog->leftTree()->comboBox();
+        search->clearEditText();
+        QTest::mouseClick(search->lineEdit(), Qt::LeftButton);
+        QApplication::setActiveWindow(dialog);
+        QTest::keyClicks(search->lineEdit(), QStringLiteral("A-01"));
+        okWasDefault = dialog->okButton()->isDefault() && !cancel->isDefault();
+        QTest::keyClick(search->lineEdit(), Qt::Key_Return);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    const bool accepted = ZVItemPicker::pick(0, ZVItemPicker::AllItems, true, &keys);
+    EXPECT_TRUE(okWasDefault);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(keys, QStringList{a01});
+}

@@ -315,6 +315,7 @@ TEST(Language, MenuChoiceSwitchesAndDismissKeepsEverything)
     });
     area.on_toolBtn_changeLanguage_clicked();
     ASSERT_EQ(retranslated.count(), 1);
+    EXPECT_EQ(area.languageMenu()->parentWidget(), &area);
     EXPECT_EQ(retranslated.at(0).at(0).toInt(), 2);
     EXPECT_EQ(area.language(), 2);
     EXPECT_EQ(area.button(QStringLiteral("toolBtn_MacPage"))->text(), QStringLiteral("Machine data"));
@@ -447,10 +448,15 @@ TEST(Language, QtOwnTextsFollowTheLanguage)
         EXPECT_EQ(qtTexts(), english);
         area->switchLanguage(0);
         EXPECT_EQ(qtTexts(), simplified);
-        area->switchLanguage(2);
     }
+    // Later tests start as the process did: the program's own texts in
+    // simplified Chinese (a new main window takes them as they stand) and
+    // Qt's texts in English. Left in English, the program's texts would
+    // greet the next main window in English.
     QLocale::setDefault(before);
+    Area::installQtCatalogue(2);
     EXPECT_EQ(qtTexts(), english);
+    EXPECT_EQ(QCoreApplication::translate("ZVloTShowModule", "数据统计"), QStringLiteral("数据统计"));
 }
 
 namespace {

@@ -580,6 +580,15 @@ void LanPeer::refuseNext(quint16 method)
     ++d->refusals[method];
 }
 
+void LanPeer::setRightsRefused(const QString& uuid, bool refused)
+{
+    QMutexLocker lock(&d->dataMutex);
+    if (refused)
+        d->rightsRefused.insert(uuid);
+    else
+        d->rightsRefused.remove(uuid);
+}
+
 void LanPeer::holdNext(quint16 method, int count)
 {
     QMutexLocker lock(&d->dataMutex);

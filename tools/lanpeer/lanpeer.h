@@ -184,6 +184,11 @@ public:
     // announcement comes and nothing changes. Counts add up when called
     // repeatedly.
     void refuseNext(quint16 method);
+    // Changes of rights on one machine (grant, edit, delete) are refused
+    // while set: the answer for that machine says false and its rights stay,
+    // while the other machines of the same request are served as usual, so
+    // one request can be half refused. False serves the machine again.
+    void setRightsRefused(const QString& uuid, bool refused = true);
     // Slow answers: the next `count` requests of this method id are recorded
     // and answered as usual, but what the answer writes to the asking
     // connection is kept back until releaseHeld(), while later requests are

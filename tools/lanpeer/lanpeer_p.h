@@ -9,6 +9,7 @@
 #include <QMutexLocker>
 #include <QPointer>
 #include <QRecursiveMutex>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 
@@ -397,6 +398,7 @@ public:
     QTimer* paceTimer = nullptr;
     int failTasks = 0;
     QMap<quint16, int> refusals; // method id -> requests still to refuse
+    QSet<QString> rightsRefused; // machines whose rights may not change
     QMap<quint16, int> holds;    // method id -> answers still to hold
     QTimer* screenTimer = nullptr;
     quint32 frameNumber = 0; // unsigned: wraps instead of overflowing

@@ -39,6 +39,12 @@ bool mayHoldRights(LanPeerPrivate* p, const QString& user)
     return p->user(user) || LanPeerSeed::isMachineUser(user);
 }
 
+// Whether the rights of a machine may change in this request.
+bool mayChangeRights(const LanPeerSession& s, const QString& uuid)
+{
+    return !s.refusing && !s.peer->rightsRefused.contains(uuid) && s.peer->machine(uuid);
+}
+
 void sendRights(LanPeerSession& s, bool ok, const QString& uuid)
 {
     s.resolver().lanSetPermissionResult(ok, uuid, rightsOf(s.peer->data, uuid));
@@ -66,7 +72,7 @@ void onAddPermission(LanPeerSession& s, const QStringList& uuids, const QString&
 {
     LanPeerPrivate* p = s.peer;
     for (const QString& uuid : uuids) {
-        const bool ok = !s.refusing && p->machine(uuid) && mayHoldRights(p, user);
+        const bool ok = mayChangeRights(s, uuid) && mayHoldRights(p, user);
         if (ok)
             setRight(p->data, uuid, user, powerValue);
         sendRights(s, ok, uuid);
@@ -80,7 +86,7 @@ void onEditPermission(LanPeerSession& s, const QMap<QString, QStringList>& mapMa
 {
     LanPeerPrivate* p = s.peer;
     for (auto it = mapMacAccounts.cbegin(); it != mapMacAccounts.cend(); ++it) {
-        const bool ok = !s.refusing && p->machine(it.key()) && (newUser.isEmpty() || mayHoldRights(p, newUser));
+        const bool ok = mayChangeRights(s, it.key()) && (newUser.isEmpty() || mayHoldRights(p, newUser));
         if (ok && newUser.isEmpty()) {
             for (const QString& user : it.value())
                 setRight(p->data, it.key(), user, powerValue);
@@ -96,7 +102,7 @@ void onDelPermission(LanPeerSession& s, const QMap<QString, QStringList>& mapMac
 {
     LanPeerPrivate* p = s.peer;
     for (auto it = mapMacAccounts.cbegin(); it != mapMacAccounts.cend(); ++it) {
-        const bool ok = !s.refusing && p->machine(it.key()) != nullptr;
+        const bool ok = mayChangeRights(s, it.key());
         if (ok)
             dropRights(p->data, it.key(), it.value());
         sendRights(s, ok, it.key());

@@ -11,6 +11,9 @@
 //   logout <code> [id]   end the login of one connection, or of all of them
 //   refuse <method> [n]  refuse the next n requests (default 1) of a method
 //                        id (hex as 0x0503 or decimal): a result says false
+//   refuserights <uuid> [off]  refuse every change of rights on one machine
+//                        (the others of the same request are served), or
+//                        serve it again
 //   failtasks <n>        the next n transfer tasks that start fail at once
 //   clock <seconds>      run the peer's clock that far off the system's from
 //                        now on (negative: behind; 0 puts it back); data made
@@ -174,6 +177,12 @@ private:
             else
                 for (int i = 0; i < count; ++i)
                     m_peer->refuseNext(quint16(method));
+        } else if (verb == QLatin1String("refuserights") && (words.size() == 2 || words.size() == 3)) {
+            const bool off = words.size() == 3;
+            if (off && words.at(2) != QLatin1String("off"))
+                err() << "lanpeer: refuserights takes a machine uuid and optionally off" << Qt::endl;
+            else
+                m_peer->setRightsRefused(words.at(1), !off);
         } else if (verb == QLatin1String("clock") && words.size() == 2) {
             qint64 seconds = 0;
             if (!clockOffset(words.at(1), &seconds))
@@ -188,7 +197,7 @@ private:
             else
                 m_peer->failNextTasks(n);
         } else {
-            err() << "lanpeer: commands are: state <uuid> <0-3> | name <uuid> <name> | ungroup <lv1> [lv2] | rmfile <uuid> <path> | rights <account> <value> | worklog <uuid> <file> <pieces> [seconds] | live <ms>|once | abnormal <uuid> <reason> <seconds> | runtime <uuid> <yyyy-MM-dd> <seconds> | close [id] | logout <code> [id] | refuse <method> [n] | failtasks <n> | clock <seconds> | quit" << Qt::endl;
+            err() << "lanpeer: commands are: state <uuid> <0-3> | name <uuid> <name> | ungroup <lv1> [lv2] | rmfile <uuid> <path> | rights <account> <value> | worklog <uuid> <file> <pieces> [seconds] | live <ms>|once | abnormal <uuid> <reason> <seconds> | runtime <uuid> <yyyy-MM-dd> <seconds> | close [id] | logout <code> [id] | refuse <method> [n] | refuserights <uuid> [off] | failtasks <n> | clock <seconds> | quit" << Qt::endl;
         }
     }
 

@@ -565,6 +565,10 @@
         <translation>修改成功</translation>
     </message>
     <message>
+        <source>修改失败</source>
+        <translation>修改失敗</translation>
+    </message>
+    <message>
         <source>删除成功</source>
         <translation>刪除成功</translation>
     </message>

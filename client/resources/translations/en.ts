@@ -565,6 +565,10 @@
         <translation>Renamed</translation>
     </message>
     <message>
+        <source>修改失败</source>
+        <translation>Rename failed</translation>
+    </message>
+    <message>
         <source>删除成功</source>
         <translation>Deleted</translation>
     </message>

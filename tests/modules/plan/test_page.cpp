@@ -278,6 +278,8 @@ TEST(PlanPage, DockMenus)
     Seams seams;
     ZVPlanPage page;
     std::unique_ptr<QMenu> total(page.buildDockMenu(page.dock("dockWidget_totalPlanRate")));
+    EXPECT_EQ(total->parentWidget(), &page);
+    EXPECT_EQ(total->windowType(), Qt::Popup);
     EXPECT_EQ(texts(total.get()), (QStringList{"隐藏", "恢复布局", "设置背景颜色"}));
     std::unique_ptr<QMenu> table(page.buildDockMenu(page.dock("dockWidget_planTable")));
     EXPECT_EQ(texts(table.get()), (QStringList{"隐藏", "恢复布局", "设置背景颜色", "筛选设置", "计划设置"}));
