@@ -24,8 +24,8 @@ QString fixture(const QString& kind, QString* skip)
     if (made < 0) {
         QProcess p;
         p.start(QStringLiteral(LOGS_PYTHON),
-                {QStringLiteral(PRICE_FIXTURES), dir.path(), "header", "duplicate", "lowdata", "noheader", "invalid", "allinvalid",
-                 "many", "binary", "dtd", "bomb"});
+                {QStringLiteral(PRICE_FIXTURES), dir.path(), "header", "duplicate", "lowdata", "noheader", "invalid",
+                 "allinvalid", "many", "binary", "dtd", "bomb"});
         made = p.waitForFinished(120000) ? p.exitCode() : 1;
     }
     if (made == 77)
