@@ -98,7 +98,11 @@ ZVPriceImport zvReadFilePrices(const QString& path, int maxNames)
     int firstRow = 0, firstCol = 0, lastRow = 0, lastCol = 0;
     if (!book.usedRange(&firstRow, &firstCol, &lastRow, &lastCol))
         return out;
-    for (int row = firstRow + 1; row <= lastRow; ++row) {
+    // Row 1 holds the header wherever the data starts. Taking the first row
+    // present instead would drop a list's first price without a word when
+    // its header cells were left empty; a header lower down is reported as
+    // a skipped row, which loses nothing.
+    for (int row = qMax(2, firstRow); row <= lastRow; ++row) {
         const QString name = nameText(book.read(row, 1));
         if (name.isEmpty())
             continue;

@@ -32,12 +32,12 @@ struct ZVPriceImport {
 bool zvParsePriceText(const QString& text, double* price);
 bool zvPriceInRange(double price);
 
-// Reads the active sheet of an xlsx workbook: the first row present is the
-// header, every later row holds a style name in column A and its price in
-// column B. Names are trimmed (numbers as a person sees them: 1001, not
-// 1001.0; dates as 2024-03-15); a row without a name is passed over, one
-// with a name but a missing or invalid price (a date is none), or with an
-// error value such as #N/A for its name, is counted as skipped.
+// Reads the active sheet of an xlsx workbook: row 1 is the header, every
+// later row holds a style name in column A and its price in column B.
+// Names are trimmed (numbers as a person sees them: 1001, not 1001.0;
+// dates as 2024-03-15); a row without a name is passed over, one with a
+// name but a missing or invalid price (a date is none), or with an error
+// value such as #N/A for its name, is counted as skipped.
 ZVPriceImport zvReadFilePrices(const QString& path, int maxNames = kZVMaxImportNames);
 
 // Writes rows (the first one the header) into a new workbook with one sheet

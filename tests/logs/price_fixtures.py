@@ -53,6 +53,12 @@ def make(path, kind):
         for i in range(3, 9):
             ws.cell(row=i, column=1, value="S%d" % i)
             ws.cell(row=i, column=2, value=i)
+    elif kind == "noheader":
+        # The header cells emptied: the prices start in row 2.
+        ws.delete_rows(1)
+        for i in range(2, 5):
+            ws.cell(row=i, column=1, value="N%d" % i)
+            ws.cell(row=i, column=2, value=i)
     elif kind == "invalid":
         ws.append(["ok1", 1])       # row 2
         ws.append(["blank", None])  # row 3

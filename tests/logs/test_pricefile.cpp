@@ -24,8 +24,8 @@ QString fixture(const QString& kind, QString* skip)
     if (made < 0) {
         QProcess p;
         p.start(QStringLiteral(LOGS_PYTHON),
-                {QStringLiteral(PRICE_FIXTURES), dir.path(), "header", "duplicate", "lowdata", "invalid", "allinvalid",
-                 "many", "binary", "dtd", "bomb"});
+                {QStringLiteral(PRICE_FIXTURES), dir.path(), "header", "duplicate", "lowdata", "noheader", "invalid",
+                 "allinvalid", "many", "binary", "dtd", "bomb"});
         made = p.waitForFinished(120000) ? p.exitCode() : 1;
     }
     if (made == 77)
@@ -74,8 +74,10 @@ TEST(PriceFile, ReadsValidRowsAndReportsSkippedOnes)
         {"header", {}, 0, {}},
         // First row of a name wins; names trimmed; numbers as a person sees them.
         {"duplicate", {{"A", 1.5}, {"B", 3.25}, {"1001", 4}, {"12.5", 0}}, 0, {}},
-        // Header in row 2, data from row 3 to the last row present.
-        {"lowdata", {{"S3", 3}, {"S4", 4}, {"S5", 5}, {"S6", 6}, {"S7", 7}, {"S8", 8}}, 0, {}},
+        // Row 1 is the header even when empty: a header lower down is a
+        // skipped row, the first price after an emptied header is kept.
+        {"lowdata", {{"S3", 3}, {"S4", 4}, {"S5", 5}, {"S6", 6}, {"S7", 7}, {"S8", 8}}, 1, {2}},
+        {"noheader", {{"N2", 2}, {"N3", 3}, {"N4", 4}}, 0, {}},
         // Blank, text, "12,5", negative, NaN, TRUE, a million and "1e3".
         {"invalid", {{"ok1", 1}, {"ok2", 12.5}}, 8, {3, 4, 5, 6, 7, 8, 9, 11}},
         {"allinvalid", {}, 2, {2, 3}},
