@@ -145,11 +145,19 @@ DKTreeItem* dealtree::createEntry(DKTreeItemModel& model, DKTreeItem* lv2, const
     return node;
 }
 
+// Whether an entry of a group tree adds to its groups' online counts: only
+// a running machine does. A user added one by one is drawn as logged in,
+// yet its groups never counted it so; taking it out must not lower them.
+static bool countedOnline(const DKTreeItem* entry)
+{
+    return entry->entryKind == DKTreeItem::Machine && entry->workState != 0;
+}
+
 void dealtree::removeEntry(DKTreeItemModel& model, DKTreeItem* entry)
 {
     DKTreeItem* lv2 = entry->parent;
     DKTreeItem* lv1 = lv2 ? lv2->parent : nullptr;
-    const int online = entry->workState != 0 ? -1 : 0;
+    const int online = countedOnline(entry) ? -1 : 0;
     model.deleteNode(entry);
     addCounts(model, lv2, -1, online);
     addCounts(model, lv1, -1, online);
@@ -216,7 +224,7 @@ void moveEntry(DKTreeItemModel& model, DKTreeItem* entry, DKTreeItem* dstLv2)
     if (!oldLv2 || oldLv2 == dstLv2)
         return;
     DKTreeItem* oldLv1 = oldLv2->parent;
-    const int online = entry->workState != 0 ? 1 : 0;
+    const int online = countedOnline(entry) ? 1 : 0;
     model.moveNode(entry, dstLv2);
     addCounts(model, oldLv2, -1, -online);
     addCounts(model, oldLv1, -1, -online);

@@ -569,6 +569,28 @@ TEST_F(TreeTest, MovingUsersAndOperators)
     EXPECT_EQ(c.operatorMap.value("op-1")->lv1Name, "WS-B");
 }
 
+// A user added one by one is drawn as on-line but was never counted as
+// such; moving or deleting it must not take an online count it never gave.
+TEST_F(TreeTest, AddedUserLeavesOnlineCountsAsTheyWereWhenMovedOrDeleted)
+{
+    QDealCenter& c = center();
+    dealtest::RecordingBridge bridge;
+    user_info info;
+    info.account = "walk-in";
+    info.name = "Walk In";
+    info.lv1Name = "WS-B";
+    info.lv2Name = "B1";
+    c.addUserResult(info);
+    ASSERT_EQ(shown(c.userModel, "WS-B/B1"), "B1 (0/2)");
+
+    c.moveUserToGroupResult(true, {"walk-in"}, "WS-A", "A2");
+    expectShown(c.userModel,
+                {{"WS-B", "WS-B (0/1)"}, {"WS-B/B1", "B1 (0/1)"}, {"WS-A", "WS-A (0/3)"}, {"WS-A/A2", "A2 (0/2)"}});
+
+    c.removeUserResult(true, {"walk-in"});
+    expectShown(c.userModel, {{"WS-A", "WS-A (0/2)"}, {"WS-A/A2", "A2 (0/1)"}});
+}
+
 TEST_F(TreeTest, SortingLevelTwoGroups)
 {
     QDealCenter& c = center();
