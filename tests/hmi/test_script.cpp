@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <string>
 
 #include "Global.h"
 #include "fs.h"
@@ -362,8 +363,25 @@ TEST_F(Hmi, DrawingCases)
     WCHAR buf[8];
     FormatNumStr(buf, 1234, 2, 8);
     EXPECT_EQ(buf[2], '.');
-    FormatNumStr(buf, INT32_MIN, 12, 8); // decimals clamped, field never overrun
+    FormatNumStr(buf, INT32_MIN, 12, 8); // the field is never overrun
     EXPECT_EQ(GetStrLen(buf), 7);
+    // More decimals than a 32-bit power of ten holds still place the point
+    // where the script says.
+    struct Num {
+        LONG value;
+        int decimals;
+        const char* text;
+    } nums[] = {{5, 12, "0.000000000005"},         {INT32_MIN, 12, "-0.002147483648"},
+                {INT32_MAX, 10, "0.2147483647"},   {-5, 2, "-0.05"},
+                {120, 0, "120"},                   {7, 9, "0.000000007"}};
+    for (const Num& n : nums) {
+        WCHAR field[128];
+        FormatNumStr(field, n.value, n.decimals, 128);
+        std::string got;
+        for (int i = 0; field[i]; ++i)
+            got += (char)field[i];
+        EXPECT_EQ(got, n.text) << n.value << " with " << n.decimals;
+    }
     const WCHAR v[] = {'1', '2', '.', '5', 0}, m[] = {'-', '3', 0};
     EXPECT_EQ(GetStrValue(v, 3), 12500);
     EXPECT_EQ(GetStrValue(m, 0), -3);
