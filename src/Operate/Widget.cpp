@@ -177,11 +177,12 @@ void FormatNumStr(WCHAR* dst, LONG value, int nDecimal, int max)
         return;
     if (nDecimal < 0)
         nDecimal = 0;
-    // Decimals beyond the field would be cut off anyway; the digits are
-    // placed as text, so more decimals than a 32-bit power of ten holds
-    // still give the right value.
-    if (nDecimal > max)
-        nDecimal = max;
+    // The digits are placed as text, so more decimals than a 32-bit power of
+    // ten holds still give the right value. A magnitude has at most ten
+    // digits: with ten decimals more than the field holds, all it shows is
+    // "0." and zeros, as it would with any larger count.
+    if (nDecimal > max + 10)
+        nDecimal = max + 10;
     uint64_t mag = value < 0 ? (uint64_t)(-(int64_t)value) : (uint64_t)value;
     std::string digits = std::to_string(mag);
     if (nDecimal >= 1) {
