@@ -1,10 +1,12 @@
 #include "zvinstallerseams.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
@@ -35,13 +37,41 @@ QScreen* screenOf(QWidget* widget)
     return screen ? screen : QGuiApplication::primaryScreen();
 }
 
+// A message box sizes itself again when it is shown: a long text is set on
+// one wide line until then and wrapped at show time. Centring only before
+// the show left such a box to the left of the centre (or partly off the
+// screen), so the box is centred again whenever its size changes.
+class Centring : public QObject
+{
+public:
+    Centring(QMessageBox& box, QScreen* screen) : QObject(&box), m_screen(screen) {}
+
+    void centre(QWidget* box) const
+    {
+        if (!m_screen)
+            return;
+        const QPoint c = m_screen->geometry().center();
+        box->move(c.x() - (box->width() - 1) / 2, c.y() - (box->height() - 1) / 2);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            centre(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    QPointer<QScreen> m_screen;
+};
+
 void centreOn(QMessageBox& box, QWidget* widget)
 {
+    auto* centring = new Centring(box, screenOf(widget));
+    box.installEventFilter(centring);
     box.adjustSize();
-    if (QScreen* screen = screenOf(widget)) {
-        const QPoint c = screen->geometry().center();
-        box.move(c.x() - (box.width() - 1) / 2, c.y() - (box.height() - 1) / 2);
-    }
+    centring->centre(&box);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTextDocument>
 
 #include "dkmodalseam.h"
 #include "zvresources.h"
@@ -134,7 +135,8 @@ void DKProgressBar::fitToScreen()
         const QFontMetrics metrics(label->font());
         const int width = qMax(0, metrics.horizontalAdvance(content) - excess);
         label->setText(metrics.elidedText(content, Qt::ElideMiddle, width));
-        label->setToolTip(content);
+        // A file name from the machine: its markup is shown, not obeyed.
+        label->setToolTip(Qt::convertFromPlainText(content));
         layout()->activate();
     }
     resize(m_baseSize.expandedTo(minimumSizeHint()));

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <unordered_set>
 
 #include "Screen.h"
@@ -176,23 +177,24 @@ void FormatNumStr(WCHAR* dst, LONG value, int nDecimal, int max)
         return;
     if (nDecimal < 0)
         nDecimal = 0;
-    if (nDecimal > 9)
-        nDecimal = 9;
-    char tmp[40];
-    int n = 0;
+    // The digits are placed as text, so more decimals than a 32-bit power of
+    // ten holds still give the right value. A magnitude has at most ten
+    // digits: with ten decimals more than the field holds, all it shows is
+    // "0." and zeros, as it would with any larger count.
+    if (nDecimal > max + 10)
+        nDecimal = max + 10;
     uint64_t mag = value < 0 ? (uint64_t)(-(int64_t)value) : (uint64_t)value;
+    std::string digits = std::to_string(mag);
     if (nDecimal >= 1) {
-        uint64_t d = 1;
-        for (int i = 0; i < nDecimal; ++i)
-            d *= 10;
-        n = snprintf(tmp, sizeof tmp, "%s%llu.%0*llu", value < 0 ? "-" : "", (unsigned long long)(mag / d), nDecimal,
-                     (unsigned long long)(mag % d));
-    } else {
-        n = snprintf(tmp, sizeof tmp, "%s%llu", value < 0 ? "-" : "", (unsigned long long)mag);
+        if (digits.size() <= (size_t)nDecimal)
+            digits.insert(0, (size_t)nDecimal + 1 - digits.size(), '0');
+        digits.insert(digits.size() - (size_t)nDecimal, 1, '.');
     }
+    if (value < 0)
+        digits.insert(0, 1, '-');
     int i = 0;
-    for (; i < n && i < max - 1; ++i)
-        dst[i] = (WCHAR)tmp[i];
+    for (; i < (int)digits.size() && i < max - 1; ++i)
+        dst[i] = (WCHAR)digits[i];
     dst[i] = 0;
 }
 

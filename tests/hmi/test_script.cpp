@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <string>
 
 #include "Global.h"
 #include "fs.h"
@@ -362,8 +363,36 @@ TEST_F(Hmi, DrawingCases)
     WCHAR buf[8];
     FormatNumStr(buf, 1234, 2, 8);
     EXPECT_EQ(buf[2], '.');
-    FormatNumStr(buf, INT32_MIN, 12, 8); // decimals clamped, field never overrun
+    FormatNumStr(buf, INT32_MIN, 12, 8); // the field is never overrun
     EXPECT_EQ(GetStrLen(buf), 7);
+    // More decimals than a 32-bit power of ten holds still place the point
+    // where the script says.
+    struct Num {
+        LONG value;
+        int decimals;
+        const char* text;
+    } nums[] = {{5, 12, "0.000000000005"},         {INT32_MIN, 12, "-0.002147483648"},
+                {INT32_MAX, 10, "0.2147483647"},   {-5, 2, "-0.05"},
+                {120, 0, "120"},                   {7, 9, "0.000000007"}};
+    auto shown = [](LONG value, int decimals, int max) {
+        WCHAR field[128];
+        FormatNumStr(field, value, decimals, max);
+        std::string got;
+        for (int i = 0; field[i]; ++i)
+            got += (char)field[i];
+        return got;
+    };
+    for (const Num& n : nums)
+        EXPECT_EQ(shown(n.value, n.decimals, 128), n.text) << n.value << " with " << n.decimals;
+    // More decimals than an edit's 32-character field holds: the field shows
+    // the start of the true text, zeros only, not digits moved forward.
+    const std::string zeros = "0." + std::string(29, '0');
+    for (LONG value : {12345, 7, INT32_MAX})
+        for (int decimals : {40, 32767})
+            EXPECT_EQ(shown(value, decimals, 32), zeros) << value << " with " << decimals;
+    EXPECT_EQ(shown(INT32_MIN, 40, 32), "-" + zeros.substr(0, 30));
+    EXPECT_EQ(shown(12345, 30, 32), "0." + std::string(25, '0') + "1234");
+    EXPECT_EQ(shown(12345, 33, 32), "0." + std::string(28, '0') + "1");
     const WCHAR v[] = {'1', '2', '.', '5', 0}, m[] = {'-', '3', 0};
     EXPECT_EQ(GetStrValue(v, 3), 12500);
     EXPECT_EQ(GetStrValue(m, 0), -3);

@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTimer>
@@ -453,6 +455,31 @@ TEST_F(PagesTest, QuestionBoxWithOneButton)
     });
     EXPECT_FALSE(messageBoxAndResult(nullptr, "t", "text", "Yes", "No"));
     EXPECT_EQ(buttons, 2);
+}
+
+// The running-program question names whole paths, so its text is wrapped
+// when the box is shown; the box is still centred on the screen then.
+TEST_F(PagesTest, QuestionBoxWithALongTextIsCentredOnTheScreen)
+{
+    zvinstall::setQuestionHandler({});
+    const QString path = "/home/someone/.local/opt/ZVIoT/ZorvanLanClient/Zorvan局域网客户端 (18001)";
+    const QString text = QString("%1 is running. Close %1 and continue the installation?").arg(path);
+    for (const QString& t : {QString("short"), text, text + " " + text + " " + text}) {
+        QPoint at;
+        QSize size;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box);
+            at = box->pos();
+            size = box->size();
+            box->buttons().at(0)->click();
+        });
+        messageBoxAndResult(nullptr, "t", t, "OK", "Cancel");
+        const QPoint c = QGuiApplication::primaryScreen()->geometry().center();
+        const QString where = QString("%1 characters, box %2x%3").arg(t.size()).arg(size.width()).arg(size.height());
+        EXPECT_EQ(at.x(), c.x() - (size.width() - 1) / 2) << where.toStdString();
+        EXPECT_EQ(at.y(), c.y() - (size.height() - 1) / 2) << where.toStdString();
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "dkprogressbar.h"
+#include "tooltip_text.h"
 #include "widget_testing.h"
 
 namespace {
@@ -172,7 +173,8 @@ TEST(ProgressBarTest, ParentlessCentresOnTheMonitorOfTheActiveWindow)
 
 // A machine's long file name as the content line: the dialog stays within
 // the screen, cancel button included, and shows the name shortened in the
-// middle, whole in its tooltip. A short one is shown as it is.
+// middle, whole in its tooltip, markup and all. A short one is shown as it
+// is.
 TEST(ProgressBarTest, LongContentKeepsTheDialogOnTheScreen)
 {
     widgettest::AnsweringSeam seam;
@@ -187,15 +189,20 @@ TEST(ProgressBarTest, LongContentKeepsTheDialogOnTheScreen)
         return 1;
     };
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const QString longName = QString(120, QLatin1Char('x')) + QStringLiteral("_end.dat");
+    const QString filler(120, QLatin1Char('x'));
     DKProgressBar bar;
-    bar.start(QStringLiteral("重命名文件"), longName, nullptr);
-    EXPECT_TRUE(screen.contains(shown)) << shown.x() << " " << shown.width();
-    EXPECT_TRUE(screen.contains(cancel));
-    const QString text = labelText(bar, "label_content");
-    EXPECT_LT(text.size(), longName.size());
-    EXPECT_TRUE(text.endsWith(QStringLiteral("_end.dat"))) << text.toStdString();
-    EXPECT_EQ(bar.findChild<QLabel*>(QStringLiteral("label_content"))->toolTip(), longName);
+    for (const QString& longName : {filler + QStringLiteral("_end.dat"), QStringLiteral("<b>%1</b>_end.dat").arg(filler),
+                                    QStringLiteral("<img src='file:///etc/passwd'>%1_end.dat").arg(filler),
+                                    QStringLiteral("x < y & z %1_end.dat").arg(filler)}) {
+        SCOPED_TRACE(longName.toStdString());
+        bar.start(QStringLiteral("重命名文件"), longName, nullptr);
+        EXPECT_TRUE(screen.contains(shown)) << shown.x() << " " << shown.width();
+        EXPECT_TRUE(screen.contains(cancel));
+        const QString text = labelText(bar, "label_content");
+        EXPECT_LT(text.size(), longName.size());
+        EXPECT_TRUE(text.endsWith(QStringLiteral("_end.dat"))) << text.toStdString();
+        EXPECT_EQ(shownTooltipText(bar.findChild<QLabel*>(QStringLiteral("label_content"))->toolTip()), longName);
+    }
 
     bar.start(QStringLiteral("重命名文件"), QStringLiteral("a.dat"), nullptr);
     EXPECT_EQ(labelText(bar, "label_content"), QStringLiteral("a.dat"));

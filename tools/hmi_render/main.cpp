@@ -49,10 +49,15 @@ int main(int argc, char** argv)
             out = argv[++i];
         else if (a == "--status" && more)
             status = argv[++i];
-        else if (a == "--page" && more)
-            page = strtol(argv[++i], nullptr, 10);
-        else if (a == "--size" && more) {
-            if (sscanf(argv[++i], "%ux%u", &w, &h) != 2)
+        else if (a == "--page" && more) {
+            // The whole argument is the number: "9x" is a mistake, not page 9.
+            char* end = nullptr;
+            page = strtol(argv[++i], &end, 10);
+            if (end == argv[i] || *end)
+                return usage();
+        } else if (a == "--size" && more) {
+            char rest = 0;
+            if (sscanf(argv[++i], "%ux%u%c", &w, &h, &rest) != 2)
                 return usage();
         } else if (a == "--flat")
             flat = true;

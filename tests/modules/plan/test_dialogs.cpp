@@ -7,11 +7,13 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCompleter>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
 #include "focus_walk.h"
+#include "mnemonic_text.h"
 #include "planseams.h"
 #include "system_locale.h"
 #include "ui_zveditplandlg.h"
@@ -93,6 +95,43 @@ TEST(PlanSetDialog, MachinesRowsAndChecks)
     EXPECT_EQ(file, "F1");
     EXPECT_EQ(counts, (QMap<QString, int>{{"uA", 6}, {"uB", 4}}));
     EXPECT_EQ(notify, 0);
+}
+
+// Machine names are the server's: "&" in a check box text marks a shortcut
+// letter, so "R&D" showed as "RD" and bound Alt+D; markup in a label shows
+// as typed. The count row and the search go by the name as sent.
+TEST(PlanSetDialog, MachineNamesShowAsSent)
+{
+    const QStringList names{"R&D", "A&&B", "<b>x</b>", "<img src='file:///etc/passwd'>", "x < y & z", "end&"};
+    MessageLog log;
+    ZVSetPlanDlg dlg;
+    QStringList uuids;
+    QMap<QString, QString> byUuid;
+    for (int i = 0; i < names.size(); ++i) {
+        uuids << QStringLiteral("u%1").arg(i);
+        byUuid.insert(uuids.last(), names.at(i));
+    }
+    dlg.setMacData(uuids, byUuid);
+    ASSERT_EQ(dlg.machineBoxes().size(), names.size());
+    Ui::ZVSetPlanDlg* ui = dlg.form();
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names.at(i).toStdString());
+        QCheckBox* box = boxOf(dlg, i);
+        EXPECT_EQ(shownMnemonicText(box->text()), names.at(i));
+        EXPECT_TRUE(QKeySequence::mnemonic(box->text()).isEmpty());
+        box->click();
+        QLineEdit* field = dlg.countField(uuids.at(i));
+        ASSERT_NE(field, nullptr);
+        QLabel* label = nullptr;
+        for (QLabel* l : dlg.findChildren<QLabel*>())
+            if (l->property("zvplanUuid").toString() == uuids.at(i))
+                label = l;
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), names.at(i));
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        ui->lineEdit_macSearch->setText(names.at(i));
+        EXPECT_FALSE(box->styleSheet().isEmpty()) << "the search marks the box of that name";
+    }
 }
 
 // Tab walks the form top to bottom, the machine search before the list it

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCompleter>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "focus_walk.h"
+#include "mnemonic_text.h"
 #include "system_locale.h"
 #include "tooltip_text.h"
 #include "workshopseams.h"
@@ -295,7 +297,7 @@ TEST(PlanDataDlgUuids, TooltipsShowTheUuidAsSentAndOrdersKeepIt)
     for (int i = 0; i < uuids.size(); ++i) {
         SCOPED_TRACE(uuids.at(i).toStdString());
         QCheckBox* box = d.machineBoxes().at(i);
-        EXPECT_EQ(box->text(), uuids.at(i)) << "a machine without a name shows its uuid";
+        EXPECT_EQ(shownMnemonicText(box->text()), uuids.at(i)) << "a machine without a name shows its uuid";
         EXPECT_EQ(shownTooltipText(box->toolTip()), uuids.at(i));
         box->click();
         ASSERT_EQ(d.countRows().size(), i + 1);
@@ -313,6 +315,45 @@ TEST(PlanDataDlgUuids, TooltipsShowTheUuidAsSentAndOrdersKeepIt)
     EXPECT_EQ(d.countRows().at(1).first->text(), uuids.at(2));
     d.setPlanData("P", "f", {{uuids.at(3), 4}}, 0);
     EXPECT_TRUE(d.machineBoxes().at(3)->isChecked());
+}
+
+// Machine names are the server's: "&" in a check box text marks a shortcut
+// letter, so "R&D" showed as "RD" and bound Alt+D. The count rows, the
+// search and an order opened for editing go by the name as sent.
+TEST(PlanDataDlgNames, MachineNamesShowAsSent)
+{
+    const QStringList names{"R&D", "A&&B", "<b>x</b>", "<img src='file:///etc/passwd'>", "x < y & z", "end&"};
+    QStringList uuids;
+    QMap<QString, QString> byUuid;
+    QMap<QString, int> counts;
+    for (int i = 0; i < names.size(); ++i) {
+        uuids << QStringLiteral("u%1").arg(i);
+        byUuid.insert(uuids.last(), names.at(i));
+        counts.insert(uuids.last(), i + 1);
+    }
+    ZVPlanDataDlg d;
+    d.setMacData(uuids, byUuid);
+    ASSERT_EQ(d.machineBoxes().size(), names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names.at(i).toStdString());
+        QCheckBox* box = d.machineBoxes().at(i);
+        EXPECT_EQ(shownMnemonicText(box->text()), names.at(i));
+        EXPECT_TRUE(QKeySequence::mnemonic(box->text()).isEmpty());
+        box->click();
+        ASSERT_EQ(d.countRows().size(), i + 1);
+        EXPECT_EQ(d.countRows().at(i).first->text(), names.at(i));
+        EXPECT_EQ(d.countRows().at(i).first->textFormat(), Qt::PlainText);
+        d.form()->lineEdit_macSearch->setText(names.at(i));
+        EXPECT_FALSE(box->styleSheet().isEmpty()) << "the search marks the box of that name";
+        EXPECT_FALSE(d.countRows().at(i).first->styleSheet().isEmpty());
+    }
+
+    ZVPlanDataDlg edit;
+    edit.setMacData(uuids, byUuid);
+    edit.setPlanData("P", "f", counts, 0);
+    ASSERT_EQ(edit.countRows().size(), names.size());
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(edit.countRows().at(i).first->text(), names.at(i));
 }
 
 TEST_F(PlanDataDlgTest, SetPlanDataDropsUnknownMachinesAndTotalsTheRest)
