@@ -100,6 +100,9 @@ void load(QDealCenter& center)
     // run after the clear, or hold the lists below back behind it.
     EXPECT_TRUE(QTest::qWaitFor([&] { return center.recordWork()->isIdle(); }, 5000)) << "record work never ended";
     center.contentClear();
+    // The dispatcher outlives each test: a panel width a test set would give
+    // the next one another grid of tiles.
+    center.macTableModel.panelWidth = 0;
     for (DKTreeItemModel* model : {&center.macModel, &center.userModel, &center.operatorModel, &center.selMacModel,
                                    &center.selUserModel, &center.selOperatorModel})
         model->selectKind = DKTreeItemModel::SelectNotSet;
