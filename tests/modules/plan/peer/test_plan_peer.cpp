@@ -237,6 +237,7 @@ TEST(PlanModuleWithPeer, DaysPlansAndPushes)
     ASSERT_TRUE(waitForDay(days, day(0)));
     EXPECT_EQ(table->model()->index(rowOf(table, "A-02", "T1001.dst"), 2).data().toString(), "85 / 100");
 
+    menu.reset(); // a child of the page, which goes with the module
     delete module;
     setNotifier({});
     setDialogRunner({});
