@@ -3,8 +3,6 @@
 // replies. Everything runs on the GUI thread; the dispatcher's requests are
 // queued to its thread by name and its answers come back as queued signals.
 #include "zvpermissionpage.h"
-
-#include <QSet>
 #include "ui_zvpermissionpage.h"
 
 #include <QAbstractButton>
