@@ -1,5 +1,6 @@
 #include "zvtextentry.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 
 namespace {
@@ -100,6 +101,22 @@ void zvShowStoredText(QLineEdit* edit, const QString& text)
 QString zvLiteralMnemonicText(const QString& name)
 {
     return QString(name).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+namespace {
+const char kSentName[] = "zvSentName";
+} // namespace
+
+QCheckBox* zvNameCheckBox(const QString& name, QWidget* parent)
+{
+    auto* box = new QCheckBox(zvLiteralMnemonicText(name), parent);
+    box->setProperty(kSentName, name);
+    return box;
+}
+
+QString zvCheckBoxName(const QAbstractButton* box)
+{
+    return box->property(kSentName).toString();
 }
 
 void zvSetPasswordEcho(QLineEdit* edit, bool hidden)

@@ -12,7 +12,10 @@
 #include <QRegExpValidator>
 #include <QValidator>
 
+class QAbstractButton;
+class QCheckBox;
 class QLineEdit;
+class QWidget;
 
 // Keeps a field's text on one line: line breaks at either end go, every
 // other control character, tab or line separator becomes the space the
@@ -56,6 +59,11 @@ void zvShowStoredText(QLineEdit* edit, const QString& text);
 // show as "RD" and bind Alt+D. Read the name back from where it is kept,
 // not from the widget's text.
 QString zvLiteralMnemonicText(const QString& name);
+
+// A check box showing a name as sent, with its "&" made literal; the name
+// itself is kept beside it, where zvCheckBoxName reads it back.
+QCheckBox* zvNameCheckBox(const QString& name, QWidget* parent);
+QString zvCheckBoxName(const QAbstractButton* box);
 
 // Hides or shows a field's text as a password. A hidden field takes no
 // input method: a composition shows its letters in the clear under the

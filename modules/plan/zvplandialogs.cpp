@@ -22,8 +22,6 @@ namespace zvplan {
 namespace {
 
 const char kUuidProperty[] = "zvplanUuid";
-// A machine box's name as sent: its text has each "&" doubled.
-const char kNameProperty[] = "zvplanName";
 
 QRegularExpressionValidator* countValidator(QObject* parent)
 {
@@ -113,11 +111,9 @@ void ZVSetPlanDlg::setMacData(const QStringList& macUuids, const QMap<QString, Q
     completer->setCompletionMode(QCompleter::PopupCompletion);
     ui->lineEdit_macSearch->setCompleter(completer);
     for (const QString& uuid : macUuids) {
-        const QString name = macNames.value(uuid, uuid);
-        auto* box = new QCheckBox(zvLiteralMnemonicText(name), this);
+        auto* box = zvNameCheckBox(macNames.value(uuid, uuid), this);
         box->setToolTip(Qt::convertFromPlainText(uuid));
         box->setProperty(kUuidProperty, uuid);
-        box->setProperty(kNameProperty, name);
         box->setFont(font20(box->font()));
         ui->vLayout_selectMac->addWidget(box, 0, Qt::AlignLeft);
         connect(box, &QCheckBox::clicked, this, [this, box](bool checked) { toggleRow(box, checked); });
@@ -173,7 +169,7 @@ void ZVSetPlanDlg::highlightSearch(const QString& text)
     for (QCheckBox* box : boxes)
         box->setStyleSheet(QString());
     for (QCheckBox* box : boxes)
-        if (box->property(kNameProperty).toString() == text) {
+        if (zvCheckBoxName(box) == text) {
             box->setStyleSheet(QStringLiteral("QCheckBox{background-color: red;}"));
             break;
         }
@@ -187,7 +183,7 @@ void ZVSetPlanDlg::toggleRow(QCheckBox* box, bool checked)
     if (checked) {
         auto* row = new QHBoxLayout;
         row->setProperty(kUuidProperty, uuid);
-        auto* label = new QLabel(box->property(kNameProperty).toString(), this);
+        auto* label = new QLabel(zvCheckBoxName(box), this);
         label->setTextFormat(Qt::PlainText);
         label->setToolTip(Qt::convertFromPlainText(uuid));
         label->setProperty(kUuidProperty, uuid);

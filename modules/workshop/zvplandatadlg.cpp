@@ -20,8 +20,6 @@ const int kMachineFontPixels = 20;
 // The machine a check box or a count row's label stands for. The tooltip
 // shows the same uuid, but as rich text made from it.
 const char kUuidProperty[] = "zvworkshopUuid";
-// A machine box's name as sent: its text has each "&" doubled.
-const char kNameProperty[] = "zvworkshopName";
 
 QString uuidOf(const QWidget* widget)
 {
@@ -107,9 +105,7 @@ void ZVPlanDataDlg::setMacData(const QStringList& macUuids, const QMap<QString, 
     QFont font = this->font();
     font.setPixelSize(kMachineFontPixels);
     for (const QString& uuid : macUuids) {
-        const QString name = macNames.value(uuid, uuid);
-        auto* box = new QCheckBox(zvLiteralMnemonicText(name), this);
-        box->setProperty(kNameProperty, name);
+        auto* box = zvNameCheckBox(macNames.value(uuid, uuid), this);
         setUuid(box, uuid);
         box->setFont(font);
         ui->vLayout_selectMac->addWidget(box, 0, Qt::AlignLeft);
@@ -143,7 +139,7 @@ void ZVPlanDataDlg::searchHighlight(const QString& text)
     bool marked = false;
     for (QCheckBox* box : machineBoxes()) {
         box->setStyleSheet(QString());
-        if (!marked && box->property(kNameProperty).toString() == text) {
+        if (!marked && zvCheckBoxName(box) == text) {
             box->setStyleSheet(red);
             marked = true;
         }
@@ -187,7 +183,7 @@ void ZVPlanDataDlg::machineClicked(QCheckBox* box, bool checked)
 {
     const QString uuid = uuidOf(box);
     if (checked) {
-        addCountRow(box->property(kNameProperty).toString(), uuid, QString());
+        addCountRow(zvCheckBoxName(box), uuid, QString());
         return;
     }
     // The row is the machine's by its uuid, not by its name: two machines
@@ -251,7 +247,7 @@ void ZVPlanDataDlg::setPlanData(const QString& planName, const QString& fileName
         const QString uuid = uuidOf(box);
         boxes.insert(uuid, box);
         if (macCounts.contains(uuid)) {
-            names.insert(uuid, box->property(kNameProperty).toString());
+            names.insert(uuid, zvCheckBoxName(box));
             box->setChecked(true);
             if (!uuids.contains(uuid))
                 uuids.append(uuid);
