@@ -111,6 +111,13 @@ TEST(ResolverAppTest, CommandBytes)
                     + QByteArray::fromHex("0100") + s("2024-03-01 09:00:00") + s("t"))},
         {"boot reply: textA, textB, numberA, numberB", [](R& r) { r.lanAppQueryRuntimeLogsResponse(BootLogs{{"k", {boot("x", 3, "c")}}}); },
             command(0, 0x0803, QByteArray::fromHex("0100") + s("k") + QByteArray::fromHex("0100") + s("x") + s("B-x") + le32(3) + le32(-3))},
+        {"shared-folder request: the folder", [](R& r) { r.lanAppLoadSharedFiles("p"); }, command(0, 0x0801, s("p"))},
+        {"alarm request: flag 1, two texts, then the list", [](R& r) { r.lanAppQueryAlarmLogs("a", "b", {"m"}); },
+            command(1, 0x0804, s("a") + s("b") + QByteArray::fromHex("0100") + s("m"))},
+        {"process-log reply: file, start, seconds, count, operator, two extras; no date",
+            [](R& r) { r.lanAppQueryProcessLogsResponse(WorkLogs{{"k", {appLog("f", 60, 2, "2024-03-01")}}}); },
+            command(0, 0x0802, QByteArray::fromHex("0100") + s("k") + QByteArray::fromHex("0100") + s("f") + s("2024-03-01 08:00:00")
+                    + le32(60) + le32(2) + s(u8"张三") + le32(-7) + le32(8))},
         {"shared-folder reply: the folder first", [](R& r) { r.lanAppLoadSharedFilesResult({"d"}, {}, "p"); },
             command(1, 0x0801, s("p") + QByteArray::fromHex("0100") + s("d") + QByteArray::fromHex("0000"))},
     };
@@ -155,6 +162,10 @@ TEST(ResolverAppTest, CraftedCommands)
         {"0x0801 ignores flag 2", command(2, 0x0801, s("p")), {}},
         {"0x0805 has no message", command(0, 0x0805, s("p")), {}},
         {"0x0806 has no message", command(1, 0x0806, s("p")), {}},
+
+        // the request lists go on while any byte is left, the final NUL included
+        {"0x0803 request, two promised, one sent", command(1, 0x0803, s("a") + s("b") + QByteArray::fromHex("0200") + s("m")),
+            {call("setLanAppQueryRuntimeLogsCB", "a", "b", QStringList{"m", ""})}},
 
         // log replies
         {"a key that comes twice keeps its second list",

@@ -244,6 +244,11 @@ TEST(ResolverLogsTest, CommandBytes)
         + s("2024-03-01 08:00:00") + s("2") + hex("00");
     const QByteArray alarmHead = s("e") + s("m1") + s("2024-03-01") + s("thread break") + s("2024-03-01 09:00:00")
         + s("2024-03-01 09:01:00");
+    // The second period of the helper: its three numbers differ.
+    zv_log_runtime oneRun = runtime("m", 2);
+    oneRun.items.removeFirst();
+    const QByteArray abnormalBody = s("m") + s("2024-03-01") + s(u8"断线") + s("10:00:00") + s("10:02:00") + s("10:30:00")
+        + le32(1800);
 
     const struct {
         const char* name;
@@ -261,6 +266,31 @@ TEST(ResolverLogsTest, CommandBytes)
             command(0, 0x0708, s("t") + hex("0000"))},
         {"process record without runs", [](R& r) { r.lanQueryProcessResponse("t", {process("m", "f", {})}); },
             command(0, 0x0703, s("t") + hex("0100") + s("m") + s("f") + s("2024-03-01") + hex("0000"))},
+        {"second query: timestamp, two dates, machines", [](R& r) { r.lanQueryLog2("t", "b", "e", {"m"}); },
+            command(0, 0x070c, s("t") + s("b") + s("e") + hex("0100") + s("m"))},
+        {"process record with one run: start, then seven numbers",
+            [](R& r) { r.lanQueryProcessResponse("t", {process("m", "f", {processItem("s", 10)})}); },
+            command(0, 0x0703, s("t") + hex("0100") + s("m") + s("f") + s("2024-03-01") + hex("0100") + s("s") + le32(10) + le32(11)
+                    + le32(12) + le32(13) + le32(14) + le32(-15) + le32(16))},
+        {"run-time record: name, ip, day, then boot, shutdown and three numbers per period",
+            [oneRun](R& r) { r.lanQueryRuntimeResponse("t", {oneRun}); },
+            command(0, 0x0704, s("t") + hex("0100") + s("m") + s("10.0.0.7") + s("2024-03-01") + hex("0100") + s("08:01:00")
+                    + s("17:01:00") + le32(86399) + le32(3600) + le32(1))},
+        {"abnormal record without the extra text", [](R& r) { r.lanQueryAbnormalResponse("t", {abnormal("m", "x")}); },
+            command(0, 0x0705, s("t") + hex("0100") + abnormalBody)},
+        {"abnormal record of the second query: the extra text first",
+            [](R& r) { r.lanQueryAbnormal2Result("t", {abnormal("m", "x")}); },
+            command(0, 0x070f, s("t") + hex("0100") + s("x") + abnormalBody)},
+        {"alarm record: name, ip, day, then time, text, solved and duration per alarm",
+            [](R& r) { r.lanQueryAlarmResponse("t", {alarms("m", {alarm("c", 9)})}); },
+            command(0, 0x0706, s("t") + hex("0100") + s("m") + s("10.0.0.8") + s("2024-03-01") + hex("0100")
+                    + s("2024-03-01 09:00:00") + s("c") + s("2024-03-01 09:05:00") + le32(9))},
+        {"shutdown record", [](R& r) { r.lanQueryShutdownResponse("t", {shutdown(5)}); },
+            command(0, 0x0708, s("t") + hex("0100") + s("m2") + s("10.0.0.9") + s("2024-03-01 08:00:00") + s("2024-03-01 07:00:00")
+                    + le32(5))},
+        {"run-time detail: the run time between boot and shutdown", [](R& r) { r.lanQueryRuntime2Result("t", {runtimeInfo("m")}); },
+            command(0, 0x070e, s("t") + hex("0100") + s("e") + s("m") + s("2024-03-01") + s("08:00:00") + le32(36000) + s("18:00:00")
+                    + le32(30000) + le32(60))},
         {"stop reason 1 is one byte", [](R& r) { r.lanQueryProcessStopResponse("t", {stop(1)}); },
             command(0, 0x0707, s("t") + hex("0100") + stopBody)},
         {"process time 3599.9 goes as 3599", [](R& r) { r.lanQueryProcess2Result("t", {detail(3599.9, 1234.5678, true)}); },
@@ -324,6 +354,17 @@ TEST(ResolverLogsTest, CraftedCommands)
             {call("setLanQueryShutdownResultCB", "t", QList<zv_log_shutdown>{shut})}},
         {"timestamp only", command(0, 0x0710, s("t")).chopped(1),
             {call("setLanQueryAlarm2ResultCB", "t", QList<zv_log_alarm_info>{})}},
+
+        // the machine and item lists of the requests take one empty text
+        // from the final NUL when the count promises one more
+        {"second query, two machines promised, one sent", command(0, 0x070c, s("t") + s("b") + s("e") + hex("0200") + s("m")),
+            {call("setLanQueryLog2CB", "t", "b", "e", QStringList{"m", ""})}},
+        {"first query, two machines promised, one sent",
+            command(0, 0x0709, s("t") + s("b") + s("e") + hex("02000000" "00010001" "0200") + s("m")),
+            {call("setLanQueryLogCB", "t", 2, "b", "e", true, false, true, false, QStringList{"m", ""})}},
+        {"query by filter, two items promised, one sent",
+            command(0, 0x0702, s("t") + s("b") + s("e") + hex("01" "0000" "0200") + s("f")),
+            {call("setLanQueryLogsByFilterCB", false, "t", "b", "e", QStringList(), QStringList{"f", ""})}},
 
         // field forms
         {"reason byte FF arrives as -1", command(0, 0x0707, s("t") + hex("0100") + s("m") + s("") + hex("ff") + s("") + s("") + hex("00000000")),

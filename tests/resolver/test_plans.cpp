@@ -117,6 +117,17 @@ TEST(PlanMessagesTest, PayloadBytes)
          },
             "00112810", s("d") + s("p1") + s("p2") + s("f1") + s("f2") + hex("0100") + s("m") + hex("03000000") + hex("01000000") + hex("00")},
         {"requests without arguments", [](R& r) { r.lanInitWorkshopData(); }, "00112510", hex("00")},
+        {"machine plans at start-up: no arguments", [](R& r) { r.lanInitPlan(); }, "00112010", hex("00")},
+        {"edit plan: three texts, then count and notify as four bytes each",
+            [](R& r) { r.lanEditPlan("d", "u", "f", 150, -1); }, "00112210",
+            s("d") + s("u") + s("f") + hex("96000000") + hex("ffffffff") + hex("00")},
+        {"delete plan: date, machine, file", [](R& r) { r.lanDelPlan("d", "u", "f"); }, "00112310",
+            s("d") + s("u") + s("f") + hex("00")},
+        {"plans of a date", [](R& r) { r.lanGetDatePlan("2024-05-06"); }, "00112410", s("2024-05-06") + hex("00")},
+        {"workshop orders of a date", [](R& r) { r.lanWorkshopQueryPlan("2024-05-06"); }, "00112610",
+            s("2024-05-06") + hex("00")},
+        {"delete workshop order: date, then name", [](R& r) { r.lanWorkshopDelPlan("d", "p"); }, "00112910",
+            s("d") + s("p") + hex("00")},
     };
     expectCommandBytes(cases);
 }
@@ -168,6 +179,13 @@ TEST(PlanMessagesTest, DecodersOnOddPayloads)
         {"repeated machine in a request map: the later count wins",
             command(0, 0x1027, s("d") + s("p") + s("f") + hex("0200") + s("m") + hex("01000000") + s("m") + hex("02000000") + hex("03000000")),
             {call("setLanWorkshopAddPlanCB", "d", "p", "f", CountMap{{"m", 2}}, 3)}},
+        // The map count inside a start-up row reads unsigned: 0xffff runs
+        // on to the payload's end instead of giving an empty map.
+        {"start-up row map count 0xffff with one entry",
+            command(1, 0x1025, hex("0100") + s("p") + s("d") + s("m") + s("f") + le32(1) + le32(2) + le32(3) + hex("ffff") + s("k")
+                    + le32(9)),
+            {call("setLanInitWorkshopDataResultCB",
+                QList<QVariant>{row({"p", "d", "m", "f", 1, 2, 3, QVariant::fromValue(CountMap{{"k", 9}})})})}},
         {"0x1021 with flag 1", command(1, 0x1021, s("d") + s("f") + hex("0000") + hex("00000000")), {}},
         {"0x1022 with flag 1", command(1, 0x1022, s("d") + s("u") + s("f") + hex("0100000002000000")), {}},
         {"0x1023 with flag 1", command(1, 0x1023, s("d") + s("u") + s("f")), {}},

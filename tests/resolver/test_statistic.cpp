@@ -219,6 +219,42 @@ TEST(ResolverStatisticTest, DayListBytes)
     }
 }
 
+TEST(ResolverStatisticTest, CommandBytes)
+{
+    MapQueryStatistic summary;
+    summary.keys = QStringList{"k", "absent"};
+    summary.statistics.insert("k", entry("M", {item("f", 7, "o")}));
+    work_log withOperator = dayLog("f", 2, 3);
+    withOperator.operatorName = QStringLiteral("op");
+    withOperator.extra1 = 4;
+
+    const struct {
+        const char* name;
+        std::function<void(R&)> send;
+        QByteArray command;
+    } cases[] = {
+        {"machine day request: machine, then day", [](R& r) { r.lanQueryMacDatas("m", "2024-03-01"); },
+            command(0, 0x0700, s("m") + s("2024-03-01"))},
+        {"machine statistic request: four texts", [](R& r) { r.lanQueryMacStatistic("1", "2", "3", "4"); },
+            command(0, 0x070b, s("1") + s("2") + s("3") + s("4"))},
+        // Keys in the order of the key list; the count of an item travels
+        // after its operator; a key the map lacks has an empty name, no items.
+        {"summary statistic", [summary](R& r) { r.lanQueryProcessStatisticResponse("t", summary); },
+            command(0, 0x0701, s("t") + QByteArray::fromHex("0200") + s("k") + s("M") + QByteArray::fromHex("0100") + s("f") + s("o")
+                    + le32(7) + s("absent") + s("") + QByteArray::fromHex("0000"))},
+        {"machine day push: day, file, start, count, seconds; no operator or extras",
+            [withOperator](R& r) { r.lanQueryMacProcess("m", "d", {withOperator}); },
+            command(0, 0x070a, s("m") + s("d") + QByteArray::fromHex("0100") + s("2024-03-01") + s("f") + s("2024-03-01 08:00:00")
+                    + le32(2) + le32(3))},
+    };
+    for (const auto& c : cases) {
+        Peer peer(2048);
+        c.send(peer.resolver);
+        ASSERT_EQ(peer.frames.size(), 1) << c.name;
+        EXPECT_EQ(commandOf(peer.frames.first()).toHex(), c.command.toHex()) << c.name;
+    }
+}
+
 TEST(ResolverStatisticTest, CraftedCommands)
 {
     MapQueryStatistic twice;

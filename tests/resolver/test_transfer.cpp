@@ -90,6 +90,12 @@ TEST(ResolverTransferTest, PayloadBytes)
             le32(1) + le32(2) + le32(3) + hex("00")},
         {"speed travels with flag 0", [](R& r) { r.lanMacTsfFileSpeed(1, 2, 3); }, "00110f05", le32(1) + le32(2) + le32(3) + hex("00")},
         {"pause: uuid, then handle", [](R& r) { r.lanMacTsfFilePause("u", 3); }, "00111005", s("u") + le32(3) + hex("00")},
+        {"resume: uuid, then handle", [](R& r) { r.lanMacTsfFileResume("u", 4); }, "00111105", s("u") + le32(4) + hex("00")},
+        {"cancel: uuid, then handle", [](R& r) { r.lanMacTsfFileCancel("u", -2); }, "00111205", s("u") + le32(-2) + hex("00")},
+        {"begun: handle, position, size with flag 1", [](R& r) { r.lanMacTsfFileBeginResponse(1, 4096, 10000); }, "01110a05",
+            le32(1) + le32(4096) + le32(10000) + hex("00")},
+        {"content reply: two numbers with flag 1", [](R& r) { r.lanMacTsfFileContentResponse(5, -6); }, "01110b05",
+            le32(5) + le32(-6) + hex("00")},
     };
     ASSERT_NO_FATAL_FAILURE(expectCommandBytes(cases));
 
