@@ -44,13 +44,29 @@ static void crc_store(void* entries, unsigned bytes, unsigned i, zv_u32_t e)
     }
 }
 
+/* Bytes per entry of a table for the current settings; 0 when the width has
+ * no table: 17-24 bits, and widths above 32, whose stored byte count wraps
+ * round to 1, 2 or 4 but whose polynomial does not fit a register. */
+static unsigned crc_table_width(const zv_crc* crc)
+{
+    return crc->bits <= 32 ? crc->bytes : 0;
+}
+
+/* Bytes per entry of the table an object holds. The width may have been
+ * changed since without a new table: the old table keeps its own entry size
+ * and its own register, so a wider setting never reads past its end. */
+static unsigned crc_entry_width(const zv_crc_table* tbl)
+{
+    return tbl->size / 256;
+}
+
 static void crc_table_fill(const zv_crc* crc, zv_crc_table* tbl)
 {
     void* entries = crc_entries(tbl);
-    unsigned bytes = crc->bytes;
+    unsigned bytes = crc_entry_width(tbl);
 
     if (bytes != 1 && bytes != 2 && bytes != 4)
-        return; /* widths 17-24 (and anything wider than 32) are not supported */
+        return; /* widths 17-24 and above 32 are not supported */
     if (crc->reversed) {
         zv_u32_t rpoly = (zv_u32_t)crc_reflect(crc->poly, crc->bits);
 
@@ -81,7 +97,7 @@ static int crc_table_slice(const zv_crc* crc, zv_crc_table* tbl, unsigned slices
 {
     zv_u16_t(*t)[256] = (zv_u16_t(*)[256])crc_entries(tbl);
 
-    if (!crc->reversed || crc->bytes != 2)
+    if (!crc->reversed || crc_entry_width(tbl) != 2)
         return 0;
     for (unsigned k = 1; k < slices; k++) {
         for (unsigned i = 0; i < 256; i++) {
@@ -167,8 +183,8 @@ zv_bool_t zv_crc_table_update(zv_crc* crc)
 
     ZV_ENTER();
     ZV_ASSERT(crc);
-    size = 256u * crc->bytes;
-    slices = crc->reversed && crc->bytes == 2 ? ZV_CRC_SLICES : 1;
+    size = 256u * crc_table_width(crc);
+    slices = crc->reversed && size == 512u ? ZV_CRC_SLICES : 1;
     tbl = (zv_crc_table*)calloc(1, sizeof(zv_crc_table) + (size_t)size * slices);
     if (!tbl) {
         ZV_ERRNO(ZV_TRACE_ENOMEM);
@@ -211,7 +227,7 @@ static zv_u32_t crc_entry(const zv_crc* crc, unsigned i)
 {
     const void* entries = crc->tbl + 1;
 
-    switch (crc->bytes) {
+    switch (crc_entry_width(crc->tbl)) {
     case 1: return ((const zv_u8_t*)entries)[i];
     case 2: return ((const zv_u16_t*)entries)[i];
     default: return ((const zv_u32_t*)entries)[i];
@@ -224,7 +240,7 @@ zv_ptr_t zv_crc_update_bytewise(zv_crc* crc, const zv_u8_t* buf, zv_u32_t len, z
     unsigned bytes;
 
     ZV_ASSERT(crc && crc->tbl);
-    bytes = crc->bytes;
+    bytes = crc_entry_width(crc->tbl);
     if (bytes != 1 && bytes != 2 && bytes != 4)
         return val;
     if (len)
@@ -245,15 +261,15 @@ zv_ptr_t zv_crc_update_bytewise(zv_crc* crc, const zv_u8_t* buf, zv_u32_t len, z
     return ZV_P(v);
 }
 
-/* The sliced tables are used only while the register still has the shape
- * they were built for (the width or direction may have been changed since,
- * without a new table; then the byte form keeps its old meaning). */
+/* The sliced tables are used only while the register still runs in the
+ * direction they were built for (it may have been changed since, without a
+ * new table; then the byte form keeps its old meaning). A changed width
+ * changes neither form: both keep the table's own register. */
 static int crc_sliced(const zv_crc* crc, zv_ptr_t val)
 {
     /* A register with bits above the width (only from a caller's own value)
      * keeps the byte form, whose result it defines. */
-    return crc->tbl->slices == ZV_CRC_SLICES && crc->reversed && crc->bytes == 2 &&
-           ZV_PV(zv_u32_t, val) <= 0xFFFFu;
+    return crc->tbl->slices == ZV_CRC_SLICES && crc->reversed && ZV_PV(zv_u32_t, val) <= 0xFFFFu;
 }
 
 /* One 16-byte step of a reflected 16-bit register: the register meets the

@@ -7,10 +7,11 @@
 
 ZV_BEGIN_DECLS
 
-/* `size` bytes of entries follow: 256 entries of the register width. For a
- * reflected 16-bit register, ZV_CRC_SLICES - 1 further 256-entry tables follow
- * them (`slices` says how many tables there are in all), so that 16 bytes are
- * taken per step; the first table alone is the byte-at-a-time form. Such a
+/* `size` bytes of entries follow: 256 entries of the register width (none
+ * for a width above 32 bits). For a reflected 16-bit register,
+ * ZV_CRC_SLICES - 1 further 256-entry tables follow them (`slices` says how
+ * many tables there are in all), so that 16 bytes are taken per step; the
+ * first table alone is the byte-at-a-time form. Such a
  * register also gets the constants of the carry-less form when the processor
  * multiplies without carries (`carryless` is then 1). */
 typedef struct zv_crc_table {

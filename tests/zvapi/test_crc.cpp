@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "zv_crc.h"
@@ -65,25 +66,28 @@ TEST(CrcTest, Crc16InlineMatchesModbus)
 
 // Published check values of a few more models run through the same engine:
 // 8-bit, 16-bit normal and the 25..32-bit normal path with a shifted width.
+struct Model {
+    const char* name;
+    zv_u32_t poly, init, xorout;
+    zv_u8_t bits;
+    zv_bool_t reflected;
+    zv_u32_t check;
+};
+
+const Model kModels[] = {
+    {"CRC-8/SMBUS", 0x07, 0, 0, 8, ZV_FALSE, 0xF4},
+    {"CRC-8/MAXIM", 0x31, 0, 0, 8, ZV_TRUE, 0xA1},
+    {"CRC-16/XMODEM", 0x1021, 0, 0, 16, ZV_FALSE, 0x31C3},
+    {"CRC-16/KERMIT", 0x1021, 0, 0, 16, ZV_TRUE, 0x2189},
+    {"CRC-32/BZIP2", 0x04C11DB7, 0xFFFFFFFF, 0xFFFFFFFF, 32, ZV_FALSE, 0xFC891918},
+    {"CRC-32C", 0x1EDC6F41, 0xFFFFFFFF, 0xFFFFFFFF, 32, ZV_TRUE, 0xE3069283},
+    {"CRC-4/G-704", 0x3, 0, 0, 4, ZV_TRUE, 0x7},
+    {"CRC-5/USB", 0x05, 0x1F, 0x1F, 5, ZV_TRUE, 0x19},
+};
+
 TEST(CrcTest, OtherModels)
 {
-    struct Model {
-        const char* name;
-        zv_u32_t poly, init, xorout;
-        zv_u8_t bits;
-        zv_bool_t reflected;
-        zv_u32_t check;
-    } const models[] = {
-        {"CRC-8/SMBUS", 0x07, 0, 0, 8, ZV_FALSE, 0xF4},
-        {"CRC-8/MAXIM", 0x31, 0, 0, 8, ZV_TRUE, 0xA1},
-        {"CRC-16/XMODEM", 0x1021, 0, 0, 16, ZV_FALSE, 0x31C3},
-        {"CRC-16/KERMIT", 0x1021, 0, 0, 16, ZV_TRUE, 0x2189},
-        {"CRC-32/BZIP2", 0x04C11DB7, 0xFFFFFFFF, 0xFFFFFFFF, 32, ZV_FALSE, 0xFC891918},
-        {"CRC-32C", 0x1EDC6F41, 0xFFFFFFFF, 0xFFFFFFFF, 32, ZV_TRUE, 0xE3069283},
-        {"CRC-4/G-704", 0x3, 0, 0, 4, ZV_TRUE, 0x7},
-        {"CRC-5/USB", 0x05, 0x1F, 0x1F, 5, ZV_TRUE, 0x19},
-    };
-    for (const Model& m : models) {
+    for (const Model& m : kModels) {
         SCOPED_TRACE(m.name);
         zv_crc* crc = zv_crc_new(m.poly, m.init, m.xorout, m.bits, m.reflected);
         ASSERT_NE(crc, nullptr);
@@ -141,14 +145,53 @@ TEST(CrcTest, SetBitsWithoutTableUpdateKeepsOldTable)
     zv_type_delete(crc);
 }
 
-// 17..24-bit registers have no table: an update hands its start value back.
+// A width set on an existing object without a new table reads the table it
+// already has, by that table's own entry size: the register goes on as
+// before the change (and nothing is read past the end of a narrower table,
+// which the sanitizer build sees).
+TEST(CrcTest, WidthChangedWithoutTableUpdateKeepsTheOldRegister)
+{
+    for (const Model& m : kModels) {
+        const zv_u8_t new_bits = m.bits == 32 ? 16 : 32;
+        SCOPED_TRACE(std::string(m.name) + " set to " + std::to_string(new_bits) + " bits");
+        zv_crc* crc = zv_crc_new(m.poly, m.init, m.xorout, m.bits, m.reflected);
+        ASSERT_NE(crc, nullptr);
+        zv_ptr_t before = zv_crc_calc(crc, kCheck, sizeof(kCheck));
+        zv_crc_table* table = crc->tbl;
+        zv_crc_set_bits(crc, new_bits);
+        EXPECT_EQ(crc->tbl, table);
+        EXPECT_EQ(zv_crc_calc(crc, kCheck, sizeof(kCheck)), before);
+        zv_u8_t copy[sizeof(kCheck)];
+        EXPECT_EQ(zv_crc_update_copy(crc, copy, kCheck, sizeof(kCheck), ZV_P(crc->start_res)), before);
+        zv_type_delete(crc);
+    }
+}
+
+// 17..24-bit registers have no table entries, nor have widths above 32 (whose
+// byte count wraps round to a supported one): an update hands its start value
+// back.
 TEST(CrcTest, UnsupportedWidthReturnsStartValue)
 {
-    zv_crc* crc = zv_crc_new(0x5D6DCB, 0xFEDCBA, 0, 24, ZV_FALSE);
-    ASSERT_NE(crc, nullptr);
-    EXPECT_EQ(crc->bytes, 3u);
-    EXPECT_EQ(zv_crc_update(crc, kCheck, sizeof(kCheck), ZV_P(0x123456)), ZV_P(0x123456));
-    zv_type_delete(crc);
+    struct Case {
+        zv_u32_t poly;
+        zv_u8_t bits;
+        zv_bool_t reflected;
+        zv_u32_t bytes;
+    } const cases[] = {
+        {0x5D6DCB, 24, ZV_FALSE, 3},
+        {0x8005, 72, ZV_FALSE, 1},
+        {0x8005, 80, ZV_TRUE, 2},
+        {0x04C11DB7, 96, ZV_TRUE, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.bits));
+        zv_crc* crc = zv_crc_new(c.poly, 0xFEDCBA, 0, c.bits, c.reflected);
+        ASSERT_NE(crc, nullptr);
+        EXPECT_EQ(crc->bytes, c.bytes);
+        EXPECT_EQ(zv_crc_update(crc, kCheck, sizeof(kCheck), ZV_P(0x123456)), ZV_P(0x123456));
+        EXPECT_EQ(zv_crc_calc(crc, kCheck, sizeof(kCheck)), ZV_P(0xFEDCBA));
+        zv_type_delete(crc);
+    }
 }
 
 TEST(CrcTest, FiniFreesPresetsAndInitRestoresThem)
