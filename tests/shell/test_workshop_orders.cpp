@@ -1,7 +1,8 @@
 // The workshop dashboard's plan-order page in the running client against
 // the test peer, driven as a user would: the page from the dashboard menu,
 // an order added, days stepped, an order edited (and left unchanged) and
-// deleted, each request checked in the peer's log; then a work log that
+// deleted, each request checked in the peer's log and each change shown
+// without a day step; then a work log that
 // takes an order past its notify percentage pops a toast.
 #include <QApplication>
 #include <QCheckBox>
@@ -96,6 +97,21 @@ QStringList planNames(QTableView* view)
     return out;
 }
 
+// The ordered counts the table shows for one order plan.
+QList<int> orderedCounts(QTableView* view, const QString& planName)
+{
+    const QStringList names = planNames(view);
+    int col = -1;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        if (view->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("订单数"))
+            col = c;
+    QList<int> out;
+    for (int r = 0; col >= 0 && r < names.size(); ++r)
+        if (names.at(r) == planName)
+            out << view->model()->index(r, col).data().toInt();
+    return out;
+}
+
 void selectRowOf(QTableView* view, const QString& planName)
 {
     const int row = planNames(view).indexOf(planName);
@@ -170,6 +186,7 @@ TEST(WorkshopOrders, PlanOrderPageAgainstThePeer)
         counts.at(1)->setText(QStringLiteral("20"));
         dlg->findChild<QPushButton*>(QStringLiteral("btn_ok"))->click();
     });
+    const int queriesBeforeAdd = peer.peer()->log().entries(kQueryPlan).size();
     QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("btnAdd")), Qt::LeftButton);
     LanPeerRequest add;
     ASSERT_TRUE(peer.peer()->log().waitForMethod(kAddPlan, 5000, &add));
@@ -182,6 +199,11 @@ TEST(WorkshopOrders, PlanOrderPageAgainstThePeer)
     EXPECT_EQ(counts.size(), 2);
     EXPECT_EQ(counts.value(uuid1).toInt(), 10);
     EXPECT_EQ(counts.value(uuid2).toInt(), 20);
+    // The add has no answer: the page asks for the day again, and the new
+    // order shows without a day step.
+    ASSERT_TRUE(peer.peer()->log().waitForMethod(kQueryPlan, 5000, nullptr, queriesBeforeAdd + 1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return planNames(view).contains(QStringLiteral("E2E订单")); }, 5000))
+        << planNames(view).join(',').toStdString();
 
     // ← then →: one query each; today's rows come back with the new order.
     const int queries = peer.peer()->log().entries(kQueryPlan).size();
@@ -218,6 +240,7 @@ TEST(WorkshopOrders, PlanOrderPageAgainstThePeer)
         dlg->findChild<QLineEdit*>(QStringLiteral("lineEdit_planCount"))->setText(QStringLiteral("35"));
         dlg->findChild<QPushButton*>(QStringLiteral("btn_ok"))->click();
     });
+    const int queriesBeforeEdit = peer.peer()->log().entries(kQueryPlan).size();
     QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("btnEdit")), Qt::LeftButton);
     LanPeerRequest edit;
     ASSERT_TRUE(peer.peer()->log().waitForMethod(kEditPlan, 5000, &edit));
@@ -230,6 +253,9 @@ TEST(WorkshopOrders, PlanOrderPageAgainstThePeer)
     EXPECT_EQ(edit.args.at(5).toMap().value(uuid1).toInt(), 15);
     EXPECT_EQ(edit.args.at(5).toMap().value(uuid2).toInt(), 20);
     EXPECT_EQ(edit.args.at(6).toInt(), 50) << "the order keeps its notify mark, though the day's rows came again";
+    ASSERT_TRUE(peer.peer()->log().waitForMethod(kQueryPlan, 5000, nullptr, queriesBeforeEdit + 1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return orderedCounts(view, QStringLiteral("E2E订单")).contains(15); }, 5000))
+        << "the edited count shows without a day step";
 
     // 删除订单: cancelled sends nothing, confirmed sends (day, name).
     {
@@ -247,6 +273,8 @@ TEST(WorkshopOrders, PlanOrderPageAgainstThePeer)
     LanPeerRequest del;
     ASSERT_TRUE(peer.peer()->log().waitForMethod(kDelPlan, 5000, &del));
     EXPECT_EQ(del.args, (QVariantList{today, QStringLiteral("E2E订单")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !planNames(view).contains(QStringLiteral("E2E订单")); }, 5000))
+        << "the deleted order leaves the table without a day step";
     page->hide();
 
     // A work log that takes 今日订单一 (notify 80 %) past its mark pops a
