@@ -168,8 +168,14 @@ void QDealCenter::setPlanShutItem(int id, const QString& name, const QString& da
         oeeShutItems.append(fresh);
         item = &oeeShutItems.last();
     }
-    // A new name renames the item for all its dates.
-    item->name = name;
+    // A new name renames the item for all its dates, the schedules kept under
+    // them included, as the server does: the dashboard names each day's stop
+    // after its schedule, and would show the old name beside the new one.
+    if (item->name != name) {
+        item->name = name;
+        for (oee_plan_shut_data& schedule : item->planShutDatas)
+            schedule.name = name;
+    }
     if (!item->dates.contains(date))
         item->dates.append(date);
     oee_plan_shut_data& schedule = item->planShutDatas[date];

@@ -3,12 +3,15 @@
 // it waits its turn; the ordering tests cover that).
 #include <gtest/gtest.h>
 
+#include <QMetaObject>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <functional>
 
 #include "dealcenter_testing.h"
 #include "qdealcenter.h"
+#include "zvdbsqlite.h"
 
 namespace {
 
@@ -82,3 +85,85 @@ TEST(DealCenterRelayTest, EachRelayEmitsItsSignalUnchanged)
         }
     }
 }
+
+namespace {
+
+class ArrivalProbe : public QObject
+{
+    Q_OBJECT
+public:
+    int arrivals = 0;
+public slots:
+    void note() { ++arrivals; }
+};
+
+} // namespace
+
+// Page settings travel through the dispatcher: a relay invoked by name asks
+// the settings store, in the order the relays were invoked, and the store
+// answers with the dispatcher's own signal.
+TEST(DealCenterRelayTest, SettingsRelaysReachTheStoreInOrder)
+{
+    QDealCenter* center = QDealCenter::instance();
+    ZVDBSqlite* store = ZVDBSqlite::instance();
+    ASSERT_TRUE(store);
+
+    const QPair<const char*, const char*> saves[] = {
+        {"uploadPath", "/relay/first"},  {"uploadPath", "/relay/second"}, // the later save wins
+        {"downloadPath", "/relay/down"}, {"downloadPath", ""},            // an empty text is kept as one
+        {"QryLogsProcess", "3"},         {"QryLogs2Runtime", "2"},
+        {"QryLogPriceEndDate", "2024-05-31"},
+    };
+    for (const auto& save : saves) {
+        ASSERT_TRUE(QMetaObject::invokeMethod(center, "saveKeyAttr", Q_ARG(QString, QString::fromLatin1(save.first)),
+                                              Q_ARG(QString, QString::fromLatin1(save.second))));
+    }
+
+    struct Load {
+        const char* slot;
+        const char* signal;
+        int argument; // the argument that carries a value saved above
+        QVariant expected;
+    };
+    const Load loads[] = {
+        {"loadFilePageCfg", SIGNAL(sLoadFilePageCfgResult(QString, QString, QString)), 0, QStringLiteral("/relay/second")},
+        {"loadFilePageCfg", SIGNAL(sLoadFilePageCfgResult(QString, QString, QString)), 1, QStringLiteral("")},
+        {"loadLogPageCfg",
+         SIGNAL(sLoadLogPageCfgResult(int, int, int, int, int, bool, QString, QString, QString, int, int)), 0, 3},
+        {"loadLogPageCfg2", SIGNAL(sLoadLogPageCfg2Result(QVariantList)), 0, QVariant()},
+        // Asks the server for the price list too when connected; the page's
+        // own settings come in any case.
+        {"loadFilePriceCfg", SIGNAL(sLoadFilePriceCfg(QString, QString, bool, bool, bool, QString, QString)), 1,
+         QStringLiteral("2024-05-31")},
+    };
+    for (const Load& load : loads) {
+        SCOPED_TRACE(load.slot);
+        QSignalSpy spy(center, load.signal);
+        ASSERT_TRUE(spy.isValid());
+        // The store emits on its own thread; the spy's list is read only once
+        // this queued note, connected after the spy, has reached this thread.
+        ArrivalProbe probe;
+        ASSERT_TRUE(QObject::connect(center, load.signal, &probe, SLOT(note()), Qt::QueuedConnection));
+        const bool invoked = QByteArray(load.slot) == "loadFilePriceCfg"
+                                 ? QMetaObject::invokeMethod(center, load.slot, Q_ARG(QString, QStringLiteral("admin")))
+                                 : QMetaObject::invokeMethod(center, load.slot);
+        ASSERT_TRUE(invoked);
+        ASSERT_TRUE(dealtest::waitUntil([&] { return probe.arrivals > 0; }));
+        ASSERT_EQ(spy.count(), 1);
+        const QVariant got = spy.at(0).at(load.argument);
+        if (load.expected.isValid()) {
+            EXPECT_EQ(got, load.expected);
+        } else {
+            const QVariantList values = got.toList();
+            ASSERT_EQ(values.size(), 14);
+            EXPECT_EQ(values.at(3), QVariant(2));
+        }
+    }
+
+    // Present with an empty text, not absent: the caller's text is replaced.
+    QString download = QStringLiteral("untouched");
+    store->readKeyAttr(QStringLiteral("downloadPath"), download);
+    EXPECT_TRUE(download.isEmpty());
+}
+
+#include "test_dealcenter_relays.moc"

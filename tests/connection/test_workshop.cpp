@@ -27,6 +27,18 @@ QVariantList wrapRows(const QList<QVariantList>& rows)
     return out;
 }
 
+QList<QStringList> stopRows(const QVariantList& rows)
+{
+    QList<QStringList> out;
+    for (const QVariant& value : rows) {
+        const QVariantList row = value.toList();
+        EXPECT_EQ(row.size(), 4);
+        EXPECT_TRUE(row.value(3).toStringList().isEmpty());
+        out << QStringList{row.value(0).toString(), row.value(1).toString(), row.value(2).toString()};
+    }
+    return out;
+}
+
 QList<QVariantList> unwrapRows(const QVariant& value)
 {
     QList<QVariantList> out;
@@ -196,6 +208,35 @@ TEST_F(WorkshopTest, TodaysStopsAndWorkTimeComeFromTheCache)
     EXPECT_EQ(none.mid(3), (QList<QVariant>{QString(), QString(), 0.0}));
 }
 
+// A planned stop renamed on the OEE page is one stop on the dashboard, under
+// its new name, whichever of its dates is in force today: not the old name
+// beside the new one.
+TEST_F(WorkshopTest, RenamedStopShowsOnceUnderItsNewName)
+{
+    const QDate today = QDate::currentDate();
+    auto day = [&](int offset) { return QLocale::c().toString(today.addDays(offset), QStringLiteral("yyyy-MM-dd")); };
+    MapIntVariantList shorter;
+    for (int weekday = 0; weekday < 7; ++weekday)
+        shorter.insert(weekday, QVariantList{"12:00:00", "12:30:00", 30.0});
+
+    struct Case {
+        const char* name;
+        int editedFrom; // day offset of the edited schedule
+        QList<QStringList> rows;
+    } cases[] = {
+        {"the edited schedule is in force", -1, {{"Meal", "12:00:00", "12:30:00"}}},
+        {"the edited schedule starts tomorrow", 1, {{"Meal", "12:00:00", "13:00:00"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        center().storeOeeShutItems({planStop(5, "Lunch", {{day(-7), everyDay("Lunch", "12:00:00", "13:00:00")}})});
+        center().editPlanShutItemResult(true, true, 5, "Lunch", "Meal", day(c.editedFrom), shorter, {});
+        const QList<QVariant> args = initWorkshop({});
+        ASSERT_EQ(args.size(), 6);
+        EXPECT_EQ(stopRows(args.at(2).toList()), c.rows);
+    }
+}
+
 // Rows reach the dispatcher on its own thread; the part that reads the
 // machine records still runs on the GUI thread, and the signal arrives.
 TEST_F(WorkshopTest, ResultsInvokedByNameArriveInOrder)
@@ -223,17 +264,6 @@ struct StopCase {
     QList<QStringList> rows; // name, start, end
 };
 
-QList<QStringList> stopRows(const QVariantList& rows)
-{
-    QList<QStringList> out;
-    for (const QVariant& value : rows) {
-        const QVariantList row = value.toList();
-        EXPECT_EQ(row.size(), 4);
-        EXPECT_TRUE(row.value(3).toStringList().isEmpty());
-        out << QStringList{row.value(0).toString(), row.value(1).toString(), row.value(2).toString()};
-    }
-    return out;
-}
 
 TEST(WorkshopStopTest, DayStopRows)
 {
