@@ -4,7 +4,7 @@
 // exactly the callbacks listed.
 #include <gtest/gtest.h>
 
-#include "resolver_link.h"
+#include "message_cases.h"
 
 namespace {
 
@@ -132,20 +132,6 @@ TEST(ResolverDecodeTest, CraftedCommands)
 
 namespace {
 
-mac_info machine(const char* uuid, const char* name, unsigned char state, const char* ip, int total, const char* lv1,
-    const char* lv2)
-{
-    mac_info m;
-    m.uuid = uuid;
-    m.macName = name;
-    m.state = state;
-    m.ip = ip;
-    m.dateTotal = total;
-    m.lv1Name = lv1;
-    m.lv2Name = lv2;
-    return m;
-}
-
 QByteArray listedMachine(const char* uuid, const char* name, const char* state, const char* ip, const char* total)
 {
     return s(uuid) + s(name) + hex(state) + s(ip) + hex(total);
@@ -171,17 +157,8 @@ TEST(ResolverDecodeTest, HandLaidPayloadsReachTheirArguments)
     using CountMap = QMap<QString, int>;
     const QByteArray oneUser = s("u") + s("n") + s("p") + hex("00" "05000000");
     const QByteArray record = s("D") + s("F") + s("S") + s("O") + hex("02000000" "09000000");
-    work_log log;
-    log.date = "D";
-    log.fileName = "F";
-    log.startTime = "S";
-    log.operatorName = "O";
-    log.count = 2;
-    log.seconds = 9;
-    oee_process_data figures;
-    figures.value2 = 1;
-    figures.processTime = 1.5;
-    figures.value3 = 2;
+    const work_log log = workLogOf("D", "F", "S", "O", 2, 9);
+    const oee_process_data figures = figuresOf(1.5, 1, 2);
     user_info added = grouped("a", "A", "X", true, 4, {{"B", {"y"}}});
     added.name = "n";
     added.password = "p";
@@ -260,11 +237,11 @@ TEST(ResolverDecodeTest, HandLaidPayloadsReachTheirArguments)
                     + listedMachine("2", "b", "03", "i2", "ffffffff") + s("X") + hex("0100") + s("Y") + hex("0100")
                     + listedMachine("1", "again", "00", "", "00000000")),
             {call("setLanMacInfoCB",
-                QList<mac_info>{machine("1", "a", 1, "i1", 7, "X", "Y"), machine("3", "c", 2, "i3", 0, "X", "Y"),
-                    machine("2", "b", 3, "i2", -1, "Z", "Y")})}},
+                QList<mac_info>{machineOf("1", "a", 1, "i1", 7, "X", "Y"), machineOf("3", "c", 2, "i3", 0, "X", "Y"),
+                    machineOf("2", "b", 3, "i2", -1, "Z", "Y")})}},
         {"0x0031: level-2 and machine counts read unsigned",
             command(0, 0x0031, hex("0100") + s("X") + hex("0080") + s("Y") + hex("0080") + listedMachine("1", "a", "02", "ip", "05000000")),
-            {call("setLanMacInfoCB", QList<mac_info>{machine("1", "a", 2, "ip", 5, "X", "Y")})}},
+            {call("setLanMacInfoCB", QList<mac_info>{machineOf("1", "a", 2, "ip", 5, "X", "Y")})}},
         {"0x0404: the state byte after the IP", command(1, 0x0404, s("m") + s("n") + s("ip") + hex("02")),
             {call("setLanMacStateResultCB", "m", "n", (unsigned char)2, "ip")}},
         {"0x0407: the per-file map on the wire reaches the last argument",

@@ -6,18 +6,11 @@
 #include <functional>
 #include <iterator>
 
-#include "resolver_link.h"
+#include "message_cases.h"
 
 namespace {
 
 using R = ZVProtocolResolver;
-
-struct WireCase {
-    const char* name;
-    std::function<void(R&)> send;
-    const char* head; // flag, type, method
-    QByteArray payload;
-};
 
 } // namespace
 
@@ -31,18 +24,9 @@ TEST(ResolverWireTest, PayloadBytes)
     full.lv2Name = "X";
     full.isAdmin = true;
     full.permissionValue = 0x104;
-    mac_info three;
-    three.uuid = "m";
-    three.state = 3;
-    work_log log;
-    log.date = "d";
-    log.fileName = "f";
-    log.count = 2;
-    log.seconds = 9;
-    oee_process_data figures;
-    figures.processTime = 1.5;
-    figures.value2 = 1;
-    figures.value3 = 2;
+    const mac_info three = machineOf("m", "", 3, "", 0, "", "");
+    const work_log log = workLogOf("d", "f", "", "", 2, 9);
+    const oee_process_data figures = figuresOf(1.5, 1, 2);
     operator_user opA;
     opA.name = "N";
     opA.isLogin = true;
@@ -70,7 +54,7 @@ TEST(ResolverWireTest, PayloadBytes)
          },
             "00111410", hex("0200") + s("a") + hex("02000000") + s("b") + hex("01000000") + s("u") + hex("00") + hex("00")},
         {"empty rights list", [](R& r) { r.lanQueryPermissionResult({}); }, "01111010", hex("0000") + hex("00")},
-        {"price map ascending, six digits", [](R& r) { r.lanAddFilePrices({{"B", 1234567}, {"A", 0.5}}); }, "0011 0d08",
+        {"price map ascending, six digits", [](R& r) { r.lanAddFilePrices({{"B", 1234567}, {"A", 0.5}}); }, "00110d08",
             hex("0200") + s("A") + s("0.5") + s("B") + s("1.23457e+06") + hex("00")},
         {"load prices: no payload", [](R& r) { r.lanLoadFilePrice(); }, "00110708", hex("00")},
         {"machine state: state byte last", [](R& r) { r.lanMacStateResponse("m", "n", 2, "ip"); }, "01110404",
@@ -111,14 +95,7 @@ TEST(ResolverWireTest, PayloadBytes)
             "01110804", s("m") + s("d") + s("t") + hex("03000000") + hex("0100") + hex("02000000") + hex("01000000") + hex("00")},
         {"logout", [](R& r) { r.lanLogout(5); }, "00110200", hex("05000000") + hex("00")},
     };
-    for (const WireCase& c : cases) {
-        Peer peer(2048);
-        c.send(peer.resolver);
-        ASSERT_EQ(peer.frames.size(), 1) << c.name;
-        const QByteArray cmd = commandOf(peer.frames.first());
-        EXPECT_EQ(cmd.left(4).toHex(), QByteArray(c.head).replace(' ', "")) << c.name;
-        EXPECT_EQ(cmd.mid(4).toHex(), c.payload.toHex()) << c.name;
-    }
+    expectCommandBytes(cases);
 }
 
 // Every other builder of the account, group, rights, price and machine
@@ -150,23 +127,10 @@ TEST(ResolverWireTest, EveryFieldInItsPlace)
     withGroups.isAdmin = false;
     withGroups.permissionValue = -4;
     withGroups.mapGroups = {{"B", {"y"}}, {"A", {"x", "w"}}};
-    mac_info single;
-    single.uuid = "u";
-    single.macName = "n";
-    single.state = 255;
-    single.ip = "ip";
-    single.lv1Name = "A";
-    single.lv2Name = "X";
-    single.dateTotal = 9; // does not travel in the single form
-    mac_info listed = single;
-    listed.state = 1;
-    work_log log;
-    log.date = "D";
-    log.fileName = "F";
-    log.startTime = "S";
-    log.operatorName = "O";
-    log.count = 2;
-    log.seconds = 9;
+    // The day total does not travel in the single form.
+    const mac_info single = machineOf("u", "n", 255, "ip", 9, "A", "X");
+    const mac_info listed = machineOf("u", "n", 1, "ip", 9, "A", "X");
+    work_log log = workLogOf("D", "F", "S", "O", 2, 9);
     log.extra1 = 5; // neither extra figure travels in the push
     log.extra2 = 6;
     operator_user op;
@@ -311,14 +275,7 @@ TEST(ResolverWireTest, EveryFieldInItsPlace)
         {"day totals", [](R& r) { r.lanMacDateTotal({{"m2", 7}, {"m1", -1}}); }, "00110a04",
             hex("0200") + s("m1") + hex("ffffffff") + s("m2") + hex("07000000") + hex("00")},
     };
-    for (const WireCase& c : cases) {
-        Peer peer(2048);
-        c.send(peer.resolver);
-        ASSERT_EQ(peer.frames.size(), 1) << c.name;
-        const QByteArray cmd = commandOf(peer.frames.first());
-        EXPECT_EQ(cmd.left(4).toHex(), QByteArray(c.head)) << c.name;
-        EXPECT_EQ(cmd.mid(4).toHex(), c.payload.toHex()) << c.name;
-    }
+    expectCommandBytes(cases);
 }
 
 // Each right is the bit its name says, in both directions; a pair of rights
