@@ -10,6 +10,41 @@ using Minutes = QMap<QString, double>;
 
 } // namespace
 
+mac_info machineOf(const char* uuid, const char* name, unsigned char state, const char* ip, int dateTotal, const char* lv1,
+    const char* lv2)
+{
+    mac_info m;
+    m.uuid = uuid;
+    m.macName = name;
+    m.state = state;
+    m.ip = ip;
+    m.dateTotal = dateTotal;
+    m.lv1Name = lv1;
+    m.lv2Name = lv2;
+    return m;
+}
+
+work_log workLogOf(const char* date, const char* file, const char* start, const char* operatorName, int count, int seconds)
+{
+    work_log w;
+    w.date = date;
+    w.fileName = file;
+    w.startTime = start;
+    w.operatorName = operatorName;
+    w.count = count;
+    w.seconds = seconds;
+    return w;
+}
+
+oee_process_data figuresOf(double processTime, int value2, double value3)
+{
+    oee_process_data p;
+    p.processTime = processTime;
+    p.value2 = value2;
+    p.value3 = value3;
+    return p;
+}
+
 std::pair<Peer&, Peer&> deliver(Link& link, const MessageCase& c, bool fromServer)
 {
     hookAll(link.client);

@@ -60,6 +60,12 @@ void expectCommandBytes(const WireCase (&cases)[N])
     }
 }
 
+// Records with every field given, for cases that lay them out by hand.
+mac_info machineOf(const char* uuid, const char* name, unsigned char state, const char* ip, int dateTotal, const char* lv1,
+    const char* lv2);
+work_log workLogOf(const char* date, const char* file, const char* start, const char* operatorName, int count, int seconds);
+oee_process_data figuresOf(double processTime, int value2, double value3);
+
 // Every leaf paired with its type name, and the maps that rows carry in a
 // QVariant (counts and minutes) spelled out, so that a QString "120", an int
 // 120 and a double 120 do not compare equal.

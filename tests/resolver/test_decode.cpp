@@ -4,7 +4,7 @@
 // exactly the callbacks listed.
 #include <gtest/gtest.h>
 
-#include "resolver_link.h"
+#include "message_cases.h"
 
 namespace {
 
@@ -121,6 +121,161 @@ TEST(ResolverDecodeTest, CraftedCommands)
                  m.ip = "ip";
                  return m;
              }())}},
+    };
+    for (const DecodeCase& c : cases) {
+        Peer peer(2048);
+        hookAll(peer);
+        inject(peer, c.command);
+        EXPECT_EQ(peer.calls, c.expected) << c.name;
+    }
+}
+
+namespace {
+
+QByteArray listedMachine(const char* uuid, const char* name, const char* state, const char* ip, const char* total)
+{
+    return s(uuid) + s(name) + hex(state) + s(ip) + hex(total);
+}
+
+mac_user_power rights(const char* uuid, const char* name, const char* user, quint32 bits)
+{
+    mac_user_power p;
+    p.uuid = uuid;
+    p.macName = name;
+    p.user = user;
+    p.power = gntp_user2_power::fromUInt(bits);
+    return p;
+}
+
+} // namespace
+
+// Payloads laid out by hand from the message layouts: which callback
+// argument each wire field reaches, and the count and list rules of each
+// decoder where a wrong sign or end rule would change what arrives.
+TEST(ResolverDecodeTest, HandLaidPayloadsReachTheirArguments)
+{
+    using CountMap = QMap<QString, int>;
+    const QByteArray oneUser = s("u") + s("n") + s("p") + hex("00" "05000000");
+    const QByteArray record = s("D") + s("F") + s("S") + s("O") + hex("02000000" "09000000");
+    const work_log log = workLogOf("D", "F", "S", "O", 2, 9);
+    const oee_process_data figures = figuresOf(1.5, 1, 2);
+    user_info added = grouped("a", "A", "X", true, 4, {{"B", {"y"}}});
+    added.name = "n";
+    added.password = "p";
+    const auto row = [](const char* a, const char* b, const char* c, const char* d, const char* e) {
+        return QVariant(QVariantList{a, b, c, d, e});
+    };
+
+    const DecodeCase cases[] = {
+        // groups
+        {"0x0010: a repeated name stands twice, the map keeps its last list",
+            command(0, 0x0010, hex("0200") + s("A") + hex("0100") + s("x") + s("A") + hex("0100") + s("y")),
+            {call("setLanAddGroupCB", QStringList{"A", "A"}, GroupMap{{"A", {"y"}}})}},
+        {"0x0010: counts read unsigned", command(0, 0x0010, hex("0080") + s("A") + hex("0180") + s("x")),
+            {call("setLanAddGroupCB", QStringList{"A"}, GroupMap{{"A", {"x"}}})}},
+        {"0x0015: signed count 0x8000 is an empty list", command(1, 0x0015, s("A") + hex("0080") + s("x")),
+            {call("setLanSortGroupResultCB", "A", QStringList{})}},
+        {"0x0039: move reply, result after the names", command(1, 0x0039, hex("0100") + s("o") + s("A") + s("X") + hex("01")),
+            {call("setLanMoveOperatorToGroupResultCB", false, QStringList{"o"}, "A", "X")}},
+
+        // users and operators
+        {"0x0019: map and level-2 counts read unsigned",
+            command(0, 0x0019, s("a") + hex("0080") + s("A") + hex("0180") + s("x")),
+            {call("setLanUpdateUserGroupPermissionCB", "a", GroupMap{{"A", {"x", ""}}})}},
+        {"0x001a reply: full form, its map count unsigned and trusted",
+            command(1, 0x001a, s("a") + s("n") + s("p") + s("A") + s("X") + hex("00") + hex("04000000") + hex("0080") + s("B")
+                    + hex("0100") + s("y")),
+            {call("setLanAddUserResultCB", added)}},
+        {"0x001c reply: result right after the texts",
+            command(1, 0x001c, s("1") + s("2") + s("3") + s("4") + s("5") + hex("00" "01" "00")),
+            {call("setLanAddOperatorUserResultCB", true, "1", "2", "3", "4", "5", false, true)}},
+        {"0x001d: two records are two rows of five texts",
+            command(0, 0x001d, hex("0200") + s("1") + s("2") + s("3") + s("4") + s("5") + s("6") + s("7") + s("8") + s("9") + s("0")),
+            {call("setLanAddOperatorUsersCB", QList<QVariant>{row("1", "2", "3", "4", "5"), row("6", "7", "8", "9", "0")})}},
+        {"0x001d reply: result after the last row",
+            command(1, 0x001d, hex("0100") + s("1") + s("2") + s("3") + s("4") + s("5") + hex("01")),
+            {call("setLanAddOperatorUsersResultCB", false, QList<QVariant>{row("1", "2", "3", "4", "5")})}},
+        {"0x001e reply: the two flags, then the result",
+            command(1, 0x001e, s("1") + s("2") + s("3") + s("4") + s("5") + hex("00" "01" "01")),
+            {call("setLanUpdateOperatorResultCB", false, "1", "2", "3", "4", "5", true, false)}},
+        {"0x001b reply: an overlong list takes the result byte but never the final NUL",
+            command(1, 0x001b, hex("0500") + s("a") + hex("00")),
+            {call("setLanDeleteUserResultCB", true, QStringList{"a", ""})}},
+        {"0x001d: signed count 0x8000 is no rows", command(0, 0x001d, hex("0080") + s("1") + s("2") + s("3") + s("4") + s("5")),
+            {call("setLanAddOperatorUsersCB", QList<QVariant>{})}},
+        {"0x0035: level-2 and user counts read unsigned",
+            command(0, 0x0035, hex("0100") + s("A") + hex("0180") + s("X") + hex("0080") + oneUser + hex("0000")),
+            {call("setLanUserInfoCB", QList<user_info>{grouped("u", "A", "X", true, 5, {})})}},
+        {"0x0036: signed count 0x8000 is an empty list and map",
+            command(0, 0x0036, hex("0080") + s("a") + s("1") + s("") + s("") + s("") + hex("0101")),
+            {call("setLanOperatorUserInfoCB", QStringList{}, QMap<QString, operator_user>{})}},
+
+        // rights
+        {"0x1010 reply: rows of uuid, name, account and rights",
+            command(1, 0x1010, hex("0200") + s("m1") + s("n1") + s("u1") + hex("ffff0700") + s("m2") + s("n2") + s("u2")
+                    + hex("00040000")),
+            {call("setLanQueryPermissionResultCB",
+                QList<mac_user_power>{rights("m1", "n1", "u1", 0x7ffff), rights("m2", "n2", "u2", 0x400)})}},
+        {"0x1010 reply: signed count 0x8000 is no rows",
+            command(1, 0x1010, hex("0080") + s("m1") + s("n1") + s("u1") + hex("ffff0700")),
+            {call("setLanQueryPermissionResultCB", QList<mac_user_power>{})}},
+        {"0x1013: signed count 0x8000 is an empty map", command(0, 0x1013, hex("0080") + s("m") + hex("0100") + s("a")),
+            {call("setLanDelPermissionCB", GroupMap{})}},
+        {"0x1012: map, new account, rights", command(0, 0x1012, hex("0100") + s("m") + hex("0100") + s("a") + s("b") + hex("01000080")),
+            {call("setLanEditPermissionCB", GroupMap{{"m", {"a"}}}, "b", 0x80000001u)}},
+        {"0x1013: a repeated machine keeps its last accounts",
+            command(0, 0x1013, hex("0200") + s("m") + hex("0100") + s("a") + s("m") + hex("0100") + s("b")),
+            {call("setLanDelPermissionCB", GroupMap{{"m", {"b"}}})}},
+        {"0x1014: map first, then uuid and result; a repeated account keeps the last",
+            command(0, 0x1014, hex("0200") + s("a") + hex("01000000") + s("a") + hex("00040000") + s("m") + hex("00")),
+            {call("setLanSetPermissionResultCB", true, "m", QMap<QString, gntp_user2_power>{{"a", gntp_user2_power::fromUInt(0x400)}})}},
+
+        // prices
+        {"0x0807 reply: names as sent, then the price map",
+            command(1, 0x0807, hex("0200") + s("b") + s("a") + hex("0200") + s("a") + s("12.3457") + s("b") + s("2")),
+            {call("setLanLoadFilePriceResultCB", QStringList{"b", "a"}, QMap<QString, double>{{"a", 12.3457}, {"b", 2.0}})}},
+        {"0x080b: each row a list of texts",
+            command(0, 0x080b, s("ts") + hex("0200") + hex("0300") + s("f") + s("o") + s("d") + hex("0300") + s("g") + s("p") + s("e")),
+            {call("setLanQueryFilePriceInfoCB", "ts",
+                QList<QVariant>{QVariant(QStringList{"f", "o", "d"}), QVariant(QStringList{"g", "p", "e"})})}},
+        {"0x080b: signed row count 0x8000 is no rows", command(0, 0x080b, s("ts") + hex("0080") + hex("0100") + s("f")),
+            {call("setLanQueryFilePriceInfoCB", "ts", QList<QVariant>{})}},
+        {"0x080d: signed count 0x8000 is an empty price map", command(0, 0x080d, hex("0080") + s("f") + s("2")),
+            {call("setLanAddFilePricesCB", QMap<QString, double>{})}},
+        {"0x080c request: time stamp, begin, end, machines",
+            command(0, 0x080c, s("ts") + s("b") + s("e") + hex("0100") + s("m")),
+            {call("setLanQueryFilePriceCB", "ts", "b", "e", QStringList{"m"})}},
+
+        // machines
+        {"0x0031: groups in wire order, a machine repeated under a repeated group is dropped",
+            command(0, 0x0031, hex("0300") + s("X") + hex("0100") + s("Y") + hex("0200") + listedMachine("1", "a", "01", "i1", "07000000")
+                    + listedMachine("3", "c", "02", "i3", "00000000") + s("Z") + hex("0100") + s("Y") + hex("0100")
+                    + listedMachine("2", "b", "03", "i2", "ffffffff") + s("X") + hex("0100") + s("Y") + hex("0100")
+                    + listedMachine("1", "again", "00", "", "00000000")),
+            {call("setLanMacInfoCB",
+                QList<mac_info>{machineOf("1", "a", 1, "i1", 7, "X", "Y"), machineOf("3", "c", 2, "i3", 0, "X", "Y"),
+                    machineOf("2", "b", 3, "i2", -1, "Z", "Y")})}},
+        {"0x0031: level-2 and machine counts read unsigned",
+            command(0, 0x0031, hex("0100") + s("X") + hex("0080") + s("Y") + hex("0080") + listedMachine("1", "a", "02", "ip", "05000000")),
+            {call("setLanMacInfoCB", QList<mac_info>{machineOf("1", "a", 2, "ip", 5, "X", "Y")})}},
+        {"0x0404: the state byte after the IP", command(1, 0x0404, s("m") + s("n") + s("ip") + hex("02")),
+            {call("setLanMacStateResultCB", "m", "n", (unsigned char)2, "ip")}},
+        {"0x0407: the per-file map on the wire reaches the last argument",
+            command(0, 0x0407, s("m") + s("n") + s("d") + hex("0100") + record + hex("0100") + s("f") + hex("01000000") + s("1.5")
+                    + s("2") + hex("0100") + s("k") + hex("05000000")),
+            {call("setLanMacWorkLogCB", "m", "n", "d", QList<work_log>{log}, CountMap{{"k", 5}},
+                QMap<QString, oee_process_data>{{"f", figures}})}},
+        {"0x0407: record count read unsigned", command(0, 0x0407, s("m") + s("n") + s("d") + hex("0080") + record),
+            {call("setLanMacWorkLogCB", "m", "n", "d", QList<work_log>{log}, CountMap{}, QMap<QString, oee_process_data>{})}},
+        {"0x0403 reply: signed count 0x8000, then the result", command(1, 0x0403, hex("0080") + hex("00")),
+            {call("setLanDeleteMacResultCB", true, QStringList{})}},
+        {"0x0408: signed map count 0x8000 is an empty map",
+            command(1, 0x0408, s("m") + s("d") + s("t") + hex("03000000") + hex("0080") + hex("01000000") + hex("02000000")),
+            {call("setLanMacAbnormalResultCB", "m", "d", QMap<int, int>{}, "t", 3)}},
+        {"0x040a: signed count 0xffff is an empty map", command(0, 0x040a, hex("ffff") + s("m") + hex("01000000")),
+            {call("setLanMacDateTotalCB", CountMap{})}},
+        {"0x0021: uuid, date, planned count", command(1, 0x0021, s("m") + s("d") + hex("2c010000")),
+            {call("setLanUpdateMacPlanResultCB", "m", "d", 300)}},
     };
     for (const DecodeCase& c : cases) {
         Peer peer(2048);

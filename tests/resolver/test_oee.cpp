@@ -47,15 +47,6 @@ oee_shut_item shutItem(int type, int id, const QString& name)
     return item;
 }
 
-oee_process_data figures(double processTime, int value2, double value3)
-{
-    oee_process_data p;
-    p.processTime = processTime;
-    p.value2 = value2;
-    p.value3 = value3;
-    return p;
-}
-
 oee_plan_out_shut_value outShut(const QString& item, int seconds)
 {
     oee_plan_out_shut_value v;
@@ -92,11 +83,11 @@ QList<MessageCase> cases()
     // cut to whole numbers.
     oee_mac_data m1;
     m1.runTime = 3600;
-    m1.processDatas = {{"a.dst", figures(3599.9, 4, -0.5)}, {"b.dst", figures(59.9, -2, 12.7)}};
+    m1.processDatas = {{"a.dst", figuresOf(3599.9, 4, -0.5)}, {"b.dst", figuresOf(59.9, -2, 12.7)}};
     m1.planOutShuts = {outShut("idle", 60), outShut("material", 5), outShut("idle", 30)};
     m1.planShuts = {{"lunch", 60}, {"break", 10.5}};
     oee_mac_data m1Received = m1;
-    m1Received.processDatas = {{"a.dst", figures(3599.0, 4, 0.0)}, {"b.dst", figures(59.0, -2, 12.0)}};
+    m1Received.processDatas = {{"a.dst", figuresOf(3599.0, 4, 0.0)}, {"b.dst", figuresOf(59.0, -2, 12.0)}};
     oee_mac_data m2;
     m2.runTime = -1;
     oee_date_data day;
@@ -247,7 +238,7 @@ TEST(OeeMessagesTest, PayloadBytes)
         {"load reply: whole-number figures", [](R& r) {
              oee_mac_data mac;
              mac.runTime = 3600;
-             mac.processDatas = {{"f", figures(59.9, 4, -0.5)}};
+             mac.processDatas = {{"f", figuresOf(59.9, 4, -0.5)}};
              mac.planOutShuts = {outShut("idle", 60)};
              mac.planShuts = {{"lunch", 10.5}};
              oee_date_data day;
@@ -263,8 +254,8 @@ TEST(OeeMessagesTest, PayloadBytes)
                 + hex("0100") + s("lunch") + s("10.5") + hex("00")},
         {"load reply: figures beyond the int range saturate, NaN goes as 0", [](R& r) {
              oee_mac_data mac;
-             mac.processDatas = {{"f", figures(1e12, 0, std::numeric_limits<double>::quiet_NaN())},
-                 {"g", figures(-1e12, 0, -2147483648.9)}};
+             mac.processDatas = {{"f", figuresOf(1e12, 0, std::numeric_limits<double>::quiet_NaN())},
+                 {"g", figuresOf(-1e12, 0, -2147483648.9)}};
              oee_date_data day;
              day.macDatas = {{"m", mac}};
              r.lanLoadOEEDataResult({}, "b", "e", 1, {{"d", day}});
