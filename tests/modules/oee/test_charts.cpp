@@ -154,6 +154,29 @@ TEST(OeeChrome, DockTitleBarLabel)
     EXPECT_FALSE(dock.grab().isNull());
 }
 
+// A dock made as narrow as the dashboard lets it keeps its title inside the
+// frame: the label ends before the frame's right corner, in a smaller font
+// where it must; a dock wide enough keeps the title at its own size.
+TEST(OeeChrome, DockTitleFitsANarrowDock)
+{
+    ZVDockWidget dock;
+    ZVOEEDockTitleBar* bar = dock.titleBar();
+    ASSERT_NE(bar, nullptr);
+    dock.setTitle(QStringLiteral("非计划停机时间分布"));
+    bar->resize(1200, 80);
+    const double wideEnd = bar->labelPolygon().at(3).x();
+    for (int width : {1200, 600, 290, 200}) {
+        bar->resize(width, 80);
+        const double m = bar->margin();
+        const double r = (80 - 2 * m) / 2;
+        const double end = bar->labelPolygon().at(3).x();
+        EXPECT_LE(end, width - m - r) << width;
+        if (width >= 600)
+            EXPECT_EQ(end, wideEnd) << width;
+        EXPECT_FALSE(bar->grab().isNull());
+    }
+}
+
 TEST(OeeChrome, ShadowImageProfile)
 {
     const QImage img(QStringLiteral(":/image/shadow_10px.png"));
