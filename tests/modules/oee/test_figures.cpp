@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 
 #include <limits>
 #include <new>
@@ -224,6 +225,26 @@ TEST(OeeValueBarChart, GroupsSumProcessingOfEveryRow)
     chart.resize(400, 300);
     chart.setData({}, 100.0);
     EXPECT_FALSE(chart.grab().isNull()); // no groups: no division by 0
+}
+
+// A chart narrower than its legend draws the legend in a smaller font
+// rather than pushing its first entry past the left edge.
+TEST(OeeValueBarChart, NarrowChartKeepsItsLegendInside)
+{
+    ZVOEEValueBarChart chart;
+    chart.setData(oeetest::g1Rows(), 100.0);
+    chart.setStyleSheet(QStringLiteral("background: black"));
+    chart.setAttribute(Qt::WA_StyledBackground);
+    for (int width : {220, 260, 400}) {
+        chart.resize(width, 200);
+        const QImage image = chart.grab().toImage();
+        // Nothing is drawn left of the margin in the legend's band.
+        int lit = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 18; ++x)
+                lit += qGray(image.pixel(x, y)) > 40 ? 1 : 0;
+        EXPECT_EQ(lit, 0) << width;
+    }
 }
 
 // A group adds the times of each of its rows that ran, whatever the
