@@ -155,7 +155,8 @@ void ZVOEEValueBarChart::paintEvent(QPaintEvent*)
     const double w100 = lm.horizontalAdvance(QStringLiteral("100%"));
     m_plotLeft = int(m_labelLeft + w100 + 5);
     const double gridTop = 1.5 * hL + 20;
-    m_unit = (base - gridTop) / 4;
+    // No room for bars in a chart this short: none upside down either.
+    m_unit = qMax(0.0, (base - gridTop) / 4);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QBrush(QColor(53, 194, 255)), 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     painter.drawLine(QPointF(m_plotLeft, hL + 20), QPointF(m_plotLeft, base));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QImage>
 
 #include <limits>
@@ -330,4 +331,37 @@ TEST(OeeChartScale, LabelStrideKeepsLabelsApart)
     for (const auto& c : cases)
         EXPECT_EQ(oeeLabelStride(c.spacing, c.extent, c.most), c.stride)
             << c.spacing << " " << c.extent << " " << c.most;
+}
+
+// A chart made shorter than its legend, labels and margins (a dock dragged
+// small) draws no bar upside down below its axis, over the group names.
+TEST(OeeCharts, ShortChartsDrawNoBarBelowTheAxis)
+{
+    ZVOEEValueBarChart values;
+    values.setData(oeetest::g1Rows(), 100.0);
+    ZVOEETimeBarChart times;
+    times.setData(oeetest::g1Rows());
+    const struct {
+        QWidget* chart;
+        double titlePoints;
+        QList<QRgb> bars;
+    } cases[] = {
+        {&values, 12, {qRgb(2, 254, 197), qRgb(254, 100, 90), qRgb(183, 81, 242)}},
+        {&times, 15, {qRgb(50, 203, 119)}},
+    };
+    for (const auto& c : cases) {
+        const double hT = QFontMetricsF(oeeFontOfSize(c.chart->font(), c.titlePoints)).height();
+        // The legend's swatches stand in the top band, above the bars.
+        const int legendBottom = int(10 + QFontMetricsF(oeeFontOfSize(c.chart->font(), 9)).height()) + 2;
+        for (int height : {200, 120, 110, 100, 90, 70}) {
+            c.chart->resize(400, height);
+            const QImage image = c.chart->grab().toImage();
+            const int base = int(height - hT - 45);
+            int below = 0;
+            for (int y = qMax(legendBottom, base + 2); y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    below += c.bars.contains(image.pixel(x, y) | 0xFF000000u) ? 1 : 0;
+            EXPECT_EQ(below, 0) << c.chart->metaObject()->className() << " " << height;
+        }
+    }
 }
