@@ -251,6 +251,29 @@ TEST(OeeDialogs, SizeAndPeriod)
     EXPECT_EQ(period.result(), QDialog::Rejected);
 }
 
+// The dialog made as narrow as it goes still shows both dates whole: the
+// text field beside the calendar arrow holds the date's last digit.
+TEST(OeeDialogs, NarrowestPeriodDialogShowsWholeDates)
+{
+    ZVOEEDatePeriodDlg period;
+    period.setBeginDate(QDate(2026, 12, 28));
+    period.setEndDate(QDate(2026, 12, 28));
+    period.show();
+    period.resize(1, 1);
+    QCoreApplication::processEvents();
+    const QList<QDateEdit*> edits = period.findChildren<QDateEdit*>();
+    ASSERT_EQ(edits.size(), 2);
+    for (QDateEdit* edit : edits) {
+        const QLineEdit* field = edit->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        const QMargins margins = field->textMargins();
+        const int room = field->width() - margins.left() - margins.right() - 4; // the field's own side padding
+        EXPECT_GE(room, field->fontMetrics().horizontalAdvance(edit->text()))
+            << edit->objectName().toStdString() << " " << field->width();
+    }
+    period.hide();
+}
+
 // Both date fields step by days, on the dialog as the user gets it: shown,
 // with the begin field taking focus as the window comes up, and the end
 // field never taking focus at all.
