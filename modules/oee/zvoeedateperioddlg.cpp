@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpacerItem>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include "oeeclock.h"
 
@@ -54,6 +56,15 @@ QDateEdit* dateEdit(const char* name, QWidget* parent)
     // kind. The end field never takes focus, so the wheel steps this one;
     // the begin field keeps it when the dialog's window gives it focus.
     e->setCurrentSection(QDateTimeEdit::DaySection);
+    // Without spin buttons the field's size hint leaves out the calendar
+    // arrow, so a dialog made narrow cut the date's last digit.
+    QStyleOptionComboBox option;
+    option.initFrom(e);
+    option.editable = true;
+    option.rect = QRect(0, 0, 200, e->sizeHint().height());
+    const int besideText =
+        200 - e->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, e).width();
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + besideText + 8);
     return e;
 }
 } // namespace

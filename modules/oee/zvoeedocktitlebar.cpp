@@ -45,6 +45,13 @@ QFont ZVOEEDockTitleBar::titleFont() const
 {
     QFont f = font();
     f.setPointSize(qMax(1, m_titleFontSize));
+    // A dock made narrower than its title would draw the label over the
+    // frame's corner and past its own edge; the title gets smaller instead.
+    const int d = height() - 2 * m_margin;
+    const double room = width() - 2 * m_margin - d - 1.5 * d;
+    const double needed = QFontMetricsF(f).horizontalAdvance(m_title);
+    if (!m_title.isEmpty() && width() > 0 && needed > room)
+        f.setPointSizeF(qMax(1.0, f.pointSizeF() * qMax(0.0, room) / needed));
     return f;
 }
 

@@ -130,7 +130,9 @@ void ZVOEETimeBarChart::paintEvent(QPaintEvent*)
         m_labelWidth = qMax(m_labelWidth, tm.horizontalAdvance(l));
     const double base = H - hT - (4 * m_verticalMargin + 5);
     const double gridTop = 1.5 * hT + 20;
-    m_unit = (base - gridTop) / 6;
+    // A chart shorter than its legend, labels and margins has no room for
+    // bars; a negative unit would draw them upside down over the names.
+    m_unit = qMax(0.0, (base - gridTop) / 6);
     const double axisX = m_labelLeft + m_labelWidth + 5;
     const int labelStride = oeeLabelStride(m_unit, hT, 6);
     for (int i = 0; i < 6; ++i) {

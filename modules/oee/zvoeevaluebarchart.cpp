@@ -87,6 +87,52 @@ OeeFigures ZVOEEValueBarChart::groupFigures(int i) const
     return i >= 0 && i < m_groups.size() ? oeeFigures(m_groups.at(i).sums, m_quality) : OeeFigures{};
 }
 
+void ZVOEEValueBarChart::paintLegend(QPainter& painter, QFont font) const
+{
+    // Right-aligned, right to left; in a smaller font where the chart is
+    // too narrow for it, so that its first entry is not cut.
+    const QString entries[] = {tr("品质通过率"), tr("设备性能效率"), tr("设备可用率"), QStringLiteral("OEE")};
+    const auto legendWidth = [&entries](const QFontMetricsF& m) {
+        double w = 4 * (m.height() + 5) + 3 * 5;
+        for (const QString& e : entries)
+            w += m.horizontalAdvance(e);
+        return w;
+    };
+    const double room = width() - 2 * m_horizontalMargin;
+    while (font.pointSizeF() > 1 && legendWidth(QFontMetricsF(font)) > room)
+        font.setPointSizeF(qMax(1.0, font.pointSizeF() - 0.5));
+    const QFontMetricsF lm(font);
+    const double hL = lm.height();
+    painter.save();
+    painter.setFont(font);
+    double right = width() - m_horizontalMargin;
+    auto text = [&](const QString& t) {
+        const double w = lm.horizontalAdvance(t);
+        painter.setPen(Qt::white);
+        painter.drawText(QRectF(right - w, m_verticalMargin, w, hL), Qt::AlignCenter, t);
+        right -= w + 5;
+    };
+    auto swatch = [&](const QColor& c) {
+        painter.fillRect(QRectF(right - hL, m_verticalMargin, hL, hL), c);
+        right -= hL + 5;
+    };
+    text(entries[0]);
+    swatch(m_qualityColor);
+    text(entries[1]);
+    swatch(m_performanceColor);
+    text(entries[2]);
+    swatch(m_availabilityColor);
+    text(entries[3]);
+    const double x = right - hL;
+    const double cy = m_verticalMargin + hL / 2;
+    painter.setPen(m_oeeColor);
+    painter.setBrush(m_oeeColor);
+    painter.drawLine(QPointF(x, cy), QPointF(x + hL / 3, cy));
+    painter.drawEllipse(QPointF(x + hL / 2, cy), hL / 6, hL / 6);
+    painter.drawLine(QPointF(x + 2 * hL / 3, cy), QPointF(x + hL, cy));
+    painter.restore();
+}
+
 void ZVOEEValueBarChart::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -100,37 +146,7 @@ void ZVOEEValueBarChart::paintEvent(QPaintEvent*)
     const double hL = lm.height();
     const double hT = tm.height();
 
-    // Legend, right-aligned, right to left.
-    painter.save();
-    painter.setFont(legendFont);
-    double right = W - m_horizontalMargin;
-    auto text = [&](const QString& t) {
-        const double w = lm.horizontalAdvance(t);
-        painter.setPen(Qt::white);
-        painter.drawText(QRectF(right - w, m_verticalMargin, w, hL), Qt::AlignCenter, t);
-        right -= w + 5;
-    };
-    auto swatch = [&](const QColor& c) {
-        painter.fillRect(QRectF(right - hL, m_verticalMargin, hL, hL), c);
-        right -= hL + 5;
-    };
-    text(tr("品质通过率"));
-    swatch(m_qualityColor);
-    text(tr("设备性能效率"));
-    swatch(m_performanceColor);
-    text(tr("设备可用率"));
-    swatch(m_availabilityColor);
-    text(QStringLiteral("OEE"));
-    {
-        const double x = right - hL;
-        const double cy = m_verticalMargin + hL / 2;
-        painter.setPen(m_oeeColor);
-        painter.setBrush(m_oeeColor);
-        painter.drawLine(QPointF(x, cy), QPointF(x + hL / 3, cy));
-        painter.drawEllipse(QPointF(x + hL / 2, cy), hL / 6, hL / 6);
-        painter.drawLine(QPointF(x + 2 * hL / 3, cy), QPointF(x + hL, cy));
-    }
-    painter.restore();
+    paintLegend(painter, legendFont);
 
     // Scale.
     const double base = H - hT - (4 * m_verticalMargin + 5);
@@ -139,7 +155,8 @@ void ZVOEEValueBarChart::paintEvent(QPaintEvent*)
     const double w100 = lm.horizontalAdvance(QStringLiteral("100%"));
     m_plotLeft = int(m_labelLeft + w100 + 5);
     const double gridTop = 1.5 * hL + 20;
-    m_unit = (base - gridTop) / 4;
+    // No room for bars in a chart this short: none upside down either.
+    m_unit = qMax(0.0, (base - gridTop) / 4);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QBrush(QColor(53, 194, 255)), 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     painter.drawLine(QPointF(m_plotLeft, hL + 20), QPointF(m_plotLeft, base));

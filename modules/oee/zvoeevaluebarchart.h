@@ -3,12 +3,15 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
 
 #include "oeefigures.h"
+
+class QPainter;
 
 namespace zvoee {
 
@@ -43,6 +46,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintLegend(QPainter& painter, QFont font) const;
+
     int m_legendFontSize = 9;
     int m_titleFontSize = 12;
     int m_horizontalMargin = 20;

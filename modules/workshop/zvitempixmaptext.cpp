@@ -16,6 +16,7 @@ void ZVItemPixmapText::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
+    updateGeometry();
     update();
 }
 
@@ -34,7 +35,23 @@ void ZVItemPixmapText::setPixmap(const QPixmap& pixmap)
 void ZVItemPixmapText::setFontSize(double points)
 {
     m_fontSize = points;
+    updateGeometry();
     update();
+}
+
+QFont ZVItemPixmapText::textFont() const
+{
+    QFont f = font();
+    f.setPointSize(int(m_fontSize));
+    return f;
+}
+
+QSize ZVItemPixmapText::minimumSizeHint() const
+{
+    // The picture may shrink and overlap its neighbours; the text may not,
+    // or a narrow dashboard squeezes the counts into one another.
+    const QFontMetrics fm(textFont());
+    return QSize(fm.horizontalAdvance(m_text), fm.height());
 }
 
 QRect ZVItemPixmapText::pictureRect(const QSize& picture, const QSize& item)
@@ -57,8 +74,7 @@ void ZVItemPixmapText::paintEvent(QPaintEvent*)
     const int h = height();
     if (!m_pixmap.isNull())
         p.drawPixmap(pictureRect(m_pixmap.size(), size()), m_pixmap);
-    QFont font = this->font();
-    font.setPointSize(int(m_fontSize));
+    const QFont font = textFont();
     p.setFont(font);
     p.setPen(m_textColor);
     const int tw = QFontMetrics(font).horizontalAdvance(m_text);

@@ -29,10 +29,14 @@ public:
     // screen), so it never runs into the text below.
     static QRect pictureRect(const QSize& picture, const QSize& item);
 
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QFont textFont() const;
+
     QString m_text;
     QColor m_textColor = Qt::white;
     double m_fontSize = 14.0;

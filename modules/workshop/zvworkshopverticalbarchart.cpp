@@ -58,7 +58,10 @@ void ZVWorkshopVerticalBarchart::paintEvent(QPaintEvent*)
     const Axis axis = axisFor(maxV, m_rows.size());
 
     const int base = H - rowH - 45;
-    const double gridStep = ((base - top) - lh15 / 2) / 6;
+    // A chart shorter than its labels and margins (a laptop screen) has no
+    // room for bars; a negative step would draw them upside down below the
+    // axis, over the group names.
+    const double gridStep = qMax(0.0, ((base - top) - lh15 / 2) / 6);
     const double labelW = fm15.horizontalAdvance(QString::number(axis.max));
     const double x0 = labelW + 25;
 

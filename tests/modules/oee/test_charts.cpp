@@ -154,6 +154,29 @@ TEST(OeeChrome, DockTitleBarLabel)
     EXPECT_FALSE(dock.grab().isNull());
 }
 
+// A dock made as narrow as the dashboard lets it keeps its title inside the
+// frame: the label ends before the frame's right corner, in a smaller font
+// where it must; a dock wide enough keeps the title at its own size.
+TEST(OeeChrome, DockTitleFitsANarrowDock)
+{
+    ZVDockWidget dock;
+    ZVOEEDockTitleBar* bar = dock.titleBar();
+    ASSERT_NE(bar, nullptr);
+    dock.setTitle(QStringLiteral("非计划停机时间分布"));
+    bar->resize(1200, 80);
+    const double wideEnd = bar->labelPolygon().at(3).x();
+    for (int width : {1200, 600, 290, 200}) {
+        bar->resize(width, 80);
+        const double m = bar->margin();
+        const double r = (80 - 2 * m) / 2;
+        const double end = bar->labelPolygon().at(3).x();
+        EXPECT_LE(end, width - m - r) << width;
+        if (width >= 600)
+            EXPECT_EQ(end, wideEnd) << width;
+        EXPECT_FALSE(bar->grab().isNull());
+    }
+}
+
 TEST(OeeChrome, ShadowImageProfile)
 {
     const QImage img(QStringLiteral(":/image/shadow_10px.png"));
@@ -226,6 +249,29 @@ TEST(OeeDialogs, SizeAndPeriod)
     EXPECT_EQ(period.result(), QDialog::Accepted);
     period.cancelButton()->click();
     EXPECT_EQ(period.result(), QDialog::Rejected);
+}
+
+// The dialog made as narrow as it goes still shows both dates whole: the
+// text field beside the calendar arrow holds the date's last digit.
+TEST(OeeDialogs, NarrowestPeriodDialogShowsWholeDates)
+{
+    ZVOEEDatePeriodDlg period;
+    period.setBeginDate(QDate(2026, 12, 28));
+    period.setEndDate(QDate(2026, 12, 28));
+    period.show();
+    period.resize(1, 1);
+    QCoreApplication::processEvents();
+    const QList<QDateEdit*> edits = period.findChildren<QDateEdit*>();
+    ASSERT_EQ(edits.size(), 2);
+    for (QDateEdit* edit : edits) {
+        const QLineEdit* field = edit->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        const QMargins margins = field->textMargins();
+        const int room = field->width() - margins.left() - margins.right() - 4; // the field's own side padding
+        EXPECT_GE(room, field->fontMetrics().horizontalAdvance(edit->text()))
+            << edit->objectName().toStdString() << " " << field->width();
+    }
+    period.hide();
 }
 
 // Both date fields step by days, on the dialog as the user gets it: shown,

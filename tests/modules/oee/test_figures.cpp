@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QImage>
 
 #include <limits>
 #include <new>
@@ -226,6 +228,26 @@ TEST(OeeValueBarChart, GroupsSumProcessingOfEveryRow)
     EXPECT_FALSE(chart.grab().isNull()); // no groups: no division by 0
 }
 
+// A chart narrower than its legend draws the legend in a smaller font
+// rather than pushing its first entry past the left edge.
+TEST(OeeValueBarChart, NarrowChartKeepsItsLegendInside)
+{
+    ZVOEEValueBarChart chart;
+    chart.setData(oeetest::g1Rows(), 100.0);
+    chart.setStyleSheet(QStringLiteral("background: black"));
+    chart.setAttribute(Qt::WA_StyledBackground);
+    for (int width : {220, 260, 400}) {
+        chart.resize(width, 200);
+        const QImage image = chart.grab().toImage();
+        // Nothing is drawn left of the margin in the legend's band.
+        int lit = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 18; ++x)
+                lit += qGray(image.pixel(x, y)) > 40 ? 1 : 0;
+        EXPECT_EQ(lit, 0) << width;
+    }
+}
+
 // A group adds the times of each of its rows that ran, whatever the
 // running time as long as it is not 0, and the processing of every row.
 TEST(OeeValueBarChart, GroupsAddTheTimesOfEveryRowThatRan)
@@ -309,4 +331,37 @@ TEST(OeeChartScale, LabelStrideKeepsLabelsApart)
     for (const auto& c : cases)
         EXPECT_EQ(oeeLabelStride(c.spacing, c.extent, c.most), c.stride)
             << c.spacing << " " << c.extent << " " << c.most;
+}
+
+// A chart made shorter than its legend, labels and margins (a dock dragged
+// small) draws no bar upside down below its axis, over the group names.
+TEST(OeeCharts, ShortChartsDrawNoBarBelowTheAxis)
+{
+    ZVOEEValueBarChart values;
+    values.setData(oeetest::g1Rows(), 100.0);
+    ZVOEETimeBarChart times;
+    times.setData(oeetest::g1Rows());
+    const struct {
+        QWidget* chart;
+        double titlePoints;
+        QList<QRgb> bars;
+    } cases[] = {
+        {&values, 12, {qRgb(2, 254, 197), qRgb(254, 100, 90), qRgb(183, 81, 242)}},
+        {&times, 15, {qRgb(50, 203, 119)}},
+    };
+    for (const auto& c : cases) {
+        const double hT = QFontMetricsF(oeeFontOfSize(c.chart->font(), c.titlePoints)).height();
+        // The legend's swatches stand in the top band, above the bars.
+        const int legendBottom = int(10 + QFontMetricsF(oeeFontOfSize(c.chart->font(), 9)).height()) + 2;
+        for (int height : {200, 120, 110, 100, 90, 70}) {
+            c.chart->resize(400, height);
+            const QImage image = c.chart->grab().toImage();
+            const int base = int(height - hT - 45);
+            int below = 0;
+            for (int y = qMax(legendBottom, base + 2); y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    below += c.bars.contains(image.pixel(x, y) | 0xFF000000u) ? 1 : 0;
+            EXPECT_EQ(below, 0) << c.chart->metaObject()->className() << " " << height;
+        }
+    }
 }

@@ -112,6 +112,30 @@ TEST(WorkshopBarChartAxisTest, MaximumAndStep)
     chart.render(&img); // must finish
 }
 
+// A production-state chart shorter than its labels and margins (the
+// dashboard on a laptop screen, or made small) has no room for bars: none
+// is drawn upside down below the horizontal axis, over the group names.
+TEST(WorkshopBarChartTest, ShortChartDrawsNoBarBelowTheAxis)
+{
+    ZVWorkshopVerticalBarchart chart;
+    chart.setData({QVariant(QVariantList{"一车间", 350, 277}), QVariant(QVariantList{"二车间", 180, 1240})});
+    QFont f15 = chart.font();
+    f15.setPointSize(15);
+    const int rowH = int(QFontMetricsF(f15).height());
+    for (int height : {300, 160, 120, 100, 60, 20}) {
+        chart.resize(400, height);
+        QImage img(chart.size(), QImage::Format_ARGB32);
+        img.fill(Qt::black);
+        chart.render(&img);
+        const int base = height - rowH - 45;
+        int below = 0;
+        for (int y = qMax(0, base + 2); y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                below += (img.pixel(x, y) & 0xFFFFFF) == 0x8675E7u;
+        EXPECT_EQ(below, 0) << height;
+    }
+}
+
 // Labels one grid step apart that are taller than the step would run into
 // one another (the time-line's percentages and the bar chart's counts on a
 // laptop screen or at 125-150 % scaling); every n-th is drawn instead.

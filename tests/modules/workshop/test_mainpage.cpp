@@ -604,3 +604,30 @@ TEST_F(WorkshopMainPageTest, DashboardShrinksToAShortScreenAndOpensAsBefore)
     EXPECT_GE(rate.height(), 400);
     EXPECT_GE(form->dockWidgetContents_datePlanTotalProgress->sizeHint().height(), 360);
 }
+
+// Made as narrow as it goes, the dashboard keeps the machine-state counts
+// whole beside one another (the right-hand column had no minimum width and
+// was squeezed to a sliver), and still fits a laptop screen.
+TEST_F(WorkshopMainPageTest, SmallestDashboardKeepsTheStateCountsWhole)
+{
+    ZVWorkshopManagePage window;
+    load(*window.mainPage());
+    window.mainPage()->updateMacState("m9", 2, "new");
+    window.tick();
+    window.show();
+    for (const QSize& size : {QSize(1, 1), QSize(1, 1040), QSize(1600, 1000), QSize(1, 1)}) {
+        window.resize(size);
+        QCoreApplication::processEvents();
+        const QList<ZVItemPixmapText*> items =
+            window.mainPage()->form()->dockWidgetContents_macState->findChildren<ZVItemPixmapText*>();
+        ASSERT_EQ(items.size(), 4);
+        for (ZVItemPixmapText* item : items) {
+            QFont font = item->font();
+            font.setPointSize(14);
+            EXPECT_GE(item->width(), QFontMetrics(font).horizontalAdvance(item->text()))
+                << item->text().toStdString() << " at " << window.width() << "x" << window.height();
+        }
+    }
+    EXPECT_LE(window.width(), 1366);
+    window.hide();
+}
