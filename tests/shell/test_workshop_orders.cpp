@@ -19,6 +19,9 @@
 #include <QToolButton>
 #include <QLocale>
 
+#include <tuple>
+#include <utility>
+
 #include "mainwindow.h"
 #include "peer_fixture.h"
 #include "zvlotshowmodule.h"
@@ -124,6 +127,20 @@ QWidget* openPlanPage(QWidget* dashboard, const QWidgetList& leftBefore)
     return page;
 }
 
+// 车间管理, then its order page: the dashboard and the page once both show,
+// or nulls.
+std::pair<QWidget*, QWidget*> openDashboardAndPage(MainWindow& window, LanPeer& peer, const QWidgetList& leftBefore)
+{
+    QTest::mouseClick(window.workArea()->button(QStringLiteral("toolBtn_plan")), Qt::LeftButton);
+    if (!peer.log().waitForMethod(kInitWorkshopData, 5000))
+        return {};
+    QWidget* dashboard = topLevelOf("zvworkshop::ZVWorkshopManagePage", leftBefore);
+    if (!dashboard || !QTest::qWaitFor(
+            [&] { return topLevelOf("zvworkshop::ZVTableViewPlanPage", leftBefore) != nullptr; }, 5000))
+        return {dashboard, nullptr};
+    return {dashboard, openPlanPage(dashboard, leftBefore)};
+}
+
 // The dashboard's machine table: machine name -> the day's ordered pieces.
 QMap<QString, int> dashboardOrdered(QWidget* dashboard)
 {
@@ -157,14 +174,10 @@ TEST(WorkshopOrders, PlanOrderPageAgainstThePeer)
     ASSERT_TRUE(peer.start());
     MainWindow window;
     ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
-    QTest::mouseClick(window.workArea()->button(QStringLiteral("toolBtn_plan")), Qt::LeftButton);
-    ASSERT_TRUE(peer.peer()->log().waitForMethod(kInitWorkshopData, 5000));
-    QWidget* dashboard = topLevelOf("zvworkshop::ZVWorkshopManagePage", leftBefore);
+    QWidget* dashboard = nullptr;
+    QWidget* page = nullptr;
+    std::tie(dashboard, page) = openDashboardAndPage(window, *peer.peer(), leftBefore);
     ASSERT_NE(dashboard, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return topLevelOf("zvworkshop::ZVTableViewPlanPage", leftBefore) != nullptr; }, 5000));
-
-    QWidget* page = openPlanPage(dashboard, leftBefore);
     ASSERT_NE(page, nullptr);
     auto* view = page->findChild<QTableView*>(QStringLiteral("tableView"));
     const QString today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
@@ -316,13 +329,10 @@ TEST(WorkshopOrders, OrderChangesShowOnTheDashboardAndThePageAtOnce)
     ASSERT_TRUE(peer.start());
     MainWindow window;
     ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
-    QTest::mouseClick(window.workArea()->button(QStringLiteral("toolBtn_plan")), Qt::LeftButton);
-    ASSERT_TRUE(peer.peer()->log().waitForMethod(kInitWorkshopData, 5000));
-    QWidget* dashboard = topLevelOf("zvworkshop::ZVWorkshopManagePage", leftBefore);
+    QWidget* dashboard = nullptr;
+    QWidget* page = nullptr;
+    std::tie(dashboard, page) = openDashboardAndPage(window, *peer.peer(), leftBefore);
     ASSERT_NE(dashboard, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return topLevelOf("zvworkshop::ZVTableViewPlanPage", leftBefore) != nullptr; }, 5000));
-    QWidget* page = openPlanPage(dashboard, leftBefore);
     ASSERT_NE(page, nullptr);
     auto* view = page->findChild<QTableView*>(QStringLiteral("tableView"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !planNames(view).isEmpty(); }, 5000));
