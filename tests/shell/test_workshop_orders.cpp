@@ -164,22 +164,33 @@ QList<QLineEdit*> machineCountFields(QDialog* dlg)
     return counts;
 }
 
-} // namespace
-
-TEST(WorkshopOrders, PlanOrderPageAgainstThePeer)
+// The administrator logged in, with the dashboard and its order page open.
+class WorkshopOrders : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(peer.start());
+        ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
+        std::tie(dashboard, page) = openDashboardAndPage(window, *peer.peer(), leftBefore);
+        ASSERT_NE(dashboard, nullptr);
+        ASSERT_NE(page, nullptr);
+        view = page->findChild<QTableView*>(QStringLiteral("tableView"));
+    }
+
     const QWidgetList leftBefore = QApplication::topLevelWidgets();
     RecordingSeam seam;
     peertest::PeerOnFreePort peer;
-    ASSERT_TRUE(peer.start());
     MainWindow window;
-    ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
     QWidget* dashboard = nullptr;
     QWidget* page = nullptr;
-    std::tie(dashboard, page) = openDashboardAndPage(window, *peer.peer(), leftBefore);
-    ASSERT_NE(dashboard, nullptr);
-    ASSERT_NE(page, nullptr);
-    auto* view = page->findChild<QTableView*>(QStringLiteral("tableView"));
+    QTableView* view = nullptr;
+};
+
+} // namespace
+
+TEST_F(WorkshopOrders, PlanOrderPageAgainstThePeer)
+{
     const QString today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
     QStringList todays;
     for (const LanPeerOrder& o : peer.peer()->data().orders)
@@ -321,20 +332,8 @@ TEST(WorkshopOrders, PlanOrderPageAgainstThePeer)
 // changed or deleted on the page stayed off the dashboard (its machine
 // table, progress and time-line) until the next login, and off the page
 // until the user stepped days.
-TEST(WorkshopOrders, OrderChangesShowOnTheDashboardAndThePageAtOnce)
+TEST_F(WorkshopOrders, OrderChangesShowOnTheDashboardAndThePageAtOnce)
 {
-    const QWidgetList leftBefore = QApplication::topLevelWidgets();
-    RecordingSeam seam;
-    peertest::PeerOnFreePort peer;
-    ASSERT_TRUE(peer.start());
-    MainWindow window;
-    ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
-    QWidget* dashboard = nullptr;
-    QWidget* page = nullptr;
-    std::tie(dashboard, page) = openDashboardAndPage(window, *peer.peer(), leftBefore);
-    ASSERT_NE(dashboard, nullptr);
-    ASSERT_NE(page, nullptr);
-    auto* view = page->findChild<QTableView*>(QStringLiteral("tableView"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !planNames(view).isEmpty(); }, 5000));
     // A-02 has no order today in the seed.
     const QString machine = QStringLiteral("A-02");
