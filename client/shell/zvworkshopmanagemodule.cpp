@@ -14,12 +14,33 @@ namespace {
 // The dashboard's callbacks. None reads the context: the dispatcher and the
 // settings windows are reached through their single instances, and every
 // dispatcher call is queued into its thread.
+void queryDatePlanCB(void*, const QString& date)
+{
+    QMetaObject::invokeMethod(QDealCenter::instance(), "queryDatePlan", Q_ARG(QString, QString()),
+                              Q_ARG(QString, date));
+}
+
+// The server answers no order change, so the changed day is asked for again
+// behind the change (the requests leave in the order they were made): the
+// dashboard and its order page then show what the server now holds, rather
+// than the orders of the last login until the user steps days or logs in
+// again. Today comes back as start data, which the dashboard's panels and
+// the page all take; another day only the page shows.
+void askForTheChangedDay(const QString& date)
+{
+    if (date == QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd")))
+        QMetaObject::invokeMethod(QDealCenter::instance(), "initWorkshopData", Q_ARG(QString, QString()));
+    else
+        queryDatePlanCB(nullptr, date);
+}
+
 void addDatePlanCB(void*, const QString& date, const QString& planName, const QString& fileName,
                    const QMap<QString, int>& mapMacCount, int notifyNum)
 {
     QMetaObject::invokeMethod(QDealCenter::instance(), "addDatePlan", Q_ARG(QString, date), Q_ARG(QString, planName),
                               Q_ARG(QString, fileName), QArgument<MapStringInt>("MapStringInt", mapMacCount),
                               Q_ARG(int, notifyNum));
+    askForTheChangedDay(date);
 }
 
 void editDatePlanCB(void*, const QString& date, const QString& oldPlanName, const QString& newPlanName,
@@ -30,17 +51,13 @@ void editDatePlanCB(void*, const QString& date, const QString& oldPlanName, cons
                               Q_ARG(QString, oldPlanName), Q_ARG(QString, newPlanName), Q_ARG(QString, oldFileName),
                               Q_ARG(QString, newFileName), QArgument<MapStringInt>("MapStringInt", mapMacCount),
                               Q_ARG(int, notifyNum));
+    askForTheChangedDay(date);
 }
 
 void delDatePlanCB(void*, const QString& date, const QString& planName)
 {
     QMetaObject::invokeMethod(QDealCenter::instance(), "delDatePlan", Q_ARG(QString, date), Q_ARG(QString, planName));
-}
-
-void queryDatePlanCB(void*, const QString& date)
-{
-    QMetaObject::invokeMethod(QDealCenter::instance(), "queryDatePlan", Q_ARG(QString, QString()),
-                              Q_ARG(QString, date));
+    askForTheChangedDay(date);
 }
 
 void planStopSettingPageShowCB(void*)

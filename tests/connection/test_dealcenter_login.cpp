@@ -271,7 +271,10 @@ TEST_F(DealCenterPeerLoginTest, LostConnectionClearsTheSessionOnlyAfterALogin)
 // second session's, once, with no failure reported on the way.
 TEST_F(DealCenterPeerLoginTest, LoginAgainFromInsideTheLoginAnswer)
 {
-    const int machines = peertest::loadSeed().machines.size();
+    // The account is served the machines of its groups, all in 一车间.
+    int machines = 0;
+    for (const mac_info& m : peertest::loadSeed().machines)
+        machines += m.lv1Name == QStringLiteral("一车间");
     ASSERT_GT(machines, 0);
     bool again = true;
     QObject::connect(center, &QDealCenter::sLoginResult, &receiver, [&](bool result, int, bool, bool) {

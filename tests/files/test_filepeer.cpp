@@ -563,7 +563,8 @@ TEST_F(FilePeerTest, FailedFetchAndSendGoThroughWhenRetriedByHand)
     emit page.rowButton(table(2), 0, "objRepeat")->clicked();
     ASSERT_TRUE(waitUntil([&] { return table(1)->rowCount() == 2; }, kTransferMs));
     EXPECT_EQ(table(2)->rowCount(), 0);
-    EXPECT_EQ(peer()->data().machineFiles.value(a01).value(QStringLiteral("/Work/S.slw")), QByteArray("pattern"));
+    // The machine keeps the pattern as its work file S.
+    EXPECT_EQ(peer()->data().machineFiles.value(a01).value(QStringLiteral("/Work/S.xsd")), QByteArray("pattern"));
     EXPECT_EQ(dealer->pendingTsfRequestCount(), 0);
     EXPECT_TRUE(dealer->tsfTaskHandles().isEmpty());
 }

@@ -84,18 +84,26 @@ TEST_F(PeerTest, SeedHoldsTheAdministratorsAndEveryMachineState)
 
 // A good login is answered with the account's rights, then the groups,
 // machines, users and operators follow in that order with the seeded
-// content. Passwords in the lists go to administrators only.
+// content. Passwords in the lists go to administrators only, and an account
+// that is no administrator gets only the groups granted to it and their
+// machines.
 TEST_F(PeerTest, GoodLoginGetsResultThenGroupsMachinesUsersOperators)
 {
     struct Case {
         QString account;
         bool admin;
         bool super;
+        QStringList lv1Names; // empty: every group
+        QMap<QString, QStringList> groups;
+        QString machinePrefixes; // first letters of the machines sent; empty: every machine
     };
     const QString admin = adminAccount();
     const Case cases[] = {
-        {admin, true, seed.superAccounts.contains(admin)},
-        {QStringLiteral("zhangwei"), false, false},
+        {admin, true, seed.superAccounts.contains(admin), {}, {}, {}},
+        {QStringLiteral("zhangwei"), false, false, {QStringLiteral("一车间")},
+            {{QStringLiteral("一车间"), {QStringLiteral("A线"), QStringLiteral("B线")}}}, QStringLiteral("AB")},
+        {QStringLiteral("lina"), false, false, {QStringLiteral("二车间")},
+            {{QStringLiteral("二车间"), {QStringLiteral("C线")}}}, QStringLiteral("C")},
     };
     std::vector<std::unique_ptr<TestClient>> clients;
     for (const Case& c : cases) {
@@ -108,12 +116,19 @@ TEST_F(PeerTest, GoodLoginGetsResultThenGroupsMachinesUsersOperators)
         EXPECT_EQ(client->callNames(), loginAndLists());
 
         EXPECT_EQ(client->calls.at(0), clientCall("setLanLoginResultCB", true, u.permissionValue & ~1, c.admin, c.super));
-        EXPECT_EQ(client->calls.at(1), clientCall("setLanAddGroupCB", seed.lv1Names, seed.groups));
+        if (c.lv1Names.isEmpty())
+            EXPECT_EQ(client->calls.at(1), clientCall("setLanAddGroupCB", seed.lv1Names, seed.groups));
+        else
+            EXPECT_EQ(client->calls.at(1), clientCall("setLanAddGroupCB", c.lv1Names, c.groups));
 
+        QList<mac_info> sent;
+        for (const mac_info& m : seed.machines)
+            if (c.machinePrefixes.isEmpty() || c.machinePrefixes.contains(m.macName.at(0)))
+                sent.append(m);
         const QVariantList machines = client->calls.at(2).args.at(0).toList();
-        EXPECT_EQ(machines.size(), seed.machines.size());
+        EXPECT_EQ(machines.size(), sent.size());
         EXPECT_EQ(keyedBy(machines, QStringLiteral("uuid")),
-            keyedBy(lanPeerValue(seed.machines).toList(), QStringLiteral("uuid")));
+            keyedBy(lanPeerValue(sent).toList(), QStringLiteral("uuid")));
 
         QList<user_info> users = seed.users;
         QMap<QString, operator_user> operators = seed.operatorMap();
@@ -134,7 +149,7 @@ TEST_F(PeerTest, GoodLoginGetsResultThenGroupsMachinesUsersOperators)
         ASSERT_TRUE(peer->log().waitForMethod(kLogin, TestClient::kWaitMs, &login, peer->log().entries(kLogin).size()));
         EXPECT_EQ(login.args, (QVariantList{c.account, u.password}));
     }
-    EXPECT_EQ(peer->loggedInConnections().size(), 2);
+    EXPECT_EQ(peer->loggedInConnections().size(), 3);
 }
 
 // A refused login is answered with false and nothing else: no lists, and no

@@ -116,6 +116,36 @@ TEST_F(TransferTest, UploadArrivesWholeWithMatchingDigest)
     EXPECT_TRUE(start().isEmpty());
 }
 
+// A pattern sent in a PC format is kept as the machine's work file of that
+// name, which the machine lists and gives back; other files keep their path.
+TEST_F(TransferTest, PatternsSentInAPcFormatBecomeWorkFiles)
+{
+    const QString uuid = uuidOf(seed, "A-02");
+    const struct {
+        const char* sentTo;
+        const char* storedAs;
+    } cases[] = {
+        {"/Work/E01.slw", "/Work/E01.xsd"},
+        {"/Work/E02.xdg", "/Work/E02.xsd"},
+        {"/Work/E03.xsd", "/Work/E03.xsd"},
+        {"/Work/.slw", "/Work/.slw"},
+        {"/ConfigParam/p.slw", "/ConfigParam/p.slw"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sentTo);
+        const QByteArray data = pattern(5000);
+        const int h = addTask(true, uuid, QStringLiteral("/tmp/pattern"), QLatin1String(c.sentTo));
+        start();
+        const QList<ClientCall> replies = sendChunks(h, data, md5(data));
+        ASSERT_FALSE(replies.isEmpty());
+        EXPECT_EQ(replies.last(), clientCall("setLanMacTsfFileEndCB", h, uuid, true));
+        EXPECT_EQ(machineFile(uuid, QLatin1String(c.storedAs)), data);
+        if (qstrcmp(c.sentTo, c.storedAs) != 0) {
+            EXPECT_FALSE(peer->data().machineFiles.value(uuid).contains(QLatin1String(c.sentTo)));
+        }
+    }
+}
+
 // Uploads that go wrong end with result false and store nothing: the peer
 // checks every chunk's place and size against what came before.
 TEST_F(TransferTest, UploadsThatDoNotFitFail)

@@ -455,11 +455,11 @@ TEST_F(OeePeerTest, TheNextSessionSeesItsOwnData)
     EXPECT_FALSE(table->isVisible());
     EXPECT_FALSE(adapter.settings()->isVisible());
 
-    // Another account; as if on another server, its unplanned stops have
-    // other names.
+    // Another account (one that is granted every group); as if on another
+    // server, its unplanned stops have other names.
     ASSERT_TRUE(peertest::logout(dealer, peer.peer()));
     dealer->contentClear();
-    peertest::login(dealer, QStringLiteral("lina"), QStringLiteral("ln-2024"));
+    peertest::login(dealer, QStringLiteral("shebeiyuan"), QStringLiteral("sby-2024"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !dealer->oeeShutItemsSnapshot().isEmpty() && dealer->getAllMacUuids().size() == 20; }, 10000));
     QList<oee_shut_item> items = dealer->oeeShutItemsSnapshot();

@@ -327,8 +327,9 @@ TEST_F(ShellLogin, ForcedLogoutsAndTheNextAccountsButtons)
         EXPECT_EQ(treeMachineCount(window), 0);
     }
 
-    // The account with the machine data right alone sees exactly its buttons.
-    ASSERT_TRUE(loginAndWait(window, QStringLiteral("wangfang"), QStringLiteral("wf-2024")));
+    // The account with the machine data right alone sees exactly its buttons
+    // (and, granted no group, no machine).
+    ASSERT_TRUE(loginAndWait(window, QStringLiteral("wangfang"), QStringLiteral("wf-2024"), 0));
     QStringList visible;
     for (QToolButton* button : window.workArea()->findChildren<QToolButton*>()) {
         if (button->isVisibleTo(window.workArea()))
@@ -373,21 +374,22 @@ TEST_F(ShellLogin, WeakerAccountAfterAnAdministratorsSession)
         int page;
         bool mayEditOee;
         bool mayChangeMachineRights;
+        int machines; // those of the groups granted to it; an administrator sees all
     } cases[] = {
         // OEE reading without editing; no files, remote screen or permissions.
         {"zhangwei", "zw-2024", "toolBtn_MacPage toolBtn_macsLogs toolBtn_oee toolBtn_panelPage",
-         ZVloTShowModule::PageMacData, false, false},
+         ZVloTShowModule::PageMacData, false, false, 10},
         // Files and remote screen; no logs, no OEE.
         {"lina", "ln-2024", "toolBtn_MacPage toolBtn_fileManager toolBtn_panelPage toolBtn_remotePage "
                             "toolBtn_sendFiletoMacs",
-         ZVloTShowModule::PageRemote, false, false},
-        {"chenjie", "cj-2024", "", ZVloTShowModule::PageEmpty, false, false},
+         ZVloTShowModule::PageRemote, false, false, 4},
+        {"chenjie", "cj-2024", "", ZVloTShowModule::PageEmpty, false, false, 2},
         // An administrator who is not the super administrator.
         {"zuzhang", "zz-2024", "toolBtn_MacPage toolBtn_fileManager toolBtn_groupManagement toolBtn_macsLogs "
                                "toolBtn_panelPage toolBtn_remotePage toolBtn_sendFiletoMacs",
-         ZVloTShowModule::PageRemote, false, false},
+         ZVloTShowModule::PageRemote, false, false, 20},
         {"shebeiyuan", "sby-2024", "toolBtn_MacPage toolBtn_panelPage toolBtn_permission",
-         ZVloTShowModule::PageMacData, false, true},
+         ZVloTShowModule::PageMacData, false, true, 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.account);
@@ -411,7 +413,7 @@ TEST_F(ShellLogin, WeakerAccountAfterAnAdministratorsSession)
         ASSERT_TRUE(enabled(OEEPlanShutSettingPage::instance(), "btn_addPlanShut"));
         QTest::mouseClick(area->button(QStringLiteral("toolBtnLogOut")), Qt::LeftButton);
 
-        ASSERT_TRUE(loginAndWait(window, QLatin1String(c.account), QLatin1String(c.password)));
+        ASSERT_TRUE(loginAndWait(window, QLatin1String(c.account), QLatin1String(c.password), c.machines));
         QStringList visible;
         for (QToolButton* button : area->findChildren<QToolButton*>()) {
             if (button->isVisibleTo(area) && button->objectName().startsWith(QLatin1String("toolBtn")))

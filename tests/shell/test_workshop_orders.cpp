@@ -20,6 +20,9 @@
 #include <QToolButton>
 #include <QLocale>
 
+#include <tuple>
+#include <utility>
+
 #include "mainwindow.h"
 #include "peer_fixture.h"
 #include "zvlotshowmodule.h"
@@ -118,26 +121,12 @@ void selectRowOf(QTableView* view, const QString& planName)
     view->selectRow(row);
 }
 
-} // namespace
-
-TEST(WorkshopOrders, PlanOrderPageAgainstThePeer)
+// 计划订单数据 from the dashboard menu; the page once it shows, or null.
+QWidget* openPlanPage(QWidget* dashboard, const QWidgetList& leftBefore)
 {
-    const QWidgetList leftBefore = QApplication::topLevelWidgets();
-    RecordingSeam seam;
-    peertest::PeerOnFreePort peer;
-    ASSERT_TRUE(peer.start());
-    MainWindow window;
-    ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
-    QTest::mouseClick(window.workArea()->button(QStringLiteral("toolBtn_plan")), Qt::LeftButton);
-    ASSERT_TRUE(peer.peer()->log().waitForMethod(kInitWorkshopData, 5000));
-    QWidget* dashboard = topLevelOf("zvworkshop::ZVWorkshopManagePage", leftBefore);
-    ASSERT_NE(dashboard, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return topLevelOf("zvworkshop::ZVTableViewPlanPage", leftBefore) != nullptr; }, 5000));
-
-    // 计划订单数据 from the dashboard menu.
     QWidget* dock = dashboard->findChild<QWidget*>(QStringLiteral("dockWidget_datePlanProgress"));
-    ASSERT_NE(dock, nullptr);
+    if (!dock)
+        return nullptr;
     QTimer::singleShot(50, [] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             for (QAction* a : menu->actions())
@@ -149,8 +138,75 @@ TEST(WorkshopOrders, PlanOrderPageAgainstThePeer)
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(50, 50), dock->mapToGlobal(QPoint(50, 50)));
     QCoreApplication::sendEvent(dock, &event);
     QWidget* page = topLevelOf("zvworkshop::ZVTableViewPlanPage", leftBefore);
-    ASSERT_TRUE(QTest::qWaitFor([page] { return page->isVisible(); }, 5000));
-    auto* view = page->findChild<QTableView*>(QStringLiteral("tableView"));
+    if (!page || !QTest::qWaitFor([page] { return page->isVisible(); }, 5000))
+        return nullptr;
+    return page;
+}
+
+// 车间管理, then its order page: the dashboard and the page once both show,
+// or nulls.
+std::pair<QWidget*, QWidget*> openDashboardAndPage(MainWindow& window, LanPeer& peer, const QWidgetList& leftBefore)
+{
+    QTest::mouseClick(window.workArea()->button(QStringLiteral("toolBtn_plan")), Qt::LeftButton);
+    if (!peer.log().waitForMethod(kInitWorkshopData, 5000))
+        return {};
+    QWidget* dashboard = topLevelOf("zvworkshop::ZVWorkshopManagePage", leftBefore);
+    if (!dashboard || !QTest::qWaitFor(
+            [&] { return topLevelOf("zvworkshop::ZVTableViewPlanPage", leftBefore) != nullptr; }, 5000))
+        return {dashboard, nullptr};
+    return {dashboard, openPlanPage(dashboard, leftBefore)};
+}
+
+// The dashboard's machine table: machine name -> the day's ordered pieces.
+QMap<QString, int> dashboardOrdered(QWidget* dashboard)
+{
+    QMap<QString, int> out;
+    QWidget* table = dashboard->findChild<QWidget*>(QStringLiteral("widget_table"));
+    QTableView* view = table ? table->findChild<QTableView*>() : nullptr;
+    if (!view)
+        return out;
+    for (int r = 0; r < view->model()->rowCount(); ++r)
+        out.insert(view->model()->index(r, 0).data().toString(), view->model()->index(r, 1).data().toInt());
+    return out;
+}
+
+// The count fields of the plan-order dialog, one per ticked machine.
+QList<QLineEdit*> machineCountFields(QDialog* dlg)
+{
+    QList<QLineEdit*> counts;
+    for (QLineEdit* e : dlg->findChildren<QLineEdit*>())
+        if (e->objectName().isEmpty())
+            counts << e;
+    return counts;
+}
+
+// The administrator logged in, with the dashboard and its order page open.
+class WorkshopOrders : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(peer.start());
+        ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
+        std::tie(dashboard, page) = openDashboardAndPage(window, *peer.peer(), leftBefore);
+        ASSERT_NE(dashboard, nullptr);
+        ASSERT_NE(page, nullptr);
+        view = page->findChild<QTableView*>(QStringLiteral("tableView"));
+    }
+
+    const QWidgetList leftBefore = QApplication::topLevelWidgets();
+    RecordingSeam seam;
+    peertest::PeerOnFreePort peer;
+    MainWindow window;
+    QWidget* dashboard = nullptr;
+    QWidget* page = nullptr;
+    QTableView* view = nullptr;
+};
+
+} // namespace
+
+TEST_F(WorkshopOrders, PlanOrderPageAgainstThePeer)
+{
     const QString today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
     QStringList todays;
     for (const LanPeerOrder& o : peer.peer()->data().orders)
@@ -177,10 +233,7 @@ TEST(WorkshopOrders, PlanOrderPageAgainstThePeer)
         // Each box shows its machine's uuid in its tooltip.
         uuid1 = shownTooltipText(boxes.at(0)->toolTip());
         uuid2 = shownTooltipText(boxes.at(1)->toolTip());
-        QList<QLineEdit*> counts;
-        for (QLineEdit* e : dlg->findChildren<QLineEdit*>())
-            if (e->objectName().isEmpty())
-                counts << e;
+        const QList<QLineEdit*> counts = machineCountFields(dlg);
         ASSERT_EQ(counts.size(), 2);
         counts.at(0)->setText(QStringLiteral("10"));
         counts.at(1)->setText(QStringLiteral("20"));
@@ -232,10 +285,7 @@ TEST(WorkshopOrders, PlanOrderPageAgainstThePeer)
     // One count changed: the whole map with the old and new names.
     selectRowOf(view, QStringLiteral("E2E订单"));
     whenDialogUp([](QDialog* dlg) {
-        QList<QLineEdit*> counts;
-        for (QLineEdit* e : dlg->findChildren<QLineEdit*>())
-            if (e->objectName().isEmpty())
-                counts << e;
+        const QList<QLineEdit*> counts = machineCountFields(dlg);
         counts.at(0)->setText(QStringLiteral("15"));
         dlg->findChild<QLineEdit*>(QStringLiteral("lineEdit_planCount"))->setText(QStringLiteral("35"));
         dlg->findChild<QPushButton*>(QStringLiteral("btn_ok"))->click();
@@ -304,4 +354,63 @@ TEST(WorkshopOrders, PlanOrderPageAgainstThePeer)
     EXPECT_TRUE(QTest::qWaitFor([&] { return toastsNaming(order) > before; }, 5000));
     dashboard->setGeometry(dashboard->screen()->geometry());
     saveScreenshot(dashboard, QStringLiteral("workshop-dashboard-toast"));
+}
+
+// The server answers no order change: without asking again, an order added,
+// changed or deleted on the page stayed off the dashboard (its machine
+// table, progress and time-line) until the next login, and off the page
+// until the user stepped days.
+TEST_F(WorkshopOrders, OrderChangesShowOnTheDashboardAndThePageAtOnce)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !planNames(view).isEmpty(); }, 5000));
+    // A-02 has no order today in the seed.
+    const QString machine = QStringLiteral("A-02");
+    const QString order = QStringLiteral("整线订单");
+    ASSERT_FALSE(dashboardOrdered(dashboard).contains(machine));
+    const int queries = peer.peer()->log().entries(kQueryPlan).size();
+
+    whenDialogUp([&](QDialog* dlg) {
+        dlg->findChild<QLineEdit*>(QStringLiteral("lineEdit_planName"))->setText(order);
+        dlg->findChild<QLineEdit*>(QStringLiteral("lineEdit_fileName"))->setText(QStringLiteral("T1001.dst"));
+        dlg->findChild<QLineEdit*>(QStringLiteral("lineEdit_planCount"))->setText(QStringLiteral("40"));
+        QWidget* left = dlg->findChild<QWidget*>(QStringLiteral("scrollAreaWidgetContents_left"));
+        for (QCheckBox* box : left->findChildren<QCheckBox*>())
+            if (box->text() == machine)
+                box->click();
+        const QList<QLineEdit*> counts = machineCountFields(dlg);
+        ASSERT_EQ(counts.size(), 1);
+        counts.at(0)->setText(QStringLiteral("40"));
+        dlg->findChild<QPushButton*>(QStringLiteral("btn_ok"))->click();
+    });
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("btnAdd")), Qt::LeftButton);
+    ASSERT_TRUE(peer.peer()->log().waitForMethod(kAddPlan, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dashboardOrdered(dashboard).value(machine) == 40; }, 5000))
+        << "dashboard after the add";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return planNames(view).contains(order); }, 5000)) << "page after the add";
+
+    selectRowOf(view, order);
+    whenDialogUp([](QDialog* dlg) {
+        const QList<QLineEdit*> counts = machineCountFields(dlg);
+        ASSERT_EQ(counts.size(), 1);
+        counts.at(0)->setText(QStringLiteral("70"));
+        dlg->findChild<QLineEdit*>(QStringLiteral("lineEdit_planCount"))->setText(QStringLiteral("70"));
+        dlg->findChild<QPushButton*>(QStringLiteral("btn_ok"))->click();
+    });
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("btnEdit")), Qt::LeftButton);
+    ASSERT_TRUE(peer.peer()->log().waitForMethod(kEditPlan, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dashboardOrdered(dashboard).value(machine) == 70; }, 5000))
+        << "dashboard after the edit";
+
+    {
+        BoxAnswerer answer(QStringLiteral("确定"));
+        selectRowOf(view, order);
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("btnDel")), Qt::LeftButton);
+    }
+    ASSERT_TRUE(peer.peer()->log().waitForMethod(kDelPlan, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dashboardOrdered(dashboard).contains(machine); }, 5000))
+        << "dashboard after the delete";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !planNames(view).contains(order); }, 5000)) << "page after the delete";
+    // Today's changes come back as start data; the page never had to step.
+    EXPECT_EQ(peer.peer()->log().entries(kQueryPlan).size(), queries);
+    page->hide();
 }

@@ -331,8 +331,33 @@ void LanPeerPrivate::advanceTimerMachine()
 void LanPeerPrivate::sendInitialData(LanPeerSession& session)
 {
     ZVProtocolResolver& r = session.resolver();
-    r.lanAddGroup(data.lv1Names, data.groups);
-    r.lanMacInfo(data.machines);
+    // An account that is no administrator is served the groups granted to
+    // it and their machines only: the client shows what it is sent.
+    QStringList lv1Names = data.lv1Names;
+    QMap<QString, QStringList> groups = data.groups;
+    QList<mac_info> machines = data.machines;
+    if (!session.isAdmin) {
+        const user_info* u = user(session.account);
+        const QMap<QString, QStringList> granted = u ? u->mapGroups : QMap<QString, QStringList>();
+        auto isGranted = [&](const QString& lv1, const QString& lv2) { return granted.value(lv1).contains(lv2); };
+        lv1Names.clear();
+        groups.clear();
+        for (const QString& lv1 : data.lv1Names) {
+            QStringList lv2Names;
+            for (const QString& lv2 : data.groups.value(lv1))
+                if (isGranted(lv1, lv2))
+                    lv2Names.append(lv2);
+            if (lv2Names.isEmpty())
+                continue;
+            lv1Names.append(lv1);
+            groups.insert(lv1, lv2Names);
+        }
+        machines.erase(std::remove_if(machines.begin(), machines.end(),
+                           [&](const mac_info& m) { return !isGranted(m.lv1Name, m.lv2Name); }),
+            machines.end());
+    }
+    r.lanAddGroup(lv1Names, groups);
+    r.lanMacInfo(machines);
 
     // Passwords go only to administrators, who manage the accounts.
     QList<user_info> users = data.users;

@@ -91,6 +91,19 @@ const QByteArray* machineFile(LanPeerSession& s, const LanPeerTask& t)
     return file == files->cend() ? nullptr : &file.value();
 }
 
+// A machine takes a pattern sent in a PC format (a .slw or .xdg file into
+// /Work/) into its own work format: it lists it, and gives it back, as
+// /Work/<name>.xsd. The peer keeps the bytes as they came.
+QString storedPath(const QString& dstPath)
+{
+    const QLatin1String work("/Work/");
+    for (const QLatin1String pcSuffix : {QLatin1String(".slw"), QLatin1String(".xdg")})
+        if (dstPath.startsWith(work) && dstPath.endsWith(pcSuffix)
+            && dstPath.size() > work.size() + pcSuffix.size())
+            return dstPath.left(dstPath.size() - pcSuffix.size()) + QLatin1String(".xsd");
+    return dstPath;
+}
+
 void onAddTask(LanPeerSession& s, bool taskType, const QString& uuid, const QString& locPath, const QString& dstPath,
     bool isExchangeFile, const QStringList& exchangeduuids)
 {
@@ -423,7 +436,7 @@ void onContent(LanPeerSession& s, int taskHandle, int fileSize, int pos, int con
     if (done < fileSize)
         return;
     const bool good = t->upload->digest() == md5
-        && lanpeer::storeMachineFile(s.peer->data, t->uuid, t->dstPath, t->upload->bytes());
+        && lanpeer::storeMachineFile(s.peer->data, t->uuid, storedPath(t->dstPath), t->upload->bytes());
     r.lanMacTsfFileSpeed(taskHandle, fileSize, 0);
     finish(s, *t, good);
     dropEnded(s);
