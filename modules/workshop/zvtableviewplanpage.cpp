@@ -473,7 +473,6 @@ void ZVTableViewPlanPage::on_btnAdd_clicked()
     const QString date = shownDate();
     m_knownNotify.insert(orderKey(date, planName, fileName), notifyNum);
     emit sAddDatePlan(date, planName, fileName, counts, notifyNum);
-    askAgainAfterChange(date);
 }
 
 void ZVTableViewPlanPage::on_btnEdit_clicked()
@@ -533,7 +532,6 @@ void ZVTableViewPlanPage::on_btnEdit_clicked()
     m_knownNotify.remove(orderKey(date, planName, fileName));
     m_knownNotify.insert(orderKey(date, newPlanName, newFileName), newNotify);
     emit sEditDatePlan(date, planName, newPlanName, fileName, newFileName, newCounts, newNotify);
-    askAgainAfterChange(date);
 }
 
 void ZVTableViewPlanPage::on_btnDel_clicked()
@@ -552,20 +550,8 @@ void ZVTableViewPlanPage::on_btnDel_clicked()
     const int planColumn = columns.indexOf(m_ui->checkBox_plan->text());
     const QString planName = planColumn >= 0 ? row.value(planColumn).toString() : QString();
     const QString date = shownDate(); // the picked order's day, as for an edit
-    if (messageBoxAndResult(tr("提示"), tr("是否要删除 %1 该计划订单?").arg(planName), tr("确定"), tr("取消"))) {
+    if (messageBoxAndResult(tr("提示"), tr("是否要删除 %1 该计划订单?").arg(planName), tr("确定"), tr("取消")))
         emit sDelDatePlan(date, planName);
-        askAgainAfterChange(date);
-    }
-}
-
-void ZVTableViewPlanPage::askAgainAfterChange(const QString& date)
-{
-    // The host answers an add, edit or delete with nothing, and no rows come
-    // unasked: without a new query the table would keep showing the day as
-    // it was (a refused change too) until the user steps away and back. The
-    // query follows the change on the same way out, so its answer holds it.
-    if (date == shownDate())
-        emit sQueryDatePlan(m_ui->dateEdit->date());
 }
 
 bool ZVTableViewPlanPage::messageBoxAndResult(const QString& title, const QString& content, const QString& btn1,

@@ -103,8 +103,6 @@ private:
     QVariantList selectedDisplayRow(bool* selected) const;
     static QString orderKey(const QString& date, const QString& planName, const QString& fileName);
     void rememberNotify(const QVariantList& planRows);
-    // Asks for the shown day again after a change of that day was sent.
-    void askAgainAfterChange(const QString& date);
 
     Ui_ZVTableViewPlanPage* m_ui;
     ZVTableSortProxyModel m_proxyModel;

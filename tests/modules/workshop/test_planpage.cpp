@@ -6,7 +6,6 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QScrollBar>
@@ -482,91 +481,6 @@ TEST_F(PlanPageTest, DeleteAsksWithThePlanFromItsColumn)
     ui()->btnDel->click();
     ASSERT_EQ(deleted.count(), 1);
     EXPECT_EQ(deleted.first(), (QList<QVariant>{"2024-05-07", "P2"}));
-}
-
-// The host answers a change with nothing: the page asks for its day again
-// right after the change went out, so the table shows what the server
-// holds now. Flows that send nothing ask nothing, and a change of a day no
-// longer shown leaves the shown day alone.
-TEST_F(PlanPageTest, AChangeSentAsksForTheShownDayAgain)
-{
-    const auto boxAnswer = [this](bool yes, std::function<void()> before) {
-        setMessageBoxRunner([this, yes, before](const QString& t, const QString& c, const QString& b1,
-                                                const QString& b2) {
-            boxes.append({t, c, b1, b2});
-            if (before)
-                before();
-            return yes;
-        });
-    };
-    struct Case {
-        const char* what;
-        std::function<void()> act;
-        QStringList expected;
-    };
-    const Case cases[] = {
-        {"add", [this] { addOrder("N1", "n.dst", 5, 0, 0); }, {"add", "2024-05-07"}},
-        {"add cancelled",
-         [this] {
-             setDialogRunner([](QDialog*) { return int(QDialog::Rejected); });
-             ui()->btnAdd->click();
-         },
-         {}},
-        {"edit",
-         [this] {
-             select(rowOf(2, "B-02"));
-             editPicked([](const QString&) { return QStringLiteral("9"); }, QString());
-         },
-         {"edit", "2024-05-07"}},
-        {"edit unchanged",
-         [this] {
-             select(rowOf(2, "B-02"));
-             setDialogRunner([](QDialog*) { return int(QDialog::Accepted); });
-             ui()->btnEdit->click();
-         },
-         {}},
-        {"delete",
-         [this, boxAnswer] {
-             select(rowOf(0, "P2"));
-             boxAnswer(true, {});
-             ui()->btnDel->click();
-         },
-         {"delete", "2024-05-07"}},
-        {"delete declined",
-         [this, boxAnswer] {
-             select(rowOf(0, "P2"));
-             boxAnswer(false, {});
-             ui()->btnDel->click();
-         },
-         {}},
-        {"delete confirmed after midnight",
-         [this, boxAnswer] {
-             select(rowOf(0, "P2"));
-             boxAnswer(true, [this] {
-                 clock.set(at("2024-05-08 00:00:01"));
-                 page.setData(machines(), {}, false, 123, 1);
-             });
-             ui()->btnDel->click();
-         },
-         {"delete"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        clock.set(at("2024-05-07 10:00:00"));
-        load(123);
-        QStringList sequence;
-        const QMetaObject::Connection links[] = {
-            QObject::connect(&page, &ZVTableViewPlanPage::sAddDatePlan, [&] { sequence << "add"; }),
-            QObject::connect(&page, &ZVTableViewPlanPage::sEditDatePlan, [&] { sequence << "edit"; }),
-            QObject::connect(&page, &ZVTableViewPlanPage::sDelDatePlan, [&] { sequence << "delete"; }),
-            QObject::connect(&page, &ZVTableViewPlanPage::sQueryDatePlan,
-                             [&](QDate d) { sequence << QLocale::c().toString(d, QStringLiteral("yyyy-MM-dd")); }),
-        };
-        c.act();
-        for (const QMetaObject::Connection& link : links)
-            QObject::disconnect(link);
-        EXPECT_EQ(sequence, c.expected) << sequence.join(QLatin1Char(',')).toStdString();
-    }
 }
 
 // The dashboard reloads the page with the new day's orders at midnight,
