@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 
+#include <memory>
+
 #include "workshop_testing.h"
 #include "zvworkshopdateplanprogress.h"
 
@@ -18,6 +20,29 @@ QStringList split(const char* marks)
 }
 
 const QString kDay = QStringLiteral("2024-05-07 ");
+
+// A day of 08:00-18:00 with one order of 1000 pieces and the stops given,
+// loaded at its end.
+std::unique_ptr<ZVWorkshopDatePlanProgress> thousandPieceDay(const QVariantList& stops)
+{
+    PinnedClock clock(at("2024-05-07 18:00:00"));
+    auto line = std::make_unique<ZVWorkshopDatePlanProgress>();
+    line->setData({planRow("A", "m1", "f", 1000, 0)}, stops, "08:00:00", "18:00:00", 600);
+    return line;
+}
+
+// The marks run forward, and the expectation never falls from one mark to
+// the next.
+void expectGoingForward(const ZVWorkshopDatePlanProgress& line)
+{
+    const QStringList marks = line.timeMarks();
+    for (int k = 1; k < marks.size(); ++k) {
+        EXPECT_LT(marks.at(k - 1), marks.at(k));
+        if (k >= 2)
+            EXPECT_LE(line.expectedByMark().value(marks.at(k - 1)), line.expectedByMark().value(marks.at(k)))
+                << marks.at(k).toStdString();
+    }
+}
 
 } // namespace
 
@@ -140,16 +165,10 @@ TEST(WorkshopTimeLineTest, TheWholeOrderIsExpectedAtTheWorkEnd)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PinnedClock clock(at("2024-05-07 18:00:00"));
-        ZVWorkshopDatePlanProgress line;
-        line.setData({planRow("A", "m1", "f", 1000, 0)}, c.stops, "08:00:00", "18:00:00", 600);
-        const QStringList marks = line.timeMarks();
-        ASSERT_EQ(marks.last(), QStringLiteral("18:00"));
-        EXPECT_EQ(line.expectedByMark().value(QStringLiteral("18:00")), 1000);
-        // And the expectation never falls from one mark to the next.
-        for (int k = 2; k < marks.size(); ++k)
-            EXPECT_LE(line.expectedByMark().value(marks.at(k - 1)), line.expectedByMark().value(marks.at(k)))
-                << marks.at(k).toStdString();
+        const auto line = thousandPieceDay(c.stops);
+        ASSERT_EQ(line->timeMarks().last(), QStringLiteral("18:00"));
+        EXPECT_EQ(line->expectedByMark().value(QStringLiteral("18:00")), 1000);
+        expectGoingForward(*line);
     }
 }
 
@@ -183,19 +202,11 @@ TEST(WorkshopTimeLineTest, OverlappingAndLateStopsKeepTheMarksInOrder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PinnedClock clock(at("2024-05-07 18:00:00"));
-        ZVWorkshopDatePlanProgress line;
-        line.setData({planRow("A", "m1", "f", 1000, 0)}, c.stops, "08:00:00", "18:00:00", 600);
-        const QStringList marks = line.timeMarks();
-        EXPECT_EQ(marks, split(c.marks));
-        EXPECT_EQ(line.stopNameByStart().value(c.startMark), QString::fromUtf8(c.startName));
-        EXPECT_EQ(line.stopNameByEnd().value(c.endMark), QString::fromUtf8(c.endName));
-        for (int k = 1; k < marks.size(); ++k) {
-            EXPECT_LT(marks.at(k - 1), marks.at(k));
-            if (k >= 2)
-                EXPECT_LE(line.expectedByMark().value(marks.at(k - 1)), line.expectedByMark().value(marks.at(k)))
-                    << marks.at(k).toStdString();
-        }
+        const auto line = thousandPieceDay(c.stops);
+        EXPECT_EQ(line->timeMarks(), split(c.marks));
+        EXPECT_EQ(line->stopNameByStart().value(c.startMark), QString::fromUtf8(c.startName));
+        EXPECT_EQ(line->stopNameByEnd().value(c.endMark), QString::fromUtf8(c.endName));
+        expectGoingForward(*line);
     }
 }
 
