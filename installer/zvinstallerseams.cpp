@@ -41,6 +41,11 @@ QScreen* screenOf(QWidget* widget)
 // one wide line until then and wrapped at show time. Centring only before
 // the show left such a box to the left of the centre (or partly off the
 // screen), so the box is centred again whenever its size changes.
+//
+// A text of many lines (a long list of running programs) can make the box
+// taller than the screen. Its height is then held to the free area, where
+// the grid takes the missing height from the text, so the buttons stay in
+// reach; and the box is kept inside the free area, clear of panels.
 class Centring : public QObject
 {
 public:
@@ -50,8 +55,20 @@ public:
     {
         if (!m_screen)
             return;
+        const QRect area = m_screen->availableGeometry();
+        const QSize frame = box->frameGeometry().size() - box->size();
+        const int room = area.height() - frame.height();
+        if (box->height() > room && room > 0) {
+            box->setFixedHeight(room); // resizes, and so comes back here
+            return;
+        }
         const QPoint c = m_screen->geometry().center();
-        box->move(c.x() - (box->width() - 1) / 2, c.y() - (box->height() - 1) / 2);
+        const int x = c.x() - (box->width() - 1) / 2;
+        const int y = c.y() - (box->height() - 1) / 2;
+        // Right and bottom first, so a box wider than the area keeps its left edge.
+        const int right = area.x() + area.width() - box->width() - frame.width();
+        const int bottom = area.y() + area.height() - box->height() - frame.height();
+        box->move(qMax(area.x(), qMin(x, right)), qMax(area.y(), qMin(y, bottom)));
     }
 
 protected:

@@ -28,8 +28,6 @@
 
 namespace {
 
-QMenu* g_fileMenu = nullptr;
-
 const char kMenuStyle[] = "QMenu {background-color:white;border:1px solid #EEE;}"
                           "QMenu::item{background-color:transparent;padding:8px 32px;margin:0px 8px;}"
                           "QMenu::item::selected {background-color:#bbbec4;}";
@@ -467,29 +465,31 @@ void DKFileDockPage::deleteResult(bool result)
 
 // ---- context menu
 
-QMenu* DKFileDockPage::contextMenu() const
+QMenu* DKFileDockPage::contextMenu()
 {
-    if (!g_fileMenu) {
-        g_fileMenu = new QMenu;
-        g_fileMenu->setStyleSheet(QLatin1String(kMenuStyle));
-        g_fileMenu->addAction(new QAction(g_fileMenu));
-        g_fileMenu->addAction(new QAction(g_fileMenu));
+    if (!fileMenu) {
+        // Parented, so that the popup is placed beside this window also where
+        // only the compositor places windows.
+        fileMenu = new QMenu(this);
+        fileMenu->setStyleSheet(QLatin1String(kMenuStyle));
+        fileMenu->addAction(new QAction(fileMenu));
+        fileMenu->addAction(new QAction(fileMenu));
     }
-    QList<QAction*> actions = g_fileMenu->actions();
+    QList<QAction*> actions = fileMenu->actions();
     actions.at(0)->setText(tr("删除"));
     actions.at(1)->setText(tr("重命名"));
     if (currentType() >= 1 && currentType() <= 3) {
         if (actions.size() == 2) {
-            auto* execute = new QAction(tr("执行"), g_fileMenu);
-            g_fileMenu->addAction(execute);
+            auto* execute = new QAction(tr("执行"), fileMenu);
+            fileMenu->addAction(execute);
         } else {
             actions.at(2)->setText(tr("执行"));
         }
     } else if (actions.size() > 2) {
-        g_fileMenu->removeAction(actions.at(2));
+        fileMenu->removeAction(actions.at(2));
         actions.at(2)->deleteLater();
     }
-    return g_fileMenu;
+    return fileMenu;
 }
 
 void DKFileDockPage::on_listWidFileList_customContextMenuRequested(const QPoint& pos)

@@ -67,7 +67,9 @@ public:
     int pendingRequest() const { return int(m_pending); }
     // True while a delete of many rows still has rows to remove.
     bool deletingRows() const { return !pendingDeletes.isEmpty(); }
-    QMenu* contextMenu() const;
+    // The page's own context menu, made at its first use; its entries
+    // follow the file type shown.
+    QMenu* contextMenu();
     // Runs the context menu's choice without the menu (0 delete, 1 rename,
     // 2 execute), as a click on its entry would.
     void runMenuEntry(int entry);
@@ -185,6 +187,7 @@ private:
     QIcon retryIcon;
     QList<TsfFailInfo*> tsfFailList;
     QWidget* sharedFileDlg = nullptr;
+    QMenu* fileMenu = nullptr;
     QHash<const QTableWidget*, QVector<int>> columnMins;
 
     // Rows a delete of many rows still has to remove, oldest click first.

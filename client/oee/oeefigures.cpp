@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 namespace oeefigures {
 
 qint64 processSeconds(const oee_mac_data& record)
@@ -73,9 +75,14 @@ QString shortText(double value)
 
 QString clockText(double minutes)
 {
-    const qint64 seconds = qint64(minutes * 60);
+    // Cut toward zero in doubles: no integer type holds every value a
+    // server may send, and fmod of a whole number stays exact.
+    const double seconds = std::trunc(minutes * 60);
+    if (!std::isfinite(seconds))
+        return QStringLiteral("--:--");
     // addSecs wraps around midnight in both directions.
-    return QLocale::c().toString(QTime(0, 0).addSecs(int(seconds % 86400)), QStringLiteral("HH:mm"));
+    const int inDay = int(std::fmod(seconds, 86400));
+    return QLocale::c().toString(QTime(0, 0).addSecs(inDay), QStringLiteral("HH:mm"));
 }
 
 QString durationText(double minutes)

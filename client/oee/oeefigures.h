@@ -53,7 +53,8 @@ QString percentText(double percent);
 QString shortText(double value);
 
 // The time of day m minutes after midnight, "HH:mm": seconds cut toward
-// zero, wrapping every 24 hours and running backwards for negative m.
+// zero, wrapping every 24 hours and running backwards for negative m;
+// "--:--" when m is not a number or its seconds are infinite.
 QString clockText(double minutes);
 // "%1(%2)": the clock text and m in the shortest form, e.g. "01:30(90.5)",
 // "23:00(-60)".

@@ -1,5 +1,7 @@
 #include "zvnotifytext.h"
 
+#include <QTextBoundaryFinder>
+
 #include <cmath>
 
 namespace zvnotify {
@@ -18,10 +20,14 @@ QString elideNoticeText(const QString& content, int width, int height, double te
         return QString(ellipsis);
     if (capacity <= double(content.size())) {
         int keep = int(capacity) - 1;
-        // A cut between the two halves of a character outside the basic
-        // plane (an emoji in a machine name) would show a broken glyph.
-        if (keep > 0 && content.at(keep - 1).isHighSurrogate())
-            --keep;
+        // The cut falls before a character the reader sees as one: between
+        // the halves of an emoji it would show a broken glyph, and before a
+        // combining accent or a skin tone it would show another letter
+        // ("e…" for "é…") or another emoji.
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, content);
+        graphemes.setPosition(keep);
+        if (!graphemes.isAtBoundary())
+            keep = qMax(0, graphemes.toPreviousBoundary());
         return content.left(keep) + ellipsis;
     }
     return content;

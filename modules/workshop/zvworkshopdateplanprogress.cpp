@@ -60,6 +60,51 @@ QVector<QVariantList> stopsInTimeOrder(const QVariantList& stopRows, const QStri
     return rows;
 }
 
+// A stop as it takes its place on the line.
+struct PlacedStop {
+    QString name;    // of the stop that begins it
+    QString endName; // of the stop that ends it
+    QTime start;
+    QTime end;
+};
+
+// The stops that touch the work time, in time order, as the line walks
+// them. Marks are laid forward from one stop's end to the next stop's
+// start, so overlapping stops (one inside another, or two sharing a
+// stretch) are joined into one, and a stop running past the work end, or
+// over midnight, ends at the work end: either would otherwise set a mark
+// behind the one before it. Stops that only touch stay apart, so the mark
+// between them ends one and starts the next.
+QVector<PlacedStop> placedStops(const QVariantList& stopRows, const QString& timeFormat, const QString& workBegin,
+                                const QString& workEnd)
+{
+    const QTime workEndTime = QTime::fromString(workEnd, timeFormat);
+    QVector<PlacedStop> placed;
+    for (const QVariantList& row : stopsInTimeOrder(stopRows, timeFormat)) {
+        const QString startText = textAt(row, ShutRow::Start);
+        const QString endText = textAt(row, ShutRow::End);
+        PlacedStop stop{textAt(row, ShutRow::Name), textAt(row, ShutRow::Name),
+                        QTime::fromString(startText, timeFormat), QTime::fromString(endText, timeFormat)};
+        // A stop without readable times has no place on the line.
+        if (!stop.start.isValid() || !stop.end.isValid())
+            continue;
+        if (!(startText < workEnd && !(endText < workBegin)))
+            continue;
+        if (stop.end < stop.start || (workEndTime.isValid() && stop.end > workEndTime))
+            stop.end = workEndTime;
+        if (!placed.isEmpty() && stop.start < placed.last().end) {
+            PlacedStop& joined = placed.last();
+            if (stop.end > joined.end) {
+                joined.end = stop.end;
+                joined.endName = stop.endName;
+            }
+            continue;
+        }
+        placed.append(stop);
+    }
+    return placed;
+}
+
 // One hour on, or an invalid time when the step would wrap past midnight.
 QTime hourAfter(const QTime& t)
 {
@@ -145,29 +190,27 @@ void ZVWorkshopDatePlanProgress::updateTimeMarks()
         }
     };
 
-    m_timeMarks.append(QLocale::c().toString(QTime::fromString(m_workBegin, m_timeFormat), m_markFormat));
-    for (const QVariantList& row : stopsInTimeOrder(m_stopRows, m_timeFormat)) {
-        const QString name = textAt(row, ShutRow::Name);
-        const QString startText = textAt(row, ShutRow::Start);
-        const QString endText = textAt(row, ShutRow::End);
-        const QTime start = QTime::fromString(startText, m_timeFormat);
-        const QTime end = QTime::fromString(endText, m_timeFormat);
-        const int secs = start.secsTo(end); // 0 when either is invalid
-        m_stopMinutes += secs / 60.0;
-        // A stop without readable times has no place on the line.
-        if (!start.isValid() || !end.isValid())
-            continue;
-        if (!(startText < m_workEnd && !(endText < m_workBegin)))
-            continue;
-        const QString startMark = QLocale::c().toString(start, m_markFormat);
-        const QString endMark = QLocale::c().toString(end, m_markFormat);
-        m_stopNameByStart[startMark] = name;
-        m_stopNameByEnd[endMark] = name;
-        m_stopSecsByStart[startMark] = secs;
-        if (startText < m_workBegin && m_workBegin < endText) {
+    // Every stop counts its whole length here, also where it lies outside
+    // the work time or under another stop.
+    for (const QVariant& v : qAsConst(m_stopRows)) {
+        const QVariantList row = v.toList();
+        const QTime start = QTime::fromString(textAt(row, ShutRow::Start), m_timeFormat);
+        const QTime end = QTime::fromString(textAt(row, ShutRow::End), m_timeFormat);
+        m_stopMinutes += start.secsTo(end) / 60.0; // 0 when either is invalid
+    }
+
+    const QTime begin = QTime::fromString(m_workBegin, m_timeFormat);
+    m_timeMarks.append(QLocale::c().toString(begin, m_markFormat));
+    for (const PlacedStop& stop : placedStops(m_stopRows, m_timeFormat, m_workBegin, m_workEnd)) {
+        const QString startMark = QLocale::c().toString(stop.start, m_markFormat);
+        const QString endMark = QLocale::c().toString(stop.end, m_markFormat);
+        m_stopNameByStart[startMark] = stop.name;
+        m_stopNameByEnd[endMark] = stop.endName;
+        m_stopSecsByStart[startMark] = stop.start.secsTo(stop.end);
+        if (stop.start < begin && begin < stop.end) {
             appendOnce(endMark);
-        } else if (startText > m_workBegin) {
-            stepHours(start);
+        } else if (stop.start > begin) {
+            stepHours(stop.start);
             appendOnce(startMark);
             appendOnce(endMark);
         }

@@ -41,7 +41,11 @@ double ZVWorkshopPlanRateChart::percentOf(double total, double completed)
 
 int ZVWorkshopPlanRateChart::spanOf(double percent)
 {
-    return int((360 - 45 - 45) * (percent / 100.0));
+    // An arc stops at one whole turn, so every span past two turns draws
+    // the ring its bound draws; held there, the degrees of a day produced
+    // millions of times over still fit an int.
+    constexpr double kMostDegrees = 2 * 360;
+    return int(qBound(-kMostDegrees, (360 - 45 - 45) * (percent / 100.0), kMostDegrees));
 }
 
 QString ZVWorkshopPlanRateChart::percentText() const

@@ -26,7 +26,8 @@ public:
 
     // completed x 100 / total, 0 for a total of 0; not limited to 100.
     static double percentOf(double total, double completed);
-    // The band's span in whole degrees of the 270-degree scale.
+    // The band's span in whole degrees of the 270-degree scale, held within
+    // two turns either way.
     static int spanOf(double percent);
     QString percentText() const;
     QString totalText() const;

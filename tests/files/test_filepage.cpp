@@ -399,6 +399,12 @@ TEST(FilePage, ContextMenuOffersExecuteForTypesOneToThree)
             texts << action->text();
         EXPECT_EQ(texts, type == 0 ? QStringList({"删除", "重命名"}) : QStringList({"删除", "重命名", "执行"})) << type;
     }
+    // A popup of its own page's window: placed beside it wherever the
+    // system places windows, not beside whichever window has the focus.
+    EXPECT_EQ(page.contextMenu()->parentWidget(), &page);
+    EXPECT_EQ(page.contextMenu()->windowType(), Qt::Popup);
+    DKFileDockPage other;
+    EXPECT_EQ(other.contextMenu()->parentWidget(), &other);
 }
 
 // ---- the task tables

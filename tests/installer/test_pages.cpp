@@ -482,4 +482,36 @@ TEST_F(PagesTest, QuestionBoxWithALongTextIsCentredOnTheScreen)
     }
 }
 
+// A list of many running programs makes a text taller than the screen: the
+// box stays inside the screen's free area with its buttons in reach, and
+// the answer still comes from the button clicked.
+TEST_F(PagesTest, QuestionBoxTallerThanTheScreenKeepsItsButtonsOnIt)
+{
+    zvinstall::setQuestionHandler({});
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QStringList lines;
+    for (int i = 0; i < 400; ++i)
+        lines << QString("/opt/ZVIoT/ZorvanLanClient/DKManager (%1)").arg(18000 + i);
+    for (const QString& rejectText : {QString("Cancel"), QString()}) {
+        QRect box;
+        QList<QRect> buttons;
+        QTimer::singleShot(0, [&] {
+            auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(b);
+            box = b->frameGeometry();
+            for (QAbstractButton* button : b->buttons())
+                buttons << QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+            b->buttons().at(0)->click();
+        });
+        EXPECT_TRUE(messageBoxAndResult(nullptr, "t", lines.join('\n'), "OK", rejectText));
+        const QString where = QString("box %1,%2 %3x%4 in %5x%6")
+                                  .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+                                  .arg(area.width()).arg(area.height());
+        EXPECT_TRUE(area.contains(box)) << where.toStdString();
+        ASSERT_EQ(buttons.size(), rejectText.isEmpty() ? 1 : 2);
+        for (const QRect& r : buttons)
+            EXPECT_TRUE(box.contains(r) && area.contains(r)) << where.toStdString();
+    }
+}
+
 } // namespace

@@ -217,23 +217,35 @@ TEST_F(PeerTest, OeeSettingChangesAreConfirmedAndPassedOn)
 // Monday 2024-05-06 of A-01: the working time of Mondays, run time from
 // its power period, two runs of one file, one abnormal stop among the
 // unplanned-stop names, the lunch break. An unknown machine is left out; a span beyond a year is cut.
+namespace {
+
+// Monday 2024-05-06 of A-01 as the peer answers it, with the unplanned
+// stops given.
+oee_date_data mondayOfA01(const QString& a01, const QList<oee_plan_out_shut_value>& planOutShuts)
+{
+    oee_date_data day;
+    day.workOn = u("2024-05-06 08:00:00");
+    day.workOff = u("2024-05-06 17:30:00");
+    day.workInterval = 570;
+    oee_mac_data& m = day.macDatas[a01];
+    m.runTime = 34500;
+    m.processDatas.insert(u("T1001.dst"), oee_process_data{5400, 60, 90});
+    m.planOutShuts = planOutShuts;
+    m.planShuts = {{u("午休"), 60.0}};
+    return day;
+}
+
+} // namespace
+
 TEST_F(PeerTest, OeeDataOfMachineDays)
 {
     const QString a01 = uuidOf(seed, "A-01");
     auto client = loggedInClient(adminAccount());
     client->calls.clear();
     const QString day = u("2024-05-06");
-    oee_date_data expected;
-    expected.workOn = u("2024-05-06 08:00:00");
-    expected.workOff = u("2024-05-06 17:30:00");
-    expected.workInterval = 570;
-    oee_mac_data& m = expected.macDatas[a01];
-    m.runTime = 34500;
-    m.processDatas.insert(u("T1001.dst"), oee_process_data{5400, 60, 90});
     // One entry per unplanned-stop name, in name order, 0 s where none occurred.
-    m.planOutShuts = {oee_plan_out_shut_value{u("断线"), 209}, oee_plan_out_shut_value{u("换梭"), 0},
-                      oee_plan_out_shut_value{u("缺料"), 0}, oee_plan_out_shut_value{u("等待"), 0}};
-    m.planShuts = {{u("午休"), 60.0}};
+    const oee_date_data expected = mondayOfA01(a01, {oee_plan_out_shut_value{u("断线"), 209}, oee_plan_out_shut_value{u("换梭"), 0},
+                                                     oee_plan_out_shut_value{u("缺料"), 0}, oee_plan_out_shut_value{u("等待"), 0}});
     const QStringList uuids{a01, QStringLiteral("nope")};
     EXPECT_EQ(repliesTo(*client, [&](ZVProtocolResolver& r) { r.lanLoadOEEData(uuids, day, day, 1); }),
         QList<ClientCall>{clientCall("setLanLoadOEEDataResultCB", uuids, day, day, 1, QMap<QString, oee_date_data>{{day, expected}})});
@@ -243,6 +255,35 @@ TEST_F(PeerTest, OeeDataOfMachineDays)
     });
     ASSERT_EQ(year.size(), 1);
     EXPECT_EQ(year.first().args.at(4).toMap().size(), 366);
+}
+
+// Stops logged under an unplanned-stop item keep counting for it after it
+// is renamed, also when two items swap their names.
+TEST_F(PeerTest, RenamedUnplannedStopItemsKeepTheirLoggedStops)
+{
+    const QString a01 = uuidOf(seed, "A-01");
+    const QString day = u("2024-05-06");
+    const struct {
+        const char* what;
+        QMap<int, QString> names;
+        QList<oee_plan_out_shut_value> stops;
+    } cases[] = {
+        {"renamed", {{0, u("线断了")}},
+         {{u("线断了"), 209}, {u("换梭"), 0}, {u("缺料"), 0}, {u("等待"), 0}}},
+        {"swapped", {{0, u("换梭")}, {1, u("断线")}},
+         {{u("换梭"), 209}, {u("断线"), 0}, {u("缺料"), 0}, {u("等待"), 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(restartPeer());
+        auto client = loggedInClient(adminAccount());
+        client->calls.clear();
+        EXPECT_EQ(repliesTo(*client, [&](ZVProtocolResolver& r) { r.lanEditPlanOutShutItem(3, c.names); }),
+                  QList<ClientCall>{clientCall("setLanEditPlanOutShutItemResultCB", true, true, c.names)});
+        EXPECT_EQ(repliesTo(*client, [&](ZVProtocolResolver& r) { r.lanLoadOEEData({a01}, day, day, 1); }),
+                  QList<ClientCall>{clientCall("setLanLoadOEEDataResultCB", QStringList{a01}, day, day, 1,
+                                               QMap<QString, oee_date_data>{{day, mondayOfA01(a01, c.stops)}})});
+    }
 }
 
 // The figures of a span: one row per machine, the unplanned stops by

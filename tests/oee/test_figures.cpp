@@ -1,6 +1,7 @@
 // The figures of one machine day, as the table, the export and the filter
 // compute them.
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <QVector>
 
@@ -133,6 +134,13 @@ TEST(OeeFigures, DurationTexts)
         {-30, "23:30(-30)"},
         // A day and 59 seconds: the clock turns over after whole days.
         {1440.99, "00:00(1440.99)"}, {1234.56, "20:34(1234.56)"},
+        // Past every integer type the clock still turns over whole days;
+        // values without a time of day get a placeholder.
+        {1e18, "10:40(1e+18)"}, {1e300, "13:15(1e+300)"}, {-1e300, "10:44(-1e+300)"},
+        {std::numeric_limits<double>::infinity(), "--:--(inf)"},
+        {-std::numeric_limits<double>::infinity(), "--:--(-inf)"},
+        {std::numeric_limits<double>::max(), "--:--(1.79769e+308)"},
+        {std::numeric_limits<double>::quiet_NaN(), "--:--(nan)"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(durationText(c.minutes), c.text) << c.minutes;

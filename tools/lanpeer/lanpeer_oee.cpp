@@ -174,16 +174,29 @@ void onDelPlanWorkTime(LanPeerSession& s, const QString& date)
     confirm(s, ok, [&](LanPeerSession& to, bool show) { to.resolver().lanDelPlanWorkTimeResponse(ok, show, date); });
 }
 
-// Renames unplanned stop items by index: all or none.
+// Renames unplanned stop items by index: all or none. The stops logged
+// under an item follow it to its new name; they are counted by name, so
+// otherwise the item would show no stop time at the next load. Each stop
+// is renamed from the old list, so swapped names do not rename twice.
 void onEditPlanOutShutItem(LanPeerSession& s, int, const QMap<int, QString>& names)
 {
     QStringList& items = s.peer->data.outShutItems;
     bool ok = !s.refusing && !names.isEmpty();
     for (auto it = names.cbegin(); it != names.cend(); ++it)
         ok = ok && it.key() >= 0 && it.key() < items.size() && !it.value().isEmpty();
-    if (ok)
+    if (ok) {
+        QHash<QString, QString> renamed;
+        for (auto it = names.cbegin(); it != names.cend(); ++it)
+            if (items.indexOf(items.at(it.key())) == it.key()) // the first of a name logs its stops
+                renamed.insert(items.at(it.key()), it.value());
         for (auto it = names.cbegin(); it != names.cend(); ++it)
             items[it.key()] = it.value();
+        for (LanPeerAbnormal& stop : s.peer->data.abnormal) {
+            const auto to = renamed.constFind(stop.type);
+            if (to != renamed.cend())
+                stop.type = to.value();
+        }
+    }
     confirm(s, ok, [&](LanPeerSession& to, bool show) {
         to.resolver().lanEditPlanOutShutItemResponse(ok, show, names);
     });

@@ -43,6 +43,11 @@ TEST(WorkshopRateRingTest, FiguresLabelsAndSpan)
         {1000, 18, "1.80%", 4, 982},
         // One piece short of a large day is not shown as done.
         {20000, 19999, "99.99%", 269, 1},
+        // The span is held at two turns either way.
+        {100, 267, "267.00%", 720, -167},
+        {1, 8000000, "800000000.00%", 720, -7999999},
+        {1, INT_MAX, "214748364700.00%", 720, 1 - INT_MAX},
+        {1, -INT_MAX, "-214748364700.00%", -720, INT_MAX},
     };
     for (const auto& c : cases) {
         page.setData(c.total, c.completed);
@@ -87,6 +92,17 @@ TEST(WorkshopRateRingTest, BandIsPaintedWhereThePercentageReaches)
     const QImage full = render(100, 100); // to -408 = -48
     EXPECT_EQ(at(full, -10), band);
     EXPECT_NE(at(full, -90), band) << "the gap at the bottom stays free";
+
+    // Past about 134 % the band closes the ring, so the span's bound draws
+    // what any larger span would.
+    const struct {
+        int total, completed;
+    } over[] = {{100, 150}, {1, 8'000'000}, {1, INT_MAX}};
+    for (const auto& c : over) {
+        const QImage img = render(c.total, c.completed);
+        for (double deg : {-10.0, -90.0, -160.0, -250.0, 45.0, 135.0})
+            EXPECT_EQ(at(img, deg), band) << c.total << "/" << c.completed << " at " << deg;
+    }
 }
 
 TEST(WorkshopBarChartAxisTest, MaximumAndStep)

@@ -255,6 +255,14 @@ TEST(NotifyTextTest, ContentIsCutAtTheEstimatedCapacity)
          QString("ab") + e},
         {"whole character kept", QString::fromUtf8("ab\xF0\x9F\x98\x80" "cdefgh"), 100, 20, 200.0, 20,
          QString::fromUtf8("ab\xF0\x9F\x98\x80") + e},
+        // "cafe" + a combining acute, then " noir": capacity 5 would keep the
+        // bare "e" of "é"; the cut falls before the whole letter.
+        {"no bare base letter", QString::fromUtf8("cafe\xCC\x81 noir"), 100, 20, 200.0, 20, QString("caf") + e},
+        {"accented letter kept", QString::fromUtf8("cafe\xCC\x81 noir"), 100, 20, 160.0, 20,
+         QString::fromUtf8("cafe\xCC\x81") + e},
+        // A thumb with a skin tone is one character of four units.
+        {"no emoji without its tone", QString::fromUtf8("ab\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD" "cd"), 100, 20,
+         160.0, 20, QString("ab") + e},
     };
     for (const auto& c : cases)
         EXPECT_EQ(elideNoticeText(c.content, c.w, c.h, c.tw, c.th), c.expect) << c.what;

@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 
+#include <memory>
+
 #include "workshop_testing.h"
 #include "zvworkshopdateplanprogress.h"
 
@@ -18,6 +20,29 @@ QStringList split(const char* marks)
 }
 
 const QString kDay = QStringLiteral("2024-05-07 ");
+
+// A day of 08:00-18:00 with one order of 1000 pieces and the stops given,
+// loaded at its end.
+std::unique_ptr<ZVWorkshopDatePlanProgress> thousandPieceDay(const QVariantList& stops)
+{
+    PinnedClock clock(at("2024-05-07 18:00:00"));
+    auto line = std::make_unique<ZVWorkshopDatePlanProgress>();
+    line->setData({planRow("A", "m1", "f", 1000, 0)}, stops, "08:00:00", "18:00:00", 600);
+    return line;
+}
+
+// The marks run forward, and the expectation never falls from one mark to
+// the next.
+void expectGoingForward(const ZVWorkshopDatePlanProgress& line)
+{
+    const QStringList marks = line.timeMarks();
+    for (int k = 1; k < marks.size(); ++k) {
+        EXPECT_LT(marks.at(k - 1), marks.at(k));
+        if (k >= 2)
+            EXPECT_LE(line.expectedByMark().value(marks.at(k - 1)), line.expectedByMark().value(marks.at(k)))
+                << marks.at(k).toStdString();
+    }
+}
 
 } // namespace
 
@@ -34,8 +59,9 @@ TEST(WorkshopTimeLineTest, MarksFinishForEveryWorkTime)
          "08:00 09:00 10:00 11:00 12:00 12:30 13:15 14:15 15:15 16:15 17:15 18:00", 45},
         {"no stop", "08:00:00", "18:00:00", {}, "08:00 09:00 10:00 11:00 12:00 13:00 14:00 15:00 16:00 17:00 18:00", 0},
         {"late end", "20:00:00", "23:30:00", {}, "20:00 21:00 22:00 23:00 23:30", 0},
+        // Running past the work end, the stop ends with the work.
         {"stop from 23:15", "21:00:00", "23:30:00", {shutRow("x", "23:15:00", "23:59:00")},
-         "21:00 22:00 23:00 23:15 23:59 23:30", 44},
+         "21:00 22:00 23:00 23:15 23:30", 44},
         {"unparsable begin", "8:00", "03:00:00", {}, "00:00 01:00 02:00 03:00", 0},
         {"across midnight", "22:00:00", "06:00:00", {}, "22:00 06:00", 0},
         {"stop before work", "08:00:00", "10:00:00", {shutRow("早", "06:00:00", "07:00:00")}, "08:00 09:00 10:00", 60},
@@ -139,16 +165,48 @@ TEST(WorkshopTimeLineTest, TheWholeOrderIsExpectedAtTheWorkEnd)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PinnedClock clock(at("2024-05-07 18:00:00"));
-        ZVWorkshopDatePlanProgress line;
-        line.setData({planRow("A", "m1", "f", 1000, 0)}, c.stops, "08:00:00", "18:00:00", 600);
-        const QStringList marks = line.timeMarks();
-        ASSERT_EQ(marks.last(), QStringLiteral("18:00"));
-        EXPECT_EQ(line.expectedByMark().value(QStringLiteral("18:00")), 1000);
-        // And the expectation never falls from one mark to the next.
-        for (int k = 2; k < marks.size(); ++k)
-            EXPECT_LE(line.expectedByMark().value(marks.at(k - 1)), line.expectedByMark().value(marks.at(k)))
-                << marks.at(k).toStdString();
+        const auto line = thousandPieceDay(c.stops);
+        ASSERT_EQ(line->timeMarks().last(), QStringLiteral("18:00"));
+        EXPECT_EQ(line->expectedByMark().value(QStringLiteral("18:00")), 1000);
+        expectGoingForward(*line);
+    }
+}
+
+// Stops that overlap, run past the work end or end before they start are
+// placed as the time they take off the line: the marks keep going forward,
+// and the expectation never falls from one mark to the next.
+TEST(WorkshopTimeLineTest, OverlappingAndLateStopsKeepTheMarksInOrder)
+{
+    const struct {
+        const char* name;
+        QVariantList stops;
+        const char* marks;
+        const char* startMark; // its stop name, and that of the stop ending the stretch
+        const char* startName;
+        const char* endMark;
+        const char* endName;
+    } cases[] = {
+        {"one inside another", {shutRow("午休", "11:00:00", "13:00:00"), shutRow("换料", "11:30:00", "12:00:00")},
+         "08:00 09:00 10:00 11:00 13:00 14:00 15:00 16:00 17:00 18:00", "11:00", "午休", "13:00", "午休"},
+        {"sharing a stretch", {shutRow("a", "10:00:00", "11:00:00"), shutRow("b", "10:30:00", "11:30:00")},
+         "08:00 09:00 10:00 11:30 12:30 13:30 14:30 15:30 16:30 17:30 18:00", "10:00", "a", "11:30", "b"},
+        {"same stop twice", {shutRow("a", "12:00:00", "12:30:00"), shutRow("a", "12:00:00", "12:30:00")},
+         "08:00 09:00 10:00 11:00 12:00 12:30 13:30 14:30 15:30 16:30 17:30 18:00", "12:00", "a", "12:30", "a"},
+        {"past the work end", {shutRow("晚", "17:00:00", "19:00:00")},
+         "08:00 09:00 10:00 11:00 12:00 13:00 14:00 15:00 16:00 17:00 18:00", "17:00", "晚", "18:00", "晚"},
+        {"ending before it starts", {shutRow("夜", "12:00:00", "09:00:00")},
+         "08:00 09:00 10:00 11:00 12:00 18:00", "12:00", "夜", "18:00", "夜"},
+        {"over the begin, under a later one",
+         {shutRow("交接", "07:30:00", "09:00:00"), shutRow("点检", "08:30:00", "09:30:00")},
+         "08:00 09:30 10:30 11:30 12:30 13:30 14:30 15:30 16:30 17:30 18:00", "07:30", "交接", "09:30", "点检"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto line = thousandPieceDay(c.stops);
+        EXPECT_EQ(line->timeMarks(), split(c.marks));
+        EXPECT_EQ(line->stopNameByStart().value(c.startMark), QString::fromUtf8(c.startName));
+        EXPECT_EQ(line->stopNameByEnd().value(c.endMark), QString::fromUtf8(c.endName));
+        expectGoingForward(*line);
     }
 }
 
