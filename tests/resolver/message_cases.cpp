@@ -36,6 +36,21 @@ work_log workLogOf(const char* date, const char* file, const char* start, const 
     return w;
 }
 
+user_info userOf(const QString& account, const QString& name, const QString& password, const QString& lv1,
+    const QString& lv2, bool admin, int permission, const QMap<QString, QStringList>& groups)
+{
+    user_info u;
+    u.account = account;
+    u.name = name;
+    u.password = password;
+    u.lv1Name = lv1;
+    u.lv2Name = lv2;
+    u.isAdmin = admin;
+    u.permissionValue = permission;
+    u.mapGroups = groups;
+    return u;
+}
+
 oee_process_data figuresOf(double processTime, int value2, double value3)
 {
     oee_process_data p;

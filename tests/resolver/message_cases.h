@@ -65,6 +65,8 @@ mac_info machineOf(const char* uuid, const char* name, unsigned char state, cons
     const char* lv2);
 work_log workLogOf(const char* date, const char* file, const char* start, const char* operatorName, int count, int seconds);
 oee_process_data figuresOf(double processTime, int value2, double value3);
+user_info userOf(const QString& account, const QString& name, const QString& password, const QString& lv1,
+    const QString& lv2, bool admin, int permission, const QMap<QString, QStringList>& groups = {});
 
 // Every leaf paired with its type name, and the maps that rows carry in a
 // QVariant (counts and minutes) spelled out, so that a QString "120", an int

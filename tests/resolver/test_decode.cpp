@@ -18,16 +18,7 @@ using GroupMap = QMap<QString, QStringList>;
 
 user_info grouped(const char* account, const char* lv1, const char* lv2, bool admin, int permission, const GroupMap& groups)
 {
-    user_info u;
-    u.account = account;
-    u.name = "n";
-    u.password = "p";
-    u.isAdmin = admin;
-    u.permissionValue = permission;
-    u.lv1Name = lv1;
-    u.lv2Name = lv2;
-    u.mapGroups = groups;
-    return u;
+    return userOf(account, "n", "p", lv1, lv2, admin, permission, groups);
 }
 
 } // namespace

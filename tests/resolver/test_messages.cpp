@@ -17,16 +17,8 @@ using GroupMap = QMap<QString, QStringList>;
 user_info user(const QString& account, const QString& lv1, const QString& lv2, int permission = 0x1fc, bool admin = false,
     const GroupMap& groups = {})
 {
-    user_info u;
-    u.account = account;
-    u.name = QString::fromUtf8("名") + account;
-    u.password = QStringLiteral("pw-") + account;
-    u.permissionValue = permission;
-    u.isAdmin = admin;
-    u.lv1Name = lv1;
-    u.lv2Name = lv2;
-    u.mapGroups = groups;
-    return u;
+    return userOf(account, QString::fromUtf8("名") + account, QStringLiteral("pw-") + account, lv1, lv2, admin,
+        permission, groups);
 }
 
 operator_user op(const QString& account, bool isLogin, bool isLimitLogin)

@@ -16,14 +16,7 @@ using R = ZVProtocolResolver;
 
 TEST(ResolverWireTest, PayloadBytes)
 {
-    user_info full;
-    full.account = "a";
-    full.name = "n";
-    full.password = "p";
-    full.lv1Name = "A";
-    full.lv2Name = "X";
-    full.isAdmin = true;
-    full.permissionValue = 0x104;
+    const user_info full = userOf("a", "n", "p", "A", "X", true, 0x104);
     const mac_info three = machineOf("m", "", 3, "", 0, "", "");
     const work_log log = workLogOf("d", "f", "", "", 2, 9);
     const oee_process_data figures = figuresOf(1.5, 1, 2);
@@ -108,25 +101,10 @@ TEST(ResolverWireTest, EveryFieldInItsPlace)
         return QVariant(QVariantList{a, b, c, d, e});
     };
     const auto groupedUser = [](const char* account, const char* lv1, const char* lv2, bool admin, int permission) {
-        user_info u;
-        u.account = account;
-        u.name = QString::fromLatin1(account).toUpper();
-        u.password = QStringLiteral("pw") + account;
-        u.lv1Name = lv1;
-        u.lv2Name = lv2;
-        u.isAdmin = admin;
-        u.permissionValue = permission;
-        return u;
+        return userOf(account, QString::fromLatin1(account).toUpper(), QStringLiteral("pw") + account, lv1, lv2, admin,
+            permission);
     };
-    user_info withGroups;
-    withGroups.account = "a";
-    withGroups.name = "n";
-    withGroups.password = "p";
-    withGroups.lv1Name = "A";
-    withGroups.lv2Name = "X";
-    withGroups.isAdmin = false;
-    withGroups.permissionValue = -4;
-    withGroups.mapGroups = {{"B", {"y"}}, {"A", {"x", "w"}}};
+    const user_info withGroups = userOf("a", "n", "p", "A", "X", false, -4, {{"B", {"y"}}, {"A", {"x", "w"}}});
     // The day total does not travel in the single form.
     const mac_info single = machineOf("u", "n", 255, "ip", 9, "A", "X");
     const mac_info listed = machineOf("u", "n", 1, "ip", 9, "A", "X");
