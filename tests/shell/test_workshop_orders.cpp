@@ -364,6 +364,11 @@ TEST_F(WorkshopOrders, OrderChangesShowOnTheDashboardAndThePageAtOnce)
     const QString order = QStringLiteral("整线订单");
     ASSERT_FALSE(dashboardOrdered(dashboard).contains(machine));
     const int queries = peer.peer()->log().entries(kQueryPlan).size();
+    const int reloads = peer.peer()->log().entries(kInitWorkshopData).size();
+    // The user's grouping outlives the reload that follows a change.
+    QCheckBox* machineGroup = page->findChild<QCheckBox*>(QStringLiteral("checkBox_mac"));
+    machineGroup->click();
+    ASSERT_FALSE(machineGroup->isChecked());
 
     whenDialogUp([&](QDialog* dlg) {
         dlg->findChild<QLineEdit*>(QStringLiteral("lineEdit_planName"))->setText(order);
@@ -383,6 +388,8 @@ TEST_F(WorkshopOrders, OrderChangesShowOnTheDashboardAndThePageAtOnce)
     EXPECT_TRUE(QTest::qWaitFor([&] { return dashboardOrdered(dashboard).value(machine) == 40; }, 5000))
         << "dashboard after the add";
     EXPECT_TRUE(QTest::qWaitFor([&] { return planNames(view).contains(order); }, 5000)) << "page after the add";
+    EXPECT_FALSE(machineGroup->isChecked()) << "grouping after the add";
+    machineGroup->click(); // an edit takes all three groups
 
     selectRowOf(view, order);
     whenDialogUp([](QDialog* dlg) {
@@ -408,5 +415,6 @@ TEST_F(WorkshopOrders, OrderChangesShowOnTheDashboardAndThePageAtOnce)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !planNames(view).contains(order); }, 5000)) << "page after the delete";
     // Today's changes come back as start data; the page never had to step.
     EXPECT_EQ(peer.peer()->log().entries(kQueryPlan).size(), queries);
+    EXPECT_EQ(peer.peer()->log().entries(kInitWorkshopData).size(), reloads + 3);
     page->hide();
 }
