@@ -193,6 +193,26 @@ protected:
         ASSERT_NE(page, nullptr);
         view = page->findChild<QTableView*>(QStringLiteral("tableView"));
     }
+    // Toasts stay until they are closed, past the window: left standing,
+    // they fill the stack and the next test in this process sees none of its
+    // own appear.
+    void TearDown() override
+    {
+        for (int round = 0; round < 20; ++round) {
+            bool closed = false;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (QByteArray(top->metaObject()->className()) != "zvnotify::ZVNotifyWidget")
+                    continue;
+                if (auto* close = top->findChild<QPushButton*>(QStringLiteral("btn_close"))) {
+                    close->click();
+                    closed = true;
+                }
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (!closed)
+                break;
+        }
+    }
 
     const QWidgetList leftBefore = QApplication::topLevelWidgets();
     RecordingSeam seam;
