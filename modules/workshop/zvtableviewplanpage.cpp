@@ -131,8 +131,13 @@ QString ZVTableViewPlanPage::shownDate() const
 void ZVTableViewPlanPage::setData(const QVariantList& macInfo, const QVariantList& planRows, bool planFilterCheck,
                                   int planCheckOrder, int planFilter)
 {
+    // The stored view settings change only when the page saves its own:
+    // the same ones handed over again (today's orders reloaded after a
+    // change) would only undo the grouping and filter the user picked since.
+    const QList<int> settings{planFilterCheck ? 1 : 0, planCheckOrder, planFilter};
+    const bool newSettings = m_setDataCalls == 0 || settings != m_settings;
     ++m_setDataCalls;
-    m_settings = {planFilterCheck ? 1 : 0, planCheckOrder, planFilter};
+    m_settings = settings;
     // The dashboard hands over today's rows (at start and after the day
     // changed): the date field must say so, or today's orders would stand
     // under the day the page was left on, its production would be dropped
@@ -154,11 +159,13 @@ void ZVTableViewPlanPage::setData(const QVariantList& macInfo, const QVariantLis
             m_macUuids.append(uuid);
         m_macNames.insert(uuid, textAt(row, MacInfoRow::Name));
     }
-    applyOrderCode(planCheckOrder);
-    m_ui->checkBox_fuzzyMatch->setChecked(planFilterCheck);
-    if (planFilter >= 1 && planFilter <= 3) {
-        const QSignalBlocker block(m_ui->comboBox_filterType);
-        m_ui->comboBox_filterType->setCurrentText(allGroups().at(planFilter - 1));
+    if (newSettings) {
+        applyOrderCode(planCheckOrder);
+        m_ui->checkBox_fuzzyMatch->setChecked(planFilterCheck);
+        if (planFilter >= 1 && planFilter <= 3) {
+            const QSignalBlocker block(m_ui->comboBox_filterType);
+            m_ui->comboBox_filterType->setCurrentText(allGroups().at(planFilter - 1));
+        }
     }
     m_planModel.setPlanDatas(planRows);
     updateTableColumnHeader();

@@ -193,6 +193,26 @@ protected:
         ASSERT_NE(page, nullptr);
         view = page->findChild<QTableView*>(QStringLiteral("tableView"));
     }
+    // Toasts stay until they are closed, past the window: left standing,
+    // they fill the stack and the next test in this process sees none of its
+    // own appear.
+    void TearDown() override
+    {
+        for (int round = 0; round < 20; ++round) {
+            bool closed = false;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (QByteArray(top->metaObject()->className()) != "zvnotify::ZVNotifyWidget")
+                    continue;
+                if (auto* close = top->findChild<QPushButton*>(QStringLiteral("btn_close"))) {
+                    close->click();
+                    closed = true;
+                }
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (!closed)
+                break;
+        }
+    }
 
     const QWidgetList leftBefore = QApplication::topLevelWidgets();
     RecordingSeam seam;
@@ -364,6 +384,11 @@ TEST_F(WorkshopOrders, OrderChangesShowOnTheDashboardAndThePageAtOnce)
     const QString order = QStringLiteral("整线订单");
     ASSERT_FALSE(dashboardOrdered(dashboard).contains(machine));
     const int queries = peer.peer()->log().entries(kQueryPlan).size();
+    const int reloads = peer.peer()->log().entries(kInitWorkshopData).size();
+    // The user's grouping outlives the reload that follows a change.
+    QCheckBox* machineGroup = page->findChild<QCheckBox*>(QStringLiteral("checkBox_mac"));
+    machineGroup->click();
+    ASSERT_FALSE(machineGroup->isChecked());
 
     whenDialogUp([&](QDialog* dlg) {
         dlg->findChild<QLineEdit*>(QStringLiteral("lineEdit_planName"))->setText(order);
@@ -383,6 +408,8 @@ TEST_F(WorkshopOrders, OrderChangesShowOnTheDashboardAndThePageAtOnce)
     EXPECT_TRUE(QTest::qWaitFor([&] { return dashboardOrdered(dashboard).value(machine) == 40; }, 5000))
         << "dashboard after the add";
     EXPECT_TRUE(QTest::qWaitFor([&] { return planNames(view).contains(order); }, 5000)) << "page after the add";
+    EXPECT_FALSE(machineGroup->isChecked()) << "grouping after the add";
+    machineGroup->click(); // an edit takes all three groups
 
     selectRowOf(view, order);
     whenDialogUp([](QDialog* dlg) {
@@ -408,5 +435,6 @@ TEST_F(WorkshopOrders, OrderChangesShowOnTheDashboardAndThePageAtOnce)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !planNames(view).contains(order); }, 5000)) << "page after the delete";
     // Today's changes come back as start data; the page never had to step.
     EXPECT_EQ(peer.peer()->log().entries(kQueryPlan).size(), queries);
+    EXPECT_EQ(peer.peer()->log().entries(kInitWorkshopData).size(), reloads + 3);
     page->hide();
 }

@@ -237,6 +237,25 @@ TEST_F(PlanPageTest, ALaterCodeKeepsCheckedBoxesAndRegroups)
     EXPECT_EQ(ui()->comboBox_filterType->currentText(), kMac);
 }
 
+// Today's orders are handed over again after every order change, with the
+// same stored settings: the grouping and filter the user picked since stay.
+TEST_F(PlanPageTest, TodaysRowsHandedOverAgainKeepTheUsersGroupingAndFilter)
+{
+    load(123, 1, false);
+    ui()->checkBox_mac->click();
+    ui()->checkBox_fuzzyMatch->setChecked(true);
+    ui()->comboBox_filterType->setCurrentText(kFile);
+    ASSERT_EQ(page.planModel()->groupKeys(), (QStringList{kPlan, kFile}));
+
+    load(123, 1, false);
+    EXPECT_FALSE(ui()->checkBox_mac->isChecked());
+    EXPECT_EQ(page.planModel()->groupKeys(), (QStringList{kPlan, kFile}));
+    EXPECT_EQ(shownCombos(), (QStringList{kPlan, kFile, "-"}));
+    EXPECT_TRUE(ui()->checkBox_fuzzyMatch->isChecked());
+    EXPECT_EQ(ui()->comboBox_filterType->currentText(), kFile);
+    EXPECT_FALSE(ui()->btnEdit->isEnabled());
+}
+
 TEST_F(PlanPageTest, FilterTypeListsOnlyCheckedGroups)
 {
     load(23, 1);
