@@ -41,7 +41,7 @@ zv_log_runtime runtime(const QString& mac, int periods)
 {
     zv_log_runtime r;
     r.macName = mac;
-    r.ip = QStringLiteral("10.0.0.7");
+    r.ip = QStringLiteral("127.0.0.7");
     r.date = QStringLiteral("2024-03-01");
     for (int i = 0; i < periods; ++i) {
         zv_log_runtime_item item;
@@ -69,7 +69,7 @@ zv_log_alarm alarms(const QString& mac, const QList<alarm_log_info>& items)
 {
     zv_log_alarm a;
     a.macName = mac;
-    a.ip = QStringLiteral("10.0.0.8");
+    a.ip = QStringLiteral("127.0.0.8");
     a.alarmDate = QStringLiteral("2024-03-01");
     a.items = items;
     return a;
@@ -105,7 +105,7 @@ zv_log_shutdown shutdown(int duration)
 {
     zv_log_shutdown d;
     d.macName = QStringLiteral("m2");
-    d.ip = QStringLiteral("10.0.0.9");
+    d.ip = QStringLiteral("127.0.0.9");
     d.bootTime = QStringLiteral("2024-03-01 08:00:00");
     d.shutdownTime = QStringLiteral("2024-03-01 07:00:00");
     d.duration = duration;
@@ -274,7 +274,7 @@ TEST(ResolverLogsTest, CommandBytes)
                     + le32(12) + le32(13) + le32(14) + le32(-15) + le32(16))},
         {"run-time record: name, ip, day, then boot, shutdown and three numbers per period",
             [oneRun](R& r) { r.lanQueryRuntimeResponse("t", {oneRun}); },
-            command(0, 0x0704, s("t") + hex("0100") + s("m") + s("10.0.0.7") + s("2024-03-01") + hex("0100") + s("08:01:00")
+            command(0, 0x0704, s("t") + hex("0100") + s("m") + s("127.0.0.7") + s("2024-03-01") + hex("0100") + s("08:01:00")
                     + s("17:01:00") + le32(86399) + le32(3600) + le32(1))},
         {"abnormal record without the extra text", [](R& r) { r.lanQueryAbnormalResponse("t", {abnormal("m", "x")}); },
             command(0, 0x0705, s("t") + hex("0100") + abnormalBody)},
@@ -283,10 +283,10 @@ TEST(ResolverLogsTest, CommandBytes)
             command(0, 0x070f, s("t") + hex("0100") + s("x") + abnormalBody)},
         {"alarm record: name, ip, day, then time, text, solved and duration per alarm",
             [](R& r) { r.lanQueryAlarmResponse("t", {alarms("m", {alarm("c", 9)})}); },
-            command(0, 0x0706, s("t") + hex("0100") + s("m") + s("10.0.0.8") + s("2024-03-01") + hex("0100")
+            command(0, 0x0706, s("t") + hex("0100") + s("m") + s("127.0.0.8") + s("2024-03-01") + hex("0100")
                     + s("2024-03-01 09:00:00") + s("c") + s("2024-03-01 09:05:00") + le32(9))},
         {"shutdown record", [](R& r) { r.lanQueryShutdownResponse("t", {shutdown(5)}); },
-            command(0, 0x0708, s("t") + hex("0100") + s("m2") + s("10.0.0.9") + s("2024-03-01 08:00:00") + s("2024-03-01 07:00:00")
+            command(0, 0x0708, s("t") + hex("0100") + s("m2") + s("127.0.0.9") + s("2024-03-01 08:00:00") + s("2024-03-01 07:00:00")
                     + le32(5))},
         {"run-time detail: the run time between boot and shutdown", [](R& r) { r.lanQueryRuntime2Result("t", {runtimeInfo("m")}); },
             command(0, 0x070e, s("t") + hex("0100") + s("e") + s("m") + s("2024-03-01") + s("08:00:00") + le32(36000) + s("18:00:00")
