@@ -38,6 +38,22 @@ protected:
         if (event->reason() != Qt::TabFocusReason && event->reason() != Qt::BacktabFocusReason)
             setCurrentSection(kept);
     }
+
+    // Without spin buttons the field's own hint leaves out the calendar
+    // arrow, so a dialog made narrow cut the date's last digit. Asked for at
+    // layout time, the room follows the font the dialog gives the field.
+    QSize minimumSizeHint() const override
+    {
+        QStyleOptionComboBox option;
+        option.initFrom(this);
+        option.editable = true;
+        option.rect = QRect(0, 0, 200, sizeHint().height());
+        const int besideText =
+            200 - style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this).width();
+        const QSize hint = QDateEdit::minimumSizeHint();
+        return QSize(qMax(hint.width(), fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + besideText + 8),
+                     hint.height());
+    }
 };
 
 QDateEdit* dateEdit(const char* name, QWidget* parent)
@@ -56,15 +72,6 @@ QDateEdit* dateEdit(const char* name, QWidget* parent)
     // kind. The end field never takes focus, so the wheel steps this one;
     // the begin field keeps it when the dialog's window gives it focus.
     e->setCurrentSection(QDateTimeEdit::DaySection);
-    // Without spin buttons the field's size hint leaves out the calendar
-    // arrow, so a dialog made narrow cut the date's last digit.
-    QStyleOptionComboBox option;
-    option.initFrom(e);
-    option.editable = true;
-    option.rect = QRect(0, 0, 200, e->sizeHint().height());
-    const int besideText =
-        200 - e->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, e).width();
-    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + besideText + 8);
     return e;
 }
 } // namespace

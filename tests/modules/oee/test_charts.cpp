@@ -255,7 +255,14 @@ TEST(OeeDialogs, SizeAndPeriod)
 // text field beside the calendar arrow holds the date's last digit.
 TEST(OeeDialogs, NarrowestPeriodDialogShowsWholeDates)
 {
+    // A desktop font smaller than the dialog's own 12 points, as on most
+    // desktops: the fields' room must follow the font they show.
+    const QFont desktop = QApplication::font();
+    QFont small = desktop;
+    small.setPointSize(8);
+    QApplication::setFont(small);
     ZVOEEDatePeriodDlg period;
+    QApplication::setFont(desktop);
     period.setBeginDate(QDate(2026, 12, 28));
     period.setEndDate(QDate(2026, 12, 28));
     period.show();
