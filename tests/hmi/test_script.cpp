@@ -147,6 +147,34 @@ TEST_F(Hmi, DamagedScriptsAndTheBackup)
     EXPECT_TRUE(EnterPage(9));
 }
 
+// A system script whose text table is empty leaves the texts to the user
+// script: its texts keep their own ids, and its pages show them.
+TEST_F(Hmi, UserTextsStandAloneBesideAnEmptySystemTextTable)
+{
+    hmigen::system_script(8, {}).save(p("SysDefHmi(CHS).srp"));
+    user_script().save(p("u.srp"));
+    ASSERT_TRUE(LoadScript(p("u.srp").c_str()));
+    std::string out = captured([&] { EXPECT_TRUE(init()); });
+    EXPECT_EQ(out.find("InitResource"), std::string::npos) << out;
+    EXPECT_EQ(g_nSysSrpText, 0);
+    const WCHAR* t3 = GetTextAddr(3);
+    ASSERT_NE(t3, nullptr);
+    EXPECT_EQ(t3[0], 'H'); // "Hello"
+    EXPECT_EQ(GetTextAddr(4), nullptr);
+    ASSERT_TRUE(EnterPage(9));
+    auto* lbl = static_cast<CLabel*>(GetWidget(WT_LABEL, 1));
+    ASSERT_NE(lbl, nullptr);
+    EXPECT_EQ(lbl->szText[0], 'H');
+    // The user script still gets one text table only.
+    FreeScript();
+    DeinitResource();
+    Script twice = user_script();
+    twice.recs.insert(twice.recs.begin(), hmigen::Rec{0x1201, 0, {2}});
+    twice.save(p("u.srp"));
+    ASSERT_TRUE(LoadScript(p("u.srp").c_str()));
+    captured([&] { EXPECT_FALSE(init()); });
+}
+
 // The message table: a record fills its entry; one past the count was
 // refused above.
 TEST_F(Hmi, UserMessagesFillTheTable)
