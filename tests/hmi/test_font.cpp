@@ -1,3 +1,8 @@
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+
 #include "gnapp_font.h"
 #include "hmi_font_gen.h"
 #include "hmi_test_util.h"
@@ -250,6 +255,27 @@ TEST_F(FontTest, MissingGlyphsAndFonts)
     EXPECT_TRUE(lit().empty());
 }
 
+// A resource folder with only some of the three sizes loads none of them
+// (what was read is given back) and text is not drawn.
+TEST_F(FontTest, APartialFontSetLoadsNothing)
+{
+    char tmpl[] = "/tmp/hmi_font_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    ASSERT_EQ(mkdir((dir + "/Font").c_str(), 0755), 0);
+    for (int size : {16, 24}) {
+        hmigen::Font f = hmigen::make_font(size, 0x7E);
+        std::ofstream(dir + "/Font/UC" + std::to_string(size) + ".DZK", std::ios::binary)
+            .write((const char*)f.data.data(), (std::streamsize)f.data.size());
+    }
+    EXPECT_FALSE(gnapp_font_load(dir.c_str()));
+    auto a = u("A");
+    const std::string out = captured([&] { gnapp_lcd_draw_text(0, 0, 64, 48, 0xFFFF, 0, 0, a.data()); });
+    EXPECT_NE(out.find("not find fonts!"), std::string::npos) << out;
+    EXPECT_TRUE(lit().empty());
+    (void)system(("rm -rf " + dir).c_str());
+}
+
 // Table font: u16 count, the codes, then a 200-byte glyph per code. Each
 // buffer is exactly as long as the length given, so a read past it shows
 // under the address sanitizer.
@@ -266,7 +292,7 @@ TEST(FontTable, LookupStaysInsideTheData)
         {406, 0x42, 206}, {406, 0x41, 6}, {406, 0x43, -1},
         {405, 0x42, -1},  // the last glyph is cut
         {206, 0x41, 6},   // only the first glyph is there
-        {5, 0x41, -1},    // the code list is cut
+        {5, 0x42, -1},    // the code list is cut
         {1, 0x41, -1},    // not even the count
     };
     for (const Case& c : cases) {
