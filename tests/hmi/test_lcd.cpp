@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 
 #include "Screen.h"
@@ -281,6 +282,36 @@ TEST_F(LcdTest, ConsoleFollowsAResizedFrameBuffer)
         EXPECT_EQ(wrong, 0) << c.w << " x " << c.h;
     }
 
+    gnapp_lcd_set_screen(nullptr);
+    g_bTimeInit = false;
+    g_nTimeYear = 0;
+}
+
+// A frame buffer lower than one console line (16 rows) takes console text
+// without moving memory by a negative amount: no line is ever complete, so
+// the screen shows nothing, and a taller buffer afterwards works as usual.
+TEST_F(LcdTest, ConsoleOnAFrameBufferLowerThanALine)
+{
+    g_bTimeInit = true;
+    g_nTimeYear = 2026;
+    resize(32, 8);
+    std::vector<uint16_t> screen(32 * 8, 0);
+    gnapp_lcd_set_screen(screen.data());
+    gnapp_lcd_output("ab\ncd\n\tef");
+    EXPECT_EQ(std::count(screen.begin(), screen.end(), 0), 32 * 8);
+    resize(32, 32);
+    screen.assign(32 * 32, 0);
+    gnapp_lcd_set_screen(screen.data());
+    gnapp_lcd_output("ab\n");
+    EXPECT_EQ(screen[0], 0x0001);
+    // A second line fills the 32 rows: the first scrolls out, the second moves up.
+    std::fill(screen.begin(), screen.end(), 0);
+    gnapp_lcd_output("c\n");
+    int wrong = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            wrong += screen[x + 32 * y] != ((x < 8 && y < 16) ? 0x0001 : 0);
+    EXPECT_EQ(wrong, 0);
     gnapp_lcd_set_screen(nullptr);
     g_bTimeInit = false;
     g_nTimeYear = 0;
