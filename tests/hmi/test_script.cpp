@@ -269,15 +269,26 @@ TEST_F(Hmi, HostileScriptsAreRejected)
         FreeScript();
         DeinitResource();
     }
-    // A system script with a page one past its own count.
-    Script sys;
-    sys.texts({u"s1"}).rec(0x2101, 0, 0).rec(0x2201, 0, 2).rec(0x2202, 3, 0, 0).rec(0x2202, 3, 1).rec(0x2101, 0, 1);
-    sys.save(p("SysDefHmi(CHS).srp"));
-    Script().rec(0x2101, 0, 1).save(p("h.srp"));
-    ASSERT_TRUE(LoadScript(p("h.srp").c_str()));
-    captured([&] { EXPECT_FALSE(init()); });
-    FreeScript();
-    DeinitResource();
+    // System scripts: a page one past its own count, and one cut before
+    // its end record, are refused; one ended by a zero record is whole.
+    struct SysCase {
+        Script sys;
+        bool parses;
+    };
+    std::vector<SysCase> systems;
+    systems.push_back({Script().texts({u"s1"}).rec(0x2101, 0, 0).rec(0x2201, 0, 2).rec(0x2202, 3, 0, 0)
+                           .rec(0x2202, 3, 1).rec(0x2101, 0, 1),
+                       false});
+    systems.push_back({Script().texts({u"s1"}).rec(0x2101, 0, 0).rec(0x2201, 0, 2), false});
+    systems.push_back({Script().texts({u"s1"}).rec(0x2101, 0, 0).rec(0x2201, 0, 2).rec(0), true});
+    for (size_t i = 0; i < systems.size(); ++i) {
+        systems[i].sys.save(p("SysDefHmi(CHS).srp"));
+        Script().rec(0x2101, 0, 1).save(p("h.srp"));
+        ASSERT_TRUE(LoadScript(p("h.srp").c_str())) << i;
+        captured([&] { EXPECT_EQ(init(), systems[i].parses) << i; });
+        FreeScript();
+        DeinitResource();
+    }
 
     // Bad records inside a page are ignored.
     Script s = user_script();
