@@ -218,6 +218,27 @@ TEST_F(ScriptTest, ComparisonsAndHashes)
     h.insert(Value(st.get(), "k"), 1);
     EXPECT_EQ(h.value(Value(st.get(), "k")), 1);
     EXPECT_EQ(stack_top(), 0);
+
+    // Views of stack slots, as native functions get their arguments, give
+    // the same answers as the values; comparing a number's view with a
+    // text leaves the slot holding Lua's text for it.
+    lua_State* L = st->get_lua_state();
+    one.push_value(L);
+    one_s.push_value(L);
+    const zvs::ValueView v_one(st.get(), 1), v_one_s(st.get(), 2);
+    EXPECT_FALSE(v_one == one_s);
+    EXPECT_TRUE(v_one == int_one);
+    EXPECT_TRUE(v_one == 1.0);
+    EXPECT_TRUE(v_one_s == 1.0);
+    EXPECT_TRUE(v_one < other);
+    EXPECT_TRUE(v_one < one_s);
+    EXPECT_FALSE(v_one_s < one);
+    zvs::State elsewhere;
+    EXPECT_FALSE(v_one == Value(&elsewhere, 1));
+    EXPECT_TRUE(v_one == zvs::String("1.0"));
+    EXPECT_TRUE(v_one == "1.0");
+    EXPECT_EQ(v_one.type(), ValueBase::TString);
+    lua_settop(L, 0);
 }
 
 TEST_F(ScriptTest, IndexingAndReferences)
