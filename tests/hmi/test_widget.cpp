@@ -8,6 +8,7 @@
 #include "Global.h"
 #include "Screen.h"
 #include "Widget.h"
+#include "gnapp_font.h"
 #include "gnapp_lcd.h"
 #include "gnapp_rle.h"
 #include "hmi_fixture.h"
@@ -384,6 +385,33 @@ TEST_F(Draw, ParameterTagBesideEditsExceptOnPage8)
     for (int y = 0; y < 272; ++y)
         for (int x = 110; x < 480; ++x)
             ASSERT_EQ(got[x + 480 * y], want[x + 480 * y]) << x << "," << y;
+}
+
+// Each widget alignment code places a text as the LCD flags it stands for.
+TEST_F(Draw, AlignmentCodesPlaceTextsAsTheirFlags)
+{
+    const WCHAR ab[] = {'A', 'B', 0};
+    const struct {
+        int code, flags;
+    } cases[] = {{1, RTGUI_ALIGN_LEFT | RTGUI_ALIGN_TOP},
+                 {2, RTGUI_ALIGN_LEFT | RTGUI_ALIGN_BOTTOM},
+                 {3, RTGUI_ALIGN_RIGHT | RTGUI_ALIGN_TOP},
+                 {4, RTGUI_ALIGN_RIGHT | RTGUI_ALIGN_BOTTOM},
+                 {5, RTGUI_ALIGN_LEFT | RTGUI_ALIGN_CENTER_VERTICAL},
+                 {6, RTGUI_ALIGN_RIGHT | RTGUI_ALIGN_CENTER_VERTICAL},
+                 {7, RTGUI_ALIGN_CENTER_HORIZONTAL | RTGUI_ALIGN_TOP},
+                 {8, RTGUI_ALIGN_CENTER_HORIZONTAL | RTGUI_ALIGN_BOTTOM},
+                 {0, RTGUI_ALIGN_CENTER},
+                 {9, RTGUI_ALIGN_CENTER}};
+    for (const auto& c : cases) {
+        clear();
+        gnapp_lcd_draw_text(10, 10, 110, 70, 0xFFFF, 0, c.flags, ab);
+        const std::vector<uint16_t> want = shot();
+        clear();
+        DrawText(10, 10, 110, 70, 0xFFFFFF, 0, (SHORT)c.code, ab);
+        EXPECT_EQ(shot(), want) << "code " << c.code;
+        EXPECT_GT(count(0xFFFF), 0u) << "code " << c.code;
+    }
 }
 
 TEST_F(Draw, WidgetCases)
