@@ -117,6 +117,27 @@ TEST_F(LcdTest, RoundRectRangeAndCircles)
     }
     for (auto& q : a)
         EXPECT_TRUE(q.first >= 8 && q.second >= 8) << q.first << "," << q.second;
+
+    // An arc across 0 degrees (330 to 30) keeps to the right half, above and
+    // below the centre; one whose start lies past its end in the same octant
+    // (44 to 10) is the circle less that gap.
+    resize(16, 16);
+    gnapp_lcd_draw_arc(8, 8, 4, 330, 30, 0xFFFF);
+    Pixels across = lit();
+    bool above = false, below = false;
+    for (auto& q : across) {
+        EXPECT_GE(q.first, 8) << q.first << "," << q.second;
+        above |= q.second < 8;
+        below |= q.second > 8;
+    }
+    EXPECT_TRUE(above && below);
+    resize(16, 16);
+    gnapp_lcd_draw_arc(8, 8, 4, 0, 359, 0xFFFF);
+    const size_t circle = lit().size();
+    resize(16, 16);
+    gnapp_lcd_draw_arc(8, 8, 4, 44, 10, 0xFFFF);
+    EXPECT_GT(lit().size(), circle * 3 / 4);
+    EXPECT_LE(lit().size(), circle);
 }
 
 TEST_F(LcdTest, EveryPrimitiveIsClippedToTheTarget)
