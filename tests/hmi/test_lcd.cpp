@@ -271,18 +271,48 @@ TEST_F(LcdTest, CursorSavesAndRestoresItsBlock)
     gnapp_lcd_cursor_moveto(100, 100);
 }
 
+// The console draws only once the time is set; each case gets a screen of
+// the frame buffer's size. Without fonts each character is its filled cell.
+struct Console : LcdTest {
+    std::vector<uint16_t> screen;
+    void SetUp() override
+    {
+        LcdTest::SetUp();
+        g_bTimeInit = true;
+        g_nTimeYear = 2026;
+    }
+    void TearDown() override
+    {
+        gnapp_lcd_set_screen(nullptr);
+        g_bTimeInit = false;
+        g_nTimeYear = 0;
+        LcdTest::TearDown();
+    }
+    void fresh(int w, int h)
+    {
+        resize(w, h);
+        screen.assign((size_t)w * h, 0);
+        gnapp_lcd_set_screen(screen.data());
+    }
+    // Screen pixels other than filled cells in the top-left lit_w x lit_h.
+    int wrong(int lit_w, int lit_h) const
+    {
+        int n = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                n += screen[x + W * y] != ((x < lit_w && y < lit_h) ? 0x0001 : 0);
+        return n;
+    }
+};
+
 // The console keeps a buffer of the frame buffer's size: after the frame
 // buffer is made again at another size, the console starts afresh at that
 // size (top left) instead of writing through the old, smaller buffer.
-TEST_F(LcdTest, ConsoleFollowsAResizedFrameBuffer)
+TEST_F(Console, FollowsAResizedFrameBuffer)
 {
-    g_bTimeInit = true;
-    g_nTimeYear = 2026;
-    resize(32, 32);
-    std::vector<uint16_t> small(32 * 32, 0);
-    gnapp_lcd_set_screen(small.data());
-    gnapp_lcd_output("ab\n"); // no fonts: each character is its filled cell
-    EXPECT_EQ(small[0], 0x0001);
+    fresh(32, 32);
+    gnapp_lcd_output("ab\n");
+    EXPECT_EQ(screen[0], 0x0001);
 
     // Only the height changes, then only the width.
     const struct {
@@ -290,52 +320,28 @@ TEST_F(LcdTest, ConsoleFollowsAResizedFrameBuffer)
         const char* text;
         int lit_w;
     } sizes[] = {{32, 48, "ab\n", 16}, {64, 48, "abcd\n", 32}};
-    std::vector<uint16_t> screen;
     for (const auto& c : sizes) {
-        resize(c.w, c.h);
-        screen.assign((size_t)c.w * c.h, 0);
-        gnapp_lcd_set_screen(screen.data());
+        fresh(c.w, c.h);
         gnapp_lcd_output(c.text);
-        int wrong = 0;
-        for (int y = 0; y < c.h; ++y)
-            for (int x = 0; x < c.w; ++x)
-                wrong += screen[x + c.w * y] != ((x < c.lit_w && y < 16) ? 0x0001 : 0);
-        EXPECT_EQ(wrong, 0) << c.w << " x " << c.h;
+        EXPECT_EQ(wrong(c.lit_w, 16), 0) << c.w << " x " << c.h;
     }
-
-    gnapp_lcd_set_screen(nullptr);
-    g_bTimeInit = false;
-    g_nTimeYear = 0;
 }
 
 // A frame buffer lower than one console line (16 rows) takes console text
 // without moving memory by a negative amount: no line is ever complete, so
 // the screen shows nothing, and a taller buffer afterwards works as usual.
-TEST_F(LcdTest, ConsoleOnAFrameBufferLowerThanALine)
+TEST_F(Console, OnAFrameBufferLowerThanALine)
 {
-    g_bTimeInit = true;
-    g_nTimeYear = 2026;
-    resize(32, 8);
-    std::vector<uint16_t> screen(32 * 8, 0);
-    gnapp_lcd_set_screen(screen.data());
+    fresh(32, 8);
     gnapp_lcd_output("ab\ncd\n\tef");
-    EXPECT_EQ(std::count(screen.begin(), screen.end(), 0), 32 * 8);
-    resize(32, 32);
-    screen.assign(32 * 32, 0);
-    gnapp_lcd_set_screen(screen.data());
+    EXPECT_EQ(wrong(0, 0), 0);
+    fresh(32, 32);
     gnapp_lcd_output("ab\n");
     EXPECT_EQ(screen[0], 0x0001);
     // A second line fills the 32 rows: the first scrolls out, the second moves up.
     std::fill(screen.begin(), screen.end(), 0);
     gnapp_lcd_output("c\n");
-    int wrong = 0;
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x)
-            wrong += screen[x + 32 * y] != ((x < 8 && y < 16) ? 0x0001 : 0);
-    EXPECT_EQ(wrong, 0);
-    gnapp_lcd_set_screen(nullptr);
-    g_bTimeInit = false;
-    g_nTimeYear = 0;
+    EXPECT_EQ(wrong(8, 16), 0);
 }
 
 TEST(LcdText, ScriptClassOfAText)
