@@ -438,7 +438,7 @@ static bool InitScript(void)
         g_lTextCharIndex = 1;
     const LONG ofs = g_nSysSrpText > 0 ? g_nSysSrpText : 0;
     g_dwDataIndex = 0;
-    bool main = false;
+    bool main = false, own_texts = false;
     Walk u{g_pScriptData, g_nScriptSize - 1, 0, !g_bUserDecrypted};
     SCRIPT_CMD c;
     while (u.next(c)) {
@@ -461,10 +461,14 @@ static bool InitScript(void)
         case 0x1201:
             if (g_nSysSrpText < 1) {
                 LONG len = u32of(c.nData[0], c.nData[1]);
-                if (g_pText || len < 0 || len > 0x7FFFFF)
+                if (own_texts || len < 0 || len > 0x7FFFFF)
                     return false;
+                // A system script with an empty text table has made an area
+                // that holds none of its texts: the user's table replaces it.
+                free(g_pText);
                 g_lTextSize = len + 1;
                 g_pText = zalloc<WCHAR>((size_t)g_lTextSize + 1); // a 0 past the end closes a text that fills it
+                own_texts = true;
             }
             break;
         case 0x1202:

@@ -1,3 +1,8 @@
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+
 #include "gnapp_font.h"
 #include "hmi_font_gen.h"
 #include "hmi_test_util.h"
@@ -79,6 +84,56 @@ TEST_F(FontTest, MetricsOfLinesAndCyrillic)
         minx = std::min(minx, q.first);
     EXPECT_EQ(minx, 1);
     EXPECT_TRUE(p.count({12 + 1, 2})); // the second glyph starts at x 12
+}
+
+// The widest line ends exactly at the edge of the text's box: the lines
+// after it are drawn all the same.
+TEST_F(FontTest, LinesAfterTheWidestAreDrawn)
+{
+    auto text = u("AB/nC");
+    gnapp_lcd_draw_text(0, 0, 64, 48, 0xFFFF, 0, RTGUI_ALIGN_LEFT, text.data());
+    Pixels first, second;
+    for (auto& q : lit())
+        (q.second < 16 ? first : second).insert(q);
+    EXPECT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(second.begin()->first, 1); // 'C' starts the line again at the left
+}
+
+// A box one row taller than a glyph (here a two-line text cut to 17 rows)
+// draws the glyph's 16 rows and nothing of the lookup buffer below them,
+// which still holds the rows of a larger glyph looked up before.
+TEST_F(FontTest, AGlyphDrawsNoRowBelowItself)
+{
+    auto a = u("A");
+    gnapp_lcd_draw_text(0, 0, 64, 48, 0xFFFF, 2, RTGUI_ALIGN_LEFT, a.data());
+    resize(64, 48);
+    auto two = u("A/nA");
+    gnapp_lcd_draw_text(0, 0, 64, 17, 0xFFFF, 0, RTGUI_ALIGN_LEFT, two.data());
+    Pixels p = lit();
+    ASSERT_FALSE(p.empty());
+    for (auto& q : p)
+        EXPECT_LT(q.second, 16) << q.first << "," << q.second;
+}
+
+// Sizes stop at the largest 16-bit coordinate instead of wrapping negative.
+TEST_F(FontTest, MetricsOfHugeTextsStopAt32767)
+{
+    gnapp_font font = {f16.data.data(), 16, 16, (int32_t)f16.data.size()};
+    struct Case {
+        const char* piece;
+        int count, x2, y2;
+    } cases[] = {{"A", 4096, 32767, 16}, {"A", 4200, 32767, 16}, {"/n", 2100, 0, 32767}};
+    for (const Case& c : cases) {
+        std::string s;
+        for (int i = 0; i < c.count; ++i)
+            s += c.piece;
+        auto t = u(s.c_str());
+        rtgui_rect m;
+        gnapp_font_get_metrics(&font, t.data(), &m);
+        EXPECT_EQ(m.x2, c.x2) << c.piece;
+        EXPECT_EQ(m.y2, c.y2) << c.piece;
+    }
 }
 
 TEST_F(FontTest, AlignmentAndCutting)
@@ -187,6 +242,10 @@ TEST_F(FontTest, MissingGlyphsAndFonts)
     for (int align = 0; align < 16; ++align)
         gnapp_lcd_draw_text(-20 + align, 30, 90, 70, 0x2222, 2, align, t);
 
+    // A negative length finds no glyph instead of reading past the data.
+    gnapp_font bad = {f16.data.data(), 16, 16, -5};
+    EXPECT_EQ(gnapp_font_get_uni_ptr(&bad, 'A'), nullptr);
+
     // No fonts: traced, nothing drawn.
     for (int s : {16, 24, 32})
         gnapp_font_set_data(s, nullptr, 0);
@@ -194,4 +253,55 @@ TEST_F(FontTest, MissingGlyphsAndFonts)
     std::string out = captured([&] { gnapp_lcd_draw_text(0, 0, 64, 48, 0xFFFF, 0, 0, ff); });
     EXPECT_NE(out.find("gnapp_lcd_draw_text: not find fonts!"), std::string::npos);
     EXPECT_TRUE(lit().empty());
+}
+
+// A resource folder with only some of the three sizes loads none of them
+// (what was read is given back) and text is not drawn.
+TEST_F(FontTest, APartialFontSetLoadsNothing)
+{
+    char tmpl[] = "/tmp/hmi_font_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    ASSERT_EQ(mkdir((dir + "/Font").c_str(), 0755), 0);
+    for (int size : {16, 24}) {
+        hmigen::Font f = hmigen::make_font(size, 0x7E);
+        std::ofstream(dir + "/Font/UC" + std::to_string(size) + ".DZK", std::ios::binary)
+            .write((const char*)f.data.data(), (std::streamsize)f.data.size());
+    }
+    EXPECT_FALSE(gnapp_font_load(dir.c_str()));
+    auto a = u("A");
+    const std::string out = captured([&] { gnapp_lcd_draw_text(0, 0, 64, 48, 0xFFFF, 0, 0, a.data()); });
+    EXPECT_NE(out.find("not find fonts!"), std::string::npos) << out;
+    EXPECT_TRUE(lit().empty());
+    (void)system(("rm -rf " + dir).c_str());
+}
+
+// Table font: u16 count, the codes, then a 200-byte glyph per code. Each
+// buffer is exactly as long as the length given, so a read past it shows
+// under the address sanitizer.
+TEST(FontTable, LookupStaysInsideTheData)
+{
+    std::vector<uint8_t> full = {2, 0, 0x41, 0, 0x42, 0};
+    for (int g = 0; g < 2; ++g)
+        full.insert(full.end(), 200, (uint8_t)(g + 1));
+    struct Case {
+        size_t len;
+        uint16_t code;
+        long at; // offset of the glyph, -1 for none
+    } cases[] = {
+        {406, 0x42, 206}, {406, 0x41, 6}, {406, 0x43, -1},
+        {405, 0x42, -1},  // the last glyph is cut
+        {206, 0x41, 6},   // only the first glyph is there
+        {5, 0x42, -1},    // the code list is cut
+        {1, 0x41, -1},    // not even the count
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> data(full.begin(), full.begin() + (long)c.len);
+        const uint8_t* got = __gnapp_font_get_uni_ptr(data.data(), (int32_t)c.len, c.code);
+        if (c.at < 0)
+            EXPECT_EQ(got, nullptr) << c.len << " " << c.code;
+        else
+            EXPECT_EQ(got, data.data() + c.at) << c.len << " " << c.code;
+    }
+    EXPECT_EQ(__gnapp_font_get_uni_ptr(nullptr, 406, 0x41), nullptr);
 }

@@ -59,13 +59,38 @@ TEST(HmiFs, PathTables)
     EXPECT_EQ(strlen(small), 5u);
     EXPECT_STREQ(small, "mnop$");
     EXPECT_EQ(small[6], 'Z');
+    // With room for the terminator alone, nothing else is written.
+    memset(small, 'Z', sizeof small);
+    EXPECT_STREQ(fs_path2name(small, "ab", 1), "");
+    EXPECT_EQ(small[1], 'Z');
 
-    char out[32];
-    EXPECT_STREQ(fs_logic2path(out, sizeof out, "/a/b", "data", "/root"), "/root/a/b");
-    EXPECT_STREQ(fs_logic2path(out, sizeof out, "c", nullptr, "/root/"), "/root/c");
-    EXPECT_EQ(fs_logic2path(out, sizeof out, "/a/../../etc", "data", "/root"), nullptr);
-    EXPECT_EQ(fs_logic2path(out, sizeof out, "..", "data", "/root"), nullptr);
-    EXPECT_EQ(fs_logic2path(out, 8, "/abcdefgh", "data", "/root"), nullptr);
+    // Joined under the root, or null (want) for what would leave it or not fit.
+    struct {
+        const char *path, *root;
+        int max;
+        const char* want;
+    } logic[] = {{"/a/b", "/root", 32, "/root/a/b"},
+                 {"c", "/root/", 32, "/root/c"},
+                 {"/a/../../etc", "/root", 32, nullptr},
+                 {"..", "/root", 32, nullptr},
+                 {"a\\..\\x", "/root", 32, nullptr},
+                 // Names that only begin with dots stay inside.
+                 {"/a/..b", "/root", 32, "/root/a/..b"},
+                 {"...", "/root", 32, "/root/..."},
+                 // Exactly the room it needs, terminator included, and one less.
+                 {"/a/b", "/root", 10, "/root/a/b"},
+                 {"/a/b", "/root", 9, nullptr},
+                 {"/abcdefgh", "/root", 8, nullptr},
+                 // No root is no folder to stay in.
+                 {"/etc/passwd", "", 32, nullptr}};
+    for (auto& c : logic) {
+        char out[32];
+        const char* got = fs_logic2path(out, c.max, c.path, "data", c.root);
+        if (c.want)
+            EXPECT_STREQ(got, c.want) << c.path << " in " << c.max;
+        else
+            EXPECT_EQ(got, nullptr) << c.path << " under '" << c.root << "' in " << c.max;
+    }
 }
 
 TEST(HmiFs, FilesAndCounting)
@@ -86,6 +111,14 @@ TEST(HmiFs, FilesAndCounting)
     EXPECT_EQ(fs_file_load(f.c_str(), 1, buf, 8), 4);
     EXPECT_STREQ(buf, "ello");
     EXPECT_EQ(fs_file_load((dir + "/none").c_str(), 0, buf, 8), -1);
+    EXPECT_EQ(fs_file_load(f.c_str(), 0, buf, -1), -1);
+    // A shorter save replaces the whole file; a save without bytes is
+    // refused before the file is touched.
+    EXPECT_EQ(fs_file_save(f.c_str(), 0, "hi", 2), 2);
+    EXPECT_EQ(fs_stat_size(f.c_str()), 2);
+    EXPECT_EQ(fs_file_save(f.c_str(), 0, nullptr, 5), -1);
+    EXPECT_EQ(fs_stat_size(f.c_str()), 2);
+    EXPECT_EQ(fs_file_save(f.c_str(), 0, "hello", 5), 5);
     int32_t len = 77;
     void* p = fs_file_alloc((dir + "/none").c_str(), &len);
     EXPECT_EQ(p, nullptr);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 
 #include "Screen.h"
@@ -67,6 +68,17 @@ TEST_F(LcdTest, RoundRectRangeAndCircles)
     EXPECT_NE(out.find("gnapp_lcd_fill_round_rect: Range error"), std::string::npos);
     EXPECT_TRUE(lit().empty());
 
+    // The radius fits neither side's half: a wide box is limited by its height.
+    // A negative radius draws nothing either.
+    for (int r : {6, -1}) {
+        out = captured([r] {
+            gnapp_lcd_draw_round_rect(0, 0, 20, 10, r, 0xFFFF);
+            gnapp_lcd_fill_round_rect(0, 0, 20, 10, r, 0xFFFF);
+        });
+        EXPECT_TRUE(lit().empty()) << "radius " << r;
+        EXPECT_EQ(out.find("Range error") != std::string::npos, r > 0) << out;
+    }
+
     out = captured([] { gnapp_lcd_draw_round_rect(0, 0, 10, 10, 5, 0xFFFF); });
     EXPECT_EQ(out.find("Range error"), std::string::npos);
     Pixels p = lit();
@@ -105,6 +117,27 @@ TEST_F(LcdTest, RoundRectRangeAndCircles)
     }
     for (auto& q : a)
         EXPECT_TRUE(q.first >= 8 && q.second >= 8) << q.first << "," << q.second;
+
+    // An arc across 0 degrees (330 to 30) keeps to the right half, above and
+    // below the centre; one whose start lies past its end in the same octant
+    // (44 to 10) is the circle less that gap.
+    resize(16, 16);
+    gnapp_lcd_draw_arc(8, 8, 4, 330, 30, 0xFFFF);
+    Pixels across = lit();
+    bool above = false, below = false;
+    for (auto& q : across) {
+        EXPECT_GE(q.first, 8) << q.first << "," << q.second;
+        above |= q.second < 8;
+        below |= q.second > 8;
+    }
+    EXPECT_TRUE(above && below);
+    resize(16, 16);
+    gnapp_lcd_draw_arc(8, 8, 4, 0, 359, 0xFFFF);
+    const size_t circle = lit().size();
+    resize(16, 16);
+    gnapp_lcd_draw_arc(8, 8, 4, 44, 10, 0xFFFF);
+    EXPECT_GT(lit().size(), circle * 3 / 4);
+    EXPECT_LE(lit().size(), circle);
 }
 
 TEST_F(LcdTest, EveryPrimitiveIsClippedToTheTarget)
@@ -127,8 +160,12 @@ TEST_F(LcdTest, EveryPrimitiveIsClippedToTheTarget)
     gnapp_lcd_draw_dotted_line(20, 20, 40, 30, 0xFFFFFF, 1);
     gnapp_lcd_fill_round_rect(100, 100, 140, 140, 4, 0xFFFF);
     gnapp_lcd_draw_cross(-50, 6, 0);
+    // One past the right or bottom edge is outside too, not the next row's start.
+    gnapp_lcd_draw_pixel(16, 0, 0xFFFF);
+    gnapp_lcd_draw_pixel(15, 12, 0xFFFF);
     EXPECT_TRUE(lit().empty());
     EXPECT_EQ(gnapp_lcd_get_pixel_ptr(65535, 0), nullptr);
+    EXPECT_EQ(gnapp_lcd_get_pixel_ptr(16, 11), nullptr);
 
     // A circle on the corner keeps its inside quarter.
     gnapp_lcd_fill_circle(0, 0, 3, 0xFFFF);
@@ -143,6 +180,19 @@ TEST_F(LcdTest, EveryPrimitiveIsClippedToTheTarget)
     for (uint16_t px : v)
         EXPECT_EQ(px, 0x1234);
     EXPECT_TRUE(lit(0x1234).empty());
+
+    // Lines ending one past the edge: a row of guard cells after the target
+    // shows any write beyond it.
+    uint16_t g[4 * 3 + 4] = {};
+    gnapp_lcd_virtual_begin(g, 4, 3);
+    gnapp_lcd_draw_hline(0, 5, 0, 0x0F0F);
+    gnapp_lcd_draw_hline(0, 4, 3, 0x0F0F);
+    gnapp_lcd_draw_vline(3, 0, 4, 0x0F0F);
+    gnapp_lcd_draw_pixel(4, 1, 0x0F0F);
+    gnapp_lcd_virtual_end();
+    const uint16_t want[4 * 3 + 4] = {0x0F0F, 0x0F0F, 0x0F0F, 0x0F0F, 0, 0, 0, 0x0F0F, 0, 0, 0, 0x0F0F};
+    for (int i = 0; i < 4 * 3 + 4; ++i)
+        EXPECT_EQ(g[i], want[i]) << "cell " << i;
 }
 
 TEST_F(LcdTest, NoDrawingWithoutAFrameBuffer)
@@ -154,6 +204,7 @@ TEST_F(LcdTest, NoDrawingWithoutAFrameBuffer)
     EXPECT_EQ(gnapp_lcd_get_guibuf(), nullptr);
     EXPECT_FALSE(gnapp_lcd_fb_alloc(0, 10));
     EXPECT_FALSE(gnapp_lcd_fb_alloc(10, 32768));
+    EXPECT_FALSE(gnapp_lcd_fb_alloc(32768, 10));
     ASSERT_TRUE(gnapp_lcd_fb_alloc(16, 12));
 }
 
@@ -172,6 +223,12 @@ TEST_F(LcdTest, RegionCopiesNeedHostBuffers)
     std::vector<uint16_t> screen(16 * 12, 0), region(16 * 12, 0x0BB0);
     gnapp_lcd_set_screen(screen.data());
     gnapp_lcd_set_framebuffer(GNAPP_LCD_BUF_0, region.data());
+    // Indexes outside the three buffers are ignored.
+    gnapp_lcd_set_framebuffer(GNAPP_LCD_BUF_MAX, screen.data());
+    gnapp_lcd_set_framebuffer(-1, screen.data());
+    EXPECT_EQ(gnapp_lcd_get_framebuffer(GNAPP_LCD_BUF_0), region.data());
+    EXPECT_EQ(gnapp_lcd_get_framebuffer(GNAPP_LCD_BUF_1), nullptr);
+    EXPECT_EQ(gnapp_lcd_get_framebuffer(GNAPP_LCD_BUF_UPLOAD), nullptr);
     gnapp_lcd_flush_region(2, 3, 100, 100); // limited to the buffer
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 16; ++x)
@@ -179,7 +236,10 @@ TEST_F(LcdTest, RegionCopiesNeedHostBuffers)
     gnapp_lcd_screen_lock(true);
     gnapp_lcd_fill_rect(0, 0, 16, 11, 0x0001);
     gnapp_lcd_flush_region(0, 0, 0, 0);
+    gnapp_lcd_flush_screen(0, 0, 16, 12);
+    gnapp_lcd_copy_region(screen.data(), region.data(), 0, 0, 16, 12);
     EXPECT_EQ(screen[0], 0);
+    EXPECT_EQ(screen[15 + 16 * 11], 0x00AA);
     gnapp_lcd_screen_lock(false);
     gnapp_lcd_flush_region(0, 0, 0, 0); // empty rectangle: the whole screen
     EXPECT_EQ(screen[0], 0x0001);
@@ -211,40 +271,90 @@ TEST_F(LcdTest, CursorSavesAndRestoresItsBlock)
     gnapp_lcd_cursor_moveto(100, 100);
 }
 
+// The console draws only once the time is set; each case gets a screen of
+// the frame buffer's size. Without fonts each character is its filled cell.
+struct Console : LcdTest {
+    std::vector<uint16_t> screen;
+    void SetUp() override
+    {
+        LcdTest::SetUp();
+        g_bTimeInit = true;
+        g_nTimeYear = 2026;
+    }
+    void TearDown() override
+    {
+        gnapp_lcd_set_screen(nullptr);
+        g_bTimeInit = false;
+        g_nTimeYear = 0;
+        LcdTest::TearDown();
+    }
+    void fresh(int w, int h)
+    {
+        resize(w, h);
+        screen.assign((size_t)w * h, 0);
+        gnapp_lcd_set_screen(screen.data());
+    }
+    // Screen pixels other than filled cells in the top-left lit_w x lit_h.
+    int wrong(int lit_w, int lit_h) const
+    {
+        int n = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                n += screen[x + W * y] != ((x < lit_w && y < lit_h) ? 0x0001 : 0);
+        return n;
+    }
+};
+
 // The console keeps a buffer of the frame buffer's size: after the frame
 // buffer is made again at another size, the console starts afresh at that
 // size (top left) instead of writing through the old, smaller buffer.
-TEST_F(LcdTest, ConsoleFollowsAResizedFrameBuffer)
+TEST_F(Console, FollowsAResizedFrameBuffer)
 {
-    g_bTimeInit = true;
-    g_nTimeYear = 2026;
-    resize(32, 32);
-    std::vector<uint16_t> small(32 * 32, 0);
-    gnapp_lcd_set_screen(small.data());
-    gnapp_lcd_output("ab\n"); // no fonts: each character is its filled cell
-    EXPECT_EQ(small[0], 0x0001);
+    fresh(32, 32);
+    gnapp_lcd_output("ab\n");
+    EXPECT_EQ(screen[0], 0x0001);
 
-    resize(64, 48);
-    std::vector<uint16_t> screen(64 * 48, 0);
-    gnapp_lcd_set_screen(screen.data());
-    gnapp_lcd_output("abcd\n");
-    int wrong = 0;
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64; ++x)
-            wrong += screen[x + 64 * y] != ((x < 32 && y < 16) ? 0x0001 : 0);
-    EXPECT_EQ(wrong, 0);
+    // Only the height changes, then only the width.
+    const struct {
+        int w, h;
+        const char* text;
+        int lit_w;
+    } sizes[] = {{32, 48, "ab\n", 16}, {64, 48, "abcd\n", 32}};
+    for (const auto& c : sizes) {
+        fresh(c.w, c.h);
+        gnapp_lcd_output(c.text);
+        EXPECT_EQ(wrong(c.lit_w, 16), 0) << c.w << " x " << c.h;
+    }
+}
 
-    gnapp_lcd_set_screen(nullptr);
-    g_bTimeInit = false;
-    g_nTimeYear = 0;
+// A frame buffer lower than one console line (16 rows) takes console text
+// without moving memory by a negative amount: no line is ever complete, so
+// the screen shows nothing, and a taller buffer afterwards works as usual.
+TEST_F(Console, OnAFrameBufferLowerThanALine)
+{
+    fresh(32, 8);
+    gnapp_lcd_output("ab\ncd\n\tef");
+    EXPECT_EQ(wrong(0, 0), 0);
+    fresh(32, 32);
+    gnapp_lcd_output("ab\n");
+    EXPECT_EQ(screen[0], 0x0001);
+    // A second line fills the 32 rows: the first scrolls out, the second moves up.
+    std::fill(screen.begin(), screen.end(), 0);
+    gnapp_lcd_output("c\n");
+    EXPECT_EQ(wrong(8, 16), 0);
 }
 
 TEST(LcdText, ScriptClassOfAText)
 {
-    const uint16_t a[] = {'a', 0x0985, 0}, b[] = {0x1790, 0}, c[] = {'a', 'b', 0};
-    EXPECT_EQ(gnapp_lcd_text_type(a), 1);
-    EXPECT_EQ(gnapp_lcd_text_type(b), 2);
-    EXPECT_EQ(gnapp_lcd_text_type(c), 0);
+    const struct {
+        uint16_t text[3];
+        int type;
+    } cases[] = {{{'a', 0x0985, 0}, 1}, {{0x1790, 0}, 2}, {{'a', 'b', 0}, 0},
+                 // the ends of both ranges, and just outside them
+                 {{0x0980, 0}, 1}, {{0x09FF, 0}, 1}, {{0x097F, 0x0A00, 0}, 0},
+                 {{0x1780, 0}, 2}, {{0x19FF, 0}, 2}, {{0x177F, 0x1A00, 0}, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(gnapp_lcd_text_type(c.text), c.type) << std::hex << c.text[0];
 }
 
 TEST_F(LcdTest, GreyBlendOfAHugeBoxTouchesOnlyTheTargetAndReturnsAtOnce)

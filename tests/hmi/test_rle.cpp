@@ -39,6 +39,9 @@ TEST(Rle, EncoderByteVectors)
                                              0x01, 0x00, 0xf8, 0x00}));
     EXPECT_EQ(e->rb_reversed, 1u);
     gnapp_rle_destroy(e);
+    // A window that ends before it starts encodes nothing.
+    rtgui_rect backwards = {2, 0, 1, 2};
+    EXPECT_EQ(gnapp_rle_create(fb, 2, &backwards), nullptr);
 
     // 600 equal pixels: 255, 255, 90.
     std::vector<uint16_t> flat(600, 0x1234);
@@ -122,6 +125,13 @@ TEST(Rle, WindowDecodeAndColourSwap)
     EXPECT_EQ(fb[0], 100);
     EXPECT_EQ(fb[1], 101);
     EXPECT_EQ(fb[2], 0);
+    // Nodes that end on a node boundary without the closing 0: every whole
+    // node is drawn.
+    std::fill(fb.begin(), fb.end(), 0);
+    EXPECT_FALSE(__gnapp_rle_display2(&hd, nodes.data(), 6, &all, 0, 0, fb.data(), 8, 6));
+    EXPECT_EQ(fb[0], 100);
+    EXPECT_EQ(fb[1], 101);
+    EXPECT_EQ(fb[2], 0);
 
     // Stored 0xF800 with rb_reversed 0 is drawn as 0x001F.
     hd.rb_reversed = 0;
@@ -195,6 +205,16 @@ TEST_F(RleFiles, ResourceTableAndBitmaps)
     EXPECT_EQ(lit(0xF800), rect(1, 1, 5, 4));
     out = captured([&] { gnapp_lcd_draw_bmp(0, 0, (dir + "/none.rle").c_str()); });
     EXPECT_NE(out.find("gnapp_lcd_draw_bmp: alloc fail"), std::string::npos);
+
+    // A full table: 00 to 99 all load, the last one too.
+    for (int i = 0; i < GNAPP_IMAGE_MAX; ++i) {
+        char name[32];
+        snprintf(name, sizeof name, "Image/%02d.rle", i);
+        write(name, resource(1, 1, {{1, (uint16_t)i}}));
+    }
+    EXPECT_EQ(gnapp_image_load(dir.c_str()), GNAPP_IMAGE_MAX);
+    ASSERT_NE(gnapp_image[GNAPP_IMAGE_MAX - 1].buf, nullptr);
+    EXPECT_EQ(gnapp_image[GNAPP_IMAGE_MAX - 1].len, 8);
 }
 
 TEST_F(RleFiles, RowIndexDrawsTheSameWindows)

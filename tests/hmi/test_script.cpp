@@ -1,5 +1,9 @@
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -50,9 +54,11 @@ TEST_F(Hmi, ParseTextsVariablesAndPages)
     EXPECT_EQ(g_pVar[1], 131071);
     EXPECT_EQ(g_iMachineType, 65538);
     char ver[12];
+    memset(ver, 'Z', sizeof ver);
     EXPECT_EQ(GetScriptVersion(ver, 4), 12);
     EXPECT_EQ(ver[0], 1);
     EXPECT_EQ(ver[2], 2);
+    EXPECT_EQ(ver[4], 'Z'); // no more than the caller's 4 bytes
     // User text 1 is exactly 6 characters; text 2 starts after an inserted 0.
     const WCHAR* t1 = GetTextAddr(1);
     const WCHAR* t2 = GetTextAddr(2);
@@ -60,8 +66,10 @@ TEST_F(Hmi, ParseTextsVariablesAndPages)
     EXPECT_EQ(GetStrLen(t1), 6);
     EXPECT_EQ(t2, t1 + 7);
     EXPECT_EQ(t2[0], 'x');
-    // User text 3 lands in slot 13.
+    // User text 3 lands in slot 13, the last one; text 4 has none.
     EXPECT_EQ(GetTextAddr(3), g_pText + g_pTextAddr[12]);
+    EXPECT_EQ(g_lTextSlots, 13);
+    EXPECT_EQ(GetTextAddr(4), nullptr);
     // A second parse of the same script is refused.
     EXPECT_FALSE(InitResource(dir.c_str(), 480, 272));
 
@@ -139,6 +147,84 @@ TEST_F(Hmi, DamagedScriptsAndTheBackup)
     EXPECT_TRUE(EnterPage(9));
 }
 
+// A system script whose text table is empty leaves the texts to the user
+// script: its texts keep their own ids, and its pages show them.
+TEST_F(Hmi, UserTextsStandAloneBesideAnEmptySystemTextTable)
+{
+    hmigen::system_script(8, {}).save(p("SysDefHmi(CHS).srp"));
+    user_script().save(p("u.srp"));
+    ASSERT_TRUE(LoadScript(p("u.srp").c_str()));
+    std::string out = captured([&] { EXPECT_TRUE(init()); });
+    EXPECT_EQ(out.find("InitResource"), std::string::npos) << out;
+    EXPECT_EQ(g_nSysSrpText, 0);
+    const WCHAR* t3 = GetTextAddr(3);
+    ASSERT_NE(t3, nullptr);
+    EXPECT_EQ(t3[0], 'H'); // "Hello"
+    EXPECT_EQ(GetTextAddr(4), nullptr);
+    ASSERT_TRUE(EnterPage(9));
+    auto* lbl = static_cast<CLabel*>(GetWidget(WT_LABEL, 1));
+    ASSERT_NE(lbl, nullptr);
+    EXPECT_EQ(lbl->szText[0], 'H');
+    // The user script still gets one text table only.
+    FreeScript();
+    DeinitResource();
+    Script twice = user_script();
+    twice.recs.insert(twice.recs.begin(), hmigen::Rec{0x1201, 0, {2}});
+    twice.save(p("u.srp"));
+    ASSERT_TRUE(LoadScript(p("u.srp").c_str()));
+    captured([&] { EXPECT_FALSE(init()); });
+}
+
+// The message table: a record fills its entry; one past the count was
+// refused above.
+TEST_F(Hmi, UserMessagesFillTheTable)
+{
+    Script u = user_script();
+    u.recs.insert(u.recs.begin(), {hmigen::Rec{0x1301, 0, {2}}, hmigen::Rec{0x1302, 2, {3, 7}}});
+    write_pair("m.srp", u);
+    ASSERT_TRUE(LoadScript(p("m.srp").c_str()));
+    ASSERT_TRUE(init());
+    ASSERT_EQ(g_nMsgMax, 2);
+    EXPECT_EQ(g_pMessage[1].nMsgType, 3);
+    EXPECT_EQ(g_pMessage[1].nTextID, 7);
+    EXPECT_EQ(g_pMessage[0].nMsgType, 0);
+}
+
+// The backup is written to a temporary file and renamed over the script
+// only when every byte landed: a file-size limit below the script's size
+// (in a child, so the limit ends with it) leaves the damaged script as it
+// was, rather than a cut one, while the load still uses the backup.
+TEST_F(Hmi, ARepairThatCannotBeWrittenWholeLeavesTheScript)
+{
+    Script u = user_script();
+    write_pair("m.srp", u);
+    const auto good = u.bytes();
+    ASSERT_GT(good.size(), 64u);
+    auto bad = good;
+    bad[20] ^= 0x40;
+    std::ofstream(p("m.srp"), std::ios::binary).write((const char*)bad.data(), (std::streamsize)bad.size());
+    std::ofstream(p("m.sbk"), std::ios::binary).write((const char*)good.data(), (std::streamsize)good.size());
+    fflush(stdout);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{64, 64};
+        if (setrlimit(RLIMIT_FSIZE, &small) != 0)
+            _exit(3);
+        _exit(LoadScript(p("m.srp").c_str()) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0); // loaded from the backup
+    std::ifstream in(p("m.srp"), std::ios::binary);
+    std::vector<uint8_t> now((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(now, bad);
+    // No temporary file is left beside it.
+    EXPECT_NE(system(("ls " + dir + " | grep -q tmp").c_str()), 0);
+}
+
 TEST_F(Hmi, HostileScriptsAreRejected)
 {
     std::vector<Script> hostile;
@@ -167,6 +253,14 @@ TEST_F(Hmi, HostileScriptsAreRejected)
         s.rec(0x2101, 0, 0).rec(0x2201, 0, 1).rec(0x2202, 40, 0).rec(0x2101, 0, 1); // page beyond the index
         hostile.push_back(s);
     }
+    // Each one past the end of its table (8 system pages and 1 user page
+    // give 9 page slots).
+    hostile.push_back(Script().rec(0x1101, 0, 2).rec(0x1102, 3, 1, 1).rec(0x2101, 0, 1));
+    hostile.push_back(Script().rec(0x1301, 0, 2).rec(0x1302, 3, 1, 1).rec(0x2101, 0, 1));
+    hostile.push_back(Script().rec(0x2101, 0, 0).rec(0x2201, 0, 1).rec(0x2202, 10, 0).rec(0x2101, 0, 1));
+    // A negative variable count, and more text than the table takes.
+    hostile.push_back(Script().rec(0x1101, 0, -1).rec(0x2101, 0, 1));
+    hostile.push_back(Script().rec(0x1201, 0, 0, 0x80).rec(0x2101, 0, 1));
     for (size_t i = 0; i < hostile.size(); ++i) {
         write_pair("h.srp", hostile[i]);
         ASSERT_TRUE(LoadScript(p("h.srp").c_str())) << i;
@@ -175,6 +269,27 @@ TEST_F(Hmi, HostileScriptsAreRejected)
         FreeScript();
         DeinitResource();
     }
+    // System scripts: a page one past its own count, and one cut before
+    // its end record, are refused; one ended by a zero record is whole.
+    struct SysCase {
+        Script sys;
+        bool parses;
+    };
+    std::vector<SysCase> systems;
+    systems.push_back({Script().texts({u"s1"}).rec(0x2101, 0, 0).rec(0x2201, 0, 2).rec(0x2202, 3, 0, 0)
+                           .rec(0x2202, 3, 1).rec(0x2101, 0, 1),
+                       false});
+    systems.push_back({Script().texts({u"s1"}).rec(0x2101, 0, 0).rec(0x2201, 0, 2), false});
+    systems.push_back({Script().texts({u"s1"}).rec(0x2101, 0, 0).rec(0x2201, 0, 2).rec(0), true});
+    for (size_t i = 0; i < systems.size(); ++i) {
+        systems[i].sys.save(p("SysDefHmi(CHS).srp"));
+        Script().rec(0x2101, 0, 1).save(p("h.srp"));
+        ASSERT_TRUE(LoadScript(p("h.srp").c_str())) << i;
+        captured([&] { EXPECT_EQ(init(), systems[i].parses) << i; });
+        FreeScript();
+        DeinitResource();
+    }
+
     // Bad records inside a page are ignored.
     Script s = user_script();
     s.recs.insert(s.recs.begin() + 12, hmigen::Rec{0x3505, 1, {1, 2, 3, 4, 5, 6}}); // before its create record
@@ -228,6 +343,9 @@ TEST_F(Hmi, FrameBufferCopies)
     EXPECT_EQ(CopyFrameBufferImage(buf.data(), (long)buf.size()), 1549);
     EXPECT_EQ(CopyFrameBufferImage(buf.data(), 3), 0);
     EXPECT_EQ(CopyFrameBufferImage(buf.data(), 100), 1549); // cut, but tells the size
+    std::vector<uint8_t> small(100 + 16, 0xEE);
+    EXPECT_EQ(CopyFrameBufferImage(small.data(), 100), 1549);
+    EXPECT_EQ(std::count(small.begin() + 100, small.end(), 0xEE), 16); // nothing past the 100 bytes
     // The image stream draws back what was copied.
     std::fill(fb, fb + 480 * 272, 0);
     DrawImages(buf.data(), 100); // damaged: the record is longer than the stream
@@ -236,6 +354,8 @@ TEST_F(Hmi, FrameBufferCopies)
     std::fill(fb, fb + 480 * 272, 0x1234);
     CopyFrameBufferImage(buf.data(), (long)buf.size());
     std::fill(fb, fb + 480 * 272, 0);
+    DrawImages(buf.data(), n - 1); // one byte short of its record: damaged
+    EXPECT_EQ(fb[479 + 480 * 271], 0);
     DrawImages(buf.data(), n);
     EXPECT_EQ(fb[479 + 480 * 271], 0x1234);
 
@@ -246,7 +366,20 @@ TEST_F(Hmi, FrameBufferCopies)
     ASSERT_TRUE(InitResource(dir.c_str(), 481, 3));
     EXPECT_EQ(CopyFrameBufferBMP(buf.data(), -1), 70 + 964 * 3);
     EXPECT_EQ(CopyFrameBufferBMP(buf.data(), 70 + 964 * 2 + 5), 70 + 964 * 2);
+    EXPECT_EQ(CopyFrameBufferBMP(buf.data(), 70 + 964 * 2), 70 + 964 * 2); // two rows exactly
     EXPECT_FALSE(InitResource(dir.c_str(), 0, 10));
+    // Sizes the frame buffer cannot take are refused before the parse, so a
+    // later call with a good size may still parse the script.
+    FreeScript();
+    DeinitResource();
+    ASSERT_TRUE(LoadScript(p("demo.srp").c_str()));
+    for (unsigned w : {32768u, 480u}) {
+        const unsigned h = w == 480 ? 32768 : 272;
+        std::string out = captured([&] { EXPECT_FALSE(InitResource(dir.c_str(), (unsigned short)w, (unsigned short)h)); });
+        EXPECT_NE(out.find("InitResource: Range error"), std::string::npos) << w << " x " << h;
+        EXPECT_FALSE(g_bScriptParsed);
+    }
+    EXPECT_TRUE(init());
 }
 
 TEST_F(Hmi, OverLongPathsAreRefused)
@@ -275,6 +408,15 @@ TEST(HmiImage, CreateImageBmp)
     EXPECT_EQ(memcmp(bmp + 70, row0, 4), 0);
     EXPECT_EQ(memcmp(bmp + 74, row1, 4), 0);
     DestroyImageBmp(bmp);
+    // An odd width: each row padded to 4 bytes.
+    uint8_t odd[] = {0x0c, 0x00, 0x00, 0x80, 0x01, 0x00, 0x02, 0x00, 0x02, 0x1f, 0x00, 0x00};
+    len = sizeof odd;
+    bmp = static_cast<uint8_t*>(CreateImageBmp(odd, &len));
+    ASSERT_NE(bmp, nullptr);
+    EXPECT_EQ(len, 78);
+    const uint8_t rows[] = {0x1f, 0x00, 0x00, 0x00, 0x1f, 0x00, 0x00, 0x00};
+    EXPECT_EQ(memcmp(bmp + 70, rows, 8), 0);
+    DestroyImageBmp(bmp);
     long off = sizeof img + 1;
     EXPECT_EQ(CreateImageBmp(img, &off), nullptr);
     EXPECT_EQ(off, (long)sizeof img + 1);
@@ -293,12 +435,22 @@ TEST_F(Hmi, StatusStream)
     std::vector<uint8_t> buf(4096);
     // window (108) then the label (312) does not fit in 200
     EXPECT_EQ(GetWidgetsStatus(buf.data(), 200), 108);
+    EXPECT_EQ(GetWidgetsStatus(buf.data(), 108), 108); // room for exactly one record
     long all = GetWidgetsStatus(buf.data(), (long)buf.size());
     EXPECT_EQ(all, 108 + 312 + 132 + 104 + 40);
     // The combo record: nCurSel 23, the selected item's text.
     const uint8_t* combo = buf.data() + 108 + 312 + 132;
     EXPECT_EQ(combo[44], 23);
     EXPECT_EQ(combo[48], 'x'); // item 0 is user text 2, "xyz"
+    // A selection past the 24 items (a status stream can bring one) has no
+    // text, whatever follows the item list.
+    auto* cb = static_cast<CComboBox*>(GetWidget(WT_COMBOBOX, 1));
+    const CComboBox saved = *cb;
+    cb->nCurSel = 24;
+    cb->nLinkParam = 1;
+    GetWidgetsStatus(buf.data(), (long)buf.size());
+    EXPECT_EQ(combo[48], 0);
+    *cb = saved;
     // Clone compare: 0, one changed widget, 0.
     PWidgetItem clone = ClonePage();
     EXPECT_EQ(__GetWidgetsStatus((CHAR*)buf.data(), 4096, g_pWidgetList, clone), 0);
@@ -323,10 +475,18 @@ TEST_F(Hmi, StatusStream)
     EXPECT_EQ(pb->bRefresh, 1);
     EXPECT_EQ(pb->nCurPercentage, 150);
     EXPECT_FALSE(SetWidgetsStatus(s.data(), 107)); // incomplete record
+    const std::vector<uint8_t> one(1, 1);
+    EXPECT_FALSE(SetWidgetsStatus(const_cast<uint8_t*>(one.data()), 1)); // not even a type
     // Drawing clamps the progress to 100.
     pb->bVisible = 1;
     RefreshPage();
     EXPECT_EQ(pb->nCurPercentage, 100);
+    // The redraw bit of a hidden widget asks for nothing.
+    std::vector<uint8_t> hidden(40, 0);
+    hidden[0] = 8, hidden[2] = 1, hidden[21] = 0x01;
+    EXPECT_TRUE(SetWidgetsStatus(hidden.data(), (long)hidden.size()));
+    EXPECT_EQ(pb->bVisible, 0);
+    EXPECT_EQ(pb->bRefresh, 0);
 }
 
 TEST_F(Hmi, DrawingCases)
@@ -456,6 +616,9 @@ TEST_F(Hmi, LinksToMissingVariablesAndParametersAreIgnoredAndTraced)
     u.rec(0x3506, 2, 0, 1);
     u.rec(0x3501, 3, 1, 1, 1, 0).rec(0x3502, 3, 0, 1, 1, 0).rec(0x3504, 3, 0, 0, 10, 170, 150, 200);
     u.rec(0x3506, 3, 2304, 0);
+    // A parameter link wins over a variable link beside it, even a missing one.
+    u.rec(0x3501, 4, 1, 1, 1, 0).rec(0x3502, 4, 0, 1, 1, 0).rec(0x3504, 4, 0, 0, 10, 210, 150, 240);
+    u.rec(0x3506, 4, 2304, 9);
     u.rec(0x3601, 1, 1, 1, 1, 0).rec(0x3603, 1, 0, 0, 200, 10, 300, 40).rec(0x3605, 1, -1, 7, 0, 0);
     std::string trace = enter_page_9(u, "links.srp");
     RefreshPage();
@@ -477,6 +640,7 @@ TEST_F(Hmi, LinksToMissingVariablesAndParametersAreIgnoredAndTraced)
         {WT_LABEL, 1, "Hello", 0, 0, "page 9: label 1 is linked to variable 5, but the screen has 2"},
         {WT_LABEL, 2, "0", 0, 1, ""},
         {WT_LABEL, 3, "0", 2304, 0, ""},
+        {WT_LABEL, 4, "0", 2304, 9, ""},
         {WT_COMBOBOX, 1, "", 0, 0, "page 9: combo box 1 is linked to variable 7, but the screen has 2"},
     };
     for (const Case& c : cases) {
@@ -495,6 +659,7 @@ TEST_F(Hmi, LinksToMissingVariablesAndParametersAreIgnoredAndTraced)
     }
     EXPECT_EQ(trace.find("label 2"), std::string::npos) << trace;
     EXPECT_EQ(trace.find("label 3"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("label 4"), std::string::npos) << trace;
 }
 
 // Screen mistakes that would only show as something missing from the screen

@@ -8,6 +8,7 @@
 #include "Global.h"
 #include "Screen.h"
 #include "Widget.h"
+#include "gnapp_font.h"
 #include "gnapp_lcd.h"
 #include "gnapp_rle.h"
 #include "hmi_fixture.h"
@@ -131,6 +132,9 @@ TEST(HmiWidget, EveryAccessorReachesItsTypesOnly)
     EXPECT_EQ(GetWidgetItemCount(c.get()), 24);
     EXPECT_EQ(static_cast<CComboBox*>(c.get())->nItemText[23], 0);
     EXPECT_EQ(GetWidgetListWidget(nullptr, WT_BUTTON, 1), nullptr);
+    // Type codes outside 0..8 have no size.
+    EXPECT_EQ(WidgetSize(9), 0u);
+    EXPECT_EQ(WidgetSize(-1), 0u);
 }
 
 TEST(HmiWidget, ParameterBlockDefaults)
@@ -164,13 +168,16 @@ TEST(HmiWidget, ParameterBlockDefaults)
 
 namespace {
 
-// A page of two buttons, three combo boxes and a linked edit.
+// A page of two buttons, four combo boxes and a linked edit.
 Script widget_script()
 {
     Script u;
     u.texts({u"abcdef", u"xyz"});
     u.rec(0x2101, 0, 0).rec(0x2201, 0, 1);
     u.rec(0x2202, 9, 0, 0);
+    // One event slot, a second event beyond it, and a widget type beyond 8:
+    // the extra records are ignored.
+    u.rec(0x2301, 0, 1).rec(0x2302, 1, 0).rec(0x2302, 2, 0).rec(0x3901, 1, 1, 1, 1, 0);
     u.rec(0x3301, 1, 1, 1, 1, 0, 0, 0).rec(0x3302, 1, 9, 0, 1, 0).rec(0x3304, 1, 0, 0, 10, 10, 100, 40);
     u.rec(0x3301, 2, 1, 1, 1, 0, 0, 0).rec(0x3302, 2, 9, 0, 2, 0).rec(0x3304, 2, 0, 0, 10, 50, 100, 80);
     // Selected item with text id 2500; its record carries no item text.
@@ -180,6 +187,8 @@ Script widget_script()
     u.rec(0x3601, 2, 1, 1, 1, 0).rec(0x3606, 2, 2, 1).rec(0x3605, 2, 21, 0, 0, 3);
     // Names its 2 items: the selection comes from parameter 21 (1).
     u.rec(0x3601, 3, 1, 1, 1, 0).rec(0x3606, 3, 2, 1).rec(0x3605, 3, 21, 0, 0, 2);
+    // A record full of items adds its six and no more.
+    u.rec(0x3601, 4, 1, 1, 1, 0).rec(0x3606, 4, 1, 2, 1, 2, 1, 2);
     u.rec(0x3401, 1, 1, 1, 1, 0, 0, 0).rec(0x3402, 1, 9, 0, 0, 2, 0x7FFF, 0);
     u.rec(0x3404, 1, 0, 1, 10, 100, 110, 130).rec(0x3406, 1, 300, 0, 0, 0, 0);
     u.rec(0x2202, 9, 1);
@@ -199,6 +208,10 @@ TEST_F(Hmi, PageRecordsAndAccessorRules)
     // Each 0x3302 applies to the button created just before it.
     EXPECT_EQ(u16(static_cast<CButton*>(GetWidget(WT_BUTTON, 1))->szText), u"abcdef");
     EXPECT_EQ(u16(static_cast<CButton*>(GetWidget(WT_BUTTON, 2))->szText), u"xyz");
+    // Text id 0 names no text: the button keeps its id and its text.
+    SetWidgetTextID(GetWidget(WT_BUTTON, 2), 0);
+    EXPECT_EQ(GetWidgetTextID(GetWidget(WT_BUTTON, 2)), 2);
+    EXPECT_EQ(u16(static_cast<CButton*>(GetWidget(WT_BUTTON, 2))->szText), u"xyz");
     // The edit shows its linked parameter with its 2 decimals.
     auto* e = static_cast<CEdit*>(GetWidget(WT_EDIT, 1));
     ASSERT_NE(e, nullptr);
@@ -213,6 +226,27 @@ TEST_F(Hmi, PageRecordsAndAccessorRules)
     SetWidgetCurSel(c3, 7);
     EXPECT_EQ(GetWidgetCurSel(c3), 0);
     EXPECT_EQ(g_pParam[20], 0);
+    EXPECT_EQ(GetWidgetItemCount(GetWidget(WT_COMBOBOX, 4)), 6);
+    EXPECT_EQ(GetWidget(9, 1), nullptr);
+    ASSERT_EQ(g_nEventMax, 1);
+    EXPECT_NE(g_pEvent[0], nullptr);
+    const SHORT items = GetWidgetItemCount(c3); // one past the last item selects 0 too
+    SetWidgetCurSel(c3, 1);
+    SetWidgetCurSel(c3, items);
+    EXPECT_EQ(GetWidgetCurSel(c3), 0);
+    // The script functions: a count of widgets from an id (0 means one), and
+    // a parameter from its low and high halves.
+    FUNC_PARAM f{};
+    f.pIn[0] = WT_BUTTON, f.pIn[1] = 1, f.pIn[2] = 0, f.pIn[4] = 2;
+    ShowWidget(&f);
+    f.pIn[2] = 1, f.pIn[4] = 0;
+    ShowWidget(&f);
+    EXPECT_EQ(GetWidgetVisible(GetWidget(WT_BUTTON, 1)), 1);
+    EXPECT_EQ(GetWidgetVisible(GetWidget(WT_BUTTON, 2)), 0);
+    FUNC_PARAM v{};
+    v.pIn[0] = 5, v.pIn[1] = 0x1234, v.pIn[2] = 2;
+    SetParamValue(&v);
+    EXPECT_EQ(g_pParam[4], 0x21234);
     // Texts are cut to their field.
     std::u16string forty(40, u'k');
     CWindow win = {};
@@ -249,7 +283,7 @@ TEST_F(Hmi, StatusAgainstAReferenceList)
 
     // The combo box whose selected item has text id 2500.
     long n = GetWidgetsStatus(buf.data(), (long)buf.size());
-    ASSERT_EQ(n, 128 + 128 + 3 * 104 + 132);
+    ASSERT_EQ(n, 128 + 128 + 4 * 104 + 132);
     const uint8_t* combo = buf.data() + 256;
     EXPECT_EQ(combo[0], WT_COMBOBOX);
     EXPECT_EQ(combo[44], 23);
@@ -337,6 +371,47 @@ TEST_F(Draw, ParameterTagBesideEditsExceptOnPage8)
     g_pParam[1] = 8;
     drawn(e);
     EXPECT_EQ(count(rtgui_color_to_565(0x82004B)), 0u);
+    // Parameters up to 256 have no tag; from 1000 on the number stands alone.
+    g_pParam[1] = 5;
+    e.nLinkParam = 256;
+    drawn(e);
+    EXPECT_EQ(count(rtgui_color_to_565(0x82004B)), 0u);
+    clear();
+    const WCHAR thousand[] = {'1', '0', '0', '0', 0};
+    DrawText(111, 100, 161, 130, 0x82004B, 0, 5, thousand);
+    want = shot();
+    e.nLinkParam = 1256;
+    got = drawn(e);
+    for (int y = 0; y < 272; ++y)
+        for (int x = 110; x < 480; ++x)
+            ASSERT_EQ(got[x + 480 * y], want[x + 480 * y]) << x << "," << y;
+}
+
+// Each widget alignment code places a text as the LCD flags it stands for.
+TEST_F(Draw, AlignmentCodesPlaceTextsAsTheirFlags)
+{
+    const WCHAR ab[] = {'A', 'B', 0};
+    const struct {
+        int code, flags;
+    } cases[] = {{1, RTGUI_ALIGN_LEFT | RTGUI_ALIGN_TOP},
+                 {2, RTGUI_ALIGN_LEFT | RTGUI_ALIGN_BOTTOM},
+                 {3, RTGUI_ALIGN_RIGHT | RTGUI_ALIGN_TOP},
+                 {4, RTGUI_ALIGN_RIGHT | RTGUI_ALIGN_BOTTOM},
+                 {5, RTGUI_ALIGN_LEFT | RTGUI_ALIGN_CENTER_VERTICAL},
+                 {6, RTGUI_ALIGN_RIGHT | RTGUI_ALIGN_CENTER_VERTICAL},
+                 {7, RTGUI_ALIGN_CENTER_HORIZONTAL | RTGUI_ALIGN_TOP},
+                 {8, RTGUI_ALIGN_CENTER_HORIZONTAL | RTGUI_ALIGN_BOTTOM},
+                 {0, RTGUI_ALIGN_CENTER},
+                 {9, RTGUI_ALIGN_CENTER}};
+    for (const auto& c : cases) {
+        clear();
+        gnapp_lcd_draw_text(10, 10, 110, 70, 0xFFFF, 0, c.flags, ab);
+        const std::vector<uint16_t> want = shot();
+        clear();
+        DrawText(10, 10, 110, 70, 0xFFFFFF, 0, (SHORT)c.code, ab);
+        EXPECT_EQ(shot(), want) << "code " << c.code;
+        EXPECT_GT(count(0xFFFF), 0u) << "code " << c.code;
+    }
 }
 
 TEST_F(Draw, WidgetCases)
@@ -368,6 +443,15 @@ TEST_F(Draw, WidgetCases)
     EXPECT_GT(count(rtgui_color_to_565(0x666666)), 0u);
     EXPECT_EQ(count(rtgui_color_to_565(0x00FF00)), 0u);
     EXPECT_EQ(count(rtgui_color_to_565(0x0000FF)), 0u);
+    // Drawn once, a widget asks for no redraw; without a bitmap (0) it
+    // names no image.
+    CButton plain = b;
+    plain.bOwnerDraw = 0;
+    plain.nBackBmp = 0;
+    plain.bRefresh = 1;
+    const std::string traced = captured([&] { DrawWidget(&plain); });
+    EXPECT_EQ(plain.bRefresh, 0);
+    EXPECT_EQ(traced.find("not find the image"), std::string::npos) << traced;
     // The flat variant draws no bevel: its edge keeps the fill or the corner colour.
     b.bEnable = 1;
     b.bRefresh = 1;

@@ -65,6 +65,8 @@ TEST_F(BridgeTest, NumbersConvertByTruncationAndLowBits)
         {"return calc:echo_ll(-2^40)", -1099511627776.0},
         {"return calc:echo_ull(2^63)", 9223372036854775808.0},
         {"return calc:echo_ull(-1)", 18446744073709551615.0},
+        {"return calc:echo_ull(2^64)", 18446744073709551615.0},
+        {"return calc:echo_ull(math.huge)", 18446744073709551615.0},
         {"return calc:echo_float(0.1)", (double)0.1f},
         {"return calc:echo_int('12')", 12},
         // An enumeration type Qt does not know by the written name is an int.
@@ -665,6 +667,11 @@ TEST_F(BridgeTest, GadgetMethodsAndProperties)
     run("p.note = nil");
     EXPECT_TRUE(run("return p.note").value(0).is_nil());
     EXPECT_EQ(p->user_data, (void*)st->get_global("p").to_userdata().ptr());
+    // A member of the derived class run on a base gadget would read past it.
+    st->set_global("base", Value(st.get(), static_cast<zvs::Gadget*>(new Point)));
+    EXPECT_EQ(failure("local f = p.volume; return f(base)"),
+              "Method: The object is no `Point3' and can not run the `volume()' method.");
+    EXPECT_EQ(num("local f = base.sum; return f(p)"), 13); // a derived gadget runs the base's member
 }
 
 #include "test_bridge.moc"

@@ -639,8 +639,10 @@ TEST_F(ScriptTest, ValueStackAndViews)
         zvs::ValueStack vs(st.get(), true);
         vs.push("a");
         vs.push(QString("b"));
+        vs.push(QString::fromUtf16(u"c\0d", 3)); // a zero byte stays inside the text
     }
-    EXPECT_EQ(stack_top(), 2); // saved: left as results
+    EXPECT_EQ(stack_top(), 3); // saved: left as results
+    EXPECT_EQ(lua_rawlen(L, 3), 3u);
     lua_settop(L, 0);
 
     lua_pushinteger(L, 5);

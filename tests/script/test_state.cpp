@@ -76,6 +76,9 @@ TEST_F(ScriptTest, ExecReportsOutputAndErrors)
         {"", {}, {}},
         {"x = ", {err_line("[string \"\"]:1: unexpected symbol near <eof>")}, {}},
         {"error('boom')", {err_line("[string \"\"]:1: boom")}, {}},
+        // A number raised as the error is its text; a zero byte does not end one.
+        {"error(42)", {err_line("42")}, {}},
+        {"error('a\\0b')", {err_line(QString::fromUtf8("[string \"\"]:1: a\0b", 18))}, {}},
         {"zv.each(5)", {err_line(not_iterable)}, {not_iterable}},
         {"pcall(zv.each, 5)", {}, {not_iterable}},
         {"zv.print(1, nil, 'a')", {"1\n", "(nil)\n", "\"a\"\n"}, {}},

@@ -54,11 +54,12 @@ TEST_F(ScriptTest, ToNumber)
     } good[] = {{"12", 12}, {" 12", 12}, {"1e3", 1000}, {"", 0}, {"0x10", 16}, {"-2.5", -2.5}};
     for (const Case& c : good)
         EXPECT_EQ(Value(st.get(), c.text).to_number(), c.value) << c.text;
-    const char* bad[] = {"12a", "12 ", "abc"};
-    for (const char* b : bad) {
+    // A zero byte ends no number: the whole string must be one.
+    const zvs::String bad[] = {"12a", "12 ", "abc", zvs::String("12\0", 3), zvs::String("1\0" "2", 3)};
+    for (const zvs::String& b : bad) {
         try {
             Value(st.get(), b).to_number();
-            ADD_FAILURE() << b;
+            ADD_FAILURE() << b.constData();
         } catch (const zvs::String& e) {
             EXPECT_STREQ(e.constData(), "ValueBase: Can not convert a `lua::string' value to a `lua::number' value.");
         }
@@ -69,6 +70,8 @@ TEST_F(ScriptTest, ToNumber)
     } catch (const zvs::String& e) {
         EXPECT_STREQ(e.constData(), "ValueBase: Can not convert a `lua::table' value to a `lua::number' value.");
     }
+    // Only the host's own blocks are items; another library's userdata is refused.
+    EXPECT_THROW(run("return io.stdout")[0].to_userdata(), zvs::String);
     EXPECT_EQ(Value(st.get(), ValueBase::True).to_number(), 1);
     EXPECT_EQ(Value(st.get(), ValueBase::False).to_number(), 0);
     EXPECT_EQ(run("return 7")[0].to_number(), 7); // a Lua integer reads as a double
@@ -91,6 +94,8 @@ TEST_F(ScriptTest, IntegerConversionsSaturate)
         {-INFINITY, LLONG_MIN, INT_MIN, 0, 0},
         {1e300, LLONG_MAX, INT_MAX, 255, UINT_MAX},
         {300, 300, 300, 255, 300},
+        // 2^63 is the first double past the 64-bit range: saturated, not wrapped.
+        {9223372036854775808.0, LLONG_MAX, INT_MAX, 255, UINT_MAX},
     };
     for (const Case& c : cases) {
         const Value v(st.get(), c.in);
@@ -128,6 +133,8 @@ TEST_F(ScriptTest, Printing)
         EXPECT_EQ(v.to_string_p(true), c.quoted) << c.expr;
         EXPECT_EQ(v.to_string_p(false), c.bare) << c.expr;
     }
+    // A zero byte inside a string is printed, not taken as its end.
+    EXPECT_EQ(run("return 'a\\0b'")[0].to_string_p(false), zvs::String("a\0b", 3));
     const QByteArray t = Value::new_table(st.get()).to_string_p(true);
     EXPECT_TRUE(t.startsWith("(table:")) << t.constData();
     EXPECT_FALSE(t.contains("0x"));
@@ -211,6 +218,27 @@ TEST_F(ScriptTest, ComparisonsAndHashes)
     h.insert(Value(st.get(), "k"), 1);
     EXPECT_EQ(h.value(Value(st.get(), "k")), 1);
     EXPECT_EQ(stack_top(), 0);
+
+    // Views of stack slots, as native functions get their arguments, give
+    // the same answers as the values; comparing a number's view with a
+    // text leaves the slot holding Lua's text for it.
+    lua_State* L = st->get_lua_state();
+    one.push_value(L);
+    one_s.push_value(L);
+    const zvs::ValueView v_one(st.get(), 1), v_one_s(st.get(), 2);
+    EXPECT_FALSE(v_one == one_s);
+    EXPECT_TRUE(v_one == int_one);
+    EXPECT_TRUE(v_one == 1.0);
+    EXPECT_TRUE(v_one_s == 1.0);
+    EXPECT_TRUE(v_one < other);
+    EXPECT_TRUE(v_one < one_s);
+    EXPECT_FALSE(v_one_s < one);
+    zvs::State elsewhere;
+    EXPECT_FALSE(v_one == Value(&elsewhere, 1));
+    EXPECT_TRUE(v_one == zvs::String("1.0"));
+    EXPECT_TRUE(v_one == "1.0");
+    EXPECT_EQ(v_one.type(), ValueBase::TString);
+    lua_settop(L, 0);
 }
 
 TEST_F(ScriptTest, IndexingAndReferences)
@@ -266,6 +294,8 @@ TEST_F(ScriptTest, TableShift)
         const char* after;
     } cases[] = {
         {2, 1, "a x b c"}, {2, -1, "a c"}, {1, 2, "x x a b c"}, {4, 1, "a b c x"}, {2, -5, "a"}, {3, 0, "a b c"},
+        // A gap opened past the end is filled from the end on, leaving no hole.
+        {6, 1, "a b c x x x"},
     };
     for (const Case& c : cases) {
         Value t = run("return {'a', 'b', 'c'}")[0];

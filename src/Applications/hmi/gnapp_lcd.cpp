@@ -675,9 +675,11 @@ void gnapp_lcd_output(const char* text)
             _console_x = 0;
             _console_y += 16;
         }
-        if (_console_y > ch - 16) {
-            memmove(_console, _console + (size_t)cw * 16, sizeof(uint16_t) * (size_t)cw * (ch - 16));
-            memset(_console + (size_t)cw * (ch - 16), 0, sizeof(uint16_t) * (size_t)cw * 16);
+        if (_console_y > ch - 16 && _console_y > 0) {
+            // One line up; a buffer lower than a line has nothing to keep.
+            const int keep = ch > 16 ? ch - 16 : 0;
+            memmove(_console, _console + (size_t)cw * (ch - keep), sizeof(uint16_t) * (size_t)cw * keep);
+            memset(_console + (size_t)cw * keep, 0, sizeof(uint16_t) * (size_t)cw * (ch - keep));
             _console_y -= 16;
             scrolled = true;
         }
