@@ -106,16 +106,23 @@ struct PlainTree {
     }
 };
 
+// Made at first use and dropped before the application object: widgets
+// destroyed after it (as function statics would be) crash on the way out.
+std::unique_ptr<CustomTree> customTree;
+std::unique_ptr<PlainTree> plainTree;
+
 CustomTree& custom()
 {
-    static CustomTree tree;
-    return tree;
+    if (!customTree)
+        customTree = std::make_unique<CustomTree>();
+    return *customTree;
 }
 
 PlainTree& plain()
 {
-    static PlainTree tree;
-    return tree;
+    if (!plainTree)
+        plainTree = std::make_unique<PlainTree>();
+    return *plainTree;
 }
 
 void paint(QTreeView* view)
@@ -253,5 +260,8 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     zvBenchStartRuntime(argc, argv);
-    return zvBenchRun(&argc, argv);
+    const int status = zvBenchRun(&argc, argv);
+    plainTree.reset();
+    customTree.reset();
+    return status;
 }

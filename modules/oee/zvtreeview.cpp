@@ -5,6 +5,9 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include <memory>
+#include <vector>
+
 #include "zvtreeitem.h"
 #include "zvtreemodel.h"
 #include "zvoeevaluebarchart.h"
@@ -54,14 +57,31 @@ void ZVTreeView::measureColumns()
         // The text margins of the base delegate, on either side, and a
         // pixel or two of rounding between measuring and drawing.
         const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
-        QHash<QFont, QFontMetrics> metrics;
-        auto widthOf = [&](const QModelIndex& index) {
-            const QVariant fontValue = index.data(Qt::FontRole);
+        // Every live answer measures the whole tree again, mostly the same
+        // few texts in a font per level: each row's font is asked for once
+        // (the model gives a row one font) and each text is shaped once per
+        // font, so a thousand machines stay cheap.
+        struct Measure {
+            QFont font;
+            QFontMetrics metrics;
+            QHash<QString, int> widths;
+        };
+        std::vector<std::unique_ptr<Measure>> measures;
+        auto measureOf = [&](const QModelIndex& row) -> Measure& {
+            const QVariant fontValue = row.data(Qt::FontRole);
             const QFont f = fontValue.isValid() ? qvariant_cast<QFont>(fontValue).resolve(font()) : font();
-            auto it = metrics.find(f);
-            if (it == metrics.end())
-                it = metrics.insert(f, QFontMetrics(f));
-            return it->horizontalAdvance(index.data(Qt::DisplayRole).toString()) + margin;
+            for (const auto& known : measures)
+                if (known->font == f)
+                    return *known;
+            measures.push_back(std::unique_ptr<Measure>(new Measure{f, QFontMetrics(f), {}}));
+            return *measures.back();
+        };
+        auto widthOf = [&](Measure& measure, const QModelIndex& index) {
+            const QString text = index.data(Qt::DisplayRole).toString();
+            auto it = measure.widths.constFind(text);
+            if (it == measure.widths.constEnd())
+                it = measure.widths.insert(text, measure.metrics.horizontalAdvance(text) + margin);
+            return it.value();
         };
         // Depth-first over every node: all are shown, the tree is expanded
         // after each load.
@@ -72,13 +92,14 @@ void ZVTreeView::measureColumns()
             const int indent = indentation() * (at.second + (rootIsDecorated() ? 1 : 0));
             for (int r = 0; r < rows; ++r) {
                 const QModelIndex name = m->index(r, 0, at.first);
-                m_nameNeed = qMax(m_nameNeed, indent + widthOf(name));
+                Measure& measure = measureOf(name);
+                m_nameNeed = qMax(m_nameNeed, indent + widthOf(measure, name));
                 if (m->rowCount(name) > 0) {
                     pending.append({name, at.second + 1});
                     continue;
                 }
                 for (int c = 1; c < m->columnCount(at.first); ++c)
-                    m_figureNeed = qMax(m_figureNeed, widthOf(m->index(r, c, at.first)));
+                    m_figureNeed = qMax(m_figureNeed, widthOf(measure, m->index(r, c, at.first)));
             }
         }
     }

@@ -297,6 +297,33 @@ TEST(OeeTreeView, NameColumnWidths)
         EXPECT_EQ(ZVTreeView::nameColumnWidth(c.available, 6, c.nameNeed, c.figureNeed), c.width) << c.available;
 }
 
+// Every live answer measures the whole tree again, so with a thousand
+// machines the measuring is on the answer's path: a row's font is asked for
+// once, not once per cell.
+TEST(OeeTreeView, MeasuringAsksEachRowForItsFontOnce)
+{
+    struct CountingModel : ZVTreeModel {
+        mutable int fontAsks = 0;
+        QVariant data(const QModelIndex& index, int role) const override
+        {
+            if (role == Qt::FontRole)
+                ++fontAsks;
+            return ZVTreeModel::data(index, role);
+        }
+    } model;
+    QList<QVariant> rows;
+    for (int m = 0; m < 40; ++m)
+        rows << row(QStringLiteral("M-%1").arg(m, 2, 10, QLatin1Char('0')), "一车间", m < 20 ? "A线" : "B线",
+                    3600 + m, 60, 10 + m, 1800, 0, 480);
+    model.load(rows, 100.0);
+    ZVTreeView view;
+    view.setModel(&model);
+    view.expandAll();
+    model.fontAsks = 0;
+    view.measureColumns();
+    EXPECT_EQ(model.fontAsks, 1 + 2 + 40); // workshop, lines, machines
+}
+
 TEST(OeeTreeView, Chevron)
 {
     // Indentation 20, row 30: a = 20 / 3.
