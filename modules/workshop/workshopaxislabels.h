@@ -5,6 +5,7 @@
 // every label fits, every label is drawn.
 #pragma once
 
+#include <QRectF>
 #include <QVector>
 
 namespace zvworkshop {
@@ -18,6 +19,14 @@ int stride(double spacing, double extent, int most);
 // one is shown when it starts at least `gap` after the last one shown ends.
 // Empty labels (width 0) are never shown and never block another.
 QVector<bool> shownAlong(const QVector<double>& centres, const QVector<double>& widths, double gap);
+
+// Where each of a row of point labels goes: 0 at its own place (`first`),
+// 1 at its other place (`second`, the other side of its point), -1 left
+// out when both would run into a label already placed. The other place is
+// taken only inside `room` (clear of the axis and its marks). The labels
+// are placed from the last one back, so the newest point always keeps its
+// figures. Labels that run into none keep their own place.
+QVector<int> placedApart(const QVector<QRectF>& first, const QVector<QRectF>& second, const QRectF& room);
 
 } // namespace axislabels
 } // namespace zvworkshop
