@@ -39,7 +39,9 @@ QVector<int> placedApart(const QVector<QRectF>& first, const QVector<QRectF>& se
 {
     QVector<int> where(first.size(), -1);
     QVector<QRectF> placed;
-    auto isFree = [&placed](const QRectF& box) {
+    auto isFree = [&placed, &room](const QRectF& box) {
+        if (!room.contains(box))
+            return false;
         for (const QRectF& other : qAsConst(placed))
             if (box.intersects(other))
                 return false;
@@ -49,9 +51,12 @@ QVector<int> placedApart(const QVector<QRectF>& first, const QVector<QRectF>& se
         if (isFree(first.at(i))) {
             where[i] = 0;
             placed.append(first.at(i));
-        } else if (i < second.size() && room.contains(second.at(i)) && isFree(second.at(i))) {
+        } else if (i < second.size() && isFree(second.at(i))) {
             where[i] = 1;
             placed.append(second.at(i));
+        } else if (i == first.size() - 1) {
+            where[i] = 0;
+            placed.append(first.at(i));
         }
     }
     return where;

@@ -22,10 +22,11 @@ QVector<bool> shownAlong(const QVector<double>& centres, const QVector<double>& 
 
 // Where each of a row of point labels goes: 0 at its own place (`first`),
 // 1 at its other place (`second`, the other side of its point), -1 left
-// out when both would run into a label already placed. The other place is
-// taken only inside `room` (clear of the axis and its marks). The labels
-// are placed from the last one back, so the newest point always keeps its
-// figures. Labels that run into none keep their own place.
+// out when neither is free: inside `room` (clear of the axis and its
+// marks) and clear of every label already placed. The labels are placed
+// from the last one back, and the newest point keeps its figures at its
+// own place even where no place is free. Labels that run into nothing keep
+// their own place.
 QVector<int> placedApart(const QVector<QRectF>& first, const QVector<QRectF>& second, const QRectF& room);
 
 } // namespace axislabels

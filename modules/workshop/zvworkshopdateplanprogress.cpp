@@ -513,7 +513,7 @@ QVector<ZVWorkshopDatePlanProgress::PointLabel> ZVWorkshopDatePlanProgress::poin
         other << QRectF(x - textWidth / 2, y + (belowFirst ? above : below), textWidth, 2 * fh);
         labels << label;
     }
-    // A label turned over stays above the stop names along the axis.
+    // Labels stay above the stop names and time marks along the axis.
     const QRectF room(0, 0, size.width(), f.yB - 5 - fh);
     const QVector<int> where = axislabels::placedApart(own, other, room);
     QVector<PointLabel> shown;

@@ -215,8 +215,19 @@ TEST(WorkshopAxisLabelsTest, PlacedApartMovesOrDropsLabelsThatWouldCover)
     const QRectF room(-100, -100, 1000, 150);
     for (const auto& c : cases)
         EXPECT_EQ(axislabels::placedApart(c.first, c.second, room), c.where) << c.name;
-    // The other side lies outside the room (on the axis): left out.
-    EXPECT_EQ(axislabels::placedApart({box(0, 0), box(20, 0)}, {box(0, 60), box(20, 60)}, room), (QVector<int>{-1, 0}));
+    // Places outside the room (on the axis) are not taken, except by the
+    // newest label when it has no other.
+    const struct {
+        const char* name;
+        QVector<QRectF> first, second;
+        QVector<int> where;
+    } roomCases[] = {
+        {"the other side is on the axis", {box(0, 0), box(20, 0)}, {box(0, 60), box(20, 60)}, {-1, 0}},
+        {"its own place is on the axis", {box(0, 60), box(100, 0)}, {box(0, 0), box(100, 30)}, {1, 0}},
+        {"no room for either", {box(0, 60), box(100, 60)}, {box(0, 200), box(100, 200)}, {-1, 0}},
+    };
+    for (const auto& c : roomCases)
+        EXPECT_EQ(axislabels::placedApart(c.first, c.second, room), c.where) << c.name;
 }
 
 namespace {
