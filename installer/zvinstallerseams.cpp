@@ -3,12 +3,15 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QWidget>
 
 namespace zvinstall {
@@ -43,9 +46,10 @@ QScreen* screenOf(QWidget* widget)
 // screen), so the box is centred again whenever its size changes.
 //
 // A text of many lines (a long list of running programs) can make the box
-// taller than the screen. Its height is then held to the free area, where
-// the grid takes the missing height from the text, so the buttons stay in
-// reach; and the box is kept inside the free area, clear of panels.
+// taller than the screen. Its height is then held to the free area, so the
+// buttons stay in reach, and the text goes into a scrolling area that takes
+// the height missing, so all of it can still be read; the box is kept
+// inside the free area, clear of panels. Boxes that fit are left as they are.
 class Centring : public QObject
 {
 public:
@@ -59,6 +63,7 @@ public:
         const QSize frame = box->frameGeometry().size() - box->size();
         const int room = area.height() - frame.height();
         if (box->height() > room && room > 0) {
+            scrollText(box);
             box->setFixedHeight(room); // resizes, and so comes back here
             return;
         }
@@ -80,6 +85,24 @@ protected:
     }
 
 private:
+    // Moves the box's text into a scrolling area, which takes the height
+    // the box lacks; the box's width stays as it was chosen for the text.
+    static void scrollText(QWidget* box)
+    {
+        auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        auto* grid = qobject_cast<QGridLayout*>(box->layout());
+        if (!text || !grid || text->parentWidget() != box)
+            return;
+        auto* scroller = new QScrollArea(box);
+        scroller->setObjectName(QStringLiteral("zv_msgbox_scroller"));
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setWidgetResizable(true);
+        scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroller->setMinimumHeight(3 * text->fontMetrics().lineSpacing());
+        delete grid->replaceWidget(text, scroller);
+        scroller->setWidget(text);
+    }
+
     QPointer<QScreen> m_screen;
 };
 

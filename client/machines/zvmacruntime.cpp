@@ -143,6 +143,30 @@ void ZVMacRuntime::updateView()
         drawRange(axisX->min(), axisX->max());
 }
 
+void ZVMacRuntime::placeTips()
+{
+    ZVMacPagedChart::placeTips();
+    QList<ZVChartToolTips*> feet;
+    QList<ZVChartToolTips*> tops;
+    for (const RuntimeItem* r : qAsConst(runtimeList)) {
+        feet << r->startTip << r->endTip;
+        tops << r->durationTip;
+    }
+    for (const QList<ZVChartToolTips*>& row : {feet, tops}) {
+        QRectF last;
+        for (ZVChartToolTips* tip : row) {
+            if (!tip || !tip->isVisible())
+                continue;
+            const QRectF box = tip->mapRectToScene(tip->textRect());
+            if (!last.isNull() && box.left() < last.right() + 2) {
+                tip->hide();
+                continue;
+            }
+            last = box;
+        }
+    }
+}
+
 void ZVMacRuntime::drawRange(double min, double max)
 {
     const int first = int(min / 6);

@@ -54,6 +54,10 @@ public slots:
 protected:
     int lastSlot() const override;
     void updateView() override;
+    // On a narrow chart (its splitter dragged far) the times at the bars'
+    // feet and the durations over them come closer than they are wide:
+    // each row keeps the labels that clear the one before, left to right.
+    void placeTips() override;
 
 private:
     void initChart();

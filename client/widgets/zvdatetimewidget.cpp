@@ -381,5 +381,7 @@ void ZVDateTimeWidget::showEvent(QShowEvent* event)
     ui->wdgHour->setValue(m_dateTime.time().hour());
     ui->wdgMin->setValue(m_dateTime.time().minute());
     updateDays(m_dateTime.date().day());
+    fitWheelCaption(ui->label_hour);
+    fitWheelCaption(ui->label_min);
     ZVFramelessWidget::showEvent(event);
 }

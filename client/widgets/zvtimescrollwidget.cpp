@@ -1,5 +1,6 @@
 #include "zvtimescrollwidget.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -135,4 +136,10 @@ void ZVTimeScrollWidget::drawNumber(QPainter& painter, int value, int offset, in
     const int lineHeight = QFontMetrics(font).height();
     painter.drawText(QRect(0, height() / 2 + offset - lineHeight / 2, width(), lineHeight), Qt::AlignCenter,
                      valueText(value));
+}
+
+void fitWheelCaption(QLabel* caption)
+{
+    caption->ensurePolished();
+    caption->setFixedWidth(qMax(30, caption->sizeHint().width()));
 }

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+class QLabel;
+
 class ZVTimeScrollWidget : public QWidget
 {
     Q_OBJECT
@@ -62,5 +64,11 @@ private:
     int m_step = 1;
     int m_wheelRest = 0; // angle delta short of a whole notch
 };
+
+// Sizes the label over a wheel ("小时", "分钟", or their translation) to its
+// text in the font it shows, which the pop-ups' style sheet sets: a fixed
+// width cut the text by a few pixels in some fonts, and a translation by
+// more. Never narrower than the 30 px the pop-ups are laid out for.
+void fitWheelCaption(QLabel* caption);
 
 #endif

@@ -1,6 +1,8 @@
 #include "zvtimewidget.h"
 #include "ui_zvtimewidget.h"
 
+#include "zvtimescrollwidget.h"
+
 #include <QLocale>
 #include <QPalette>
 
@@ -63,5 +65,7 @@ void ZVTimeWidget::showEvent(QShowEvent* event)
     ui->stackedWidget->setCurrentWidget(ui->wdgCalendar);
     ui->wdgHour->setValue(m_time.hour());
     ui->wdgMin->setValue(m_time.minute());
+    fitWheelCaption(ui->label_hour);
+    fitWheelCaption(ui->label_min);
     ZVFramelessWidget::showEvent(event);
 }

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
 
 #include "oeerows.h"
@@ -128,6 +129,91 @@ QString ZVOEEPlanOutStopBarChart::valueText(double seconds)
     return QString::number(seconds / 60, 'f', 2);
 }
 
+ZVOEEPlanOutStopBarChart::Geometry ZVOEEPlanOutStopBarChart::geometryOf(const QSize& size) const
+{
+    const QFontMetricsF tm(oeeFontOfSize(font(), oeeWholePoints(m_titleFontSize)));
+    Geometry g{};
+    g.hT = int(tm.height());
+    g.top = m_legendTop + 2 * (m_spacing + g.hT);
+    g.halfH = (size.height() - m_bottomMargin - g.top - 3 * (g.hT + 6)) / 2;
+    g.band = g.top + g.hT + g.halfH;
+    g.labelX = m_axisLeft + 10 + m_axisLeft / 2;
+    g.space = g.halfH - g.hT;
+    g.bandF = g.top + tm.height() + g.halfH;
+    // The group width comes from the current entries, or from the history
+    // entries when there are no current ones.
+    const int R = shownItems().size();
+    const int N = !m_current.isEmpty() ? m_current.size() : m_history.size();
+    if (N > 0 && R > 0) {
+        g.groupW = (size.width() - (2 * m_axisLeft + 10) - 20.0 * (N + 1)) / N;
+        g.barW = (g.groupW - 2.0 * (R - 1)) / R;
+    }
+    return g;
+}
+
+QFont ZVOEEPlanOutStopBarChart::figureFont(const QSize& size) const
+{
+    const QFont set = oeeFontOfSize(font(), m_tipsValueFontSize);
+    const QStringList shown = shownItems();
+    const QFontMetricsF vm(set);
+    double widest = 0;
+    for (const QList<QVariant>* entries : {&m_current, &m_history})
+        for (const QVariant& v : *entries) {
+            const OeePlanOutStopEntry e = OeePlanOutStopEntry::fromVariant(v);
+            for (const QString& item : shown)
+                widest = qMax(widest, vm.horizontalAdvance(valueText(e.seconds.value(item, 0.0))));
+        }
+    // A figure may take a bar's width and the gap to the next bar. The
+    // size shrinks with the room, but not below what can still be read
+    // (nor above the size set); past that figures are left out.
+    const double pitch = geometryOf(size).barW + 2.0;
+    if (!(widest > pitch) || !(pitch > 0))
+        return set;
+    const double smallest = qMin(set.pointSizeF(), 6.0);
+    return oeeFontOfSize(font(), qMax(smallest, set.pointSizeF() * pitch / widest));
+}
+
+QVector<ZVOEEPlanOutStopBarChart::Bar> ZVOEEPlanOutStopBarChart::bars(const QSize& size) const
+{
+    QVector<Bar> out;
+    const QStringList shown = shownItems();
+    const int R = shown.size();
+    const Geometry g = geometryOf(size);
+    if (R == 0 || (m_current.isEmpty() && m_history.isEmpty()))
+        return out;
+    const QFontMetricsF vm(figureFont(size));
+    auto addHalf = [&](const QList<QVariant>& entries, bool upper) {
+        const double largest = largestOf(entries);
+        QVector<QRectF> written;
+        for (int j = 0; j < entries.size(); ++j) {
+            const OeePlanOutStopEntry e = OeePlanOutStopEntry::fromVariant(entries.at(j));
+            const double x0 = g.labelX + j * (g.groupW + 20);
+            for (int k = 0; k < R; ++k) {
+                const double v = e.seconds.value(shown.at(k), 0.0);
+                const double h = barHeight(v, largest, g.space);
+                Bar bar;
+                bar.reason = k;
+                bar.rect = upper ? QRectF(x0 + k * (g.barW + 2), g.band - h, g.barW, h)
+                                 : QRectF(x0 + k * (g.barW + 2), g.band + g.hT + 6, g.barW, h);
+                bar.figure = valueText(v);
+                const double tw = vm.horizontalAdvance(bar.figure);
+                const QRectF box = upper ? QRectF(bar.rect.left(), g.bandF - bar.rect.height() - vm.height(), tw, vm.height())
+                                         : QRectF(bar.rect.left(), bar.rect.bottom(), tw, vm.height());
+                const bool covers = std::any_of(written.cbegin(), written.cend(),
+                                                [&box](const QRectF& other) { return other.intersects(box); });
+                if (!covers) {
+                    bar.figureBox = box;
+                    written << box;
+                }
+                out << bar;
+            }
+        }
+    };
+    addHalf(m_current, true);
+    addHalf(m_history, false);
+    return out;
+}
+
 void ZVOEEPlanOutStopBarChart::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -136,15 +222,13 @@ void ZVOEEPlanOutStopBarChart::paintEvent(QPaintEvent*)
     const int H = height();
     const QFont legendFont = oeeFontOfSize(font(), oeeWholePoints(m_legendFontSize));
     const QFont titleFont = oeeFontOfSize(font(), oeeWholePoints(m_titleFontSize));
-    const QFont tipsFont = oeeFontOfSize(font(), m_tipsValueFontSize);
     const QFontMetricsF lm(legendFont);
     const QFontMetricsF tm(titleFont);
-    const QFontMetricsF vm(tipsFont);
     const int hL = int(lm.height());
-    const int hT = int(tm.height());
-    const int top = m_legendTop + 2 * (m_spacing + hT);
-    const int halfH = (H - m_bottomMargin - top - 3 * (hT + 6)) / 2;
-    const int band = top + hT + halfH;
+    const Geometry g = geometryOf(size());
+    const int hT = g.hT;
+    const int top = g.top;
+    const int band = g.band;
     const QStringList shown = shownItems();
 
     // Legend.
@@ -189,59 +273,31 @@ void ZVOEEPlanOutStopBarChart::paintEvent(QPaintEvent*)
     painter.drawPolyline(QPolygon({QPoint(m_axisLeft, bottom - 5), QPoint(m_axisLeft + 5, bottom),
         QPoint(m_axisLeft + 10, bottom - 5)}));
     painter.fillRect(QRect(QPoint(m_axisLeft + 6, band), QPoint(W - m_rightMargin, band + hT + 6 - 1)), m_bandColor);
-    const int labelX = m_axisLeft + 10 + m_axisLeft / 2;
+    const int labelX = g.labelX;
     const QString upper = tr("今天（单位：min）");
     painter.drawText(QRect(labelX, top, int(tm.horizontalAdvance(upper)), hT), Qt::AlignCenter, upper);
     const QString lower = lowerLabel();
     painter.drawText(QRect(labelX, H - m_bottomMargin - hT, int(tm.horizontalAdvance(lower)), hT), Qt::AlignCenter, lower);
     painter.restore();
 
-    // Bars. The group width comes from the current entries, or from the
-    // history entries when there are no current ones.
-    const int R = shown.size();
+    // Bars, each entry's label under today's group, and the figures.
     const int N = !m_current.isEmpty() ? m_current.size() : m_history.size();
-    if (N == 0 || R == 0)
+    if (N == 0 || shown.isEmpty())
         return;
     painter.setFont(titleFont);
     painter.setPen(Qt::white);
-    const double groupW = (W - (2 * m_axisLeft + 10) - 20.0 * (N + 1)) / N;
-    const double barW = (groupW - 2.0 * (R - 1)) / R;
-    const int space = halfH - hT;
-    const double bandF = top + tm.height() + halfH;
-    auto drawHalf = [&](const QList<QVariant>& entries, bool upper) {
-        const double largest = largestOf(entries);
-        for (int j = 0; j < entries.size(); ++j) {
-            const OeePlanOutStopEntry e = OeePlanOutStopEntry::fromVariant(entries.at(j));
-            const double x0 = labelX + j * (groupW + 20);
-            if (upper) {
-                painter.setPen(Qt::white);
-                painter.drawText(QRect(int(x0), band + 3, int(groupW), hT), Qt::AlignCenter, e.label);
-            }
-            QList<QRectF> bars;
-            for (int k = 0; k < R; ++k) {
-                const double v = e.seconds.value(shown.at(k), 0.0);
-                const double h = barHeight(v, largest, space);
-                const QRectF bar = upper ? QRectF(x0 + k * (barW + 2), band - h, barW, h)
-                                         : QRectF(x0 + k * (barW + 2), band + hT + 6, barW, h);
-                painter.fillRect(bar, colorOf(k));
-                bars << bar;
-            }
-            painter.save();
-            painter.setFont(tipsFont);
-            painter.setPen(Qt::white);
-            for (int k = 0; k < R; ++k) {
-                const QString t = valueText(e.seconds.value(shown.at(k), 0.0));
-                const double tw = vm.horizontalAdvance(t);
-                const QRectF& bar = bars.at(k);
-                const QRectF box = upper ? QRectF(bar.left(), bandF - bar.height() - vm.height(), tw, vm.height())
-                                         : QRectF(bar.left(), bar.bottom(), tw, vm.height());
-                painter.drawText(box, Qt::AlignCenter, t);
-            }
-            painter.restore();
-        }
-    };
-    drawHalf(m_current, true);
-    drawHalf(m_history, false);
+    for (int j = 0; j < m_current.size(); ++j) {
+        const double x0 = labelX + j * (g.groupW + 20);
+        painter.drawText(QRect(int(x0), band + 3, int(g.groupW), hT), Qt::AlignCenter,
+                         OeePlanOutStopEntry::fromVariant(m_current.at(j)).label);
+    }
+    const QVector<Bar> all = bars(size());
+    for (const Bar& bar : all)
+        painter.fillRect(bar.rect, colorOf(bar.reason));
+    painter.setFont(figureFont(size()));
+    for (const Bar& bar : all)
+        if (!bar.figureBox.isEmpty())
+            painter.drawText(bar.figureBox, Qt::AlignCenter, bar.figure);
 }
 
 } // namespace zvoee

@@ -4,10 +4,13 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 #include <QWidget>
 
 namespace zvoee {
@@ -52,10 +55,30 @@ public:
     // Text written at a bar: minutes with two decimals.
     static QString valueText(double seconds);
 
+    // A bar as drawn at a size, with the figure written at it.
+    struct Bar {
+        QRectF rect;
+        int reason = 0; // among the shown items: picks the colour
+        QString figure;
+        QRectF figureBox; // empty where the figure is left out
+    };
+    // Today's bars, then the other period's. Figures are written in the
+    // figure font, made smaller where they are wider than the bars are
+    // apart; one that would still cover a figure to its left is left out.
+    QVector<Bar> bars(const QSize& size) const;
+    QFont figureFont(const QSize& size) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Where the frame and the bars go at a size.
+    struct Geometry {
+        int top, halfH, band, labelX, hT, space;
+        double bandF, groupW, barW;
+    };
+    Geometry geometryOf(const QSize& size) const;
+
     double m_legendFontSize = 9.0;
     double m_titleFontSize = 16.0;
     double m_tipsValueFontSize = 9.0;

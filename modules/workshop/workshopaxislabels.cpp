@@ -35,5 +35,32 @@ QVector<bool> shownAlong(const QVector<double>& centres, const QVector<double>& 
     return shown;
 }
 
+QVector<int> placedApart(const QVector<QRectF>& first, const QVector<QRectF>& second, const QRectF& room)
+{
+    QVector<int> where(first.size(), -1);
+    QVector<QRectF> placed;
+    auto isFree = [&placed, &room](const QRectF& box) {
+        if (!room.contains(box))
+            return false;
+        for (const QRectF& other : qAsConst(placed))
+            if (box.intersects(other))
+                return false;
+        return true;
+    };
+    for (int i = first.size() - 1; i >= 0; --i) {
+        if (isFree(first.at(i))) {
+            where[i] = 0;
+            placed.append(first.at(i));
+        } else if (i < second.size() && isFree(second.at(i))) {
+            where[i] = 1;
+            placed.append(second.at(i));
+        } else if (i == first.size() - 1) {
+            where[i] = 0;
+            placed.append(first.at(i));
+        }
+    }
+    return where;
+}
+
 } // namespace axislabels
 } // namespace zvworkshop

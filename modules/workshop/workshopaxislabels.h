@@ -5,6 +5,7 @@
 // every label fits, every label is drawn.
 #pragma once
 
+#include <QRectF>
 #include <QVector>
 
 namespace zvworkshop {
@@ -18,6 +19,15 @@ int stride(double spacing, double extent, int most);
 // one is shown when it starts at least `gap` after the last one shown ends.
 // Empty labels (width 0) are never shown and never block another.
 QVector<bool> shownAlong(const QVector<double>& centres, const QVector<double>& widths, double gap);
+
+// Where each of a row of point labels goes: 0 at its own place (`first`),
+// 1 at its other place (`second`, the other side of its point), -1 left
+// out when neither is free: inside `room` (clear of the axis and its
+// marks) and clear of every label already placed. The labels are placed
+// from the last one back, and the newest point keeps its figures at its
+// own place even where no place is free. Labels that run into nothing keep
+// their own place.
+QVector<int> placedApart(const QVector<QRectF>& first, const QVector<QRectF>& second, const QRectF& room);
 
 } // namespace axislabels
 } // namespace zvworkshop

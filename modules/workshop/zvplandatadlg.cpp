@@ -5,6 +5,9 @@
 #include <QIntValidator>
 #include <QLocale>
 #include <QRegExpValidator>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextDocument>
 
 #include "workshopseams.h"
@@ -20,6 +23,11 @@ const int kMachineFontPixels = 20;
 // The machine a check box or a count row's label stands for. The tooltip
 // shows the same uuid, but as rich text made from it.
 const char kUuidProperty[] = "zvworkshopUuid";
+// The machine lists claim the width of their widest row up to this much;
+// a longer name scrolls, or one name could widen the dialog past a screen.
+const int kListMostWidth = 320;
+// Rows of a machine list kept in view however small the dialog is made.
+const int kListRows = 3;
 
 QString uuidOf(const QWidget* widget)
 {
@@ -49,6 +57,36 @@ ZVPlanDataDlg::ZVPlanDataDlg(QWidget* parent)
     plain.setNumberOptions(QLocale::RejectGroupSeparator);
     notifyValidator->setLocale(plain);
     ui->lineEdit_notifyNum->setValidator(notifyValidator);
+    keepRoomForContents();
+}
+
+// The layout alone let the dialog shrink until the fields showed a few
+// characters, the notice field's hint was cut and the machine lists were
+// slivers; the fields keep the width of that hint, and the lists their rows.
+void ZVPlanDataDlg::keepRoomForContents()
+{
+    QLineEdit* hinted = ui->lineEdit_notifyNum;
+    QStyleOptionFrame option;
+    option.initFrom(hinted);
+    option.lineWidth = hinted->hasFrame() ? hinted->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, hinted) : 0;
+    const QMargins margins = hinted->textMargins();
+    const QSize text(hinted->fontMetrics().horizontalAdvance(hinted->placeholderText()) + margins.left() + margins.right()
+                         + 4 /* the text's own inset */,
+                     hinted->fontMetrics().height());
+    const int fieldWidth = hinted->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, hinted).width();
+    for (QLineEdit* field : {ui->lineEdit_planName, ui->lineEdit_fileName, ui->lineEdit_planCount, hinted})
+        field->setMinimumWidth(fieldWidth);
+
+    QFont rowFont = font();
+    rowFont.setPixelSize(kMachineFontPixels);
+    const int rowHeight = QFontMetrics(rowFont).height();
+    for (QScrollArea* list : {ui->scrollArea_left, ui->scrollArea_right}) {
+        const int bar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+        const int frame = 2 * list->frameWidth();
+        const int rows = list->widget()->minimumSizeHint().width();
+        list->setMinimumWidth(qMin(rows, kListMostWidth) + bar + frame);
+        list->setMinimumHeight(kListRows * (rowHeight + 6) + frame);
+    }
 }
 
 ZVPlanDataDlg::~ZVPlanDataDlg()
@@ -113,6 +151,7 @@ void ZVPlanDataDlg::setMacData(const QStringList& macUuids, const QMap<QString, 
     }
     chainRows();
     ui->scrollAreaWidgetContents_left->adjustSize();
+    keepRoomForContents();
 }
 
 void ZVPlanDataDlg::chainRows()
@@ -176,6 +215,7 @@ QLineEdit* ZVPlanDataDlg::addCountRow(const QString& name, const QString& uuid, 
     ui->vLayout_setCount->addLayout(row);
     connect(edit, &QLineEdit::textChanged, this, &ZVPlanDataDlg::updateSum);
     chainRows();
+    keepRoomForContents();
     return edit;
 }
 

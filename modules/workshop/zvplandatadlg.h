@@ -60,6 +60,7 @@ private:
     void machineClicked(QCheckBox* box, bool checked);
     QLineEdit* addCountRow(const QString& name, const QString& uuid, const QString& count);
     void chainRows();
+    void keepRoomForContents();
     void updateSum();
 
     Ui_ZVPlanDataDlg* ui;

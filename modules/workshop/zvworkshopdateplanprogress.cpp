@@ -465,22 +465,79 @@ double ZVWorkshopDatePlanProgress::pointY(double percent, double axisBottom, dou
     return percent > 150.0 ? topMargin : axisBottom - percent / 150.0 * 6.0 * step;
 }
 
+ZVWorkshopDatePlanProgress::Frame ZVWorkshopDatePlanProgress::frameOf(const QSize& size) const
+{
+    const QFontMetricsF fm(font());
+    Frame f{};
+    for (int v = 50; v <= 200; v += 25)
+        f.labelColumn = qMax(f.labelColumn, double(int(fm.horizontalAdvance(QStringLiteral("%1%").arg(v)))));
+    f.x0 = f.labelColumn + m_leftMargin + 5;
+    f.yB = size.height() - fm.height() - m_bottomMargin - 5;
+    f.xR = size.width() - 3 * m_marginUnit;
+    f.step = (f.yB - m_topMargin) / 7;
+    f.markGap = (f.xR - f.x0) / (m_timeMarks.size() + 1);
+    return f;
+}
+
+QVector<ZVWorkshopDatePlanProgress::PointLabel> ZVWorkshopDatePlanProgress::pointLabels(const QSize& size,
+                                                                                         const QTime& now) const
+{
+    const QFontMetricsF fm(font());
+    const double fh = fm.height();
+    const Frame f = frameOf(size);
+    const QMap<QString, double> pct = percentages(now);
+    QVector<PointLabel> labels;
+    QVector<QRectF> own;
+    QVector<QRectF> other;
+    for (int k = 1; k < m_timeMarks.size(); ++k) {
+        const QString& mark = m_timeMarks.at(k);
+        if (!pct.contains(mark) || pct.value(mark) == 0.0)
+            continue;
+        const double value = pct.value(mark);
+        const int producedValue = m_produced.value(mark, 0);
+        const int expectedValue = m_expected.value(mark, 0);
+        PointLabel label;
+        label.markIndex = k;
+        label.text = value < 100.0
+            ? QStringLiteral("%1%\n(%2/%3)").arg(percentDigits(value)).arg(producedValue).arg(expectedValue)
+            : QStringLiteral("(%2/%3)\n%1%").arg(percentDigits(value)).arg(producedValue).arg(expectedValue);
+        double textWidth = 0;
+        for (const QString& line : label.text.split(QLatin1Char('\n')))
+            textWidth = qMax(textWidth, fm.horizontalAdvance(line));
+        const double x = f.x0 + (k + 1) * f.markGap;
+        const double y = pointY(value, f.yB, f.step, m_topMargin);
+        const double below = 10.0;
+        const double above = -2 * fh - 10;
+        const bool belowFirst = value >= 150.0 || (value > 10.0 && value < 100.0);
+        own << QRectF(x - textWidth / 2, y + (belowFirst ? below : above), textWidth, 2 * fh);
+        other << QRectF(x - textWidth / 2, y + (belowFirst ? above : below), textWidth, 2 * fh);
+        labels << label;
+    }
+    // Labels stay above the stop names and time marks along the axis.
+    const QRectF room(0, 0, size.width(), f.yB - 5 - fh);
+    const QVector<int> where = axislabels::placedApart(own, other, room);
+    QVector<PointLabel> shown;
+    for (int i = 0; i < labels.size(); ++i) {
+        if (where.at(i) < 0)
+            continue;
+        labels[i].box = where.at(i) == 0 ? own.at(i) : other.at(i);
+        shown << labels.at(i);
+    }
+    return shown;
+}
+
 void ZVWorkshopDatePlanProgress::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QFontMetricsF fm(font());
     const double fh = fm.height();
-    const int w = width();
-    const int h = height();
-
-    double labelColumn = 0;
-    for (int v = 50; v <= 200; v += 25)
-        labelColumn = qMax(labelColumn, double(int(fm.horizontalAdvance(QStringLiteral("%1%").arg(v)))));
-    const double x0 = labelColumn + m_leftMargin + 5;
-    const double yB = h - fh - m_bottomMargin - 5;
-    const double xR = w - 3 * m_marginUnit;
-    const double s = (yB - m_topMargin) / 7;
+    const Frame f = frameOf(size());
+    const double labelColumn = f.labelColumn;
+    const double x0 = f.x0;
+    const double yB = f.yB;
+    const double xR = f.xR;
+    const double s = f.step;
     const double y100 = yB - 4 * s;
     // Every 1st, 2nd or 4th label, so that 100 % is always among them.
     int labelStride = axislabels::stride(s, fh, 4);
@@ -505,10 +562,13 @@ void ZVWorkshopDatePlanProgress::paintEvent(QPaintEvent*)
     p.drawLine(QPointF(x0, yB), QPointF(xR, yB));
 
     const int n = m_timeMarks.size();
-    const double d = (xR - x0) / (n + 1);
+    const double d = f.markGap;
     const QTime now = WorkshopClock::now().time();
     const QMap<QString, double> pct = percentages(now);
     m_paintedPassed = passedMarks(now);
+    QMap<int, PointLabel> labelOfMark;
+    for (const PointLabel& label : pointLabels(size(), now))
+        labelOfMark.insert(label.markIndex, label);
     QColor grid = kAxis;
     grid.setAlpha(60);
 
@@ -546,16 +606,9 @@ void ZVWorkshopDatePlanProgress::paintEvent(QPaintEvent*)
         p.setPen(pen);
         p.setBrush(color);
         p.drawEllipse(QPointF(xk, y), 4, 4);
-        const int producedValue = m_produced.value(mark, 0);
-        const int expectedValue = m_expected.value(mark, 0);
-        const QString text = value < 100.0
-            ? QStringLiteral("%1%\n(%2/%3)").arg(percentDigits(value)).arg(producedValue).arg(expectedValue)
-            : QStringLiteral("(%2/%3)\n%1%").arg(percentDigits(value)).arg(producedValue).arg(expectedValue);
-        double textWidth = 0;
-        for (const QString& line : text.split(QLatin1Char('\n')))
-            textWidth = qMax(textWidth, fm.horizontalAdvance(line));
-        const double dy = (value >= 150.0 || (value > 10.0 && value < 100.0)) ? 10.0 : -2 * fh - 10;
-        p.drawText(QRectF(xk - textWidth / 2, y + dy, textWidth, 2 * fh), Qt::AlignCenter, text);
+        const auto label = labelOfMark.constFind(k);
+        if (label != labelOfMark.cend())
+            p.drawText(label->box, Qt::AlignCenter, label->text);
 
         if (k >= 2 && !m_stopNameByEnd.contains(mark)) {
             const QString prevMark = m_timeMarks.at(k - 1);

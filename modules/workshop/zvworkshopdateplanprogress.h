@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QMap>
+#include <QRectF>
 #include <QTime>
 #include <QVariantList>
 #include <QVector>
@@ -57,10 +58,28 @@ public:
     // y of a point: the top line above 150 %, else 25 % per grid step.
     static double pointY(double percent, double axisBottom, double step, double topMargin);
 
+    // The figures written at a point: its percentage and produced/expected.
+    struct PointLabel {
+        int markIndex = 0;
+        QString text;
+        QRectF box;
+    };
+    // The point labels as the chart draws them at this size and time of
+    // day, in mark order. Where points lie closer than their figures are
+    // wide, a label that would cover another goes to the other side of its
+    // point, or is left out.
+    QVector<PointLabel> pointLabels(const QSize& size, const QTime& now) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The plot's place in a widget of a size: axis origin, right end,
+    // grid step, and the distance between marks.
+    struct Frame {
+        double labelColumn, x0, yB, xR, step, markGap;
+    };
+    Frame frameOf(const QSize& size) const;
     bool applyWorkTime(const QString& begin, const QString& end, double minutes);
     void updateTimeMarks();
     void updatePlanProgress();

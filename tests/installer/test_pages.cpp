@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTimer>
@@ -511,6 +513,51 @@ TEST_F(PagesTest, QuestionBoxTallerThanTheScreenKeepsItsButtonsOnIt)
         ASSERT_EQ(buttons.size(), rejectText.isEmpty() ? 1 : 2);
         for (const QRect& r : buttons)
             EXPECT_TRUE(box.contains(r) && area.contains(r)) << where.toStdString();
+    }
+}
+
+// The same list must be readable to its end: the text scrolls inside the
+// box, and scrolled to the bottom its last line shows. A box that fits
+// keeps its text as it always was, without a scrolling area.
+TEST_F(PagesTest, TextOfABoxTallerThanTheScreenScrollsToItsLastLine)
+{
+    zvinstall::setQuestionHandler({});
+    QStringList lines;
+    for (int i = 0; i < 400; ++i)
+        lines << QString("/opt/ZVIoT/ZorvanLanClient/DKManager (%1)").arg(18000 + i);
+    const struct {
+        QString text;
+        bool scrolls;
+    } cases[] = {{lines.join('\n'), true}, {lines.mid(0, 3).join('\n'), false}, {"short", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        bool scrolls = false;
+        bool lastLineShown = false;
+        QTimer::singleShot(0, [&] {
+            auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(b);
+            auto* text = b->findChild<QLabel*>("qt_msgbox_label");
+            ASSERT_TRUE(text);
+            EXPECT_EQ(text->text(), c.text);
+            auto* scroller = b->findChild<QScrollArea*>();
+            scrolls = scroller != nullptr;
+            if (scroller) {
+                EXPECT_EQ(scroller->widget(), text);
+                QScrollBar* bar = scroller->verticalScrollBar();
+                bar->setValue(bar->maximum());
+                QApplication::processEvents();
+                // The whole label is inside the area's range, and its
+                // bottom is in view.
+                const int whole = text->wordWrap() ? text->heightForWidth(text->width()) : text->sizeHint().height();
+                EXPECT_GE(text->height(), whole);
+                const QPoint bottom = text->mapTo(scroller->viewport(), QPoint(0, text->height() - 1));
+                lastLineShown = scroller->viewport()->rect().contains(bottom);
+            }
+            b->buttons().at(0)->click();
+        });
+        EXPECT_TRUE(messageBoxAndResult(nullptr, "t", c.text, "OK", "Cancel"));
+        EXPECT_EQ(scrolls, c.scrolls);
+        EXPECT_EQ(lastLineShown, c.scrolls);
     }
 }
 

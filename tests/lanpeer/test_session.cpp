@@ -308,6 +308,70 @@ TEST_F(PeerTest, PushedStateChangeReachesLoggedInClients)
     EXPECT_EQ(pushed.size(), 1);
 }
 
+// An account that is no administrator is told of what it was served at
+// login only: states and names of machines in its granted groups, and new
+// groups granted to it. The administrator still hears of everything.
+TEST_F(PeerTest, PushesToAnAccountFollowItsGrantedGroups)
+{
+    const mac_info& a01 = seed.machines.at(0);  // 一车间 A线
+    const mac_info& c01 = seed.machines.at(10); // 二车间 C线
+    const mac_info& c02 = seed.machines.at(11);
+    ASSERT_EQ(c01.lv2Name, QStringLiteral("C线"));
+    auto admin = loggedInClient(adminAccount());
+    auto lina = loggedInClient(QStringLiteral("lina")); // granted 二车间 C线 only
+    auto stateOf = [](const mac_info& m, const QString& name, int state) {
+        return clientCall("setLanMacStateResultCB", m.uuid, name, (unsigned char)state, m.ip);
+    };
+    auto callsFrom = [](const TestClient& client, int from) {
+        const QList<ClientCall> all = client.calls;
+        return all.mid(from);
+    };
+
+    int adminFrom = admin->calls.size();
+    int linaFrom = lina->calls.size();
+    ASSERT_TRUE(peer->pushMachineState(a01.uuid, 2));
+    ASSERT_TRUE(peer->pushMachineName(a01.uuid, QStringLiteral("A-01新")));
+    ASSERT_TRUE(peer->pushMachineState(c01.uuid, 3));
+    ASSERT_TRUE(admin->waitForCalls(adminFrom + 3));
+    ASSERT_TRUE(lina->waitForCalls(linaFrom + 1));
+    EXPECT_EQ(callsFrom(*admin, adminFrom),
+        (QList<ClientCall>{stateOf(a01, a01.macName, 2), stateOf(a01, QStringLiteral("A-01新"), 2),
+            stateOf(c01, c01.macName, 3)}));
+    EXPECT_EQ(callsFrom(*lina, linaFrom), QList<ClientCall>{stateOf(c01, c01.macName, 3)});
+
+    // New groups: lina hears only of her own group named again, and of
+    // nothing when the groups are all new; a state of her machine ends the
+    // round, so anything sent before it has arrived.
+    const struct {
+        const char* what;
+        QStringList lv1Names;
+        QMap<QString, QStringList> groups;
+        QList<ClientCall> toLina;
+    } cases[] = {
+        {"new and granted", {QStringLiteral("三车间"), QStringLiteral("二车间")},
+            {{QStringLiteral("三车间"), {QStringLiteral("E线")}},
+                {QStringLiteral("二车间"), {QStringLiteral("C线"), QStringLiteral("G线")}}},
+            {clientCall("setLanAddGroupCB", QStringList{QStringLiteral("二车间")},
+                QMap<QString, QStringList>{{QStringLiteral("二车间"), {QStringLiteral("C线")}}})}},
+        {"new only", {QStringLiteral("四车间")}, {{QStringLiteral("四车间"), {QStringLiteral("F线")}}}, {}},
+    };
+    int state = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        adminFrom = admin->calls.size();
+        linaFrom = lina->calls.size();
+        admin->resolver.lanAddGroup(c.lv1Names, c.groups);
+        EXPECT_EQ(admin->waitForCall("setLanAddGroupCB", adminFrom),
+            clientCall("setLanAddGroupCB", c.lv1Names, c.groups));
+        ASSERT_TRUE(peer->pushMachineState(c02.uuid, state));
+        QList<ClientCall> expected = c.toLina;
+        expected << stateOf(c02, c02.macName, state);
+        ASSERT_TRUE(lina->waitForCalls(linaFrom + expected.size()));
+        EXPECT_EQ(callsFrom(*lina, linaFrom), expected);
+        ++state;
+    }
+}
+
 // With the timer on, machines move to their next state in seed order.
 TEST_F(PeerTest, StateTimerPushesNextStateRoundRobin)
 {
@@ -476,7 +540,7 @@ TEST_P(PeerHomeTest, ClientSideCloseIsSeenByPeer)
         EXPECT_FALSE(peer->connections().contains(id));
         EXPECT_EQ(peer->loggedInConnections(), QList<int>{staying->connectionId});
 
-        const mac_info& m = seed.machines.at(2);
+        const mac_info& m = seed.machines.at(10); // in lina's 二车间 C线
         const int from = staying->calls.size();
         ASSERT_TRUE(peer->pushMachineState(m.uuid, 1));
         EXPECT_EQ(staying->waitForCall("setLanMacStateResultCB", from),
@@ -506,7 +570,7 @@ TEST(PeerThreadTest, ServesFromItsOwnThread)
     ASSERT_TRUE(client.waitForCalls(5));
     EXPECT_EQ(client.callNames(), loginAndLists());
 
-    const mac_info& m = seed.machines.at(5);
+    const mac_info& m = seed.machines.at(10); // in lina's 二车间 C线
     ASSERT_TRUE(host.peer()->pushMachineState(m.uuid, 0));
     EXPECT_EQ(client.waitForCall("setLanMacStateResultCB", 5),
         clientCall("setLanMacStateResultCB", m.uuid, m.macName, (unsigned char)0, m.ip));

@@ -140,14 +140,16 @@ TEST_F(PeerTest, ChangesMadeElsewhereReachEveryLoggedInClient)
         std::function<void(const LanPeerSeed& after)> check;
     };
     const auto c01 = [](const LanPeerSeed& s) { return s.machines.at(10); };
+    // A machine of a group both accounts see: a state goes only to those.
+    const auto b01 = [](const LanPeerSeed& s) { return s.machines.at(5); };
     const Change changes[] = {
         {"machine renamed",
-         [&](LanPeer& p, const LanPeerSeed& s) { return p.pushMachineName(c01(s).uuid, QStringLiteral("新名 01")); },
+         [&](LanPeer& p, const LanPeerSeed& s) { return p.pushMachineName(b01(s).uuid, QStringLiteral("新名 01")); },
          [&](const LanPeerSeed& s) {
-             const mac_info m = c01(s);
+             const mac_info m = b01(s);
              return clientCall("setLanMacStateResultCB", m.uuid, QStringLiteral("新名 01"), m.state, m.ip);
          },
-         [&](const LanPeerSeed& a) { EXPECT_EQ(a.machine(c01(seed).uuid)->macName, QStringLiteral("新名 01")); }},
+         [&](const LanPeerSeed& a) { EXPECT_EQ(a.machine(b01(seed).uuid)->macName, QStringLiteral("新名 01")); }},
         {"level-2 group removed",
          [](LanPeer& p, const LanPeerSeed&) { return p.pushGroupRemoval(QStringLiteral("二车间"), QStringLiteral("C线")); },
          [](const LanPeerSeed&) {

@@ -1,6 +1,7 @@
 // The day page's charts, their label item and the paged chart widget.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGraphicsScene>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -541,6 +542,39 @@ TEST(MacRuntime, PeriodsPagingAndDurationTexts)
     chart.setRuntimeData({{"2024-05-06 00:00:00", 60}});
     EXPECT_EQ(chart.periods().last()->index, 4);
     EXPECT_EQ(chart.periods().last()->startTime.time(), QTime(0, 0));
+}
+
+// With the day page's splitter dragged to an end the run-time chart is a
+// few dozen pixels wide: the start and end times at the bars' feet, and the
+// durations over them, must not be written over one another. A wide chart
+// shows them all.
+TEST(MacRuntime, NarrowChartKeepsItsTimeLabelsApart)
+{
+    ZVMacRuntime chart;
+    chart.setRuntimeData({{day(7, 55), 34500}, {day(18), 3600}, {day(20), 1800}});
+    for (int width : {900, 300, 120, 50}) {
+        SCOPED_TRACE(width);
+        chart.resize(width, 400);
+        chart.show();
+        QApplication::processEvents();
+        QList<QRectF> feet, tops;
+        int hidden = 0;
+        for (const RuntimeItem* r : chart.periods()) {
+            for (ZVChartToolTips* tip : {r->startTip, r->endTip, r->durationTip}) {
+                if (!tip->isVisible()) {
+                    ++hidden;
+                    continue;
+                }
+                (tip == r->durationTip ? tops : feet) << tip->mapRectToScene(tip->textRect());
+            }
+        }
+        for (const QList<QRectF>& row : {feet, tops})
+            for (int i = 0; i + 1 < row.size(); ++i)
+                EXPECT_LE(row.at(i).right(), row.at(i + 1).left()) << i;
+        if (width == 900)
+            EXPECT_EQ(hidden, 0);
+        EXPECT_FALSE(feet.isEmpty());
+    }
 }
 
 namespace {

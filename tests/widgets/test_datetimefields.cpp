@@ -1,6 +1,10 @@
 // The calendar pop-up and the date-time field.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -243,6 +247,44 @@ TEST(CalendarTest, PopUpsStayReadableUnderADarkDesktopScheme)
         const QRect area(child->mapTo(c.popUp, QPoint(0, 0)), child->size());
         EXPECT_GT(lightnessSpread(c.popUp, area), 100) << c.popUp->metaObject()->className() << " " << c.child;
     }
+}
+
+// The labels over the hour and minute wheels show their whole text in the
+// font the pop-up gives them, whatever the desktop's font family and in a
+// translation wider than the Chinese ("Minute").
+TEST(CalendarTest, WheelLabelsAreAsWideAsTheirText)
+{
+    const QFont desktop = QApplication::font();
+    const struct {
+        const char* family;
+        const char* minuteText; // null: the form's own
+    } cases[] = {
+        {"WenQuanYi Micro Hei", nullptr}, {"DejaVu Sans", nullptr}, {"Liberation Serif", nullptr},
+        {"DejaVu Sans", "Minute"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        QFont f = desktop;
+        f.setFamily(QString::fromLatin1(c.family));
+        QApplication::setFont(f);
+        ZVDateTimeWidget date;
+        ZVTimeWidget time;
+        for (QWidget* popUp : {static_cast<QWidget*>(&date), static_cast<QWidget*>(&time)}) {
+            if (c.minuteText)
+                popUp->findChild<QLabel*>(QStringLiteral("label_min"))->setText(QString::fromLatin1(c.minuteText));
+            popUp->show();
+            for (const char* name : {"label_hour", "label_min"}) {
+                auto* label = popUp->findChild<QLabel*>(QLatin1String(name));
+                ASSERT_TRUE(label) << name;
+                label->show(); // the date pop-up shows its time row only in one mode
+                const int need = int(std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->text())));
+                EXPECT_GE(label->contentsRect().width(), need)
+                    << popUp->metaObject()->className() << " " << name << " " << label->text().toStdString();
+            }
+            popUp->hide();
+        }
+    }
+    QApplication::setFont(desktop);
 }
 
 TEST(DateTimeEditTest, TextReadsAsDateOrDateTime)

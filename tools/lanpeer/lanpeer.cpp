@@ -337,15 +337,12 @@ void LanPeerPrivate::sendInitialData(LanPeerSession& session)
     QMap<QString, QStringList> groups = data.groups;
     QList<mac_info> machines = data.machines;
     if (!session.isAdmin) {
-        const user_info* u = user(session.account);
-        const QMap<QString, QStringList> granted = u ? u->mapGroups : QMap<QString, QStringList>();
-        auto isGranted = [&](const QString& lv1, const QString& lv2) { return granted.value(lv1).contains(lv2); };
         lv1Names.clear();
         groups.clear();
         for (const QString& lv1 : data.lv1Names) {
             QStringList lv2Names;
             for (const QString& lv2 : data.groups.value(lv1))
-                if (isGranted(lv1, lv2))
+                if (sees(session, lv1, lv2))
                     lv2Names.append(lv2);
             if (lv2Names.isEmpty())
                 continue;
@@ -353,7 +350,7 @@ void LanPeerPrivate::sendInitialData(LanPeerSession& session)
             groups.insert(lv1, lv2Names);
         }
         machines.erase(std::remove_if(machines.begin(), machines.end(),
-                           [&](const mac_info& m) { return !isGranted(m.lv1Name, m.lv2Name); }),
+                           [&](const mac_info& m) { return !sees(session, m.lv1Name, m.lv2Name); }),
             machines.end());
     }
     r.lanAddGroup(lv1Names, groups);
@@ -374,8 +371,18 @@ void LanPeerPrivate::sendInitialData(LanPeerSession& session)
     lanpeer::sendOeeSettings(session);
 }
 
+bool LanPeerPrivate::sees(const LanPeerSession& session, const QString& lv1, const QString& lv2)
+{
+    if (session.isAdmin)
+        return true;
+    const user_info* u = user(session.account);
+    return u && u->mapGroups.value(lv1).contains(lv2);
+}
+
 void LanPeerPrivate::sendMachineState(LanPeerSession& session, const mac_info& m)
 {
+    if (!sees(session, m.lv1Name, m.lv2Name))
+        return;
     session.resolver().lanMacStateResponse(m.uuid, m.macName, m.state, m.ip);
 }
 

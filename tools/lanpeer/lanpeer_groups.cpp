@@ -99,7 +99,28 @@ void onAddGroup(LanPeerSession& s, const QStringList& lv1Names, const QMap<QStri
     }
     s.resolver().lanAddGroupResponse();
     if (!announced.isEmpty())
-        s.peer->broadcast([&](LanPeerSession& o) { o.resolver().lanAddGroup(announced, announcedMap); });
+        s.peer->broadcast([&](LanPeerSession& o) {
+            if (o.isAdmin) {
+                o.resolver().lanAddGroup(announced, announcedMap);
+                return;
+            }
+            // Another account hears only of groups granted to it, as at
+            // login: one made just now is granted to nobody yet.
+            QStringList lv1Seen;
+            QMap<QString, QStringList> seen;
+            for (const QString& lv1 : announced) {
+                QStringList lv2Seen;
+                for (const QString& lv2 : announcedMap.value(lv1))
+                    if (s.peer->sees(o, lv1, lv2))
+                        lv2Seen.append(lv2);
+                if (!lv2Seen.isEmpty()) {
+                    lv1Seen.append(lv1);
+                    seen.insert(lv1, lv2Seen);
+                }
+            }
+            if (!lv1Seen.isEmpty())
+                o.resolver().lanAddGroup(lv1Seen, seen);
+        });
 }
 
 void onRemoveLv1Group(LanPeerSession& s, const QString& lv1)

@@ -362,7 +362,12 @@ public:
     // Pushes after a good login: groups, machines, users, operators (a
     // client files machines, users and operators under groups it knows).
     void sendInitialData(LanPeerSession& session);
+    // A machine's state goes only to sessions that may see its group.
     void sendMachineState(LanPeerSession& session, const mac_info& machine);
+    // Whether a session is served a level-2 group and what is filed in it:
+    // an administrator sees every group, another account those granted to
+    // it (as its login was served). Call with dataMutex held.
+    bool sees(const LanPeerSession& session, const QString& lv1, const QString& lv2);
 
     mac_info* machine(const QString& uuid);
     user_info* user(const QString& account);

@@ -104,6 +104,50 @@ TEST(OeePlanOutStopChart, NegativeOrNonNumericTimesHaveNoBar)
         EXPECT_EQ(ZVOEEPlanOutStopBarChart::barHeight(c.seconds, c.largest, 250), c.height) << c.seconds << " " << c.largest;
 }
 
+// Every reason stopped for half an hour on four machines, so the figures
+// ("30.00") are as wide as they get at one height. On the dashboard at its
+// smallest the bars are narrower than a figure: the figures take a smaller
+// font, and none is written over another. A wide chart keeps the set size
+// and every figure.
+TEST(OeePlanOutStopChart, FiguresAboveNarrowBarsNeverCoverOneAnother)
+{
+    ZVOEEPlanOutStopBarChart chart;
+    QMap<QString, double> stops;
+    for (const QString& item : chart.shownItems())
+        stops.insert(item, 1800);
+    QList<QVariant> entries;
+    for (const char* name : {"A-01", "A-02", "A-03", "B-01"})
+        entries << entry(name, stops);
+    chart.setData(entries, entries);
+    const double setSize = chart.figureFont(QSize(1800, 500)).pointSizeF();
+
+    const struct {
+        QSize size;
+        bool wide;
+    } cases[] = {{{1800, 500}, true}, {{600, 300}, false}, {{450, 280}, false}, {{300, 250}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(c.size.width()).arg(c.size.height()).toStdString());
+        const QVector<ZVOEEPlanOutStopBarChart::Bar> bars = chart.bars(c.size);
+        ASSERT_EQ(bars.size(), 2 * entries.size() * chart.shownItems().size());
+        int written = 0;
+        for (int i = 0; i < bars.size(); ++i) {
+            if (bars.at(i).figureBox.isEmpty())
+                continue;
+            ++written;
+            EXPECT_EQ(bars.at(i).figure, QStringLiteral("30.00"));
+            for (int j = i + 1; j < bars.size(); ++j)
+                EXPECT_FALSE(bars.at(i).figureBox.intersects(bars.at(j).figureBox)) << i << " and " << j;
+        }
+        if (c.wide) {
+            EXPECT_EQ(written, bars.size());
+            EXPECT_EQ(chart.figureFont(c.size).pointSizeF(), setSize);
+        } else {
+            EXPECT_GT(written, 0);
+            EXPECT_LT(chart.figureFont(c.size).pointSizeF(), setSize);
+        }
+    }
+}
+
 TEST(OeePlanOutStopChart, HistoryModeKeepsTheLowerHalf)
 {
     ZVOEEPlanOutStopBarChart chart;

@@ -194,6 +194,42 @@ TEST(WorkshopAxisLabelsTest, ShownAlongLeavesOutLabelsThatWouldTouch)
         EXPECT_EQ(axislabels::shownAlong(c.centres, c.widths, c.gap), c.shown) << c.name;
 }
 
+// Point labels taken from the newest back: one that would cover a label
+// already placed tries the other side of its point if that is in the
+// room, then is left out.
+TEST(WorkshopAxisLabelsTest, PlacedApartMovesOrDropsLabelsThatWouldCover)
+{
+    auto box = [](double x, double y) { return QRectF(x, y, 40, 20); };
+    const struct {
+        const char* name;
+        QVector<QRectF> first, second;
+        QVector<int> where;
+    } cases[] = {
+        {"apart", {box(0, 0), box(50, 0), box(100, 0)}, {box(0, 30), box(50, 30), box(100, 30)}, {0, 0, 0}},
+        {"edges touching", {box(0, 0), box(40, 0)}, {box(0, 30), box(40, 30)}, {0, 0}},
+        {"the older one turns over", {box(0, 0), box(20, 0)}, {box(0, 30), box(20, 30)}, {1, 0}},
+        {"no room on either side", {box(0, 0), box(20, 0)}, {box(0, 10), box(20, 10)}, {-1, 0}},
+        {"three in a row", {box(0, 0), box(20, 0), box(40, 0)}, {box(0, 30), box(20, 30), box(40, 30)}, {0, 1, 0}},
+        {"none", {}, {}, {}},
+    };
+    const QRectF room(-100, -100, 1000, 150);
+    for (const auto& c : cases)
+        EXPECT_EQ(axislabels::placedApart(c.first, c.second, room), c.where) << c.name;
+    // Places outside the room (on the axis) are not taken, except by the
+    // newest label when it has no other.
+    const struct {
+        const char* name;
+        QVector<QRectF> first, second;
+        QVector<int> where;
+    } roomCases[] = {
+        {"the other side is on the axis", {box(0, 0), box(20, 0)}, {box(0, 60), box(20, 60)}, {-1, 0}},
+        {"its own place is on the axis", {box(0, 60), box(100, 0)}, {box(0, 0), box(100, 30)}, {1, 0}},
+        {"no room for either", {box(0, 60), box(100, 60)}, {box(0, 200), box(100, 200)}, {-1, 0}},
+    };
+    for (const auto& c : roomCases)
+        EXPECT_EQ(axislabels::placedApart(c.first, c.second, room), c.where) << c.name;
+}
+
 namespace {
 
 QVariantList dayRows()

@@ -428,3 +428,26 @@ TEST_F(PlanDataDlgTest, CancelRejects)
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_FALSE(dlg.isVisible());
 }
+
+// Made as small as it goes, the dialog still shows each field's label and
+// the notice field's whole hint, and each machine list three rows of names
+// whole, without a sideways scroll.
+TEST_F(PlanDataDlgTest, SmallestDialogKeepsFieldsAndListsReadable)
+{
+    box(2)->click(); // a count row on the right
+    dlg.show();
+    dlg.resize(1, 1);
+    QApplication::processEvents();
+    for (const char* name : {"label_planName_title", "label_file_title", "label_planCount_title", "label_notifyNum"}) {
+        auto* label = dlg.findChild<QLabel*>(QString::fromLatin1(name));
+        EXPECT_GE(label->width(), label->sizeHint().width()) << name;
+    }
+    QLineEdit* hinted = ui()->lineEdit_notifyNum;
+    EXPECT_GE(hinted->width(), hinted->fontMetrics().horizontalAdvance(hinted->placeholderText()) + 8);
+    for (QScrollArea* list : {ui()->scrollArea_left, ui()->scrollArea_right}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        EXPECT_GE(list->viewport()->width(), list->widget()->minimumSizeHint().width());
+        EXPECT_GE(list->viewport()->height(), 3 * box(0)->sizeHint().height());
+    }
+    dlg.hide();
+}

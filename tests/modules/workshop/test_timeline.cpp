@@ -328,3 +328,40 @@ TEST(WorkshopTimeLineTest, MergedRecordsNearTheIntLimitDoNotWrap)
     EXPECT_EQ(line.producedByMark().value("09:00"), INT_MAX);
     EXPECT_EQ(line.producedByMark().value("11:00"), INT_MAX);
 }
+
+// A day of hourly records with a lunch stop, at the close of work: every
+// mark has a point and its figures. On the dashboard's narrow column (at
+// 1366x728, and at its smallest) the points lie closer than their figures
+// are wide; no label may cover another, the newest point keeps its label,
+// and where there is room every label stays on its own side.
+TEST(WorkshopTimeLineTest, PointLabelsNeverCoverOneAnother)
+{
+    PinnedClock clock(at("2024-05-07 18:00:00"));
+    ZVWorkshopDatePlanProgress line;
+    Records records;
+    for (int h = 8; h < 18; ++h)
+        records.insert(kDay + QStringLiteral("%1:30:00").arg(h, 2, 10, QLatin1Char('0')), 40 + 13 * (h % 4));
+    line.setData({planRow("A", "m1", "f", 560, 0, 0, "G", records)}, {shutRow("午休", "12:00:00", "13:00:00")},
+                 "08:00:00", "18:00:00", 600);
+    const int points = line.percentages(QTime(18, 0)).size();
+    ASSERT_GE(points, 10);
+
+    const struct {
+        QSize size;
+        bool everyLabel;
+    } cases[] = {{{1500, 400}, true}, {{430, 170}, false}, {{360, 150}, false}, {{200, 90}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(c.size.width()).arg(c.size.height()).toStdString());
+        const QVector<ZVWorkshopDatePlanProgress::PointLabel> labels = line.pointLabels(c.size, QTime(18, 0));
+        ASSERT_FALSE(labels.isEmpty());
+        EXPECT_EQ(labels.last().markIndex, line.timeMarks().size() - 1);
+        for (int i = 0; i < labels.size(); ++i)
+            for (int j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(labels.at(i).box.intersects(labels.at(j).box))
+                    << labels.at(i).markIndex << " and " << labels.at(j).markIndex;
+        if (c.everyLabel)
+            EXPECT_EQ(labels.size(), points);
+        else
+            EXPECT_LT(labels.size(), points);
+    }
+}
