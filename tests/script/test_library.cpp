@@ -59,7 +59,9 @@ TEST_F(BridgeTest, NewPicksFactoryOrConstructorByCount)
     EXPECT_EQ(Point::alive, points);
 
     // A class with a factory uses it when no arguments follow.
-    static int made = 0;
+    // Static for the capture-less factory; reset so a repeated run counts afresh.
+    static int made;
+    made = 0;
     st->register_meta("Probe2", &Probe::staticMetaObject, nullptr);
     zvs::State::object_creator factory = []() -> void* {
         made++;
