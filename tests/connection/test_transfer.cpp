@@ -306,17 +306,32 @@ TEST_F(TransferTableTest, BeginActsOnlyOnIdleTasks)
     EXPECT_EQ(task(41).state, TsfIdle);
 }
 
-// A file cut short after the task was made cannot reach the machine whole:
-// the send stops at the missing bytes and the task is cancelled.
+// A file cut short or removed after the task was made cannot reach the
+// machine whole: the send stops at the missing bytes and the task is
+// cancelled.
 TEST_F(TransferTableTest, SendOfAFileCutShortMeanwhileIsCancelled)
 {
-    ASSERT_TRUE(writeFile(path("up.dst"), pattern(10000)));
-    addTask(true, 60, path("up.dst"), QStringLiteral("/Data/up.dst"));
-    ASSERT_TRUE(QFile::resize(path("up.dst"), 5000));
-    dealer->doSendFile(60, QByteArray(16, '\0'));
-    const tsf_task t = task(60);
-    EXPECT_EQ(t.state, TsfCancelled);
-    EXPECT_EQ(t.pos, 4096);
+    struct Case {
+        const char* what;
+        std::function<bool(const QString&)> change;
+        int pos; // where the send stopped
+    };
+    const Case cases[] = {
+        {"cut short", [](const QString& p) { return QFile::resize(p, 5000); }, 4096},
+        {"removed", [](const QString& p) { return QFile::remove(p); }, 0},
+    };
+    int handle = 60;
+    for (const Case& c : cases) {
+        const QString local = path(QStringLiteral("up%1.dst").arg(handle));
+        ASSERT_TRUE(writeFile(local, pattern(10000)));
+        addTask(true, handle, local, QStringLiteral("/Data/up.dst"));
+        ASSERT_TRUE(c.change(local)) << c.what;
+        dealer->doSendFile(handle, QByteArray(16, '\0'));
+        const tsf_task t = task(uint(handle));
+        EXPECT_EQ(t.state, TsfCancelled) << c.what;
+        EXPECT_EQ(t.pos, c.pos) << c.what;
+        ++handle;
+    }
 }
 
 // A large send leaves the dispatcher's thread after each turn of at most a
