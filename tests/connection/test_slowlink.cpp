@@ -655,4 +655,43 @@ TEST_F(SlowLinkTest, WatchedScreenMovesWhileAFetchStreams)
     EXPECT_GE(during, 1) << "fetched bytes at each frame: " << positions.join(QLatin1Char(' ')).toStdString();
 }
 
+
+// A send over a link slower than the disk hands the client no more than
+// its write window ahead of what has left: the file is read as the socket
+// takes it, not queued whole in memory, however large it is.
+TEST_F(SlowLinkTest, SendKeepsOnlyItsWindowAheadOfTheLink)
+{
+    constexpr int kSize = 24 * 1024 * 1024;
+    useRelay(true);
+    link.setShape(ZvSlowLink::Up, {0, 200 * 1000, 0, -1, 0});
+    ASSERT_TRUE(loginAsAdmin());
+    const QString upPath = QDir(local.path()).filePath(QStringLiteral("window.dst"));
+    {
+        QFile f(upPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(pattern(kSize, 8)), kSize);
+    }
+    QObject receiver;
+    uint handle = 0;
+    QObject::connect(dealer, &QDealCenter::sAddTsfTask, &receiver,
+        [&](bool, const QString&, const QString&, uint h, const QString&, const QString&, const QString&) {
+            handle = h;
+        },
+        Qt::QueuedConnection);
+    dealer->addTsfFileTask(QByteArray(), true, s_machine, upPath, QStringLiteral("/Data/window.dst"));
+    ASSERT_TRUE(waitUntil([&] { return handle != 0; }));
+    dealer->startTsfList();
+    auto handedOver = [&] {
+        tsf_task task;
+        return dealer->tsfTask(handle, task) ? task.pos : -1;
+    };
+    ASSERT_TRUE(waitUntil([&] { return handedOver() > 0; }, 10000));
+    // The client's window (4 MiB), one turn of the sender (1 MiB) and what
+    // the kernel buffers on the way (4 MiB here at most) stay well under
+    // this, while the link has carried a few hundred kilobytes.
+    EXPECT_FALSE(waitUntil([&] { return handedOver() > 16 * 1024 * 1024; }, 2000)) << handedOver();
+    // What waits goes at once, so that the logout is not held behind it.
+    link.setShape(ZvSlowLink::Up, {});
+}
+
 } // namespace

@@ -734,6 +734,25 @@ TEST_F(ZVDBSqliteTest, LoadersAnswerThroughTheDispatcherFromTheStoreThread)
     }
 }
 
+// Once the pool is closing (the program quits), a page that asks for its
+// settings gets no answer, rather than one read from no values at all; the
+// login dialog still gets the defaults.
+TEST_F(ZVDBSqliteTest, ClosedPoolAnswersPagesWithNothing)
+{
+    QDealCenter* center = QDealCenter::instance();
+    QSignalSpy logs(center, &QDealCenter::sLoadLogPageCfgResult);
+    QSignalSpy logs2(center, &QDealCenter::sLoadLogPageCfg2Result);
+    QSignalSpy files(center, &QDealCenter::sLoadFilePageCfgResult);
+    QSignalSpy prices(center, &QDealCenter::sLoadFilePriceCfg);
+    pool->close();
+    store->loadLogPageCfg();
+    store->loadLogPageCfg2();
+    store->loadFilePageCfg();
+    store->loadFilePriceCfg();
+    EXPECT_EQ(logs.count() + logs2.count() + files.count() + prices.count(), 0);
+    EXPECT_EQ(initCfg().values.size(), ZVDBSqlite::oeeKeys().size());
+}
+
 // Settings written from several threads at once all land: each thread works
 // on connections of its own.
 TEST_F(ZVDBSqliteTest, WritersOnSeveralThreadsAllLand)

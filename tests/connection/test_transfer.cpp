@@ -306,17 +306,32 @@ TEST_F(TransferTableTest, BeginActsOnlyOnIdleTasks)
     EXPECT_EQ(task(41).state, TsfIdle);
 }
 
-// A file cut short after the task was made cannot reach the machine whole:
-// the send stops at the missing bytes and the task is cancelled.
+// A file cut short or removed after the task was made cannot reach the
+// machine whole: the send stops at the missing bytes and the task is
+// cancelled.
 TEST_F(TransferTableTest, SendOfAFileCutShortMeanwhileIsCancelled)
 {
-    ASSERT_TRUE(writeFile(path("up.dst"), pattern(10000)));
-    addTask(true, 60, path("up.dst"), QStringLiteral("/Data/up.dst"));
-    ASSERT_TRUE(QFile::resize(path("up.dst"), 5000));
-    dealer->doSendFile(60, QByteArray(16, '\0'));
-    const tsf_task t = task(60);
-    EXPECT_EQ(t.state, TsfCancelled);
-    EXPECT_EQ(t.pos, 4096);
+    struct Case {
+        const char* what;
+        std::function<bool(const QString&)> change;
+        int pos; // where the send stopped
+    };
+    const Case cases[] = {
+        {"cut short", [](const QString& p) { return QFile::resize(p, 5000); }, 4096},
+        {"removed", [](const QString& p) { return QFile::remove(p); }, 0},
+    };
+    int handle = 60;
+    for (const Case& c : cases) {
+        const QString local = path(QStringLiteral("up%1.dst").arg(handle));
+        ASSERT_TRUE(writeFile(local, pattern(10000)));
+        addTask(true, handle, local, QStringLiteral("/Data/up.dst"));
+        ASSERT_TRUE(c.change(local)) << c.what;
+        dealer->doSendFile(handle, QByteArray(16, '\0'));
+        const tsf_task t = task(uint(handle));
+        EXPECT_EQ(t.state, TsfCancelled) << c.what;
+        EXPECT_EQ(t.pos, c.pos) << c.what;
+        ++handle;
+    }
 }
 
 // A large send leaves the dispatcher's thread after each turn of at most a
@@ -406,6 +421,41 @@ TEST_F(TransferTableTest, EndKeepsPausedTaskAndResumeLetsItFinish)
     EXPECT_EQ(ended.at(2), (QVariantList{999u, kMac, false}));
 }
 
+// A send paused part way and resumed goes out again from its first byte
+// when the server begins it anew (the machine has dropped what it had
+// received): however often that happens, an attempt never carries on from
+// where an earlier one stopped.
+TEST_F(TransferTableTest, ResumedSendStartsOverFromTheFirstByte)
+{
+    const QByteArray bytes = pattern(3 * 1024 * 1024 + 100);
+    ASSERT_TRUE(writeFile(path("big.dst"), bytes));
+    addTask(true, 63, path("big.dst"), QStringLiteral("/Data/big.dst"));
+    // On the dispatcher's thread each begin sends one turn (at least 64
+    // chunks, at most 1 MiB) and returns; five turns in a row would pass
+    // that megabyte.
+    QList<tsf_task> attempts;
+    QMetaObject::invokeMethod(dealer, [&] {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            dealer->doSendFile(63, QByteArray(16, '\0'));
+            tsf_task t;
+            dealer->tsfTask(63, t);
+            attempts.append(t);
+            dealer->taskPause(QString(), kMac, 63);
+            dealer->taskResume(QString(), kMac, 63);
+        }
+    }, Qt::BlockingQueuedConnection);
+    ASSERT_EQ(attempts.size(), 5);
+    for (int i = 0; i < attempts.size(); ++i) {
+        EXPECT_EQ(attempts.at(i).state, TsfSending) << i;
+        EXPECT_GT(attempts.at(i).pos, 0) << i;
+        EXPECT_LE(attempts.at(i).pos, 1 << 20) << i;
+    }
+    // Begun once more, it finishes.
+    dealer->doSendFile(63, QByteArray(16, '\0'));
+    EXPECT_TRUE(dealtest::waitUntil([&] { return task(63).state == TsfDone; }));
+    EXPECT_EQ(task(63).pos, bytes.size());
+}
+
 // Fetched chunks land at their positions; the file appears, whole, only
 // when every byte has arrived and the digest matches.
 TEST_F(TransferTableTest, FetchedFileIsWrittenWholeOnlyWithMatchingDigest)
@@ -453,6 +503,8 @@ TEST_F(TransferTableTest, FetchedFileIsWrittenWholeOnlyWithMatchingDigest)
         {"chunk one byte past the end is dropped", {{Begin}, {Chunk, 0, 4096}, {Chunk, 4096, 3905}, {Close}}, false},
         {"chunk at a negative position is dropped", {{Begin}, {Chunk, -1, 1}, {Chunk, 0, 4096}, {Chunk, 4096, 3904}},
          true},
+        {"chunk of a negative length is dropped",
+         {{Begin}, {Chunk, 4096, -2}, {Chunk, 0, 4096}, {Chunk, 4096, 3904}}, true},
         {"chunk holding less than it claims is dropped",
          {{Begin}, {Chunk, 0, 4096, 8000, true, 100}, {Chunk, 4096, 3904}, {Chunk, 0, 4096}}, true},
         {"size above the bound is refused", {{Begin, 0, 0, 0x7fffffff}, {Chunk, 0, 4096}, {Close}}, false},
@@ -684,6 +736,50 @@ TEST_F(TransferTableTest, FetchIntoAMissingFolderEndsUnwritten)
     dealer->lanMacTsfFileClose(99, bytes.size(), md5Of(bytes));
     EXPECT_EQ(task(99).fetchEnd, tsf_task::FetchUnwritable);
     EXPECT_FALSE(QFile::exists(loc));
+    // The server counts the fetch done; the page is told what is on disk.
+    QSignalSpy ended(dealer, &QDealCenter::sEndTransfer);
+    dealer->lanMacTsfFileEndResult(99, kMac, true);
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_EQ(ended.at(0), (QVariantList{99u, kMac, false}));
+}
+
+// A machine's empty file arrives as an empty local file: the size is known
+// from the begin, so the file is whole before any chunk, and the digest
+// (of nothing) still decides.
+TEST_F(TransferTableTest, EmptyFileIsFetchedAsAnEmptyFile)
+{
+    const QByteArray none = md5Of(QByteArray());
+    const QByteArray bad = md5Of("something else");
+    struct Case {
+        const char* what;
+        bool emptyChunk;     // an empty chunk carries the digest before the close
+        QByteArray closeMd5; // of the close
+        int end;
+    };
+    const Case cases[] = {
+        {"begin and close", false, none, tsf_task::FetchWritten},
+        {"an empty chunk, then the close", true, none, tsf_task::FetchWritten},
+        {"a wrong digest in the close", false, bad, tsf_task::FetchRefused},
+    };
+    int handle = 170;
+    for (const Case& c : cases) {
+        QTemporaryDir target;
+        const QString loc = QDir(target.path()).filePath(QStringLiteral("empty.dst"));
+        ASSERT_TRUE(writeFile(loc, "older"));
+        addTask(false, handle, loc, QStringLiteral("/Data/empty.dst"));
+        dealer->lanMacTsfFileBeginResult(handle, 0, 0);
+        if (c.emptyChunk)
+            dealer->lanMacTsfFileContent(handle, 0, 0, 0, none, QByteArray());
+        dealer->lanMacTsfFileClose(handle, 0, c.closeMd5);
+        EXPECT_EQ(task(handle).fetchEnd, c.end) << c.what;
+        QFile file(loc);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.what;
+        EXPECT_EQ(file.readAll(), c.end == tsf_task::FetchWritten ? QByteArray() : QByteArray("older")) << c.what;
+        dealer->lanMacTsfFileEndResult(handle, kMac, true);
+        EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("empty.dst")})
+            << c.what;
+        ++handle;
+    }
 }
 
 // A local name close to the file system's 255-byte limit is fetched like any
@@ -999,6 +1095,34 @@ TEST_F(TransferTableTest, StalledDiskDoesNotHoldThePage)
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
         }
     }
+}
+
+// A fetch's chunk that the dispatcher's thread is still writing when the
+// user logs out is not stored back into the next session's task, even when
+// the server numbers that one with the same handle.
+TEST_F(TransferTableTest, LateFetchWriteReachesNoTaskOfTheNextSession)
+{
+    const QByteArray bytes = pattern(3 * 4096);
+    const int handle = 230;
+    addTask(false, handle, path("old.dst"), QStringLiteral("/Data/old.dst"));
+    dealer->lanMacTsfFileBeginResult(handle, 0, bytes.size());
+    StalledDisk disk;
+    QDealCenter* d = dealer;
+    const auto write = runOnDispatcher(dealer, [d, handle, bytes] {
+        d->lanMacTsfFileContent(handle, bytes.size(), 0, 4096, QByteArray(16, '\0'), bytes.left(4096));
+    });
+    ASSERT_TRUE(disk.holdsAThread());
+    dealer->contentClear();
+    addTask(false, handle, path("new.dst"), QStringLiteral("/Data/new.dst"));
+    disk.release();
+    ASSERT_TRUE(dealtest::waitUntil([&] { return write->done.load(); }));
+    const tsf_task fresh = task(handle);
+    EXPECT_EQ(fresh.locPath, path("new.dst"));
+    EXPECT_FALSE(fresh.sizeKnown);
+    EXPECT_TRUE(fresh.received.isEmpty());
+    EXPECT_EQ(fresh.fetchEnd, tsf_task::FetchOpen);
+    // The old fetch's temporary file went with its session.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 // The 2 s wait is a timer: neither the caller nor the dispatcher's thread

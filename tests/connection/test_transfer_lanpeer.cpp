@@ -23,6 +23,7 @@ namespace {
 
 constexpr quint16 kTaskStart = 0x0508;
 constexpr quint16 kContent = 0x050b;
+constexpr quint16 kCancel = 0x0512;
 constexpr int kTransferWaitMs = 15000;
 
 using dealtest::waitUntil;
@@ -294,6 +295,31 @@ TEST_F(TransferLanPeerTest, EchoNamingAnotherLocalPathIsIgnored)
     EXPECT_FALSE(QFile::exists(foreign));
     EXPECT_FALSE(QFile::exists(localPath("mine.dst")));
     EXPECT_TRUE(QDir(elsewhere.path()).entryList(QDir::Files).isEmpty());
+}
+
+// A local file cut short after its task was made cannot reach the machine
+// whole. The client ends the task with the machine, which then reports it
+// failed: the machine is not left waiting for bytes that never come, nor
+// the task running on the page.
+TEST_F(TransferLanPeerTest, SendOfAFileCutShortMeanwhileEndsFailed)
+{
+    const QByteArray bytes = pattern(10000, 6);
+    const QString loc = localPath("cut.dst");
+    {
+        QFile f(loc);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    const uint handle = addTask(true, loc, QStringLiteral("/Data/cut.dst"));
+    ASSERT_NE(handle, 0u);
+    ASSERT_TRUE(QFile::resize(loc, 5000));
+    bool result = true;
+    ASSERT_TRUE(runUntilEnd(handle, &result));
+    EXPECT_FALSE(result);
+    const QList<LanPeerRequest> cancels = peer()->log().entries(kCancel);
+    ASSERT_EQ(cancels.size(), 1);
+    EXPECT_EQ(cancels.first().args.value(1).toInt(), int(handle));
+    EXPECT_FALSE(peer()->data().machineFiles.value(s_machine).contains(QStringLiteral("/Data/cut.dst")));
 }
 
 } // namespace

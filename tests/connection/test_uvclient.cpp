@@ -235,6 +235,36 @@ TEST(UVClientTest, LossReceiverOnTheLoopThreadMayRequestAndClose)
     EXPECT_EQ(reports.load(), 1);
 }
 
+// A request made after the connection was lost has nobody to go to: it is
+// dropped, not kept for the next connection, where it would reach the
+// server after that connection's own login, out of its time.
+TEST(UVClientTest, RequestBetweenConnectionsIsDropped)
+{
+    Peer peer;
+    ZVUVClient client;
+    std::atomic<int> reports{0};
+    QObject::connect(&client, &ZVUVClient::sConnectFailed, &client, [&] { reports++; }, Qt::DirectConnection);
+    client.setLoginInfo(QStringLiteral("127.0.0.1"), QStringLiteral("zhangwei"), QStringLiteral("zw-2024"));
+    client.connectServer();
+    LanPeerRequest login;
+    ASSERT_TRUE(peer.peer()->log().waitForMethod(0x0000, 5000, &login, 1));
+    ASSERT_TRUE(waitUntil([&] { return client.isConnected(); }));
+    ASSERT_TRUE(peer.peer()->closeConnection(login.connection));
+    ASSERT_TRUE(waitUntil([&] { return reports.load() == 1; }));
+    client.lanEditMac(QStringLiteral("no-such-machine"), QStringLiteral("between"));
+    EXPECT_TRUE(waitUntil([&] { return client.bytesInFlight() == 0; }));
+
+    client.connectServer();
+    ASSERT_TRUE(peer.peer()->log().waitForMethod(0x0000, 5000, nullptr, 2));
+    client.lanEditMac(QStringLiteral("no-such-machine"), QStringLiteral("after"));
+    LanPeerRequest edit;
+    ASSERT_TRUE(peer.peer()->log().waitForMethod(0x0402, 5000, &edit));
+    EXPECT_EQ(edit.args.value(1).toString(), QStringLiteral("after"));
+    EXPECT_EQ(peer.peer()->log().entries(0x0402).size(), 1);
+    client.close();
+    ASSERT_TRUE(waitUntil([&] { return !client.isConnected(); }));
+}
+
 // A second connect of the same client ends the first connection quietly,
 // connects afresh and logs in again with the resolver it already has; the
 // login request is the first thing the new connection carries.

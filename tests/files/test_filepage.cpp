@@ -464,6 +464,10 @@ TEST(TaskQueue, RowFollowsTheServerReports)
     page.updatePercentToShowM(7, 10, 0);
     EXPECT_EQ(bar->format(), QStringLiteral("0.0%"));
     EXPECT_EQ(bar->value(), 0);
+    // The position travels signed: one below zero is no progress.
+    page.updatePercentToShowM(7, -100, 2048);
+    EXPECT_EQ(cell(t, 0, 4), QStringLiteral("0 KB/2 KB"));
+    EXPECT_EQ(bar->value(), 0);
     page.updatePercentToShowM(7, 5000, 2048);
     EXPECT_EQ(bar->value(), 100);
 
@@ -552,6 +556,17 @@ TEST(TaskQueue, PauseAndResumeGoByTheTaskState)
     EXPECT_EQ(page.rowButton(t, 0, "objStop")->text(), QStringLiteral("暂停"));
     page.endFileTransfer(1, kMac, true);
     EXPECT_EQ(finished(page)->rowCount(), 1);
+
+    // 全部开始 leaves a running transfer running; a transfer that ended well
+    // before its pause reached the machine is done, paused or not.
+    page.beginTransfer(2, 0, 100);
+    page.on_btn_start_clicked();
+    EXPECT_EQ(page.tasks().value(2)->pauseState, 0);
+    page.on_btn_pause_clicked();
+    ASSERT_EQ(page.tasks().value(2)->pauseState, 2);
+    page.endFileTransfer(2, kMac, true);
+    EXPECT_EQ(t->rowCount(), 0);
+    EXPECT_EQ(finished(page)->rowCount(), 2);
 }
 
 TEST(TaskQueue, FailedTransfersAreRetriedUpToFourAttempts)
@@ -644,6 +659,17 @@ TEST(TaskQueue, DeletedTasksAreNeverRetriedAndDeleteAllEnds)
     deleteRows(page);
     EXPECT_EQ(failed(page)->rowCount(), 1);
     EXPECT_EQ(page.form()->btn_cancel->text(), QStringLiteral("全部删除"));
+
+    // One deleted while it ran that the machine finished all the same is
+    // done: its row moves on to 已完成.
+    addTask(page, 4, false, QStringLiteral("/Work/F4.xsd"));
+    page.beginTransfer(4, 0, 100);
+    page.form()->tabWidget->setCurrentIndex(0);
+    deleteRows(page);
+    ASSERT_EQ(failed(page)->rowCount(), 2);
+    page.endFileTransfer(4, kMac, true);
+    EXPECT_EQ(failed(page)->rowCount(), 1);
+    EXPECT_EQ(finished(page)->rowCount(), 1);
 }
 
 TEST(TaskQueue, DeletingManyRowsEndsAndALogoutStopsIt)

@@ -23,6 +23,7 @@
 #include "qdealcenter.h"
 #include "scripted_picker.h"
 #include "utils.h"
+#include "zvdbsqlite.h"
 
 using filestest::FileSeam;
 using filestest::waitUntil;
@@ -223,6 +224,12 @@ TEST_F(FilePeerTest, FetchWritesThePeersBytesAndAsksBeforeReplacing)
     ASSERT_TRUE(waitUntil([&] { return table(1)->rowCount() == 1; }, kTransferMs));
     EXPECT_EQ(readFile(target), data.machineFiles.value(a01).value(QStringLiteral("/Work/A01.xsd")));
     EXPECT_EQ(page.uploadFolder(), local.path());
+    // The folder is remembered for the next start.
+    QString remembered;
+    EXPECT_TRUE(waitUntil([&] {
+        ZVDBSqlite::instance()->readKeyAttr(QStringLiteral("uploadPath"), remembered);
+        return remembered == local.path();
+    })) << remembered.toStdString();
 
     // The file is there now: 取消 keeps it and asks for nothing.
     {
