@@ -128,6 +128,52 @@ TEST_F(ArchiveTest, RepackingLeavesAnOpenPackageWhole)
     EXPECT_EQ(leftovers, QStringList({clientFolder + ".zip.4242.part"}));
 }
 
+// Packing that cannot finish says why and leaves no unfinished package
+// beside the place it was meant for.
+TEST_F(ArchiveTest, PackingThatFailsNamesTheCauseAndLeavesNoPart)
+{
+    const QString dir = fixture::makeInstallerFolder(root(), clientFolder);
+    ASSERT_TRUE(fixture::writeFile(root() + "/afile", "in the way"));
+    // The package's name is taken by a folder with something in it.
+    ASSERT_TRUE(fixture::writeFile(root() + "/taken.zip/inside.txt", "kept"));
+    const struct {
+        const char* what;
+        QString zip;
+        const char* says;
+    } cases[] = {
+        {"a file where its folder should be", root() + "/afile/p.zip", "cannot create "},
+        {"a folder in its place", root() + "/taken.zip", "cannot finish "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString error;
+        EXPECT_FALSE(zvarchive::packFolder(c.zip, dir, dir + "/ZVPackageUi", &error));
+        EXPECT_TRUE(error.startsWith(QString::fromLatin1(c.says) + c.zip)) << qPrintable(error);
+        EXPECT_TRUE(QDir(root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                        .filter(QStringLiteral(".part")).isEmpty());
+    }
+    EXPECT_EQ(fixture::readAll(root() + "/afile"), "in the way");
+    EXPECT_EQ(fixture::readAll(root() + "/taken.zip/inside.txt"), "kept");
+
+    // The disk takes no more half way through (a file size limit stands in
+    // for it): the part written so far goes again.
+    struct rlimit saved {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit small = saved;
+    small.rlim_cur = 256 << 10;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    QString error;
+    const bool packed = zvarchive::packFolder(root() + "/full.zip", dir, dir + "/ZVPackageUi", &error);
+    signal(SIGXFSZ, oldHandler);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_FALSE(packed);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(root() + "/full.zip"));
+    EXPECT_TRUE(QDir(root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .filter(QStringLiteral(".part")).isEmpty());
+}
+
 TEST_F(ArchiveTest, PackingDoesNotFollowALinkedFolder)
 {
     const QString dir = fixture::makeInstallerFolder(root(), clientFolder);
