@@ -583,6 +583,24 @@ TEST_F(InstallTest, HomeRecordedAsOldInstallationRemovesNothing)
     EXPECT_TRUE(QFileInfo(root() + "/elsewhere/DKClient").isExecutable());
 }
 
+// A chosen folder that already has content is filled entry by entry: a
+// folder of the package that is already there takes the package's files
+// beside what the user keeps in it.
+TEST_F(InstallTest, InstallingIntoAFilledFolderMergesItsFolders)
+{
+    const QString dir = packedFolder();
+    const QString target = root() + "/filled";
+    ASSERT_TRUE(fixture::writeFile(target + "/data/mine.txt", "mine"));
+    ASSERT_TRUE(fixture::writeFile(target + "/data/f4096.bin", "older"));
+    ASSERT_TRUE(fixture::writeFile(target + "/notes.txt", "notes"));
+    ZVOptionWidget page(nullptr, dir);
+    ASSERT_TRUE(install(page, target, 2)) << qPrintable(messages.join("\n"));
+    EXPECT_EQ(fixture::readAll(target + "/data/mine.txt"), "mine");
+    EXPECT_EQ(fixture::readAll(target + "/notes.txt"), "notes");
+    EXPECT_EQ(fixture::readAll(target + "/data/f4096.bin"), QByteArray(4096, 'a'));
+    EXPECT_TRUE(QFileInfo(target + "/DKClient").isExecutable());
+}
+
 // Only a folder that really holds an installation of the kind is taken for
 // the old one, since the whole folder is deleted: a record that names a
 // program elsewhere, a program of the other kind, or a link to the folder
