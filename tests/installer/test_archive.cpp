@@ -31,6 +31,32 @@ QStringList entryNames(const zvarchive::Listing& l)
     return names;
 }
 
+// A file size limit, with its signal ignored, for as long as it lives: a
+// disk that fills up, or a guard against a package written without end.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        struct rlimit small = m_saved;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+        m_handler = signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit()
+    {
+        signal(SIGXFSZ, m_handler);
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct rlimit m_saved {};
+    void (*m_handler)(int) = SIG_DFL;
+};
+
 class ArchiveTest : public ScratchHome
 {
 protected:
@@ -128,6 +154,50 @@ TEST_F(ArchiveTest, RepackingLeavesAnOpenPackageWhole)
     EXPECT_EQ(leftovers, QStringList({clientFolder + ".zip.4242.part"}));
 }
 
+// Packing that cannot finish says why and leaves no unfinished package
+// beside the place it was meant for.
+TEST_F(ArchiveTest, PackingThatFailsNamesTheCauseAndLeavesNoPart)
+{
+    const QString dir = fixture::makeInstallerFolder(root(), clientFolder);
+    const auto noPartLeft = [this] {
+        return QDir(root()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+            .filter(QStringLiteral(".part")).isEmpty();
+    };
+    ASSERT_TRUE(fixture::writeFile(root() + "/afile", "in the way"));
+    // The package's name is taken by a folder with something in it.
+    ASSERT_TRUE(fixture::writeFile(root() + "/taken.zip/inside.txt", "kept"));
+    const struct {
+        const char* what;
+        QString zip;
+        const char* says;
+    } cases[] = {
+        {"a file where its folder should be", root() + "/afile/p.zip", "cannot create "},
+        {"a folder in its place", root() + "/taken.zip", "cannot finish "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString error;
+        EXPECT_FALSE(zvarchive::packFolder(c.zip, dir, dir + "/ZVPackageUi", &error));
+        EXPECT_TRUE(error.startsWith(QString::fromLatin1(c.says) + c.zip)) << qPrintable(error);
+        EXPECT_TRUE(noPartLeft());
+    }
+    EXPECT_EQ(fixture::readAll(root() + "/afile"), "in the way");
+    EXPECT_EQ(fixture::readAll(root() + "/taken.zip/inside.txt"), "kept");
+
+    // The disk takes no more half way through (a file size limit stands in
+    // for it): the part written so far goes again.
+    QString error;
+    bool packed = true;
+    {
+        const FileSizeLimit full(256 << 10);
+        packed = zvarchive::packFolder(root() + "/full.zip", dir, dir + "/ZVPackageUi", &error);
+    }
+    EXPECT_FALSE(packed);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(root() + "/full.zip"));
+    EXPECT_TRUE(noPartLeft());
+}
+
 TEST_F(ArchiveTest, PackingDoesNotFollowALinkedFolder)
 {
     const QString dir = fixture::makeInstallerFolder(root(), clientFolder);
@@ -152,12 +222,7 @@ TEST_F(ArchiveTest, PackingLeavesItsOwnPackageOutHoweverTheFolderIsNamed)
     const QString savedCwd = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(root()));
 
-    struct rlimit saved {};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    struct rlimit small = saved;
-    small.rlim_cur = 4 << 20;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    const FileSizeLimit guard(4 << 20);
 
     const QStringList forms = {"p/" + name, "./p/" + name, "p//" + name, "p/../p/" + name, root() + "/p/" + name + "/"};
     for (const QString& dir : forms) {
@@ -169,8 +234,6 @@ TEST_F(ArchiveTest, PackingLeavesItsOwnPackageOutHoweverTheFolderIsNamed)
         QFile::remove(zip);
     }
 
-    signal(SIGXFSZ, oldHandler);
-    setrlimit(RLIMIT_FSIZE, &saved);
     QDir::setCurrent(savedCwd);
 }
 

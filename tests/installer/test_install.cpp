@@ -538,6 +538,32 @@ TEST_F(InstallTest, OldInstallationGoesOnlyOnceTheNewFilesAreInPlace)
         EXPECT_EQ(fixture::readAll(target + "/" + longName), "new");
         EXPECT_TRUE(QFileInfo(target + "/DKClient").isExecutable());
     }
+    {
+        // The old folder lies where a folder of the package goes: it makes
+        // room first, so the package's files in that folder stay.
+        SCOPED_TRACE("old installation inside the new folder");
+        messages.clear();
+        const QString target = root() + "/outer";
+        const QString old = oldInstallation(target + "/data");
+        ZVOptionWidget page(nullptr, dir);
+        EXPECT_TRUE(install(page, target, 2)) << qPrintable(messages.join("\n"));
+        EXPECT_FALSE(QFileInfo::exists(old + "/keep.txt"));
+        EXPECT_EQ(fixture::readAll(target + "/data/f4096.bin"), QByteArray(4096, 'a'));
+        EXPECT_TRUE(QFileInfo(target + "/DKClient").isExecutable());
+    }
+    {
+        // The new folder lies inside the old one: the old one stays, or
+        // the new installation would go with it.
+        SCOPED_TRACE("new folder inside the old installation");
+        messages.clear();
+        const QString old = oldInstallation(root() + "/holder");
+        const QString target = old + "/newer";
+        ZVOptionWidget page(nullptr, dir);
+        EXPECT_TRUE(install(page, target, 2)) << qPrintable(messages.join("\n"));
+        EXPECT_EQ(fixture::readAll(old + "/keep.txt"), "old data");
+        EXPECT_TRUE(QFileInfo(target + "/DKClient").isExecutable());
+        EXPECT_EQ(fixture::readAll(target + "/" + longName), "new");
+    }
 }
 
 TEST_F(InstallTest, HomeRecordedAsOldInstallationRemovesNothing)
@@ -555,6 +581,92 @@ TEST_F(InstallTest, HomeRecordedAsOldInstallationRemovesNothing)
     EXPECT_EQ(fixture::readAll(home() + "/DKClient"), "looks like a program");
     EXPECT_EQ(fixture::readAll(home() + "/notes.txt"), "mine");
     EXPECT_TRUE(QFileInfo(root() + "/elsewhere/DKClient").isExecutable());
+}
+
+// A chosen folder that already has content is filled entry by entry: a
+// folder of the package that is already there takes the package's files
+// beside what the user keeps in it.
+TEST_F(InstallTest, InstallingIntoAFilledFolderMergesItsFolders)
+{
+    const QString dir = packedFolder();
+    const QString target = root() + "/filled";
+    ASSERT_TRUE(fixture::writeFile(target + "/data/mine.txt", "mine"));
+    ASSERT_TRUE(fixture::writeFile(target + "/data/f4096.bin", "older"));
+    ASSERT_TRUE(fixture::writeFile(target + "/notes.txt", "notes"));
+    ZVOptionWidget page(nullptr, dir);
+    ASSERT_TRUE(install(page, target, 2)) << qPrintable(messages.join("\n"));
+    EXPECT_EQ(fixture::readAll(target + "/data/mine.txt"), "mine");
+    EXPECT_EQ(fixture::readAll(target + "/notes.txt"), "notes");
+    EXPECT_EQ(fixture::readAll(target + "/data/f4096.bin"), QByteArray(4096, 'a'));
+    EXPECT_TRUE(QFileInfo(target + "/DKClient").isExecutable());
+}
+
+// Only a folder that really holds an installation of the kind is taken for
+// the old one, since the whole folder is deleted: a record that names a
+// program elsewhere, a program of the other kind, or a link to the folder
+// is not enough.
+TEST_F(InstallTest, OldInstallationIsRecognisedOnlyByAProgramInsideIt)
+{
+    using zvinstall::Kind;
+    const QString old = root() + "/old";
+    const QString elsewhere = root() + "/elsewhere/DKClient";
+    fixture::writeFile(elsewhere, "program");
+    const struct {
+        const char* what;
+        const char* file; // made inside the folder, when set
+        QString recorded;
+        Kind kind;
+        bool link; // the folder asked about is a link to it
+        bool recognised;
+    } cases[] = {
+        {"the recorded program inside", "DKClient", old + "/DKClient", Kind::Client, false, true},
+        {"a program by its current name", "Zorvan局域网客户端", QString(), Kind::Client, false, true},
+        {"a program by an earlier name", "ZVLanClient", QString(), Kind::Client, false, true},
+        {"the recorded program elsewhere", "notes.txt", elsewhere, Kind::Client, false, false},
+        {"a program of the other kind", "DKServer", QString(), Kind::Client, false, false},
+        {"the server among servers", "DKServer", QString(), Kind::Server, false, true},
+        {"no program at all", "notes.txt", QString(), Kind::Client, false, false},
+        {"a link to an installation", "DKClient", old + "/DKClient", Kind::Client, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(old).removeRecursively();
+        QFile::remove(root() + "/link");
+        ASSERT_TRUE(fixture::writeFile(old + "/" + QString::fromUtf8(c.file), "x"));
+        QString asked = old;
+        if (c.link) {
+            ASSERT_TRUE(QFile::link(old, root() + "/link"));
+            asked = root() + "/link";
+        }
+        EXPECT_EQ(zvinstall::isRecognisedOldInstall(asked, c.recorded, c.kind), c.recognised);
+    }
+    EXPECT_FALSE(zvinstall::isRecognisedOldInstall(root() + "/missing", QString(), Kind::Client));
+    EXPECT_FALSE(zvinstall::isRecognisedOldInstall(QStringLiteral("relative/old"), QString(), Kind::Client));
+}
+
+// Removing the old installation also takes away the menu and desktop
+// entries of the earlier program names it held, and the menu folder once
+// nothing else is in it; entries of other programs stay.
+TEST_F(InstallTest, RemovingTheOldInstallationTakesItsEarlierEntries)
+{
+    const QString old = root() + "/old";
+    fixture::writeFile(old + "/DKClient", "program");
+    fixture::writeFile(old + "/data/keep.txt", "data");
+    const QStringList entries{zvinstall::menuFolder() + "/DKClient.desktop",
+                              zvinstall::desktopFolder() + "/DKClient.desktop"};
+    for (const QString& e : entries)
+        ASSERT_TRUE(fixture::writeFile(e, "[Desktop Entry]\n"));
+    const QString other = zvinstall::desktopFolder() + "/Other.desktop";
+    ASSERT_TRUE(fixture::writeFile(other, "[Desktop Entry]\n"));
+
+    EXPECT_EQ(zvinstall::removeOldInstall(old), QString());
+    EXPECT_FALSE(QFileInfo::exists(old));
+    for (const QString& e : entries)
+        EXPECT_FALSE(QFileInfo::exists(e)) << qPrintable(e);
+    EXPECT_FALSE(QFileInfo::exists(zvinstall::menuFolder()));
+    EXPECT_TRUE(QFileInfo::exists(other));
+    // A folder that is already gone is no failure.
+    EXPECT_EQ(zvinstall::removeOldInstall(old), QString());
 }
 
 TEST_F(InstallTest, OnlyCopiesRunningFromTheOldFolderAreAskedAboutAndEnded)

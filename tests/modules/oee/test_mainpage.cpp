@@ -160,7 +160,7 @@ TEST_F(MainPageTest, StoredDockWidthsAreHeldToTheMenusRange)
     const struct {
         double stored;
         int width;
-    } cases[] = {{450.7, 450}, {0, 0}, {999, 999}, {1000, 999}, {5000, 999}, {1e9, 999}, {-50, 0},
+    } cases[] = {{450.7, 450}, {0, 0}, {999, 999}, {1000, 999}, {5000, 999}, {1e9, 999}, {1e10, 999}, {-50, 0}, {-1e10, 0},
         {std::numeric_limits<double>::quiet_NaN(), 0}, {std::numeric_limits<double>::infinity(), 0}};
     for (const auto& c : cases) {
         QList<QVariant> values;

@@ -108,6 +108,27 @@ TEST(OeeTreeModel, MachinesOfOneNameStayApart)
                            }));
 }
 
+// A group's pieces are summed past the int range (two machines of two
+// thousand million pieces each) and shown at its top, not wrapped to a
+// negative count.
+TEST(OeeTreeModel, GroupPiecesStopAtTheIntLimit)
+{
+    ZVTreeModel model;
+    model.load({row("M1", "G", "g", 0, 0, 2e9, 0, 0, 0), row("M2", "G", "g", 0, 0, 2e9, 0, 0, 0),
+                   row("M3", "H", "h", 0, 0, -2e9, 0, 0, 0), row("M4", "H", "h", 0, 0, -2e9, 0, 0, 0)},
+        100.0);
+    EXPECT_EQ(dump(model), (QStringList{
+                               "G: 2147483647 | 0.00% | 0.00% | 0.00% | 100.00%",
+                               "  g: 2147483647 | 0.00% | 0.00% | 0.00% | 100.00%",
+                               "    M1: 2000000000 | 0.00% | 0.00% | 0.00% | 100.00%",
+                               "    M2: 2000000000 | 0.00% | 0.00% | 0.00% | 100.00%",
+                               "H: -2147483648 | 0.00% | 0.00% | 0.00% | 100.00%",
+                               "  h: -2147483648 | 0.00% | 0.00% | 0.00% | 100.00%",
+                               "    M3: -2000000000 | 0.00% | 0.00% | 0.00% | 100.00%",
+                               "    M4: -2000000000 | 0.00% | 0.00% | 0.00% | 100.00%",
+                           }));
+}
+
 TEST(OeeTreeModel, ALoadReplacesTheTreeAndAnEmptyOneEmptiesIt)
 {
     ZVTreeModel model;

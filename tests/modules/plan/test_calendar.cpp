@@ -162,12 +162,19 @@ TEST(PlanCalendar, NeighbourCellsSelectTheirOwnDate)
     QTest::mouseClick(cal.cells().at(41), Qt::LeftButton);
     EXPECT_EQ(cal.date().month(), 4);
 
-    // A refused step leaves the date alone.
-    cal.setDate(QDate(1901, 1, 20));
-    clicked.clear();
-    QTest::mouseClick(cal.cells().at(0), Qt::LeftButton);
-    EXPECT_EQ(cal.date(), QDate(1901, 1, 20));
-    EXPECT_EQ(clicked.size(), 0);
+    // A refused step leaves the date alone, at either end of the range.
+    const struct {
+        QDate shown;
+        int cell;
+    } refused[] = {{QDate(1901, 1, 20), 0}, {QDate(2099, 12, 20), 41}};
+    for (const auto& r : refused) {
+        cal.setDate(r.shown);
+        clicked.clear();
+        ASSERT_NE(cal.cells().at(r.cell)->date().year(), r.shown.year());
+        QTest::mouseClick(cal.cells().at(r.cell), Qt::LeftButton);
+        EXPECT_EQ(cal.date(), r.shown);
+        EXPECT_EQ(clicked.size(), 0);
+    }
 }
 
 TEST(PlanCalendar, PlanMarks)

@@ -178,6 +178,11 @@ TEST_F(WorkshopMainPageStatisticsTest, AnOrderIsAnnouncedOnceEachTimeItPassesIts
     EXPECT_EQ(posted.at(0).first, QStringLiteral("2024-05-07"));
     EXPECT_EQ(posted.at(0).second, QStringLiteral("计划订单：A(860/1000)86.00%"));
 
+    // Exactly at its mark an order is not past it, after a report as in a
+    // full count.
+    page.updateMacProcess("m2", {processRow(kFile, {}, 50)});
+    EXPECT_EQ(postedNotices().size(), 1);
+
     // Another order passing its mark is announced on its own.
     page.updateMacProcess("m2", {processRow(kFile, {}, 51)});
     posted = postedNotices();

@@ -103,6 +103,15 @@ TEST(WorkshopTimeLineTest, StopFromTheWorkBeginComesOffTheExpectedPieces)
     // 570 working minutes for 1000 pieces: half an hour of work by 09:00.
     EXPECT_EQ(line.expectedByMark().value(QStringLiteral("09:00")), 53);
     EXPECT_EQ(line.expectedByMark().value(QStringLiteral("18:00")), 1000);
+
+    // A stop longer than the first hour takes off only what of it lies
+    // before each mark: nothing is expected while it lasts, never less.
+    line.setData({planRow("A", "m1", "f", 1000, 0)}, {shutRow("早会", "08:00:00", "10:00:00")}, "08:00:00",
+                 "18:00:00", 600);
+    EXPECT_EQ(line.expectedByMark().value(QStringLiteral("09:00")), 0);
+    EXPECT_EQ(line.expectedByMark().value(QStringLiteral("10:00")), 0);
+    EXPECT_EQ(line.expectedByMark().value(QStringLiteral("11:00")), 125);
+    EXPECT_EQ(line.expectedByMark().value(QStringLiteral("18:00")), 1000);
 }
 
 TEST(WorkshopTimeLineTest, MissingWorkTimeKeepsThePreviousOne)
@@ -199,6 +208,10 @@ TEST(WorkshopTimeLineTest, OverlappingAndLateStopsKeepTheMarksInOrder)
         {"over the begin, under a later one",
          {shutRow("交接", "07:30:00", "09:00:00"), shutRow("点检", "08:30:00", "09:30:00")},
          "08:00 09:30 10:30 11:30 12:30 13:30 14:30 15:30 16:30 17:30 18:00", "07:30", "交接", "09:30", "点检"},
+        // Touching is no overlap: the shared mark ends one stop and starts
+        // the next, and both keep their names.
+        {"touching", {shutRow("a", "10:00:00", "11:00:00"), shutRow("b", "11:00:00", "12:00:00")},
+         "08:00 09:00 10:00 11:00 12:00 13:00 14:00 15:00 16:00 17:00 18:00", "11:00", "b", "11:00", "a"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,10 +254,12 @@ TEST(WorkshopTimeLineTest, RecordsCountFromTheirMarkWithinTheWorkTime)
 {
     PinnedClock clock(at("2024-05-07 11:00:00"));
     ZVWorkshopDatePlanProgress line;
-    const Records records{{kDay + "07:30:00", 7}, {kDay + "09:00:00", 10}, {kDay + "10:30:00", 20},
-                          {kDay + "11:30:00", 40}};
+    // The work begin and end themselves are within the work time.
+    const Records records{{kDay + "07:30:00", 7},  {kDay + "08:00:00", 1},  {kDay + "09:00:00", 10},
+                          {kDay + "10:30:00", 20}, {kDay + "11:30:00", 40}, {kDay + "12:00:00", 80},
+                          {kDay + "12:00:01", 500}};
     line.setData({planRow("A", "m1", "f", 1000, 0, 0, "G", records)}, {}, "08:00:00", "12:00:00", 240);
-    EXPECT_EQ(line.producedByMark(), (QMap<QString, int>{{"09:00", 10}, {"10:00", 10}, {"11:00", 70}, {"12:00", 70}}));
+    EXPECT_EQ(line.producedByMark(), (QMap<QString, int>{{"09:00", 11}, {"10:00", 11}, {"11:00", 151}, {"12:00", 151}}));
 }
 
 // After a report the same rule holds for a record on a mark, while the
