@@ -45,6 +45,20 @@ std::vector<char> chunk()
     return buf;
 }
 
+// The read, checksum and copy cases take a whole 256 MiB file, written here
+// outside the timing unless a write case left one: each case measures the
+// same bytes whatever the filter and however many repetitions run.
+void ensureWholeFile(const std::string& path)
+{
+    if (zv_file_size(path.c_str()) == (zv_s64_t)kTotal)
+        return;
+    std::vector<char> buf = chunk();
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    for (size_t done = 0; fd >= 0 && done < kTotal; done += kChunk)
+        benchmark::DoNotOptimize(write(fd, buf.data(), kChunk));
+    close(fd);
+}
+
 void BM_FileDeviceWrite(benchmark::State& state)
 {
     const std::string path = scratch("zvbench-dev");
@@ -77,6 +91,7 @@ BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_FileDeviceRead(benchmark::State& state)
 {
     const std::string path = scratch("zvbench-dev");
+    ensureWholeFile(path);
     std::vector<char> buf(kChunk);
     for (auto _ : state) {
         zv_file* f = zv_file_new(path.c_str(), ZV_FF_RDONLY);
@@ -92,6 +107,7 @@ BENCHMARK(BM_FileDeviceRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_PlainRead(benchmark::State& state)
 {
     const std::string path = scratch("zvbench-plain");
+    ensureWholeFile(path);
     std::vector<char> buf(kChunk);
     for (auto _ : state) {
         int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -100,13 +116,13 @@ void BM_PlainRead(benchmark::State& state)
         close(fd);
     }
     state.SetBytesProcessed((int64_t)state.iterations() * (int64_t)kTotal);
-    unlink(scratch("zvbench-plain").c_str());
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FilCrc32(benchmark::State& state)
 {
     const std::string path = scratch("zvbench-dev");
+    ensureWholeFile(path);
     zv_s64_t size = zv_file_size(path.c_str());
     for (auto _ : state) {
         zv_u32_t crc = 0;
@@ -123,6 +139,9 @@ void BM_FileCopy(benchmark::State& state)
 {
     const std::string src = scratch("zvbench-dev");
     const std::string dst = scratch("zvbench-copy");
+    ensureWholeFile(src);
+    if (state.range(0) == 1 && zv_file_size(dst.c_str()) != zv_file_size(src.c_str()))
+        zv_file_copy(src.c_str(), dst.c_str());
     zv_s64_t size = zv_file_size(src.c_str());
     for (auto _ : state) {
         if (state.range(0) == 0) {
@@ -133,10 +152,6 @@ void BM_FileCopy(benchmark::State& state)
         zv_file_copy(src.c_str(), dst.c_str());
     }
     state.SetBytesProcessed((int64_t)state.iterations() * size);
-    if (state.range(0) == 1) {
-        unlink(dst.c_str());
-        unlink(src.c_str());
-    }
 }
 BENCHMARK(BM_FileCopy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -298,5 +313,8 @@ BENCHMARK(BM_QueueSubmitTakeDeep);
 int main(int argc, char** argv)
 {
     zvBenchStartRuntime(argc, argv);
-    return zvBenchRun(&argc, argv);
+    const int status = zvBenchRun(&argc, argv);
+    for (const char* name : {"zvbench-dev", "zvbench-plain", "zvbench-copy"})
+        unlink(scratch(name).c_str());
+    return status;
 }
