@@ -189,6 +189,13 @@ TEST(BufferTest, InsertFromItsOwnBytes)
     EXPECT_EQ(bytes(b.get()), "aabcdbcd");
     ASSERT_NE(zv_buffer_append(b.get(), zv_buffer_data(b.get()) + 6, 2), nullptr);
     EXPECT_EQ(bytes(b.get()), "aabcdbcdcd");
+
+    // With room to spare nothing is reallocated, but the tail the bytes come
+    // from still moves up before they are copied in.
+    BufferPtr r = make(16, "abcdef");
+    ASSERT_NE(zv_buffer_insert2(r.get(), 1, zv_buffer_data(r.get()) + 3, 2), nullptr);
+    EXPECT_EQ(zv_buffer_max(r.get()), 16u);
+    EXPECT_EQ(bytes(r.get()), "adebcdef");
 }
 
 TEST(BufferTest, Erase)
@@ -278,6 +285,8 @@ TEST(BufferTest, InlineHelpers)
     __zv_buffer_erase(b.get(), 1, 3);
     EXPECT_EQ(bytes(b.get()), "ho");
     EXPECT_DEATH(__zv_buffer_erase(b.get(), 1, 2), "pos \\+ len <= buffer->size");
+    __zv_buffer_erase(b.get(), 1, 1); // a range ending exactly at the size is allowed
+    EXPECT_EQ(bytes(b.get()), "h");
 
     zv_ptr_t data = zv_buffer_clear(b.get());
     EXPECT_EQ(data, zv_buffer_data(b.get()));
