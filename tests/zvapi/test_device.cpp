@@ -143,6 +143,8 @@ TEST_F(DeviceTest, SetFlagReopensOpenDeviceAndStoresOnClosedOne)
 {
     EXPECT_TRUE(zv_device_control(dev_, ZV_DCT_SET_FLAG, ZV_P(-1)));
     EXPECT_EQ(dev_->flag, 64u);
+    EXPECT_TRUE(zv_device_control(dev_, ZV_DCT_SET_FLAG, ZV_P(0))); // a serial line's 8N1: a flag like any other
+    EXPECT_EQ(dev_->flag, 0u);
     EXPECT_TRUE(zv_device_control(dev_, ZV_DCT_SET_FLAG, ZV_P(96)));
     EXPECT_EQ(dev_->flag, 96u);
     EXPECT_EQ(log_.opens, 0);
