@@ -103,8 +103,25 @@ TEST(BufferTest, ResizeKeepsStepMultiplesAndCutsSize)
         EXPECT_EQ(zv_buffer_max(b.get()), s.capacity);
         EXPECT_EQ(bytes(b.get()), s.content);
     }
-    EXPECT_EQ(zv_buffer_resize_raise(b.get(), 10), zv_buffer_data(b.get()));
+    EXPECT_EQ(zv_buffer_resize(b.get(), 0), nullptr); // no storage left, and nothing to report
+    EXPECT_EQ(zv_buffer_size(b.get()), 0u);
+    EXPECT_EQ(zv_buffer_max(b.get()), 0u);
+    zv_ptr_t raised = zv_buffer_resize_raise(b.get(), 10);
+    EXPECT_EQ(raised, zv_buffer_data(b.get()));
     EXPECT_EQ(zv_buffer_max(b.get()), 16u);
+}
+
+// A capacity that would need more than 32 bits is refused before anything
+// is allocated or moved, and the buffer stays as it was.
+TEST(BufferTest, CapacitiesBeyond4GiBAreRefused)
+{
+    BufferPtr b = make(4096, "abc");
+    TraceCapture cap;
+    EXPECT_EQ(zv_buffer_resize(b.get(), 0xFFFFFFFFu), nullptr); // rounds up to 4 GiB
+    EXPECT_EQ(zv_buffer_insert2(b.get(), 0xFFFFFFF0u, "0123456789abcdefXYZ", 19), nullptr);
+    EXPECT_TRUE(cap.has("Not enough memory"));
+    EXPECT_EQ(bytes(b.get()), "abc");
+    EXPECT_EQ(zv_buffer_max(b.get()), 4096u);
 }
 
 TEST(BufferTest, ReferThenSetDataOwnsAFreshCopy)
