@@ -257,6 +257,19 @@ TEST_F(ProtocolTest, MergePacketsCutsALongAddress)
     EXPECT_EQ(message(packet(list, 0)), Bytes({0, 1}));
 }
 
+// A fragment with a negative length is refused, and the message merged so
+// far is dropped with it.
+TEST_F(ProtocolTest, MergeRefusesANegativeLength)
+{
+    ASSERT_TRUE(send(ZV_ET_PROTOCOL_MERGE, "", run(10, 0), 1));
+    Bytes data = {1};
+    TraceCapture cap;
+    EXPECT_FALSE(zv_event_protocol_send(zv_object_handler(&proto->super), ZV_ET_PROTOCOL_MERGE, proto, (zv_str_t) "",
+                                        data.data(), -1, 2));
+    EXPECT_TRUE(zv_list_is_empty(&proto->received_packets));
+    EXPECT_NE(cap.text().find("Parameter error"), std::string::npos);
+}
+
 TEST_F(ProtocolTest, MergeCap)
 {
     zv_protocol_set_merge_max(proto, 50);
