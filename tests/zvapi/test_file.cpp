@@ -405,6 +405,52 @@ TEST_F(FileTest, TruncDeviceKeepsItsBytesThroughMoveAndResize)
     EXPECT_FALSE(zv_file_existed(at("moved").c_str()));
 }
 
+// Controls of a file that is not open work on its path; the mode set for
+// new files is the one a created file gets.
+TEST_F(FileTest, ControlsOfAClosedFileWorkOnItsPath)
+{
+    const std::string data = bytes_of(3000, 4);
+    put("c", data);
+    zv_file* f = device("c", ZV_FF_RDWR);
+    zv_u64_t size = 0;
+    EXPECT_TRUE(zv_device_control(&f->device, ZV_FCT_SIZE, &size));
+    EXPECT_EQ(size, 3000u);
+    zv_u32_t crc = 0, want = 1;
+    EXPECT_TRUE(zv_device_control(&f->device, ZV_FCT_CRC32, &crc));
+    ASSERT_TRUE(zv_filcrc32(at("c").c_str(), &want));
+    EXPECT_EQ(crc, want);
+    EXPECT_TRUE(zv_device_control(&f->device, ZV_FCT_RESIZE, ZV_P(1000)));
+    EXPECT_EQ(get(at("c")), data.substr(0, 1000));
+    EXPECT_FALSE(zv_device_control(&f->device, ZV_FCT_MOVE, nullptr));
+    EXPECT_TRUE(zv_device_control(&f->device, ZV_FCT_MOVE, ZV_P(at("d").c_str())));
+    EXPECT_STREQ(zv_device_target(&f->device), at("d").c_str());
+    EXPECT_EQ(get(at("d")), data.substr(0, 1000));
+    EXPECT_FALSE(zv_file_existed(at("c").c_str()));
+    EXPECT_FALSE(zv_device_is_opened(&f->device));
+
+    zv_file* made = device("made", ZV_FF_RDWR | ZV_FF_CREAT);
+    EXPECT_TRUE(zv_device_control(&made->device, ZV_FCT_SET_MODE, ZV_P(0600)));
+    ASSERT_TRUE(zv_device_open(&made->device, -1));
+    EXPECT_EQ(mode_of(at("made")), 0600u);
+}
+
+// A transfer at a position that cannot be sought fails and moves nothing.
+TEST_F(FileTest, TransferAtABadPositionFails)
+{
+    put("p", "0123456789");
+    zv_file* f = device("p", ZV_FF_RDWR);
+    ASSERT_TRUE(zv_device_open(&f->device, -1));
+    char buf[4] = {};
+    zv_s64_t good = 6, bad = -1;
+    EXPECT_EQ(zv_device_read(&f->device, &good, buf, 4), 4);
+    EXPECT_EQ(std::string(buf, 4), "6789");
+    TraceCapture cap;
+    EXPECT_EQ(zv_device_read(&f->device, &bad, buf, 4), -1);
+    EXPECT_EQ(zv_device_write(&f->device, &bad, (void*)"xxxx", 4), -1);
+    EXPECT_TRUE(cap.has("seek(-1) err"));
+    EXPECT_EQ(get(at("p")), "0123456789");
+}
+
 TEST_F(FileTest, CopyOfOpenFileStartsAtItsPosition)
 {
     const std::string data = bytes_of(1500, 11);
