@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -644,6 +645,46 @@ TEST(Contacter, AnAnswerAfterAResendEndsTheRetries)
     zv_contacter_acknowledge_done(link.cont);
     ASSERT_TRUE(wait_for([&] { return silent.count() == 3; }));
     EXPECT_EQ(silent.messages(), (std::vector<std::string>{"m1", "m1", "m2"}));
+}
+
+// An answer that refuses the frame is no acknowledge: the frame goes out
+// again, and only an accepting answer lets the queue move on.
+TEST(Contacter, ARefusingAnswerResendsTheFrame)
+{
+    Peer silent(false);
+    Link link(silent.port(), 2000);
+    ASSERT_TRUE(zv_contacter_start(link.cont));
+    link.submit("m1");
+    link.submit("m2");
+    ASSERT_TRUE(wait_for([&] { return silent.count() == 1; }));
+    zv_contacter_acknowledge_done2(link.cont, ZV_FALSE);
+    ASSERT_TRUE(wait_for([&] { return silent.count() == 2; }));
+    zv_contacter_acknowledge_done(link.cont);
+    ASSERT_TRUE(wait_for([&] { return silent.count() == 3; }));
+    EXPECT_EQ(silent.messages(), (std::vector<std::string>{"m1", "m1", "m2"}));
+}
+
+// In repeat mode the last frame goes out again and again; the next message
+// follows only once the mode is left.
+TEST(Contacter, RepeatModeRepeatsTheLastFrameUntilItIsLeft)
+{
+    Peer peer(false);
+    Link link(peer.port(), 0);
+    zv_contacter_set_tx_repeated(link.cont, ZV_TRUE);
+    ASSERT_TRUE(zv_contacter_start(link.cont));
+    link.submit("r1");
+    link.submit("r2");
+    ASSERT_TRUE(wait_for([&] { return peer.count() >= 5; }));
+    zv_contacter_set_tx_repeated(link.cont, ZV_FALSE);
+    auto has_r2 = [&] {
+        std::vector<std::string> m = peer.messages();
+        return std::find(m.begin(), m.end(), "r2") != m.end();
+    };
+    ASSERT_TRUE(wait_for(has_r2));
+    std::vector<std::string> m = peer.messages();
+    const auto first_r2 = std::find(m.begin(), m.end(), "r2");
+    EXPECT_GE(first_r2 - m.begin(), 5);
+    EXPECT_EQ(std::count(m.begin(), first_r2, "r1"), first_r2 - m.begin());
 }
 
 // A direct send takes its order from the counter, an answer keeps the one
