@@ -632,36 +632,35 @@ TEST(Contacter, AcknowledgeResendAndDrop)
     EXPECT_TRUE(cap.has("contacter -> acknowledge(3) timeout"));
 }
 
-// A frame acknowledged on its second try counts as sent: the queue moves on
-// to the next message instead of sending the same one again.
-TEST(Contacter, AnAnswerAfterAResendEndsTheRetries)
+// A frame goes out again until an answer accepts it, whether the first try
+// went unanswered or was refused; once accepted it counts as sent, and the
+// queue moves on to the next message instead of sending it once more.
+TEST(Contacter, AFrameIsResentUntilAnAnswerAcceptsIt)
 {
-    Peer silent(false);
-    Link link(silent.port(), 1000);
-    ASSERT_TRUE(zv_contacter_start(link.cont));
-    link.submit("m1");
-    link.submit("m2");
-    ASSERT_TRUE(wait_for([&] { return silent.count() == 2; })); // m1 again after one second unanswered
-    zv_contacter_acknowledge_done(link.cont);
-    ASSERT_TRUE(wait_for([&] { return silent.count() == 3; }));
-    EXPECT_EQ(silent.messages(), (std::vector<std::string>{"m1", "m1", "m2"}));
-}
-
-// An answer that refuses the frame is no acknowledge: the frame goes out
-// again, and only an accepting answer lets the queue move on.
-TEST(Contacter, ARefusingAnswerResendsTheFrame)
-{
-    Peer silent(false);
-    Link link(silent.port(), 2000);
-    ASSERT_TRUE(zv_contacter_start(link.cont));
-    link.submit("m1");
-    link.submit("m2");
-    ASSERT_TRUE(wait_for([&] { return silent.count() == 1; }));
-    zv_contacter_acknowledge_done2(link.cont, ZV_FALSE);
-    ASSERT_TRUE(wait_for([&] { return silent.count() == 2; }));
-    zv_contacter_acknowledge_done(link.cont);
-    ASSERT_TRUE(wait_for([&] { return silent.count() == 3; }));
-    EXPECT_EQ(silent.messages(), (std::vector<std::string>{"m1", "m1", "m2"}));
+    struct Row {
+        const char* name;
+        zv_u32_t ack_time;
+        bool refuse_first;
+    } rows[] = {
+        {"first try unanswered for a second", 1000, false},
+        {"first try refused", 2000, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Peer silent(false);
+        Link link(silent.port(), r.ack_time);
+        ASSERT_TRUE(zv_contacter_start(link.cont));
+        link.submit("m1");
+        link.submit("m2");
+        if (r.refuse_first) {
+            ASSERT_TRUE(wait_for([&] { return silent.count() == 1; }));
+            zv_contacter_acknowledge_done2(link.cont, ZV_FALSE);
+        }
+        ASSERT_TRUE(wait_for([&] { return silent.count() == 2; }));
+        zv_contacter_acknowledge_done(link.cont);
+        ASSERT_TRUE(wait_for([&] { return silent.count() == 3; }));
+        EXPECT_EQ(silent.messages(), (std::vector<std::string>{"m1", "m1", "m2"}));
+    }
 }
 
 // In repeat mode the last frame goes out again and again; the next message

@@ -66,6 +66,19 @@ protected:
         zv_u8_t* m = zv_contacter_packet_message(pak);
         return Bytes(m, m + zv_contacter_packet_message_size(pak));
     }
+    // Appends a packet of raw data bytes (address, NUL, message) to a list.
+    static bool push_raw(zv_list* list, const Bytes& data, zv_u32_t order)
+    {
+        zv_list_node* node = zv_list_node_create(nullptr, (zv_u32_t)(offsetof(zv_contacter_packet, data) + data.size()));
+        if (!node)
+            return false;
+        zv_contacter_packet* pak = (zv_contacter_packet*)node->data;
+        pak->order = order;
+        pak->flag = 0;
+        pak->size = (zv_u32_t)data.size();
+        memcpy(pak->data, data.data(), data.size());
+        return zv_list_push_back_node(list, node);
+    }
     static Bytes run(size_t n, zv_u8_t seed)
     {
         Bytes b(n);
@@ -184,15 +197,7 @@ TEST_F(ProtocolTest, MergeWithForeignPackets)
 {
     zv_list* list = &proto->received_packets;
     ASSERT_TRUE(send(ZV_ET_PROTOCOL_MERGE, "a", {1, 2}, 1));
-    Bytes foreign = {'b', 0, 3, 4, 5};
-    zv_list_node* node = zv_list_node_create(nullptr, (zv_u32_t)(offsetof(zv_contacter_packet, data) + foreign.size()));
-    ASSERT_NE(node, nullptr);
-    zv_contacter_packet* pak = (zv_contacter_packet*)node->data;
-    pak->order = 2;
-    pak->flag = 0;
-    pak->size = (zv_u32_t)foreign.size();
-    memcpy(pak->data, foreign.data(), foreign.size());
-    ASSERT_TRUE(zv_list_push_back_node(list, node));
+    ASSERT_TRUE(push_raw(list, {'b', 0, 3, 4, 5}, 2));
     ASSERT_TRUE(send(ZV_ET_PROTOCOL_MERGE, "c", {6}, 3));
     ASSERT_EQ(zv_list_count(list), 1u);
     EXPECT_EQ(message(packet(list, 0)), Bytes({1, 2, 3, 4, 5, 6}));
@@ -213,13 +218,7 @@ TEST_F(ProtocolTest, MergePacketsFunction)
         Bytes data(addr.begin(), addr.end());
         data.push_back(0);
         data.insert(data.end(), part.begin(), part.end());
-        zv_list_node* node = zv_list_node_create(nullptr, (zv_u32_t)(offsetof(zv_contacter_packet, data) + data.size()));
-        zv_contacter_packet* pak = (zv_contacter_packet*)node->data;
-        pak->order = (zv_u32_t)(i + 5);
-        pak->flag = 0;
-        pak->size = (zv_u32_t)data.size();
-        memcpy(pak->data, data.data(), data.size());
-        ASSERT_TRUE(zv_list_push_back_node(list, node));
+        ASSERT_TRUE(push_raw(list, data, (zv_u32_t)(i + 5)));
     }
     ASSERT_TRUE(zv_protocol_merge_packets(list));
     ASSERT_EQ(zv_list_count(list), 1u);
@@ -242,14 +241,7 @@ TEST_F(ProtocolTest, MergePacketsCutsALongAddress)
         Bytes data(addr.begin(), addr.end());
         data.push_back(0);
         data.push_back(i);
-        zv_list_node* node = zv_list_node_create(nullptr, (zv_u32_t)(offsetof(zv_contacter_packet, data) + data.size()));
-        ASSERT_NE(node, nullptr);
-        zv_contacter_packet* pak = (zv_contacter_packet*)node->data;
-        pak->order = 1;
-        pak->flag = 0;
-        pak->size = (zv_u32_t)data.size();
-        memcpy(pak->data, data.data(), data.size());
-        ASSERT_TRUE(zv_list_push_back_node(list, node));
+        ASSERT_TRUE(push_raw(list, data, 1));
     }
     ASSERT_TRUE(zv_protocol_merge_packets(list));
     ASSERT_EQ(zv_list_count(list), 1u);
