@@ -660,6 +660,7 @@ TEST(Contacter, AFrameIsResentUntilAnAnswerAcceptsIt)
         zv_contacter_acknowledge_done(link.cont);
         ASSERT_TRUE(wait_for([&] { return silent.count() == 3; }));
         EXPECT_EQ(silent.messages(), (std::vector<std::string>{"m1", "m1", "m2"}));
+        zv_contacter_acknowledge_done(link.cont); // m2 too, so the stop need not sit out its wait
     }
 }
 
