@@ -273,10 +273,15 @@ TEST(Socket, WriteToAPeerThatStoppedReadingTimesOut)
     };
     Pair p;
     connect_pair(p, +count);
+    // Small buffers on both ends: the line is full after a few kilobytes,
+    // without pushing megabytes through loopback beside other tests.
+    const int small = 4096;
+    setsockopt(p.client->fd, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+    setsockopt(p.peer, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
     zv_timeout to{};
     to.wr_timeout = 100;
     ASSERT_TRUE(zv_device_control(dev(p.client), ZV_DCT_SET_TIMEOUT, &to));
-    std::string big(64 << 20, 'x');
+    std::string big(4 << 20, 'x');
     const zv_s32_t n = zv_device_write(dev(p.client), nullptr, &big[0], (zv_s32_t)big.size());
     EXPECT_GT(n, 0);
     EXPECT_LT(n, (zv_s32_t)big.size());
