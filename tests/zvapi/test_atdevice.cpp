@@ -132,6 +132,7 @@ TEST(AtDevice, ModemOverPty)
         {"ERROR with CR LF", "ERROR\r\n", "OK;ERROR", 500, 1, nullptr},
         {"OK", "OK\r\n", "OK;ERROR", 500, 0, nullptr},
         {"echo line first", "AT\r\r\nOK\r\n", "OK;ERROR", 500, 0, nullptr},
+        {"lines ended by CR alone", "AT\rOK\r", "OK;ERROR", 500, 0, nullptr},
         {"prefix of an alternative", "ER\r\nOKAY\r\n", "OK;ERROR", 150, 0, nullptr},
         {"CONNECT third", "\r\nCONNECT\r\n", "OK;ERROR;CONNECT", 500, 2, nullptr},
         {"silence", "", "OK;ERROR", 100, -1, nullptr},
@@ -309,7 +310,8 @@ TEST(AtDevice, DeadInnerDeviceEndsAnUnlimitedWrite)
     to.rd_timeout = 1000;
     ASSERT_TRUE(zv_device_control(&at->at.device, ZV_DCT_SET_TIMEOUT, &to));
     char buf[4];
-    EXPECT_EQ(zv_device_read(&at->at.device, nullptr, buf, 3), -1);
+    for (zv_s32_t len : {3, 1}) // a single byte is no exception
+        EXPECT_EQ(zv_device_read(&at->at.device, nullptr, buf, len), -1) << len;
     zv_type_delete(at);
 }
 

@@ -258,6 +258,14 @@ TEST_F(BinTreeTest, DispatchExWalksDepthFirst)
         EXPECT_EQ(g_walk, c.walk);
     }
 
+    // A child that refuses its event still has it ended, and the walk stops.
+    a2->object.handler = [](zv_event*) -> zv_bool_t { return ZV_FALSE; };
+    g_walk.clear();
+    zv_event refused = {ZV_ET_USER, root};
+    EXPECT_FALSE(zv_bin_event_handler_dispatch_ex(root, &refused, begin_all, end_ok));
+    EXPECT_EQ(g_walk, "<a>a<1>1<2>2");
+    a2->object.handler = quiet;
+
     // Without begin it is the plain dispatch.
     a->object.handler = note_and_pass_on;
     zv_event e = {ZV_ET_USER, root};

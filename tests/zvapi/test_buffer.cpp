@@ -103,8 +103,25 @@ TEST(BufferTest, ResizeKeepsStepMultiplesAndCutsSize)
         EXPECT_EQ(zv_buffer_max(b.get()), s.capacity);
         EXPECT_EQ(bytes(b.get()), s.content);
     }
-    EXPECT_EQ(zv_buffer_resize_raise(b.get(), 10), zv_buffer_data(b.get()));
+    EXPECT_EQ(zv_buffer_resize(b.get(), 0), nullptr); // no storage left, and nothing to report
+    EXPECT_EQ(zv_buffer_size(b.get()), 0u);
+    EXPECT_EQ(zv_buffer_max(b.get()), 0u);
+    zv_ptr_t raised = zv_buffer_resize_raise(b.get(), 10);
+    EXPECT_EQ(raised, zv_buffer_data(b.get()));
     EXPECT_EQ(zv_buffer_max(b.get()), 16u);
+}
+
+// A capacity that would need more than 32 bits is refused before anything
+// is allocated or moved, and the buffer stays as it was.
+TEST(BufferTest, CapacitiesBeyond4GiBAreRefused)
+{
+    BufferPtr b = make(4096, "abc");
+    TraceCapture cap;
+    EXPECT_EQ(zv_buffer_resize(b.get(), 0xFFFFFFFFu), nullptr); // rounds up to 4 GiB
+    EXPECT_EQ(zv_buffer_insert2(b.get(), 0xFFFFFFF0u, "0123456789abcdefXYZ", 19), nullptr);
+    EXPECT_TRUE(cap.has("Not enough memory"));
+    EXPECT_EQ(bytes(b.get()), "abc");
+    EXPECT_EQ(zv_buffer_max(b.get()), 4096u);
 }
 
 TEST(BufferTest, ReferThenSetDataOwnsAFreshCopy)
@@ -189,6 +206,13 @@ TEST(BufferTest, InsertFromItsOwnBytes)
     EXPECT_EQ(bytes(b.get()), "aabcdbcd");
     ASSERT_NE(zv_buffer_append(b.get(), zv_buffer_data(b.get()) + 6, 2), nullptr);
     EXPECT_EQ(bytes(b.get()), "aabcdbcdcd");
+
+    // With room to spare nothing is reallocated, but the tail the bytes come
+    // from still moves up before they are copied in.
+    BufferPtr r = make(16, "abcdef");
+    ASSERT_NE(zv_buffer_insert2(r.get(), 1, zv_buffer_data(r.get()) + 3, 2), nullptr);
+    EXPECT_EQ(zv_buffer_max(r.get()), 16u);
+    EXPECT_EQ(bytes(r.get()), "adebcdef");
 }
 
 TEST(BufferTest, Erase)
@@ -278,6 +302,8 @@ TEST(BufferTest, InlineHelpers)
     __zv_buffer_erase(b.get(), 1, 3);
     EXPECT_EQ(bytes(b.get()), "ho");
     EXPECT_DEATH(__zv_buffer_erase(b.get(), 1, 2), "pos \\+ len <= buffer->size");
+    __zv_buffer_erase(b.get(), 1, 1); // a range ending exactly at the size is allowed
+    EXPECT_EQ(bytes(b.get()), "h");
 
     zv_ptr_t data = zv_buffer_clear(b.get());
     EXPECT_EQ(data, zv_buffer_data(b.get()));

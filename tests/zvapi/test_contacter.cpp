@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -305,11 +306,12 @@ TEST(ContacterQueue, PriorityAndStatusPlacement)
     EXPECT_TRUE(b.submit("B", ZV_CPF_PRIVILEGE));
     EXPECT_EQ(b.queued(), (std::vector<std::string>{"A", "B", "N1", "N2"}));
 
+    EXPECT_TRUE(b.submit("N7", 0, 7)); // same command, but not a status: never replaced
     EXPECT_TRUE(b.submit("S7-old", ZV_CPF_STATUS, 7));
     EXPECT_TRUE(b.submit("N3"));
     EXPECT_TRUE(b.submit("S7-new", ZV_CPF_STATUS, 7));
     EXPECT_TRUE(b.submit("S8", ZV_CPF_STATUS, 8));
-    EXPECT_EQ(b.queued(), (std::vector<std::string>{"A", "B", "N1", "N2", "S7-new", "N3", "S8"}));
+    EXPECT_EQ(b.queued(), (std::vector<std::string>{"A", "B", "N1", "N2", "N7", "S7-new", "N3", "S8"}));
 
     EXPECT_TRUE(zv_contacter_clear_tx_normal_packets(b.cont));
     EXPECT_EQ(b.queued(), (std::vector<std::string>{"A", "B"}));
@@ -379,6 +381,107 @@ TEST(ContacterQueue, NormalSuspendedTakesOnlyAPrivilegedHead)
     zv_contacter_set_tx_normal_suspended(b.cont, ZV_FALSE);
     EXPECT_GT(zv_contacter_take_packet(b.cont, frame, sizeof frame, &no, &flag), 0);
     EXPECT_EQ(no, 1u);
+}
+
+// The order a taken frame carries: the counter's (which moves on), the
+// packet's own for an answer (the counter stays), or the packet's own with
+// TX_ORDER (the counter still moves on).
+TEST(ContacterQueue, TakenFrameOrders)
+{
+    struct {
+        const char* name;
+        zv_u16_t flag;
+        zv_u32_t frame_order;
+        zv_u32_t counter_after;
+    } const rows[] = {
+        {"counted", 0, 5, 6},
+        {"respond", ZV_CPF_RESPOND, 42, 5},
+        {"tx order", ZV_CPF_TX_ORDER, 42, 6},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Bare b;
+        std::string c = command("x");
+        ASSERT_TRUE(zv_contacter_submit2(b.cont, nullptr, (zv_u8_t*)c.data(), (zv_u32_t)c.size(), nullptr, 0, 42, r.flag));
+        zv_u8_t frame[2048];
+        zv_u32_t no = 5;
+        zv_u16_t flag = 0;
+        ASSERT_GT(zv_contacter_take_packet(b.cont, frame, sizeof frame, &no, &flag), 0);
+        EXPECT_EQ((zv_u32_t)(frame[4] | frame[5] << 8), r.frame_order);
+        EXPECT_EQ(no, r.counter_after);
+    }
+}
+
+// A ready frame is handed over as it is when it fits the buffer, up to its
+// last byte; a larger one is dropped with a range error.
+TEST(ContacterQueue, ReadyFrameFillsTheBufferExactly)
+{
+    Bare b;
+    zv_u8_t frame[64];
+    zv_u32_t no = 0;
+    zv_u16_t flag = 0;
+    std::string ready(sizeof frame, '\x33');
+    ready[63] = 0x44;
+    ASSERT_TRUE(zv_contacter_submit2(b.cont, nullptr, (zv_u8_t*)ready.data(), sizeof frame, nullptr, 0, 0, ZV_CPF_PACKED));
+    ASSERT_EQ(zv_contacter_take_packet(b.cont, frame, sizeof frame, &no, &flag), (zv_s32_t)sizeof frame);
+    EXPECT_EQ(std::string((const char*)frame, sizeof frame), ready);
+    EXPECT_EQ(no, 0u);
+
+    ready += 'x';
+    ASSERT_TRUE(zv_contacter_submit2(b.cont, nullptr, (zv_u8_t*)ready.data(), (zv_u32_t)ready.size(), nullptr, 0, 0,
+                                     ZV_CPF_PACKED));
+    TraceCapture cap;
+    EXPECT_EQ(zv_contacter_take_packet(b.cont, frame, sizeof frame, &no, &flag), -1);
+    EXPECT_TRUE(cap.has("Range error"));
+    EXPECT_EQ(zv_list_count(b.cont->paks), 0u);
+}
+
+// A message longer than a frame is scrambled once, before its first frame:
+// the pieces that follow it are already scrambled and go out as they are.
+TEST(ContacterQueue, ScrambleCoversASplitMessageOnce)
+{
+    Bare b;
+    zv_protoiot* tx = zv_protoiot_new(64);
+    zv_contacter* cont = zv_contacter_new(b.dev, &tx->protocol, 0, 0, 3);
+    ASSERT_NE(cont, nullptr);
+    cont->data_enc = [](zv_u8_t* dst, const zv_u8_t* src, zv_u32_t size) -> zv_bool_t {
+        for (zv_u32_t i = 0; i < size; i++)
+            dst[i] = (zv_u8_t)(src[i] ^ 0x5A);
+        return ZV_TRUE;
+    };
+    std::string payload(150, '\0');
+    for (size_t i = 0; i < payload.size(); i++)
+        payload[i] = (char)(i * 7);
+    std::string msg = command(payload, 3);
+    std::string scrambled = msg;
+    for (char& ch : scrambled)
+        ch = (char)(ch ^ 0x5A);
+    ASSERT_TRUE(zv_contacter_submit2(cont, nullptr, (zv_u8_t*)msg.data(), (zv_u32_t)msg.size(), nullptr, 0, 0, 0));
+
+    struct Received {
+        std::vector<std::string> messages;
+    } got;
+    zv_protoiot* rx = zv_protoiot_new(64);
+    rx->protocol.cont = &got;
+    rx->protocol.super.handler = [](zv_event* e) -> zv_bool_t {
+        if (e->type != ZV_ET_PROTOCOL_PARSE)
+            return zv_protoiot_event_handler(e);
+        auto* pe = (zv_event_protocol_parse*)e;
+        auto* r = (Received*)((zv_protocol*)e->object)->cont;
+        r->messages.push_back(pe->data ? std::string((const char*)pe->data, (size_t)pe->data_len) : "(failed)");
+        return ZV_TRUE;
+    };
+    zv_u8_t frame[64];
+    zv_u32_t no = 0;
+    zv_u16_t flag = 0;
+    int frames = 0;
+    for (zv_s32_t n; (n = zv_contacter_take_packet(cont, frame, sizeof frame, &no, &flag)) > 0; frames++)
+        zv_protoiot_parse(rx, frame, (zv_u32_t)n);
+    EXPECT_GE(frames, 3);
+    EXPECT_EQ(got.messages, std::vector<std::string>{scrambled});
+    zv_type_delete(rx);
+    zv_type_delete(cont);
+    zv_type_delete(tx);
 }
 
 // A full queue: a plain submit is refused, a BLOCKING2 one waits until the
@@ -524,8 +627,78 @@ TEST(Contacter, AcknowledgeResendAndDrop)
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(silent.messages(), (std::vector<std::string>{"lost", "lost", "lost", "once", "quiet", "asked", "asked", "asked"}));
     EXPECT_EQ(link.ev.timeout_ack.load(), 3);
+    EXPECT_EQ(link.ev.post_failed.load(), link.ev.post.load() - 1); // all but "quiet" went unanswered
     EXPECT_TRUE(cap.has("contacter -> acknowledge(1) timeout"));
     EXPECT_TRUE(cap.has("contacter -> acknowledge(3) timeout"));
+}
+
+// A frame goes out again until an answer accepts it, whether the first try
+// went unanswered or was refused; once accepted it counts as sent, and the
+// queue moves on to the next message instead of sending it once more.
+TEST(Contacter, AFrameIsResentUntilAnAnswerAcceptsIt)
+{
+    struct Row {
+        const char* name;
+        zv_u32_t ack_time;
+        bool refuse_first;
+    } rows[] = {
+        {"first try unanswered for a second", 1000, false},
+        {"first try refused", 2000, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Peer silent(false);
+        Link link(silent.port(), r.ack_time);
+        ASSERT_TRUE(zv_contacter_start(link.cont));
+        link.submit("m1");
+        link.submit("m2");
+        if (r.refuse_first) {
+            ASSERT_TRUE(wait_for([&] { return silent.count() == 1; }));
+            zv_contacter_acknowledge_done2(link.cont, ZV_FALSE);
+        }
+        ASSERT_TRUE(wait_for([&] { return silent.count() == 2; }));
+        zv_contacter_acknowledge_done(link.cont);
+        ASSERT_TRUE(wait_for([&] { return silent.count() == 3; }));
+        EXPECT_EQ(silent.messages(), (std::vector<std::string>{"m1", "m1", "m2"}));
+        zv_contacter_acknowledge_done(link.cont); // m2 too, so the stop need not sit out its wait
+    }
+}
+
+// In repeat mode the last frame goes out again and again; the next message
+// follows only once the mode is left.
+TEST(Contacter, RepeatModeRepeatsTheLastFrameUntilItIsLeft)
+{
+    Peer peer(false);
+    Link link(peer.port(), 0);
+    zv_contacter_set_tx_repeated(link.cont, ZV_TRUE);
+    ASSERT_TRUE(zv_contacter_start(link.cont));
+    link.submit("r1");
+    link.submit("r2");
+    ASSERT_TRUE(wait_for([&] { return peer.count() >= 5; }));
+    zv_contacter_set_tx_repeated(link.cont, ZV_FALSE);
+    auto has_r2 = [&] {
+        std::vector<std::string> m = peer.messages();
+        return std::find(m.begin(), m.end(), "r2") != m.end();
+    };
+    ASSERT_TRUE(wait_for(has_r2));
+    std::vector<std::string> m = peer.messages();
+    const auto first_r2 = std::find(m.begin(), m.end(), "r2");
+    EXPECT_GE(first_r2 - m.begin(), 5);
+    EXPECT_EQ(std::count(m.begin(), first_r2, "r1"), first_r2 - m.begin());
+}
+
+// A direct send takes its order from the counter, an answer keeps the one
+// it is given.
+TEST(Contacter, DirectSendOrders)
+{
+    Peer peer(false);
+    Link link(peer.port(), 0);
+    std::string c = command("direct");
+    ASSERT_TRUE(zv_contacter_send(link.cont, nullptr, (zv_u8_t*)c.data(), (zv_u32_t)c.size(), 42, ZV_CPF_RESPOND));
+    c = command("direct");
+    ASSERT_TRUE(zv_contacter_send(link.cont, nullptr, (zv_u8_t*)c.data(), (zv_u32_t)c.size(), 42, 0));
+    ASSERT_TRUE(wait_for([&] { return peer.count() == 2; }));
+    EXPECT_EQ(peer.orders(), (std::vector<zv_u32_t>{42, 0}));
 }
 
 TEST(Contacter, PreSendFalseSuppressesWritesWhileTheQueueDrains)

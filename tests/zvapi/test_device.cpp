@@ -143,6 +143,8 @@ TEST_F(DeviceTest, SetFlagReopensOpenDeviceAndStoresOnClosedOne)
 {
     EXPECT_TRUE(zv_device_control(dev_, ZV_DCT_SET_FLAG, ZV_P(-1)));
     EXPECT_EQ(dev_->flag, 64u);
+    EXPECT_TRUE(zv_device_control(dev_, ZV_DCT_SET_FLAG, ZV_P(0))); // a serial line's 8N1: a flag like any other
+    EXPECT_EQ(dev_->flag, 0u);
     EXPECT_TRUE(zv_device_control(dev_, ZV_DCT_SET_FLAG, ZV_P(96)));
     EXPECT_EQ(dev_->flag, 96u);
     EXPECT_EQ(log_.opens, 0);
@@ -176,6 +178,11 @@ TEST_F(DeviceTest, GenericControlCodes)
     free(target);
     EXPECT_TRUE(zv_device_status_test(dev_, ZV_DS_CONTROLLED));
     EXPECT_FALSE(zv_device_status_test(dev_, ZV_DS_CONTROLLING));
+
+    // Codes that take or hand back a value need it.
+    for (zv_s32_t code : {(zv_s32_t)ZV_DCT_TARGET, (zv_s32_t)ZV_DCT_FLAG, (zv_s32_t)ZV_DCT_SET_TIMEOUT,
+                          (zv_s32_t)ZV_DCT_TIMEOUT})
+        EXPECT_FALSE(zv_device_control(dev_, code, nullptr)) << code;
 }
 
 TEST_F(DeviceTest, UnsupportedCodesReportNotSupport)

@@ -219,6 +219,9 @@ TEST_F(FileTest, ChecksumsOfKnownContents)
     EXPECT_TRUE(zv_device_control(&f->device, ZV_FCT_CRC32, &c));
     EXPECT_EQ(a, b);
     EXPECT_EQ(a, c);
+    EXPECT_EQ(zv_file_seek(f, 0, SEEK_CUR), 0); // the position is given back
+    zv_u8_t sum[16];
+    EXPECT_FALSE(zv_device_control(&f->device, ZV_FCT_MAX, sum)); // past the file's own codes: not a checksum
 
     // Descriptor forms: length 0 is the initial value, a bounded length
     // reads only that much.
@@ -236,6 +239,32 @@ TEST_F(FileTest, ChecksumsOfKnownContents)
     EXPECT_FALSE(zv_filcrc32(at("missing").c_str(), &crc32));
 }
 
+// The chunk loop reads up to the size the file had when it began; a file
+// that ends sooner (here: read from past its start, as after a truncation)
+// ends the read with false, and no empty chunk is ever handed out.
+TEST_F(FileTest, ChunkedReadOfAFileEndingEarlyFails)
+{
+    put("nine", bytes_of(9000, 5));
+    int fd = open(at("nine").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(lseek(fd, 5000, SEEK_SET), 5000);
+    struct Seen {
+        zv_u64_t bytes = 0;
+        int empty = 0;
+    } seen;
+    auto chunk = [](zv_filread_data* dat, void* arg) -> zv_bool_t {
+        Seen* s = (Seen*)arg;
+        if (dat->len < 1)
+            return ++s->empty < 3 ? ZV_TRUE : ZV_FALSE; // ends the read even if the loop would not
+        s->bytes += (zv_u64_t)dat->len;
+        return ZV_TRUE;
+    };
+    EXPECT_FALSE(zv_ffilread(fd, nullptr, chunk, &seen));
+    EXPECT_EQ(seen.bytes, 4000u);
+    EXPECT_EQ(seen.empty, 0);
+    close(fd);
+}
+
 TEST_F(FileTest, LoadSaveAndCopyKeepBytesAndMode)
 {
     const std::string data = bytes_of(9000, 3);
@@ -250,6 +279,11 @@ TEST_F(FileTest, LoadSaveAndCopyKeepBytesAndMode)
     EXPECT_EQ(get(at("b")), data);
     EXPECT_EQ(mode_of(at("b")), 0640u);
     EXPECT_EQ(zv_load(at("missing").c_str(), nullptr), nullptr);
+    // A full disk: every write fails, and so do the save and the copy.
+    if (access("/dev/full", W_OK) == 0) {
+        EXPECT_FALSE(zv_save("/dev/full", data.data(), (zv_u32_t)data.size(), 0640));
+        EXPECT_FALSE(zv_copy(at("a").c_str(), "/dev/full"));
+    }
 }
 
 TEST_F(FileTest, BlockCopyRewritesOnlyWhatDiffers)
@@ -268,12 +302,16 @@ TEST_F(FileTest, BlockCopyRewritesOnlyWhatDiffers)
     ASSERT_TRUE(zv_file_copy(at("src").c_str(), at("longer").c_str()));
     EXPECT_EQ(get(at("longer")), src);
 
-    std::string changed = src;
-    changed[4999] ^= 1;
-    changed.resize(4000);
-    put("shorter", changed);
-    ASSERT_TRUE(zv_file_copy(at("src").c_str(), at("shorter").c_str()));
-    EXPECT_EQ(get(at("shorter")), src);
+    // Shorter targets whose last block is partly there, down to one byte:
+    // the block is written again from its start.
+    for (size_t keep : {(size_t)4000, (size_t)(7 * 512 + 1)}) {
+        SCOPED_TRACE(keep);
+        std::string changed = src.substr(0, keep);
+        changed[keep - 1] ^= 1;
+        put("shorter", changed);
+        ASSERT_TRUE(zv_file_copy(at("src").c_str(), at("shorter").c_str()));
+        EXPECT_EQ(get(at("shorter")), src);
+    }
 
     ASSERT_TRUE(zv_file_copy(at("src").c_str(), at("new").c_str()));
     EXPECT_EQ(get(at("new")), src);
@@ -348,6 +386,7 @@ TEST_F(FileTest, TruncDeviceKeepsItsBytesThroughMoveAndResize)
     EXPECT_EQ(zv_file_seek(f, 0, SEEK_CUR), 120);
     ASSERT_TRUE(zv_device_control(&f->device, ZV_FCT_RESIZE, ZV_P(100)));
     EXPECT_EQ(get(at("moved")), data.substr(0, 100));
+    EXPECT_EQ(zv_file_seek(f, 0, SEEK_CUR), 0); // not kept past the new end
     EXPECT_TRUE(zv_device_is_opened(&f->device));
 
     zv_u64_t size = 0;
@@ -364,6 +403,52 @@ TEST_F(FileTest, TruncDeviceKeepsItsBytesThroughMoveAndResize)
     ASSERT_TRUE(zv_device_control(&f->device, ZV_FCT_DELETE, nullptr));
     EXPECT_FALSE(zv_device_is_opened(&f->device));
     EXPECT_FALSE(zv_file_existed(at("moved").c_str()));
+}
+
+// Controls of a file that is not open work on its path; the mode set for
+// new files is the one a created file gets.
+TEST_F(FileTest, ControlsOfAClosedFileWorkOnItsPath)
+{
+    const std::string data = bytes_of(3000, 4);
+    put("c", data);
+    zv_file* f = device("c", ZV_FF_RDWR);
+    zv_u64_t size = 0;
+    EXPECT_TRUE(zv_device_control(&f->device, ZV_FCT_SIZE, &size));
+    EXPECT_EQ(size, 3000u);
+    zv_u32_t crc = 0, want = 1;
+    EXPECT_TRUE(zv_device_control(&f->device, ZV_FCT_CRC32, &crc));
+    ASSERT_TRUE(zv_filcrc32(at("c").c_str(), &want));
+    EXPECT_EQ(crc, want);
+    EXPECT_TRUE(zv_device_control(&f->device, ZV_FCT_RESIZE, ZV_P(1000)));
+    EXPECT_EQ(get(at("c")), data.substr(0, 1000));
+    EXPECT_FALSE(zv_device_control(&f->device, ZV_FCT_MOVE, nullptr));
+    EXPECT_TRUE(zv_device_control(&f->device, ZV_FCT_MOVE, ZV_P(at("d").c_str())));
+    EXPECT_STREQ(zv_device_target(&f->device), at("d").c_str());
+    EXPECT_EQ(get(at("d")), data.substr(0, 1000));
+    EXPECT_FALSE(zv_file_existed(at("c").c_str()));
+    EXPECT_FALSE(zv_device_is_opened(&f->device));
+
+    zv_file* made = device("made", ZV_FF_RDWR | ZV_FF_CREAT);
+    EXPECT_TRUE(zv_device_control(&made->device, ZV_FCT_SET_MODE, ZV_P(0600)));
+    ASSERT_TRUE(zv_device_open(&made->device, -1));
+    EXPECT_EQ(mode_of(at("made")), 0600u);
+}
+
+// A transfer at a position that cannot be sought fails and moves nothing.
+TEST_F(FileTest, TransferAtABadPositionFails)
+{
+    put("p", "0123456789");
+    zv_file* f = device("p", ZV_FF_RDWR);
+    ASSERT_TRUE(zv_device_open(&f->device, -1));
+    char buf[4] = {};
+    zv_s64_t good = 6, bad = -1;
+    EXPECT_EQ(zv_device_read(&f->device, &good, buf, 4), 4);
+    EXPECT_EQ(std::string(buf, 4), "6789");
+    TraceCapture cap;
+    EXPECT_EQ(zv_device_read(&f->device, &bad, buf, 4), -1);
+    EXPECT_EQ(zv_device_write(&f->device, &bad, (void*)"xxxx", 4), -1);
+    EXPECT_TRUE(cap.has("seek(-1) err"));
+    EXPECT_EQ(get(at("p")), "0123456789");
 }
 
 TEST_F(FileTest, CopyOfOpenFileStartsAtItsPosition)

@@ -66,6 +66,19 @@ protected:
         zv_u8_t* m = zv_contacter_packet_message(pak);
         return Bytes(m, m + zv_contacter_packet_message_size(pak));
     }
+    // Appends a packet of raw data bytes (address, NUL, message) to a list.
+    static bool push_raw(zv_list* list, const Bytes& data, zv_u32_t order)
+    {
+        zv_list_node* node = zv_list_node_create(nullptr, (zv_u32_t)(offsetof(zv_contacter_packet, data) + data.size()));
+        if (!node)
+            return false;
+        zv_contacter_packet* pak = (zv_contacter_packet*)node->data;
+        pak->order = order;
+        pak->flag = 0;
+        pak->size = (zv_u32_t)data.size();
+        memcpy(pak->data, data.data(), data.size());
+        return zv_list_push_back_node(list, node);
+    }
     static Bytes run(size_t n, zv_u8_t seed)
     {
         Bytes b(n);
@@ -132,6 +145,23 @@ TEST_F(ProtocolTest, PackQueuesRestsInOrder)
     EXPECT_EQ(message(b), Bytes({5}));
 }
 
+// A rest that cannot be queued empties the send list, so no later piece goes
+// out without the ones before it; an empty rest is still a piece.
+TEST_F(ProtocolTest, RefusedRestEmptiesTheSendList)
+{
+    EXPECT_TRUE(send(ZV_ET_PROTOCOL_PACK, "dev", {}, 3));
+    ASSERT_EQ(zv_list_count(proto->spl), 1u);
+    EXPECT_EQ(message(packet(proto->spl, 0)), Bytes());
+    EXPECT_TRUE(send(ZV_ET_PROTOCOL_PACK, "dev", {1, 2}, 4));
+
+    Bytes data = {7};
+    TraceCapture cap;
+    EXPECT_FALSE(zv_event_protocol_send(zv_object_handler(&proto->super), ZV_ET_PROTOCOL_PACK, proto, (zv_str_t) "dev",
+                                        data.data(), -1, 5));
+    EXPECT_TRUE(zv_list_is_empty(proto->spl));
+    EXPECT_NE(cap.text().find("add packet fail"), std::string::npos);
+}
+
 // However many fragments arrive, the list holds one packet: their bytes in
 // arrival order, with the first one's order and address.
 TEST_F(ProtocolTest, MergeKeepsOnePacket)
@@ -167,15 +197,7 @@ TEST_F(ProtocolTest, MergeWithForeignPackets)
 {
     zv_list* list = &proto->received_packets;
     ASSERT_TRUE(send(ZV_ET_PROTOCOL_MERGE, "a", {1, 2}, 1));
-    Bytes foreign = {'b', 0, 3, 4, 5};
-    zv_list_node* node = zv_list_node_create(nullptr, (zv_u32_t)(offsetof(zv_contacter_packet, data) + foreign.size()));
-    ASSERT_NE(node, nullptr);
-    zv_contacter_packet* pak = (zv_contacter_packet*)node->data;
-    pak->order = 2;
-    pak->flag = 0;
-    pak->size = (zv_u32_t)foreign.size();
-    memcpy(pak->data, foreign.data(), foreign.size());
-    ASSERT_TRUE(zv_list_push_back_node(list, node));
+    ASSERT_TRUE(push_raw(list, {'b', 0, 3, 4, 5}, 2));
     ASSERT_TRUE(send(ZV_ET_PROTOCOL_MERGE, "c", {6}, 3));
     ASSERT_EQ(zv_list_count(list), 1u);
     EXPECT_EQ(message(packet(list, 0)), Bytes({1, 2, 3, 4, 5, 6}));
@@ -196,13 +218,7 @@ TEST_F(ProtocolTest, MergePacketsFunction)
         Bytes data(addr.begin(), addr.end());
         data.push_back(0);
         data.insert(data.end(), part.begin(), part.end());
-        zv_list_node* node = zv_list_node_create(nullptr, (zv_u32_t)(offsetof(zv_contacter_packet, data) + data.size()));
-        zv_contacter_packet* pak = (zv_contacter_packet*)node->data;
-        pak->order = (zv_u32_t)(i + 5);
-        pak->flag = 0;
-        pak->size = (zv_u32_t)data.size();
-        memcpy(pak->data, data.data(), data.size());
-        ASSERT_TRUE(zv_list_push_back_node(list, node));
+        ASSERT_TRUE(push_raw(list, data, (zv_u32_t)(i + 5)));
     }
     ASSERT_TRUE(zv_protocol_merge_packets(list));
     ASSERT_EQ(zv_list_count(list), 1u);
@@ -214,6 +230,36 @@ TEST_F(ProtocolTest, MergePacketsFunction)
     expect.insert(expect.end(), b.begin(), b.end());
     expect.insert(expect.end(), c.begin(), c.end());
     EXPECT_EQ(message(pak), expect);
+}
+
+// The merged packet keeps at most 255 characters of the first address.
+TEST_F(ProtocolTest, MergePacketsCutsALongAddress)
+{
+    zv_list* list = &proto->received_packets;
+    const std::string addr(300, 'a');
+    for (zv_u8_t i = 0; i < 2; i++) {
+        Bytes data(addr.begin(), addr.end());
+        data.push_back(0);
+        data.push_back(i);
+        ASSERT_TRUE(push_raw(list, data, 1));
+    }
+    ASSERT_TRUE(zv_protocol_merge_packets(list));
+    ASSERT_EQ(zv_list_count(list), 1u);
+    EXPECT_EQ(std::string(zv_contacter_packet_addr(packet(list, 0))), addr.substr(0, 255));
+    EXPECT_EQ(message(packet(list, 0)), Bytes({0, 1}));
+}
+
+// A fragment with a negative length is refused, and the message merged so
+// far is dropped with it.
+TEST_F(ProtocolTest, MergeRefusesANegativeLength)
+{
+    ASSERT_TRUE(send(ZV_ET_PROTOCOL_MERGE, "", run(10, 0), 1));
+    Bytes data = {1};
+    TraceCapture cap;
+    EXPECT_FALSE(zv_event_protocol_send(zv_object_handler(&proto->super), ZV_ET_PROTOCOL_MERGE, proto, (zv_str_t) "",
+                                        data.data(), -1, 2));
+    EXPECT_TRUE(zv_list_is_empty(&proto->received_packets));
+    EXPECT_NE(cap.text().find("Parameter error"), std::string::npos);
 }
 
 TEST_F(ProtocolTest, MergeCap)
@@ -229,6 +275,9 @@ TEST_F(ProtocolTest, MergeCap)
     EXPECT_FALSE(send(ZV_ET_PROTOCOL_MERGE, "", run(51, 0), 4));  // a first fragment too
     zv_protocol_set_merge_max(proto, 0);
     EXPECT_EQ(zv_protocol_merge_max(proto), ZV_PROTOCOL_MERGE_MAX);
+    // A merged message is handed out with an s32 length.
+    zv_protocol_set_merge_max(proto, 0xFFFFFFFFu);
+    EXPECT_EQ(zv_protocol_merge_max(proto), 0x7FFF0000u);
 }
 
 TEST_F(ProtocolTest, ParseOnlyReportsFailures)

@@ -104,6 +104,9 @@ TEST(SerialLine, PortNames)
         EXPECT_EQ(serialDevicePath(bad, path, sizeof path), Status::Failed) << bad;
     const std::string longName = "/dev/" + std::string(252, 'a'); // 257 characters
     EXPECT_EQ(serialDevicePath(longName.c_str(), path, sizeof path), Status::Failed);
+    char small[12]; // room for 11 characters and the end
+    EXPECT_EQ(serialDevicePath("/dev/ttyS11", small, sizeof small), Status::Ok);
+    EXPECT_EQ(serialDevicePath("/dev/ttyS100", small, sizeof small), Status::Failed);
 
     char name[8];
     EXPECT_STREQ(zv_serialport_info_name(1, name, sizeof name), "COM2");

@@ -256,6 +256,39 @@ TEST(Socket, ReadOutcomesByPeerBehaviour)
     }
 }
 
+// A write to a peer that stopped reading runs into the write time-out: the
+// handler hears of a write time-out, not of an error, and the write returns
+// what went out.
+TEST(Socket, WriteToAPeerThatStoppedReadingTimesOut)
+{
+    static std::atomic<int> write_timeouts, exits;
+    write_timeouts = 0;
+    exits = 0;
+    auto count = [](zv_event* e) -> zv_bool_t {
+        if (e->type == ZV_ET_TIMEOUT && ((zv_event_timeout*)e)->ett == ZV_ETT_WRITE)
+            write_timeouts++;
+        else if (e->type == ZV_ET_EXIT)
+            exits++;
+        return ZV_FALSE;
+    };
+    Pair p;
+    connect_pair(p, +count);
+    // Small buffers on both ends: the line is full after a few kilobytes,
+    // without pushing megabytes through loopback beside other tests.
+    const int small = 4096;
+    setsockopt(p.client->fd, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+    setsockopt(p.peer, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    zv_timeout to{};
+    to.wr_timeout = 100;
+    ASSERT_TRUE(zv_device_control(dev(p.client), ZV_DCT_SET_TIMEOUT, &to));
+    std::string big(4 << 20, 'x');
+    const zv_s32_t n = zv_device_write(dev(p.client), nullptr, &big[0], (zv_s32_t)big.size());
+    EXPECT_GT(n, 0);
+    EXPECT_LT(n, (zv_s32_t)big.size());
+    EXPECT_EQ(write_timeouts.load(), 1);
+    EXPECT_EQ(exits.load(), 0);
+}
+
 TEST(Socket, WriteToClosedPeerLeavesProcessAlive)
 {
     Pair p;
@@ -287,6 +320,7 @@ TEST(Socket, CloseEndsReadBlockedOnAnotherThread)
     zv_device_close(dev(p.client));
     reader.join();
     EXPECT_EQ(result.load(), -1);
+    EXPECT_FALSE(zv_socket_is_connected(p.client.get()));
 }
 
 // Peers that misbehave in the middle of a transfer: the transfer ends, with
