@@ -127,7 +127,11 @@ Status endProcess(int pid, const std::string& exe, int graceMs)
         return Status::Failed;
     if (processExecutable(pid) != exe)
         return Status::Ok; // gone already, or the pid now belongs to another program
-    if (!ownedByUs(pid) || ::kill(pid, SIGTERM) != 0)
+    // Another account's program is not ours to end; errno says nothing here,
+    // so only a pid gone between the two looks counts as done.
+    if (!ownedByUs(pid))
+        return processExecutable(pid) != exe ? Status::Ok : Status::Failed;
+    if (::kill(pid, SIGTERM) != 0)
         return errno == ESRCH ? Status::Ok : Status::Failed;
     if (waitGone(pid, exe, graceMs))
         return Status::Ok;

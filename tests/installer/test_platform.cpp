@@ -12,12 +12,15 @@
 #include "zv_platform_desktop.h"
 #include "zv_platform_process.h"
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <future>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -250,6 +253,36 @@ TEST_F(PlatformTest, ProcessesAreFoundAndEndedByPathOnly)
     EXPECT_EQ(elsewhere.state(), QProcess::Running);
     elsewhere.kill();
     elsewhere.waitForFinished(5000);
+}
+
+// A program of another account is refused, whatever errno an earlier call
+// left behind (an ESRCH there once read as "already gone").
+TEST_F(PlatformTest, AnotherAccountsProgramIsNotReportedEnded)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to start a program as another account";
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        ::execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
+        ::_exit(3);
+    }
+    auto exeOf = [pid] {
+        char buf[4096];
+        const ssize_t n = ::readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), buf, sizeof buf - 1);
+        return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+    };
+    std::string exe;
+    ASSERT_TRUE(fixture::waitFor([&] { exe = exeOf(); return exe.find("sleep") != std::string::npos; }, 5000));
+
+    errno = ESRCH;
+    EXPECT_EQ(zvplatform::endProcess(pid, exe, 100), zvplatform::Status::Failed);
+    EXPECT_EQ(exeOf(), exe);
+
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
 }
 
 TEST_F(PlatformTest, DetachedStartUsesTheArgumentVectorAndFolder)
