@@ -213,6 +213,17 @@ protected:
     {
         return shownRows().indexOf(machine + "/" + account);
     }
+    // Chooses rows (machine, account) as clicks on their rights cells do.
+    void chooseRows(const QList<QPair<QString, QString>>& rows)
+    {
+        QItemSelectionModel* selection = view()->selectionModel();
+        for (const auto& row : rows) {
+            const QModelIndex rights = proxy().index(rowOf(row.first, row.second), 2);
+            ASSERT_TRUE(rights.isValid()) << row.first.toStdString();
+            selection->select(rights, QItemSelectionModel::Select);
+            page->on_tableView_permission_clicked(rights);
+        }
+    }
     void filterBy(int tab, const QString& text, bool fuzzy, quint32 rights = 0)
     {
         child<QTabWidget>(page.get(), "tabWidget_filter")->setCurrentIndex(tab);
@@ -608,12 +619,7 @@ TEST_F(PermissionPageTest, APartlyRefusedDeletionKeepsTheRefusedRowsChosen)
         QString uuid;
     } refusal(s01);
     QItemSelectionModel* selection = view()->selectionModel();
-    for (const auto& pair : {std::make_pair("C-01", "13800000001"), std::make_pair("S-01", "13800000005")}) {
-        const QModelIndex rights = proxy().index(rowOf(pair.first, pair.second), 2);
-        ASSERT_TRUE(rights.isValid()) << pair.first;
-        selection->select(rights, QItemSelectionModel::Select);
-        page->on_tableView_permission_clicked(rights);
-    }
+    chooseRows({{"C-01", "13800000001"}, {"S-01", "13800000005"}});
     PageSeam seam;
     child<QPushButton>(page.get(), "btnDel")->click();
     ASSERT_EQ(peer()->log().entries(0x1013).size(), 1);
@@ -653,13 +659,7 @@ TEST_F(PermissionPageTest, EditingRowsOfTwoMachinesSendsTheirAccountsWithTheNewR
     EXPECT_EQ(seam.texts, QStringList{"请选择要编辑的用户权限。"});
     EXPECT_EQ(seam.dialogs, 0);
 
-    QItemSelectionModel* selection = view()->selectionModel();
-    for (const auto& pair : {std::make_pair("C-01", "13800000001"), std::make_pair("S-01", "13800000005")}) {
-        const QModelIndex rights = proxy().index(rowOf(pair.first, pair.second), 2);
-        ASSERT_TRUE(rights.isValid()) << pair.first;
-        selection->select(rights, QItemSelectionModel::Select);
-        page->on_tableView_permission_clicked(rights);
-    }
+    chooseRows({{"C-01", "13800000001"}, {"S-01", "13800000005"}});
     quint32 startRights = 1;
     seam.texts.clear();
     seam.editScript = [&](ZVMacPermissionUserItemPage& editor) {
