@@ -84,6 +84,10 @@ TEST(EditDialog, ChecksOnOkTable)
         d.setEditUserMode(kAccounts, QStringLiteral("zhangwei"), QStringLiteral("张伟"), QStringLiteral("zw-2024"),
                           QStringLiteral("办公室"), QStringLiteral("班组长"), false);
     };
+    const Setup editUserMadeAdmin = [&](GroupManagementEditDlg& d) {
+        editUser(d);
+        d.findChild<QCheckBox*>(QStringLiteral("checkBox_setAdmin"))->setChecked(true);
+    };
     const Setup editAdmin = [](GroupManagementEditDlg& d) {
         d.setEditUserMode(kAccounts, QStringLiteral("admin"), QStringLiteral("系统管理员"), QStringLiteral("pw"),
                           QStringLiteral("办公室"), QStringLiteral("管理组"), true);
@@ -144,6 +148,7 @@ TEST(EditDialog, ChecksOnOkTable)
          ""},
         {"edit user unchanged", editUser, {}, "未作修改", "btnOk"},
         {"edit user, password only", editUser, {{"lineEdit_PwdOruuid", "new"}}, ""},
+        {"edit user, admin tick only", editUserMadeAdmin, {}, ""},
         {"edit user, taken account", editUser, {{"lineEdit_OperatorName", "zuzhang"}},
          "该用户已存在，请重新输入", "lineEdit_OperatorName"},
         {"edit user, new account", editUser, {{"lineEdit_OperatorName", "zw"}}, ""},

@@ -1276,6 +1276,63 @@ TEST_F(GroupAdminTest, HostileOperatorFilesAreRefusedClearlyAndNothingIsSentOrLo
     EXPECT_NE(peer()->data().findOperator(QStringLiteral("op08")), nullptr);
 }
 
+// The other ways operators come in: one from its dialog, whose three fields
+// must reach the server in their own places, and list files whose bad row
+// or missing operators are named and send nothing.
+TEST_F(GroupAdminTest, ANewOperatorKeepsItsFieldsAndBadListsAreNamedBeforeSending)
+{
+    open();
+    tabs->setCurrentIndex(2);
+    select(QStringLiteral("样品间"), QStringLiteral("打样组"));
+    seam.dialogHandler = [](QDialog* d) {
+        return fillAndOk(d, {{"lineEdit_UserOrMacname", QStringLiteral("op51")},
+                             {"lineEdit_OperatorName", QStringLiteral("周五一")},
+                             {"lineEdit_PwdOruuid", QStringLiteral("op51-pw")}});
+    };
+    click("btn_addOperator");
+    ASSERT_TRUE(waitUntil([&] { return !seam.texts.isEmpty(); }));
+    EXPECT_EQ(seam.texts, QStringList{QStringLiteral("新增操作员成功")});
+    EXPECT_EQ(column(operators, 0), (QStringList{QStringLiteral("op08"), QStringLiteral("op51")}));
+    EXPECT_EQ(column(operators, 1).last(), QStringLiteral("周五一"));
+    const LanPeerSeed data = peer()->data();
+    const operator_user* added = data.findOperator(QStringLiteral("op51"));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->name, QStringLiteral("周五一"));
+    EXPECT_EQ(added->password, QStringLiteral("op51-pw"));
+    EXPECT_EQ(added->lv1Name, QStringLiteral("样品间"));
+    EXPECT_EQ(added->lv2Name, QStringLiteral("打样组"));
+
+    QTemporaryDir dir;
+    const QStringList header{QStringLiteral("用户名"), QStringLiteral("昵称"), QStringLiteral("密码")};
+    struct Case {
+        const char* name;
+        QList<QStringList> rows;
+        QString text;
+    };
+    const Case cases[] = {
+        {"nickless.xlsx", {{"op61", "六一", "p61"}, {"op62", "", "p62"}}, QStringLiteral("第3行格式错误")},
+        {"headonly.xlsx", {}, QStringLiteral("文件为空")},
+    };
+    peer()->log().clear();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QLatin1String(c.name));
+        ASSERT_TRUE(operatorlist::write(path, header, c.rows, nullptr));
+        seam.texts.clear();
+        seam.titles.clear();
+        seam.fileName = path;
+        click("btn_importOperators");
+        ASSERT_EQ(seam.texts.size(), 2) << seam.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(seam.texts.at(1), c.text);
+        EXPECT_EQ(seam.titles.at(1), QStringLiteral("失败"));
+    }
+    QMetaObject::invokeMethod(&center(), "queryPermissions", Q_ARG(QString, QString()), Q_ARG(QStringList, {}));
+    ASSERT_TRUE(waitForMethod(peer(), 0x1010));
+    EXPECT_TRUE(peer()->log().entries(0x001d).isEmpty());
+    EXPECT_EQ(peer()->data().findOperator(QStringLiteral("op61")), nullptr);
+    EXPECT_EQ(column(operators, 0), (QStringList{QStringLiteral("op08"), QStringLiteral("op51")}));
+}
+
 // ---- refused edits
 
 // The peer refuses each request twice: first one the window did not make

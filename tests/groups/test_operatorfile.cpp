@@ -55,6 +55,8 @@ TEST(OperatorListFile, ReadsRowsAndRefusesWhatDoesNotFit)
         {"an empty user name", {kHeader, {QVariant(), "一", "p"}}, ReadResult::BadRow, 2, {}},
         {"an empty nickname", {kHeader, {"op1", "", "p"}}, ReadResult::BadRow, 2, {}},
         {"a user name twice", {kHeader, {"op1", "一", ""}, {"op1", "二", ""}}, ReadResult::BadRow, 3, {}},
+        {"a cell of the longest length", {kHeader, {"op1", QString(64, QLatin1Char('x')), ""}}, ReadResult::Ok, 0,
+         {{"op1", QString(64, QLatin1Char('x')), ""}}},
         {"a cell too long", {kHeader, {"op1", QString(65, QLatin1Char('x')), ""}}, ReadResult::BadRow, 2, {}},
     };
     int n = 0;

@@ -166,6 +166,7 @@ TEST(PermissionModel, SortingByMode)
         {"one machine: column 1 sorts", true, 1, Qt::DescendingOrder,
          {"A/13800000003", "B/13800000002", "A/13800000001"}, ""},
         {"one machine: column 2 keeps the order", true, 2, Qt::AscendingOrder, initial, "0,0,2,1"},
+        {"one machine: column 2 keeps the order descending too", true, 2, Qt::DescendingOrder, initial, "0,0,2,1"},
         {"out of range", true, 3, Qt::AscendingOrder, initial, ""},
     };
     for (const Case& c : cases) {
@@ -178,6 +179,17 @@ TEST(PermissionModel, SortingByMode)
         EXPECT_EQ(shown(model), c.rows);
         EXPECT_EQ(spansText(model.spans), c.spans);
     }
+}
+
+// Accounts first: one account's machines follow in name order, whatever
+// order the reply named them in.
+TEST(PermissionModel, AccountsFirstListEachAccountsMachinesByName)
+{
+    ZVPermissionDataModel model;
+    multiMachine(model, true);
+    model.setPowerList({row("uC", "C", "13800000001", 1), row("uB", "B", "13800000002", 3),
+                        row("uA", "A", "13800000001", 1)});
+    EXPECT_EQ(shown(model, 1, 0), (QStringList{"A/13800000001", "C/13800000001", "B/13800000002"}));
 }
 
 TEST(PermissionModel, SortIsALayoutChangeThatKeepsTheSelectionOnItsRow)

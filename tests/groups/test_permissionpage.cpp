@@ -213,6 +213,17 @@ protected:
     {
         return shownRows().indexOf(machine + "/" + account);
     }
+    // Chooses rows (machine, account) as clicks on their rights cells do.
+    void chooseRows(const QList<QPair<QString, QString>>& rows)
+    {
+        QItemSelectionModel* selection = view()->selectionModel();
+        for (const auto& row : rows) {
+            const QModelIndex rights = proxy().index(rowOf(row.first, row.second), 2);
+            ASSERT_TRUE(rights.isValid()) << row.first.toStdString();
+            selection->select(rights, QItemSelectionModel::Select);
+            page->on_tableView_permission_clicked(rights);
+        }
+    }
     void filterBy(int tab, const QString& text, bool fuzzy, quint32 rights = 0)
     {
         child<QTabWidget>(page.get(), "tabWidget_filter")->setCurrentIndex(tab);
@@ -608,12 +619,7 @@ TEST_F(PermissionPageTest, APartlyRefusedDeletionKeepsTheRefusedRowsChosen)
         QString uuid;
     } refusal(s01);
     QItemSelectionModel* selection = view()->selectionModel();
-    for (const auto& pair : {std::make_pair("C-01", "13800000001"), std::make_pair("S-01", "13800000005")}) {
-        const QModelIndex rights = proxy().index(rowOf(pair.first, pair.second), 2);
-        ASSERT_TRUE(rights.isValid()) << pair.first;
-        selection->select(rights, QItemSelectionModel::Select);
-        page->on_tableView_permission_clicked(rights);
-    }
+    chooseRows({{"C-01", "13800000001"}, {"S-01", "13800000005"}});
     PageSeam seam;
     child<QPushButton>(page.get(), "btnDel")->click();
     ASSERT_EQ(peer()->log().entries(0x1013).size(), 1);
@@ -640,6 +646,48 @@ TEST_F(PermissionPageTest, APartlyRefusedDeletionKeepsTheRefusedRowsChosen)
     EXPECT_EQ(seam.texts, QStringList({"是否要删除当前选择的用户权限?", "删除用户权限成功。"}));
     EXPECT_EQ(rowOf("S-01", "13800000005"), -1);
     EXPECT_GE(rowOf("S-01", "13800000006"), 0);
+}
+
+// 编辑 on rows of two machines: one request carries every chosen row under
+// its machine with the rights set in the editor, which starts from nothing
+// for several rows; with nothing chosen it says so and sends nothing.
+TEST_F(PermissionPageTest, EditingRowsOfTwoMachinesSendsTheirAccountsWithTheNewRights)
+{
+    enterMulti();
+    PageSeam seam;
+    child<QPushButton>(page.get(), "btnEdit")->click();
+    EXPECT_EQ(seam.texts, QStringList{"请选择要编辑的用户权限。"});
+    EXPECT_EQ(seam.dialogs, 0);
+
+    chooseRows({{"C-01", "13800000001"}, {"S-01", "13800000005"}});
+    quint32 startRights = 1;
+    seam.texts.clear();
+    seam.editScript = [&](ZVMacPermissionUserItemPage& editor) {
+        gntp_user2_power p;
+        editor.getPermission(p);
+        startRights = p.toUInt();
+        editor.rightSwitch(0)->setChecked(true);
+        editor.rightSwitch(3)->setChecked(true);
+        editor.on_btnOk_clicked();
+    };
+    child<QPushButton>(page.get(), "btnEdit")->click();
+    EXPECT_EQ(startRights, 0u);
+    LanPeerRequest edit;
+    ASSERT_TRUE(peer()->log().waitForMethod(0x1012, 5000, &edit));
+    const QVariantMap map = edit.args.at(0).toMap();
+    EXPECT_EQ(map.size(), 2);
+    EXPECT_EQ(map.value(uuidOf("C-01")).toStringList(), QStringList{"13800000001"});
+    EXPECT_EQ(map.value(uuidOf("S-01")).toStringList(), QStringList{"13800000005"});
+    EXPECT_EQ(edit.args.at(2).toUInt(), 9u);
+    EXPECT_EQ(seam.texts, QStringList{"编辑用户权限成功。"});
+    EXPECT_TRUE(page->awaitedMachines().isEmpty());
+    for (const char* row : {"C-01/13800000001", "S-01/13800000005"}) {
+        const int r = shownRows().indexOf(QLatin1String(row));
+        ASSERT_GE(r, 0) << row;
+        EXPECT_EQ(proxy().index(r, 2).data(ZVPermissionDataModel::PowerRole).toUInt(), 9u) << row;
+    }
+    EXPECT_TRUE(peerRights().contains(uuidOf("C-01") + "/13800000001/9"));
+    EXPECT_TRUE(peerRights().contains(uuidOf("S-01") + "/13800000005/9"));
 }
 
 TEST_F(PermissionPageTest, AddGrantsAMachineUserOnTheChosenMachines)

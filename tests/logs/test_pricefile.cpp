@@ -10,6 +10,7 @@
 #include "xlsx_package.h"
 #include "xlsxdump.h"
 #include "zvpricefile.h"
+#include "zvspreadsheet.h"
 
 using namespace logtest;
 
@@ -95,6 +96,24 @@ TEST(PriceFile, ReadsValidRowsAndReportsSkippedOnes)
         EXPECT_EQ(got.skipped, c.skipped);
         EXPECT_EQ(got.firstSkippedRows, c.rows);
     }
+
+    // More skipped rows than a message names: every one is counted, the
+    // first ten are named.
+    QTemporaryDir dir;
+    ZVSpreadsheet book;
+    book.addSheet(QStringLiteral("Sheet1"));
+    book.write(1, 1, QStringLiteral("款式"));
+    book.write(1, 2, QStringLiteral("价格"));
+    for (int row = 2; row <= 13; ++row) {
+        book.write(row, 1, QStringLiteral("S%1").arg(row));
+        book.write(row, 2, QStringLiteral("x"));
+    }
+    const QString many = dir.filePath(QStringLiteral("many.xlsx"));
+    ASSERT_TRUE(book.save(many)) << qPrintable(book.errorString());
+    const ZVPriceImport got = zvReadFilePrices(many);
+    EXPECT_TRUE(got.prices.isEmpty());
+    EXPECT_EQ(got.skipped, 12);
+    EXPECT_EQ(got.firstSkippedRows, (QList<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 }
 
 TEST(PriceFile, RefusesHostileFilesWithAReason)

@@ -139,6 +139,15 @@ TEST(PriceStats, RepeatedRecordsAddUp)
         rows << QStringList{"d1", "A", "Tom", "2"};
     const ZVPriceStats s = zvPriceStats(zvPriceRecords(rows), {{"A", 0.5}}, true, ZVPriceLevels::OperatorThenStyle);
     EXPECT_EQ(shownRows(s), QStringList{"d1|Tom|6|3|A|6|3|3"});
+
+    // Only records of one day add up: one style or operator on two days in
+    // a row stays a row per day.
+    const QVector<ZVPriceRecord> twoDays =
+        zvPriceRecords({QStringList{"d1", "A", "Tom", "2"}, QStringList{"d2", "A", "Tom", "4"}});
+    EXPECT_EQ(shownRows(zvPriceStats(twoDays, {{"A", 0.5}}, true, ZVPriceLevels::Style)),
+              (QStringList{"d1|A|2|1|1", "d2|A|4|2|2"}));
+    EXPECT_EQ(shownRows(zvPriceStats(twoDays, {{"A", 0.5}}, true, ZVPriceLevels::Operator)),
+              (QStringList{"d1|Tom|2|1|1", "d2|Tom|4|2|2"}));
 }
 
 // Pay over a month runs into the thousands: every amount shows to the cent,

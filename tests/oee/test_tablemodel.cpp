@@ -5,6 +5,7 @@
 #include <QAbstractItemModelTester>
 
 #include "oeerecords.h"
+#include "oeetableexport.h"
 #include "oeetableviewmodel.h"
 
 using oeetest::record;
@@ -156,4 +157,35 @@ TEST_F(OeeTableModelTest, ExportStateIsCopiedOut)
     EXPECT_EQ(planNames, (QStringList{"X", "Z", "Y"}));
     EXPECT_EQ(outNames, (QStringList{"断线", "抛线"}));
     EXPECT_EQ(q, 100.0);
+}
+
+// The workbook holds the table as shown, detail columns included: each
+// planned item's minutes and each unplanned item's seconds as minutes. Run
+// minutes are a number on screen and a fixed text in the file, and a
+// machine without a name is an empty cell there rather than its uuid.
+TEST_F(OeeTableModelTest, ExportRowsAreTheShownCellsWithBothDetails)
+{
+    model.setPlanShutDetail(true);
+    model.setPlanOutShutDetail(true);
+    const QList<QStringList> out = oeetableexport::rows(oeetableexport::snapshot(model));
+    ASSERT_EQ(out.size(), model.rowCount() + 1);
+    EXPECT_EQ(out.at(0), headers(model));
+    EXPECT_EQ(out.at(1), (QStringList{"A-01", "480", "600.00", "300.00", "30.00", "15.00", "0.00", "45.00", "30.00",
+                                      "0", "30.00", "93.10%", "74.07%", "100.00%", "68.97%"}));
+    for (int r = 0; r < model.rowCount(); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(out.at(r + 1).mid(3), row(model, r).mid(3));
+    }
+    EXPECT_EQ(out.at(3).at(0), "");
+    EXPECT_EQ(out.at(4).at(0), "");
+}
+
+// A rename naming one item more often than the table has columns of that
+// name: the extra entries rename nothing, least of all the first column
+// again.
+TEST_F(OeeTableModelTest, ExtraOldNamesOfARenameLeaveTheColumnsAlone)
+{
+    model.setPlanOutShutDetail(true);
+    model.renamePlanOutShutItems({"断线", "断线", "断线"}, {"X", "Y", "Z"});
+    EXPECT_EQ(headers(model).mid(5, 2), (QStringList{"X", "抛线"}));
 }

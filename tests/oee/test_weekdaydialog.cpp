@@ -96,6 +96,23 @@ TEST(OeeWeekdayDialog, PlannedStopModeChecksNameAndTimes)
             EXPECT_EQ(fieldWithFocus(dlg), c.focus);
         }
     }
+    // Editing 午休: keeping its own name is no clash, taking another
+    // item's name is.
+    const struct {
+        const char* name;
+        bool accepted;
+    } edits[] = {{"午休", true}, {"保养", false}};
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.name);
+        OEEWeekdayValueDlg dlg;
+        dlg.setPlanShutVisible(true);
+        dlg.setDatas("午休", {"午休", "保养"}, {}, {});
+        dlg.findChild<QLineEdit*>("lineEdit_item")->setText(QString::fromUtf8(e.name));
+        typeTimes(dlg, 0, "12:00", "13:00");
+        seam.boxes.clear();
+        EXPECT_EQ(save(dlg), e.accepted);
+        EXPECT_EQ(seam.boxes.size(), e.accepted ? 0 : 1);
+    }
 }
 
 TEST(OeeWeekdayDialog, DurationsAndReadBack)

@@ -460,6 +460,7 @@ TEST(SpreadsheetFormulas, ReadStoredResultsAndRefuseMissingOnes)
         {"empty result", "<c r=\"B2\"><f>2*3</f><v></v></c>", {}, "单元格 B2 中的公式没有保存计算结果"},
         {"text without result", "<c r=\"B2\" t=\"str\"><f>A1</f></c>", {}, "单元格 B2 中的公式没有"},
         {"far cell", "<c r=\"AB2\" t=\"b\"><f>TRUE()</f><v/></c>", {}, "单元格 AB2 中的公式没有"},
+        {"last single-letter column", "<c r=\"Z2\" t=\"b\"><f>TRUE()</f><v/></c>", {}, "单元格 Z2 中的公式没有"},
         {"unaddressed cell", "<c><v>1</v></c><c><f>A2</f></c>", {}, "单元格 B2 中的公式没有"},
     };
     for (const Case& c : cases) {
@@ -561,6 +562,8 @@ TEST(SpreadsheetNumberFormats, NumbersReadAsTheirFormatShowsThem)
         {"custom AM/PM time", "<c r=\"B2\" s=\"14\"><v>0.5</v></c>", QTime(12, 0), false},
         {"minutes and seconds", "<c r=\"B2\" s=\"15\"><v>0.001</v></c>", QTime(0, 1, 26, 400), false},
         {"month and time", "<c r=\"B2\" s=\"16\"><v>45000.5</v></c>", at(2023, 3, 15, 12), false},
+        // A sum a hair short of midnight shows the next day, as it rounds.
+        {"rounded up to midnight", "<c r=\"B2\" s=\"2\"><v>45000.999999999996</v></c>", at(2023, 3, 16), false},
         // Quoted words between the hour and its minutes, or the minutes and
         // the seconds, as Chinese time formats put them.
         {"quoted hour and minutes", "<c r=\"B2\" s=\"17\"><v>0.5</v></c>", QTime(12, 0), false},
