@@ -137,7 +137,8 @@ ZVOEEPlanOutStopBarChart::Geometry ZVOEEPlanOutStopBarChart::geometryOf(const QS
     g.halfH = (size.height() - m_bottomMargin - g.top - 3 * (g.hT + 6)) / 2;
     g.band = g.top + g.hT + g.halfH;
     g.labelX = m_axisLeft + 10 + m_axisLeft / 2;
-    g.space = g.halfH - g.hT;
+    // A chart this short has no room for bars: none upside down either.
+    g.space = qMax(0, g.halfH - g.hT);
     g.bandF = g.top + tm.height() + g.halfH;
     // The group width comes from the current entries, or from the history
     // entries when there are no current ones.
