@@ -266,8 +266,6 @@ void ZVOEEValueBarChart::paintEvent(QPaintEvent*)
     const double barW = l.barW;
     const double pitch = l.pitch;
     auto heightOf = [&](double v) { return v * l.unit * 4 / 100; };
-    const QVector<Figure> written = figures(size());
-    const QFont figureFont = this->figureFont(size());
     QPolygonF line;
     for (int i = 0; i < n; ++i) {
         const double x0 = l.plotLeft + i * pitch;
@@ -285,13 +283,14 @@ void ZVOEEValueBarChart::paintEvent(QPaintEvent*)
         painter.drawEllipse(centre, barW / 4, barW / 4);
         line << centre;
         painter.setPen(Qt::white);
-        if (!written.at(i).box.isEmpty()) {
-            painter.setFont(figureFont);
-            painter.drawText(written.at(i).box, Qt::AlignCenter, written.at(i).text);
-            painter.setFont(titleFont);
-        }
         painter.drawText(QRectF(x0, H - hT - 2 * m_verticalMargin, slot, hT), Qt::AlignCenter, m_groups.at(i).name);
     }
+    // The figures go over every group's bars: in a narrow chart a figure
+    // reaches over the next group, whose bars would otherwise hide its end.
+    painter.setFont(this->figureFont(size()));
+    for (const Figure& figure : figures(size()))
+        if (!figure.box.isEmpty())
+            painter.drawText(figure.box, Qt::AlignCenter, figure.text);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QBrush(m_oeeColor), 3.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     painter.drawPolyline(line);

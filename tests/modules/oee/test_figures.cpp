@@ -291,6 +291,40 @@ TEST(OeeValueBarChart, FiguresOfNarrowGroupsNeverCoverOneAnother)
     }
 }
 
+// In a narrow chart a figure reaches over the next group's first bar. The
+// figures are written over the bars: the first group's figure shows as
+// much of itself as the last one's, which has no group after it. The
+// middle group runs without stops but slowly, so its availability bar is
+// tall and the OEE line drops away below the figures.
+TEST(OeeValueBarChart, NextGroupsBarsDoNotHideAFigure)
+{
+    const QList<QVariant> rows{row("M0", "G0", "g", 28800, 30, 100, 21600, 1200, 480),
+        row("M1", "G1", "g", 28800, 30, 100, 2000, 0, 480), row("M2", "G2", "g", 28800, 30, 100, 21600, 1200, 480)};
+    ZVOEEValueBarChart chart;
+    chart.setData(rows, 100.0);
+    chart.setStyleSheet(QStringLiteral("background: black"));
+    chart.setAttribute(Qt::WA_StyledBackground);
+    for (const QSize size : {QSize(300, 200), QSize(1200, 300)}) {
+        chart.resize(size);
+        const QImage image = chart.grab().toImage();
+        const QVector<ZVOEEValueBarChart::Figure> figures = chart.figures(size);
+        ASSERT_EQ(figures.size(), 3);
+        const auto whiteIn = [&image](const QRectF& box) {
+            int white = 0;
+            const QRect r = box.toAlignedRect() & image.rect();
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    white += qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200 ? 1 : 0;
+                }
+            return white;
+        };
+        const int last = whiteIn(figures.at(2).box);
+        EXPECT_GT(last, 0);
+        EXPECT_GE(whiteIn(figures.at(0).box), last * 19 / 20) << size.width();
+    }
+}
+
 // A group adds the times of each of its rows that ran, whatever the
 // running time as long as it is not 0, and the processing of every row.
 TEST(OeeValueBarChart, GroupsAddTheTimesOfEveryRowThatRan)
