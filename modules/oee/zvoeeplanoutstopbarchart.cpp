@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QPolygon>
 
-#include <algorithm>
 #include <cmath>
 
 #include "oeerows.h"
@@ -138,7 +137,8 @@ ZVOEEPlanOutStopBarChart::Geometry ZVOEEPlanOutStopBarChart::geometryOf(const QS
     g.halfH = (size.height() - m_bottomMargin - g.top - 3 * (g.hT + 6)) / 2;
     g.band = g.top + g.hT + g.halfH;
     g.labelX = m_axisLeft + 10 + m_axisLeft / 2;
-    g.space = g.halfH - g.hT;
+    // A chart this short has no room for bars: none upside down either.
+    g.space = qMax(0, g.halfH - g.hT);
     g.bandF = g.top + tm.height() + g.halfH;
     // The group width comes from the current entries, or from the history
     // entries when there are no current ones.
@@ -153,24 +153,16 @@ ZVOEEPlanOutStopBarChart::Geometry ZVOEEPlanOutStopBarChart::geometryOf(const QS
 
 QFont ZVOEEPlanOutStopBarChart::figureFont(const QSize& size) const
 {
-    const QFont set = oeeFontOfSize(font(), m_tipsValueFontSize);
     const QStringList shown = shownItems();
-    const QFontMetricsF vm(set);
-    double widest = 0;
+    QStringList texts;
     for (const QList<QVariant>* entries : {&m_current, &m_history})
         for (const QVariant& v : *entries) {
             const OeePlanOutStopEntry e = OeePlanOutStopEntry::fromVariant(v);
             for (const QString& item : shown)
-                widest = qMax(widest, vm.horizontalAdvance(valueText(e.seconds.value(item, 0.0))));
+                texts << valueText(e.seconds.value(item, 0.0));
         }
-    // A figure may take a bar's width and the gap to the next bar. The
-    // size shrinks with the room, but not below what can still be read
-    // (nor above the size set); past that figures are left out.
-    const double pitch = geometryOf(size).barW + 2.0;
-    if (!(widest > pitch) || !(pitch > 0))
-        return set;
-    const double smallest = qMin(set.pointSizeF(), 6.0);
-    return oeeFontOfSize(font(), qMax(smallest, set.pointSizeF() * pitch / widest));
+    // A figure may take a bar's width and the gap to the next bar.
+    return oeeFigureFont(oeeFontOfSize(font(), m_tipsValueFontSize), texts, geometryOf(size).barW + 2.0);
 }
 
 QVector<ZVOEEPlanOutStopBarChart::Bar> ZVOEEPlanOutStopBarChart::bars(const QSize& size) const
@@ -199,12 +191,8 @@ QVector<ZVOEEPlanOutStopBarChart::Bar> ZVOEEPlanOutStopBarChart::bars(const QSiz
                 const double tw = vm.horizontalAdvance(bar.figure);
                 const QRectF box = upper ? QRectF(bar.rect.left(), g.bandF - bar.rect.height() - vm.height(), tw, vm.height())
                                          : QRectF(bar.rect.left(), bar.rect.bottom(), tw, vm.height());
-                const bool covers = std::any_of(written.cbegin(), written.cend(),
-                                                [&box](const QRectF& other) { return other.intersects(box); });
-                if (!covers) {
+                if (oeeFigureFits(written, box))
                     bar.figureBox = box;
-                    written << box;
-                }
                 out << bar;
             }
         }

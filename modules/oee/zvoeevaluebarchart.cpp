@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <cmath>
 
 #include "oeerows.h"
@@ -32,6 +33,36 @@ int oeeLabelStride(double spacing, double extent, int most)
     if (!(need > 1.0))
         return 1;
     return need >= most ? most : int(need);
+}
+
+QFont oeeFigureFont(const QFont& set, const QStringList& figures, double pitch)
+{
+    const auto widestIn = [&figures](const QFont& font) {
+        const QFontMetricsF m(font);
+        double widest = 0;
+        for (const QString& figure : figures)
+            widest = qMax(widest, m.horizontalAdvance(figure));
+        return widest;
+    };
+    const double widest = widestIn(set);
+    if (!(widest > pitch) || !(pitch > 0))
+        return set;
+    // Text does not narrow quite in proportion to its size: step down from
+    // the proportional size until the figures fit. Below 6 points a figure
+    // can no longer be read; past that the caller leaves figures out.
+    const double smallest = qMin(set.pointSizeF(), 6.0);
+    QFont font = oeeFontOfSize(set, qMax(smallest, set.pointSizeF() * pitch / widest));
+    while (font.pointSizeF() > smallest && widestIn(font) > pitch)
+        font = oeeFontOfSize(set, qMax(smallest, font.pointSizeF() - 0.5));
+    return font;
+}
+
+bool oeeFigureFits(QVector<QRectF>& written, const QRectF& box)
+{
+    if (std::any_of(written.cbegin(), written.cend(), [&box](const QRectF& other) { return other.intersects(box); }))
+        return false;
+    written << box;
+    return true;
 }
 
 ZVOEEValueBarChart::ZVOEEValueBarChart(QWidget* parent)
@@ -133,6 +164,57 @@ void ZVOEEValueBarChart::paintLegend(QPainter& painter, QFont font) const
     painter.restore();
 }
 
+ZVOEEValueBarChart::Layout ZVOEEValueBarChart::layoutOf(const QSize& size) const
+{
+    const QFontMetricsF lm(oeeFontOfSize(font(), m_legendFontSize));
+    const QFontMetricsF tm(oeeFontOfSize(font(), m_titleFontSize));
+    Layout l{};
+    l.base = size.height() - tm.height() - (4 * m_verticalMargin + 5);
+    l.plotLeft = int(m_labelLeft + lm.horizontalAdvance(QStringLiteral("100%")) + 5);
+    // No room for bars in a chart this short: none upside down either.
+    l.unit = qMax(0.0, (l.base - (1.5 * lm.height() + 20)) / 4);
+    const int n = m_groups.size();
+    if (n > 0) {
+        l.slot = qMax(0, (size.width() - l.plotLeft - 2 * m_horizontalMargin)) * 2 / (3 * n);
+        l.barW = l.slot / 4.0;
+        l.pitch = 1.5 * l.slot;
+    }
+    return l;
+}
+
+QString ZVOEEValueBarChart::figureText(const OeeFigures& f)
+{
+    return QString::number(f.oee, 'f', 2) + QLatin1Char('%');
+}
+
+QFont ZVOEEValueBarChart::figureFont(const QSize& size) const
+{
+    QStringList texts;
+    for (int i = 0; i < m_groups.size(); ++i)
+        texts << figureText(groupFigures(i));
+    return oeeFigureFont(oeeFontOfSize(font(), m_titleFontSize), texts, layoutOf(size).pitch);
+}
+
+QVector<ZVOEEValueBarChart::Figure> ZVOEEValueBarChart::figures(const QSize& size) const
+{
+    QVector<Figure> out;
+    const Layout l = layoutOf(size);
+    const QFontMetricsF m(figureFont(size));
+    QVector<QRectF> written;
+    for (int i = 0; i < m_groups.size(); ++i) {
+        const OeeFigures f = groupFigures(i);
+        const double x0 = l.plotLeft + i * l.pitch;
+        const double ho = f.oee * l.unit * 4 / 100;
+        Figure figure{figureText(f), {}};
+        const QRectF box(x0 + 2.25 * l.barW, l.base - ho - l.barW / 2 - m_verticalMargin,
+                         m.horizontalAdvance(figure.text), m.height());
+        if (oeeFigureFits(written, box))
+            figure.box = box;
+        out << figure;
+    }
+    return out;
+}
+
 void ZVOEEValueBarChart::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -149,30 +231,28 @@ void ZVOEEValueBarChart::paintEvent(QPaintEvent*)
     paintLegend(painter, legendFont);
 
     // Scale.
-    const double base = H - hT - (4 * m_verticalMargin + 5);
+    const Layout l = layoutOf(size());
+    const double base = l.base;
     painter.save();
     painter.setFont(legendFont);
     const double w100 = lm.horizontalAdvance(QStringLiteral("100%"));
-    m_plotLeft = int(m_labelLeft + w100 + 5);
     const double gridTop = 1.5 * hL + 20;
-    // No room for bars in a chart this short: none upside down either.
-    m_unit = qMax(0.0, (base - gridTop) / 4);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QBrush(QColor(53, 194, 255)), 2.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    painter.drawLine(QPointF(m_plotLeft, hL + 20), QPointF(m_plotLeft, base));
-    painter.drawLine(QPointF(m_plotLeft, base), QPointF(W - 2 * m_horizontalMargin, base));
+    painter.drawLine(QPointF(l.plotLeft, hL + 20), QPointF(l.plotLeft, base));
+    painter.drawLine(QPointF(l.plotLeft, base), QPointF(W - 2 * m_horizontalMargin, base));
     const QString labels[4] = {QStringLiteral("100%"), QStringLiteral("75%"), QStringLiteral("50%"), QStringLiteral("25%")};
-    const int labelStride = oeeLabelStride(m_unit, hL, 4);
+    const int labelStride = oeeLabelStride(l.unit, hL, 4);
     for (int i = 0; i < 4; ++i) {
         const double lw = lm.horizontalAdvance(labels[i]);
         painter.setPen(QColor(2, 142, 166));
         if (i % labelStride == 0)
-            painter.drawText(QRectF(m_labelLeft + w100 - lw, hL + 20 + i * m_unit, lw, hL), Qt::AlignCenter,
+            painter.drawText(QRectF(m_labelLeft + w100 - lw, hL + 20 + i * l.unit, lw, hL), Qt::AlignCenter,
                              labels[i]);
         QColor grid(53, 194, 255);
         grid.setAlpha(60);
         painter.setPen(QPen(QBrush(grid), 1.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-        const double y = gridTop + i * m_unit;
+        const double y = gridTop + i * l.unit;
         painter.drawLine(QPointF(m_labelLeft + w100 + 5, y), QPointF(W - 3 * m_horizontalMargin, y));
     }
     painter.restore();
@@ -182,13 +262,13 @@ void ZVOEEValueBarChart::paintEvent(QPaintEvent*)
     if (n == 0)
         return;
     painter.setFont(titleFont);
-    const int slot = qMax(0, (W - m_plotLeft - 2 * m_horizontalMargin)) * 2 / (3 * n);
-    const double barW = slot / 4.0;
-    const double pitch = 1.5 * slot;
-    auto heightOf = [&](double v) { return v * m_unit * 4 / 100; };
+    const int slot = l.slot;
+    const double barW = l.barW;
+    const double pitch = l.pitch;
+    auto heightOf = [&](double v) { return v * l.unit * 4 / 100; };
     QPolygonF line;
     for (int i = 0; i < n; ++i) {
-        const double x0 = m_plotLeft + i * pitch;
+        const double x0 = l.plotLeft + i * pitch;
         const OeeFigures f = groupFigures(i);
         const double ha = heightOf(f.availability);
         painter.fillRect(QRectF(x0 + 0.5 * barW, base - ha, barW, ha), m_availabilityColor);
@@ -202,12 +282,15 @@ void ZVOEEValueBarChart::paintEvent(QPaintEvent*)
         painter.setBrush(m_oeeColor);
         painter.drawEllipse(centre, barW / 4, barW / 4);
         line << centre;
-        const QString number = QString::number(f.oee, 'f', 2) + QLatin1Char('%');
         painter.setPen(Qt::white);
-        painter.drawText(QRectF(x0 + 2.25 * barW, base - ho - barW / 2 - m_verticalMargin, tm.horizontalAdvance(number), hT),
-            Qt::AlignCenter, number);
         painter.drawText(QRectF(x0, H - hT - 2 * m_verticalMargin, slot, hT), Qt::AlignCenter, m_groups.at(i).name);
     }
+    // The figures go over every group's bars: in a narrow chart a figure
+    // reaches over the next group, whose bars would otherwise hide its end.
+    painter.setFont(this->figureFont(size()));
+    for (const Figure& figure : figures(size()))
+        if (!figure.box.isEmpty())
+            painter.drawText(figure.box, Qt::AlignCenter, figure.text);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QBrush(m_oeeColor), 3.0, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     painter.drawPolyline(line);

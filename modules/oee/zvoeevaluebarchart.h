@@ -5,8 +5,12 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QRectF>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QVector>
 #include <QWidget>
 
 #include "oeefigures.h"
@@ -42,19 +46,33 @@ public:
     // not run; its other times only rows that ran.
     static QList<Group> groupsOf(const QList<QVariant>& rows);
 
+    // A group's OEE figure as drawn at a size: written in the figure font
+    // above the group's point; `box` is empty where it is left out.
+    struct Figure {
+        QString text;
+        QRectF box;
+    };
+    QVector<Figure> figures(const QSize& size) const;
+    QFont figureFont(const QSize& size) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void paintLegend(QPainter& painter, QFont font) const;
+    // Where the plot and the groups go at a size.
+    struct Layout {
+        double base, unit, barW, pitch;
+        int plotLeft, slot;
+    };
+    Layout layoutOf(const QSize& size) const;
+    static QString figureText(const OeeFigures& f);
 
     int m_legendFontSize = 9;
     int m_titleFontSize = 12;
     int m_horizontalMargin = 20;
     int m_verticalMargin = 10;
     int m_labelLeft = 20;
-    int m_plotLeft = 0;
-    double m_unit = 0.0;
     QColor m_qualityColor{183, 81, 242};
     QColor m_performanceColor{254, 100, 90};
     QColor m_availabilityColor{2, 254, 197};
@@ -73,5 +91,12 @@ QFont oeeFontOfSize(QFont font, double pointSize);
 // size); the charts then draw every n-th, the smallest n at which labels
 // `extent` tall do not touch, at most `most` (one label is then left).
 int oeeLabelStride(double spacing, double extent, int most);
+// Figures whose left edges are `pitch` apart cover one another when the
+// widest of them is wider than that: the font `set` then shrinks until
+// they fit, not below 6 points (nor above the set size).
+QFont oeeFigureFont(const QFont& set, const QStringList& figures, double pitch);
+// Whether a figure at `box` keeps clear of the figures already written;
+// if it does, it is added to them.
+bool oeeFigureFits(QVector<QRectF>& written, const QRectF& box);
 
 } // namespace zvoee

@@ -148,6 +148,22 @@ TEST(OeePlanOutStopChart, FiguresAboveNarrowBarsNeverCoverOneAnother)
     }
 }
 
+// A dock dragged to its least height, or a large title font, leaves the
+// chart no room between its labels and the band: bars run into the band
+// and the other period upside down unless they are held at no height.
+TEST(OeePlanOutStopChart, ShortChartDrawsNoBarUpsideDown)
+{
+    ZVOEEPlanOutStopBarChart chart;
+    chart.setData({entry("A-01", {{"抛线", 600}, {"跳针", 1200}})}, {entry("A-01", {{"抛线", 900}})});
+    for (int height : {400, 240, 220, 200, 150, 60}) {
+        for (const ZVOEEPlanOutStopBarChart::Bar& bar : chart.bars(QSize(600, height)))
+            EXPECT_GE(bar.rect.height(), 0.0) << height;
+    }
+    // Room enough: the longest stop still fills its half.
+    const QVector<ZVOEEPlanOutStopBarChart::Bar> tall = chart.bars(QSize(600, 400));
+    EXPECT_GT(tall.at(2).rect.height(), 50.0);
+}
+
 TEST(OeePlanOutStopChart, HistoryModeKeepsTheLowerHalf)
 {
     ZVOEEPlanOutStopBarChart chart;

@@ -248,6 +248,83 @@ TEST(OeeValueBarChart, NarrowChartKeepsItsLegendInside)
     }
 }
 
+// Groups that all run alike put their OEE figures ("80.00%") side by side
+// at one height, the closest they can come. Under the machine tree on the
+// dashboard at its smallest the groups stand closer than a figure is wide:
+// the figures take a smaller font, and none is written over another; with
+// many groups some are left out. A wide chart keeps the set size and every
+// figure, where it always wrote them.
+TEST(OeeValueBarChart, FiguresOfNarrowGroupsNeverCoverOneAnother)
+{
+    const struct {
+        int groups;
+        QSize size;
+        bool wide, allWritten;
+    } cases[] = {
+        {3, {1800, 300}, true, true}, {3, {906, 200}, true, true}, {3, {300, 200}, true, true},
+        {4, {300, 200}, false, true}, {5, {300, 200}, false, true}, {12, {300, 200}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 groups at %2x%3").arg(c.groups).arg(c.size.width()).arg(c.size.height()).toStdString());
+        QList<QVariant> rows;
+        for (int i = 0; i < c.groups; ++i)
+            rows << row(QStringLiteral("M%1").arg(i), QStringLiteral("G%1").arg(i), "g", 28800, 30, 100, 21600, 1200, 480);
+        ZVOEEValueBarChart chart;
+        chart.setData(rows, 100.0);
+        const double setSize = chart.figureFont(QSize(1800, 300)).pointSizeF();
+        ASSERT_EQ(setSize, chart.titleFontSize());
+        const QVector<ZVOEEValueBarChart::Figure> figures = chart.figures(c.size);
+        ASSERT_EQ(figures.size(), c.groups);
+        int written = 0;
+        for (int i = 0; i < figures.size(); ++i) {
+            EXPECT_EQ(figures.at(i).text, QStringLiteral("80.00%"));
+            if (figures.at(i).box.isEmpty())
+                continue;
+            ++written;
+            for (int j = i + 1; j < figures.size(); ++j)
+                EXPECT_FALSE(figures.at(i).box.intersects(figures.at(j).box)) << i << " and " << j;
+        }
+        EXPECT_EQ(chart.figureFont(c.size).pointSizeF() == setSize, c.wide);
+        EXPECT_GE(chart.figureFont(c.size).pointSizeF(), 6.0);
+        EXPECT_EQ(written == c.groups, c.allWritten) << written;
+        EXPECT_GT(written, 0);
+    }
+}
+
+// In a narrow chart a figure reaches over the next group's first bar. The
+// figures are written over the bars: the first group's figure shows as
+// much of itself as the last one's, which has no group after it. The
+// middle group runs without stops but slowly, so its availability bar is
+// tall and the OEE line drops away below the figures.
+TEST(OeeValueBarChart, NextGroupsBarsDoNotHideAFigure)
+{
+    const QList<QVariant> rows{row("M0", "G0", "g", 28800, 30, 100, 21600, 1200, 480),
+        row("M1", "G1", "g", 28800, 30, 100, 2000, 0, 480), row("M2", "G2", "g", 28800, 30, 100, 21600, 1200, 480)};
+    ZVOEEValueBarChart chart;
+    chart.setData(rows, 100.0);
+    chart.setStyleSheet(QStringLiteral("background: black"));
+    chart.setAttribute(Qt::WA_StyledBackground);
+    for (const QSize size : {QSize(300, 200), QSize(1200, 300)}) {
+        chart.resize(size);
+        const QImage image = chart.grab().toImage();
+        const QVector<ZVOEEValueBarChart::Figure> figures = chart.figures(size);
+        ASSERT_EQ(figures.size(), 3);
+        const auto whiteIn = [&image](const QRectF& box) {
+            int white = 0;
+            const QRect r = box.toAlignedRect() & image.rect();
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    white += qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200 ? 1 : 0;
+                }
+            return white;
+        };
+        const int last = whiteIn(figures.at(2).box);
+        EXPECT_GT(last, 0);
+        EXPECT_GE(whiteIn(figures.at(0).box), last * 19 / 20) << size.width();
+    }
+}
+
 // A group adds the times of each of its rows that ran, whatever the
 // running time as long as it is not 0, and the processing of every row.
 TEST(OeeValueBarChart, GroupsAddTheTimesOfEveryRowThatRan)
