@@ -218,6 +218,29 @@ TEST_F(ListTest, TakeTwiceAndDestroyLinked)
     EXPECT_TRUE(zv_list_node_destroy(lone));
 }
 
+// A node is found wherever it stands: at either end, next to them, and
+// where a search from both ends meets, in lists of odd and even length.
+TEST(ListTakeTest, NodeAtEveryPlace)
+{
+    const std::string all = "abcdefg";
+    for (size_t size : {1u, 2u, 3u, 6u, 7u}) {
+        for (size_t at = 0; at < size; at++) {
+            SCOPED_TRACE("size " + std::to_string(size) + ", at " + std::to_string(at));
+            zv_list* list = zv_list_new(1);
+            std::vector<zv_list_node*> nodes;
+            for (size_t i = 0; i < size; i++)
+                nodes.push_back(zv_list_push_back(list, (zv_ptr_t)&all[i]));
+            ASSERT_TRUE(zv_list_take_node(list, nodes[at]));
+            std::string left = all.substr(0, size);
+            left.erase(at, 1);
+            EXPECT_EQ(by_index(list), left);
+            expect_consistent(list);
+            EXPECT_TRUE(zv_list_node_destroy(nodes[at]));
+            zv_type_delete(list);
+        }
+    }
+}
+
 TEST_F(ListTest, TakeFromTheWrongList)
 {
     zv_list_node* a = push('a');
