@@ -71,12 +71,10 @@ static zv_bool_t list_link_at(zv_list* list, zv_u32_t index, zv_link* prev, zv_l
     return ZV_TRUE;
 }
 
-/* Index of node in the array, searched from the end (newest nodes are the
- * cheapest to find); -1 when absent. */
-/* Walks in from both ends at once: the usual takes are the first node (a
- * queue such as the contacter's, thousands deep when senders outpace the
- * line) and the last, and either is found at the first step instead of
- * after a scan of the whole array. */
+/* Index of node in the array; -1 when absent. Walks in from both ends at
+ * once: the usual takes are the first node (a queue such as the
+ * contacter's, thousands deep when senders outpace the line) and the last,
+ * and either is found at the first step instead of after a whole scan. */
 static zv_s64_t list_index_of(const zv_list* list, const zv_list_node* node)
 {
     zv_u32_t lo = 0;
