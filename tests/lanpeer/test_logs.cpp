@@ -348,31 +348,124 @@ TEST_F(LogTest, SecondQueryCarriesRunFiguresAndUnsolvedAlarms)
 }
 
 // --dates-to-today: the fixed-dated log records move so that the last
-// fixed day is today; records given as day offsets stay where they are.
+// fixed day is today; records given as day offsets stay where they are,
+// but where a machine's moved day lands on its own offset records (A-02
+// and A-03 today), the moved day replaces them.
 TEST(LanPeerSeedLogs, DatesToTodayMovesOnlyFixedRecords)
 {
     LanPeerSeed seed;
     QString error;
     ASSERT_TRUE(LanPeerSeed::load(LanPeerSeed::defaultPath(), &seed, &error)) << error.toStdString();
     const QString today = QLocale::c().toString(QDate::currentDate(), QStringLiteral("yyyy-MM-dd"));
+    const QString a01 = uuidOf(seed, "A-01");
+    const QString a02 = uuidOf(seed, "A-02");
+    const QString a03 = uuidOf(seed, "A-03");
     const LanPeerSeed before = seed;
     const int days = seed.shiftLogDatesToToday();
     EXPECT_EQ(days, int(QDate(2024, 5, 15).daysTo(QDate::currentDate())));
-    ASSERT_EQ(seed.runs.size(), before.runs.size());
     int todays = 0;
-    for (int i = 0; i < seed.runs.size(); ++i) {
-        const QString was = before.runs.at(i).start;
-        const QString now = seed.runs.at(i).start;
-        if (was.startsWith(QLatin1String("2024-")))
-            EXPECT_EQ(now, QLocale::c().toString(QDateTime::fromString(was, QStringLiteral("yyyy-MM-dd HH:mm:ss")).addDays(days), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    int dropped = 0;
+    int next = 0;
+    for (const LanPeerRun& was : before.runs) {
+        if (was.uuid == a03 && was.start.startsWith(today)) {
+            ++dropped; // A-03's offset runs of today give way to its moved day
+            continue;
+        }
+        ASSERT_LT(next, seed.runs.size());
+        const QString now = seed.runs.at(next++).start;
+        if (was.start.startsWith(QLatin1String("2024-")))
+            EXPECT_EQ(now, QLocale::c().toString(QDateTime::fromString(was.start, QStringLiteral("yyyy-MM-dd HH:mm:ss")).addDays(days), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         else
-            EXPECT_EQ(now, was); // a day offset from today already
+            EXPECT_EQ(now, was.start); // a day offset from today already
         todays += now.startsWith(today);
     }
+    EXPECT_EQ(dropped, 2);
+    EXPECT_EQ(next, seed.runs.size());
     EXPECT_GE(todays, 18); // the last seeded day's runs are today's now
+
+    const auto powerToday = [&](const QString& uuid) {
+        QStringList periods;
+        for (const LanPeerPower& p : seed.power)
+            if (p.uuid == uuid && p.boot.startsWith(today))
+                periods << p.boot.mid(11) + QLatin1Char('-') + p.shutdown.mid(11);
+        return periods;
+    };
+    EXPECT_EQ(powerToday(a02), QStringList{QStringLiteral("07:45:00-17:40:00")});
+    EXPECT_EQ(powerToday(a03), QStringList{QStringLiteral("07:45:00-17:40:00")});
+    EXPECT_EQ(powerToday(a01), QStringList{QStringLiteral("07:55:00-17:30:00")}); // no moved day: kept
+    const auto abnormalToday = [&](const LanPeerSeed& s, const QString& uuid) {
+        return std::count_if(s.abnormal.begin(), s.abnormal.end(),
+            [&](const LanPeerAbnormal& a) { return a.uuid == uuid && a.start.startsWith(today); });
+    };
+    EXPECT_EQ(abnormalToday(before, a03), 1);
+    EXPECT_EQ(abnormalToday(seed, a03), 0);
+    EXPECT_EQ(abnormalToday(seed, a01), abnormalToday(before, a01));
+
+    ASSERT_EQ(seed.alarms.size(), before.alarms.size()); // no offset alarm of a moved machine's day
     for (int i = 0; i < seed.alarms.size(); ++i)
         EXPECT_EQ(seed.alarms.at(i).solved.isEmpty(), before.alarms.at(i).solved.isEmpty());
     EXPECT_EQ(seed.shiftLogDatesToToday(), 0);
+}
+
+// What a machine's day page would show wrong for each machine and day of
+// the seed: two periods of one kind at once (two power periods give a
+// runtime longer than the day), or a run or an abnormal stop while the
+// machine was switched off.
+QStringList machineDayFaults(const LanPeerSeed& seed)
+{
+    using Period = QPair<QDateTime, QDateTime>;
+    const auto at = [](const QString& time) { return QDateTime::fromString(time, QStringLiteral("yyyy-MM-dd HH:mm:ss")); };
+    QMap<QString, QString> names;
+    for (const mac_info& m : seed.machines)
+        names.insert(m.uuid, m.macName);
+    QMap<QString, QMap<QString, QList<Period>>> days; // machine name + day -> kind -> periods
+    const auto add = [&](const QString& uuid, const char* kind, const QDateTime& from, const QDateTime& to) {
+        days[names.value(uuid) + QLatin1Char(' ') + from.date().toString(Qt::ISODate)][QLatin1String(kind)].append({from, to});
+    };
+    for (const LanPeerRun& r : seed.runs)
+        add(r.uuid, "processing", at(r.start), at(r.start).addSecs(r.seconds));
+    for (const LanPeerPower& p : seed.power)
+        add(p.uuid, "power", at(p.boot), at(p.shutdown));
+    for (const LanPeerAbnormal& a : seed.abnormal)
+        add(a.uuid, "abnormal", at(a.start), at(a.end));
+
+    QStringList faults;
+    const auto clock = [](const QDateTime& t) { return t.toString(QStringLiteral("HH:mm:ss")); };
+    for (auto day = days.begin(); day != days.end(); ++day) {
+        for (auto kind = day->begin(); kind != day->end(); ++kind) {
+            std::sort(kind->begin(), kind->end());
+            for (int i = 1; i < kind->size(); ++i)
+                if (kind->at(i).first < kind->at(i - 1).second)
+                    faults << QStringLiteral("%1 %2: %3-%4 overlaps %5-%6")
+                                  .arg(day.key(), kind.key(), clock(kind->at(i - 1).first), clock(kind->at(i - 1).second),
+                                      clock(kind->at(i).first), clock(kind->at(i).second));
+        }
+        const QList<Period> on = day->value(QStringLiteral("power"));
+        for (const char* kind : {"processing", "abnormal"})
+            for (const Period& p : day->value(QLatin1String(kind)))
+                if (std::none_of(on.begin(), on.end(), [&](const Period& o) { return o.first <= p.first && p.second <= o.second; }))
+                    faults << QStringLiteral("%1 %2: %3-%4 while switched off")
+                                  .arg(day.key(), QLatin1String(kind), clock(p.first), clock(p.second));
+    }
+    return faults;
+}
+
+// The seed's days must be ones a machine could have, as the seed file has
+// them and after --dates-to-today has moved its fixed days onto the days
+// its day-offset records fill.
+TEST(LanPeerSeedLogs, NoMachineDayHasTwoPeriodsOfAKindAtOnce)
+{
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "dates moved to today" : "as loaded");
+        LanPeerSeed seed;
+        QString error;
+        ASSERT_TRUE(LanPeerSeed::load(LanPeerSeed::defaultPath(), &seed, &error)) << error.toStdString();
+        if (moved) {
+            ASSERT_GT(seed.shiftLogDatesToToday(), 0);
+        }
+        const QStringList faults = machineDayFaults(seed);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 // --log-scale: about n records of each kind on up to 1000 machines over

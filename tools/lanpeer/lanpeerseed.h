@@ -188,7 +188,9 @@ struct LanPeerSeed {
     // Moves every log record (runs, power, alarms, abnormal and production
     // stops) dated on or before the latest day written as a fixed date by
     // whole days, so that day becomes today; records given as day offsets
-    // from today are after it and stay. Returns the days moved.
+    // from today are after it and stay, except that a machine's offset
+    // records of a day onto which its own fixed records moved are dropped:
+    // the moved day replaces them whole. Returns the days moved.
     int shiftLogDatesToToday();
     // A big workshop built in code from a base seed, to see how the client
     // copes at a real workshop's size: logScale(base, kBigLogRecords) (500

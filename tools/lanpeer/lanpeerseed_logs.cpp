@@ -6,8 +6,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
+#include <QSet>
 #include <QVector>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -42,35 +44,63 @@ int LanPeerSeed::shiftLogDatesToToday()
     if (days == 0)
         return 0;
     // Records given as day offsets are dated today or near it, after the
-    // fixed days; "on or before the last fixed day" keeps them in place.
+    // fixed days; "on or before the last fixed day" tells the two apart.
     const QString limit = lastFixedLogDay + QStringLiteral(" 23:59:59");
-    const auto move = [days, &limit](QString& time) {
-        if (!time.isEmpty() && time <= limit)
-            time = movedTime(time, days);
+    const auto fixed = [&limit](const QString& time) { return !time.isEmpty() && time <= limit; };
+
+    // A fixed day moved onto a day for which a machine also has offset
+    // records makes two days of that machine one: two power periods over
+    // one shift, runs on top of runs, a runtime longer than the day. The
+    // moved day is whole and stays; the machine's offset records of that
+    // day give way, so each machine's day comes from one place.
+    QSet<QString> movedDays; // uuid + "yyyy-MM-dd" after the move
+    const auto noteMoved = [&](const auto& list, auto time) {
+        for (const auto& r : list)
+            if (fixed(r.*time))
+                movedDays.insert(r.uuid + movedTime(r.*time, days).left(10));
     };
+    const auto giveWay = [&](auto& list, auto time) {
+        list.erase(std::remove_if(list.begin(), list.end(),
+                       [&](const auto& r) {
+                           return !fixed(r.*time) && movedDays.contains(r.uuid + (r.*time).left(10));
+                       }),
+            list.end());
+    };
+    noteMoved(runs, &LanPeerRun::start);
+    noteMoved(power, &LanPeerPower::boot);
+    noteMoved(alarms, &LanPeerAlarm::time);
+    noteMoved(abnormal, &LanPeerAbnormal::start);
+    noteMoved(stops, &LanPeerStop::start);
+    giveWay(runs, &LanPeerRun::start);
+    giveWay(power, &LanPeerPower::boot);
+    giveWay(alarms, &LanPeerAlarm::time);
+    giveWay(abnormal, &LanPeerAbnormal::start);
+    giveWay(stops, &LanPeerStop::start);
+
     for (LanPeerRun& r : runs)
-        move(r.start);
+        if (fixed(r.start))
+            r.start = movedTime(r.start, days);
     for (LanPeerPower& p : power) {
-        if (p.boot <= limit) {
+        if (fixed(p.boot)) {
             p.boot = movedTime(p.boot, days);
             p.shutdown = movedTime(p.shutdown, days);
         }
     }
     for (LanPeerAlarm& a : alarms) {
-        if (a.time <= limit) {
+        if (fixed(a.time)) {
             a.time = movedTime(a.time, days);
             a.solved = movedTime(a.solved, days);
         }
     }
     for (LanPeerAbnormal& a : abnormal) {
-        if (a.start <= limit) {
+        if (fixed(a.start)) {
             a.start = movedTime(a.start, days);
             a.inplace = movedTime(a.inplace, days);
             a.end = movedTime(a.end, days);
         }
     }
     for (LanPeerStop& s : stops) {
-        if (s.start <= limit) {
+        if (fixed(s.start)) {
             s.start = movedTime(s.start, days);
             s.end = movedTime(s.end, days);
         }
