@@ -215,7 +215,6 @@ QLineEdit* ZVPlanDataDlg::addCountRow(const QString& name, const QString& uuid, 
     ui->vLayout_setCount->addLayout(row);
     connect(edit, &QLineEdit::textChanged, this, &ZVPlanDataDlg::updateSum);
     chainRows();
-    keepRoomForContents();
     return edit;
 }
 
@@ -224,6 +223,7 @@ void ZVPlanDataDlg::machineClicked(QCheckBox* box, bool checked)
     const QString uuid = uuidOf(box);
     if (checked) {
         addCountRow(zvCheckBoxName(box), uuid, QString());
+        keepRoomForContents();
         return;
     }
     // The row is the machine's by its uuid, not by its name: two machines
@@ -304,6 +304,9 @@ void ZVPlanDataDlg::setPlanData(const QString& planName, const QString& fileName
         Q_UNUSED(edit);
         sum += count;
     }
+    // Once for the whole order: measuring the lists after every row would
+    // cost the square of a large order's machine count.
+    keepRoomForContents();
     ui->lineEdit_planCount->setText(QString::number(sum));
     ui->label_currentSet->setText(QString::number(sum));
     ui->label_total->setText(QString::number(sum));
