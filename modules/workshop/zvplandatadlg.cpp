@@ -77,15 +77,20 @@ void ZVPlanDataDlg::keepRoomForContents()
     for (QLineEdit* field : {ui->lineEdit_planName, ui->lineEdit_fileName, ui->lineEdit_planCount, hinted})
         field->setMinimumWidth(fieldWidth);
 
+    // A row is as tall as a machine's check box (its indicator and padding
+    // make it taller than the text) plus the list's spacing; before the
+    // machines arrive, the text's height stands in for the box.
     QFont rowFont = font();
     rowFont.setPixelSize(kMachineFontPixels);
-    const int rowHeight = QFontMetrics(rowFont).height();
+    const QList<QCheckBox*> boxes = machineBoxes();
+    const int rowHeight = qMax(QFontMetrics(rowFont).height(), boxes.isEmpty() ? 0 : boxes.first()->sizeHint().height())
+                          + qMax(6, ui->vLayout_selectMac->spacing());
     for (QScrollArea* list : {ui->scrollArea_left, ui->scrollArea_right}) {
         const int bar = list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
         const int frame = 2 * list->frameWidth();
         const int rows = list->widget()->minimumSizeHint().width();
         list->setMinimumWidth(qMin(rows, kListMostWidth) + bar + frame);
-        list->setMinimumHeight(kListRows * (rowHeight + 6) + frame);
+        list->setMinimumHeight(kListRows * rowHeight + frame);
     }
 }
 

@@ -447,7 +447,8 @@ TEST_F(PlanDataDlgTest, SmallestDialogKeepsFieldsAndListsReadable)
     for (QScrollArea* list : {ui()->scrollArea_left, ui()->scrollArea_right}) {
         SCOPED_TRACE(list->objectName().toStdString());
         EXPECT_GE(list->viewport()->width(), list->widget()->minimumSizeHint().width());
-        EXPECT_GE(list->viewport()->height(), 3 * box(0)->sizeHint().height());
+        // Three whole rows: the boxes and the spacing between them.
+        EXPECT_GE(list->viewport()->height(), 3 * box(0)->sizeHint().height() + 2 * ui()->vLayout_selectMac->spacing());
     }
     dlg.hide();
 }
