@@ -461,6 +461,14 @@ void lanpeer::periodFigures(const LanPeerSeed& data, const LanPeerPower& p, int*
             *abnormal += lanpeer::secondsBetween(a.start, a.end);
 }
 
+QDateTime lanpeer::wallTime(const QString& text)
+{
+    // "yyyy-MM-dd HH:mm:ss", checked when the seed was read.
+    const QDate date(text.midRef(0, 4).toInt(), text.midRef(5, 2).toInt(), text.midRef(8, 2).toInt());
+    const QTime time(text.midRef(11, 2).toInt(), text.midRef(14, 2).toInt(), text.midRef(17, 2).toInt());
+    return QDateTime(date, time, Qt::UTC);
+}
+
 int lanpeer::secondsBetween(const QString& from, const QString& to)
 {
     const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
