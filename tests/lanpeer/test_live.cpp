@@ -298,6 +298,36 @@ TEST_F(PeerTest, LivePiecesInQuickSuccessionFitTheDay)
     }
 }
 
+// A power period that live mode opens early in the morning comes after the
+// day's seeded ones in the peer's list; the off-times of the shutdown log
+// still run from one period to the next in time.
+TEST_F(PeerTest, LivePowerPeriodTakesItsPlaceAmongTheOffTimes)
+{
+    const QString a01 = uuidOf(seed, "A-01");
+    auto client = loggedInClient(adminAccount());
+    client->calls.clear();
+    PeerClockAt clock(QTime(6, 0));
+    peer->pushLiveRound();
+    const ClientCall log = client->waitForCall("setLanMacWorkLogCB");
+    ASSERT_EQ(log.args.value(0).toString(), a01);
+    const QVariantMap piece = log.args.at(3).toList().value(0).toMap();
+    const QDateTime end = timeOf(piece.value(u("startTime")).toString()).addSecs(piece.value(u("seconds")).toInt());
+    const QString off = QLocale::c().toString(end, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+
+    const QString ts = QStringLiteral("20240509101500");
+    QList<ClientCall> shutdowns;
+    for (const ClientCall& c : repliesTo(*client, [&](ZVProtocolResolver& r) {
+             r.lanQueryLog(ts, 127, today(), today(), false, false, false, false, {a01});
+         }))
+        if (c.name == QLatin1String("setLanQueryShutdownResultCB"))
+            shutdowns << c;
+    // Off from the live piece until the seeded power-on at 07:55; the day
+    // before ended at 17:30 yesterday, outside the span asked for.
+    const QList<zv_log_shutdown> expected{
+        zv_log_shutdown{u("A-01"), u("192.168.10.101"), at("07:55:00"), off, int(end.secsTo(timeOf(at("07:55:00"))))}};
+    EXPECT_EQ(shutdowns, QList<ClientCall>{clientCall("setLanQueryShutdownResultCB", ts, expected)});
+}
+
 TEST_F(PeerTest, LargeMachineDayAnswersTheDayQuery)
 {
     seed = LanPeerSeed::dayScale(seed, 40, 1000);
