@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QDateTime>
 #include <QLabel>
 #include <QTest>
 
 #include "dealcenter_testing.h"
 #include "dkmachinepage.h"
 #include "lanpeer.h"
+#include "lanpeerclock.h"
 #include "peer_fixture.h"
 #include "qdealcenter.h"
 #include "zvmacpage.h"
@@ -151,8 +153,14 @@ TEST_F(MachinesLanPeer, DayPageShowsTheSeedsDayAndLivePushes)
 
     // A round of the peer's live mode: A-01 works, so it finishes a piece of
     // the file it ran last today and pushes its speed and a new bobbin; the
-    // tile takes the peer's day total (the seed's 240 and this piece).
-    ASSERT_EQ(peerOnPort->peer()->pushLiveRound(), 7);
+    // tile takes the peer's day total (the seed's 240 and this piece). At
+    // 20:00 on the peer's clock, A-01 is past its runs and stops of the day:
+    // earlier, a round inside one of them would finish no piece.
+    const QDateTime now = QDateTime::currentDateTime();
+    lanpeerclock::setOffset(now.secsTo(QDateTime(now.date(), QTime(20, 0))));
+    const int machines = peerOnPort->peer()->pushLiveRound();
+    lanpeerclock::setOffset(0);
+    ASSERT_EQ(machines, 7);
     ASSERT_TRUE(waitUntil([&] {
         return text(page, "label_totalProcess") == "249" && text(page, "label_curBobbinThread") == "1"
             && dealer->macTableModel.tile(kA01)->processCount == 241;

@@ -300,6 +300,8 @@ bool LanPeerPrivate::setMachineState(const QString& uuid, int state)
     if (!m || state < 0 || state > 3)
         return false;
     m->state = static_cast<unsigned char>(state);
+    if (state == 0)
+        livePower.remove(uuid); // switched off: its next live piece opens a new power period
     const mac_info now = *m;
     broadcast([&](LanPeerSession& s) { sendMachineState(s, now); });
     emit q->machineStatePushed(uuid, state);
@@ -824,25 +826,25 @@ bool LanPeer::pushWorkLog(const QString& uuid, const QString& fileName, int piec
     bool ok = false;
     d->inPeerThread([&] {
         QMutexLocker lock(&d->dataMutex);
-        ok = d->finishRun(uuid, fileName, pieces, seconds);
+        ok = d->finishRun(uuid, fileName, pieces, seconds, lanpeerclock::now());
     });
     return ok;
 }
 
-bool LanPeerPrivate::finishRun(const QString& uuid, const QString& fileName, int pieces, int seconds)
+bool LanPeerPrivate::finishRun(const QString& uuid, const QString& fileName, int pieces, int seconds,
+    const QDateTime& start)
 {
     const mac_info* m = machine(uuid);
     if (!m || fileName.isEmpty() || pieces < 1 || seconds < 0)
         return false;
-    const QDateTime now = lanpeerclock::now();
     LanPeerRun run;
     run.uuid = uuid;
-    run.start = QLocale::c().toString(now, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    run.start = QLocale::c().toString(start, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     run.fileName = fileName;
     run.pieces = pieces;
     run.seconds = seconds;
     data.runs.append(run);
-    const QString today = QLocale::c().toString(now.date(), QStringLiteral("yyyy-MM-dd"));
+    const QString today = QLocale::c().toString(start.date(), QStringLiteral("yyyy-MM-dd"));
     data.production.append(LanPeerProduction{uuid, today, fileName, QString(), pieces});
     // The push carries the new record only (a client adds it to what it
     // shows), with the day's totals and processing seconds per file.
@@ -883,43 +885,6 @@ void LanPeer::setLiveInterval(int intervalMs)
         else
             d->liveTimer->stop();
     });
-}
-
-int lanpeer::liveSpeed(quint32 round, int index)
-{
-    // Worked out wide: the round alone passes the int range once multiplied.
-    return 600 + int((quint64(round) * 37 + quint64(qMax(0, index)) * 53) % 400);
-}
-
-int LanPeerPrivate::liveRound()
-{
-    ++liveRounds;
-    const QString today = lanpeerclock::todayText();
-    QStringList working;
-    for (const mac_info& m : qAsConst(data.machines))
-        if (m.state == 2)
-            working << m.uuid;
-    for (int i = 0; i < working.size(); ++i) {
-        const QString& uuid = working.at(i);
-        // The file the machine ran last today, or the first seeded file.
-        QString file = QStringLiteral("T1001.dst");
-        QString latest;
-        for (const LanPeerRun& r : qAsConst(data.runs))
-            if (r.uuid == uuid && r.start.startsWith(today) && r.start >= latest) {
-                latest = r.start;
-                file = r.fileName;
-            }
-        finishRun(uuid, file, 1, 30);
-        // A bobbin of 400 that is changed when it runs out.
-        const int speed = lanpeer::liveSpeed(liveRounds, i);
-        int& used = bobbinUsed[uuid];
-        used = used >= kLiveBobbin ? 1 : used + 1;
-        broadcast([&](LanPeerSession& s) {
-            s.resolver().lanMacUpdateAxisSpeedResponse(uuid, speed);
-            s.resolver().lanMacUpdateBobbinThreadResponse(uuid, used, kLiveBobbin);
-        });
-    }
-    return working.size();
 }
 
 void LanPeer::stop()

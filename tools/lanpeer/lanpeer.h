@@ -169,11 +169,18 @@ public:
     // figures carry. False for an unknown machine, an empty file name, a
     // count below 1 or negative seconds.
     bool pushWorkLog(const QString& uuid, const QString& fileName, int pieces, int seconds = 0);
-    // Live mode: every intervalMs each working machine (state 2) finishes a
-    // piece of the file it ran last today (pushWorkLog with 30 seconds) and
-    // pushes its spindle speed and its bobbin thread (used of 400); 0 stops
-    // it. pushLiveRound runs one round now and returns how many machines
-    // pushed.
+    // Live mode: every intervalMs each working machine (state 2) pushes its
+    // spindle speed and its bobbin thread (used of 400) and finishes a piece
+    // of the file it ran last today, pushed as pushWorkLog pushes a run. The
+    // piece's run ends now and took at most 30 seconds, not reaching back
+    // before midnight or into the machine's earlier runs, stops and power
+    // periods; a machine still inside a run or stop of its records finishes
+    // none. A machine that no power period holds now is switched on: live
+    // mode records a power period from the piece's start, which later
+    // pieces stretch until the machine goes offline, another period of it
+    // begins or the day ends, and pushes it as the machine's run time of
+    // the day (0x0230). 0 stops live mode. pushLiveRound runs one round now
+    // and returns how many machines pushed.
     void setLiveInterval(int intervalMs);
     int pushLiveRound();
 

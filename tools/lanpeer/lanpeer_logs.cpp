@@ -201,20 +201,25 @@ QList<zv_log_alarm> alarmRecords(LanPeerSession& s, const QList<const mac_info*>
 }
 
 // The periods between two power periods of a machine, by the time it went
-// off.
+// off. The periods are taken in time order: the seed lists them in any
+// order, and live mode adds its own after them.
 QList<zv_log_shutdown> shutdownRecords(LanPeerSession& s, const QList<const mac_info*>& machines,
     const QString& begin, const QString& end)
 {
     QList<zv_log_shutdown> out;
+    QVector<const LanPeerPower*> periods;
     for (const mac_info* m : machines) {
-        const LanPeerPower* previous = nullptr;
-        for (const LanPeerPower& p : s.peer->data.power) {
-            if (p.uuid != m->uuid)
-                continue;
-            if (previous && lanpeer::inSpan(previous->shutdown, begin, end))
-                out.append(zv_log_shutdown{m->macName, m->ip, p.boot, previous->shutdown,
-                    lanpeer::secondsBetween(previous->shutdown, p.boot)});
-            previous = &p;
+        periods.clear();
+        for (const LanPeerPower& p : s.peer->data.power)
+            if (p.uuid == m->uuid)
+                periods.append(&p);
+        std::stable_sort(periods.begin(), periods.end(),
+            [](const LanPeerPower* a, const LanPeerPower* b) { return a->boot < b->boot; });
+        for (int i = 1; i < periods.size(); ++i) {
+            const LanPeerPower* previous = periods.at(i - 1);
+            if (lanpeer::inSpan(previous->shutdown, begin, end))
+                out.append(zv_log_shutdown{m->macName, m->ip, periods.at(i)->boot, previous->shutdown,
+                    lanpeer::secondsBetween(previous->shutdown, periods.at(i)->boot)});
         }
     }
     return out;
@@ -459,6 +464,14 @@ void lanpeer::periodFigures(const LanPeerSeed& data, const LanPeerPower& p, int*
     for (const LanPeerAbnormal& a : data.abnormal)
         if (a.uuid == p.uuid && a.start >= p.boot && a.start <= p.shutdown)
             *abnormal += lanpeer::secondsBetween(a.start, a.end);
+}
+
+QDateTime lanpeer::wallTime(const QString& text)
+{
+    // "yyyy-MM-dd HH:mm:ss", checked when the seed was read.
+    const QDate date(text.midRef(0, 4).toInt(), text.midRef(5, 2).toInt(), text.midRef(8, 2).toInt());
+    const QTime time(text.midRef(11, 2).toInt(), text.midRef(14, 2).toInt(), text.midRef(17, 2).toInt());
+    return QDateTime(date, time, Qt::UTC);
 }
 
 int lanpeer::secondsBetween(const QString& from, const QString& to)

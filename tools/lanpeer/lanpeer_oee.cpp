@@ -233,19 +233,9 @@ struct MacDay {
     double plannedStopMinutes = 0.0;
 };
 
-// Seconds between two seed times read as wall-clock times: no time zone
-// lookup per record, which a month of a large workshop would feel.
-QDateTime wallTime(const QString& text)
-{
-    // "yyyy-MM-dd HH:mm:ss", checked when the seed was read.
-    const QDate date(text.midRef(0, 4).toInt(), text.midRef(5, 2).toInt(), text.midRef(8, 2).toInt());
-    const QTime time(text.midRef(11, 2).toInt(), text.midRef(14, 2).toInt(), text.midRef(17, 2).toInt());
-    return QDateTime(date, time, Qt::UTC);
-}
-
 int wallSeconds(const QString& from, const QString& to)
 {
-    return int(wallTime(from).secsTo(wallTime(to)));
+    return int(lanpeer::wallTime(from).secsTo(lanpeer::wallTime(to)));
 }
 
 // The log records of one machine, looked up once per request: a large

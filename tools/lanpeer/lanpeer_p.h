@@ -5,6 +5,7 @@
 
 #include <QAtomicInteger>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QHostAddress>
 #include <QMutexLocker>
 #include <QPointer>
@@ -215,6 +216,10 @@ void sendRemoteScreen(LanPeerSession& session, const QString& uuid);
 bool inSpan(const QString& time, const QString& begin, const QString& end);
 // Seconds from one such time to another.
 int secondsBetween(const QString& from, const QString& to);
+// Such a time as a wall-clock time, kept in UTC: no time zone lookup per
+// record, which a month of a large workshop would feel, and no daylight
+// saving, so the seconds between two are what their texts say.
+QDateTime wallTime(const QString& text);
 // Processing and abnormal seconds of a machine within one of its power
 // periods.
 void periodFigures(const LanPeerSeed& data, const LanPeerPower& period, int* process, int* abnormal);
@@ -343,12 +348,18 @@ public:
     // Renames a machine and pushes its state to everyone; false for an
     // unknown machine or an empty name. Call with dataMutex held.
     bool renameMachine(const QString& uuid, const QString& name);
-    // A machine finished pieces of a file now: adds the run and pushes it
-    // as a work log. False for bad arguments. Holds dataMutex.
-    bool finishRun(const QString& uuid, const QString& fileName, int pieces, int seconds);
-    // One round of live mode; returns how many machines pushed. Holds
+    // A machine finished pieces of a file in a run begun at `start`: adds
+    // the run and pushes it as a work log. False for bad arguments. Holds
     // dataMutex.
+    bool finishRun(const QString& uuid, const QString& fileName, int pieces, int seconds, const QDateTime& start);
+    // One round of live mode (lanpeer_live.cpp); returns how many machines
+    // pushed. Holds dataMutex.
     int liveRound();
+    // Records a working machine as switched on from `from` to `to` (record
+    // times): stretches the power period live mode opened for it when that
+    // is still its latest (`latest`, an index into data.power, or -1),
+    // else opens one, and pushes the period. Holds dataMutex.
+    void switchOnForLive(const QString& uuid, int latest, const QString& from, const QString& to);
 
     // Sends to every logged-in session.
     template <typename F>
@@ -389,11 +400,14 @@ public:
     bool replaceLocalPath = false;
     QString localPath;
     int timerCursor = 0;
-    // Live mode: its timer, rounds so far and each machine's bobbin thread.
+    // Live mode: its timer, rounds so far, each machine's bobbin thread and
+    // the power period it opened for a machine (uuid -> boot).
     static constexpr int kLiveBobbin = 400;
+    static constexpr int kLivePieceSeconds = 30; // the longest a live piece takes
     QTimer* liveTimer = nullptr;
     quint32 liveRounds = 0; // unsigned: wraps instead of overflowing
     QHash<QString, int> bobbinUsed;
+    QHash<QString, QString> livePower;
     // Machine files and the remote screen (lanpeer_files.cpp,
     // lanpeer_transfer.cpp, lanpeer_screen.cpp): names for the next file
     // list, paced fetches, tasks to fail, and the frames of a watched screen.
