@@ -41,6 +41,7 @@
 #include "lanpeer.h"
 #include "peer_fixture.h"
 #include "qdealcenter.h"
+#include "ready_wait.h"
 #include "zvprotocolresolver.h"
 
 namespace {
@@ -50,19 +51,6 @@ constexpr int kMaxLateMs = 50;
 // Idle lateness above this means the test thread itself waits for a
 // processor: the machine is too busy for the timers to tell anything.
 constexpr int kIdleNoiseMs = 5;
-
-// Nanoseconds the calling thread has spent ready to run but waiting for a
-// processor, or -1 where the system does not say.
-qint64 readyWaitNs()
-{
-    FILE* f = std::fopen("/proc/thread-self/schedstat", "r");
-    if (!f)
-        return -1;
-    unsigned long long running = 0, waiting = 0;
-    const int got = std::fscanf(f, "%llu %llu", &running, &waiting);
-    std::fclose(f);
-    return got == 2 ? qint64(waiting) : -1;
-}
 
 // A 5 ms timer on one thread that keeps the worst lateness it saw, less
 // what the thread spent waiting for a processor meanwhile.
@@ -106,7 +94,7 @@ public:
                 m_ticks.store(0);
                 m_clock.start();
                 m_last = 0;
-                m_lastWait = readyWaitNs();
+                m_lastWait = zvtest::readyWaitNs();
                 m_timer->start();
             },
             blocking());
@@ -133,7 +121,7 @@ private:
     void note()
     {
         const qint64 now = m_clock.nsecsElapsed();
-        const qint64 wait = readyWaitNs();
+        const qint64 wait = zvtest::readyWaitNs();
         const qint64 waited = (wait >= 0 && m_lastWait >= 0) ? wait - m_lastWait : 0;
         const qint64 late = (now - m_last - waited) / 1000000 - kProbeMs;
         m_last = now;
