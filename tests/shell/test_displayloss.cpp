@@ -242,17 +242,23 @@ TEST(DisplayLoss, AFetchLeavesNoTemporaryFileWhenTheDisplayGoesAway)
     ASSERT_TRUE(child.waitForStarted(5000));
     QByteArray out;
     const auto temporaries = [&] { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden); };
-    // The fetch's temporary file has taken its first chunks.
-    const bool fetching = waitUntil([&] {
+    // The child's start, login and file list take their own bounded waits,
+    // many seconds on a loaded machine; the fetch is judged from its click.
+    const bool clicked = waitUntil([&] {
         out += child.readAllStandardOutput();
+        return out.contains(kFetching) || child.state() == QProcess::NotRunning;
+    }, 60000) && out.contains(kFetching);
+    // The fetch's temporary file has taken its first chunks.
+    const bool fetching = clicked && waitUntil([&] {
         const QStringList names = temporaries();
-        return out.contains(kFetching) && names.size() == 1
-            && QFileInfo(folder.filePath(names.first())).size() > 0;
+        return names.size() == 1 && QFileInfo(folder.filePath(names.first())).size() > 0;
     }, 15000);
     if (!fetching) {
         child.kill();
         child.waitForFinished(5000);
-        FAIL() << out.toStdString() << child.readAllStandardError().toStdString();
+        FAIL() << (clicked ? "no temporary file with data: " : "no fetch started: ")
+               << temporaries().join(QLatin1Char(' ')).toStdString() << "\n"
+               << out.toStdString() << child.readAllStandardError().toStdString();
     }
     display.goAway();
     expectEndedByThePlugin(child);

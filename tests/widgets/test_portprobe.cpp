@@ -13,8 +13,10 @@
 #include <poll.h>
 
 #include <future>
+#include <utility>
 #include <vector>
 
+#include "ready_wait.h"
 #include "utils.h"
 #include "zv_loopback.h"
 #include "zvportprobe.h"
@@ -70,24 +72,25 @@ struct TickGaps {
 };
 
 // Runs the event loop until done() or 5 s, measuring the waits between
-// ticks of a 5 ms timer. A probe that blocked would show one wait of about
-// its whole timeout; a loaded machine shows a rare late tick, so the checks
-// below allow a few late ticks but no long wait.
+// ticks of a 5 ms timer, less the time the thread stood ready but waited
+// for a processor: on a loaded machine that wait is the machine's. A probe
+// that blocked would show one wait of about its whole timeout, asleep and
+// so not left out; the checks below allow a few late ticks but no long wait.
 TickGaps tickGaps(const std::function<bool()>& done)
 {
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     ticker.setInterval(5);
-    QElapsedTimer since;
+    zvtest::ReadyLessClock since;
     TickGaps gaps;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 gap = since.restart();
+        const qint64 gap = since.restartMs();
         gaps.longest = qMax(gaps.longest, gap);
         ++gaps.ticks;
         if (gap > 50)
             ++gaps.late;
     });
-    since.start();
+    since.restartMs();
     ticker.start();
     QElapsedTimer clock;
     clock.start();
@@ -196,14 +199,19 @@ TEST(PortProbeTest, BlockingProbeOnAWorkerThread)
         {"no address", QString(), openPort, false},
     };
     for (const Case& c : cases) {
-        QElapsedTimer clock;
-        clock.start();
-        std::future<bool> answer = std::async(std::launch::async, [&] { return Utils::checkPortOpen(c.ip, c.port); });
+        // The probe's time is taken on its own thread, less that thread's
+        // waits for a processor.
+        std::future<std::pair<bool, long long>> answer = std::async(std::launch::async, [&] {
+            const zvtest::ReadyLessClock clock;
+            const bool open = Utils::checkPortOpen(c.ip, c.port);
+            return std::make_pair(open, clock.elapsedMs());
+        });
         const TickGaps gaps = tickGaps([&] {
             return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
         });
-        EXPECT_EQ(answer.get(), c.open) << c.what;
-        EXPECT_LT(clock.elapsed(), 1500) << c.what;
+        const auto [open, tookMs] = answer.get();
+        EXPECT_EQ(open, c.open) << c.what;
+        EXPECT_LT(tookMs, 1500) << c.what;
         expectNeverHeldUp(gaps, c.what);
     }
     close(listener);
@@ -228,8 +236,7 @@ TEST(PortProbeTest, GuiProbeNeverBlocksAndSkipsTicksWhileRunning)
     for (const Case& c : cases) {
         ZVPortProbe probe;
         QSignalSpy spy(&probe, &ZVPortProbe::sFinished);
-        QElapsedTimer clock;
-        clock.start();
+        const zvtest::ReadyLessClock clock;
         ASSERT_TRUE(probe.start(kLoopback, c.port)) << c.what;
         EXPECT_TRUE(probe.isRunning());
         EXPECT_FALSE(probe.start(kLoopback, c.port)) << "a second tick while one runs is skipped";
@@ -238,7 +245,7 @@ TEST(PortProbeTest, GuiProbeNeverBlocksAndSkipsTicksWhileRunning)
         EXPECT_EQ(spy.at(0).at(0).toBool(), c.open) << c.what;
         EXPECT_EQ(probe.lastResult(), c.open);
         EXPECT_FALSE(probe.isRunning());
-        EXPECT_LT(clock.elapsed(), 1500) << c.what;
+        EXPECT_LT(clock.elapsedMs(), 1500) << c.what;
         expectNeverHeldUp(gaps, c.what);
     }
     // No address, or a name: refused at once, and no name is looked up

@@ -11,8 +11,10 @@
 // out the time its thread stood ready but waited for a processor: on a busy
 // machine (two cores, the peer flooding from the same process) that wait is
 // the machine's, not the client's. All of it is judged only when an idle
-// timer of the same run is on time: on a machine too busy to give the test a
-// processor, even processor time measures the machine.
+// timer of the same run is on time and its thread rarely waited for a
+// processor: on a machine too busy to give the test one, even processor
+// time measures the machine, and a thread that holds the allocator's lock
+// may lose its processor and so hold up the GUI thread with it.
 //
 // Everything stays on 127.0.0.1 and every flood is bounded in count.
 #include <gtest/gtest.h>
@@ -41,28 +43,19 @@
 #include "lanpeer.h"
 #include "peer_fixture.h"
 #include "qdealcenter.h"
+#include "ready_wait.h"
 #include "zvprotocolresolver.h"
 
 namespace {
 
 constexpr int kProbeMs = 5;
 constexpr int kMaxLateMs = 50;
-// Idle lateness above this means the test thread itself waits for a
-// processor: the machine is too busy for the timers to tell anything.
+// Idle lateness above this, or more ready wait than this in the idle time
+// (a tenth of it), means the test thread itself waits for a processor: the
+// machine is too busy for the timers to tell anything.
 constexpr int kIdleNoiseMs = 5;
-
-// Nanoseconds the calling thread has spent ready to run but waiting for a
-// processor, or -1 where the system does not say.
-qint64 readyWaitNs()
-{
-    FILE* f = std::fopen("/proc/thread-self/schedstat", "r");
-    if (!f)
-        return -1;
-    unsigned long long running = 0, waiting = 0;
-    const int got = std::fscanf(f, "%llu %llu", &running, &waiting);
-    std::fclose(f);
-    return got == 2 ? qint64(waiting) : -1;
-}
+constexpr int kIdleSpinMs = 300;
+constexpr int kIdleWaitMs = kIdleSpinMs / 10;
 
 // A 5 ms timer on one thread that keeps the worst lateness it saw, less
 // what the thread spent waiting for a processor meanwhile.
@@ -103,10 +96,11 @@ public:
             this,
             [this] {
                 m_worst.store(0);
+                m_waited.store(0);
                 m_ticks.store(0);
                 m_clock.start();
                 m_last = 0;
-                m_lastWait = readyWaitNs();
+                m_lastWait = zvtest::readyWaitNs();
                 m_timer->start();
             },
             blocking());
@@ -126,6 +120,9 @@ public:
         return m_worst.load();
     }
     int ticks() const { return m_ticks.load(); }
+    // Milliseconds the thread stood ready but waited for a processor
+    // between start() and stop().
+    qint64 readyWaitMs() const { return m_waited.load() / 1000000; }
 
 private:
     // On the probed thread: the time since the last look, less the ready
@@ -133,11 +130,12 @@ private:
     void note()
     {
         const qint64 now = m_clock.nsecsElapsed();
-        const qint64 wait = readyWaitNs();
+        const qint64 wait = zvtest::readyWaitNs();
         const qint64 waited = (wait >= 0 && m_lastWait >= 0) ? wait - m_lastWait : 0;
         const qint64 late = (now - m_last - waited) / 1000000 - kProbeMs;
         m_last = now;
         m_lastWait = wait;
+        m_waited.store(m_waited.load() + waited);
         if (late > m_worst.load())
             m_worst.store(late);
     }
@@ -152,6 +150,7 @@ private:
     qint64 m_last = 0;
     qint64 m_lastWait = -1;
     std::atomic<qint64> m_worst{0};
+    std::atomic<qint64> m_waited{0};
     std::atomic<int> m_ticks{0};
 };
 
@@ -221,12 +220,13 @@ protected:
     void intake(const char* what, const std::function<void(ZVProtocolResolver&)>& script, int ms = 60000)
     {
         const int state = nextState();
-        // How late the GUI timer is with nothing to do: on a machine so busy
-        // that this thread waits for a processor that long, timers say
-        // nothing about the client and only the work's own time is checked.
+        // How late the GUI timer is, and how long its thread waits for a
+        // processor, with nothing to do: on a machine that busy, timers and
+        // processor times say nothing about the client.
         gui->start();
-        spinUntil([] { return false; }, 300);
+        spinUntil([] { return false; }, kIdleSpinMs);
         const qint64 idleLate = gui->stop();
+        const qint64 idleWait = gui->readyWaitMs();
         dealer->recordWork()->resetLongestRun();
         QMetaObject::invokeMethod(dealer, [this] { dealer->resultQueue()->resetLongestRun(); },
                                   Qt::BlockingQueuedConnection);
@@ -258,23 +258,26 @@ protected:
         QMetaObject::invokeMethod(dealer, [&] { resultCpu = dealer->resultQueue()->longestRunCpuMs(); },
                                   Qt::BlockingQueuedConnection);
         const qint64 recordCpu = dealer->recordWork()->longestRunCpuMs();
-        std::printf("[ hostile ] %s: taken in %lld ms; worst lateness GUI %lld ms (idle %lld ms), dispatcher %lld "
-                    "ms; longest run in processor time: record work %lld ms, results %lld ms\n",
+        std::printf("[ hostile ] %s: taken in %lld ms; worst lateness GUI %lld ms (idle %lld ms, %lld ms of it waiting "
+                    "for a processor), dispatcher %lld ms; longest run in processor time: record work %lld ms, "
+                    "results %lld ms\n",
                     what, static_cast<long long>(clock.elapsed()), static_cast<long long>(guiLate),
-                    static_cast<long long>(idleLate), static_cast<long long>(dispatcherLate),
+                    static_cast<long long>(idleLate), static_cast<long long>(idleWait),
+                    static_cast<long long>(dispatcherLate),
                     static_cast<long long>(recordCpu), static_cast<long long>(resultCpu));
         std::fflush(stdout);
-        // On a machine so busy that even the idle timer ran late, processor
+        // On a machine so busy that even the idle timer waited, processor
         // time swells too (caches and the allocator are shared with whatever
         // else runs), so nothing here would speak of the client.
-        if (idleLate <= kIdleNoiseMs) {
+        if (idleLate <= kIdleNoiseMs && idleWait <= kIdleWaitMs) {
             EXPECT_LE(recordCpu, kMaxLateMs) << what;
             EXPECT_LE(resultCpu, kMaxLateMs) << what;
             EXPECT_LE(guiLate, kMaxLateMs) << what;
             EXPECT_LE(dispatcherLate, kMaxLateMs) << what;
         } else {
-            std::printf("[ hostile ] the machine is too busy for timer checks (idle lateness %lld ms)\n",
-                        static_cast<long long>(idleLate));
+            std::printf("[ hostile ] the machine is too busy for timer checks (idle lateness %lld ms, %lld ms "
+                        "waiting for a processor)\n",
+                        static_cast<long long>(idleLate), static_cast<long long>(idleWait));
         }
     }
 

@@ -86,6 +86,9 @@ TEST(OeePage, ClockTickRepaintsTheTitleBandOnly)
         if (t.interval == 1000)
             clockTimer = t.timerId;
     ASSERT_NE(clockTimer, 0);
+    // Only the ticks sent below count: on a slow run the page's own second
+    // would otherwise come between them and add a paint of its own.
+    page.killTimer(clockTimer);
 
     PaintCounter paints(&page);
     const int band = int(page.titleHeight());
