@@ -2,6 +2,8 @@
 # Configures and builds one build tree.
 #   scripts/build.sh [BUILD_DIR] [extra cmake options...]
 # The default tree is a release build that keeps assertions, with benchmarks.
+# Extra options also reach a tree configured before, so that they are never
+# dropped silently; the tree keeps them for later runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build}
@@ -10,5 +12,7 @@ if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_C_FLAGS_RELEASE="-O2 -g1" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -g1" \
     -DZV_BENCH=ON "$@" >/dev/null
+elif [ $# -gt 0 ]; then
+  cmake -S . -B "$dir" "$@" >/dev/null
 fi
 cmake --build "$dir" -j "$(nproc)"

@@ -17,32 +17,27 @@
 
 namespace {
 
-struct RightRow {
-    const char* name;
-    const char* label;
-};
-
-// In bit order.
-const RightRow kRights[ZVMacPermissionUserItemPage::kRightCount] = {
-    {"query_status", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "查看状态")},
-    {"file_read", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "文件传输读")},
-    {"file_write", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "文件传输写")},
-    {"file_query", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "文件查看")},
-    {"file_modify", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "文件修改")},
-    {"file_delete", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "文件删除")},
-    {"file_execution", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "文件执行")},
-    {"synchronous_resources", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "同步资源")},
-    {"log_query", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "日志查看")},
-    {"log_management", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "日志管理")},
-    {"remote_monitor", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "远程监控")},
-    {"remote_control", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "远程控制")},
-    {"system_upgrade", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "系统升级")},
-    {"param_write", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "系统写入")},
-    {"normal_msg", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "普通消息")},
-    {"state_msg", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "状态消息")},
-    {"alarm_msg", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "报警消息")},
-    {"debug_msg", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "调试消息")},
-    {"command_msg", QT_TRANSLATE_NOOP("ZVMacPermissionUserItemPage", "指令消息")},
+// The rights' field names, in bit order; the switches are named after them.
+const char* const kRights[ZVMacPermissionUserItemPage::kRightCount] = {
+    "query_status",
+    "file_read",
+    "file_write",
+    "file_query",
+    "file_modify",
+    "file_delete",
+    "file_execution",
+    "synchronous_resources",
+    "log_query",
+    "log_management",
+    "remote_monitor",
+    "remote_control",
+    "system_upgrade",
+    "param_write",
+    "normal_msg",
+    "state_msg",
+    "alarm_msg",
+    "debug_msg",
+    "command_msg",
 };
 
 // Bulk changes visit the switches in the alphabetical order of their names;
@@ -54,7 +49,7 @@ const std::array<int, ZVMacPermissionUserItemPage::kRightCount>& alphabeticalBit
         for (int i = 0; i < ZVMacPermissionUserItemPage::kRightCount; ++i)
             bits[i] = i;
         std::sort(bits.begin(), bits.end(),
-                  [](int a, int b) { return std::strcmp(kRights[a].name, kRights[b].name) < 0; });
+                  [](int a, int b) { return std::strcmp(kRights[a], kRights[b]) < 0; });
         return bits;
     }();
     return order;
@@ -74,7 +69,7 @@ ZVMacPermissionUserItemPage::ZVMacPermissionUserItemPage(QWidget* parent)
 {
     ui->setupUi(this);
     for (int bit = 0; bit < kRightCount; ++bit)
-        m_switches[bit] = findChild<DKSwitchBtn*>(QLatin1String("switch_") + QLatin1String(kRights[bit].name));
+        m_switches[bit] = findChild<DKSwitchBtn*>(QLatin1String("switch_") + QLatin1String(kRights[bit]));
     // Only typed digits: no paste menu, no input method composing text.
     ui->lineEdit->setContextMenuPolicy(Qt::NoContextMenu);
     ui->lineEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -97,12 +92,7 @@ ZVMacPermissionUserItemPage::~ZVMacPermissionUserItemPage()
 
 const char* ZVMacPermissionUserItemPage::rightName(int bit)
 {
-    return bit >= 0 && bit < kRightCount ? kRights[bit].name : "";
-}
-
-const char* ZVMacPermissionUserItemPage::rightLabel(int bit)
-{
-    return bit >= 0 && bit < kRightCount ? kRights[bit].label : "";
+    return bit >= 0 && bit < kRightCount ? kRights[bit] : "";
 }
 
 DKSwitchBtn* ZVMacPermissionUserItemPage::rightSwitch(int bit) const

@@ -60,9 +60,8 @@ public:
     // Puts every switch at its resting place at once, for a still picture.
     void settleSwitches();
 
-    // The right's field name and its on-screen label (untranslated source).
+    // The right's field name.
     static const char* rightName(int bit);
-    static const char* rightLabel(int bit);
 
 public slots:
     void on_btnOk_clicked();

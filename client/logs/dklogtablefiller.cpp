@@ -234,15 +234,6 @@ bool DKLogTableFiller::pending(const QTableWidget* table) const
 }
 
 // A pending clear stays: dropping rows must not leave a table half emptied.
-void DKLogTableFiller::drop(const QTableWidget* table)
-{
-    for (int i = m_queue.size() - 1; i >= 0; --i) {
-        const Batch& b = m_queue.at(i);
-        if (!b.table || (b.table == table && !b.clearing))
-            m_queue.removeAt(i);
-    }
-}
-
 void DKLogTableFiller::dropAll()
 {
     for (int i = m_queue.size() - 1; i >= 0; --i)

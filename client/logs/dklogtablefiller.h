@@ -63,7 +63,6 @@ public:
     // anything appended later.
     void clear(QTableWidget* table);
     bool pending(const QTableWidget* table = nullptr) const;
-    void drop(const QTableWidget* table);
     void dropAll();
     // Fills what is pending now (before a sort or an export).
     void flush(const QTableWidget* table);

@@ -649,11 +649,6 @@ void DKChartViewItem::setPageCount(int count)
     ui->btnNext->setEnabled(count >= 2);
 }
 
-QString DKChartViewItem::currentPageText() const
-{
-    return ui->cbxPage->currentText();
-}
-
 void DKChartViewItem::on_btnNext_clicked()
 {
     if (!ui->btnPrevious->isEnabled())

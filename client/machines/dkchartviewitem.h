@@ -103,7 +103,6 @@ public:
     int categoryIndex(const QString& name) const;
 
     void setPageCount(int count);
-    QString currentPageText() const;
 
     // maxValue after the doubling rule for one more value v: doubled until
     // it exceeds v, saturating at INT_MAX.

@@ -66,11 +66,6 @@ const char* oeeSettingKey(int index)
     return index >= 0 && index < OeeSettingCount ? kSettings[index].key : "";
 }
 
-double oeeSettingDefault(int index)
-{
-    return index >= 0 && index < OeeSettingCount ? kSettings[index].value : 0.0;
-}
-
 OeeDataRow OeeDataRow::fromVariant(const QVariant& row)
 {
     const QList<QVariant> f = row.toList();

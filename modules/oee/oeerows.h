@@ -73,10 +73,8 @@ enum OeeSetting {
     OeeSettingCount
 };
 
-// The key the host stores a setting under, and its value when nothing is
-// stored.
+// The key the host stores a setting under.
 const char* oeeSettingKey(int index);
-double oeeSettingDefault(int index);
 
 // The display settings as given: a list shorter than nineteen keeps the
 // defaults for the entries it lacks.

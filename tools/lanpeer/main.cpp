@@ -7,6 +7,13 @@
 //   live <ms>            every ms milliseconds each working machine finishes
 //                        a piece and pushes its spindle speed and bobbin
 //                        thread (0 stops; "live once" runs one round now)
+//   abnormal <uuid> <reason> <seconds>  an unplanned stop that ended now,
+//                        recorded and pushed
+//   runtime <uuid> <yyyy-MM-dd> <seconds>  push a machine's run time of a day
+//   name <uuid> <name>   rename a machine and push its state
+//   ungroup <lv1> [lv2]  remove a group with its members and tell every client
+//   rmfile <uuid> <path> delete a machine's file (nothing is pushed)
+//   rights <account> <value>  set an account's rights and end its logins
 //   close [id]           close one connection, or all of them
 //   logout <code> [id]   end the login of one connection, or of all of them
 //   refuse <method> [n]  refuse the next n requests (default 1) of a method
