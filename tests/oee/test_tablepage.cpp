@@ -816,7 +816,7 @@ TEST(OeeFormulaCard, FollowsTheLanguageThePageIsBuiltIn)
     ASSERT_FALSE(builtCard.isNull());
     auto shown = [] {
         OEETableWidget page;
-        return page.findChild<QLabel*>("label_function")->pixmap()->toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return page.findChild<QLabel*>("label_function")->pixmap(Qt::ReturnByValue).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     };
     EXPECT_EQ(shown(), builtCard.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 
@@ -837,7 +837,7 @@ TEST(OeeFormulaCard, FollowsTheLanguageThePageIsBuiltIn)
     // the card, there and back.
     OEETableWidget kept;
     auto card = [&] {
-        return kept.findChild<QLabel*>("label_function")->pixmap()->toImage().convertToFormat(
+        return kept.findChild<QLabel*>("label_function")->pixmap(Qt::ReturnByValue).toImage().convertToFormat(
             QImage::Format_ARGB32_Premultiplied);
     };
     QCoreApplication::installTranslator(&english);

@@ -118,8 +118,7 @@ protected:
         previous = QAccessible::installUpdateHandler(checkEvent);
         installed = true;
         // The bridge turns the layer on once the bus has answered.
-        QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000);
-        if (!QAccessible::isActive())
+        if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 5000))
             GTEST_SKIP() << "needs a display with the accessibility bus";
     }
     void TearDown() override

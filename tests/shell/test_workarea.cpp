@@ -402,7 +402,7 @@ TEST(WorkArea, TitleButtonFollowsThePageWhicheverWayItMoved)
         {"window close docks back",
          [&] {
              dock->close();
-             QTest::qWaitFor([&] { return !dock->isWindow(); }, 5000);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return !dock->isWindow(); }, 5000));
          },
          false, "fullscreen"},
     };

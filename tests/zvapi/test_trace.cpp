@@ -533,7 +533,9 @@ std::vector<zv_u8_t> sink_record(zv_u8_t kind, const std::string& name)
     zv_u32_t tid = (zv_u32_t)(uintptr_t)pthread_self();
     std::vector<zv_u8_t> rec = {0xAA, kind, (zv_u8_t)(8 + name.size() + 1), (zv_u8_t)tid, (zv_u8_t)(tid >> 8),
                                 (zv_u8_t)(tid >> 16), (zv_u8_t)(tid >> 24), 0, 0, 0, 0};
-    rec.insert(rec.end(), name.begin(), name.end());
+    // Byte by byte: a range insert here draws a false bounds warning from GCC 12.
+    for (const char c : name)
+        rec.push_back(zv_u8_t(c));
     rec.push_back(0);
     return rec;
 }

@@ -231,8 +231,9 @@ TEST(OeeChrome, DockTitleFitsANarrowDock)
         const double r = (80 - 2 * m) / 2;
         const double end = bar->labelPolygon().at(3).x();
         EXPECT_LE(end, width - m - r) << width;
-        if (width >= 600)
+        if (width >= 600) {
             EXPECT_EQ(end, wideEnd) << width;
+        }
         EXPECT_FALSE(bar->grab().isNull());
     }
 }

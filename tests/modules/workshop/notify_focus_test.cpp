@@ -31,8 +31,9 @@ TEST(NotifyFocusTest, TypingKeepsItsWindowWhileNoticesArrive)
         // Judged once the new toast is on the screen (the first five; the
         // rest wait behind them), not after a fixed time that a slow
         // machine may spend before the toast is even mapped.
-        if (i < zvnotify::ZVNotifyManager::kMaxShown)
+        if (i < zvnotify::ZVNotifyManager::kMaxShown) {
             ASSERT_TRUE(QTest::qWaitForWindowExposed(manager.shownToasts().at(i), 20000)) << i;
+        }
         QTest::qWait(30); // and the display's answers to the mapping have come in
         EXPECT_EQ(QApplication::activeWindow(), &window) << i;
         EXPECT_EQ(QApplication::focusWidget(), edit) << i;

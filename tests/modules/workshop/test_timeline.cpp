@@ -38,9 +38,10 @@ void expectGoingForward(const ZVWorkshopDatePlanProgress& line)
     const QStringList marks = line.timeMarks();
     for (int k = 1; k < marks.size(); ++k) {
         EXPECT_LT(marks.at(k - 1), marks.at(k));
-        if (k >= 2)
+        if (k >= 2) {
             EXPECT_LE(line.expectedByMark().value(marks.at(k - 1)), line.expectedByMark().value(marks.at(k)))
                 << marks.at(k).toStdString();
+        }
     }
 }
 
