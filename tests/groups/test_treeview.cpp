@@ -310,8 +310,9 @@ TEST_F(TreeViewTest, AScreenReaderReadsEveryRowByItsName)
         }
         EXPECT_GT(names.size(), 10) << config;
         EXPECT_EQ(unnamed, 0) << config << ": " << names.join(QLatin1Char('|')).toStdString();
-        if (config == WorkArea)
+        if (config == WorkArea) {
             EXPECT_EQ(names.mid(0, 4).join(QLatin1Char('|')).toStdString(), "一车间 (8/10)|A线 (4/5)|A-01|A-02");
+        }
     }
 }
 

@@ -145,8 +145,9 @@ TEST_F(PriceWindow, HeaderTextsStayReadableUnderADarkDesktopScheme)
     w->show();
     for (QTableWidget* table : {list(), stats()})
         for (QHeaderView* header : {table->horizontalHeader(), table->verticalHeader()})
-            if (header->count() > 0 && !header->isHidden())
+            if (header->count() > 0 && !header->isHidden()) {
                 EXPECT_GT(lightnessSpread(header, 0), 100) << table->objectName().toStdString() << header->orientation();
+            }
 }
 
 TEST_F(PriceWindow, TabWalksEachSideInReadingOrder)

@@ -571,8 +571,9 @@ TEST(MacRuntime, NarrowChartKeepsItsTimeLabelsApart)
         for (const QList<QRectF>& row : {feet, tops})
             for (int i = 0; i + 1 < row.size(); ++i)
                 EXPECT_LE(row.at(i).right(), row.at(i + 1).left()) << i;
-        if (width == 900)
+        if (width == 900) {
             EXPECT_EQ(hidden, 0);
+        }
         EXPECT_FALSE(feet.isEmpty());
     }
 }
