@@ -16,6 +16,7 @@ PACKAGES=(
   dbus-daemon at-spi2-core
   python3-openpyxl zbar-tools openssl locales
   libreoffice-calc-nogui
+  dosfstools fusefat
 )
 
 # One query for the whole list: a query per package costs seconds on every
