@@ -39,12 +39,20 @@ exec 4<&0
 "$peer_bin" --port "$port" --dates-to-today <&4 >"$fifo" &
 peer=$!
 exec 3<"$fifo"
-if ! read -r first <&3; then
+# The runtime's start-up trace lines (a missing trace sink, say) may come
+# before the peer's own line; the port is read from that line alone.
+listening=""
+while read -r line <&3; do
+  echo "$line"
+  case $line in
+    "lanpeer listening on "*) listening=$line; break ;;
+  esac
+done
+if [ -z "$listening" ]; then
   echo "the LAN test peer did not start" >&2
   exit 1
 fi
-echo "$first"
-port=${first##*:}
+port=${listening##*:}
 cat <&3 &
 
 echo "Log in to 127.0.0.1 as admin / Adm1n-peer. Peer commands: state <uuid> <0-3>, close [id], logout <code> [id], quit"

@@ -1,7 +1,10 @@
 #include "zvlogrowheader.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QTableView>
+
+#include <algorithm>
 
 ZVLogRowHeader::ZVLogRowHeader(QWidget* parent)
     : QHeaderView(Qt::Vertical, parent)
@@ -15,15 +18,54 @@ QSize ZVLogRowHeader::sizeHint() const
         return QHeaderView::sizeHint();
     if (m_hintCount == n && m_hint.isValid())
         return m_hint;
-    // The last number is the widest; the first may be taller in a font with
-    // odd digits, so both are asked, which is what a header of one section
-    // each would answer.
-    QSize hint = sectionSizeFromContents(n - 1);
-    if (n > 1)
+    // Even where digits share one advance, some reach past it (a 4 in the
+    // CJK font at some sizes), so the last number need not be the widest.
+    // Measuring the texts of the sections Qt's header would sample is cheap;
+    // only the widest of them, and the first (which may be taller in a font
+    // with odd digits), go through the style.
+    const int widest = widestSampledSection();
+    QSize hint = sectionSizeFromContents(widest);
+    if (widest != 0)
         hint = hint.expandedTo(sectionSizeFromContents(0));
     m_hint = hint;
     m_hintCount = n;
     return hint;
+}
+
+int ZVLogRowHeader::widestSampledSection() const
+{
+    const int n = count();
+    QAbstractItemModel* m = model();
+    if (!m)
+        return n - 1;
+    // The font the header measures a section in: the model's, else its own,
+    // in bold.
+    const auto metricsOf = [&](int section) {
+        const QVariant font = m->headerData(section, orientation(), Qt::FontRole);
+        QFont f = font.canConvert<QFont>() ? qvariant_cast<QFont>(font) : this->font();
+        f.setBold(true);
+        return QFontMetrics(f);
+    };
+    int widest = n - 1;
+    int widestWidth = -1;
+    const auto consider = [&](int section) {
+        if (isSectionHidden(section))
+            return;
+        const QString text = m->headerData(section, orientation(), Qt::DisplayRole).toString();
+        // Ink included, as the style measures a section.
+        const int width = metricsOf(section).size(0, text).width();
+        if (width > widestWidth) {
+            widestWidth = width;
+            widest = section;
+        }
+    };
+    // Qt's header looks at the first and the last hundred sections.
+    const int head = std::min(n, 100);
+    for (int i = 0; i < head; ++i)
+        consider(i);
+    for (int i = std::max(head, n - 100); i < n; ++i)
+        consider(i);
+    return widest;
 }
 
 bool ZVLogRowHeader::event(QEvent* e)

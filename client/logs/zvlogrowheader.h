@@ -2,7 +2,8 @@
 // header sizes itself by asking the style about its first and last hundred
 // sections after every reset, which on a styled table of 100 000 rows costs
 // the first paint tens of milliseconds; the numbers here are plain digits
-// in one font, so the widest one (the last) gives the width alone.
+// in one font, so measuring their texts finds the widest, and the style is
+// asked about that one and the first alone.
 #ifndef ZVLOGROWHEADER_H
 #define ZVLOGROWHEADER_H
 
@@ -25,6 +26,10 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    // The section whose number takes the most room, among those Qt's own
+    // header would look at.
+    int widestSampledSection() const;
+
     mutable QSize m_hint;
     mutable int m_hintCount = -1;
 };

@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -165,7 +166,9 @@ TEST(LogTableLook, ManyBlocksArriveInSlicesAndAClearDropsTheRest)
 
 // The row header sizes itself from its widest number instead of asking
 // about two hundred rows; it must still come out as wide as Qt's own header
-// on the same styled table, and follow the row count through resets.
+// on the same styled table, and follow the row count through resets. Also
+// in the CJK font at a size where a 4's ink reaches past its advance, so
+// that the last number is not the widest.
 TEST(LogTableLook, RowHeaderIsAsWideAsQtsOwnThroughResets)
 {
     CountModel model;
@@ -183,10 +186,18 @@ TEST(LogTableLook, RowHeaderIsAsWideAsQtsOwnThroughResets)
     ASSERT_NE(qobject_cast<ZVLogRowHeader*>(ours.verticalHeader()), nullptr);
     EXPECT_EQ(ZVLogRowHeader::install(&ours), ours.verticalHeader()); // once only
 
-    for (int rows : {1, 9, 10, 99, 100000, 7}) {
-        model.setRows(rows);
-        EXPECT_EQ(ours.verticalHeader()->sizeHint(), theirs.verticalHeader()->sizeHint()) << rows << " rows";
-        EXPECT_EQ(ours.verticalHeader()->count(), rows);
+    QFont cjk(QStringLiteral("WenQuanYi Micro Hei"));
+    cjk.setPixelSize(17);
+    for (const QFont& font : {ours.verticalHeader()->font(), cjk}) {
+        const std::string family = QFontInfo(font).family().toStdString();
+        ours.verticalHeader()->setFont(font);
+        plain->setFont(font);
+        for (int rows : {1, 9, 10, 99, 100000, 7}) {
+            model.setRows(rows);
+            EXPECT_EQ(ours.verticalHeader()->sizeHint(), theirs.verticalHeader()->sizeHint())
+                << rows << " rows in " << family << " " << QFontInfo(font).pixelSize() << " px";
+            EXPECT_EQ(ours.verticalHeader()->count(), rows);
+        }
     }
 }
 
