@@ -5,10 +5,11 @@
 // The low two bits of the first byte choose what the input is:
 //   mode 0: a whole file, first byte included (a zip starts with 'P', mode 0);
 //   mode 1, 2, 3: the rest is the sheet, the shared strings or the workbook
-//   part (the styles part when bit 3 of the byte is set) of an otherwise
-//   sound package built here (bit 2 of the byte: that part is deflated
-//   rather than stored), so the mutations reach the XML readers instead of
-//   dying at the archive's checksums.
+//   part (in mode 3, the styles part when bit 3 of the byte is set, else the
+//   workbook's relationships when bit 6 is) of an otherwise sound package
+//   built here (bit 2 of the byte: that part is deflated rather than stored),
+//   so the mutations reach the XML readers and the resolving of part targets
+//   instead of dying at the archive's checksums.
 // On start the harness writes workbooks made by our writer into the corpus
 // folder it was given (whole-file seeds), so no binary file is kept in the
 // repository.
@@ -148,7 +149,7 @@ QByteArray package(const Part* parts, int count)
     return out;
 }
 
-QByteArray withPart(int which, bool styles, const QByteArray& data, bool deflated)
+QByteArray withPart(int which, bool styles, bool rels, const QByteArray& data, bool deflated)
 {
     Part parts[] = {
         {"[Content_Types].xml", QByteArray(kContentTypes), false},
@@ -158,7 +159,7 @@ QByteArray withPart(int which, bool styles, const QByteArray& data, bool deflate
         {"xl/worksheets/sheet1.xml", QByteArray(kSheet), false},
         {"xl/styles.xml", QByteArray(kStyles), false},
     };
-    const int index = which == 1 ? 4 : which == 2 ? 3 : styles ? 5 : 1;
+    const int index = which == 1 ? 4 : which == 2 ? 3 : styles ? 5 : rels ? 2 : 1;
     parts[index].data = data;
     parts[index].deflated = deflated;
     return package(parts, 6);
@@ -213,9 +214,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1 || size > (1u << 20))
         return 0;
     const int mode = data[0] & 3;
-    const QByteArray file = mode == 0
-        ? QByteArray(reinterpret_cast<const char*>(data), int(size))
-        : withPart(mode, data[0] & 8, QByteArray(reinterpret_cast<const char*>(data + 1), int(size - 1)), data[0] & 4);
+    const QByteArray rest(reinterpret_cast<const char*>(data + 1), int(size - 1));
+    const QByteArray file = mode == 0 ? QByteArray(reinterpret_cast<const char*>(data), int(size))
+                                      : withPart(mode, data[0] & 8, data[0] & 0x40, rest, data[0] & 4);
 
     // Small limits: a bomb or a huge sheet must stop at them, quickly.
     ZVSpreadsheetLimits limits;
