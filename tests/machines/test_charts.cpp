@@ -612,10 +612,12 @@ TEST(MacRuntime, TallBarsDurationStaysClearOfTheTitle)
         EXPECT_LT(figure.left(), titleBox.right());
         EXPECT_GT(figure.right(), titleBox.left());
         EXPECT_FALSE(figure.intersects(titleBox)) << figure.top() << " " << titleBox.bottom();
-        // Still over its bar, inside the view.
-        const QPointF barTop = chart.chart()->mapToPosition(QPointF(2.5, 34500), chart.barSeries());
+        // Just below the title, still over its bar: the bar is lowered no
+        // more than it takes.
+        EXPECT_LT(figure.top(), titleBox.bottom() + 4);
+        const QPointF barTop =
+            chart.chart()->mapToScene(chart.chart()->mapToPosition(QPointF(2.5, 34500), chart.barSeries()));
         EXPECT_LT(figure.top(), barTop.y());
-        EXPECT_GE(figure.top(), 0);
 
         // Paged to the start the tall bar stands left of the title: the
         // plain axis again.
