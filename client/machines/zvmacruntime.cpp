@@ -3,6 +3,8 @@
 // window of slots changes.
 #include "zvmacruntime.h"
 
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLocale>
 #include <QScrollBar>
 #include <QSpacerItem>
@@ -76,7 +78,7 @@ void ZVMacRuntime::initChart()
     ui->horizontalScrollBar->setMinimum(0);
     ui->horizontalScrollBar->hide();
     axisY = new QValueAxis;
-    axisY->setRange(0, 21600);
+    axisY->setRange(0, plainMax);
     c->addAxis(axisY, Qt::AlignLeft);
     axisY->hide();
     upperSeries = new QLineSeries(this);
@@ -143,9 +145,63 @@ void ZVMacRuntime::updateView()
         drawRange(axisX->min(), axisX->max());
 }
 
+namespace {
+
+// The chart keeps its title item to itself: it is the visible text item
+// above the plot area (the axes, and so their labels, are hidden).
+QRectF titleBox(QChart* chart)
+{
+    if (chart->title().isEmpty() || !chart->scene())
+        return QRectF();
+    const QRectF plot = chart->mapRectToScene(chart->plotArea());
+    for (QGraphicsItem* item : chart->scene()->items()) {
+        auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item);
+        if (!text || !text->isVisible())
+            continue;
+        const QRectF box = text->sceneBoundingRect();
+        if (box.center().y() < plot.top())
+            return chart->mapRectFromScene(box);
+    }
+    return QRectF();
+}
+
+} // namespace
+
+double ZVMacRuntime::maxClearOfTitle()
+{
+    const QRectF title = titleBox(chart());
+    const QRectF plot = chart()->plotArea();
+    double top = plainMax;
+    if (title.isNull() || plot.height() <= 0)
+        return top;
+    for (const RuntimeItem* r : qAsConst(runtimeList)) {
+        ZVChartToolTips* tip = r->durationTip;
+        if (!tip || !tip->isVisible() || r->seconds <= 0)
+            continue;
+        const QRectF box = tip->mapRectToParent(tip->textRect());
+        if (box.right() <= title.left() || box.left() >= title.right())
+            continue;
+        // The figure's top lies a fixed distance from the bar's top; the
+        // bar's top is plot bottom - height * seconds / axis top.
+        const double lift = chart()->mapToPosition(tip->anchor(), tip->series()).y() - box.top();
+        const double room = plot.bottom() - lift - (title.bottom() + 1);
+        if (room <= 0)
+            continue; // too low a chart to clear it: leave the plain axis
+        top = qMax(top, plot.height() * r->seconds / room);
+    }
+    return top;
+}
+
 void ZVMacRuntime::placeTips()
 {
     ZVMacPagedChart::placeTips();
+    if (axisY && axisY->max() > 0) {
+        const double top = maxClearOfTitle();
+        if (top != axisY->max()) {
+            axisY->setMax(top);
+            ZVMacPagedChart::placeTips();
+        }
+    }
     QList<ZVChartToolTips*> feet;
     QList<ZVChartToolTips*> tops;
     for (const RuntimeItem* r : qAsConst(runtimeList)) {
@@ -180,6 +236,7 @@ void ZVMacRuntime::drawRange(double min, double max)
 
     QList<QPointF> upper, lower;
     if (to < from) {
+        plainMax = 0;
         axisY->setMax(0);
     } else {
         qint64 m = 0;
@@ -190,7 +247,8 @@ void ZVMacRuntime::drawRange(double min, double max)
             if (s > m)
                 m = s + 100;
         }
-        axisY->setMax(double(zvmac::clampToInt(m)));
+        plainMax = double(zvmac::clampToInt(m));
+        axisY->setMax(plainMax);
         const QString plain = tr("%1");
         const QString overDay = tr("%1(+%2)");
         for (int i = from; i <= to; ++i) {

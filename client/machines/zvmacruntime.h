@@ -57,11 +57,16 @@ protected:
     // On a narrow chart (its splitter dragged far) the times at the bars'
     // feet and the durations over them come closer than they are wide:
     // each row keeps the labels that clear the one before, left to right.
+    // A tall bar under the centred title would have its duration written
+    // over the title: while one does, the vertical axis reaches higher, so
+    // that the figure starts below the title.
     void placeTips() override;
 
 private:
     void initChart();
     void drawRange(double min, double max);
+    // The axis top that puts every duration under the title clear of it.
+    double maxClearOfTitle();
 
     Ui::ZVMacRuntime* ui;
     QtCharts::QValueAxis* axisY = nullptr;
@@ -70,6 +75,7 @@ private:
     QtCharts::QAreaSeries* areaSeries = nullptr;
     QList<RuntimeItem*> runtimeList;
     QMap<QString, int> runtimeIndexMap;
+    double plainMax = 21600; // the vertical top without room for the title
     int drawnFirst = 0;
     int drawnLast = 0;
 };

@@ -578,6 +578,55 @@ TEST(MacRuntime, NarrowChartKeepsItsTimeLabelsApart)
     }
 }
 
+// The chart's title is centred over the plot; the duration figure sits
+// above its bar. With two periods the first, tall bar stands under the
+// title: its figure must start below the title's box, not on it. Scrolled
+// away from the title the axis has its plain 100 s of headroom again.
+TEST(MacRuntime, TallBarsDurationStaysClearOfTheTitle)
+{
+    const QString title = QStringLiteral("运行时长");
+    const struct {
+        int width;
+        int height;
+    } sizes[] = {{900, 300}, {900, 420}, {1366, 300}, {1366, 420}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width).arg(size.height).toStdString());
+        ZVMacRuntime chart;
+        chart.resize(size.width, size.height);
+        chart.show();
+        QApplication::processEvents();
+        chart.setRuntimeData({{day(7, 55), 34500}, {day(17, 40), 30}});
+        QApplication::processEvents();
+
+        QRectF titleBox;
+        for (QGraphicsItem* item : chart.scene()->items()) {
+            auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item);
+            if (text && text->isVisible() && text->toPlainText() == title)
+                titleBox = text->sceneBoundingRect();
+        }
+        ASSERT_FALSE(titleBox.isNull());
+        ZVChartToolTips* tall = chart.periods().first()->durationTip;
+        ASSERT_TRUE(tall->isVisible());
+        const QRectF figure = tall->mapRectToScene(tall->textRect());
+        // The case at hand: the figure shares the title's columns.
+        EXPECT_LT(figure.left(), titleBox.right());
+        EXPECT_GT(figure.right(), titleBox.left());
+        EXPECT_FALSE(figure.intersects(titleBox)) << figure.top() << " " << titleBox.bottom();
+        // Just below the title, still over its bar: the bar is lowered no
+        // more than it takes.
+        EXPECT_LT(figure.top(), titleBox.bottom() + 4);
+        const QPointF barTop =
+            chart.chart()->mapToScene(chart.chart()->mapToPosition(QPointF(2.5, 34500), chart.barSeries()));
+        EXPECT_LT(figure.top(), barTop.y());
+
+        // Paged to the start the tall bar stands left of the title: the
+        // plain axis again.
+        chart.scrollBarValueChanged(0);
+        QApplication::processEvents();
+        EXPECT_EQ(chart.yAxis()->max(), 34600);
+    }
+}
+
 namespace {
 
 // Both timelines with ten slots each, paged to the latest.
