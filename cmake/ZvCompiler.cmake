@@ -7,6 +7,17 @@ endif()
 
 add_compile_options(-Wall -Wextra)
 
+# lld links the many test programs that pull in Qt several times faster than
+# the default linker; where it is missing the default one is used.
+find_program(ZV_LLD ld.lld)
+if(ZV_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld ZV_HAVE_LLD)
+  if(ZV_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 # zv_sanitize(target): applies ZV_SANITIZE to a non-GUI target. In a fuzz
 # tree (ZV_FUZZ) the same targets, that is the libraries the fuzz targets
 # link, also get libFuzzer's coverage instrumentation and at least address

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Configures and builds one build tree.
 #   scripts/build.sh [BUILD_DIR] [extra cmake options...]
-# The default tree is a release build that keeps assertions, with benchmarks.
+# The default tree is a release build that keeps assertions, without debug
+# information (it costs a fifth of the build and nothing here reads it) and
+# without benchmarks: scripts/bench.sh builds those in a tree of their own.
 # Extra options also reach a tree configured before, so that they are never
 # dropped silently; the tree keeps them for later runs.
 set -euo pipefail
@@ -10,8 +12,8 @@ dir=${1:-build}
 shift || true
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_FLAGS_RELEASE="-O2 -g1" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -g1" \
-    -DZV_BENCH=ON "$@" >/dev/null
+    -DCMAKE_C_FLAGS_RELEASE="-O2" -DCMAKE_CXX_FLAGS_RELEASE="-O2" \
+    "$@" >/dev/null
 elif [ $# -gt 0 ]; then
   cmake -S . -B "$dir" "$@" >/dev/null
 fi

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config ccache clang libclang-rt-dev
+  build-essential cmake ninja-build pkg-config ccache clang libclang-rt-dev lld
   qtbase5-dev qtbase5-private-dev qttools5-dev qttools5-dev-tools
   libqt5charts5-dev libqt5sql5-sqlite libqt5svg5-dev
   libuv1-dev liblua5.4-dev liblz4-dev libssl-dev libqrencode-dev

@@ -41,7 +41,7 @@ echo "== sanitizer build (address, undefined)"
 # that ride on them. GUI suites stay in the release run, and so do the
 # hostile-peer timing tests, which judge the client's speed.
 asan_labels='^(zvapi|resolver|platform|script|connection|lanpeer|hmi)$'
-bash scripts/build.sh build-asan -DZV_SANITIZE=address,undefined -DZV_BENCH=OFF
+bash scripts/build.sh build-asan -DZV_SANITIZE=address,undefined
 env "${suite_env[@]}" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -L "$asan_labels" -LE '^hostile$'
 
