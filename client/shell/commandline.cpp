@@ -70,7 +70,8 @@ int handleCommandLine(int argc, char** argv)
         parser.addOption(option);
     }
     const bool parsed = parser.parse(QCoreApplication::arguments());
-    if (parser.isSet(help)) {
+    // --help-all would list Qt's own options too; they stay unlisted here.
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         print(stdout, parser.helpText());
         return 0;
     }
@@ -84,7 +85,7 @@ int handleCommandLine(int argc, char** argv)
     else if (!parser.positionalArguments().isEmpty())
         refused = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
     if (!refused.isEmpty()) {
-        print(stderr, QStringLiteral("DKManager: %1 (see DKManager --help)\n").arg(refused));
+        print(stderr, QStringLiteral("DKManager: %1 See DKManager --help.\n").arg(refused));
         return 2;
     }
     return -1;

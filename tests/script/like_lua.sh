@@ -11,6 +11,9 @@ command -v lua5.4 >/dev/null || { echo "lua5.4 is not installed (scripts/setup.s
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin"
+# Qt warns on stderr without a runtime folder; that is not the console's output.
+mkdir -m 700 "$work/run"
+export XDG_RUNTIME_DIR="$work/run"
 ln -s "$console" "$work/bin/zvs_console"
 cd "$data" || exit 1
 lua5.4 "$name.lua" "$@" >"$work/lua.out" 2>"$work/lua.err"
