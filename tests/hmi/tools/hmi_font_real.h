@@ -1,9 +1,9 @@
 // Sample fonts made from a real font file through FreeType, in the layout of
 // the HMI fonts (see hmi_font_gen.h), so that sample pages show readable
 // text. Glyphs of codes 0x20 to last_code that the font has are drawn in
-// one-bit pixels: narrow ones (Latin, digits) inside the left half of the
-// cell, which the renderer takes as half width, the others centred in the
-// whole cell. A code the font lacks keeps the synthetic glyph, if any.
+// one-bit pixels: narrow ones (Latin, digits) centred in the left half of
+// the cell, which the renderer takes as half width, the others centred in
+// the whole cell. A code the font lacks keeps the synthetic glyph, if any.
 #pragma once
 
 #include <ft2build.h>
@@ -61,8 +61,10 @@ public:
             const bool narrow = code < 0x1100 && !cyrillic;
             const int limit = narrow ? half : s;
             const int shown = std::min(width, limit);
-            int left = narrow ? std::min((int)g->bitmap_left, limit - shown)
-                              : (s - (int)(g->advance.x >> 6)) / 2 + (int)g->bitmap_left;
+            // Every half-width glyph advances by the same half cell, so its
+            // ink is centred there, as in a fixed-pitch font: an "i" sits in
+            // the middle of its cell instead of leaving a gap after it.
+            int left = narrow ? (limit - shown) / 2 : (s - (int)(g->advance.x >> 6)) / 2 + (int)g->bitmap_left;
             left = std::max(0, std::min(left, limit - shown));
             const int top = baseline - (int)g->bitmap_top;
             std::fill(f.data.begin() + (long)(code * f.glyph_bytes()),
