@@ -91,11 +91,18 @@ int handleCommandLine(int argc, char** argv)
     return -1;
 }
 
-QString missingDisplay(const QStringList& args, const QString& platform, const QString& display)
+QString missingDisplay(const QStringList& args, const QProcessEnvironment& env)
 {
     QString chosen = optionValue(args, QStringLiteral("platform"));
     if (chosen.isNull())
-        chosen = platform;
+        chosen = env.value(QStringLiteral("QT_QPA_PLATFORM"));
+    // Qt 5 goes to Wayland by itself in a Wayland session, except on GNOME.
+    if (chosen.isEmpty() && env.value(QStringLiteral("XDG_SESSION_TYPE")) == QLatin1String("wayland")) {
+        const QString desktops = env.value(QStringLiteral("XDG_CURRENT_DESKTOP")) +
+                                 env.value(QStringLiteral("XDG_SESSION_DESKTOP"));
+        if (!desktops.contains(QLatin1String("gnome"), Qt::CaseInsensitive))
+            return QString();
+    }
     if (chosen.isEmpty())
         chosen = QStringLiteral("xcb");
     // "a;b" is a list Qt tries in turn; judged only when each entry is X11.
@@ -105,7 +112,7 @@ QString missingDisplay(const QStringList& args, const QString& platform, const Q
 
     QString x11 = optionValue(args, QStringLiteral("display"));
     if (x11.isNull())
-        x11 = display;
+        x11 = env.value(QStringLiteral("DISPLAY"));
     if (x11.isEmpty())
         return QStringLiteral("DKManager: no display to show the window on: DISPLAY is not set "
                               "(start it in a desktop session, or over ssh -X)");

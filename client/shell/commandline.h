@@ -5,6 +5,7 @@
 #ifndef COMMANDLINE_H
 #define COMMANDLINE_H
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -20,10 +21,10 @@ int handleCommandLine(int argc, char** argv);
 
 // Empty when the window system the program is about to use can be reached;
 // otherwise one line for stderr that says which display is missing. Only
-// the X11 platform is judged here (Qt's default on Linux); other platforms,
-// chosen by -platform or QT_QPA_PLATFORM, are left to Qt. `display` and
-// `platform` are DISPLAY's and QT_QPA_PLATFORM's values.
-QString missingDisplay(const QStringList& args, const QString& platform, const QString& display);
+// the X11 platform is judged here: Qt's choice when neither -platform,
+// QT_QPA_PLATFORM nor a Wayland session (XDG_SESSION_TYPE) names another.
+// Other platforms are left to Qt. `env` is the process environment.
+QString missingDisplay(const QStringList& args, const QProcessEnvironment& env);
 
 } // namespace shell
 

@@ -18,8 +18,7 @@ int main(int argc, char** argv)
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    const QString noDisplay = shell::missingDisplay(args, qEnvironmentVariable("QT_QPA_PLATFORM"),
-                                                    qEnvironmentVariable("DISPLAY"));
+    const QString noDisplay = shell::missingDisplay(args, QProcessEnvironment::systemEnvironment());
     if (!noDisplay.isEmpty()) {
         fprintf(stderr, "%s\n", noDisplay.toLocal8Bit().constData());
         return 1;

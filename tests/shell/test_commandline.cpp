@@ -1,7 +1,7 @@
 // DKManager's command line where no display is: help and version answer
 // at once, a start without a display says so in one line and fails, and a
 // mistyped option is refused. The built program runs in a child with
-// DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM removed.
+// DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM and XDG_SESSION_TYPE removed.
 #include <QElapsedTimer>
 #include <QProcess>
 
@@ -21,7 +21,7 @@ struct Outcome {
 Outcome runWithoutDisplay(const QStringList& args, const QString& display = QString())
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
         env.remove(QString::fromLatin1(name));
     if (!display.isEmpty())
         env.insert(QStringLiteral("DISPLAY"), display);
@@ -110,20 +110,30 @@ TEST(CommandLine, OnlyTheX11PlatformIsJudged)
     const QStringList xcbArg = {QStringLiteral("DKManager"), QStringLiteral("--platform"), QStringLiteral("xcb")};
     const struct {
         QStringList args;
-        QString platform;
+        QString platform, session, desktop;
         bool refused;
     } cases[] = {
-        {plain, QString(), true},                          // Qt's default is X11
-        {plain, QStringLiteral("xcb"), true},
-        {plain, QStringLiteral("xcb:nograb"), true},        // with a plugin option
-        {plain, QStringLiteral("offscreen"), false},
-        {plain, QStringLiteral("wayland;xcb"), false},      // Qt tries Wayland first
-        {offscreenArg, QStringLiteral("xcb"), false},       // the argument wins
-        {xcbArg, QStringLiteral("offscreen"), true},
+        {plain, {}, {}, {}, true},                                   // Qt's default is X11
+        {plain, QStringLiteral("xcb"), {}, {}, true},
+        {plain, QStringLiteral("xcb:nograb"), {}, {}, true},         // with a plugin option
+        {plain, QStringLiteral("offscreen"), {}, {}, false},
+        {plain, QStringLiteral("wayland;xcb"), {}, {}, false},       // Qt tries Wayland first
+        {offscreenArg, QStringLiteral("xcb"), {}, {}, false},        // the argument wins
+        {xcbArg, QStringLiteral("offscreen"), {}, {}, true},
+        {plain, {}, QStringLiteral("wayland"), QStringLiteral("KDE"), false}, // Qt picks Wayland there
+        {plain, {}, QStringLiteral("wayland"), QStringLiteral("GNOME"), true}, // but stays on X11 here
+        {plain, QStringLiteral("xcb"), QStringLiteral("wayland"), QStringLiteral("KDE"), true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.args.join(' ').toStdString() + " / " + c.platform.toStdString());
-        const QString line = shell::missingDisplay(c.args, c.platform, QString());
+        SCOPED_TRACE(c.args.join(' ').toStdString() + " / " + c.platform.toStdString() + " / " +
+                     c.session.toStdString() + " " + c.desktop.toStdString());
+        QProcessEnvironment env;
+        const QPair<const char*, QString> vars[] = {
+            {"QT_QPA_PLATFORM", c.platform}, {"XDG_SESSION_TYPE", c.session}, {"XDG_CURRENT_DESKTOP", c.desktop}};
+        for (const auto& v : vars)
+            if (!v.second.isEmpty())
+                env.insert(QString::fromLatin1(v.first), v.second);
+        const QString line = shell::missingDisplay(c.args, env);
         EXPECT_EQ(line.contains(noDisplay), c.refused) << line.toStdString();
     }
 }
