@@ -7,6 +7,12 @@
 # Extra options also reach a tree configured before, so that they are never
 # dropped silently; the tree keeps them for later runs.
 set -euo pipefail
+# The first argument names the tree; an option there would become a folder
+# called "-D..." (or "--help").
+case ${1:-} in
+  -*) echo "build.sh: the first argument is the build folder, not '$1'; usage: scripts/build.sh [BUILD_DIR] [cmake options...]" >&2
+      exit 2 ;;
+esac
 cd "$(dirname "$0")/.."
 dir=${1:-build}
 shift || true

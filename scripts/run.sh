@@ -5,6 +5,24 @@
 # close, logout, quit) stay typeable in this terminal; the peer stops when
 # the program ends or the script is interrupted.
 set -euo pipefail
+case ${1:-} in
+  -h|--help)
+    cat <<'EOF'
+usage: scripts/run.sh
+
+The demo: installs the Debian packages that are missing (scripts/setup.sh,
+with sudo), builds the tree build/ (scripts/build.sh), starts the LAN test
+peer build/tools/lanpeer/lanpeer on 127.0.0.1 and then build/client/DKManager
+against it. Log in to 127.0.0.1 as admin / Adm1n-peer.
+
+The peer's port is ZV_LAN_PORT when set, else 6001 when free, else any free
+port. Peer commands typed here: state <uuid> <0-3>, live <ms>, close [id],
+logout <code> [id], quit. The peer stops when the program ends.
+EOF
+    exit 0 ;;
+  "") ;;
+  *) echo "run.sh: unknown argument '$1' (see scripts/run.sh --help)" >&2; exit 2 ;;
+esac
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh build

@@ -9,12 +9,12 @@ PACKAGES=(
   qtbase5-dev qtbase5-private-dev qttools5-dev qttools5-dev-tools
   libqt5charts5-dev libqt5sql5-sqlite libqt5svg5-dev
   libuv1-dev liblua5.4-dev liblz4-dev libssl-dev libqrencode-dev
-  libquazip5-dev libxlsxwriter-dev
+  libquazip5-dev libxlsxwriter-dev libfreetype-dev libxcb1-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qttranslations5-l10n
   xvfb xauth fonts-wqy-microhei fonts-liberation2 fonts-crosextra-caladea
   dbus-daemon at-spi2-core
-  python3-openpyxl zbar-tools openssl locales
+  python3-openpyxl zbar-tools openssl locales lua5.4
   libreoffice-calc-nogui
   dosfstools fusefat
 )

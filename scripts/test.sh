@@ -4,6 +4,23 @@
 # libraries' tests (and of the connection layer and test peer that ride on
 # them), then a short bounded run of every fuzz target.
 set -euo pipefail
+case ${1:-} in
+  -h|--help)
+    cat <<'EOF'
+usage: scripts/test.sh
+
+Runs every test, as CI does (.ci/run): installs the Debian packages that are
+missing (scripts/setup.sh, with sudo), builds build/ and runs every suite
+through ctest, builds build-asan/ with the address and undefined sanitizers
+and runs the non-GUI suites there, then builds build-fuzz/ with clang and
+runs each fuzz target for a bounded time (ZV_FUZZ_SECONDS, default 26).
+Tests run with a private HOME and XDG folders and QT_QPA_PLATFORM=offscreen.
+To run one suite after a build: ctest --test-dir build -L <label>
+EOF
+    exit 0 ;;
+  "") ;;
+  *) echo "test.sh: unknown argument '$1' (see scripts/test.sh --help)" >&2; exit 2 ;;
+esac
 cd "$(dirname "$0")/.."
 root=$(pwd)
 

@@ -1,6 +1,9 @@
 // DKManager: the LAN client program.
 #include <QApplication>
 
+#include <cstdio>
+
+#include "commandline.h"
 #include "mainwindow.h"
 #include "shellapp.h"
 #include "zv_crc.h"
@@ -8,6 +11,18 @@
 
 int main(int argc, char** argv)
 {
+    // Help, version and a missing display are answered before Qt opens
+    // the window system, which would abort the program without a display.
+    if (const int code = shell::handleCommandLine(argc, argv); code >= 0)
+        return code;
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const QString noDisplay = shell::missingDisplay(args, QProcessEnvironment::systemEnvironment());
+    if (!noDisplay.isEmpty()) {
+        fprintf(stderr, "%s\n", noDisplay.toLocal8Bit().constData());
+        return 1;
+    }
     shell::setApplicationAttributes();
     QApplication app(argc, argv);
     shell::configureApplication();

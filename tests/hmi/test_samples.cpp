@@ -101,6 +101,75 @@ TEST_F(Samples, EveryDemoPageIsEnteredAndDrawn)
     FreePage();
 }
 
+// The sample fonts are drawn from a real font (when the build found one), so
+// a button's word reads as letters: the white pixels of "Start" on page 9
+// fall into glyphs of several different shapes that share no frame. Boxes
+// with a bar inside, the synthetic alphabet, all share their outline.
+TEST_F(Samples, ASampleWordIsDrawnInLettersNotBoxes)
+{
+    const std::vector<uint8_t> source = slurp(s("Font/SOURCE.txt"));
+    if (std::string(source.begin(), source.end()) == "synthetic\n")
+        GTEST_SKIP() << "the build found no font to draw the samples' glyphs from";
+    ASSERT_TRUE(LoadScript(s("demo(CHS).srp").c_str()));
+    ASSERT_TRUE(InitResource(kSamples.c_str(), 480, 272));
+    ASSERT_TRUE(EnterPage(9));
+    RefreshPage();
+    const auto* fb = static_cast<const uint16_t*>(GetFrameBuffer());
+    const auto* button = static_cast<const CButton*>(GetWidget(WT_BUTTON, 1));
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(std::u16string(reinterpret_cast<const char16_t*>(button->szText)), u"Start");
+    // Inside the button's edges, the text colour is the only white.
+    const RECT box = button->rcShow;
+    const uint16_t ink = rtgui_color_to_565(0xFFFFFF);
+    auto inked = [&](int x, int y) { return fb[x + 480 * y] == ink; };
+    int top = box.lBottom, bottom = box.lTop;
+    std::vector<bool> column(480, false);
+    for (int y = box.lTop + 3; y < box.lBottom - 3; ++y)
+        for (int x = box.lLeft + 3; x < box.lRight - 3; ++x)
+            if (inked(x, y)) {
+                column[x] = true;
+                top = std::min(top, y), bottom = std::max(bottom, y + 1);
+            }
+    // Glyphs: runs of inked columns, each cut to the text's rows.
+    std::vector<std::vector<std::string>> glyphs;
+    for (int x = box.lLeft; x < box.lRight;) {
+        if (!column[x]) {
+            ++x;
+            continue;
+        }
+        std::vector<std::string> rows(bottom - top);
+        for (; x < box.lRight && column[x]; ++x)
+            for (int y = top; y < bottom; ++y)
+                rows[y - top] += inked(x, y) ? '#' : '.';
+        glyphs.push_back(rows);
+    }
+    std::string picture;
+    for (int y = top; y < bottom; ++y, picture += '\n')
+        for (int x = box.lLeft; x < box.lRight; ++x)
+            picture += inked(x, y) ? '#' : '.';
+    // S, t, a, r, t: at least four runs (r and t may touch), three or more shapes.
+    EXPECT_GE(glyphs.size(), 4u) << picture;
+    std::vector<std::vector<std::string>> shapes = glyphs;
+    std::sort(shapes.begin(), shapes.end());
+    EXPECT_GE(std::unique(shapes.begin(), shapes.end()) - shapes.begin(), 3) << picture;
+    // Laid over each other at their top-left corners, the glyphs have (almost)
+    // no ink in common; boxes would share their whole outline.
+    int common = 0;
+    for (int y = 0; y < bottom - top; ++y)
+        for (size_t x = 0;; ++x) {
+            bool all = true, inside = true;
+            for (const auto& g : glyphs) {
+                inside = inside && x < g[y].size();
+                all = all && inside && g[y][x] == '#';
+            }
+            if (!inside)
+                break;
+            common += all;
+        }
+    EXPECT_LE(common, 2) << picture;
+    FreePage();
+}
+
 TEST_F(Samples, TheWidePageAt800x480)
 {
     ASSERT_TRUE(LoadScript(s("demo(CHS).srp").c_str()));

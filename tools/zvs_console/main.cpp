@@ -1,15 +1,21 @@
-// zvs_console [FILE]: runs FILE (or standard input) through a script State
-// with every library open and prints the State's output on standard output
-// and its error signal on standard error. On a terminal without FILE it
-// reads one line at a time; otherwise the whole input is one chunk.
-// Escape sequences in the output are kept on a terminal and stripped
-// otherwise. The exit status is 1 when the run reported an error.
+// zvs_console [FILE [ARG...]]: runs FILE (standard input when FILE is
+// missing or "-") through a script State with every library open, the way
+// the lua program runs a script: the chunk is named after its file, so
+// positions read "file.lua:3:"; the script finds its arguments in `arg`
+// (arg[0] the file, arg[1] ... the rest, the program at arg[-1]) and in
+// `...`; an error it does not catch goes to standard error with a stack
+// traceback, prefixed with the program's name, and the exit status is 1.
+// An error object that is not a string is shown through its __tostring, or
+// as "(error object is a table value)" and the like. A syntax error names
+// the file and line, without a traceback.
 //
-// Errors name the script file and line: the State runs every chunk without
-// a name, so Lua's own positions read [string ""]:LINE and errors raised by
-// native functions carry no position at all; the console puts the file name
-// in the first and finds the calling script line for the second while the
-// error is being raised.
+// On a terminal without FILE it reads one line at a time; otherwise the
+// whole input is one chunk. Escape sequences in zv.print's output are kept
+// on a terminal and stripped otherwise.
+//
+// Errors raised by native functions carry no position of their own; the
+// console finds the calling script line while the error is being raised
+// and puts it in front of the message.
 //
 // Scripts may build widgets: a few widget classes are registered for zv.new
 // and the console brings its own QString converter. When the script leaves
@@ -29,6 +35,7 @@
 #include <QTextStream>
 
 #include <stdio.h>
+#include <string.h>
 #include <unistd.h>
 
 #include "zv_crc.h"
@@ -88,23 +95,14 @@ bool window_open()
     return false;
 }
 
-// The positions Lua writes for the State's unnamed chunks.
-QString named(QString s, const QString& chunk)
-{
-    return s.replace(QLatin1String("[string \"\"]:"), chunk + QLatin1Char(':'));
-}
-
 // "chunk:LINE: " for the innermost script line of the running call, or
-// nothing when no script line is running. A line of a chunk that the script
-// loaded itself is named by that chunk, not by the file.
-QString script_line(lua_State* L, const QString& chunk)
+// nothing when no script line is running.
+QString script_line(lua_State* L)
 {
     lua_Debug ar;
     for (int level = 0; lua_getstack(L, level, &ar); ++level) {
         if (lua_getinfo(L, "Sl", &ar) && ar.currentline > 0)
-            return QStringLiteral("%1:%2: ")
-                .arg(*ar.source ? QString::fromUtf8(ar.short_src) : chunk)
-                .arg(ar.currentline);
+            return QStringLiteral("%1:%2: ").arg(QString::fromUtf8(ar.short_src)).arg(ar.currentline);
     }
     return QString();
 }
@@ -132,87 +130,205 @@ QString plain(const QString& s, bool tty)
     return QString(s).remove(sgr);
 }
 
+// The last error a native function raised, with the script line that
+// called it; a message equal to it gets that line in front.
+QString g_raised, g_raised_at;
+
+void write_error(const QByteArray& program, const char* message)
+{
+    fprintf(stderr, "%s: %s\n", program.constData(), message);
+    fflush(stderr);
+}
+
+// The message handler of a script run: the message as a string, with the
+// stack's traceback unless a __tostring gave it.
+int with_traceback(lua_State* L)
+{
+    const char* msg = lua_tostring(L, 1);
+    if (!msg) {
+        if (luaL_callmeta(L, 1, "__tostring") && lua_type(L, -1) == LUA_TSTRING)
+            return 1;
+        msg = lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
+    } else if (!g_raised_at.isEmpty() && QString::fromUtf8(msg) == g_raised) {
+        msg = lua_pushstring(L, (g_raised_at + g_raised).toUtf8().constData());
+    }
+    luaL_traceback(L, L, msg, 1);
+    return 1;
+}
+
+// What one run needs; plain data, since a Lua error unwinds across the
+// function that reads it.
+struct Run {
+    const char* text;
+    size_t size;
+    const char* chunkname;
+    char** argv;
+    int argc;
+    int script; // argv index of the script; its arguments follow it
+    bool set_arg;
+};
+
+// Called protected with a Run: sets `arg`, loads the chunk and calls it
+// with the script's arguments. Leaves true, or false and the message.
+int run_chunk(lua_State* L)
+{
+    const Run* run = static_cast<const Run*>(lua_touserdata(L, 1));
+    lua_settop(L, 0);
+    if (run->set_arg) {
+        lua_createtable(L, run->argc - run->script - 1, run->script + 1);
+        for (int i = 0; i < run->argc; ++i) {
+            lua_pushstring(L, run->argv[i]);
+            lua_rawseti(L, -2, i - run->script);
+        }
+        lua_setglobal(L, "arg");
+    }
+    if (luaL_loadbufferx(L, run->text, run->size, run->chunkname, "t") != LUA_OK) {
+        lua_pushboolean(L, 0);
+        lua_insert(L, -2);
+        return 2;
+    }
+    lua_pushcfunction(L, with_traceback);
+    lua_insert(L, 1);
+    int nargs = 0;
+    for (int i = run->script + 1; i < run->argc; ++i, ++nargs)
+        lua_pushstring(L, run->argv[i]);
+    if (lua_pcall(L, nargs, 0, 1) != LUA_OK) {
+        lua_pushboolean(L, 0);
+        lua_insert(L, -2);
+        return 2;
+    }
+    lua_pushboolean(L, 1);
+    return 1;
+}
+
+// Runs one chunk; false (after writing the error) when it failed.
+bool run_text(zvs::State& st, const QByteArray& program, const Run& run)
+{
+    lua_State* L = st.get_lua_state();
+    const int base = lua_gettop(L);
+    lua_pushcfunction(L, run_chunk);
+    lua_pushlightuserdata(L, const_cast<Run*>(&run));
+    bool ok = false;
+    if (lua_pcall(L, 1, LUA_MULTRET, 0) != LUA_OK) {
+        write_error(program, lua_tostring(L, -1) ? lua_tostring(L, -1) : "(no error message)");
+    } else if (!(ok = lua_toboolean(L, base + 1))) {
+        const char* msg = lua_tostring(L, -1);
+        write_error(program, msg ? msg : "(error object is not a string)");
+    }
+    lua_settop(L, base);
+    st.gc_collect();
+    return ok;
+}
+
+const char kUsage[] =
+    "usage: zvs_console [FILE [ARG...]]\n"
+    "Runs the script FILE (standard input when it is missing or \"-\") with every\n"
+    "library and the zv library open; ARGs reach the script in `arg` and `...`.\n"
+    "An error the script does not catch is written to standard error with a\n"
+    "stack traceback, and the exit status is 1; os.exit(n) ends with status n.\n";
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // Everything after the script belongs to the script, as with lua: Qt
+    // sees the program's name alone, so no argument is taken as one of its
+    // options.
+    int qt_argc = 1;
+    QApplication app(qt_argc, argv);
     QStringConvert qstring_convert;
     setenv("ZV_TRACE_SINK", "off", 0);
     zvapi_init(argc, argv);
 
-    const QStringList args = app.arguments();
-    if (args.size() > 2 || (args.size() == 2 && (args[1] == "-h" || args[1] == "--help"))) {
-        fprintf(stderr, "usage: zvs_console [FILE]\n");
-        return 2;
+    const QByteArray program = argc > 0 && argv[0][0] ? QByteArray(argv[0]) : QByteArray("zvs_console");
+    if (argc > 1 && (!strcmp(argv[1], "-h") || !strcmp(argv[1], "--help"))) {
+        fputs(kUsage, stdout);
+        return 0;
     }
+    const bool from_stdin = argc < 2 || !strcmp(argv[1], "-");
+    const int script = argc < 2 ? 0 : 1;
+    const QString chunk = from_stdin ? QStringLiteral("stdin") : QString::fromLocal8Bit(argv[1]);
+    const QByteArray chunkname = from_stdin ? QByteArray("=stdin") : QByteArray("@") + argv[1];
+
     const bool out_tty = isatty(STDOUT_FILENO);
     static bool failed = false;
     zvs::State st;
     st.open_libs(zvs::AllLibs);
     register_widgets(st);
-    const QString chunk = args.size() == 2 ? args[1] : QStringLiteral("stdin");
-    // A native error reaches the output line without a position; the one
-    // found when it was raised is put in front of it there.
-    QString raised, raised_at;
+    // zv.print's output; the State's own error reports (a class that could
+    // not be made, say) go to standard error and fail the run.
     QObject::connect(&st, &zvs::State::output, [&](const QString& s) {
         static const QString kError = QStringLiteral("\x1b[7merror\x1b[2m: ");
-        // Only errors carry positions; what the script prints stays as it is.
-        QString text = s;
-        if (text.startsWith(kError)) {
-            text = named(text, chunk);
+        if (s.startsWith(kError)) {
             failed = true;
-            if (!raised_at.isEmpty() && text.midRef(kError.size()) == raised + QLatin1Char('\n'))
-                text.insert(kError.size(), raised_at);
+            fputs(plain(s, isatty(STDERR_FILENO)).toUtf8().constData(), stderr);
+            fflush(stderr);
+            return;
         }
-        fputs(plain(text, out_tty).toUtf8().constData(), stdout);
+        fputs(plain(s, out_tty).toUtf8().constData(), stdout);
         fflush(stdout);
     });
+    // Every native error, caught by the script or not, with the line that
+    // called the native function.
     QObject::connect(&st, &zvs::State::error, [&](const QString& s) {
-        raised = named(s, chunk);
-        raised_at = script_line(st.get_lua_state(), chunk);
-        fprintf(stderr, "[error signal] %s%s\n", raised_at.toUtf8().constData(), raised.toUtf8().constData());
+        g_raised = s;
+        g_raised_at = script_line(st.get_lua_state());
+        fprintf(stderr, "[error signal] %s%s\n", g_raised_at.toUtf8().constData(), s.toUtf8().constData());
     });
     // Errors in Lua functions connected to signals go to Qt's debug output.
-    static QString debug_chunk;
-    debug_chunk = chunk;
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& msg) {
         if (msg.startsWith(QLatin1String("Error executing lua slot:")))
             failed = true;
-        fprintf(stderr, "%s\n", named(msg, debug_chunk).toUtf8().constData());
+        fprintf(stderr, "%s\n", msg.toUtf8().constData());
     });
 
     QFile in;
-    if (args.size() == 2) {
-        in.setFileName(args[1]);
+    if (!from_stdin) {
+        in.setFileName(chunk);
         if (!in.open(QIODevice::ReadOnly)) {
-            fprintf(stderr, "zvs_console: can not open %s: %s\n", args[1].toUtf8().constData(),
+            fprintf(stderr, "%s: cannot open %s: %s\n", program.constData(), argv[1],
                     in.errorString().toUtf8().constData());
-            return 2;
+            return 1;
         }
     } else if (!in.open(stdin, QIODevice::ReadOnly)) {
-        fprintf(stderr, "zvs_console: can not read standard input\n");
-        return 2;
+        fprintf(stderr, "%s: cannot read standard input\n", program.constData());
+        return 1;
     }
 
-    if (args.size() == 1 && isatty(STDIN_FILENO)) {
+    Run run{nullptr, 0, chunkname.constData(), argv, argc, script, true};
+    if (argc < 2 && isatty(STDIN_FILENO)) {
         fputs("> ", stdout);
         fflush(stdout);
         while (!in.atEnd()) {
             const QByteArray line = in.readLine();
-            st.exec(QString::fromUtf8(line));
+            run.text = line.constData();
+            run.size = (size_t)line.size();
+            run_text(st, program, run);
+            run.set_arg = false;
             fputs("> ", stdout);
             fflush(stdout);
         }
         fputs("\n", stdout);
     } else {
-        const QByteArray text = in.readAll();
+        QByteArray text = in.readAll();
         if (const int line = first_non_utf8_line(text)) {
             failed = true;
-            fprintf(stderr, "error: %s:%d: the file is not UTF-8 text, so its texts show wrongly; save it as UTF-8\n",
-                    chunk.toUtf8().constData(), line);
+            fprintf(stderr, "%s: %s:%d: the file is not UTF-8 text, so its texts show wrongly; save it as UTF-8\n",
+                    program.constData(), chunk.toUtf8().constData(), line);
         }
-        st.exec(QString::fromUtf8(text));
+        // A byte order mark and a first line starting with '#' (a "#!"
+        // line) are skipped, as lua does; the newline stays so the line
+        // numbers hold.
+        if (text.startsWith("\xef\xbb\xbf"))
+            text.remove(0, 3);
+        if (text.startsWith('#')) {
+            const int eol = text.indexOf('\n');
+            text = eol < 0 ? QByteArray() : text.mid(eol);
+        }
+        run.text = text.constData();
+        run.size = (size_t)text.size();
+        if (!run_text(st, program, run))
+            return 1;
     }
     if (window_open())
         app.exec();

@@ -4,11 +4,13 @@
 //   demo_damaged(CHS).srp                   the demo with one byte changed (no backup of its own)
 //   hostile_*(CHS).srp                      scripts whose records break their own counts
 //   demo_status.sts                         a status stream: a pressed button and a progress value
-//   Font/UC16.DZK, UC24, UC32               our tiny bitmap alphabet
+//   Font/UC16.DZK, UC24, UC32               drawn from FONT_FILE when given (and
+//                                           FreeType is built in), else our tiny
+//                                           bitmap alphabet; Font/SOURCE.txt says which
 //   Image/00.rle .. 07.rle                  button faces, icons, backgrounds, strips
 //   corrupt/*.rle                           damaged resource images
 //   seeds/<reader>/                         small inputs for the fuzz targets
-// Everything is drawn or written here; nothing is taken from elsewhere.
+// Everything else is drawn or written here.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -17,6 +19,9 @@
 #include <vector>
 
 #include "hmi_font_gen.h"
+#ifdef HMI_HAVE_FREETYPE
+#include "hmi_font_real.h"
+#endif
 #include "hmi_image_gen.h"
 #include "hmi_samples.h"
 #include "hmi_script_gen.h"
@@ -29,6 +34,10 @@ std::string out;
 
 void mk(const std::string& d) { mkdir((out + "/" + d).c_str(), 0755); }
 void put(const std::string& name, const std::vector<uint8_t>& b) { save_bytes(out + "/" + name, b); }
+void save_text(const std::string& path, const std::string& text)
+{
+    save_bytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
 
 // ---- images ------------------------------------------------------------------
 
@@ -54,13 +63,39 @@ void write_images()
 
 // ---- fonts ------------------------------------------------------------------------
 
-void write_fonts()
+// The whole UCS-2 range when a real font draws the glyphs, as a machine's
+// font files hold; the synthetic alphabet stops at its last code.
+void write_fonts(const char* font_file)
 {
     mk("Font");
+    std::string source = "synthetic";
+#ifdef HMI_HAVE_FREETYPE
+    if (font_file) {
+        RealFont real(font_file);
+        std::vector<Font> fonts;
+        for (int s : {16, 24, 32}) {
+            Font f(s, 0);
+            if (!real.ok() || !real.render(s, 0xFFFF, f))
+                break;
+            fonts.push_back(std::move(f));
+        }
+        if (fonts.size() == 3) {
+            for (const Font& f : fonts)
+                put("Font/UC" + std::to_string(f.size) + ".DZK", f.data);
+            save_text(out + "/Font/SOURCE.txt", std::string(font_file) + "\n");
+            return;
+        }
+        fprintf(stderr, "hmi_samplegen: cannot draw glyphs from %s; the sample fonts are synthetic\n", font_file);
+    }
+#else
+    if (font_file)
+        fprintf(stderr, "hmi_samplegen: built without FreeType; the sample fonts are synthetic\n");
+#endif
     for (int s : {16, 24, 32}) {
         Font f = make_font(s);
         put("Font/UC" + std::to_string(s) + ".DZK", f.data);
     }
+    save_text(out + "/Font/SOURCE.txt", source + "\n");
 }
 
 // ---- scripts ----------------------------------------------------------------------
@@ -141,13 +176,13 @@ void write_seeds()
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        fprintf(stderr, "usage: hmi_samplegen OUT_DIR\n");
+    if (argc != 2 && argc != 3) {
+        fprintf(stderr, "usage: hmi_samplegen OUT_DIR [FONT_FILE]\n");
         return 2;
     }
     out = argv[1];
     mkdir(out.c_str(), 0755);
-    write_fonts();
+    write_fonts(argc == 3 ? argv[2] : nullptr);
     write_images();
     write_scripts();
     write_seeds();

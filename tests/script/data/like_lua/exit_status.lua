@@ -1,0 +1,2 @@
+print("done")
+os.exit(3)

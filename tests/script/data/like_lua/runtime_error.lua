@@ -1,0 +1,2 @@
+local machine = {}
+print(machine.name.first)

@@ -1,0 +1,5 @@
+local sizes = {
+  16, 24
+  32
+}
+print(#sizes)
