@@ -178,6 +178,12 @@ void removeRegistration(const InstallRecord& record, QStringList* left)
             settings.remove(group);
     }
     settings.sync();
+    // The file (and its folder) came with the first install: once nothing
+    // is recorded in it, it goes too.
+    if (settings.allKeys().isEmpty()) {
+        QFile::remove(settingsFilePath());
+        QDir().rmdir(QFileInfo(settingsFilePath()).absolutePath());
+    }
 
     if (!record.entryName.isEmpty()) {
         for (const QString& file : {uninstallFilePath(record.entryName), manifestFilePath(record.entryName)})

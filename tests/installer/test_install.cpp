@@ -859,6 +859,11 @@ TEST_F(InstallTest, UninstallRemovesWhatTheInstallAddedAndNothingElse)
 
     ASSERT_TRUE(fixture::writeFile(target + "/mine.txt", "mine"));
     ASSERT_TRUE(fixture::writeFile(target + "/data/export.xlsx", "saved here"));
+    {
+        // The server installed elsewhere keeps its record.
+        QSettings s(zvinstall::settingsFilePath(), QSettings::IniFormat);
+        s.setValue("server/installPath", root() + "/server");
+    }
     const QString outside = home() + "/Documents/export.xlsx";
     ASSERT_TRUE(fixture::writeFile(outside, "saved outside"));
     QFile::remove(target + "/standin.env");
@@ -894,8 +899,11 @@ TEST_F(InstallTest, UninstallRemovesWhatTheInstallAddedAndNothingElse)
     EXPECT_FALSE(QFileInfo::exists(zvinstall::menuFolder()));
     EXPECT_FALSE(QFileInfo::exists(zvinstall::uninstallFilePath("DKClient")));
     EXPECT_FALSE(QFileInfo::exists(zvinstall::manifestFilePath("DKClient")));
-    QSettings settings(zvinstall::settingsFilePath(), QSettings::IniFormat);
-    EXPECT_FALSE(settings.childGroups().contains("client"));
+    {
+        QSettings s(zvinstall::settingsFilePath(), QSettings::IniFormat);
+        EXPECT_EQ(s.childGroups(), QStringList({"server"}));
+        s.remove("server");
+    }
     EXPECT_EQ(fixture::readAll(outside), "saved outside");
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.at(0).contains(target + "/mine.txt") && messages.at(0).contains(target + "/data/export.xlsx"))
@@ -915,6 +923,8 @@ TEST_F(InstallTest, UninstallRemovesWhatTheInstallAddedAndNothingElse)
     messages.clear();
     EXPECT_EQ(zvinstall::runUninstall(standard + "/uninstall"), 0);
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(standard).absolutePath())) << "the ZVIoT folder went once empty";
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(zvinstall::settingsFilePath()).absolutePath()))
+        << "nothing else was recorded in the settings file";
     EXPECT_EQ(messages, QStringList({QString::fromUtf8("Zorvan局域网客户端 已卸载。")}));
 }
 
