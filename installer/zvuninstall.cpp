@@ -146,8 +146,11 @@ QList<InstallRecord> installRecords()
 bool findRecord(const QString& folder, InstallRecord* out)
 {
     const QString f = clean(folder);
+    // The uninstaller knows its folder with every link resolved (the
+    // kernel names its program so); the record has it as the user chose it.
+    const QString real = QFileInfo(f).canonicalFilePath();
     for (const InstallRecord& r : installRecords()) {
-        if (r.location == f) {
+        if (r.location == f || (!real.isEmpty() && QFileInfo(r.location).canonicalFilePath() == real)) {
             *out = r;
             return true;
         }
@@ -196,9 +199,14 @@ QStringList uninstall(const InstallRecord& record)
 {
     QStringList left;
     const QString root = record.location;
-    // Never a standard folder, whatever the entry says: nothing is removed
-    // from it but what the manifest names, and it stays.
-    const bool protectedRoot = zvplatform::isProtectedFolder(root.toStdString());
+    // An install never goes into a standard folder (the home folder, "/"):
+    // an entry that names one was not written by it, and nothing is
+    // removed there.
+    if (zvplatform::isProtectedFolder(root.toStdString())) {
+        left << QDir::toNativeSeparators(root);
+        removeRegistration(record, &left);
+        return left;
+    }
     QStringList folders;
     for (const QString& rel : record.entries) {
         if (rel.endsWith(QLatin1Char('/'))) {
@@ -220,7 +228,7 @@ QStringList uninstall(const InstallRecord& record)
     for (const QString& rel : folders)
         if (parentsAreRealFolders(root, rel.chopped(1)))
             ::rmdir(QFile::encodeName(root + QLatin1Char('/') + rel).constData());
-    if (isRealFolder(root) && !protectedRoot) {
+    if (isRealFolder(root)) {
         if (::rmdir(QFile::encodeName(root).constData()) != 0) {
             for (const QString& path : leftBelow(root))
                 if (!left.contains(path))

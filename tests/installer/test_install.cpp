@@ -23,6 +23,7 @@
 
 #include "installer_fixture.h"
 #include "mainwindow.h"
+#include "zv_platform_desktop.h"
 #include "zv_platform_process.h"
 #include "zvarchive.h"
 #include "zvextractcompresstool.h"
@@ -926,6 +927,36 @@ TEST_F(InstallTest, UninstallRemovesWhatTheInstallAddedAndNothingElse)
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(zvinstall::settingsFilePath()).absolutePath()))
         << "nothing else was recorded in the settings file";
     EXPECT_EQ(messages, QStringList({QString::fromUtf8("Zorvan局域网客户端 已卸载。")}));
+}
+
+// The uninstaller finds its folder with links resolved while the record
+// keeps the path as chosen; and a record naming a standard folder (which no
+// install writes) removes nothing from it.
+TEST_F(InstallTest, UninstallFindsItsRecordThroughLinksAndNeverEmptiesAStandardFolder)
+{
+    const QString dir = packedFolder();
+    QDir().mkpath(root() + "/real");
+    ASSERT_TRUE(QFile::link(root() + "/real", root() + "/linked"));
+    {
+        ZVOptionWidget page(nullptr, dir);
+        ASSERT_TRUE(install(page, root() + "/linked/client", 2));
+    }
+    zvinstall::InstallRecord record;
+    ASSERT_TRUE(zvinstall::findRecord(root() + "/real/client", &record));
+    EXPECT_EQ(record.location, root() + "/linked/client");
+
+    ASSERT_TRUE(fixture::writeFile(home() + "/notes.txt", "mine"));
+    std::string error;
+    ASSERT_EQ(zvplatform::writeIniFile(zvinstall::uninstallFilePath("Forged").toStdString(), "General",
+                                       {{"InstallLocation", home().toStdString()}, {"DisplayName", "Forged"}}, &error),
+              zvplatform::Status::Ok);
+    ASSERT_TRUE(fixture::writeFile(zvinstall::manifestFilePath("Forged"), "notes.txt\n"));
+    zvinstall::InstallRecord forged;
+    ASSERT_TRUE(zvinstall::findRecord(home(), &forged));
+    EXPECT_EQ(forged.entries, QStringList({"notes.txt"}));
+    EXPECT_EQ(zvinstall::uninstall(forged), QStringList({home()}));
+    EXPECT_EQ(fixture::readAll(home() + "/notes.txt"), "mine");
+    EXPECT_FALSE(QFileInfo::exists(zvinstall::uninstallFilePath("Forged")));
 }
 
 // What the user made or changed outside the installed files stays: a
