@@ -6,8 +6,10 @@
 #include <QSocketNotifier>
 
 #include "mainwindow.h"
+#include "zvextractcompresstool.h"
 #include "zv_platform_quit.h"
 #include "zvtopanimation.h"
+#include "zvuninstall.h"
 
 int main(int argc, char* argv[])
 {
@@ -15,6 +17,9 @@ int main(int argc, char* argv[])
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(zvinstaller);
+    // The copy an install leaves in "<folder>/uninstall/" removes it again.
+    if (zvinstall::isUninstallRequest(QCoreApplication::arguments()))
+        return zvinstall::runUninstall(QCoreApplication::applicationDirPath());
     auto* splash = new ZVTopAnimation;
     splash->setGeometry(ZVTopAnimation::placement(QGuiApplication::primaryScreen()->geometry()));
     splash->show();
@@ -37,5 +42,7 @@ int main(int argc, char* argv[])
             QCoreApplication::quit();
         });
     }
-    return zvplatform::quitExitCode(app.exec());
+    const int code = app.exec();
+    ZVExtractCompressTool::instance()->discardTemporaryPackage();
+    return zvplatform::quitExitCode(code);
 }

@@ -80,37 +80,99 @@ bool compressFile(QuaZip* zip, const QString& fileName, const QString& fileDest,
     return true;
 }
 
-bool compressSubDir(QuaZip* zip, const QString& dir, const QString& origDir, const QString& ownExe,
-                    const QString& zipPath, QString* error)
+// What one packing run carries through the folder walk.
+struct PackContext {
+    QuaZip* zip = nullptr;
+    QString origDir;      // the folder being packed, absolute and clean
+    QString realOrigDir;  // the same with its links resolved
+    QString ownExe;
+    QString zipPath;
+    PackExtras extras;
+    QSet<QString> overlaid;      // entry names the overlay provides
+    QSet<QString> foldersWritten;
+    QString* error = nullptr;
+};
+
+bool writeFolderEntry(PackContext& c, const QString& name, const QString& from)
 {
-    if (!writableZip(zip) || !QFileInfo(dir).isDir())
+    if (c.foldersWritten.contains(name))
+        return true;
+    QuaZipNewInfo info(name, from);
+    info.setPermissions(QFileInfo(from).permissions());
+    QuaZipFile entry(c.zip);
+    if (!entry.open(QIODevice::WriteOnly, info, nullptr, 0, 0)) {
+        *c.error = QStringLiteral("cannot add folder %1 to the package").arg(name);
         return false;
-    const QDir origin(origDir);
-    if (dir != origDir) {
-        QuaZipNewInfo info(origin.relativeFilePath(dir) + QLatin1Char('/'), dir);
-        info.setPermissions(QFileInfo(dir).permissions());
-        QuaZipFile entry(zip);
-        if (!entry.open(QIODevice::WriteOnly, info, nullptr, 0, 0)) {
-            *error = QStringLiteral("cannot add folder %1 to the package").arg(info.name);
-            return false;
-        }
-        entry.close();
     }
+    entry.close();
+    c.foldersWritten.insert(name);
+    return true;
+}
+
+// A file link is packed as its content only when it leads to a file inside
+// the folder: one leading out would put whatever it names (another
+// account's readable file, a private key) into the package.
+bool linkStaysInside(const PackContext& c, const QFileInfo& file)
+{
+    if (!file.isSymLink())
+        return true;
+    const QString target = file.canonicalFilePath();
+    return !target.isEmpty() && target.startsWith(c.realOrigDir + QLatin1Char('/'));
+}
+
+bool compressSubDir(PackContext& c, const QString& dir)
+{
+    if (!writableZip(c.zip) || !QFileInfo(dir).isDir())
+        return false;
+    const QDir origin(c.origDir);
+    if (dir != c.origDir && !writeFolderEntry(c, origin.relativeFilePath(dir) + QLatin1Char('/'), dir))
+        return false;
     const QDir here(dir);
     // Linked folders are left out: a link back up would never end.
     const QFileInfoList subDirs = here.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks,
                                                      QDir::NoSort);
     for (const QFileInfo& sub : subDirs)
-        if (!compressSubDir(zip, sub.absoluteFilePath(), origDir, ownExe, zipPath, error))
+        if (!compressSubDir(c, sub.absoluteFilePath()))
             return false;
     const QFileInfoList files = here.entryInfoList(QDir::Files | QDir::Hidden, QDir::NoSort);
     for (const QFileInfo& file : files) {
         const QString path = file.absoluteFilePath();
-        if (skippedWhenPacking(path, ownExe, zipPath))
+        const QString name = origin.relativeFilePath(path);
+        if (skippedWhenPacking(path, c.ownExe, c.zipPath) || path == c.extras.skip || c.overlaid.contains(name))
             continue;
-        if (!compressFile(zip, path, origin.relativeFilePath(path), error))
+        if (!linkStaysInside(c, file)) {
+            qWarning("%s leads out of the installer folder: not packed", qUtf8Printable(path));
+            continue;
+        }
+        if (!compressFile(c.zip, path, name, c.error))
             return false;
     }
+    return true;
+}
+
+// The overlay's folder and files under its prefix, after the walk (its
+// files were left out of the walk, so they replace those on disk).
+bool compressOverlay(PackContext& c)
+{
+    const QString prefix = c.extras.overlayPrefix + QLatin1Char('/');
+    if (!writeFolderEntry(c, prefix, c.extras.overlayDir))
+        return false;
+    const QDir base(c.extras.overlayDir);
+    QDirIterator it(c.extras.overlayDir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    QStringList folders, files;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        (it.fileInfo().isDir() ? folders : files) << path;
+    }
+    folders.sort();
+    files.sort();
+    for (const QString& f : folders)
+        if (!writeFolderEntry(c, prefix + base.relativeFilePath(f) + QLatin1Char('/'), f))
+            return false;
+    for (const QString& f : files)
+        if (!compressFile(c.zip, f, prefix + base.relativeFilePath(f), c.error))
+            return false;
     return true;
 }
 
@@ -378,7 +440,8 @@ bool skippedWhenPacking(const QString& path, const QString& ownExecutable, const
     return path.endsWith(QLatin1String(".qm"), Qt::CaseSensitive);
 }
 
-bool packFolder(const QString& zipPath, const QString& dir, const QString& ownExecutable, QString* error)
+bool packFolder(const QString& zipPath, const QString& dir, const QString& ownExecutable, QString* error,
+                const PackExtras& extras)
 {
     QString scratch;
     if (!error)
@@ -403,7 +466,21 @@ bool packFolder(const QString& zipPath, const QString& dir, const QString& ownEx
         QFile::remove(part);
         return false;
     }
-    if (!compressSubDir(&zip, absDir, absDir, absExe, absZip, error)) {
+    PackContext c;
+    c.zip = &zip;
+    c.origDir = absDir;
+    c.realOrigDir = QFileInfo(absDir).canonicalFilePath();
+    c.ownExe = absExe;
+    c.zipPath = absZip;
+    c.extras = extras;
+    c.error = error;
+    if (!extras.overlayDir.isEmpty()) {
+        QDirIterator it(extras.overlayDir, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+        const QDir base(extras.overlayDir);
+        while (it.hasNext())
+            c.overlaid.insert(extras.overlayPrefix + QLatin1Char('/') + base.relativeFilePath(it.next()));
+    }
+    if (!compressSubDir(c, absDir) || (!extras.overlayDir.isEmpty() && !compressOverlay(c))) {
         if (error->isEmpty())
             *error = QStringLiteral("cannot pack %1").arg(dir);
         zip.close();

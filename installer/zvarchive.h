@@ -19,10 +19,19 @@ namespace zvarchive {
 // translations.
 bool skippedWhenPacking(const QString& path, const QString& ownExecutable, const QString& zipPath);
 
+// What a packing run adds to the folder's content or leaves out of it.
+struct PackExtras {
+    QString skip;          // one more file left out (the folder's own package when packing elsewhere)
+    QString overlayDir;    // a folder packed under `overlayPrefix`, its files
+    QString overlayPrefix; // replacing those of the same name on disk
+};
+
 // Packs `dir` (recursively) into `zipPath`, replacing an earlier file.
-// Symbolic-link sub-folders are not followed. On failure the partly written
-// archive is removed and *error names the cause.
-bool packFolder(const QString& zipPath, const QString& dir, const QString& ownExecutable, QString* error);
+// Symbolic-link sub-folders are not followed, nor file links that lead out
+// of `dir`. On failure the partly written archive is removed and *error
+// names the cause.
+bool packFolder(const QString& zipPath, const QString& dir, const QString& ownExecutable, QString* error,
+                const PackExtras& extras = {});
 
 struct Entry {
     QString name;

@@ -6,9 +6,13 @@
 // reopened for each one.)
 #pragma once
 
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
 
 
 class ZVExtractCompressTool : public QObject
@@ -18,10 +22,15 @@ public:
     // The process-wide instance, made on first use (thread-safe).
     static ZVExtractCompressTool* instance();
 
-    // Unpacks "script.zip" into "script" when present, then packs the
-    // application folder into "<folder>/<folder name>.zip"; does neither
-    // when the folder's name is no "<product>V<version>". Ends with
-    // sCompressModuleEnd() whatever happened.
+    // Packs the application folder into "<folder>/<folder name>.zip", or
+    // into a temporary folder when the installer's folder cannot be written;
+    // the content of "script.zip" goes into the package as "script/" (in
+    // place of files of the same name there), unpacked and checked in a
+    // temporary folder first: nothing is written into the installer's
+    // folder but the package. Does nothing when the folder's name is no
+    // "<product>V<version>". Ends with sCompressModuleEnd() whatever
+    // happened; lastPack() then tells where the package is or why there is
+    // none.
     void compressModule();
     // The same for an explicit folder and running program (tests, tools).
     void compressModuleIn(const QString& appDir, const QString& ownExecutable);
@@ -31,6 +40,16 @@ public:
     // sExtractFileFailed naming the entry.
     void extractNextFile(const QString& file, const QStringList& lastFileList, const QString& path);
 
+    struct PackOutcome {
+        QString folder;       // the folder that was packed
+        QString package;      // where its package is; empty when none was made
+        QString error;        // why not
+        bool scriptFailed = false; // script.zip could not be unpacked: nothing may be installed
+    };
+    PackOutcome lastPack() const;
+    // Removes a package made in a temporary folder (at exit).
+    void discardTemporaryPackage();
+
 signals:
     void sCompressModuleEnd();
     void sExtractFile(QString file, QStringList lastFileList, QString path);
@@ -39,4 +58,9 @@ signals:
 
 private:
     ZVExtractCompressTool() = default;
+    void record(const PackOutcome& outcome, std::unique_ptr<QTemporaryDir> temporary);
+
+    mutable QMutex m_lock;
+    PackOutcome m_last;
+    std::unique_ptr<QTemporaryDir> m_temporary;
 };

@@ -5,17 +5,25 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include "zv_platform_desktop.h"
 #include "zv_platform_process.h"
+#include "zvuninstall.h"
 
 #include <cstdio>
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+// Resources of a static library are registered by hand, outside any namespace.
+static void initInstallerData()
+{
+    Q_INIT_RESOURCE(zvinstallerdata);
+}
 
 namespace zvinstall {
 
@@ -107,6 +115,76 @@ QString settingsFilePath()
 QString uninstallFilePath(const QString& entryName)
 {
     return folder(zvplatform::Folder::Data) + QStringLiteral("/ZVIoT/uninstall/") + entryName + QStringLiteral(".ini");
+}
+
+QString manifestFilePath(const QString& entryName)
+{
+    return folder(zvplatform::Folder::Data) + QStringLiteral("/ZVIoT/uninstall/") + entryName + QStringLiteral(".files");
+}
+
+QString uninstallerFolder(const QString& target)
+{
+    return clean(target) + QStringLiteral("/uninstall");
+}
+
+QString uninstallerProgram(const QString& target)
+{
+    return uninstallerFolder(target) + QStringLiteral("/zvuninstall");
+}
+
+QString packageIconName()
+{
+    return QStringLiteral("DKManager.png");
+}
+
+QStringList languageEnvironment(int languageIndex, const std::function<QString(const char*)>& env)
+{
+    static const char* const names[] = {"zh_CN", "zh_TW", "en_US"};
+    QStringList out{QStringLiteral("LANGUAGE=%1").arg(QLatin1String(names[(languageIndex >= 0 && languageIndex < 3) ? languageIndex : 0]))};
+    // Qt reads the messages locale from LC_ALL, LC_MESSAGES or LANG (the
+    // first set) and takes LANGUAGE only when that is no C locale. A named
+    // locale like zh_CN.UTF-8 is not used instead: a system that lacks it
+    // would leave the whole program in the C locale.
+    const auto isC = [](const QString& v) { return v.isEmpty() || v == QLatin1String("C") || v == QLatin1String("POSIX"); };
+    const QString all = env("LC_ALL");
+    if (!all.isEmpty()) {
+        if (isC(all))
+            out << QStringLiteral("LC_ALL=C.UTF-8");
+        return out;
+    }
+    const QString messages = env("LC_MESSAGES");
+    if (isC(messages.isEmpty() ? env("LANG") : messages))
+        out << QStringLiteral("LC_MESSAGES=C.UTF-8");
+    return out;
+}
+
+QList<SystemLibrary> systemLibraries()
+{
+    initInstallerData();
+    QFile f(QStringLiteral(":/installer/system_libraries.txt"));
+    QList<SystemLibrary> out;
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+        const QList<QByteArray> parts = raw.simplified().split(' ');
+        if (parts.size() == 2 && !parts.at(0).startsWith('#'))
+            out.append({QString::fromUtf8(parts.at(0)), QString::fromUtf8(parts.at(1))});
+    }
+    return out;
+}
+
+QList<SystemLibrary> missingSystemLibraries(const QList<SystemLibrary>& libraries)
+{
+    QList<SystemLibrary> missing;
+    const QString plugins = QLibraryInfo::location(QLibraryInfo::PluginsPath);
+    for (const SystemLibrary& lib : libraries) {
+        const bool there = lib.name.contains(QLatin1Char('/'))
+            ? QFileInfo(plugins + QLatin1Char('/') + lib.name).isFile()
+            : zvplatform::libraryAvailable(QFile::encodeName(lib.name).toStdString());
+        if (!there)
+            missing << lib;
+    }
+    return missing;
 }
 
 QString defaultInstallFolder(const QString& product)
@@ -255,6 +333,60 @@ QString moveIntoPlace(const QString& staging, const QString& target)
     return QString();
 }
 
+namespace {
+
+// Leaves the installer in the folder as its uninstaller, with its
+// translations. Returns the manifest lines it added.
+QStringList placeUninstaller(const FinishInput& in, const QString& target, QStringList* failures)
+{
+    if (in.uninstallerSource.isEmpty())
+        return {};
+    const QString dir = uninstallerFolder(target);
+    const QString program = uninstallerProgram(target);
+    QStringList added{QStringLiteral("uninstall/")};
+    QDir().mkpath(dir);
+    QFile::remove(program);
+    if (!QFile::copy(in.uninstallerSource, program)
+        || !QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                               | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther)) {
+        *failures << QStringLiteral("cannot place the uninstaller %1").arg(QDir::toNativeSeparators(program));
+        return added;
+    }
+    added << QStringLiteral("uninstall/zvuninstall");
+    for (int i = 0; i < 3 && !in.translationsFolder.isEmpty(); ++i) {
+        const QString name = languageCode(i) + QStringLiteral(".qm");
+        const QString to = dir + QLatin1Char('/') + name;
+        QFile::remove(to);
+        if (QFile::copy(in.translationsFolder + QLatin1Char('/') + name, to))
+            added << QStringLiteral("uninstall/") + name;
+    }
+    return added;
+}
+
+// An earlier install of the kind that the new one replaces: its desktop
+// entries and uninstall entry carry its language's names, which differ from
+// the new ones after a change of language. Once its program is gone they
+// would start nothing, so they go.
+void dropStaleRegistration(Kind kind)
+{
+    QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    settings.setIniCodec("UTF-8");
+    settings.beginGroup(kindText(kind));
+    InstallRecord old;
+    old.location = clean(settings.value(QStringLiteral("installPath")).toString());
+    old.program = clean(settings.value(QStringLiteral("installApp")).toString());
+    old.displayName = settings.value(QStringLiteral("linkText")).toString();
+    if (old.displayName.isEmpty() || old.program.isEmpty() || QFileInfo::exists(old.program))
+        return;
+    for (const InstallRecord& r : installRecords())
+        if (r.location == old.location && r.displayName == old.displayName)
+            old.entryName = r.entryName;
+    QStringList kept;
+    removeRegistration(old, &kept);
+}
+
+} // namespace
+
 FinishReport finishSteps(const FinishInput& in)
 {
     FinishReport report;
@@ -272,7 +404,13 @@ FinishReport finishSteps(const FinishInput& in)
         else if (!renameEntry(source, program))
             report.failures << QStringLiteral("cannot rename %1 to %2").arg(QDir::toNativeSeparators(source), report.program);
     }
+    QStringList manifest;
+    const QString packaged = executableName(packageProgramBase(in.kind));
+    for (const QString& e : in.entries)
+        manifest << (e == packaged ? executableName(installedProgramBase(in.languageIndex, in.kind)) : e);
+    manifest << placeUninstaller(in, target, &report.failures);
 
+    dropStaleRegistration(in.kind);
     {
         QSettings kindSettings(settingsFilePath(), QSettings::IniFormat);
         kindSettings.setIniCodec("UTF-8");
@@ -286,22 +424,38 @@ FinishReport finishSteps(const FinishInput& in)
             report.failures << QStringLiteral("cannot record the installation in %1").arg(settingsFilePath());
     }
 
+    // The command is one line as a launcher reads it: the program quoted
+    // when its path needs it, then the mode.
+    const std::string uninstallCommand =
+        zvplatform::desktopExecArgument(uninstallerProgram(target).toStdString()) + " --uninstall";
     const std::vector<std::pair<std::string, std::string>> uninstall = {
         {"DisplayIcon", report.program.toStdString()},
         {"DisplayName", appName.toStdString()},
         {"InstallDateTime", QLocale::c().toString(in.now, QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()},
         {"DisplayVersion", in.version.toStdString()},
         {"EstimatedSize", QString::number(double(in.estimatedSize), 'g', 17).toStdString()},
-        {"UninstallString", QDir::toNativeSeparators(target + QStringLiteral("/unins000.exe")).toStdString()},
+        {"UninstallString", uninstallCommand},
         {"InstallLocation", QDir::toNativeSeparators(target).toStdString()},
         {"Publisher", in.publisher.toStdString()},
     };
     std::string error;
-    const QString uninstallFile = uninstallFilePath(uninstallEntryName(in.languageIndex, in.kind));
+    const QString entryName = uninstallEntryName(in.languageIndex, in.kind);
+    const QString uninstallFile = uninstallFilePath(entryName);
     if (zvplatform::writeIniFile(uninstallFile.toStdString(), "General", uninstall, &error) != zvplatform::Status::Ok)
         report.failures << QString::fromStdString(error);
+    QFile list(manifestFilePath(entryName));
+    if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || list.write(manifest.join(QLatin1Char('\n')).toUtf8() + '\n') < 0 || !list.flush())
+        report.failures << QStringLiteral("cannot write %1").arg(list.fileName());
+    list.close();
 
-    const zvplatform::DesktopEntry entry{appName.toStdString(), {program.toStdString()}, target.toStdString(), {}};
+    // Started in the home folder: a file saved at the place a dialog first
+    // offers must not land in the install folder, which the next install
+    // or an uninstall removes.
+    const QString home = folder(zvplatform::Folder::Home);
+    const QString icon = target + QLatin1Char('/') + packageIconName();
+    const zvplatform::DesktopEntry entry{appName.toStdString(), {program.toStdString()}, home.toStdString(),
+                                         QFileInfo(icon).isFile() ? icon.toStdString() : std::string()};
     for (const QString& dir : {menuFolder(), desktopFolder()}) {
         const QString file = dir + QLatin1Char('/') + appName + QStringLiteral(".desktop");
         if (zvplatform::writeDesktopEntry(file.toStdString(), entry, &error) != zvplatform::Status::Ok)
@@ -311,13 +465,24 @@ FinishReport finishSteps(const FinishInput& in)
     if (zvplatform::addFirewallRule(program.toStdString()) == zvplatform::Status::Unsupported)
         report.notes << QStringLiteral("firewall rule for %1: unsupported on this system, nothing changed").arg(report.program);
 
+    const QList<SystemLibrary> missing = missingSystemLibraries(in.systemLibraries);
+    for (const SystemLibrary& lib : missing)
+        report.failures << QStringLiteral("the system library %1 is missing: install the Debian package %2")
+                               .arg(lib.name, lib.package);
     if (!in.startProgram)
         return report;
+    if (!missing.isEmpty()) {
+        report.failures << QStringLiteral("%1 was not started: it needs the libraries above").arg(report.program);
+        return report;
+    }
     if (!zvplatform::isExecutableFile(program.toStdString())) {
         report.failures << QStringLiteral("%1 is missing or not executable").arg(report.program);
         return report;
     }
-    if (zvplatform::startDetached(program.toStdString(), {}, target.toStdString(), &error) == zvplatform::Status::Ok)
+    std::vector<std::string> env;
+    for (const QString& e : languageEnvironment(in.languageIndex, [](const char* name) { return qEnvironmentVariable(name); }))
+        env.push_back(e.toStdString());
+    if (zvplatform::startDetached(program.toStdString(), {}, home.toStdString(), &error, env) == zvplatform::Status::Ok)
         report.started = true;
     else
         report.failures << QStringLiteral("cannot start %1: %2").arg(report.program, QString::fromStdString(error));

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "zvinstallnames.h"
 
 namespace zvinstall {
@@ -18,6 +20,35 @@ namespace zvinstall {
 QString settingsFilePath();
 // "<data>/ZVIoT/uninstall/<entry name>.ini".
 QString uninstallFilePath(const QString& entryName);
+// "<data>/ZVIoT/uninstall/<entry name>.files": what an install put into its
+// folder, one path relative to it a line (folders end in "/").
+QString manifestFilePath(const QString& entryName);
+// The uninstaller an install leaves in its folder, and the folder holding it
+// with the installer's translations.
+QString uninstallerFolder(const QString& target);
+QString uninstallerProgram(const QString& target);
+// The icon the package carries beside the program ("DKManager.png").
+QString packageIconName();
+
+// The environment entries ("NAME=value") that start the client in the
+// language of `languageIndex` (0..2) whatever the session's locale:
+// LANGUAGE names it, and a C or unset messages locale (which makes Qt ignore
+// LANGUAGE) becomes C.UTF-8, which every system has. `env` reads the
+// session's variables.
+QStringList languageEnvironment(int languageIndex, const std::function<QString(const char*)>& env);
+
+// A system library the installed program needs but the package does not
+// carry, and the Debian package that brings it. A name with a "/" is a Qt
+// plug-in below Qt's plug-in folder.
+struct SystemLibrary {
+    QString name;
+    QString package;
+};
+// The client's list (the installer's resource system_libraries.txt).
+QList<SystemLibrary> systemLibraries();
+// Those of `libraries` this system cannot load.
+QList<SystemLibrary> missingSystemLibraries(const QList<SystemLibrary>& libraries);
+
 // The default install folder "<program files>/ZVIoT/<product>" (native
 // separators); empty when the home folder is unknown.
 QString defaultInstallFolder(const QString& product);
@@ -59,6 +90,15 @@ struct FinishInput {
     QString publisher;
     QDateTime now;
     bool startProgram = true;
+    // The package's entry names, as installed (for the uninstall manifest).
+    QStringList entries;
+    // The installer to leave in the folder as its uninstaller, and the
+    // folder of its translations (none copied when empty).
+    QString uninstallerSource;
+    QString translationsFolder;
+    // Checked before the program is started: a missing one is named with
+    // its package, and the program is not started.
+    QList<SystemLibrary> systemLibraries;
 };
 
 struct FinishReport {
@@ -68,9 +108,12 @@ struct FinishReport {
     QStringList notes;    // steps this platform does not have
 };
 
-// Renames the program for the language, records the installation, writes
-// the uninstall entry and desktop entries, logs the firewall step and starts
-// the program (only when it exists and is executable).
+// Renames the program for the language, leaves the uninstaller in the
+// folder, records the installation (dropping the desktop entries and the
+// uninstall entry of an earlier install of the kind whose program is gone),
+// writes the uninstall entry, its manifest and the desktop entries, logs the
+// firewall step and starts the program (only when it exists and is
+// executable) in the user's home, in the chosen language.
 FinishReport finishSteps(const FinishInput& in);
 
 } // namespace zvinstall

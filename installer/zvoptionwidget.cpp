@@ -21,6 +21,7 @@
 #include "ui_zvoptionwidget.h"
 #include "zv_platform_process.h"
 #include "zvarchive.h"
+#include "zvextractcompresstool.h"
 #include "zvinstallerseams.h"
 
 using namespace zvinstall;
@@ -77,6 +78,7 @@ struct Prepared {
     QString reason;
     int count = 0;
     qint64 total = 0;
+    QStringList names;
     QString staging;
     QStringList createdParents;
 };
@@ -94,6 +96,7 @@ ZVOptionWidget::ZVOptionWidget(QWidget* parent, const QString& appDir)
 {
     ui->setupUi(this);
     m_quit = [] { QCoreApplication::quit(); };
+    m_uninstallerSource = QCoreApplication::applicationFilePath();
     connect(&m_agreement, &dkWidget::sAccept, this, &ZVOptionWidget::onAgreementAccepted);
     connect(&m_agreement, &dkWidget::sReject, this, &ZVOptionWidget::onAgreementRejected);
     m_appDir = appDir.isEmpty() ? applicationFolder() : appDir;
@@ -123,7 +126,18 @@ void ZVOptionWidget::initOptionPage()
     m_product = parsed.product;
     m_version = parsed.version;
     m_kind = parsed.kind;
-    m_packagePath = QStringLiteral("%1/%2.zip").arg(m_appDir, folderName);
+    // Where start-up packed the folder (a temporary folder when this one
+    // cannot be written), else a package already beside the installer.
+    const ZVExtractCompressTool::PackOutcome pack = ZVExtractCompressTool::instance()->lastPack();
+    const bool packedHere = pack.folder == QDir::cleanPath(m_appDir);
+    if (packedHere && pack.scriptFailed) {
+        showMessage(nullptr, QString(), tr("无法解压 script.zip，安装程序即将退出。\n(%1)").arg(pack.error));
+        QTimer::singleShot(0, this, [this] { m_quit(); });
+        return;
+    }
+    m_packError = packedHere ? pack.error : QString();
+    m_packagePath = packedHere && !pack.package.isEmpty() ? pack.package
+                                                          : QStringLiteral("%1/%2.zip").arg(m_appDir, folderName);
     if (!QFileInfo::exists(m_packagePath))
         m_packagePath.clear();
 
@@ -282,7 +296,12 @@ void ZVOptionWidget::onAgreementAccepted()
     }
     if (m_packagePath.isEmpty() || !QFileInfo::exists(m_packagePath)) {
         m_installRequested = false;
-        showMessage(this, tr("提示"), tr("没有找到安装包，无法安装。\n请重新下载安装程序。"));
+        // A package that could not be made is named with its cause: asking
+        // for a new download would not help with a full disk.
+        if (!m_packError.isEmpty())
+            showMessage(this, tr("提示"), tr("无法生成安装包，无法安装。\n(%1)").arg(m_packError));
+        else
+            showMessage(this, tr("提示"), tr("没有找到安装包，无法安装。\n请重新下载安装程序。"));
         return;
     }
     m_busy = true;
@@ -381,6 +400,8 @@ void ZVOptionWidget::startExtract()
         }
         p.count = listing.entries.size();
         p.total = listing.totalSize;
+        for (const zvarchive::Entry& e : listing.entries)
+            p.names << e.name;
         if (p.count == 0) {
             p.reason = QStringLiteral("the package is damaged (no entries)");
             return p;
@@ -401,6 +422,7 @@ void ZVOptionWidget::startExtract()
         }
         m_entryCount = p.count;
         m_estimatedSize = p.total;
+        m_entries = p.names;
         emit sExtracFileMaxValue(p.count);
 
         const QString package = m_packagePath;
@@ -561,6 +583,10 @@ void ZVOptionWidget::finishInstall()
     in.estimatedSize = m_estimatedSize;
     in.publisher = tr("Zorvan数控（占位）");
     in.now = QDateTime::currentDateTime();
+    in.entries = m_entries;
+    in.uninstallerSource = m_uninstallerSource;
+    in.translationsFolder = m_appDir;
+    in.systemLibraries = systemLibraries();
     onPool(this, [in] { return finishSteps(in); }, [this](const FinishReport& report) {
         for (const QString& note : report.notes)
             qInfo("%s", qUtf8Printable(note));

@@ -43,6 +43,9 @@ public:
     void setQuitHandler(std::function<void()> quit) { m_quit = std::move(quit); }
     // The delay before that quit; 1000 ms.
     void setQuitDelay(int ms) { m_quitDelay = ms; }
+    // The program left in the install folder as its uninstaller: this
+    // installer by default (tests give a small one).
+    void setUninstallerSource(const QString& program) { m_uninstallerSource = program; }
 
     // State seen by the main window and tests.
     QString kind() const { return zvinstall::kindText(m_kind); }
@@ -94,6 +97,7 @@ private:
     dkWidget m_agreement;
     zvinstall::Kind m_kind = zvinstall::Kind::Client;
     QString m_packagePath;
+    QString m_packError; // why start-up made no package
     QString m_product;
     QString m_version;
     bool m_installRequested = false;
@@ -118,5 +122,7 @@ private:
     std::function<void()> m_stopped;
     std::function<void()> m_quit;
     int m_quitDelay = 1000;
+    QString m_uninstallerSource;
+    QStringList m_entries; // the package's entry names, for the manifest
     QStringList m_finishFailures;
 };

@@ -3,8 +3,11 @@
 #include <QAtomicPointer>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -63,23 +66,33 @@ int DKModalSeam::runBusy(QDialog* dialog)
 
 QString DKModalSeam::openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    return QFileDialog::getOpenFileName(parent, caption, dialogStart(dir), filter);
 }
 
 QStringList DKModalSeam::openFileNames(QWidget* parent, const QString& caption, const QString& dir,
                                        const QString& filter)
 {
-    return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
+    return QFileDialog::getOpenFileNames(parent, caption, dialogStart(dir), filter);
 }
 
 QString DKModalSeam::saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    return QFileDialog::getSaveFileName(parent, caption, dialogStart(dir), filter);
 }
 
 QString DKModalSeam::existingDirectory(QWidget* parent, const QString& caption, const QString& dir)
 {
-    return QFileDialog::getExistingDirectory(parent, caption, dir);
+    return QFileDialog::getExistingDirectory(parent, caption, dialogStart(dir));
+}
+
+QString DKModalSeam::dialogStart(const QString& dir)
+{
+    if (!dir.isEmpty() && QDir::isAbsolutePath(dir))
+        return dir;
+    QString base = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (base.isEmpty() || !QFileInfo(base).isDir())
+        base = QDir::homePath();
+    return dir.isEmpty() ? base : base + QLatin1Char('/') + dir;
 }
 
 bool DKModalSeam::openUrl(const QUrl& url)

@@ -51,6 +51,13 @@ public:
     virtual QString existingDirectory(QWidget* parent, const QString& caption, const QString& dir);
     // Hands a URL (a web page, a folder) to the desktop; false when nothing took it.
     virtual bool openUrl(const QUrl& url);
+
+    // Where a real chooser starts for `dir`: an absolute path as it is; a
+    // bare file name, a relative path or nothing inside the user's documents
+    // folder (the home folder when there is none). A relative start would
+    // otherwise name the working folder, and a file saved there can be lost
+    // with the program's folder.
+    static QString dialogStart(const QString& dir);
 };
 
 #endif

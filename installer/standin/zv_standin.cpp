@@ -1,9 +1,11 @@
 // Stands in for the installed program (DKManager or DKServer) until the real
 // one is built, and in tests: it writes "standin.marker" beside itself with
-// its working folder and arguments, then ends, or with "--stay" waits for a
+// its working folder and arguments, and "standin.env" with the language
+// variables it was given (NAME=value, those set), then ends, or with "--stay" waits for a
 // signal ("--stubborn" also ignores SIGTERM, so only SIGKILL ends it).
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -38,6 +40,14 @@ int main(int argc, char** argv)
             std::fprintf(f, "%s\n", argv[i]);
         std::fclose(f);
         std::rename(tmp.c_str(), marker.c_str()); // appears whole or not at all
+    }
+    const std::string env = dir + "/standin.env";
+    if (FILE* f = std::fopen((env + ".tmp").c_str(), "w")) {
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+            if (const char* v = std::getenv(name))
+                std::fprintf(f, "%s=%s\n", name, v);
+        std::fclose(f);
+        std::rename((env + ".tmp").c_str(), env.c_str());
     }
     while (stay)
         ::pause();

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -101,6 +102,10 @@ int walk(const QString& folder, int language)
     window->move(560, 240);
     settle(900); // the language is applied 500 ms after the window opens
     ZVOptionWidget* options = window->optionWidget();
+    // The uninstaller an install leaves is the installer of the folder, as
+    // when the folder's own program runs (this tool is not that program).
+    if (QFileInfo::exists(folder + "/ZVPackageUi"))
+        options->setUninstallerSource(folder + "/ZVPackageUi");
     auto* combo = options->findChild<QComboBox*>("comboBox");
     grab("02-options-chs");
     combo->setCurrentIndex(1);

@@ -160,6 +160,65 @@
         <source>Zorvan数控（占位）</source>
         <translation>Zorvan数控（占位）</translation>
     </message>
+    <message>
+        <source>无法解压 script.zip，安装程序即将退出。
+(%1)</source>
+        <translation>无法解压 script.zip，安装程序即将退出。
+(%1)</translation>
+    </message>
+    <message>
+        <source>无法生成安装包，无法安装。
+(%1)</source>
+        <translation>无法生成安装包，无法安装。
+(%1)</translation>
+    </message>
+</context>
+<context>
+    <name>ZVUninstall</name>
+    <message>
+        <source>卸载</source>
+        <translation>卸载</translation>
+    </message>
+    <message>
+        <source>没有找到 %1 的安装记录，无法卸载。</source>
+        <translation>没有找到 %1 的安装记录，无法卸载。</translation>
+    </message>
+    <message>
+        <source>确定要卸载 %1 吗？
+将删除 %2 中安装的文件，以及桌面和开始菜单中的快捷方式。</source>
+        <translation>确定要卸载 %1 吗？
+将删除 %2 中安装的文件，以及桌面和开始菜单中的快捷方式。</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>检测到 %1 正在运行，是否关闭 %1 并继续卸载</source>
+        <translation>检测到 %1 正在运行，是否关闭 %1 并继续卸载</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>无法关闭 %1，卸载已取消。</source>
+        <translation>无法关闭 %1，卸载已取消。</translation>
+    </message>
+    <message>
+        <source>%1 已卸载。</source>
+        <translation>%1 已卸载。</translation>
+    </message>
+    <message>
+        <source>……（另有 %1 项）</source>
+        <translation>……（另有 %1 项）</translation>
+    </message>
+    <message>
+        <source>%1 已卸载。以下内容不是安装时添加的或无法删除，已保留：
+%2</source>
+        <translation>%1 已卸载。以下内容不是安装时添加的或无法删除，已保留：
+%2</translation>
+    </message>
 </context>
 <context>
     <name>dkWidget</name>

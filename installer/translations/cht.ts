@@ -160,6 +160,65 @@
         <source>Zorvan数控（占位）</source>
         <translation>Zorvan數控（佔位）</translation>
     </message>
+    <message>
+        <source>无法解压 script.zip，安装程序即将退出。
+(%1)</source>
+        <translation>無法解壓縮 script.zip，安裝程式即將結束。
+(%1)</translation>
+    </message>
+    <message>
+        <source>无法生成安装包，无法安装。
+(%1)</source>
+        <translation>無法產生安裝套件，無法安裝。
+(%1)</translation>
+    </message>
+</context>
+<context>
+    <name>ZVUninstall</name>
+    <message>
+        <source>卸载</source>
+        <translation>解除安裝</translation>
+    </message>
+    <message>
+        <source>没有找到 %1 的安装记录，无法卸载。</source>
+        <translation>找不到 %1 的安裝記錄，無法解除安裝。</translation>
+    </message>
+    <message>
+        <source>确定要卸载 %1 吗？
+将删除 %2 中安装的文件，以及桌面和开始菜单中的快捷方式。</source>
+        <translation>確定要解除安裝 %1 嗎？
+將刪除 %2 中安裝的檔案，以及桌面和開始功能表中的捷徑。</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>检测到 %1 正在运行，是否关闭 %1 并继续卸载</source>
+        <translation>偵測到 %1 正在執行，是否關閉 %1 並繼續解除安裝</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>无法关闭 %1，卸载已取消。</source>
+        <translation>無法關閉 %1，已取消解除安裝。</translation>
+    </message>
+    <message>
+        <source>%1 已卸载。</source>
+        <translation>%1 已解除安裝。</translation>
+    </message>
+    <message>
+        <source>……（另有 %1 项）</source>
+        <translation>……（另有 %1 項）</translation>
+    </message>
+    <message>
+        <source>%1 已卸载。以下内容不是安装时添加的或无法删除，已保留：
+%2</source>
+        <translation>%1 已解除安裝。以下內容不是安裝時加入的或無法刪除，已保留：
+%2</translation>
+    </message>
 </context>
 <context>
     <name>dkWidget</name>

@@ -160,6 +160,65 @@ Entry: %1</translation>
         <source>Zorvan数控（占位）</source>
         <translation>Zorvan CNC (placeholder)</translation>
     </message>
+    <message>
+        <source>无法解压 script.zip，安装程序即将退出。
+(%1)</source>
+        <translation>script.zip cannot be unpacked. The installer will quit.
+(%1)</translation>
+    </message>
+    <message>
+        <source>无法生成安装包，无法安装。
+(%1)</source>
+        <translation>The installation package could not be made; nothing can be installed.
+(%1)</translation>
+    </message>
+</context>
+<context>
+    <name>ZVUninstall</name>
+    <message>
+        <source>卸载</source>
+        <translation>Uninstall</translation>
+    </message>
+    <message>
+        <source>没有找到 %1 的安装记录，无法卸载。</source>
+        <translation>No installation record was found for %1; nothing can be uninstalled.</translation>
+    </message>
+    <message>
+        <source>确定要卸载 %1 吗？
+将删除 %2 中安装的文件，以及桌面和开始菜单中的快捷方式。</source>
+        <translation>Uninstall %1?
+The files installed in %2 and the desktop and menu entries will be removed.</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>检测到 %1 正在运行，是否关闭 %1 并继续卸载</source>
+        <translation>%1 is running. Close %1 and continue uninstalling?</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>无法关闭 %1，卸载已取消。</source>
+        <translation>%1 could not be closed; nothing was uninstalled.</translation>
+    </message>
+    <message>
+        <source>%1 已卸载。</source>
+        <translation>%1 has been uninstalled.</translation>
+    </message>
+    <message>
+        <source>……（另有 %1 项）</source>
+        <translation>... (%1 more)</translation>
+    </message>
+    <message>
+        <source>%1 已卸载。以下内容不是安装时添加的或无法删除，已保留：
+%2</source>
+        <translation>%1 has been uninstalled. These were not added by the installation or could not be removed, and were kept:
+%2</translation>
+    </message>
 </context>
 <context>
     <name>dkWidget</name>

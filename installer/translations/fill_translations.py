@@ -61,6 +61,31 @@ TABLE = {
     "安装失败，原有文件未被改动。\n%1\n(%2)": ("安裝失敗，原有檔案未被更動。\n%1\n(%2)",
                                      "The installation failed; nothing was changed.\n%1\n(%2)"),
     "以下步骤没有完成：\n%1": ("以下步驟沒有完成：\n%1", "These steps did not complete:\n%1"),
+    "安装路径“%1”是一个文件，不是文件夹。\n请选择一个文件夹。": (
+        "安裝路徑「%1」是一個檔案，不是資料夾。\n請選擇一個資料夾。",
+        "The install folder \"%1\" is a file, not a folder.\nPlease choose a folder."),
+    "安装失败，安装路径中的文件可能已部分更改，请重新安装。\n%1\n(%2)": (
+        "安裝失敗，安裝路徑中的檔案可能已部分更動，請重新安裝。\n%1\n(%2)",
+        "The installation failed; some files in the install folder may already have been changed. "
+        "Please install again.\n%1\n(%2)"),
+    "无法生成安装包，无法安装。\n(%1)": ("無法產生安裝套件，無法安裝。\n(%1)",
+                                   "The installation package could not be made; nothing can be installed.\n(%1)"),
+    "无法解压 script.zip，安装程序即将退出。\n(%1)": ("無法解壓縮 script.zip，安裝程式即將結束。\n(%1)",
+                                             "script.zip cannot be unpacked. The installer will quit.\n(%1)"),
+    "卸载": ("解除安裝", "Uninstall"),
+    "没有找到 %1 的安装记录，无法卸载。": ("找不到 %1 的安裝記錄，無法解除安裝。",
+                                  "No installation record was found for %1; nothing can be uninstalled."),
+    "确定要卸载 %1 吗？\n将删除 %2 中安装的文件，以及桌面和开始菜单中的快捷方式。": (
+        "確定要解除安裝 %1 嗎？\n將刪除 %2 中安裝的檔案，以及桌面和開始功能表中的捷徑。",
+        "Uninstall %1?\nThe files installed in %2 and the desktop and menu entries will be removed."),
+    "检测到 %1 正在运行，是否关闭 %1 并继续卸载": ("偵測到 %1 正在執行，是否關閉 %1 並繼續解除安裝",
+                                           "%1 is running. Close %1 and continue uninstalling?"),
+    "无法关闭 %1，卸载已取消。": ("無法關閉 %1，已取消解除安裝。", "%1 could not be closed; nothing was uninstalled."),
+    "%1 已卸载。": ("%1 已解除安裝。", "%1 has been uninstalled."),
+    "%1 已卸载。以下内容不是安装时添加的或无法删除，已保留：\n%2": (
+        "%1 已解除安裝。以下內容不是安裝時加入的或無法刪除，已保留：\n%2",
+        "%1 has been uninstalled. These were not added by the installation or could not be removed, and were kept:\n%2"),
+    "……（另有 %1 项）": ("……（另有 %1 項）", "... (%1 more)"),
 }
 
 

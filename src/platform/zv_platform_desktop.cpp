@@ -257,17 +257,22 @@ std::string desktopExecArgument(const std::string& arg)
     return out + "\"";
 }
 
+std::string desktopExecLine(const std::vector<std::string>& exec)
+{
+    std::string line;
+    for (const std::string& a : exec) {
+        if (!line.empty())
+            line += ' ';
+        line += desktopExecArgument(a);
+    }
+    return "Exec=" + entryString(line);
+}
+
 std::string desktopEntryText(const DesktopEntry& entry)
 {
-    std::string exec;
-    for (const std::string& a : entry.exec) {
-        if (!exec.empty())
-            exec += ' ';
-        exec += desktopExecArgument(a);
-    }
     std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
     text += "Name=" + entryString(entry.name) + "\n";
-    text += "Exec=" + entryString(exec) + "\n";
+    text += desktopExecLine(entry.exec) + "\n";
     if (!entry.path.empty())
         text += "Path=" + entryString(entry.path) + "\n";
     if (!entry.icon.empty())

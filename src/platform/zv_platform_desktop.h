@@ -42,6 +42,10 @@ struct DesktopEntry {
     std::string icon;              // Icon= when not empty
 };
 
+// The "Exec=" line (without its line break) that desktopEntryText writes for
+// `exec`: a program and its arguments, quoted and escaped.
+std::string desktopExecLine(const std::vector<std::string>& exec);
+
 // The whole text of an application desktop entry.
 std::string desktopEntryText(const DesktopEntry& entry);
 

@@ -13,11 +13,14 @@
 #include <thread>
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace zvplatform {
 
@@ -143,7 +146,7 @@ Status endProcess(int pid, const std::string& exe, int graceMs)
 }
 
 Status startDetached(const std::string& program, const std::vector<std::string>& args,
-                     const std::string& workdir, std::string* error)
+                     const std::string& workdir, std::string* error, const std::vector<std::string>& setEnv)
 {
     std::vector<std::string> store;
     store.reserve(args.size() + 1);
@@ -153,6 +156,22 @@ Status startDetached(const std::string& program, const std::vector<std::string>&
     for (std::string& s : store)
         argv.push_back(s.data());
     argv.push_back(nullptr);
+    // The environment is made before the fork: only async-signal-safe calls
+    // may run between fork and exec.
+    std::vector<std::string> envStore = setEnv;
+    for (char** e = environ; e && *e; ++e) {
+        const char* eq = std::strchr(*e, '=');
+        const size_t nameLength = eq ? size_t(eq - *e) + 1 : std::strlen(*e);
+        bool replaced = false;
+        for (const std::string& s : setEnv)
+            replaced = replaced || s.compare(0, nameLength, *e, nameLength) == 0;
+        if (!replaced)
+            envStore.emplace_back(*e);
+    }
+    std::vector<char*> envp;
+    for (std::string& s : envStore)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
 
     // The grandchild reports a failed exec through this pipe; a successful
     // exec closes it (close-on-exec) and the parent reads nothing.
@@ -182,7 +201,7 @@ Status startDetached(const std::string& program, const std::vector<std::string>&
         if (!workdir.empty() && ::chdir(workdir.c_str()) != 0) {
             err = errno;
         } else {
-            ::execv(program.c_str(), argv.data());
+            ::execve(program.c_str(), argv.data(), envp.data());
             err = errno;
         }
         ssize_t ignored = ::write(fds[1], &err, sizeof err);
@@ -209,6 +228,15 @@ Status startDetached(const std::string& program, const std::vector<std::string>&
         return Status::Failed;
     }
     return Status::Ok;
+}
+
+bool libraryAvailable(const std::string& soname)
+{
+    void* handle = ::dlopen(soname.c_str(), RTLD_LAZY | RTLD_LOCAL);
+    if (!handle)
+        return false;
+    ::dlclose(handle);
+    return true;
 }
 
 bool isExecutableFile(const std::string& path)

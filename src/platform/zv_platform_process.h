@@ -36,8 +36,15 @@ Status endProcess(int pid, const std::string& exe, int graceMs);
 // Starts `program` with `args` (argv[1..]) in `workdir`, detached in its own
 // session; the caller neither waits for it nor becomes its parent. Failed with
 // the reason in *error when the program could not be executed.
+// `setEnv` holds "NAME=value" entries that replace or add to the caller's
+// environment for the new program only.
 Status startDetached(const std::string& program, const std::vector<std::string>& args,
-                     const std::string& workdir, std::string* error);
+                     const std::string& workdir, std::string* error,
+                     const std::vector<std::string>& setEnv = {});
+
+// True when the dynamic loader finds and loads the shared object `soname`
+// (as a program needing it would); it is unloaded again.
+bool libraryAvailable(const std::string& soname);
 
 // True when `path` is a regular file that the caller may execute.
 bool isExecutableFile(const std::string& path);

@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 
 #include <csignal>
+#include <functional>
+#include <map>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -270,9 +272,19 @@ TEST_F(ArchiveTest, RoundTripGivesBackEveryByteAndExecutableBit)
                                              [&](int done) { last = done; });
     ASSERT_TRUE(r.ok) << qPrintable(r.entry + ": " + r.error);
     EXPECT_EQ(last, r.done);
+    // The scripts come from script.zip straight into the package: nothing
+    // was unpacked into the installer's folder.
+    EXPECT_FALSE(QFileInfo::exists(dir + "/script"));
+    const std::map<QString, QByteArray> scripts = {{"script/init.lua", "print(1)\n"},
+                                                   {"script/lib/util.lua", "return {}\n"}};
     for (const QString& rel : fixture::tree(target)) {
         if (rel.endsWith('/'))
             continue;
+        if (rel.startsWith("script/")) {
+            ASSERT_EQ(scripts.count(rel), 1u) << qPrintable(rel);
+            EXPECT_EQ(fixture::readAll(target + "/" + rel), scripts.at(rel));
+            continue;
+        }
         const QString src = dir + "/" + rel;
         EXPECT_EQ(fixture::readAll(target + "/" + rel), fixture::readAll(src)) << qPrintable(rel);
         const auto exe = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
@@ -525,6 +537,91 @@ TEST_F(ArchiveTest, ExtractNextFileWalksTheListOneEntryPerStep)
     tool->extractNextFile(zip, {"missing.txt"}, root() + "/t");
     ASSERT_EQ(failed.count(), 1);
     EXPECT_EQ(failed.at(0).at(0).toString(), "missing.txt");
+}
+
+// Start-up writes nothing outside the installer folder and installs nothing
+// from a script archive it could not unpack: a "script" link leading out is
+// not followed (the archive's scripts still go into the package), and an
+// archive that fails leaves no package, no "script" folder and no
+// temporary files behind.
+TEST_F(ArchiveTest, ScriptArchiveNeverWritesOutsideAndAFailureLeavesNothing)
+{
+    const QString tmp = root() + "/tmp";
+    QDir().mkpath(tmp);
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tmp.toUtf8());
+    const QString outside = root() + "/outside";
+    const struct {
+        const char* what;
+        std::function<void(const QString& dir)> plant;
+        bool fails;
+    } cases[] = {
+        {"script is a link leading out",
+         [&](const QString& dir) { ASSERT_TRUE(QFile::link(outside, dir + "/script")); }, false},
+        {"script.zip is cut short",
+         [](const QString& dir) {
+             const QByteArray whole = fixture::readAll(dir + "/script.zip");
+             fixture::writeFile(dir + "/script.zip", whole.left(whole.size() - 30));
+         },
+         true},
+        {"script.zip climbs out",
+         [](const QString& dir) {
+             fixture::writeZip(dir + "/script.zip", {{"ok.lua", "x"}, {"../../escaped.lua", "y"}});
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(outside).removeRecursively();
+        QDir().mkpath(outside);
+        const QString dir = fixture::makeInstallerFolder(root(), clientFolder);
+        c.plant(dir);
+        const QStringList before = fixture::tree(dir);
+        QSignalSpy ended(ZVExtractCompressTool::instance(), &ZVExtractCompressTool::sCompressModuleEnd);
+        ZVExtractCompressTool::instance()->compressModuleIn(dir, dir + "/ZVPackageUi");
+        EXPECT_EQ(ended.count(), 1);
+        const auto pack = ZVExtractCompressTool::instance()->lastPack();
+        EXPECT_TRUE(fixture::tree(outside).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(root() + "/escaped.lua"));
+        EXPECT_TRUE(fixture::tree(tmp).isEmpty()) << qPrintable(fixture::tree(tmp).join(' '));
+        EXPECT_EQ(pack.scriptFailed, c.fails);
+        if (c.fails) {
+            EXPECT_TRUE(pack.package.isEmpty());
+            EXPECT_FALSE(pack.error.isEmpty());
+            EXPECT_EQ(fixture::tree(dir), before) << "no package, no script folder";
+        } else {
+            const QStringList names = entryNames(zvarchive::listPackage(pack.package));
+            EXPECT_TRUE(names.contains("script/init.lua") && names.contains("script/lib/util.lua"))
+                << qPrintable(names.join(' '));
+        }
+        QDir(dir).removeRecursively();
+    }
+    qputenv("TMPDIR", oldTmp);
+}
+
+// A file link is packed only when it leads to a file inside the folder: an
+// owner-only file elsewhere must not end up in the package (and from there
+// in an install that others may read).
+TEST_F(ArchiveTest, FileLinksLeadingOutOfTheFolderAreNotPacked)
+{
+    const QString dir = fixture::makeInstallerFolder(root(), clientFolder);
+    ASSERT_TRUE(fixture::writeFile(root() + "/private/secret", "owner only"));
+    QFile::setPermissions(root() + "/private/secret", QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(QFile::link(root() + "/private/secret", dir + "/outward"));
+    ASSERT_TRUE(QFile::link(root() + "/private/../private/secret", dir + "/data/roundabout"));
+    ASSERT_TRUE(QFile::link(dir + "/one.bin", dir + "/inward"));
+    ASSERT_TRUE(QFile::link(root() + "/nowhere", dir + "/dangling"));
+    ZVExtractCompressTool::instance()->compressModuleIn(dir, dir + "/ZVPackageUi");
+    const zvarchive::Listing l = zvarchive::listPackage(dir + "/" + clientFolder + ".zip");
+    ASSERT_TRUE(l.ok) << qPrintable(l.error);
+    const QStringList names = entryNames(l);
+    EXPECT_FALSE(names.contains("outward"));
+    EXPECT_FALSE(names.contains("data/roundabout"));
+    EXPECT_FALSE(names.contains("dangling"));
+    EXPECT_TRUE(names.contains("inward")) << "a link inside the folder is packed as its content";
+    const QString target = root() + "/target";
+    ASSERT_TRUE(zvarchive::extractPackage(dir + "/" + clientFolder + ".zip", target, nullptr, {}).ok);
+    EXPECT_EQ(fixture::readAll(target + "/inward"), "x");
 }
 
 } // namespace

@@ -9,15 +9,21 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
 
 #include "installer_fixture.h"
 #include "mainwindow.h"
+#include "zv_platform_desktop.h"
 #include "zv_platform_process.h"
 #include "zvarchive.h"
 #include "zvextractcompresstool.h"
@@ -25,6 +31,7 @@
 #include "zvinstallnames.h"
 #include "zvinstallsteps.h"
 #include "zvoptionwidget.h"
+#include "zvuninstall.h"
 
 namespace {
 
@@ -65,6 +72,7 @@ protected:
         page.findChild<QLineEdit*>("lineEdit")->setText(target);
         page.setQuitHandler([this] { ++quits; });
         page.setQuitDelay(0);
+        page.setUninstallerSource(QStringLiteral(ZV_STANDIN_PATH));
         QSignalSpy finished(&page, &ZVOptionWidget::sFinishReport);
         QSignalSpy abandoned(&page, &ZVOptionWidget::sInstallAbandoned);
         const int before = messages.size() + questions.size();
@@ -111,13 +119,17 @@ QStringList expectedTree(const QString& installerDir, const QString& programName
             rel = programName;
         t << rel;
     }
+    // The content of the fixture's script.zip, packed under "script/".
+    t << "script/" << "script/init.lua" << "script/lib/" << "script/lib/util.lua";
     t.sort();
     return t;
 }
 
 TEST_F(InstallTest, RoundTripInstallsRecordsAndStartsTheProgram)
 {
-    const QString dir = packedFolder();
+    const QString dir = fixture::makeInstallerFolder(root(), clientFolder);
+    ASSERT_TRUE(fixture::writeFile(dir + "/DKManager.png", "icon"));
+    ZVExtractCompressTool::instance()->compressModuleIn(dir, dir + "/ZVPackageUi");
     const QString old = oldInstallation(home() + "/apps/old-client");
     ZVOptionWidget page(nullptr, dir);
     QSignalSpy maximum(&page, &ZVOptionWidget::sExtracFileMaxValue);
@@ -135,10 +147,17 @@ TEST_F(InstallTest, RoundTripInstallsRecordsAndStartsTheProgram)
     // Every file back, byte for byte, with its executable bits.
     QStringList got = fixture::tree(target);
     got.removeAll("standin.marker");
+    got.removeAll("standin.env");
+    // The uninstaller and the translations it has (the fixture's chs.qm).
+    const QStringList uninstaller{"uninstall/", "uninstall/chs.qm", "uninstall/zvuninstall"};
+    EXPECT_EQ(got.filter(QRegularExpression("^uninstall/")), uninstaller);
+    for (const QString& u : uninstaller)
+        got.removeAll(u);
+    EXPECT_TRUE(QFileInfo(target + "/uninstall/zvuninstall").isExecutable());
     EXPECT_EQ(got, expectedTree(dir, program));
     const auto exe = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
     for (const QString& rel : got) {
-        if (rel.endsWith('/'))
+        if (rel.endsWith('/') || rel.startsWith("script/"))
             continue;
         const QString src = dir + "/" + (rel == program ? QString("DKManager") : rel);
         EXPECT_EQ(fixture::readAll(target + "/" + rel), fixture::readAll(src)) << qPrintable(rel);
@@ -166,15 +185,26 @@ TEST_F(InstallTest, RoundTripInstallsRecordsAndStartsTheProgram)
     u.setIniCodec("UTF-8");
     EXPECT_EQ(u.value("DisplayIcon").toString(), target + "/" + program);
     EXPECT_EQ(u.value("DisplayVersion").toString(), "2.2.1227");
-    EXPECT_EQ(u.value("UninstallString").toString(), target + "/unins000.exe");
+    EXPECT_EQ(u.value("UninstallString").toString(), target + "/uninstall/zvuninstall --uninstall");
+    // The manifest: the package's entries as installed, and the uninstaller.
+    QStringList manifest = QString::fromUtf8(fixture::readAll(zvinstall::manifestFilePath(program))).split('\n', Qt::SkipEmptyParts);
+    manifest.sort();
+    QStringList installed = fixture::tree(target);
+    installed.removeAll("standin.marker");
+    installed.removeAll("standin.env");
+    EXPECT_EQ(manifest, installed);
     EXPECT_EQ(u.value("InstallLocation").toString(), target);
     EXPECT_EQ(u.value("EstimatedSize").toString().toLongLong(),
               zvarchive::listPackage(dir + "/" + clientFolder + ".zip").totalSize);
     EXPECT_TRUE(QDateTime::fromString(u.value("InstallDateTime").toString(), "yyyy-MM-dd HH:mm:ss").isValid());
 
-    // The program was started in its folder, and the installer quits.
-    ASSERT_TRUE(fixture::waitFor([&] { return QFileInfo::exists(target + "/standin.marker"); }, 5000));
-    EXPECT_EQ(fixture::readAll(target + "/standin.marker"), (target + "\n").toUtf8());
+    // The program was started in the home folder (a file saved where a
+    // dialog first offers must not land in the install folder) and in the
+    // language chosen, and the installer quits.
+    ASSERT_TRUE(fixture::waitFor([&] { return QFileInfo::exists(target + "/standin.env"); }, 5000));
+    EXPECT_EQ(fixture::readAll(target + "/standin.marker"), (home() + "\n").toUtf8());
+    EXPECT_TRUE(fixture::readAll(target + "/standin.env").startsWith("LANGUAGE=zh_CN\n"))
+        << fixture::readAll(target + "/standin.env").constData();
     EXPECT_TRUE(fixture::waitFor([&] { return quits == 1; }, 2000));
 
     // The desktop entries start it too.
@@ -183,7 +213,8 @@ TEST_F(InstallTest, RoundTripInstallsRecordsAndStartsTheProgram)
         SCOPED_TRACE(qPrintable(entry));
         ASSERT_TRUE(QFileInfo(entry).isExecutable());
         const QString text = QString::fromUtf8(fixture::readAll(entry));
-        EXPECT_TRUE(text.contains("Path=" + target + "\n"));
+        EXPECT_TRUE(text.contains("Path=" + home() + "\n"));
+        EXPECT_TRUE(text.contains("Icon=" + target + "/DKManager.png\n")) << qPrintable(text);
         const QString exec = text.section("Exec=", 1).section('\n', 0, 0);
         EXPECT_EQ(exec, target + "/" + program) << "no reserved character, so no quotes";
         QFile::remove(target + "/standin.marker");
@@ -256,7 +287,8 @@ TEST_F(InstallTest, FinishingStepsThatFailAreEachNamed)
         {"settings folder is a file", QFileInfo(zvinstall::settingsFilePath()).absolutePath(), false, false,
          {"cannot record the installation in " + zvinstall::settingsFilePath()}, {uninstall, menuEntry, desktopEntry}},
         {"uninstall folder is a file", QFileInfo(uninstall).absolutePath(), false, false,
-         {"cannot create the folder of " + uninstall + ": "}, {menuEntry, desktopEntry}},
+         {"cannot create the folder of " + uninstall + ": ", "cannot write " + zvinstall::manifestFilePath(program)},
+         {menuEntry, desktopEntry}},
         {"desktop is a file", zvinstall::desktopFolder(), false, false,
          {"cannot create the folder of " + desktopEntry + ": "}, {uninstall, menuEntry}},
     };
@@ -804,6 +836,321 @@ TEST_F(InstallTest, SessionEndWhileCopyingStopsCleansUpAndClosesWithoutAsking)
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_TRUE(QDir(root()).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot)
                     .filter(".zvinstall-").isEmpty());
+}
+
+// The uninstall entry's command works: the copy of the installer in the
+// folder asks first, asks before ending a running copy, removes everything
+// the install added, and names what it leaves: the files the user put into
+// the folder. A file the user saved outside is not touched.
+TEST_F(InstallTest, UninstallRemovesWhatTheInstallAddedAndNothingElse)
+{
+    const QString dir = packedFolder();
+    const QString target = root() + QString::fromUtf8("/安装 目录/client");
+    {
+        ZVOptionWidget page(nullptr, dir);
+        ASSERT_TRUE(install(page, target, 2)) << qPrintable(messages.join("\n"));
+    }
+    const QString program = target + "/DKClient";
+    QSettings record(zvinstall::uninstallFilePath("DKClient"), QSettings::IniFormat);
+    record.setIniCodec("UTF-8");
+    const QString command = record.value("UninstallString").toString();
+    EXPECT_EQ(command, "\"" + target + "/uninstall/zvuninstall\" --uninstall");
+    EXPECT_TRUE(zvinstall::isUninstallRequest(QProcess::splitCommand(command)));
+    EXPECT_TRUE(QFileInfo(QProcess::splitCommand(command).first()).isExecutable());
+
+    ASSERT_TRUE(fixture::writeFile(target + "/mine.txt", "mine"));
+    ASSERT_TRUE(fixture::writeFile(target + "/data/export.xlsx", "saved here"));
+    {
+        // The server installed elsewhere keeps its record.
+        QSettings s(zvinstall::settingsFilePath(), QSettings::IniFormat);
+        s.setValue("server/installPath", root() + "/server");
+    }
+    const QString outside = home() + "/Documents/export.xlsx";
+    ASSERT_TRUE(fixture::writeFile(outside, "saved outside"));
+    QFile::remove(target + "/standin.env");
+    QProcess running;
+    running.start(program, {"--stay"});
+    ASSERT_TRUE(running.waitForStarted(5000));
+    ASSERT_TRUE(fixture::waitFor([&] { return QFileInfo::exists(target + "/standin.env"); }, 5000));
+    QFile::remove(target + "/standin.marker");
+    QFile::remove(target + "/standin.env");
+    const QStringList installed = fixture::tree(target);
+    const QStringList entries{zvinstall::menuFolder() + "/ZorvanLanClient.desktop",
+                              zvinstall::desktopFolder() + "/ZorvanLanClient.desktop"};
+
+    // Declined: nothing changes, the program keeps running.
+    answer = false;
+    EXPECT_EQ(zvinstall::runUninstall(target + "/uninstall"), 0);
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(fixture::tree(target), installed);
+    EXPECT_EQ(running.state(), QProcess::Running);
+
+    answer = true;
+    questions.clear();
+    EXPECT_EQ(zvinstall::runUninstall(target + "/uninstall"), 0);
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_TRUE(questions.at(0).contains("ZorvanLanClient") && questions.at(0).contains(target)) << qPrintable(questions.at(0));
+    EXPECT_TRUE(questions.at(1).contains(program + " (" + QString::number(running.processId()) + ")"))
+        << qPrintable(questions.at(1));
+    EXPECT_TRUE(running.state() == QProcess::NotRunning || running.waitForFinished(5000));
+
+    EXPECT_EQ(fixture::tree(target), QStringList({"data/", "data/export.xlsx", "mine.txt"}));
+    for (const QString& e : entries)
+        EXPECT_FALSE(QFileInfo::exists(e)) << qPrintable(e);
+    EXPECT_FALSE(QFileInfo::exists(zvinstall::menuFolder()));
+    EXPECT_FALSE(QFileInfo::exists(zvinstall::uninstallFilePath("DKClient")));
+    EXPECT_FALSE(QFileInfo::exists(zvinstall::manifestFilePath("DKClient")));
+    {
+        QSettings s(zvinstall::settingsFilePath(), QSettings::IniFormat);
+        EXPECT_EQ(s.childGroups(), QStringList({"server"}));
+        s.remove("server");
+    }
+    EXPECT_EQ(fixture::readAll(outside), "saved outside");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.at(0).contains(target + "/mine.txt") && messages.at(0).contains(target + "/data/export.xlsx"))
+        << qPrintable(messages.at(0));
+    EXPECT_FALSE(messages.at(0).contains(outside));
+
+    // Once the user's files are gone too, a second install and uninstall
+    // leave nothing at all, not even the folders above the default place.
+    QDir(root() + QString::fromUtf8("/安装 目录")).removeRecursively();
+    const QString standard = zvinstall::defaultInstallFolder("ZorvanLanClient");
+    {
+        ZVOptionWidget page(nullptr, dir);
+        ASSERT_TRUE(install(page, standard, 0));
+    }
+    QFile::remove(standard + "/standin.marker");
+    QFile::remove(standard + "/standin.env");
+    messages.clear();
+    EXPECT_EQ(zvinstall::runUninstall(standard + "/uninstall"), 0);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(standard).absolutePath())) << "the ZVIoT folder went once empty";
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(zvinstall::settingsFilePath()).absolutePath()))
+        << "nothing else was recorded in the settings file";
+    EXPECT_EQ(messages, QStringList({QString::fromUtf8("Zorvan局域网客户端 已卸载。")}));
+}
+
+// The uninstaller finds its folder with links resolved while the record
+// keeps the path as chosen; and a record naming a standard folder (which no
+// install writes) removes nothing from it.
+TEST_F(InstallTest, UninstallFindsItsRecordThroughLinksAndNeverEmptiesAStandardFolder)
+{
+    const QString dir = packedFolder();
+    QDir().mkpath(root() + "/real");
+    ASSERT_TRUE(QFile::link(root() + "/real", root() + "/linked"));
+    {
+        ZVOptionWidget page(nullptr, dir);
+        ASSERT_TRUE(install(page, root() + "/linked/client", 2));
+    }
+    zvinstall::InstallRecord record;
+    ASSERT_TRUE(zvinstall::findRecord(root() + "/real/client", &record));
+    EXPECT_EQ(record.location, root() + "/linked/client");
+
+    ASSERT_TRUE(fixture::writeFile(home() + "/notes.txt", "mine"));
+    std::string error;
+    ASSERT_EQ(zvplatform::writeIniFile(zvinstall::uninstallFilePath("Forged").toStdString(), "General",
+                                       {{"InstallLocation", home().toStdString()}, {"DisplayName", "Forged"}}, &error),
+              zvplatform::Status::Ok);
+    ASSERT_TRUE(fixture::writeFile(zvinstall::manifestFilePath("Forged"), "notes.txt\n"));
+    zvinstall::InstallRecord forged;
+    ASSERT_TRUE(zvinstall::findRecord(home(), &forged));
+    EXPECT_EQ(forged.entries, QStringList({"notes.txt"}));
+    EXPECT_EQ(zvinstall::uninstall(forged), QStringList({home()}));
+    EXPECT_EQ(fixture::readAll(home() + "/notes.txt"), "mine");
+    EXPECT_FALSE(QFileInfo::exists(zvinstall::uninstallFilePath("Forged")));
+}
+
+// What the user made or changed outside the installed files stays: a
+// desktop entry of the same name that starts something else, and whatever
+// lies behind a link that took the place of an installed folder.
+TEST_F(InstallTest, UninstallLeavesWhatTheUserChangedAndFollowsNoLink)
+{
+    const QString dir = packedFolder();
+    const QString target = root() + "/client";
+    {
+        ZVOptionWidget page(nullptr, dir);
+        ASSERT_TRUE(install(page, target, 2));
+    }
+    const QString theirs = zvinstall::desktopFolder() + "/ZorvanLanClient.desktop";
+    ASSERT_TRUE(fixture::writeFile(theirs, "[Desktop Entry]\nType=Application\nName=Mine\nExec=/usr/bin/true\n"));
+    const QString outside = root() + "/outside";
+    ASSERT_TRUE(fixture::writeFile(outside + "/f4096.bin", "mine"));
+    QDir(target + "/data").removeRecursively();
+    ASSERT_TRUE(QFile::link(outside, target + "/data"));
+
+    zvinstall::InstallRecord record;
+    ASSERT_TRUE(zvinstall::findRecord(target, &record));
+    const QStringList left = zvinstall::uninstall(record);
+    EXPECT_EQ(fixture::readAll(outside + "/f4096.bin"), "mine");
+    EXPECT_TRUE(QFileInfo::exists(theirs));
+    EXPECT_FALSE(QFileInfo::exists(zvinstall::menuFolder() + "/ZorvanLanClient.desktop"));
+    EXPECT_TRUE(left.contains(theirs)) << qPrintable(left.join("\n"));
+    EXPECT_TRUE(left.contains(target + "/data")) << qPrintable(left.join("\n"));
+    EXPECT_FALSE(zvinstall::findRecord(target, &record));
+}
+
+// Reinstalling in another language names the program, the desktop entries
+// and the uninstall entry anew: those of the first install must not stay
+// behind pointing at a program that is gone, into the same folder or
+// another one.
+TEST_F(InstallTest, ReinstallInAnotherLanguageLeavesNoEntryOfTheFirst)
+{
+    const QString dir = packedFolder();
+    const QString first = QString::fromUtf8("Zorvan局域网客户端");
+    for (const bool sameFolder : {true, false}) {
+        SCOPED_TRACE(sameFolder ? "same folder" : "another folder");
+        const QString target = root() + "/first";
+        {
+            ZVOptionWidget page(nullptr, dir);
+            ASSERT_TRUE(install(page, target, 0));
+        }
+        ASSERT_TRUE(QFileInfo::exists(zvinstall::menuFolder() + "/" + first + ".desktop"));
+        const QString second = sameFolder ? target : root() + "/second";
+        {
+            ZVOptionWidget page(nullptr, dir);
+            ASSERT_TRUE(install(page, second, 2)) << qPrintable(messages.join("\n"));
+        }
+        for (const QString& gone : {zvinstall::menuFolder() + "/" + first + ".desktop",
+                                    zvinstall::desktopFolder() + "/" + first + ".desktop",
+                                    zvinstall::uninstallFilePath(first), zvinstall::manifestFilePath(first),
+                                    target + "/" + first})
+            EXPECT_FALSE(QFileInfo::exists(gone)) << qPrintable(gone);
+        for (const QString& there : {zvinstall::menuFolder() + "/ZorvanLanClient.desktop",
+                                     zvinstall::desktopFolder() + "/ZorvanLanClient.desktop",
+                                     zvinstall::uninstallFilePath("DKClient"), second + "/DKClient"})
+            EXPECT_TRUE(QFileInfo::exists(there)) << qPrintable(there);
+        zvinstall::InstallRecord record;
+        ASSERT_TRUE(zvinstall::findRecord(second, &record));
+        EXPECT_EQ(zvinstall::installRecords().size(), 1);
+        zvinstall::uninstall(record);
+        QDir(target).removeRecursively();
+        QDir(second).removeRecursively();
+    }
+}
+
+// An installer folder that cannot be written (a read-only medium, another
+// account's folder) installs from a package made in a temporary folder,
+// which goes when the installer ends; with no temporary folder either, the
+// message names the cause instead of sending the user to download again.
+TEST_F(InstallTest, UnwritableInstallerFolderPacksInATemporaryFolderOrNamesTheCause)
+{
+    const QString tmp = root() + "/tmp";
+    QDir().mkpath(tmp);
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tmp.toUtf8());
+    const QString dir = fixture::makeInstallerFolder(root(), clientFolder);
+    // The superuser writes anywhere; a folder in the package's place stops it.
+    if (::geteuid() == 0)
+        QDir().mkpath(dir + "/" + clientFolder + ".zip." + QString::number(QCoreApplication::applicationPid()) + ".part");
+    ::chmod(QFile::encodeName(dir).constData(), 0555);
+    const QStringList before = fixture::tree(dir);
+
+    ZVExtractCompressTool::instance()->compressModuleIn(dir, dir + "/ZVPackageUi");
+    const auto pack = ZVExtractCompressTool::instance()->lastPack();
+    EXPECT_TRUE(pack.package.startsWith(tmp + "/")) << qPrintable(pack.package + " " + pack.error);
+    EXPECT_EQ(fixture::tree(dir), before);
+    {
+        ZVOptionWidget page(nullptr, dir);
+        EXPECT_EQ(page.packagePath(), pack.package);
+        EXPECT_TRUE(install(page, root() + "/target", 2)) << qPrintable(messages.join("\n"));
+        EXPECT_TRUE(QFileInfo(root() + "/target/DKClient").isExecutable());
+    }
+    ZVExtractCompressTool::instance()->discardTemporaryPackage();
+    EXPECT_TRUE(fixture::tree(tmp).isEmpty());
+
+    // Without a script archive (which would itself need a temporary folder).
+    ::chmod(QFile::encodeName(dir).constData(), 0755);
+    QFile::remove(dir + "/script.zip");
+    ::chmod(QFile::encodeName(dir).constData(), 0555);
+    qputenv("TMPDIR", (root() + "/target/DKClient").toUtf8()); // no folder
+    ZVExtractCompressTool::instance()->compressModuleIn(dir, dir + "/ZVPackageUi");
+    EXPECT_TRUE(ZVExtractCompressTool::instance()->lastPack().package.isEmpty());
+    messages.clear();
+    {
+        ZVOptionWidget page(nullptr, dir);
+        EXPECT_FALSE(install(page, root() + "/other", 2));
+    }
+    ASSERT_EQ(messages.size(), 1) << qPrintable(messages.join("\n--\n"));
+    EXPECT_TRUE(messages.at(0).startsWith(QString::fromUtf8("无法生成安装包"))) << qPrintable(messages.at(0));
+    EXPECT_TRUE(messages.at(0).contains("cannot write in " + dir)) << qPrintable(messages.at(0));
+    ::chmod(QFile::encodeName(dir).constData(), 0755);
+    qputenv("TMPDIR", oldTmp);
+}
+
+// A script archive that cannot be unpacked stops the installer with a
+// message: nothing can be installed from that start.
+TEST_F(InstallTest, AScriptArchiveThatCannotBeUnpackedStopsTheInstaller)
+{
+    const QString dir = fixture::makeInstallerFolder(root(), clientFolder);
+    fixture::writeZip(dir + "/script.zip", {{"../outside.lua", "x"}});
+    ZVExtractCompressTool::instance()->compressModuleIn(dir, dir + "/ZVPackageUi");
+    ZVOptionWidget page(nullptr, dir);
+    page.setQuitHandler([this] { ++quits; });
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.at(0).contains("script.zip")) << qPrintable(messages.at(0));
+    EXPECT_TRUE(page.packagePath().isEmpty());
+    EXPECT_TRUE(fixture::waitFor([&] { return quits == 1; }, 2000));
+    EXPECT_FALSE(QFileInfo::exists(dir + "/" + clientFolder + ".zip"));
+}
+
+// The system libraries the package does not carry are checked before the
+// program is started: a missing one is named with the Debian package that
+// brings it, and the program (which could not start) is not started.
+TEST_F(InstallTest, MissingSystemLibrariesAreNamedAndTheProgramIsNotStarted)
+{
+    const QList<zvinstall::SystemLibrary> list = zvinstall::systemLibraries();
+    EXPECT_EQ(list.size(), 15);
+    EXPECT_TRUE(std::any_of(list.begin(), list.end(), [](const zvinstall::SystemLibrary& l) {
+        return l.name == "libuv.so.1" && l.package == "libuv1";
+    }));
+    EXPECT_TRUE(zvinstall::missingSystemLibraries(list).isEmpty()) << "setup.sh installs them all";
+
+    const QString target = root() + "/t";
+    QDir().mkpath(target);
+    ASSERT_TRUE(QFile::copy(ZV_STANDIN_PATH, target + "/DKManager"));
+    zvinstall::FinishInput in;
+    in.target = target;
+    in.languageIndex = 2;
+    in.version = "1.0";
+    in.now = QDateTime::currentDateTime();
+    in.systemLibraries = {{"libz.so.1", "zlib1g"},
+                          {"libzv-absent.so.7", "zv-absent"},
+                          {"sqldrivers/libzv-absent.so", "zv-absent-plugin"}};
+    const zvinstall::FinishReport report = zvinstall::finishSteps(in);
+    EXPECT_FALSE(report.started);
+    EXPECT_EQ(report.failures,
+              QStringList({"the system library libzv-absent.so.7 is missing: install the Debian package zv-absent",
+                           "the system library sqldrivers/libzv-absent.so is missing: install the Debian package "
+                           "zv-absent-plugin",
+                           target + "/DKClient was not started: it needs the libraries above"}));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QFileInfo::exists(target + "/standin.marker"));
+}
+
+// The client follows Qt's locale, which reads the messages locale from
+// LC_ALL, LC_MESSAGES or LANG and then LANGUAGE, unless that locale is C.
+TEST(InstallLanguage, EnvironmentCarriesTheChosenLanguageWhateverTheSession)
+{
+    const struct {
+        int language;
+        std::map<std::string, QString> session;
+        QStringList expected;
+    } cases[] = {
+        {0, {{"LANG", "C"}}, {"LANGUAGE=zh_CN", "LC_MESSAGES=C.UTF-8"}},
+        {1, {}, {"LANGUAGE=zh_TW", "LC_MESSAGES=C.UTF-8"}},
+        {2, {{"LANG", "zh_CN.UTF-8"}}, {"LANGUAGE=en_US"}},
+        {0, {{"LC_ALL", "POSIX"}, {"LANG", "en_US.UTF-8"}}, {"LANGUAGE=zh_CN", "LC_ALL=C.UTF-8"}},
+        {2, {{"LC_ALL", "de_DE.UTF-8"}}, {"LANGUAGE=en_US"}},
+        {0, {{"LC_MESSAGES", "C"}, {"LANG", "en_US.UTF-8"}}, {"LANGUAGE=zh_CN", "LC_MESSAGES=C.UTF-8"}},
+        {1, {{"LC_MESSAGES", "fr_FR.UTF-8"}, {"LANG", "C"}}, {"LANGUAGE=zh_TW"}},
+        {7, {{"LANG", "en_GB.UTF-8"}}, {"LANGUAGE=zh_CN"}},
+    };
+    for (const auto& c : cases) {
+        const auto env = [&](const char* name) {
+            const auto it = c.session.find(name);
+            return it == c.session.end() ? QString() : it->second;
+        };
+        EXPECT_EQ(zvinstall::languageEnvironment(c.language, env), c.expected) << c.language;
+    }
 }
 
 } // namespace
