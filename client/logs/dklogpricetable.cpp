@@ -620,8 +620,23 @@ bool DKLogPriceTable::stepImport(bool whole)
         if ((++m_importHashed & 1023) == 0 && spent())
             return false;
     }
+    // New styles join the end of the list a few hundred rows at a time:
+    // one insertion for many rows, and never many rows past the budget.
+    constexpr int kBatch = 256;
     QStringList newNames;
     QStringList newTexts;
+    const auto appendNew = [&] {
+        if (newNames.isEmpty())
+            return;
+        const int first = t->rowCount();
+        t->setRowCount(first + newNames.size());
+        for (int i = 0; i < newNames.size(); ++i) {
+            setCenteredItem(t, first + i, 0, newNames.at(i));
+            setCenteredItem(t, first + i, 1, newTexts.at(i));
+        }
+        newNames.clear();
+        newTexts.clear();
+    };
     int done = 0;
     while (m_importNext != m_importAnswer.cend()) {
         const QString& name = m_importNext.key();
@@ -638,17 +653,12 @@ bool DKLogPriceTable::stepImport(bool whole)
         }
         mapFilePrice.insert(name, m_importNext.value());
         ++m_importNext;
-        if ((++done & 255) == 0 && spent())
+        if (newNames.size() == kBatch)
+            appendNew();
+        if ((++done % kBatch) == 0 && spent())
             break;
     }
-    if (!newNames.isEmpty()) {
-        const int first = t->rowCount();
-        t->setRowCount(first + newNames.size());
-        for (int i = 0; i < newNames.size(); ++i) {
-            setCenteredItem(t, first + i, 0, newNames.at(i));
-            setCenteredItem(t, first + i, 1, newTexts.at(i));
-        }
-    }
+    appendNew();
     if (m_importNext != m_importAnswer.cend())
         return false;
     dropImport();
