@@ -27,6 +27,20 @@ constexpr quint16 kLoadPrices = 0x0807;
 constexpr quint16 kAddPrice = 0x0808;
 constexpr quint16 kImportPrices = 0x080d;
 
+// The shipped seed on a peer of its own, with the administrator logged in.
+struct AdminSession {
+    LanPeerSeed seed = peertest::loadSeed();
+    peertest::PeerOnFreePort peer{seed};
+    QDealCenter* center = QDealCenter::instance();
+    bool start()
+    {
+        if (!peer.start())
+            return false;
+        peertest::login(center, QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
+        return QTest::qWaitFor([&] { return center->isLoggedIn() && !center->macMap.isEmpty(); }, 10000);
+    }
+};
+
 } // namespace
 
 // A server's price import answer that this client did not ask for, of
@@ -34,12 +48,11 @@ constexpr quint16 kImportPrices = 0x080d;
 // reaches the window.
 TEST(PricesAgainstPeer, AnUnaskedImportAnswerChangesNothing)
 {
-    const LanPeerSeed seed = peertest::loadSeed();
-    peertest::PeerOnFreePort peer(seed);
-    ASSERT_TRUE(peer.start());
-    QDealCenter* center = QDealCenter::instance();
-    peertest::login(center, QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return center->isLoggedIn() && !center->macMap.isEmpty(); }, 10000));
+    AdminSession session;
+    ASSERT_TRUE(session.start());
+    const LanPeerSeed& seed = session.seed;
+    peertest::PeerOnFreePort& peer = session.peer;
+    QDealCenter* center = session.center;
 
     PriceServices services;
     services.forward = true;
@@ -78,13 +91,12 @@ TEST(PricesAgainstPeer, AnUnaskedImportAnswerChangesNothing)
 
 TEST(PricesAgainstPeer, ListImportAndStatistics)
 {
-    const LanPeerSeed seed = peertest::loadSeed();
-    ASSERT_GE(seed.priceFiles.size(), 3);
-    peertest::PeerOnFreePort peer(seed);
-    ASSERT_TRUE(peer.start());
-    QDealCenter* center = QDealCenter::instance();
-    peertest::login(center, QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return center->isLoggedIn() && !center->macMap.isEmpty(); }, 10000));
+    AdminSession session;
+    ASSERT_GE(session.seed.priceFiles.size(), 3);
+    ASSERT_TRUE(session.start());
+    const LanPeerSeed& seed = session.seed;
+    peertest::PeerOnFreePort& peer = session.peer;
+    QDealCenter* center = session.center;
     LanPeerLog& log = peer.peer()->log();
 
     PriceServices services;
