@@ -132,9 +132,13 @@ int main(int argc, char** argv)
         book.save(path);
         services.openAnswer = path;
         w.findChild<QPushButton*>("importFilePrice")->click();
-        QTest::qWaitFor([&] { return !services.imported.isEmpty(); }, 10000);
-        boxes.next = QStringLiteral("price_import_note") + suffix;
-        w.addFilePricesResult(true, services.imported);
+        if (QTest::qWaitFor([&] { return !services.imported.isEmpty(); }, 10000)) {
+            boxes.next = QStringLiteral("price_import_note") + suffix;
+            w.addFilePricesResult(true, services.imported);
+        } else {
+            std::fprintf(stderr, "price_shots: the import sent nothing\n");
+            code = 1;
+        }
     }
     ZVLogServices::install(nullptr);
     QDealCenter::instance()->shutdown();
