@@ -36,8 +36,9 @@ namespace {
 
 // Time the statistics fill may take in one turn of the event loop.
 constexpr qint64 kFillBudgetMs = 20;
-// The same for an import answer going into the list.
-constexpr qint64 kImportBudgetMs = 20;
+// An import answer going into the list takes less: it shares its turns
+// with the statistics refresh it ends with.
+constexpr qint64 kImportBudgetMs = 12;
 // Production records above this count are laid out on a worker: a month
 // of 100 000 takes the GUI thread longer than a turn may.
 constexpr int kWorkerLayoutRecords = 20000;
@@ -587,8 +588,13 @@ void DKLogPriceTable::addFilePricesResult(bool result, const QMap<QString, doubl
         return;
     m_importAnswer = newMapFilePrice;
     m_importNext = m_importAnswer.cbegin();
+    m_importCounting = m_importAnswer.cbegin();
+    m_importCounted = 0;
+    m_importNewRows = 0;
     m_importRows.clear();
+    m_importMoreRows.clear();
     m_importListed = ui->tableWidget_priceTable->rowCount();
+    m_importRows.reserve(m_importListed);
     m_importHashed = 0;
     m_importApplying = true;
     ++m_importGeneration;
@@ -612,54 +618,65 @@ bool DKLogPriceTable::stepImport(bool whole)
 {
     QElapsedTimer clock;
     clock.start();
+    constexpr int kCheckEvery = 256;
     const auto spent = [&] { return !whole && clock.elapsed() >= kImportBudgetMs; };
     QTableWidget* t = ui->tableWidget_priceTable;
+    // 1. The list's rows by style.
     while (m_importHashed < m_importListed) {
-        if (const QTableWidgetItem* item = t->item(m_importHashed, 0))
-            m_importRows[item->text()].append(m_importHashed);
-        if ((++m_importHashed & 1023) == 0 && spent())
+        if (const QTableWidgetItem* item = t->item(m_importHashed, 0)) {
+            // A style listed twice is rare: its later rows wait aside, so
+            // that the usual one-row style costs one plain entry.
+            const QString name = item->text();
+            if (m_importRows.contains(name))
+                m_importMoreRows.insert(name, m_importHashed);
+            else
+                m_importRows.insert(name, m_importHashed);
+        }
+        if ((++m_importHashed % (4 * kCheckEvery)) == 0 && spent())
             return false;
     }
-    // New styles join the end of the list a few hundred rows at a time:
-    // one insertion for many rows, and never many rows past the budget.
-    constexpr int kBatch = 256;
-    QStringList newNames;
-    QStringList newTexts;
-    const auto appendNew = [&] {
-        if (newNames.isEmpty())
-            return;
-        const int first = t->rowCount();
-        t->setRowCount(first + newNames.size());
-        for (int i = 0; i < newNames.size(); ++i) {
-            setCenteredItem(t, first + i, 0, newNames.at(i));
-            setCenteredItem(t, first + i, 1, newTexts.at(i));
-        }
-        newNames.clear();
-        newTexts.clear();
-    };
+    // 2. How many styles are new: the list grows by all of them at once.
+    // Every insertion of rows costs the table's headers time in proportion
+    // to its rows; one insertion keeps the whole answer linear.
+    while (m_importCounting != m_importAnswer.cend()) {
+        const QString& name = m_importCounting.key();
+        if (!m_importRows.contains(name) && !mapFilePrice.contains(name))
+            ++m_importNewRows;
+        ++m_importCounting;
+        if ((++m_importCounted % (4 * kCheckEvery)) == 0 && spent())
+            return false;
+    }
+    if (m_importNewRows > 0) {
+        m_importNextRow = t->rowCount();
+        t->setRowCount(m_importNextRow + m_importNewRows);
+        m_importNewRows = 0;
+    }
+    // 3. The prices, row by row.
     int done = 0;
     while (m_importNext != m_importAnswer.cend()) {
         const QString& name = m_importNext.key();
         const QString text = zvPriceWireText(m_importNext.value());
         // The list may show a style the server has no price for: its rows
         // take the price like those of a priced one.
-        const auto rows = m_importRows.constFind(name);
-        if (rows != m_importRows.cend()) {
-            for (int r : *rows)
-                setCenteredItem(t, r, 1, text);
+        const auto row = m_importRows.constFind(name);
+        if (row != m_importRows.cend()) {
+            setCenteredItem(t, *row, 1, text);
+            for (auto more = m_importMoreRows.constFind(name); more != m_importMoreRows.cend() && more.key() == name;
+                 ++more)
+                setCenteredItem(t, *more, 1, text);
         } else if (!mapFilePrice.contains(name)) {
-            newNames << name;
-            newTexts << text;
+            setCenteredItem(t, m_importNextRow, 0, name);
+            setCenteredItem(t, m_importNextRow, 1, text);
+            ++m_importNextRow;
         }
         mapFilePrice.insert(name, m_importNext.value());
         ++m_importNext;
-        if (newNames.size() == kBatch)
-            appendNew();
-        if ((++done % kBatch) == 0 && spent())
-            break;
+        if ((++done % kCheckEvery) == 0 && spent())
+            return false;
     }
-    appendNew();
-    if (m_importNext != m_importAnswer.cend())
+    // Letting go of the look-ups and the statistics' refresh take a turn of
+    // their own when this one has used much of its share.
+    if (!whole && clock.elapsed() >= kImportBudgetMs / 2)
         return false;
     dropImport();
     refreshFilePriceTable();
@@ -678,9 +695,13 @@ void DKLogPriceTable::dropImport()
     ++m_importGeneration;
     m_importAnswer = QMap<QString, double>();
     m_importNext = m_importAnswer.cend();
+    m_importCounting = m_importAnswer.cend();
     m_importRows.clear();
+    m_importMoreRows.clear();
     m_importListed = 0;
     m_importHashed = 0;
+    m_importCounted = 0;
+    m_importNewRows = 0;
 }
 
 void DKLogPriceTable::on_exportFilePrice_clicked()

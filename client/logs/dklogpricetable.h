@@ -134,12 +134,19 @@ private:
 
     // The import answer going into the list: its names in order, and the
     // list's rows by style, hashed once so that each name finds its rows at
-    // once. The rows hashed are those listed when the answer came.
+    // once. The rows hashed are those listed when the answer came; the new
+    // styles are counted, the list grows by them in one step, and they fill
+    // the new rows in order.
     QMap<QString, double> m_importAnswer;
+    QMap<QString, double>::const_iterator m_importCounting;
     QMap<QString, double>::const_iterator m_importNext;
-    QHash<QString, QVector<int>> m_importRows;
+    QHash<QString, int> m_importRows;           // first row of each style
+    QMultiHash<QString, int> m_importMoreRows;  // its further rows, if any
     int m_importListed = 0;
     int m_importHashed = 0;
+    int m_importCounted = 0;
+    int m_importNewRows = 0;
+    int m_importNextRow = 0;
     int m_importGeneration = 0;
     bool m_importApplying = false;
 };
