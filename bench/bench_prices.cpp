@@ -12,13 +12,18 @@
 // records (pieces x listed price, one map look-up each); then the price
 // window's statistics table is rebuilt with the largest layout, reporting
 // the longest GUI-thread turn of its sliced fill.
+//
+// Price import answers of 8 000 and 32 000 names going into a list of as
+// many styles, against an empty GUI timer loop of as many turns.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <algorithm>
 #include <ctime>
+#include <map>
 
 #include <sys/resource.h>
 
@@ -27,6 +32,7 @@
 #include "dklogstatistic.h"
 #include "dklogtablefiller.h"
 #include "qdealcenter.h"
+#include "zv_bench_gui.h"
 #include "zv_bench_main.h"
 #include "zvlogservices.h"
 #include "zvpricestats.h"
@@ -296,6 +302,91 @@ void BM_StatisticsTableRebuild(benchmark::State& state)
     ZVLogServices::install(nullptr);
 }
 BENCHMARK(BM_StatisticsTableRebuild)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// ---- the price import answer's intake
+//
+// The list holds n styles; the answer names n, half of them listed (their
+// rows priced in place) and half new (appended). A round is the answer's
+// slot and every turn of the event loop until it is in (the statistics
+// refresh it ends with included), the longest turn reported. The same-run
+// baseline is an empty GUI timer loop of as many turns: what the event
+// loop costs by itself. The 32 000 run also reports its time over the
+// 8 000 run's.
+
+std::map<int, double>& intakeMs()
+{
+    static std::map<int, double> ms;
+    return ms;
+}
+
+void BM_ImportAnswerIntake(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    BenchServices services;
+    ZVLogServices::install(&services);
+    zvbench::SilentSeam seam;
+    DKModalSeam::install(&seam);
+    QStringList listed;
+    QMap<QString, double> prices;
+    QMap<QString, double> answer;
+    for (int i = 0; i < n + n / 2; ++i) {
+        const QString name = QStringLiteral("款式%1.dst").arg(i, 6, 10, QLatin1Char('0'));
+        if (i < n) {
+            listed << name;
+            prices.insert(name, 1.0 + i % 40);
+        }
+        if (i >= n / 2)
+            answer.insert(name, 0.5 + i % 40);
+    }
+    DKLogPriceTable w;
+    TurnClock clock;
+    double totalMs = 0;
+    qint64 turns = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.loadFilePriceResult(listed, prices);
+        QCoreApplication::processEvents();
+        const qint64 turnsBefore = clock.turns;
+        state.ResumeTiming();
+        QElapsedTimer all;
+        all.start();
+        clock.turn([&] { w.addFilePricesResult(true, answer); });
+        while (w.importApplying() || w.statisticsFilling())
+            clock.turn([] { QCoreApplication::processEvents(); });
+        totalMs += all.nsecsElapsed() / 1e6;
+        turns += clock.turns - turnsBefore;
+        benchmark::DoNotOptimize(w.prices().size());
+    }
+    const double iterations = double(state.iterations());
+    const qint64 turnsPerRound = std::max<qint64>(1, turns / state.iterations());
+
+    // The baseline: as many turns of a zero timer that does nothing.
+    TurnClock idle;
+    QElapsedTimer baseline;
+    baseline.start();
+    for (int round = 0; round < int(state.iterations()); ++round) {
+        qint64 left = turnsPerRound;
+        QTimer tick;
+        tick.setInterval(0);
+        QObject::connect(&tick, &QTimer::timeout, [&] { --left; });
+        tick.start();
+        while (left > 0)
+            idle.turn([] { QCoreApplication::processEvents(); });
+    }
+    const double baselineMs = baseline.nsecsElapsed() / 1e6 / iterations;
+
+    intakeMs()[n] = totalMs / iterations;
+    state.counters["names"] = n;
+    state.counters["intake_ms"] = totalMs / iterations;
+    state.counters["baseline_ms"] = baselineMs;
+    state.counters["baseline_worst_turn_ms"] = double(idle.worstNs) / 1e6;
+    if (n == 32000 && intakeMs().count(8000))
+        state.counters["vs_8000"] = intakeMs()[32000] / intakeMs()[8000];
+    clock.report(state);
+    DKModalSeam::install(nullptr);
+    ZVLogServices::install(nullptr);
+}
+BENCHMARK(BM_ImportAnswerIntake)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -89,6 +89,12 @@ bool QDealCenter::hasClient() const
     return uvClient != nullptr;
 }
 
+QString QDealCenter::loginAccount() const
+{
+    QReadLocker lock(&clientLock);
+    return uvClient ? uvClient->user() : QString();
+}
+
 qint64 QDealCenter::bytesAwaitingDispatcher() const
 {
     QReadLocker lock(&clientLock);

@@ -71,6 +71,10 @@ public:
     // session: requests that wait for an answer (behind a busy dialog) are
     // sent only while this holds. Any thread.
     bool isLoggedIn() const;
+    // The account the current client logs in with; empty without a client.
+    // The server leaves it out of its user list, yet it is taken. Any
+    // thread.
+    QString loginAccount() const;
 
     // Every machine uuid in display order: level-1 groups in their order,
     // their level-2 groups in theirs, the machines in theirs.

@@ -495,13 +495,12 @@ void QDealCenter::addUserList(const UserInfoList& users, const QString& self)
         user->groupPermission = info.mapGroups;
         userAccounts.append(user->account);
         userMap.insert(user->account, user);
-        if (user->isAdmin) {
-            if (user->permissionValue == 0)
-                user->permissionValue = 63;
+        // The value is kept as listed, 0 included: it is what the account
+        // gets at login, and a rights switch sends it back with one bit
+        // changed. Reading 0 as a default set of rights would show rights
+        // the account does not have and grant them with the next switch.
+        if (user->isAdmin)
             adminAccounts.append(user->account);
-        } else if (user->permissionValue == 0) {
-            user->permissionValue = 60;
-        }
         if (lv2_group* lv2 = lv2Record(user->lv1Name, user->lv2Name)) {
             if (!lv2->userAccounts.contains(user->account))
                 lv2->userAccounts.append(user->account);
@@ -522,7 +521,8 @@ void QDealCenter::addUserResult(const user_info& userInfo)
         user->isAdmin = userInfo.isAdmin;
         user->lv1Name = userInfo.lv1Name;
         user->lv2Name = userInfo.lv2Name;
-        user->permissionValue = userInfo.isAdmin ? 61 : 60;
+        // The server's record of the new account, as a later login gets it.
+        user->permissionValue = userInfo.permissionValue;
         user->initialIsAdmin = user->isAdmin;
         user->initialPermissionValue = user->permissionValue;
         userMap.insert(user->account, user);

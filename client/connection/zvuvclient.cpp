@@ -140,6 +140,10 @@ public:
     // Set when this connection's login request is sent and cleared by the
     // first answer: a login answer counts only while it is set.
     bool loginPending = false;
+    // Price imports sent on this connection whose answer has not come: an
+    // import answer counts only while one is awaited. Raised on the thread
+    // that sends, taken on the loop thread.
+    std::atomic<int> priceImportsPending{0};
     std::vector<char> readBuffer;
     int writesPending = 0; // written packets whose callback has not come
 
@@ -804,6 +808,25 @@ bool ZVUVClient::takeLoginAnswer()
     const bool pending = d->loginPending;
     d->loginPending = false;
     return pending;
+}
+
+void ZVUVClient::lanAddFilePrices(const QMap<QString, double>& mapFilePrice)
+{
+    ZVProtocolResolver* resolver = liveResolver();
+    if (!resolver)
+        return;
+    // Counted before it goes out: the answer may be read before the
+    // builder returns.
+    d->priceImportsPending.fetch_add(1);
+    resolver->lanAddFilePrices(mapFilePrice);
+}
+
+bool ZVUVClient::takePriceImportAnswer()
+{
+    int pending = d->priceImportsPending.load();
+    while (pending > 0 && !d->priceImportsPending.compare_exchange_weak(pending, pending - 1)) {
+    }
+    return pending > 0;
 }
 
 ZVProtocolResolver* ZVUVClient::liveResolver() const

@@ -470,6 +470,13 @@ void ZVUVClient::lanLoginResultCB(void* context, bool result, int permissionValu
         Q_ARG(bool, autoLogin), Q_ARG(QString, serverIp), Q_ARG(QString, user), Q_ARG(QString, password));
 }
 
+void ZVUVClient::lanAddFilePricesResultCB(void* context, bool result, const QMap<QString, double>& mapFilePrice)
+{
+    if (!dispatcherFor(context) || !static_cast<ZVUVClient*>(context)->takePriceImportAnswer())
+        return;
+    emits<&QDealCenter::sAddFilePricesResult, bool, const QMap<QString, double>&>(context, result, mapFilePrice);
+}
+
 void ZVUVClient::registerResultCallbacks(ZVProtocolResolver* r)
 {
     using D = QDealCenter;
@@ -523,7 +530,7 @@ void ZVUVClient::registerResultCallbacks(ZVProtocolResolver* r)
     // file prices
     r->setLanLoadFilePriceResultCB(&emits<&D::sLoadFilePriceResult>);
     r->setLanAddFilePriceResultCB(&emits<&D::sAddFilePriceResult>);
-    r->setLanAddFilePricesResultCB(&emits<&D::sAddFilePricesResult>);
+    r->setLanAddFilePricesResultCB(&ZVUVClient::lanAddFilePricesResultCB);
     r->setLanUpdateFilePriceResultCB(&emits<&D::sUpdateFilePriceResult>);
     r->setLanDeleteFilePriceResultCB(&emits<&D::sDeleteFilePriceResult>);
     r->setLanQueryFilePriceInfoCB(&emits<&D::sQueryFileProcessInfo>);

@@ -196,11 +196,6 @@ void ZVUVClient::lanAddFilePrice(const QString& file, const QString& price)
     ZV_FORWARD(lanAddFilePrice, file, price);
 }
 
-void ZVUVClient::lanAddFilePrices(const QMap<QString, double>& mapFilePrice)
-{
-    ZV_FORWARD(lanAddFilePrices, mapFilePrice);
-}
-
 void ZVUVClient::lanUpdateFilePrice(const QString& oldFile, const QString& newFile, const QString& price)
 {
     ZV_FORWARD(lanUpdateFilePrice, oldFile, newFile, price);

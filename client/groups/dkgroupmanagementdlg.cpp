@@ -554,6 +554,12 @@ void DKGroupManagementDlg::clearShownGroup()
     m_shownLv1.clear();
     m_shownLv2.clear();
     label_current_select->clear();
+    // With no group shown, the buttons that act on it have nothing to act
+    // on: left enabled they would be pressed and do nothing.
+    for (QPushButton* b : {btn_editGroup, btn_deleteGroup, btn_sortGroup, btn_addUserToGroup, btn_moveUserTo,
+                           btn_addMacToGroup, btn_moveMacTo, btn_up, btn_down, btn_addOperatorToGroup,
+                           btn_moveOperatorTo})
+        b->setEnabled(false);
 }
 
 QTableWidget* DKGroupManagementDlg::tableOf(int type) const

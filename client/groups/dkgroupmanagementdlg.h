@@ -34,6 +34,10 @@
 #include <functional>
 #include <initializer_list>
 
+namespace operatorlist {
+struct ReadResult;
+}
+
 class DKGroupSortDlg;
 class GroupManagementEditDlg;
 class QAction;
@@ -257,6 +261,9 @@ private:
     // is not for one of this window's moves.
     bool takeMove(const QStringList& keys, const QString& lv1Name, const QString& lv2Name);
     QPair<QString, QString> importTarget() const;
+    // The rows of a read list that name an operator the client knows, as
+    // the text that refuses the list; empty when there are none.
+    static QString knownOperatorRows(const operatorlist::ReadResult& read);
     void exportOperatorsFinished(const QString& path, bool ok);
 
     static MenuRunner& menuRunner();
@@ -273,6 +280,8 @@ private:
     void oweCellWidgets(QTableWidget* table);
     void selectGroupForRow(int row);
     void fillUserRow(int row, const QString& account);
+    // Every account name in use: the listed ones and the one logged in.
+    static QStringList knownAccounts();
     void fillMacRow(int row, const QString& uuid);
     void fillOperatorRow(int row, const QString& user);
     int macRow(const QString& uuid);

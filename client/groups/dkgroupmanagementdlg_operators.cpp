@@ -219,11 +219,23 @@ void DKGroupManagementDlg::on_btn_importOperators_clicked()
     case operatorlist::ReadResult::Empty:
         message(tr("失败", "title"), tr("文件为空"));
         return;
+    case operatorlist::ReadResult::BadHeader:
+        message(tr("失败", "title"), tr("第%1行不是操作员列表的表头：应依次为 %2、%3、%4")
+                                       .arg(read.badRow)
+                                       .arg(tr("用户名"), tr("昵称"), tr("密码")));
+        return;
     case operatorlist::ReadResult::BadRow:
-        message(tr("失败", "title"), tr("第%1行格式错误").arg(read.badRow));
+        message(tr("失败", "title"),
+                tr("第%1行格式错误：%2").arg(read.badRow).arg(operatorlist::faultText(read.fault)));
         return;
     case operatorlist::ReadResult::Ok:
         break;
+    }
+    // The server refuses a list that names a known operator as a whole,
+    // without saying which: the rows are named here, before sending.
+    if (const QString clashes = knownOperatorRows(read); !clashes.isEmpty()) {
+        message(tr("失败", "title"), clashes);
+        return;
     }
     const QPair<QString, QString> target = importTarget();
     if (!maySend(AdminRight))
@@ -236,6 +248,28 @@ void DKGroupManagementDlg::on_btn_importOperators_clicked()
         rows.append(QVariant(QVariantList{cells.value(0), cells.value(1), cells.value(2), target.first, target.second}));
     QMetaObject::invokeMethod(QDealCenter::instance(), "addOperatorUsers", Q_ARG(QString, QString()),
                               Q_ARG(QVariantList, rows));
+}
+
+QString DKGroupManagementDlg::knownOperatorRows(const operatorlist::ReadResult& read)
+{
+    constexpr int kNamed = 10;
+    const QDealCenter* c = QDealCenter::instance();
+    QStringList named;
+    int count = 0;
+    for (int i = 0; i < read.rows.size(); ++i) {
+        const QString& user = read.rows.at(i).at(0);
+        if (!c->operatorMap.contains(user))
+            continue;
+        if (++count <= kNamed)
+            named << tr("第%1行 %2").arg(read.sheetRows.value(i)).arg(user);
+    }
+    if (count == 0)
+        return QString();
+    QString text = tr("%n 行的操作员已存在，未导入任何操作员：", nullptr, count) + QLatin1Char('\n')
+        + named.join(QLatin1Char('\n'));
+    if (count > kNamed)
+        text += QLatin1Char('\n') + QStringLiteral("…");
+    return text;
 }
 
 void DKGroupManagementDlg::addOperatorUsersResult(bool result, const QVariantList&)

@@ -41,6 +41,19 @@ QTableWidgetItem* textItem(const QString& text)
 
 } // namespace
 
+QStringList DKGroupManagementDlg::knownAccounts()
+{
+    // The server's user list leaves out the account logged in here, which
+    // is taken all the same: a new account of that name would be answered
+    // as "added" and create nothing.
+    const QDealCenter* c = QDealCenter::instance();
+    QStringList accounts = c->userAccounts.list();
+    const QString self = c->loginAccount();
+    if (!self.isEmpty() && !accounts.contains(self))
+        accounts.append(self);
+    return accounts;
+}
+
 void DKGroupManagementDlg::addUserToTable(int row, const QString& account)
 {
     if (!QDealCenter::instance()->userMap.contains(account))
@@ -72,7 +85,7 @@ void DKGroupManagementDlg::on_btn_addUser_clicked()
         return;
     const QDealCenter* c = QDealCenter::instance();
     GroupManagementEditDlg dialog;
-    dialog.setNewUserMode(c->lv1Names, c->userAccounts);
+    dialog.setNewUserMode(c->lv1Names, knownAccounts());
     connectLv2Choices(dialog);
     if (const QTreeWidgetItem* item = treeWidget->currentItem()) {
         dialog.setLv1Name(item->parent() ? item->parent()->text(0) : item->text(0));
@@ -122,7 +135,7 @@ void DKGroupManagementDlg::updateClient(const QString& account)
     const QString shownName = user->name;
     const QString shownPassword = user->password;
     const bool shownIsAdmin = user->isAdmin;
-    dialog.setEditUserMode(c->userAccounts, account, shownName, shownPassword, user->lv1Name, user->lv2Name,
+    dialog.setEditUserMode(knownAccounts(), account, shownName, shownPassword, user->lv1Name, user->lv2Name,
                            shownIsAdmin);
     if (runEditor(dialog) != QDialog::Accepted || !maySend(SuperRight))
         return;

@@ -34,7 +34,47 @@ QString cellText(const QVariant& value)
     return value.toString();
 }
 
+bool sameText(const QString& cell, const QString& header)
+{
+    return cell.trimmed().compare(header, Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
+
+QList<QStringList> headers()
+{
+    // The export writes the operator table's own column titles; these are
+    // their texts in the program's languages, fixed here so that a list
+    // written in one language imports in another.
+    QList<QStringList> out{
+        {QStringLiteral("用户名"), QStringLiteral("昵称"), QStringLiteral("密码")},
+        {QStringLiteral("用戶名"), QStringLiteral("暱稱"), QStringLiteral("密碼")},
+        {QStringLiteral("User name"), QStringLiteral("Nickname"), QStringLiteral("Password")},
+    };
+    const QStringList current{QCoreApplication::translate("DKGroupManagementDlg", "用户名"),
+                              QCoreApplication::translate("DKGroupManagementDlg", "昵称"),
+                              QCoreApplication::translate("DKGroupManagementDlg", "密码")};
+    if (!out.contains(current))
+        out.append(current);
+    return out;
+}
+
+QString faultText(RowFault fault)
+{
+    const char* text = nullptr;
+    switch (fault) {
+    case RowFault::ExtraColumns: text = QT_TRANSLATE_NOOP("OperatorListFile", "C 列右边还有内容"); break;
+    case RowFault::NoUser: text = QT_TRANSLATE_NOOP("OperatorListFile", "缺少用户名"); break;
+    case RowFault::NoName: text = QT_TRANSLATE_NOOP("OperatorListFile", "缺少昵称"); break;
+    case RowFault::NoPassword: text = QT_TRANSLATE_NOOP("OperatorListFile", "缺少密码"); break;
+    case RowFault::Twice: text = QT_TRANSLATE_NOOP("OperatorListFile", "用户名与前面的行重复"); break;
+    case RowFault::TooLong: text = QT_TRANSLATE_NOOP("OperatorListFile", "单元格超过 %1 个字符"); break;
+    case RowFault::NotText: text = QT_TRANSLATE_NOOP("OperatorListFile", "单元格是日期、时间或错误值"); break;
+    case RowFault::None: return QString();
+    }
+    const QString translated = QCoreApplication::translate("OperatorListFile", text);
+    return fault == RowFault::TooLong ? translated.arg(kMaxCellLength) : translated;
+}
 
 ReadResult read(const QString& path)
 {
@@ -66,6 +106,28 @@ ReadResult read(const QString& path)
                             .arg(lastColumn);
         return result;
     }
+    // A sheet that is not an operator list (a staff list with names and
+    // numbers, say) would make operators of whatever its columns hold.
+    QStringList head;
+    bool headOutside = false;
+    for (int column = 1; column <= lastColumn; ++column) {
+        const QString text = cellText(book.read(firstRow, column));
+        if (column <= 3)
+            head << text;
+        else if (!text.trimmed().isEmpty())
+            headOutside = true;
+    }
+    while (head.size() < 3)
+        head << QString();
+    const QList<QStringList> known = headers();
+    const bool isHeader = !headOutside && std::any_of(known.cbegin(), known.cend(), [&](const QStringList& h) {
+        return sameText(head.at(0), h.at(0)) && sameText(head.at(1), h.at(1)) && sameText(head.at(2), h.at(2));
+    });
+    if (!isHeader) {
+        result.status = ReadResult::BadHeader;
+        result.badRow = firstRow;
+        return result;
+    }
     QSet<QString> users;
     for (int row = firstRow + 1; row <= lastRow; ++row) {
         QStringList cells;
@@ -91,21 +153,32 @@ ReadResult read(const QString& path)
         const bool tooLong = std::any_of(cells.cbegin(), cells.cend(),
                                          [](const QString& c) { return c.size() > kMaxCellLength; });
         const QString user = cells.at(0);
-        if (outside || tooLong || notText || user.trimmed().isEmpty() || cells.at(1).trimmed().isEmpty()
-            || users.contains(user)) {
+        const RowFault fault = outside                              ? RowFault::ExtraColumns
+                               : notText                            ? RowFault::NotText
+                               : tooLong                            ? RowFault::TooLong
+                               : user.trimmed().isEmpty()           ? RowFault::NoUser
+                               : cells.at(1).trimmed().isEmpty()    ? RowFault::NoName
+                               : cells.at(2).trimmed().isEmpty()    ? RowFault::NoPassword
+                               : users.contains(user)               ? RowFault::Twice
+                                                                    : RowFault::None;
+        if (fault != RowFault::None) {
             result.status = ReadResult::BadRow;
             result.badRow = row;
+            result.fault = fault;
             result.rows.clear();
+            result.sheetRows.clear();
             return result;
         }
         if (result.rows.size() == kMaxRows) {
             result.status = ReadResult::Unreadable;
             result.reason = QCoreApplication::translate("OperatorListFile", "操作员超过 %1 个").arg(kMaxRows);
             result.rows.clear();
+            result.sheetRows.clear();
             return result;
         }
         users.insert(user);
         result.rows.append(cells);
+        result.sheetRows.append(row);
     }
     result.status = result.rows.isEmpty() ? ReadResult::Empty : ReadResult::Ok;
     return result;

@@ -19,6 +19,8 @@
 #include <QStyleOption>
 #include <QTimer>
 
+#include <utility>
+
 #include "dkmodalseam.h"
 #include "dktreesubitemdelegate.h"
 #include "qdealcenter.h"
@@ -221,6 +223,7 @@ void ZVPermissionPage::clearAll()
     succeededCount = 0;
     m_awaitedCount = 0;
     m_rowsChanged = false;
+    m_refusals.clear();
     mousePressed = false;
     pressIndex = QModelIndex();
 
@@ -710,9 +713,19 @@ void ZVPermissionPage::expectReplies(int operation, const QStringList& uuids)
 void ZVPermissionPage::awaitReplies(const QString& title)
 {
     Utils::instance()->startProBar(title, QString(), nullptr);
-    // Cancelled before the last reply: the change is over for the page.
-    if (!pendingUuids.isEmpty())
+    // Cancelled before the last reply: the change is over for the page,
+    // and the refusals that came before the cancel are still told.
+    if (!pendingUuids.isEmpty()) {
         finishChange();
+        tellRefusals();
+    }
+}
+
+void ZVPermissionPage::tellRefusals()
+{
+    const QStringList refusals = std::exchange(m_refusals, QStringList());
+    for (const QString& text : refusals)
+        tell(text);
 }
 
 void ZVPermissionPage::finishChange()
@@ -765,6 +778,7 @@ bool ZVPermissionPage::beginChange()
     // A change starts with no replies awaited, whatever an earlier one left.
     pendingUuids.clear();
     succeededCount = 0;
+    m_refusals.clear();
     return maySend();
 }
 
@@ -930,17 +944,20 @@ void ZVPermissionPage::setMacPermissionResult(bool result, const QString& uuid, 
         --succeededCount;
         if (m_awaitedCount == 1) {
             if (!name.isEmpty())
-                tell(tr("%1用户权限失败。").arg(name));
+                m_refusals << tr("%1用户权限失败。").arg(name);
         } else {
-            tell(tr("%1 %2用户权限失败。").arg(macName, name));
+            m_refusals << tr("%1 %2用户权限失败。").arg(macName, name);
         }
     }
     if (!pendingUuids.isEmpty())
         return;
-    if (succeededCount > 0)
-        tell(tr("%1用户权限成功。").arg(name));
+    const bool anySucceeded = succeededCount > 0;
     finishChange();
+    // The busy dialog first, then what became of the change.
     Utils::instance()->endProBar();
+    tellRefusals();
+    if (anySucceeded)
+        tell(tr("%1用户权限成功。").arg(name));
 }
 
 void ZVPermissionPage::on_btnRestore_clicked()

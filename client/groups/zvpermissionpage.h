@@ -150,6 +150,10 @@ private:
     int m_rightsWidth = 0;
     int m_awaitedCount = 0;    // machines of the change awaiting replies
     bool m_rowsChanged = false; // a reply changed rows not shown yet
+    // Refusals of the change under way, told once the busy dialog is
+    // closed: a box in front of it would leave it waiting for nothing.
+    QStringList m_refusals;
+    void tellRefusals();
     bool m_expandQueued = false;
 };
 

@@ -36,6 +36,9 @@ namespace {
 
 // Time the statistics fill may take in one turn of the event loop.
 constexpr qint64 kFillBudgetMs = 20;
+// An import answer going into the list takes less: it shares its turns
+// with the statistics refresh it ends with.
+constexpr qint64 kImportBudgetMs = 12;
 // Production records above this count are laid out on a worker: a month
 // of 100 000 takes the GUI thread longer than a turn may.
 constexpr int kWorkerLayoutRecords = 20000;
@@ -74,6 +77,41 @@ bool askOpenExported(const QString& path)
 void message(const QString& title, const QString& text)
 {
     Utils::instance()->messageBoxAndResult(title, text, DKLogPriceTable::tr("确定"));
+}
+
+// Why a style and price typed into the edit dialog cannot go out as they
+// stand; empty when they can. The server keeps a price as its six
+// significant digits: a price that would come back as another value is
+// refused here, with what it would become.
+QString refusalOf(const QString& name, const QString& priceText)
+{
+    if (name.trimmed().isEmpty())
+        return DKLogPriceTable::tr("款式不能为空");
+    double price = 0;
+    ZVPriceCheck check = ZVPriceCheck::Invalid;
+    if (zvParsePriceText(priceText, &price, &check))
+        return QString();
+    switch (check) {
+    case ZVPriceCheck::LosesDigits:
+        return DKLogPriceTable::tr("工价 %1 无法按原值保存：工价最多保存 6 位有效数字，会变成 %2")
+            .arg(priceText, zvPriceWireText(QLocale::c().toDouble(priceText)));
+    case ZVPriceCheck::TooLarge:
+        return DKLogPriceTable::tr("工价须小于 %1").arg(qint64(kZVMaxPrice));
+    default:
+        return DKLogPriceTable::tr("工价无效");
+    }
+}
+
+// "(rows 3, 4, 5 …)": the rows named, and a mark when there were more.
+QString rowList(const QList<int>& rows, int count)
+{
+    QStringList texts;
+    for (int r : rows)
+        texts << QString::number(r);
+    QString list = texts.join(QStringLiteral(", "));
+    if (count > rows.size())
+        list += QStringLiteral(" …");
+    return list;
 }
 
 } // namespace
@@ -214,6 +252,7 @@ void DKLogPriceTable::loadCfg()
 
 void DKLogPriceTable::resetTable()
 {
+    dropImport();
     cfgLoaded = false;
     mapFilePrice.clear();
     clearTable(ui->tableWidget_priceTable);
@@ -298,6 +337,7 @@ void DKLogPriceTable::fillPriceTable(const QStringList& files)
 
 void DKLogPriceTable::loadFilePriceResult(const QStringList& files, const QMap<QString, double>& prices)
 {
+    dropImport(); // the server's whole list, the import included
     mapFilePrice = prices;
     fillPriceTable(files);
 }
@@ -343,10 +383,8 @@ void DKLogPriceTable::on_btnAdd_clicked()
         return;
     const QString name = priceDialogText("fileEdit");
     const QString priceText = priceDialogText("priceEdit");
-    bool ok = false;
-    priceText.toDouble(&ok);
-    if (!ok) {
-        message(tr("提示"), tr("工价无效"));
+    if (const QString refusal = refusalOf(name, priceText); !refusal.isEmpty()) {
+        message(tr("提示"), refusal);
         return;
     }
     if (mapFilePrice.contains(name)) {
@@ -359,6 +397,7 @@ void DKLogPriceTable::on_btnAdd_clicked()
 
 void DKLogPriceTable::addFilePriceResult(bool result, const QString& file, const QString& price)
 {
+    finishImport();
     endBusy();
     showResult(tr("新增%1"), result);
     if (!result)
@@ -401,11 +440,10 @@ void DKLogPriceTable::on_btnModify_clicked()
         message(tr("提示"), tr("未修改"));
         return;
     }
-    // An empty price would reach the server and come back as 0.
-    bool ok = false;
-    newPrice.toDouble(&ok);
-    if (!ok) {
-        message(tr("提示"), tr("工价无效"));
+    // An empty price would reach the server and come back as 0, an empty
+    // name be refused without a reason.
+    if (const QString refusal = refusalOf(newName, newPrice); !refusal.isEmpty()) {
+        message(tr("提示"), refusal);
         return;
     }
     sv->updateFilePrice(oldName, newName, newPrice);
@@ -415,6 +453,7 @@ void DKLogPriceTable::on_btnModify_clicked()
 void DKLogPriceTable::updateFilePriceResult(bool result, const QString& oldFile, const QString& newFile,
                                             const QString& price)
 {
+    finishImport();
     endBusy();
     showResult(tr("修改%1"), result);
     if (!result)
@@ -460,6 +499,7 @@ void DKLogPriceTable::on_btnDel_clicked()
 
 void DKLogPriceTable::deleteFilePriceResult(bool result, const QStringList& files)
 {
+    finishImport();
     endBusy();
     showResult(tr("删除%1"), result);
     if (!result)
@@ -509,13 +549,14 @@ void DKLogPriceTable::importRead(const ZVPriceImport& read)
     ZVLogServices* sv = ZVLogServices::current();
     QString note;
     if (read.skipped > 0) {
-        QStringList rows;
-        for (int r : read.firstSkippedRows)
-            rows << QString::number(r);
-        QString list = rows.join(QStringLiteral(", "));
-        if (read.skipped > read.firstSkippedRows.size())
-            list += QStringLiteral(" …");
-        note = QLatin1Char('\n') + tr("%n 行的工价无效，已跳过（第 %1 行）", nullptr, read.skipped).arg(list);
+        note = QLatin1Char('\n')
+            + tr("%n 行的工价无效，已跳过（第 %1 行）", nullptr, read.skipped)
+                  .arg(rowList(read.firstSkippedRows, read.skipped));
+    }
+    if (read.lossy > 0) {
+        note += QLatin1Char('\n')
+            + tr("%n 行的工价超过 6 位有效数字，无法按原值保存，已跳过（第 %1 行）", nullptr, read.lossy)
+                  .arg(rowList(read.firstLossyRows, read.lossy));
     }
     if (!read.readable) {
         endBusy();
@@ -532,36 +573,135 @@ void DKLogPriceTable::importRead(const ZVPriceImport& read)
     sv->addFilePrices(read.prices);
 }
 
+// The answer reaches this window only while an import of this client
+// awaits it (the network client drops any other). An answer of tens of
+// thousands of names goes into the list in slices of a few milliseconds,
+// with the event loop running between them.
 void DKLogPriceTable::addFilePricesResult(bool result, const QMap<QString, double>& newMapFilePrice)
 {
+    finishImport();
     endBusy();
     const QString note = m_importNote;
     m_importNote.clear();
     showResult(tr("导入%1"), result, note);
     if (!result)
         return;
+    m_importAnswer = newMapFilePrice;
+    m_importNext = m_importAnswer.cbegin();
+    m_importCounting = m_importAnswer.cbegin();
+    m_importCounted = 0;
+    m_importNewRows = 0;
+    m_importRows.clear();
+    m_importMoreRows.clear();
+    m_importListed = ui->tableWidget_priceTable->rowCount();
+    m_importRows.reserve(m_importListed);
+    m_importHashed = 0;
+    m_importApplying = true;
+    ++m_importGeneration;
+    if (!stepImport(false))
+        scheduleImportStep();
+}
+
+void DKLogPriceTable::scheduleImportStep()
+{
+    const int generation = m_importGeneration;
+    QTimer::singleShot(0, this, [this, generation] {
+        if (generation == m_importGeneration && m_importApplying && !stepImport(false))
+            scheduleImportStep();
+    });
+}
+
+// One slice of the import answer (all of it when whole); true when the
+// answer is in. Every name costs one look-up, so the answer takes time in
+// proportion to its names and the list's rows.
+bool DKLogPriceTable::stepImport(bool whole)
+{
+    QElapsedTimer clock;
+    clock.start();
+    constexpr int kCheckEvery = 256;
+    const auto spent = [&] { return !whole && clock.elapsed() >= kImportBudgetMs; };
     QTableWidget* t = ui->tableWidget_priceTable;
-    for (auto it = newMapFilePrice.cbegin(); it != newMapFilePrice.cend(); ++it) {
-        const QString text = QString::number(it.value(), 'g', 6);
+    // 1. The list's rows by style.
+    while (m_importHashed < m_importListed) {
+        if (const QTableWidgetItem* item = t->item(m_importHashed, 0)) {
+            // A style listed twice is rare: its later rows wait aside, so
+            // that the usual one-row style costs one plain entry.
+            const QString name = item->text();
+            if (m_importRows.contains(name))
+                m_importMoreRows.insert(name, m_importHashed);
+            else
+                m_importRows.insert(name, m_importHashed);
+        }
+        if ((++m_importHashed % (4 * kCheckEvery)) == 0 && spent())
+            return false;
+    }
+    // 2. How many styles are new: the list grows by all of them at once.
+    // Every insertion of rows costs the table's headers time in proportion
+    // to its rows; one insertion keeps the whole answer linear.
+    while (m_importCounting != m_importAnswer.cend()) {
+        const QString& name = m_importCounting.key();
+        if (!m_importRows.contains(name) && !mapFilePrice.contains(name))
+            ++m_importNewRows;
+        ++m_importCounting;
+        if ((++m_importCounted % (4 * kCheckEvery)) == 0 && spent())
+            return false;
+    }
+    if (m_importNewRows > 0) {
+        m_importNextRow = t->rowCount();
+        t->setRowCount(m_importNextRow + m_importNewRows);
+        m_importNewRows = 0;
+    }
+    // 3. The prices, row by row.
+    int done = 0;
+    while (m_importNext != m_importAnswer.cend()) {
+        const QString& name = m_importNext.key();
+        const QString text = zvPriceWireText(m_importNext.value());
         // The list may show a style the server has no price for: its rows
         // take the price like those of a priced one.
-        bool shown = false;
-        for (int r = 0; r < t->rowCount(); ++r) {
-            const QTableWidgetItem* item = t->item(r, 0);
-            if (item && item->text() == it.key()) {
-                setCenteredItem(t, r, 1, text);
-                shown = true;
-            }
+        const auto row = m_importRows.constFind(name);
+        if (row != m_importRows.cend()) {
+            setCenteredItem(t, *row, 1, text);
+            for (auto more = m_importMoreRows.constFind(name); more != m_importMoreRows.cend() && more.key() == name;
+                 ++more)
+                setCenteredItem(t, *more, 1, text);
+        } else if (!mapFilePrice.contains(name)) {
+            setCenteredItem(t, m_importNextRow, 0, name);
+            setCenteredItem(t, m_importNextRow, 1, text);
+            ++m_importNextRow;
         }
-        if (!shown && !mapFilePrice.contains(it.key())) {
-            const int row = t->rowCount();
-            t->setRowCount(row + 1);
-            setCenteredItem(t, row, 0, it.key());
-            setCenteredItem(t, row, 1, text);
-        }
-        mapFilePrice.insert(it.key(), it.value());
+        mapFilePrice.insert(name, m_importNext.value());
+        ++m_importNext;
+        if ((++done % kCheckEvery) == 0 && spent())
+            return false;
     }
+    // Letting go of the look-ups and the statistics' refresh take a turn of
+    // their own when this one has used much of its share.
+    if (!whole && clock.elapsed() >= kImportBudgetMs / 2)
+        return false;
+    dropImport();
     refreshFilePriceTable();
+    return true;
+}
+
+void DKLogPriceTable::finishImport()
+{
+    if (m_importApplying)
+        stepImport(true);
+}
+
+void DKLogPriceTable::dropImport()
+{
+    m_importApplying = false;
+    ++m_importGeneration;
+    m_importAnswer = QMap<QString, double>();
+    m_importNext = m_importAnswer.cend();
+    m_importCounting = m_importAnswer.cend();
+    m_importRows.clear();
+    m_importMoreRows.clear();
+    m_importListed = 0;
+    m_importHashed = 0;
+    m_importCounted = 0;
+    m_importNewRows = 0;
 }
 
 void DKLogPriceTable::on_exportFilePrice_clicked()
@@ -572,6 +712,7 @@ void DKLogPriceTable::on_exportFilePrice_clicked()
         sv->saveFileName(this, tr("存为"), priceExportPath + name, QString::fromLatin1(kFilter), QStringLiteral("xlsx"));
     if (path.isEmpty())
         return;
+    finishImport(); // the list as the server has it
     QTableWidget* t = ui->tableWidget_priceTable;
     QList<QVariantList> rows;
     QVariantList header;

@@ -8,9 +8,11 @@
 #define DKLOGPRICETABLE_H
 
 #include <QDialog>
+#include <QHash>
 #include <QMap>
 #include <QStringList>
 #include <QVariantList>
+#include <QVector>
 #include <QWidget>
 
 #include <functional>
@@ -45,6 +47,9 @@ public:
     // in).
     const ZVPriceStats& statistics() const { return m_stats; }
     bool statisticsFilling() const { return m_statsClearing || m_layoutPending || m_fillRow < m_stats.rows; }
+    // Whether an import answer is still going into the list (a large one
+    // goes in over several event-loop turns).
+    bool importApplying() const { return m_importApplying; }
 
 public slots:
     void loadFilePriceResult(const QStringList& files, const QMap<QString, double>& mapFilePrice);
@@ -83,6 +88,12 @@ private:
     void layOutStatistics(int generation);
     void showResult(const QString& pattern, bool result, const QString& note = QString());
     void importRead(const ZVPriceImport& read);
+    bool stepImport(bool whole);
+    void scheduleImportStep();
+    // Before another answer changes the list, the import answer that came
+    // before it goes in whole; a list replaced or emptied drops it.
+    void finishImport();
+    void dropImport();
     void exportOnWorker(const std::function<bool()>& write, const QString& path, QString* folderKept,
                         const QString& folderKey);
     QString priceDialogText(const char* objectName) const;
@@ -120,6 +131,24 @@ private:
     int m_fillGeneration = 0;
     bool m_busy = false;
     QString m_importNote; // skipped rows of the import awaiting its answer
+
+    // The import answer going into the list: its names in order, and the
+    // list's rows by style, hashed once so that each name finds its rows at
+    // once. The rows hashed are those listed when the answer came; the new
+    // styles are counted, the list grows by them in one step, and they fill
+    // the new rows in order.
+    QMap<QString, double> m_importAnswer;
+    QMap<QString, double>::const_iterator m_importCounting;
+    QMap<QString, double>::const_iterator m_importNext;
+    QHash<QString, int> m_importRows;           // first row of each style
+    QMultiHash<QString, int> m_importMoreRows;  // its further rows, if any
+    int m_importListed = 0;
+    int m_importHashed = 0;
+    int m_importCounted = 0;
+    int m_importNewRows = 0;
+    int m_importNextRow = 0;
+    int m_importGeneration = 0;
+    bool m_importApplying = false;
 };
 
 #endif

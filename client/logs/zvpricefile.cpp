@@ -42,17 +42,27 @@ QString nameText(const QVariant& v)
     }
 }
 
-bool priceOf(const QVariant& v, double* price)
+ZVPriceCheck priceOf(const QVariant& v, double* price)
 {
     switch (int(v.type())) {
     case QMetaType::Double:
         *price = v.toDouble();
-        return zvPriceInRange(*price);
-    case QMetaType::QString:
-        return zvParsePriceText(v.toString().trimmed(), price);
-    default: // booleans, empty cells
-        return false;
+        return zvCheckPrice(*price);
+    case QMetaType::QString: {
+        ZVPriceCheck check = ZVPriceCheck::Invalid;
+        zvParsePriceText(v.toString().trimmed(), price, &check);
+        return check;
     }
+    default: // booleans, empty cells
+        return ZVPriceCheck::Invalid;
+    }
+}
+
+void noteRow(int row, int* count, QList<int>* first)
+{
+    if (first->size() < ZVPriceImport::kShownSkippedRows)
+        first->append(row);
+    ++*count;
 }
 
 bool saveBook(ZVSpreadsheet& book, const QString& path, QString* error)
@@ -67,20 +77,45 @@ bool saveBook(ZVSpreadsheet& book, const QString& path, QString* error)
 
 } // namespace
 
-bool zvPriceInRange(double price)
+QString zvPriceWireText(double price)
 {
-    return std::isfinite(price) && price >= 0.0 && price < kZVMaxPrice;
+    return QString::number(price, 'g', 6);
 }
 
-bool zvParsePriceText(const QString& text, double* price)
+ZVPriceCheck zvCheckPrice(double price)
+{
+    if (!std::isfinite(price) || price < 0.0)
+        return ZVPriceCheck::Invalid;
+    // What the server reads is the wire text, not the number typed: that is
+    // what must match, in cents, and stay under the bound.
+    const double sent = zvPriceWireText(price).toDouble();
+    if (std::llround(sent * 100.0) != std::llround(price * 100.0))
+        return ZVPriceCheck::LosesDigits;
+    if (sent >= kZVMaxPrice)
+        return ZVPriceCheck::TooLarge;
+    return ZVPriceCheck::Ok;
+}
+
+bool zvPriceInRange(double price)
+{
+    return zvCheckPrice(price) == ZVPriceCheck::Ok;
+}
+
+bool zvParsePriceText(const QString& text, double* price, ZVPriceCheck* check)
 {
     static const QRegularExpression form(QStringLiteral("^\\d+(\\.\\d+)?$"));
-    // \d would also take other scripts' digits; the C locale reads only ASCII.
-    if (!form.match(text).hasMatch())
-        return false;
+    ZVPriceCheck verdict = ZVPriceCheck::Invalid;
     bool ok = false;
-    const double v = QLocale::c().toDouble(text, &ok);
-    if (!ok || !zvPriceInRange(v))
+    double v = 0;
+    // \d would also take other scripts' digits; the C locale reads only ASCII.
+    if (form.match(text).hasMatch()) {
+        v = QLocale::c().toDouble(text, &ok);
+        if (ok)
+            verdict = zvCheckPrice(v);
+    }
+    if (check)
+        *check = verdict;
+    if (verdict != ZVPriceCheck::Ok)
         return false;
     *price = v;
     return true;
@@ -107,10 +142,13 @@ ZVPriceImport zvReadFilePrices(const QString& path, int maxNames)
         if (name.isEmpty())
             continue;
         double price = 0;
-        if (book.isError(row, 1) || !priceOf(book.read(row, 2), &price)) {
-            if (out.firstSkippedRows.size() < ZVPriceImport::kShownSkippedRows)
-                out.firstSkippedRows.append(row);
-            ++out.skipped;
+        const ZVPriceCheck check = book.isError(row, 1) ? ZVPriceCheck::Invalid : priceOf(book.read(row, 2), &price);
+        if (check == ZVPriceCheck::LosesDigits) {
+            noteRow(row, &out.lossy, &out.firstLossyRows);
+            continue;
+        }
+        if (check != ZVPriceCheck::Ok) {
+            noteRow(row, &out.skipped, &out.firstSkippedRows);
             continue;
         }
         if (out.prices.contains(name))

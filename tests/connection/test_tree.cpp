@@ -119,10 +119,10 @@ TEST_F(TreeTest, ListsBuildRecordsTreesAndTiles)
 TEST_F(TreeTest, PermissionValuesOfListedAndAddedUsers)
 {
     QDealCenter& c = center();
-    // From the list: 0 becomes 63 for an administrator, 60 otherwise; other
-    // values stay.
-    EXPECT_EQ(c.userMap.value("user-1")->permissionValue, 63);
-    EXPECT_EQ(c.userMap.value("user-2")->permissionValue, 60);
+    // Every value stays as the server lists it, 0 included: it is what the
+    // account gets at login, administrator or not.
+    EXPECT_EQ(c.userMap.value("user-1")->permissionValue, 0);
+    EXPECT_EQ(c.userMap.value("user-2")->permissionValue, 0);
     EXPECT_EQ(c.userMap.value("user-3")->permissionValue, 12);
 
     dealtest::RecordingBridge bridge;
@@ -133,7 +133,8 @@ TEST_F(TreeTest, PermissionValuesOfListedAndAddedUsers)
         int sent;
         int stored;
     };
-    const Case cases[] = {{"new-admin", true, 0, 61}, {"new-admin-2", true, 255, 61}, {"new-user", false, 7, 60}};
+    // An added account keeps the value the server's record carries.
+    const Case cases[] = {{"new-admin", true, 0, 0}, {"new-admin-2", true, 255, 255}, {"new-user", false, 60, 60}};
     for (const Case& k : cases) {
         user_info info;
         info.account = k.account;
@@ -789,7 +790,7 @@ TEST_F(TreeTest, EditingUsersOperatorsAndPermissions)
     const user_record* ben = c.userMap.value("user-2b");
     EXPECT_EQ(ben->name, "Benno");
     EXPECT_TRUE(ben->isAdmin);
-    EXPECT_EQ(ben->permissionValue, 61);
+    EXPECT_EQ(ben->permissionValue, 1); // listed as 0, bit 0 with the flag
     EXPECT_EQ(c.adminAccounts, (QStringList{"user-1", "user-2b"}));
     EXPECT_EQ(c.userAccounts, (QStringList{"user-1", "user-2b", "user-3"}));
     const DKTreeItem* entry = node(c.userModel, "WS-A/A2/user-2b");

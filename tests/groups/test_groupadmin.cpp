@@ -13,7 +13,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -751,7 +753,23 @@ TEST_F(GroupAdminTest, CancelAndLogoutEmptyTheWindow)
     EXPECT_TRUE(caption->text().isEmpty());
     EXPECT_EQ(users->rowCount(), 0);
     EXPECT_EQ(tree->topLevelItemCount(), 4); // the tree stays
-    EXPECT_FALSE(child<QPushButton>(dlg.get(), "btn_editGroup")->isEnabled());
+    // With no group shown, nothing that acts on a group can be pressed, on
+    // any tab.
+    const char* const groupButtons[] = {"btn_editGroup",  "btn_deleteGroup",        "btn_addUserToGroup",
+                                        "btn_moveUserTo", "btn_addMacToGroup",      "btn_moveMacTo",
+                                        "btn_up",         "btn_down",               "btn_addOperatorToGroup",
+                                        "btn_moveOperatorTo"};
+    for (const char* name : groupButtons)
+        EXPECT_FALSE(child<QPushButton>(dlg.get(), name)->isEnabled()) << name;
+    // A level-2 group shown again enables the shown tab's.
+    select(QStringLiteral("一车间"), QStringLiteral("A线"));
+    for (const char* name : {"btn_editGroup", "btn_deleteGroup", "btn_addUserToGroup", "btn_moveUserTo"})
+        EXPECT_TRUE(child<QPushButton>(dlg.get(), name)->isEnabled()) << name;
+    // The shown group removed elsewhere leaves none shown, and none enabled.
+    ASSERT_TRUE(peer()->pushGroupRemoval(QStringLiteral("一车间"), QStringLiteral("A线")));
+    ASSERT_TRUE(waitUntil([&] { return caption->text().isEmpty(); }));
+    for (const char* name : groupButtons)
+        EXPECT_FALSE(child<QPushButton>(dlg.get(), name)->isEnabled()) << name;
     dlg->clearAll();
     EXPECT_EQ(tree->topLevelItemCount(), 0);
     EXPECT_EQ(dlg->pendingCount(), 0);
@@ -855,6 +873,60 @@ TEST_F(GroupAdminTest, RightsSwitchesBuildOnTheRowSoQuickClicksAllCount)
     dlg->on_tableWidget_user_cellClicked(wang, 0);
     dlg->on_tableWidget_user_cellClicked(wang, 1);
     EXPECT_EQ(peer()->log().entries(0x0018).size(), 4);
+}
+
+// chenjie is listed with the value 0 and gets no right at login: his row
+// shows none, and switching one on sends that right and nothing else.
+TEST_F(GroupAdminTest, ListedRightsShowAsTheLoginGetsThemAndASwitchSendsOnlyItsBit)
+{
+    open();
+    select(QStringLiteral("样品间"), QStringLiteral("打样组"));
+    const int chen = rowOf(users, 1, QStringLiteral("chenjie"));
+    ASSERT_GE(chen, 0);
+    EXPECT_EQ(center().userMap.value(QStringLiteral("chenjie"))->permissionValue, 0);
+    EXPECT_EQ(rightsOfRow(dlg.get(), users, chen), (QList<bool>{false, false, false, false, false, false, false}));
+
+    dlg->on_tableWidget_user_cellClicked(chen, 7); // 文件管理
+    LanPeerRequest sent;
+    ASSERT_TRUE(peer()->log().waitForMethod(0x0018, 8000, &sent));
+    EXPECT_EQ(sent.args.value(0).toString(), QStringLiteral("chenjie"));
+    EXPECT_EQ(sent.args.value(1).toInt(), 0x10);
+    ASSERT_TRUE(waitUntil([&] { return peerRights(peer(), QStringLiteral("chenjie")) == 0x10; }));
+    ASSERT_TRUE(waitUntil([&] { return center().userMap.value(QStringLiteral("chenjie"))->permissionValue == 0x10; }));
+    EXPECT_EQ(rightsOfRow(dlg.get(), users, chen), (QList<bool>{false, false, true, false, false, false, false}));
+    EXPECT_EQ(peer()->log().entries(0x0018).size(), 1);
+}
+
+// The server's user list leaves out the account logged in; a new account of
+// that name would be answered as added and create nothing.
+TEST_F(GroupAdminTest, ANewAccountNamedLikeTheLoggedInOneIsRefusedBeforeSending)
+{
+    open();
+    ASSERT_FALSE(center().userMap.contains(QStringLiteral("admin")));
+    select(QStringLiteral("办公室"), QStringLiteral("管理组"));
+    int result = -1;
+    seam.dialogHandler = [&](QDialog* d) {
+        result = fillAndOk(d, {{"lineEdit_UserOrMacname", QStringLiteral("admin")},
+                               {"lineEdit_OperatorName", QStringLiteral("第二管理员")},
+                               {"lineEdit_PwdOruuid", QStringLiteral("pw-2")}});
+        return result;
+    };
+    click("btn_addUser");
+    EXPECT_NE(result, int(QDialog::Accepted));
+    EXPECT_EQ(seam.texts, QStringList{QStringLiteral("该用户已存在，请重新输入")});
+    // Renaming another account to it is refused the same way.
+    seam.texts.clear();
+    seam.dialogHandler = [&](QDialog* d) {
+        result = fillAndOk(d, {{"lineEdit_OperatorName", QStringLiteral("admin")}});
+        return result;
+    };
+    dlg->updateClient(QStringLiteral("wangfang"));
+    EXPECT_NE(result, int(QDialog::Accepted));
+    EXPECT_EQ(seam.texts, QStringList{QStringLiteral("该用户已存在，请重新输入")});
+    QMetaObject::invokeMethod(&center(), "queryPermissions", Q_ARG(QString, QString()), Q_ARG(QStringList, {}));
+    ASSERT_TRUE(waitForMethod(peer(), 0x1010));
+    EXPECT_TRUE(peer()->log().entries(0x001a).isEmpty());
+    EXPECT_TRUE(peer()->log().entries(0x0017).isEmpty());
 }
 
 TEST_F(GroupAdminTest, GroupPermissionIsSentOnlyWhenTheChoiceChanged)
@@ -1310,7 +1382,7 @@ TEST_F(GroupAdminTest, ANewOperatorKeepsItsFieldsAndBadListsAreNamedBeforeSendin
         QString text;
     };
     const Case cases[] = {
-        {"nickless.xlsx", {{"op61", "六一", "p61"}, {"op62", "", "p62"}}, QStringLiteral("第3行格式错误")},
+        {"nickless.xlsx", {{"op61", "六一", "p61"}, {"op62", "", "p62"}}, QStringLiteral("第3行格式错误：缺少昵称")},
         {"headonly.xlsx", {}, QStringLiteral("文件为空")},
     };
     peer()->log().clear();
@@ -1823,6 +1895,39 @@ TEST_F(GroupAdminTest, Screenshots)
         };
         dlg->on_tableWidget_user_cellClicked(rowOf(users, 1, QStringLiteral("lina")), 4);
         seam.dialogHandler = nullptr;
+
+        // An account listed without rights, and the operator import's
+        // refusals in the box the program shows them in.
+        dlg->resize(1366, 740);
+        select(QStringLiteral("样品间"), QStringLiteral("打样组"));
+        grouptest::saveWidget(dlg.get(), QStringLiteral("groupadmin-norights-") + language);
+        tabs->setCurrentIndex(2);
+        select(QStringLiteral("样品间"), QStringLiteral("打样组"));
+        QTemporaryDir dir;
+        const struct {
+            const char* name;
+            QStringList header;
+            QList<QStringList> rows;
+        } lists[] = {
+            {"header", {"姓名", "工号", ""}, {{"张三", "1001", ""}}},
+            {"password", {"用户名", "昵称", "密码"}, {{"op61", "六一", "p"}, {"op62", "六二", ""}}},
+            {"known", {"用户名", "昵称", "密码"}, {{"op71", "七一", "p"}, {"op01", "赵磊", "p"}, {"op03", "孙强", "p"}}},
+        };
+        for (const auto& list : lists) {
+            seam.fileName = dir.filePath(QLatin1String(list.name) + QStringLiteral(".xlsx"));
+            ASSERT_TRUE(operatorlist::write(seam.fileName, list.header, list.rows, nullptr));
+            seam.texts.clear();
+            seam.titles.clear();
+            click("btn_importOperators");
+            ASSERT_EQ(seam.texts.size(), 2);
+            QMessageBox box;
+            box.setWindowTitle(seam.titles.at(1));
+            box.setTextFormat(Qt::PlainText);
+            box.setText(seam.texts.at(1));
+            box.addButton(QCoreApplication::translate("DKGroupManagementDlg", "确定"), QMessageBox::ActionRole);
+            box.show();
+            grouptest::saveWidget(&box, QStringLiteral("operator-import-%1-").arg(QLatin1String(list.name)) + language);
+        }
         dlg.reset();
         session.reset();
     }
@@ -1945,4 +2050,76 @@ TEST_F(GroupAdminTest, ARefusedDeletionKeepsTheChosenRowsForTheNextTry)
         EXPECT_EQ(asked.last().args.value(0).toStringList(), chosen);
         EXPECT_EQ(column(table, c.keyColumn), before.mid(0, before.size() - 2));
     }
+}
+
+// Lists written by another program (openpyxl): a sheet that is not an
+// operator list, a row without a password and rows naming operators the
+// server holds are refused with the row named, before anything is sent;
+// the export's header in the other languages imports.
+TEST_F(GroupAdminTest, OperatorListsFromOtherProgramsAreCheckedRowByRowBeforeSending)
+{
+    static QTemporaryDir dir;
+    QProcess p;
+    p.start(QStringLiteral(GROUPS_PYTHON),
+            {QStringLiteral(OPERATOR_FIXTURES), dir.path(), "staff", "nopassword", "known", "english", "traditional"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    if (p.exitCode() == 77)
+        GTEST_SKIP() << "python3-openpyxl";
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    open();
+    tabs->setCurrentIndex(2);
+    select(QStringLiteral("样品间"), QStringLiteral("打样组"));
+    const QStringList shown = column(operators, 0);
+    auto import = [&](const char* kind) {
+        seam.texts.clear();
+        seam.titles.clear();
+        seam.fileName = dir.filePath(QString::fromLatin1(kind) + QStringLiteral(".xlsx"));
+        click("btn_importOperators");
+    };
+    struct Refused {
+        const char* kind;
+        QString text;
+    };
+    const Refused refused[] = {
+        {"staff", QStringLiteral("第1行不是操作员列表的表头：应依次为 用户名、昵称、密码")},
+        {"nopassword", QStringLiteral("第3行格式错误：缺少密码")},
+        {"known", QStringLiteral("2 行的操作员已存在，未导入任何操作员：\n第3行 op01\n第5行 op03")},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.kind);
+        import(r.kind);
+        ASSERT_EQ(seam.texts.size(), 2) << seam.texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(seam.texts.at(1), r.text);
+        EXPECT_EQ(seam.titles.at(1), QStringLiteral("失败"));
+        EXPECT_EQ(column(operators, 0), shown);
+    }
+    QMetaObject::invokeMethod(&center(), "queryPermissions", Q_ARG(QString, QString()), Q_ARG(QStringList, {}));
+    ASSERT_TRUE(waitForMethod(peer(), 0x1010));
+    EXPECT_TRUE(peer()->log().entries(0x001d).isEmpty());
+    EXPECT_EQ(peer()->data().findOperator(QStringLiteral("op71")), nullptr);
+
+    struct Taken {
+        const char* kind;
+        QStringList users;
+    };
+    const Taken taken[] = {
+        {"english", {QStringLiteral("op81"), QStringLiteral("13800000081")}},
+        {"traditional", {QStringLiteral("op83")}},
+    };
+    int sent = 0;
+    for (const Taken& t : taken) {
+        SCOPED_TRACE(t.kind);
+        import(t.kind);
+        ASSERT_TRUE(waitForMethod(peer(), 0x001d, ++sent));
+        ASSERT_TRUE(waitUntil([&] { return seam.texts.contains(QStringLiteral("导入文件成功")); }))
+            << seam.texts.join(QLatin1Char('|')).toStdString();
+        const LanPeerSeed data = peer()->data();
+        for (const QString& user : t.users) {
+            const operator_user* op = data.findOperator(user);
+            ASSERT_NE(op, nullptr) << qPrintable(user);
+            EXPECT_EQ(op->lv2Name, QStringLiteral("打样组"));
+            EXPECT_TRUE(column(operators, 0).contains(user)) << qPrintable(user);
+        }
+    }
+    EXPECT_EQ(peer()->data().findOperator(QStringLiteral("13800000081"))->password, QStringLiteral("8282"));
 }

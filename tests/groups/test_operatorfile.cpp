@@ -35,29 +35,47 @@ const QVariantList kHeader{QStringLiteral("用户名"), QStringLiteral("昵称")
 TEST(OperatorListFile, ReadsRowsAndRefusesWhatDoesNotFit)
 {
     QTemporaryDir dir;
+    using F = operatorlist::RowFault;
     struct Case {
         const char* what;
         QList<QVariantList> rows;
         ReadResult::Status status;
         int badRow;
+        F fault;
         QList<QStringList> expected;
     };
     const Case cases[] = {
-        {"three columns", {kHeader, {"op1", "一", "p1"}, {"op2", "二", "p2"}}, ReadResult::Ok, 0,
+        {"three columns", {kHeader, {"op1", "一", "p1"}, {"op2", "二", "p2"}}, ReadResult::Ok, 0, F::None,
          {{"op1", "一", "p1"}, {"op2", "二", "p2"}}},
-        {"two columns give empty passwords", {kHeader, {"op1", "一"}}, ReadResult::Ok, 0, {{"op1", "一", ""}}},
-        {"numbers read as integers", {kHeader, {13800000000.0, 7.0, 12.5}}, ReadResult::Ok, 0,
+        {"numbers read as integers", {kHeader, {13800000000.0, 7.0, 12.5}}, ReadResult::Ok, 0, F::None,
          {{"13800000000", "7", "12.5"}}},
-        {"empty rows are skipped", {kHeader, {}, {"op1", "一", "p"}, {QVariant(), QVariant()}, {"op2", "二", ""}},
-         ReadResult::Ok, 0, {{"op1", "一", "p"}, {"op2", "二", ""}}},
-        {"header only", {kHeader}, ReadResult::Empty, 0, {}},
-        {"a fourth column", {kHeader, {"op1", "一", "p"}, {"op2", "二", "p", "x"}}, ReadResult::BadRow, 3, {}},
-        {"an empty user name", {kHeader, {QVariant(), "一", "p"}}, ReadResult::BadRow, 2, {}},
-        {"an empty nickname", {kHeader, {"op1", "", "p"}}, ReadResult::BadRow, 2, {}},
-        {"a user name twice", {kHeader, {"op1", "一", ""}, {"op1", "二", ""}}, ReadResult::BadRow, 3, {}},
-        {"a cell of the longest length", {kHeader, {"op1", QString(64, QLatin1Char('x')), ""}}, ReadResult::Ok, 0,
-         {{"op1", QString(64, QLatin1Char('x')), ""}}},
-        {"a cell too long", {kHeader, {"op1", QString(65, QLatin1Char('x')), ""}}, ReadResult::BadRow, 2, {}},
+        {"empty rows are skipped", {kHeader, {}, {"op1", "一", "p"}, {QVariant(), QVariant()}, {"op2", "二", "q"}},
+         ReadResult::Ok, 0, F::None, {{"op1", "一", "p"}, {"op2", "二", "q"}}},
+        {"header only", {kHeader}, ReadResult::Empty, 0, F::None, {}},
+        // The export's header in each language, as any of them wrote it.
+        {"traditional header", {{"用戶名", "暱稱", "密碼"}, {"op1", "一", "p"}}, ReadResult::Ok, 0, F::None,
+         {{"op1", "一", "p"}}},
+        {"english header", {{" user name ", "NICKNAME", "Password"}, {"op1", "一", "p"}}, ReadResult::Ok, 0, F::None,
+         {{"op1", "一", "p"}}},
+        // Not an operator list: its columns would become operators.
+        {"another list's header", {{"姓名", "工号"}, {"张三", 1001.0}}, ReadResult::BadHeader, 1, F::None, {}},
+        {"a header in another order", {{"昵称", "用户名", "密码"}, {"一", "op1", "p"}}, ReadResult::BadHeader, 1,
+         F::None, {}},
+        {"a header with a fourth title", {{"用户名", "昵称", "密码", "备注"}, {"op1", "一", "p"}},
+         ReadResult::BadHeader, 1, F::None, {}},
+        {"no header", {{"op1", "一", "p1"}, {"op2", "二", "p2"}}, ReadResult::BadHeader, 1, F::None, {}},
+        {"a fourth column", {kHeader, {"op1", "一", "p"}, {"op2", "二", "p", "x"}}, ReadResult::BadRow, 3,
+         F::ExtraColumns, {}},
+        {"an empty user name", {kHeader, {QVariant(), "一", "p"}}, ReadResult::BadRow, 2, F::NoUser, {}},
+        {"an empty nickname", {kHeader, {"op1", "", "p"}}, ReadResult::BadRow, 2, F::NoName, {}},
+        {"two columns, no password", {kHeader, {"op1", "一"}}, ReadResult::BadRow, 2, F::NoPassword, {}},
+        {"a blank password", {kHeader, {"op1", "一", "p"}, {"op2", "二", "  "}}, ReadResult::BadRow, 3,
+         F::NoPassword, {}},
+        {"a user name twice", {kHeader, {"op1", "一", "p"}, {"op1", "二", "q"}}, ReadResult::BadRow, 3, F::Twice, {}},
+        {"a cell of the longest length", {kHeader, {"op1", QString(64, QLatin1Char('x')), "p"}}, ReadResult::Ok, 0,
+         F::None, {{"op1", QString(64, QLatin1Char('x')), "p"}}},
+        {"a cell too long", {kHeader, {"op1", QString(65, QLatin1Char('x')), "p"}}, ReadResult::BadRow, 2,
+         F::TooLong, {}},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -65,8 +83,17 @@ TEST(OperatorListFile, ReadsRowsAndRefusesWhatDoesNotFit)
         const ReadResult r = operatorlist::read(book(dir, QStringLiteral("c%1.xlsx").arg(n++), c.rows));
         EXPECT_EQ(r.status, c.status) << r.reason.toStdString();
         EXPECT_EQ(r.badRow, c.badRow);
+        EXPECT_EQ(r.fault, c.fault);
         EXPECT_EQ(r.rows, c.expected);
+        // Each operator keeps the sheet row it came from.
+        if (c.status == ReadResult::Ok) {
+            EXPECT_EQ(r.sheetRows.size(), r.rows.size());
+        }
     }
+    // Rows are known by their place in the sheet, empty rows counted.
+    const ReadResult gaps = operatorlist::read(
+        book(dir, QStringLiteral("gaps.xlsx"), {kHeader, {}, {"op1", "一", "p"}, {}, {}, {"op2", "二", "q"}}));
+    EXPECT_EQ(gaps.sheetRows, (QList<int>{3, 6}));
 }
 
 TEST(OperatorListFile, RefusesFilesTheReaderWillNotOpen)
@@ -91,7 +118,7 @@ TEST(OperatorListFile, RefusesFilesTheReaderWillNotOpen)
     // More operators than a list may hold.
     QList<QVariantList> rows{kHeader};
     for (int i = 0; i <= operatorlist::kMaxRows; ++i)
-        rows << QVariantList{QStringLiteral("op%1").arg(i), QStringLiteral("n")};
+        rows << QVariantList{QStringLiteral("op%1").arg(i), QStringLiteral("n"), QStringLiteral("p")};
     const ReadResult big = operatorlist::read(book(dir, QStringLiteral("big.xlsx"), rows));
     EXPECT_EQ(big.status, ReadResult::Unreadable);
     EXPECT_TRUE(big.rows.isEmpty());
@@ -103,7 +130,8 @@ TEST(OperatorListFile, TakesCellsAsOtherProgramsShowThem)
 {
     QTemporaryDir dir;
     using xlsxtest::text;
-    const QByteArray header = "<row r=\"1\">" + text("A1", "user") + text("B1", "nick") + text("C1", "pw") + "</row>";
+    const QByteArray header =
+        "<row r=\"1\">" + text("A1", "用户名") + text("B1", "昵称") + text("C1", "密码") + "</row>";
     struct Case {
         const char* what;
         QByteArray row2;  // cells of row 2 after A2 "op1" and B2 "nick"
@@ -158,7 +186,7 @@ TEST(OperatorListFile, WritesAnOwnerOnlyFileThatReadsBack)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("操作员列表.xlsx"));
-    const QList<QStringList> rows{{"op1", "赵磊", "op01-pw"}, {"13800000000", "钱敏", ""}};
+    const QList<QStringList> rows{{"op1", "赵磊", "op01-pw"}, {"13800000000", "钱敏", "0012"}};
     QString error;
     ASSERT_TRUE(operatorlist::write(path, {"用户名", "昵称", "密码"}, rows, &error)) << error.toStdString();
     // The passwords are in it: 0600.
@@ -184,7 +212,8 @@ TEST(OperatorListFile, RefusalReasonsReadInTheChosenLanguage)
     QTemporaryDir dir;
     QList<refusaltest::Refused> files = refusaltest::refusedWorkbooks(QDir(dir.path()));
     using xlsxtest::text;
-    const QByteArray header = "<row r=\"1\">" + text("A1", "user") + text("B1", "nick") + "</row>";
+    const QByteArray header =
+        "<row r=\"1\">" + text("A1", "用户名") + text("B1", "昵称") + text("C1", "密码") + "</row>";
     const QString wide = dir.filePath(QStringLiteral("wide.xlsx"));
     ASSERT_TRUE(xlsxtest::save(wide, xlsxtest::workbook(header + "<row r=\"3\">" + text("BZ3", "x") + "</row>")));
     files.append({"too wide", wide, QStringLiteral("78")});
@@ -192,7 +221,7 @@ TEST(OperatorListFile, RefusalReasonsReadInTheChosenLanguage)
     for (int r = 2; r <= operatorlist::kMaxRows + 2; ++r) {
         const QByteArray n = QByteArray::number(r);
         rows += "<row r=\"" + n + "\">" + text(("A" + n).constData(), "op" + n) + text(("B" + n).constData(), "n")
-            + "</row>";
+            + text(("C" + n).constData(), "p") + "</row>";
     }
     const QString many = dir.filePath(QStringLiteral("many.xlsx"));
     ASSERT_TRUE(xlsxtest::save(many, xlsxtest::workbook(rows)));

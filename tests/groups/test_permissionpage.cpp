@@ -16,9 +16,11 @@
 
 #include <functional>
 
+#include "dkprogressbar.h"
 #include "dkswitchbtn.h"
 #include "group_testing.h"
 #include "qdealcenter.h"
+#include "utils.h"
 #include "zvcustomtreeview.h"
 #include "zvitempicker.h"
 #include "zvmacpermissionuseritempage.h"
@@ -621,10 +623,16 @@ TEST_F(PermissionPageTest, APartlyRefusedDeletionKeepsTheRefusedRowsChosen)
     QItemSelectionModel* selection = view()->selectionModel();
     chooseRows({{"C-01", "13800000001"}, {"S-01", "13800000005"}});
     PageSeam seam;
+    // What became of the change is told once the busy dialog has closed,
+    // not in front of it.
+    QList<bool> busyShown;
+    seam.onMessage = [&](const QString&) { busyShown << Utils::instance()->progressBar()->isVisible(); };
     child<QPushButton>(page.get(), "btnDel")->click();
     ASSERT_EQ(peer()->log().entries(0x1013).size(), 1);
     EXPECT_EQ(seam.texts, QStringList({"是否要删除当前选择的用户权限?", s01 + " 删除用户权限失败。",
                                        "删除用户权限成功。"}));
+    EXPECT_EQ(busyShown, (QList<bool>{false, false, false}));
+    seam.onMessage = nullptr;
     EXPECT_EQ(rowOf("C-01", "13800000001"), -1);
     const int kept = rowOf("S-01", "13800000005");
     ASSERT_GE(kept, 0);

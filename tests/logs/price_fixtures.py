@@ -70,6 +70,15 @@ def make(path, kind):
         ws.append(["big", 1000000])  # row 9
         ws.append(["ok2", "12.50"])  # row 10
         ws.append(["exp", "1e3"])   # row 11
+    elif kind == "digits":
+        # What the server keeps is the price's six significant digits.
+        ws.append(["keep1", 1234.56])       # row 2
+        ws.append(["keep2", 0.85])          # row 3
+        ws.append(["cut1", 12345.67])       # row 4: kept as 12345.7
+        ws.append(["cut2", 999999.99])      # row 5: kept as 1e+06
+        ws.append(["cut3", "12345.67"])     # row 6: the same as text
+        ws.append(["keep3", 99999.5])       # row 7
+        ws.append(["big", 1000000])         # row 8: at the bound
     elif kind == "allinvalid":
         ws.append(["A", "x"])
         ws.append(["B", None])

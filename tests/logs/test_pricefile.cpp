@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 #include "xlsx_package.h"
 #include "xlsxdump.h"
 #include "zvpricefile.h"
@@ -26,7 +28,7 @@ QString fixture(const QString& kind, QString* skip)
         QProcess p;
         p.start(QStringLiteral(LOGS_PYTHON),
                 {QStringLiteral(PRICE_FIXTURES), dir.path(), "header", "duplicate", "lowdata", "noheader", "invalid",
-                 "allinvalid", "many", "binary", "dtd", "bomb"});
+                 "allinvalid", "many", "binary", "dtd", "bomb", "digits"});
         made = p.waitForFinished(120000) ? p.exitCode() : 1;
     }
     if (made == 77)
@@ -44,7 +46,12 @@ TEST(PriceFile, PriceTexts)
         double value;
     };
     const Case cases[] = {
-        {"12.5", true, 12.5}, {"12.50", true, 12.5}, {"0", true, 0},          {"999999.99", true, 999999.99},
+        {"12.5", true, 12.5}, {"12.50", true, 12.5}, {"0", true, 0},          {"1234.56", true, 1234.56},
+        {"0.85", true, 0.85}, {"99999.5", true, 99999.5}, {"999999", true, 999999},
+        // More digits than cents: what comes back still reads the same to two decimals.
+        {"12.345678", true, 12.345678},
+        // What the server would keep differs: 12345.7, 1e+06, 100000.
+        {"12345.67", false, 0}, {"999999.99", false, 0}, {"99999.99", false, 0},
         {"1000000", false, 0}, {"12,5", false, 0},  {"-1", false, 0},        {"1e3", false, 0},
         {"", false, 0},        {".5", false, 0},    {"5.", false, 0},        {"nan", false, 0},
         {"٣", false, 0}, // a digit of another script
@@ -61,6 +68,28 @@ TEST(PriceFile, PriceTexts)
         }
     }
     QLocale::setDefault(saved);
+
+    // Why a number is refused, judged on the text the server gets.
+    const struct {
+        double price;
+        ZVPriceCheck check;
+        const char* wire;
+    } checks[] = {
+        {1234.56, ZVPriceCheck::Ok, "1234.56"},
+        {0.85, ZVPriceCheck::Ok, "0.85"},
+        {0.001, ZVPriceCheck::Ok, "0.001"},
+        {12345.67, ZVPriceCheck::LosesDigits, "12345.7"},
+        {999999.99, ZVPriceCheck::LosesDigits, "1e+06"},
+        {999999.4, ZVPriceCheck::LosesDigits, "999999"},
+        {1000000.0, ZVPriceCheck::TooLarge, "1e+06"},
+        {-0.5, ZVPriceCheck::Invalid, "-0.5"},
+        {std::nan(""), ZVPriceCheck::Invalid, "nan"},
+    };
+    for (const auto& c : checks) {
+        SCOPED_TRACE(c.wire);
+        EXPECT_EQ(zvCheckPrice(c.price), c.check);
+        EXPECT_EQ(zvPriceWireText(c.price), QString::fromLatin1(c.wire));
+    }
 }
 
 TEST(PriceFile, ReadsValidRowsAndReportsSkippedOnes)
@@ -70,9 +99,13 @@ TEST(PriceFile, ReadsValidRowsAndReportsSkippedOnes)
         QMap<QString, double> prices;
         int skipped;
         QList<int> rows;
+        int lossy = 0;
+        QList<int> lossyRows = {};
     };
     const Case cases[] = {
         {"header", {}, 0, {}},
+        // Prices the server would keep as other values are counted apart.
+        {"digits", {{"keep1", 1234.56}, {"keep2", 0.85}, {"keep3", 99999.5}}, 1, {8}, 3, {4, 5, 6}},
         // First row of a name wins; names trimmed; numbers as a person sees them.
         {"duplicate", {{"A", 1.5}, {"B", 3.25}, {"1001", 4}, {"12.5", 0}}, 0, {}},
         // Row 1 is the header even when empty: a header lower down is a
@@ -95,6 +128,8 @@ TEST(PriceFile, ReadsValidRowsAndReportsSkippedOnes)
         EXPECT_EQ(got.prices, c.prices);
         EXPECT_EQ(got.skipped, c.skipped);
         EXPECT_EQ(got.firstSkippedRows, c.rows);
+        EXPECT_EQ(got.lossy, c.lossy);
+        EXPECT_EQ(got.firstLossyRows, c.lossyRows);
     }
 
     // More skipped rows than a message names: every one is counted, the

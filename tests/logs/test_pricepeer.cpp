@@ -5,16 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QSignalSpy>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QLocale>
 
 #include "dklogpricetable.h"
+#include "lanpeer.h"
 #include "peer_fixture.h"
 #include "pricetesting.h"
 #include "qdealcenter.h"
 #include "zvpricestats.h"
+#include "zvprotocolresolver.h"
 
 using namespace pricetest;
 
@@ -24,17 +27,76 @@ constexpr quint16 kLoadPrices = 0x0807;
 constexpr quint16 kAddPrice = 0x0808;
 constexpr quint16 kImportPrices = 0x080d;
 
+// The shipped seed on a peer of its own, with the administrator logged in.
+struct AdminSession {
+    LanPeerSeed seed = peertest::loadSeed();
+    peertest::PeerOnFreePort peer{seed};
+    QDealCenter* center = QDealCenter::instance();
+    bool start()
+    {
+        if (!peer.start())
+            return false;
+        peertest::login(center, QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
+        return QTest::qWaitFor([&] { return center->isLoggedIn() && !center->macMap.isEmpty(); }, 10000);
+    }
+};
+
 } // namespace
+
+// A server's price import answer that this client did not ask for, of
+// 30 000 names, changes nothing: the network client drops it before it
+// reaches the window.
+TEST(PricesAgainstPeer, AnUnaskedImportAnswerChangesNothing)
+{
+    AdminSession session;
+    ASSERT_TRUE(session.start());
+    const LanPeerSeed& seed = session.seed;
+    peertest::PeerOnFreePort& peer = session.peer;
+    QDealCenter* center = session.center;
+
+    PriceServices services;
+    services.forward = true;
+    BoxSeam seam;
+    DKLogPriceTable w;
+    auto* list = w.findChild<QTableWidget*>(QStringLiteral("tableWidget_priceTable"));
+    w.loadCfg();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->rowCount() == seed.priceFiles.size(); }, 10000));
+    const QStringList before = rowsOf(list);
+    QSignalSpy answers(center, &QDealCenter::sAddFilePricesResult);
+
+    QMap<QString, double> hostile;
+    for (int i = 0; i < 30000; ++i)
+        hostile.insert(QStringLiteral("H%1").arg(i, 5, 10, QLatin1Char('0')), 1.0);
+    hostile.insert(seed.priceFiles.first(), 999.0);
+    const QMap<QString, double> small{{seed.priceFiles.first(), 998.0}, {QStringLiteral("H-small"), 1.0}};
+    ASSERT_EQ(peer.peer()->runScript([&](ZVProtocolResolver& r) {
+        r.lanAddFilePricesResult(true, small);
+        r.lanAddFilePricesResult(true, hostile);
+    }), 1);
+    // An answer asked for after it arrives after it: by then the unasked
+    // one has been read.
+    services.answerDialog(QStringLiteral("后来款"), QStringLiteral("2"));
+    w.findChild<QAbstractButton*>(QStringLiteral("btnAdd"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seam.boxes.contains(QStringLiteral("提示/新增成功")); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers.size(), 0);
+    EXPECT_FALSE(w.importApplying());
+    EXPECT_EQ(rowsOf(list), before + QStringList{QStringLiteral("后来款|2")});
+    EXPECT_FALSE(w.prices().contains(QStringLiteral("H00000")));
+    EXPECT_FALSE(w.prices().contains(QStringLiteral("H-small")));
+    EXPECT_EQ(w.prices().value(seed.priceFiles.first()), seed.prices.value(seed.priceFiles.first()));
+    EXPECT_EQ(seam.boxes, QStringList{QStringLiteral("提示/新增成功")});
+    EXPECT_TRUE(peertest::logout(center, peer.peer()));
+}
 
 TEST(PricesAgainstPeer, ListImportAndStatistics)
 {
-    const LanPeerSeed seed = peertest::loadSeed();
-    ASSERT_GE(seed.priceFiles.size(), 3);
-    peertest::PeerOnFreePort peer(seed);
-    ASSERT_TRUE(peer.start());
-    QDealCenter* center = QDealCenter::instance();
-    peertest::login(center, QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return center->isLoggedIn() && !center->macMap.isEmpty(); }, 10000));
+    AdminSession session;
+    ASSERT_GE(session.seed.priceFiles.size(), 3);
+    ASSERT_TRUE(session.start());
+    const LanPeerSeed& seed = session.seed;
+    peertest::PeerOnFreePort& peer = session.peer;
+    QDealCenter* center = session.center;
     LanPeerLog& log = peer.peer()->log();
 
     PriceServices services;
@@ -97,11 +159,25 @@ TEST(PricesAgainstPeer, ListImportAndStatistics)
     EXPECT_EQ(log.entries(kLoadPrices).size(), 1);
     EXPECT_EQ(log.entries(kAddPrice).size(), 1);
 
+    // The server keeps a price as six significant digits: a typed price it
+    // would keep as another value is refused with what it would become;
+    // one it keeps reaches it and comes back as typed.
+    seam.boxes.clear();
+    services.answerDialog(QStringLiteral("精度款"), QStringLiteral("12345.67"));
+    click("btnAdd");
+    EXPECT_EQ(seam.boxes,
+              QStringList{"提示/工价 12345.67 无法按原值保存：工价最多保存 6 位有效数字，会变成 12345.7"});
+    EXPECT_EQ(log.entries(kAddPrice).size(), 1);
+    services.answerDialog(QStringLiteral("精度款"), QStringLiteral("1234.56"));
+    click("btnAdd");
+    ASSERT_TRUE(waitBox(QStringLiteral("提示/新增成功")));
+    EXPECT_EQ(peer.peer()->data().prices.value(QStringLiteral("精度款")), 1234.56);
+
     // Refused files never reach the peer; a sound one does, once.
     static QTemporaryDir dir;
     QProcess p;
     p.start(QStringLiteral(LOGS_PYTHON),
-            {QStringLiteral(PRICE_FIXTURES), dir.path(), "bomb", "dtd", "binary", "many", "duplicate"});
+            {QStringLiteral(PRICE_FIXTURES), dir.path(), "bomb", "dtd", "binary", "many", "duplicate", "digits"});
     ASSERT_TRUE(p.waitForFinished(120000));
     if (p.exitCode() != 77) {
         ASSERT_EQ(p.exitCode(), 0);
@@ -119,6 +195,27 @@ TEST(PricesAgainstPeer, ListImportAndStatistics)
         EXPECT_EQ(log.entries(kImportPrices).size(), 1);
         EXPECT_EQ(peer.peer()->data().prices.value(QStringLiteral("1001")), 4.0);
         EXPECT_EQ(peer.peer()->data().prices.value(QStringLiteral("A")), 1.5);
+
+        // 999999.99 would be kept as 1e+06: that row stays out, named with
+        // its reason; 1234.56 and 0.85 go in and come back unchanged.
+        seam.boxes.clear();
+        services.openAnswer = dir.filePath("digits.xlsx");
+        click("importFilePrice");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !seam.boxes.isEmpty(); }, 10000));
+        EXPECT_EQ(seam.boxes.first(), QStringLiteral("提示/导入成功\n1 行的工价无效，已跳过（第 8 行）\n"
+                                                     "3 行的工价超过 6 位有效数字，无法按原值保存，已跳过（第 4, 5, 6 行）"));
+        ASSERT_EQ(log.entries(kImportPrices).size(), 2);
+        const QMap<QString, double> kept = peer.peer()->data().prices;
+        EXPECT_EQ(kept.value(QStringLiteral("keep1")), 1234.56);
+        EXPECT_EQ(kept.value(QStringLiteral("keep2")), 0.85);
+        for (const char* cut : {"cut1", "cut2", "cut3", "big"})
+            EXPECT_FALSE(kept.contains(QString::fromLatin1(cut))) << cut;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.importApplying(); }, 10000));
+        w.resetTable();
+        w.loadCfg();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rowsOf(list).contains(QStringLiteral("keep2|0.85")); }, 10000));
+        EXPECT_TRUE(rowsOf(list).contains(QStringLiteral("keep1|1234.56")));
+        EXPECT_TRUE(rowsOf(list).contains(QStringLiteral("精度款|1234.56")));
     }
 
     // Today's statistics, styles only: the grand total is every run of today

@@ -227,6 +227,13 @@ TEST_F(PriceWindow, AddAndModifyCheckBeforeSending)
         {"add", "A", "3", true, "提示/该款式已存在工价", ""},
         {"add", "N", "2.5", false, "", ""},
         {"add", "N", "2.5", true, "", "add N 2.5"},
+        // A price the server would keep as another value, and one at the
+        // bound, are refused with the reason; so is an empty style.
+        {"add", "N", "12345.67", true, "提示/工价 12345.67 无法按原值保存：工价最多保存 6 位有效数字，会变成 12345.7", ""},
+        {"add", "N", "1000000", true, "提示/工价须小于 1000000", ""},
+        {"add", "N", "1234.56", true, "", "add N 1234.56"},
+        {"add", "", "2.5", true, "提示/款式不能为空", ""},
+        {"add", " ", "2.5", true, "提示/款式不能为空", ""},
         // A style copied from a spreadsheet cell comes with its line end.
         {"add", "A\r\n", "3", true, "提示/该款式已存在工价", ""},
         {"add", "N\n", "2.5", true, "", "add N 2.5"},
@@ -234,6 +241,8 @@ TEST_F(PriceWindow, AddAndModifyCheckBeforeSending)
         {"modify", "B", "", true, "提示/工价无效", ""},
         {"modify", "B2", "2", false, "", ""},
         {"modify", "B2", "2.25", true, "", "update B B2 2.25"},
+        {"modify", "B", "999999.99", true, "提示/工价 999999.99 无法按原值保存：工价最多保存 6 位有效数字，会变成 1e+06", ""},
+        {"modify", "", "2", true, "提示/款式不能为空", ""},
         {"modify", "B\t2", "2.25", true, "", "update B B 2 2.25"},
     };
     for (const Case& c : cases) {
@@ -328,6 +337,43 @@ TEST_F(PriceWindow, ImportAnswerPricesAnUnpricedRowInPlace)
     w->addFilePricesResult(true, {{"N", 2.0}, {"Z", 3.0}});
     EXPECT_EQ(rowsOf(list()), (QStringList{"A|1.5", "Z|3", "Z|3", "N|2"}));
     EXPECT_EQ(w->prices().value("Z", -1), 3.0);
+}
+
+// An import answer of tens of thousands of names goes into the list over
+// several turns; an answer that comes meanwhile waits for it to be in, so
+// both land on the rows they were meant for.
+TEST_F(PriceWindow, ALargeImportAnswerGoesInBeforeTheNextAnswer)
+{
+    loadThree();
+    QMap<QString, double> answer{{"A", 4.0}};
+    for (int i = 0; i < 40000; ++i)
+        answer.insert(QStringLiteral("N%1").arg(i, 5, 10, QLatin1Char('0')), 0.5 + i % 7);
+    w->addFilePricesResult(true, answer);
+    // Whether or not it is still going in, the deletion sees it whole.
+    w->deleteFilePriceResult(true, {"B"});
+    EXPECT_FALSE(w->importApplying());
+    QStringList rows = rowsOf(list());
+    ASSERT_EQ(rows.size(), 2 + 40000);
+    EXPECT_EQ(rows.mid(0, 3), (QStringList{"A|4", "C|12.5", "N00000|0.5"}));
+    EXPECT_EQ(rows.last(), QStringLiteral("N39999|1.5"));
+    EXPECT_EQ(w->prices().size(), 2 + 40000);
+
+    // Left alone, it goes in by itself, each listed style priced in place.
+    seam.boxes.clear();
+    answer.insert("C", 2.25);
+    w->addFilePricesResult(true, answer);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->importApplying(); }, 20000));
+    rows = rowsOf(list());
+    ASSERT_EQ(rows.size(), 2 + 40000);
+    EXPECT_EQ(rows.at(1), QStringLiteral("C|2.25"));
+    EXPECT_EQ(rows.at(2), QStringLiteral("N00000|0.5"));
+    EXPECT_EQ(seam.boxes, QStringList{"提示/导入成功"});
+
+    // A list loaded meanwhile replaces it.
+    w->addFilePricesResult(true, answer);
+    w->loadFilePriceResult({"X"}, {{"X", 1.0}});
+    QTest::qWait(50);
+    EXPECT_EQ(rowsOf(list()), QStringList{"X|1"});
 }
 
 TEST_F(PriceWindow, SearchWrapsAround)
@@ -523,7 +569,7 @@ TEST_F(PriceWindow, ImportRoads)
     static QTemporaryDir dir;
     QProcess p;
     p.start(QStringLiteral(LOGS_PYTHON),
-            {QStringLiteral(PRICE_FIXTURES), dir.path(), "header", "invalid", "bomb", "allinvalid"});
+            {QStringLiteral(PRICE_FIXTURES), dir.path(), "header", "invalid", "bomb", "allinvalid", "digits"});
     ASSERT_TRUE(p.waitForFinished(120000));
     if (p.exitCode() == 77)
         GTEST_SKIP() << "python3-openpyxl";
@@ -563,6 +609,15 @@ TEST_F(PriceWindow, ImportRoads)
     EXPECT_EQ(rowsOf(list()), (QStringList{"A|4", "B|2", "C|12.5", "ok1|1", "ok2|12.5"}));
     EXPECT_EQ(services.openAsked.last(),
               QStringLiteral("选择文件导入|%1|EXCEL(*.xlsx *.xls)").arg(QDir::currentPath()));
+
+    // Prices the server would keep as other values stay out, named with
+    // their reason.
+    ASSERT_TRUE(run("digits"));
+    EXPECT_EQ(services.requests(), QStringList{"import keep1,keep2,keep3"});
+    EXPECT_EQ(services.imported.value("keep1"), 1234.56);
+    w->addFilePricesResult(true, services.imported);
+    EXPECT_EQ(seam.boxes, QStringList{"提示/导入成功\n1 行的工价无效，已跳过（第 8 行）\n"
+                                      "3 行的工价超过 6 位有效数字，无法按原值保存，已跳过（第 4, 5, 6 行）"});
 }
 
 TEST_F(PriceWindow, ExportsTheListAndTheStatistics)

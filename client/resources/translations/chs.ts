@@ -14,6 +14,24 @@
         <source>分组管理</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>第%1行不是操作员列表的表头：应依次为 %2、%3、%4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第%1行格式错误：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第%1行 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 行的操作员已存在，未导入任何操作员：</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DKProgressBar</name>
@@ -2952,6 +2970,24 @@
         <source>工价统计表</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>款式不能为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工价 %1 无法按原值保存：工价最多保存 6 位有效数字，会变成 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>工价须小于 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 行的工价超过 6 位有效数字，无法按原值保存，已跳过（第 %1 行）</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ZVLogExport</name>
@@ -3000,6 +3036,37 @@
     </message>
     <message>
         <source>确定</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OperatorListFile</name>
+    <message>
+        <source>C 列右边还有内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>缺少用户名</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>缺少昵称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>缺少密码</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用户名与前面的行重复</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单元格超过 %1 个字符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>单元格是日期、时间或错误值</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

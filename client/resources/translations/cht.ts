@@ -731,6 +731,24 @@
         <source>文件已经导出，是否马上打开?</source>
         <translation>文件已經導出，是否馬上打開?</translation>
     </message>
+    <message>
+        <source>第%1行不是操作员列表的表头：应依次为 %2、%3、%4</source>
+        <translation>第%1行不是操作員列表的表頭：應依次為 %2、%3、%4</translation>
+    </message>
+    <message>
+        <source>第%1行格式错误：%2</source>
+        <translation>第%1行格式錯誤：%2</translation>
+    </message>
+    <message>
+        <source>第%1行 %2</source>
+        <translation>第%1行 %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 行的操作员已存在，未导入任何操作员：</source>
+        <translation>
+            <numerusform>%n 行的操作員已存在，未導入任何操作員：</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DKProgressBar</name>
@@ -4279,6 +4297,24 @@
         <source>工价统计表</source>
         <translation>工價統計表</translation>
     </message>
+    <message>
+        <source>款式不能为空</source>
+        <translation>款式不能為空</translation>
+    </message>
+    <message>
+        <source>工价 %1 无法按原值保存：工价最多保存 6 位有效数字，会变成 %2</source>
+        <translation>工價 %1 無法按原值保存：工價最多保存 6 位有效數字，會變成 %2</translation>
+    </message>
+    <message>
+        <source>工价须小于 %1</source>
+        <translation>工價須小於 %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 行的工价超过 6 位有效数字，无法按原值保存，已跳过（第 %1 行）</source>
+        <translation>
+            <numerusform>%n 行的工價超過 6 位有效數字，無法按原值保存，已跳過（第 %1 行）</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DKGroupSelectDlg</name>
@@ -4903,6 +4939,34 @@
     <message>
         <source>工作表占用了 %1 行、%2 列，超出操作员列表的范围</source>
         <translation>工作表佔用了 %1 列、%2 欄，超出操作員清單的範圍</translation>
+    </message>
+    <message>
+        <source>C 列右边还有内容</source>
+        <translation>C 列右邊還有內容</translation>
+    </message>
+    <message>
+        <source>缺少用户名</source>
+        <translation>缺少用戶名</translation>
+    </message>
+    <message>
+        <source>缺少昵称</source>
+        <translation>缺少暱稱</translation>
+    </message>
+    <message>
+        <source>缺少密码</source>
+        <translation>缺少密碼</translation>
+    </message>
+    <message>
+        <source>用户名与前面的行重复</source>
+        <translation>用戶名與前面的行重複</translation>
+    </message>
+    <message>
+        <source>单元格超过 %1 个字符</source>
+        <translation>單元格超過 %1 個字符</translation>
+    </message>
+    <message>
+        <source>单元格是日期、时间或错误值</source>
+        <translation>單元格是日期、時間或錯誤值</translation>
     </message>
 </context>
 </TS>

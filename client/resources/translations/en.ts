@@ -731,6 +731,25 @@ without one they go into the last group, %1.</translation>
         <source>文件已经导出，是否马上打开?</source>
         <translation>The file was exported. Open it now?</translation>
     </message>
+    <message>
+        <source>第%1行不是操作员列表的表头：应依次为 %2、%3、%4</source>
+        <translation>Row %1 is not the header of an operator list: it should read %2, %3, %4</translation>
+    </message>
+    <message>
+        <source>第%1行格式错误：%2</source>
+        <translation>Row %1 is not in the expected form: %2</translation>
+    </message>
+    <message>
+        <source>第%1行 %2</source>
+        <translation>Row %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 行的操作员已存在，未导入任何操作员：</source>
+        <translation>
+            <numerusform>%n row names an operator who exists already; no operator was imported:</numerusform>
+            <numerusform>%n rows name operators who exist already; no operator was imported:</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DKProgressBar</name>
@@ -4280,6 +4299,25 @@ Command line %4</translation>
         <source>工价统计表</source>
         <translation>Piece-rate pay</translation>
     </message>
+    <message>
+        <source>款式不能为空</source>
+        <translation>The style must not be empty</translation>
+    </message>
+    <message>
+        <source>工价 %1 无法按原值保存：工价最多保存 6 位有效数字，会变成 %2</source>
+        <translation>The price %1 cannot be kept as it is: a price keeps at most 6 significant digits, and it would become %2</translation>
+    </message>
+    <message>
+        <source>工价须小于 %1</source>
+        <translation>The price must be less than %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 行的工价超过 6 位有效数字，无法按原值保存，已跳过（第 %1 行）</source>
+        <translation>
+            <numerusform>%n row whose price has more than 6 significant digits cannot be kept as it is and was skipped (row %1)</numerusform>
+            <numerusform>%n rows whose prices have more than 6 significant digits cannot be kept as they are and were skipped (rows %1)</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DKGroupSelectDlg</name>
@@ -4904,6 +4942,34 @@ Command line %4</translation>
     <message>
         <source>工作表占用了 %1 行、%2 列，超出操作员列表的范围</source>
         <translation>the sheet spans %1 rows and %2 columns, more than an operator list holds</translation>
+    </message>
+    <message>
+        <source>C 列右边还有内容</source>
+        <translation>there is something right of column C</translation>
+    </message>
+    <message>
+        <source>缺少用户名</source>
+        <translation>the user name is missing</translation>
+    </message>
+    <message>
+        <source>缺少昵称</source>
+        <translation>the nickname is missing</translation>
+    </message>
+    <message>
+        <source>缺少密码</source>
+        <translation>the password is missing</translation>
+    </message>
+    <message>
+        <source>用户名与前面的行重复</source>
+        <translation>the user name is in an earlier row too</translation>
+    </message>
+    <message>
+        <source>单元格超过 %1 个字符</source>
+        <translation>a cell holds more than %1 characters</translation>
+    </message>
+    <message>
+        <source>单元格是日期、时间或错误值</source>
+        <translation>a cell holds a date, a time or an error value</translation>
     </message>
 </context>
 </TS>

@@ -8,7 +8,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 
@@ -18,6 +20,7 @@
 #include "qdealcenter.h"
 #include "pricetesting.h"
 #include "zvlogservices.h"
+#include "zvspreadsheet.h"
 
 namespace {
 
@@ -27,6 +30,30 @@ void save(QWidget* w, const QDir& out, const QString& name)
     w->grab().save(out.filePath(name + QStringLiteral(".png")));
     std::printf("%s\n", qPrintable(name));
 }
+
+// Message boxes as the program shows them, saved under the next name
+// given instead of waiting for a click.
+struct ShotSeam : DKModalSeam {
+    explicit ShotSeam(const QDir& out) : out(out) { install(this); }
+    ~ShotSeam() override { install(nullptr); }
+    int messageBox(const QString& title, const QString& text, const QStringList& buttons, QWidget*,
+                   QMessageBox::Icon) override
+    {
+        QMessageBox box;
+        box.setWindowTitle(title);
+        box.setTextFormat(Qt::PlainText);
+        box.setText(text);
+        for (const QString& caption : buttons)
+            box.addButton(caption, QMessageBox::ActionRole);
+        box.show();
+        if (!next.isEmpty())
+            save(&box, out, next);
+        next.clear();
+        return 0;
+    }
+    QDir out;
+    QString next;
+};
 
 } // namespace
 
@@ -86,6 +113,32 @@ int main(int argc, char** argv)
         d->show();
         save(d, out, QStringLiteral("price_dialog") + suffix);
         d->hide();
+
+        // What is refused before sending: a price the server would keep as
+        // another value, typed and imported.
+        ShotSeam boxes(out);
+        services.answerDialog(QStringLiteral("T1002.dst"), QStringLiteral("12345.67"));
+        boxes.next = QStringLiteral("price_refused_typed") + suffix;
+        w.findChild<QPushButton*>("btnAdd")->click();
+        QTemporaryDir dir;
+        ZVSpreadsheet book;
+        book.addSheet(QStringLiteral("Sheet1"));
+        const QVariantList sheet[] = {{"款式", "单价"},           {"T4001.dst", 1234.56}, {"T4002.dst", 999999.99},
+                                      {"T4003.dst", 12345.67}, {"T4004.dst", "abc"},   {"T4005.dst", 0.85}};
+        for (int r = 0; r < int(sizeof sheet / sizeof sheet[0]); ++r)
+            for (int c = 0; c < 2; ++c)
+                book.write(r + 1, c + 1, sheet[r].at(c));
+        const QString path = dir.filePath(QStringLiteral("prices.xlsx"));
+        book.save(path);
+        services.openAnswer = path;
+        w.findChild<QPushButton*>("importFilePrice")->click();
+        if (QTest::qWaitFor([&] { return !services.imported.isEmpty(); }, 10000)) {
+            boxes.next = QStringLiteral("price_import_note") + suffix;
+            w.addFilePricesResult(true, services.imported);
+        } else {
+            std::fprintf(stderr, "price_shots: the import sent nothing\n");
+            code = 1;
+        }
     }
     ZVLogServices::install(nullptr);
     QDealCenter::instance()->shutdown();
