@@ -142,6 +142,10 @@ signals:
     void sStartSendFile(uint);
     void sUpdatePercentToShowM(uint handle, int filePos, uint fileSize);
     void sEndTransfer(uint, const QString&, bool);
+    // Emitted just before sEndTransfer with false for a task that was not
+    // paused: why it failed (TsfFailCause) and, for a fetch, the bytes it
+    // had really written (-1 for a send, whose bytes the server counts).
+    void sTransferFailed(uint handle, int cause, int heldBytes);
     void sAddTsfTask(bool taskType, const QString& uuid, const QString& macName, uint taskHandle,
                      const QString& taskName, const QString& locPath, const QString& dstPath);
     void sDeleteResult(bool);
@@ -575,6 +579,10 @@ public:
     Q_INVOKABLE void lanMacTsfFileContent(int taskHandle, int fileSize, int pos, int contentSize,
                                           const QByteArray& md5, const QByteArray& content);
     Q_INVOKABLE void lanMacTsfFileClose(int taskHandle, int fileSize, const QByteArray& md5);
+    // The server's progress report. A fetch reports the bytes this client
+    // has written instead of the server's position, which starts over
+    // after a resume.
+    Q_INVOKABLE void lanMacTsfFilePercent(int taskHandle, int filePos, int fileSize);
     Q_INVOKABLE void lanMacTsfFileEndResult(int taskHandle, const QString& uuid, bool result);
 
     // Called before every read and write of a transfer's local file, on the

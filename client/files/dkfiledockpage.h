@@ -24,6 +24,7 @@
 class DKSharedFileBrowser;
 class QAbstractButton;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
@@ -81,6 +82,9 @@ public slots:
     void updatePercentToShowM(uint fileHandle, int filePos, uint fileSize);
     void endFileTransfer(uint fileHandle, const QString& uuid, bool result);
     void tsfSpeed(uint taskHandle, int curTsfSize, int lastTsfSize);
+    // Why a task is about to fail and the bytes it really moved; its end
+    // follows.
+    void transferFailed(uint handle, int cause, int heldBytes);
     void renameFile(QTableWidgetItem* changedItem);
     void executeResult(bool result);
     void deleteResult(bool result);
@@ -162,6 +166,15 @@ private:
     QStringList confirmOverwrite(const QStringList& paths);
     void refuseName(const QString& name);
     void setStopButton(QPushButton* button, bool running);
+    // A current row's size text and bar from the bytes held now.
+    void showHeld(int row, TsfTaskInfo* info, qint64 held, qint64 fileSize);
+    void showBar(QProgressBar* bar, const TsfTaskInfo& info);
+    // A failed row's cause under its size, and in its tool tips.
+    void showFailCause(QTableWidget* table, int row);
+public:
+    // What the failed table says for a TsfFailCause; empty for none.
+    static QString failCauseText(int cause);
+private:
     static QString directionText(bool send);
     void retranslateTaskRows(QTableWidget* table);
     // Least widths of the task tables' columns for the language shown, and
