@@ -398,6 +398,9 @@ void DKFileDockPage::updatePercentToShowM(uint fileHandle, int filePos, uint fil
 void DKFileDockPage::showHeld(int row, TsfTaskInfo* info, qint64 held, qint64 fileSize)
 {
     QTableWidget* table = ui->tableWidget_tsfing;
+    // A report without a size says nothing of the size known already.
+    if (fileSize <= 0 && info->fileSize > 0)
+        fileSize = info->fileSize;
     if (fileSize > 0)
         held = qMin(held, fileSize);
     info->tsfPos = held;

@@ -676,6 +676,22 @@ TEST_F(FilePeerTest, PauseAndResumeNeverRunProgressBackwards)
     peer()->setTransferPace(2, 40);
     showType(0);
     QTableWidget* running = table(0);
+    // What the tables hold, for a failure's message.
+    auto rowStates = [&] {
+        QStringList states;
+        for (int tab = 0; tab < 3; ++tab)
+            for (int row = 0; row < table(tab)->rowCount(); ++row)
+                states << QStringLiteral("%1:%2:%3").arg(tab).arg(table(tab)->item(row, 0)->text(),
+                                                            table(tab)->item(row, 4)->text());
+        for (const TsfTaskInfo* info : page.tasks())
+            states << QStringLiteral("task %1 pos %2 shown %3 restarted %4 running %5")
+                          .arg(info->handle)
+                          .arg(info->tsfPos)
+                          .arg(info->shownPos)
+                          .arg(info->restarted)
+                          .arg(info->running);
+        return states.join(QLatin1String("; "));
+    };
     auto pauseAndResume = [&](int times, qint64 size, bool sending) {
         for (int i = 0; i < times; ++i) {
             // Under way again (and, for a send, past where it was) ...
@@ -684,7 +700,7 @@ TEST_F(FilePeerTest, PauseAndResumeNeverRunProgressBackwards)
                 const TsfTaskInfo* info = page.tasks().isEmpty() ? nullptr : page.tasks().first();
                 return stop && info && stop->text() == QStringLiteral("暂停") && !info->restarted
                     && info->tsfPos > (i + 1) * size / (times + 2) && info->tsfPos < size;
-            }, kTransferMs)) << (sending ? "send " : "fetch ") << i;
+            }, kTransferMs)) << (sending ? "send " : "fetch ") << i << ": " << rowStates().toStdString();
             emit page.rowButton(running, 0, "objStop")->clicked();
             ASSERT_TRUE(waitUntil([&] { return page.rowButton(running, 0, "objStop")->text() == QStringLiteral("开始"); }));
             emit page.rowButton(running, 0, "objStop")->clicked();
@@ -720,7 +736,7 @@ TEST_F(FilePeerTest, PauseAndResumeNeverRunProgressBackwards)
     pauseAndResume(3, bytes.size(), true);
     const bool finished = waitUntil([&] { return table(1)->rowCount() == 2; }, 3 * kTransferMs);
     QDealCenter::setTransferDiskWait(nullptr);
-    ASSERT_TRUE(finished);
+    ASSERT_TRUE(finished) << rowStates().toStdString();
     EXPECT_EQ(peer()->data().machineFiles.value(a01).value(QStringLiteral("/Work/S.xsd")), bytes);
     EXPECT_TRUE(neverFalls(log.values)) << log.formats.join(' ').toStdString();
     EXPECT_TRUE(neverFalls(log.percentages())) << log.formats.join(' ').toStdString();

@@ -6,6 +6,7 @@
 #include <QAtomicInteger>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QMutexLocker>
 #include <QPointer>
@@ -80,7 +81,9 @@ struct LanPeerTask {
     QStringList exchangeTo; // fetch half of an exchange: the machines that get the file too
     bool destinationHeld = false; // the machine held a file at dstPath when the task began
     int asks = 0;                 // times the client was asked for the content
-    bool gotChunk = false;        // a chunk came since the last start request
+    // Since the last chunk came (or the client was asked for them): an
+    // upload that gets none for kUploadStallMs has stopped.
+    QElapsedTimer sinceChunk;
     int fileSize = 0;
     std::shared_ptr<LanPeerUpload> upload; // a send's bytes so far, hashed as they come
     // A streaming fetch: the file as it stood at the start (shared with the
