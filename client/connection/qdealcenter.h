@@ -142,10 +142,6 @@ signals:
     void sStartSendFile(uint);
     void sUpdatePercentToShowM(uint handle, int filePos, uint fileSize);
     void sEndTransfer(uint, const QString&, bool);
-    // Emitted just before sEndTransfer with false for a task that was not
-    // paused: why it failed (TsfFailCause) and, for a fetch, the bytes it
-    // had really written (-1 for a send, whose bytes the server counts).
-    void sTransferFailed(uint handle, int cause, int heldBytes);
     void sAddTsfTask(bool taskType, const QString& uuid, const QString& macName, uint taskHandle,
                      const QString& taskName, const QString& locPath, const QString& dstPath);
     void sDeleteResult(bool);
@@ -594,6 +590,11 @@ public:
     QList<uint> tsfTaskHandles() const;
     bool tsfTask(uint handle, tsf_task& out) const;
     int pendingTsfRequestCount() const;
+    // Why the task of handle failed, recorded before its sEndTransfer with
+    // false went out (a paused task's end is no failure): its TsfFailCause
+    // and, for a fetch, the bytes it had really written (-1 for a send,
+    // whose bytes the server counts). Taken once; false when there is none.
+    bool takeTsfFailure(uint handle, int* cause, int* heldBytes);
 
 private:
     // Empties the table and the transfers asked for (logout).
@@ -638,6 +639,9 @@ private:
     QList<uint> tsfHandles;          // in the order the tasks were added
     QMap<uint, tsf_task*> tsfTasks;  // owns the records
     QList<tsf_request> tsfRequests;  // asked for, not yet echoed
+    // Failures not yet taken by the page, oldest first; a few hundred at
+    // most, for a page that never takes them.
+    QList<QPair<uint, QPair<int, int>>> tsfFailures;
     quint64 tsfRequestSerial = 0;    // the last request's serial
     bool sendTurnQueued = false;     // a continueSends is posted
 

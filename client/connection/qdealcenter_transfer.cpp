@@ -915,10 +915,14 @@ void QDealCenter::lanMacTsfFileEndResult(int taskHandle, const QString& uuid, bo
             }
         }
     }
-    const bool told = ended != nullptr;
+    if (ended && !result) {
+        constexpr int kKeptFailures = 512;
+        QMutexLocker lock(&tsfMutex);
+        if (tsfFailures.size() >= kKeptFailures)
+            tsfFailures.removeFirst();
+        tsfFailures.append(qMakePair(uint(taskHandle), qMakePair(cause, held)));
+    }
     ended.reset();
-    if (told && !result)
-        emit sTransferFailed(uint(taskHandle), cause, held);
     emit sEndTransfer(uint(taskHandle), uuid, result);
 }
 
@@ -944,6 +948,21 @@ bool QDealCenter::tsfTask(uint handle, tsf_task& out) const
     return true;
 }
 
+bool QDealCenter::takeTsfFailure(uint handle, int* cause, int* heldBytes)
+{
+    QMutexLocker lock(&tsfMutex);
+    // The newest of the handle's: the server may reuse a handle.
+    for (int i = tsfFailures.size() - 1; i >= 0; --i) {
+        if (tsfFailures.at(i).first != handle)
+            continue;
+        *cause = tsfFailures.at(i).second.first;
+        *heldBytes = tsfFailures.at(i).second.second;
+        tsfFailures.removeAt(i);
+        return true;
+    }
+    return false;
+}
+
 int QDealCenter::pendingTsfRequestCount() const
 {
     QMutexLocker lock(&tsfMutex);
@@ -958,6 +977,7 @@ void QDealCenter::tsfClear()
         tasks.swap(tsfTasks);
         tsfHandles.clear();
         tsfRequests.clear();
+        tsfFailures.clear();
         // A fetch being written now is not stored back.
         ++tsfGeneration;
     }

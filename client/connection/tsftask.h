@@ -27,7 +27,7 @@ enum TsfState {
 };
 
 // Why a transfer failed, as the dispatcher saw it; sent with
-// QDealCenter::sTransferFailed ahead of the task's end.
+// the task's end (QDealCenter::takeTsfFailure).
 enum TsfFailCause {
     TsfCauseNone = 0,        // the server ended it; nothing on this side says why
     TsfCauseUnwritable = 1,  // the local folder or file could not be written

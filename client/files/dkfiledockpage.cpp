@@ -75,7 +75,6 @@ DKFileDockPage::DKFileDockPage(QWidget* parent)
     connect(dealer, &QDealCenter::sBeginTransfer, this, &DKFileDockPage::beginTransfer);
     connect(dealer, &QDealCenter::sUpdatePercentToShowM, this, &DKFileDockPage::updatePercentToShowM);
     connect(dealer, &QDealCenter::sAddTsfTask, this, &DKFileDockPage::addTsfTask);
-    connect(dealer, &QDealCenter::sTransferFailed, this, &DKFileDockPage::transferFailed);
     connect(dealer, &QDealCenter::sEndTransfer, this, &DKFileDockPage::endFileTransfer);
     connect(dealer, &QDealCenter::sDeleteResult, this, &DKFileDockPage::deleteResult);
     connect(dealer, &QDealCenter::sRenameResult, this, &DKFileDockPage::renameResult);

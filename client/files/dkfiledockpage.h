@@ -82,9 +82,6 @@ public slots:
     void updatePercentToShowM(uint fileHandle, int filePos, uint fileSize);
     void endFileTransfer(uint fileHandle, const QString& uuid, bool result);
     void tsfSpeed(uint taskHandle, int curTsfSize, int lastTsfSize);
-    // Why a task is about to fail and the bytes it really moved; its end
-    // follows.
-    void transferFailed(uint handle, int cause, int heldBytes);
     void renameFile(QTableWidgetItem* changedItem);
     void executeResult(bool result);
     void deleteResult(bool result);
@@ -114,6 +111,10 @@ public:
     void addTaskRow(QTableWidget* table, uint handle, const QString& uuid, const QString& macName, bool tsfType,
                     const QString& taskName, const QString& locPath, int status, qint64 tsfPos, qint64 fileSize);
     void retryFailedTasks();
+    // Why a task failed (TsfFailCause) and the bytes it really moved (-1:
+    // as last reported), noted for its failed row; an end without a cause
+    // of the dispatcher's takes what the page knows of the machine.
+    void noteFailure(uint handle, int cause, int heldBytes);
     // The buttons of a row's operations widget, for the all-buttons and tests.
     QPushButton* rowButton(QTableWidget* table, int row, const char* objectName) const;
 

@@ -466,7 +466,7 @@ void DKFileDockPage::showFailCause(QTableWidget* table, int row)
     }
 }
 
-void DKFileDockPage::transferFailed(uint handle, int cause, int heldBytes)
+void DKFileDockPage::noteFailure(uint handle, int cause, int heldBytes)
 {
     TsfTaskInfo* info = taskMap.value(handle);
     if (!info || info->deletedByUser)
@@ -516,6 +516,12 @@ void DKFileDockPage::endFileTransfer(uint fileHandle, const QString&, bool resul
         return;
     }
     info->running = false;
+    if (!result) {
+        int cause = TsfCauseNone;
+        int held = -1;
+        if (QDealCenter::instance()->takeTsfFailure(fileHandle, &cause, &held) || info->failCause == TsfCauseNone)
+            noteFailure(fileHandle, cause, held);
+    }
     if (result) {
         if (info->status == 0 || info->status == 2) {
             removeTaskRow(info->status == 0 ? ui->tableWidget_tsfing : ui->tableWidget_tsfFail, fileHandle);

@@ -940,8 +940,8 @@ TEST_F(TransferTableTest, ResumedFetchReportsTheBytesItHolds)
     EXPECT_EQ(progress.last(), (QVariantList{171u, 4096, uint(size)}));
 }
 
-// Every failed transfer names why, ahead of its end, with the bytes a
-// fetch really wrote; a paused task's end is no failure.
+// Every failed transfer leaves why, by the time its end is told, with the
+// bytes a fetch really wrote; a paused task's end is no failure.
 TEST_F(TransferTableTest, FailedTransfersNameTheirCause)
 {
     const int size = 4 * 4096;
@@ -982,24 +982,29 @@ TEST_F(TransferTableTest, FailedTransfersNameTheirCause)
         addTask(c.send, handle, path(QLatin1String(c.local)), QStringLiteral("/Data/x.dst"));
         dealer->lanMacTsfFileBeginResult(handle, 0, size);
         c.run(handle);
-        QSignalSpy failed(dealer, &QDealCenter::sTransferFailed);
         QSignalSpy ended(dealer, &QDealCenter::sEndTransfer);
         dealer->lanMacTsfFileEndResult(handle, kMac, c.serverResult);
-        ASSERT_EQ(failed.count(), 1);
-        EXPECT_EQ(failed.at(0), (QVariantList{uint(handle), c.cause, c.held}));
         ASSERT_EQ(ended.count(), 1);
         EXPECT_EQ(ended.at(0).at(2), QVariant(false));
+        int cause = -1;
+        int held = -2;
+        ASSERT_TRUE(dealer->takeTsfFailure(uint(handle), &cause, &held));
+        EXPECT_EQ(cause, c.cause);
+        EXPECT_EQ(held, c.held);
+        EXPECT_FALSE(dealer->takeTsfFailure(uint(handle), &cause, &held)) << "taken once";
         ++handle;
     }
 
     // Paused, a task's end is not a failure; nor is a good end.
     addTask(false, handle, path(QStringLiteral("paused.dst")), QStringLiteral("/Data/p.dst"));
-    QSignalSpy failed(dealer, &QDealCenter::sTransferFailed);
     dealer->taskPause(QString(), kMac, handle);
     dealer->lanMacTsfFileEndResult(handle, kMac, false);
     addTask(true, handle + 1, path(QStringLiteral("up.dst")), QStringLiteral("/Data/up.dst"));
     dealer->lanMacTsfFileEndResult(handle + 1, kMac, true);
-    EXPECT_EQ(failed.count(), 0);
+    int cause = 0;
+    int held = 0;
+    EXPECT_FALSE(dealer->takeTsfFailure(uint(handle), &cause, &held));
+    EXPECT_FALSE(dealer->takeTsfFailure(uint(handle + 1), &cause, &held));
 }
 
 // A link planted under a fetch's name is replaced, not followed, and the

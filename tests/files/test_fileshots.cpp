@@ -67,7 +67,7 @@ void fillRows(DKFileDockPage& page)
         page.addTsfTask(false, kMac, QStringLiteral("A-01"), handle, QStringLiteral("A%1").arg(handle),
                         QStringLiteral("/mnt/ro/A%1.slw").arg(handle), QStringLiteral("/Work/A%1.xsd").arg(handle));
         page.beginTransfer(handle, 0, 10000);
-        page.transferFailed(handle, cause, cause == TsfCauseUnwritable ? 0 : 4096);
+        page.noteFailure(handle, cause, cause == TsfCauseUnwritable ? 0 : 4096);
         page.endFileTransfer(handle, kMac, false);
         ++handle;
     }
