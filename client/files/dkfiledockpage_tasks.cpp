@@ -516,12 +516,6 @@ void DKFileDockPage::endFileTransfer(uint fileHandle, const QString&, bool resul
         return;
     }
     info->running = false;
-    if (!result) {
-        int cause = TsfCauseNone;
-        int held = -1;
-        if (QDealCenter::instance()->takeTsfFailure(fileHandle, &cause, &held) || info->failCause == TsfCauseNone)
-            noteFailure(fileHandle, cause, held);
-    }
     if (result) {
         if (info->status == 0 || info->status == 2) {
             removeTaskRow(info->status == 0 ? ui->tableWidget_tsfing : ui->tableWidget_tsfFail, fileHandle);
@@ -538,6 +532,12 @@ void DKFileDockPage::endFileTransfer(uint fileHandle, const QString&, bool resul
         }
         freeTask(fileHandle);
     } else {
+        // The dispatcher's account of the failure, when it has one; the
+        // row below shows it.
+        int cause = TsfCauseNone;
+        int held = -1;
+        if (QDealCenter::instance()->takeTsfFailure(fileHandle, &cause, &held) || info->failCause == TsfCauseNone)
+            noteFailure(fileHandle, cause, held);
         if (info->status == 0) {
             removeTaskRow(ui->tableWidget_tsfing, fileHandle);
             info->status = 2;

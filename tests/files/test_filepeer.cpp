@@ -20,15 +20,14 @@
 #include <algorithm>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "dkfiledockpage.h"
 #include "dkfiledockpageform.h"
 #include "dkfilerules.h"
 #include "dksharedfilebrowser.h"
-#include "fat_stick.h"
 #include "file_mask.h"
 #include "files_testing.h"
+#include "read_only_folder.h"
 #include "lanpeer.h"
 #include "peer_fixture.h"
 #include "qdealcenter.h"
@@ -751,19 +750,11 @@ TEST_F(FilePeerTest, PauseAndResumeNeverRunProgressBackwards)
 // left in the folder.
 TEST_F(FilePeerTest, FetchIntoAReadOnlyFolderNamesTheCause)
 {
-    QTemporaryDir plain;
-    zvtest::FatStick stick;
-    QString folder;
-    if (::geteuid() != 0) {
-        folder = plain.path();
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    } else {
-        // Modes do not stop root: a read-only file system does.
-        const QString why = stick.mount(true);
-        if (!why.isEmpty())
-            GTEST_SKIP() << "no read-only folder for root: " << why.toStdString();
-        folder = stick.path();
-    }
+    zvtest::ReadOnlyFolder readOnly;
+    const QString why = readOnly.make();
+    if (!why.isEmpty())
+        GTEST_SKIP() << "no read-only folder: " << why.toStdString();
+    const QString folder = readOnly.path();
     seam.folder = folder;
     showType(0);
     select({"A01"});
@@ -778,8 +769,6 @@ TEST_F(FilePeerTest, FetchIntoAReadOnlyFolderNamesTheCause)
     EXPECT_TRUE(table(2)->item(0, 3)->toolTip().contains(QStringLiteral("目标文件夹无法写入")));
     EXPECT_EQ(page.tasks().first()->failCause, int(TsfCauseUnwritable));
     EXPECT_TRUE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
-    if (::geteuid() != 0)
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 // A link planted under the fetched file's name, pointing out of the

@@ -18,10 +18,10 @@
 #include <unistd.h>
 
 #include "boxseam.h"
-#include "fat_stick.h"
 #include "dkmodalseam.h"
 #include "focus_walk.h"
 #include "logrecords.h"
+#include "read_only_folder.h"
 #include "recordingservices.h"
 #include "xlsxdump.h"
 #include "zvdatetimeedit.h"
@@ -538,20 +538,12 @@ TEST_F(ExportPage, UnopenedFileAndReadOnlyFolderAreExplained)
     ASSERT_EQ(seam.opened.size(), 1);
     EXPECT_EQ(seam.boxes.last(), QStringLiteral("提示/没有可以打开此文件的程序。文件已保存在：\n%1").arg(file));
 
-    zvtest::FatStick stick;
-    QString folder = dir.filePath(QStringLiteral("locked"));
-    if (geteuid() != 0) {
-        ASSERT_TRUE(QDir().mkpath(folder));
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    } else {
-        const QString why = stick.mount(true);
-        if (!why.isEmpty())
-            GTEST_SKIP() << "no read-only folder for root: " << why.toStdString();
-        folder = stick.path();
-    }
+    zvtest::ReadOnlyFolder readOnly;
+    const QString why = readOnly.make();
+    if (!why.isEmpty())
+        GTEST_SKIP() << "no read-only folder: " << why.toStdString();
+    const QString folder = readOnly.path();
     ASSERT_TRUE(exportNow(folder + QStringLiteral("/x.xlsx")));
     EXPECT_EQ(seam.boxes.last(), QStringLiteral("失败/文件无法导出：文件夹 %1 不能写入").arg(folder));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/x.xlsx")));
-    if (geteuid() != 0)
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
