@@ -7,7 +7,8 @@
 //   remote screen, large: 4096 x 4096 PNG frames pushed 20 times a second
 //   for 5 s at a shown page: frames decoded and dropped, and the longest
 //   turn of the GUI thread (the lateness of a 5 ms timer) against the same
-//   timer in an empty event loop, timed in the same run;
+//   timer in an empty event loop, timed in the same run, and what decoding
+//   one such frame whole on the GUI thread would hold it for;
 //   transfer queue: 1000 queued fetches (adds, begins, progress of 200 rows
 //   at 1000 reports a second, ends), the slowest single report handled on
 //   the GUI thread against the 50 ms budget; 全部暂停 and 全部删除 over
@@ -200,6 +201,7 @@ void BM_RemoteLargeFrames(benchmark::State& state)
     double empty = 0;
     ZVScreenDecoder::Counts counts;
     int pushed = 0;
+    double onThread = 0;
     for (auto _ : state) {
         empty = longestTurn(2000, 0, [] {});
         DKRemotePage page;
@@ -212,6 +214,11 @@ void BM_RemoteLargeFrames(benchmark::State& state)
         while (!page.decoder()->idle())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         counts = page.decoder()->counts();
+        // What one such frame held the GUI thread for when it was decoded
+        // there, whole.
+        const auto d0 = Clock::now();
+        benchmark::DoNotOptimize(remotescreen::decodeScreen(frames.first()));
+        onThread = msSince(d0);
     }
     state.counters["frames_pushed"] = pushed;
     state.counters["frames_decoded"] = counts.decoded;
@@ -220,6 +227,7 @@ void BM_RemoteLargeFrames(benchmark::State& state)
     state.counters["longest_turn_ms"] = busy;
     state.counters["baseline_turn_ms"] = empty;
     state.counters["x_baseline"] = empty > 0 ? busy / empty : 0;
+    state.counters["whole_decode_ms"] = onThread;
 }
 BENCHMARK(BM_RemoteLargeFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
