@@ -139,6 +139,11 @@ void DKFileDockPage::fitTaskColumns()
         auto atLeast = [&](int col, int contentWidth) { mins[col] = qMax(mins[col], contentWidth + kPad); };
         atLeast(2, qMax(cellFm.horizontalAdvance(directionText(true)), cellFm.horizontalAdvance(directionText(false))));
         atLeast(4, cellFm.horizontalAdvance(QStringLiteral("999 KB/999 KB")));
+        if (table == ui->tableWidget_tsfFail) {
+            // A failed row names its cause under its size.
+            for (int cause = TsfCauseUnwritable; cause <= TsfCauseRefused; ++cause)
+                atLeast(4, cellFm.horizontalAdvance(failCauseText(cause)));
+        }
         if (current) {
             atLeast(5, 80);
             atLeast(6, cellFm.horizontalAdvance(QStringLiteral("999 KB/s")));

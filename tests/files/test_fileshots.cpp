@@ -103,7 +103,9 @@ TEST(FileShots, RowsCausesAndScreen)
                 break;
             QCoreApplication::installTranslator(&english);
         }
-        for (const QSize size : {QSize(1366, 640), QSize(1920, 950)}) {
+        // The page's room in the work area of a 1366 x 768 and of a
+        // 1920 x 1080 screen.
+        for (const QSize size : {QSize(980, 700), QSize(1480, 1000)}) {
             const QString tag = QStringLiteral("%1-%2").arg(lang).arg(size.width());
             DKFileDockPage page;
             page.retranslate();

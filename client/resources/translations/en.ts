@@ -291,15 +291,15 @@
     </message>
     <message>
         <source>目标文件夹无法写入</source>
-        <translation>The target folder cannot be written</translation>
+        <translation>Folder not writable</translation>
     </message>
     <message>
         <source>磁盘已满</source>
-        <translation>The disk is full</translation>
+        <translation>Disk full</translation>
     </message>
     <message>
         <source>设备上的文件已改变</source>
-        <translation>The file changed on the machine</translation>
+        <translation>Changed on the machine</translation>
     </message>
     <message>
         <source>校验不一致</source>
@@ -307,11 +307,11 @@
     </message>
     <message>
         <source>与设备的连接已断开</source>
-        <translation>The connection to the machine was lost</translation>
+        <translation>Connection lost</translation>
     </message>
     <message>
         <source>本地文件无法读取</source>
-        <translation>The local file cannot be read</translation>
+        <translation>Local file unreadable</translation>
     </message>
     <message>
         <source>设备拒绝了传输</source>
@@ -4463,15 +4463,15 @@ Command line %4</translation>
     </message>
     <message>
         <source>文件夹 %1 不存在</source>
-        <translation>The folder %1 does not exist</translation>
+        <translation>the folder %1 does not exist</translation>
     </message>
     <message>
         <source>文件夹 %1 不能写入</source>
-        <translation>The folder %1 cannot be written</translation>
+        <translation>the folder %1 cannot be written</translation>
     </message>
     <message>
         <source>磁盘已满</source>
-        <translation>The disk is full</translation>
+        <translation>the disk is full</translation>
     </message>
     <message>
         <source>文件无法导出：%1</source>
