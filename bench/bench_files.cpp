@@ -1,8 +1,14 @@
 // The file and remote pages' hot paths, each against a plain baseline timed
 // in the same run (the counter "x_baseline" is the ratio):
-//   remote screen: one pushed 800 x 480 frame (BMP, PNG, JPEG) decoded and
-//   shown, label painted, against a memcpy of the same RGB565 pixels into a
-//   QImage and the same paint; budget 30 frames/s, none over 50 ms;
+//   remote screen: one pushed 800 x 480 frame (BMP, PNG, JPEG) decoded (on
+//   the pool, waited for) and shown, label painted, against a memcpy of the
+//   same RGB565 pixels into a QImage and the same paint; budget 30
+//   frames/s, none over 50 ms;
+//   remote screen, large: 4096 x 4096 PNG frames pushed 20 times a second
+//   for 5 s at a shown page: frames decoded and dropped, and the longest
+//   turn of the GUI thread (the lateness of a 5 ms timer) against the same
+//   timer in an empty event loop, timed in the same run, and what decoding
+//   one such frame whole on the GUI thread would hold it for;
 //   transfer queue: 1000 queued fetches (adds, begins, progress of 200 rows
 //   at 1000 reports a second, ends), the slowest single report handled on
 //   the GUI thread against the 50 ms budget; 全部暂停 and 全部删除 over
@@ -17,6 +23,7 @@
 #include <QPainter>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +36,7 @@
 #include "dkremotepage.h"
 #include "qdealcenter.h"
 #include "zv_bench_main.h"
+#include "zvscreendecoder.h"
 #include "zvdatabasepool.h"
 #include "zvdbsqlite.h"
 
@@ -108,6 +116,8 @@ void frameBench(benchmark::State& state, const char* format)
     for (auto _ : state) {
         const auto t0 = Clock::now();
         w.page.syncScreen(kMac, frames.at(i++ % frames.size()));
+        while (!w.page.decoder()->idle())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         w.paint();
         const double ms = msSince(t0);
         worst = std::max(worst, ms);
@@ -143,6 +153,83 @@ void BM_FrameDecodeJpeg(benchmark::State& state)
 BENCHMARK(BM_FrameDecodeBmp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameDecodePng)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameDecodeJpeg)->Unit(benchmark::kMillisecond);
+
+// A 4096 x 4096 PNG of two palette colours (upper half dark, lower half
+// the given colour), as a machine with a large screen would push it.
+QByteArray largeFrame(QRgb colour)
+{
+    QImage image(4096, 4096, QImage::Format_Indexed8);
+    image.setColorTable({qRgb(48, 52, 64), colour});
+    for (int y = 0; y < image.height(); ++y)
+        std::memset(image.scanLine(y), y < image.height() / 2 ? 0 : 1, size_t(image.width()));
+    return encode(image, "PNG");
+}
+
+// The longest a 5 ms timer fired late while the event loop ran for ms
+// milliseconds, pushing a frame every pushMs (0: none).
+double longestTurn(int ms, int pushMs, const std::function<void()>& push)
+{
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(5);
+    auto last = Clock::now();
+    double worst = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const auto now = Clock::now();
+        worst = std::max(worst, std::chrono::duration<double, std::milli>(now - last).count() - 5);
+        last = now;
+    });
+    QTimer pusher;
+    pusher.setInterval(pushMs);
+    QObject::connect(&pusher, &QTimer::timeout, push);
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    last = Clock::now();
+    tick.start();
+    if (pushMs > 0)
+        pusher.start();
+    loop.exec();
+    return worst;
+}
+
+void BM_RemoteLargeFrames(benchmark::State& state)
+{
+    QList<QByteArray> frames;
+    for (QRgb colour : {qRgb(200, 40, 40), qRgb(40, 200, 40), qRgb(40, 40, 200), qRgb(200, 200, 40)})
+        frames << largeFrame(colour);
+    double busy = 0;
+    double empty = 0;
+    ZVScreenDecoder::Counts counts;
+    int pushed = 0;
+    double onThread = 0;
+    for (auto _ : state) {
+        empty = longestTurn(2000, 0, [] {});
+        DKRemotePage page;
+        page.resize(974, 584);
+        page.setRemoteMacs({{kMac, 1}});
+        page.setCurrentMac(kMac);
+        page.setModeResult(kMac, true, 1, 4096, 4096);
+        page.show();
+        busy = longestTurn(5000, 50, [&] { page.syncScreen(kMac, frames.at(pushed++ % frames.size())); });
+        while (!page.decoder()->idle())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        counts = page.decoder()->counts();
+        // What one such frame held the GUI thread for when it was decoded
+        // there, whole.
+        const auto d0 = Clock::now();
+        benchmark::DoNotOptimize(remotescreen::decodeScreen(frames.first()));
+        onThread = msSince(d0);
+    }
+    state.counters["frames_pushed"] = pushed;
+    state.counters["frames_decoded"] = counts.decoded;
+    state.counters["frames_dropped"] = counts.dropped;
+    state.counters["frame_bytes"] = frames.first().size();
+    state.counters["longest_turn_ms"] = busy;
+    state.counters["baseline_turn_ms"] = empty;
+    state.counters["x_baseline"] = empty > 0 ? busy / empty : 0;
+    state.counters["whole_decode_ms"] = onThread;
+}
+BENCHMARK(BM_RemoteLargeFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Runs fn and keeps the slowest call.
 void timed(double* worst, const std::function<void()>& fn)

@@ -17,6 +17,7 @@ PACKAGES=(
   python3-openpyxl zbar-tools openssl locales lua5.4
   libreoffice-calc-nogui
   dosfstools fusefat
+  libjpeg-dev
 )
 
 # One query for the whole list: a query per package costs seconds on every

@@ -579,6 +579,10 @@ public:
     Q_INVOKABLE void lanMacTsfFileContent(int taskHandle, int fileSize, int pos, int contentSize,
                                           const QByteArray& md5, const QByteArray& content);
     Q_INVOKABLE void lanMacTsfFileClose(int taskHandle, int fileSize, const QByteArray& md5);
+    // The server's progress report. A fetch reports the bytes this client
+    // has written instead of the server's position, which starts over
+    // after a resume.
+    Q_INVOKABLE void lanMacTsfFilePercent(int taskHandle, int filePos, int fileSize);
     Q_INVOKABLE void lanMacTsfFileEndResult(int taskHandle, const QString& uuid, bool result);
 
     // Called before every read and write of a transfer's local file, on the
@@ -590,6 +594,11 @@ public:
     QList<uint> tsfTaskHandles() const;
     bool tsfTask(uint handle, tsf_task& out) const;
     int pendingTsfRequestCount() const;
+    // Why the task of handle failed, recorded before its sEndTransfer with
+    // false went out (a paused task's end is no failure): its TsfFailCause
+    // and, for a fetch, the bytes it had really written (-1 for a send,
+    // whose bytes the server counts). Taken once; false when there is none.
+    bool takeTsfFailure(uint handle, int* cause, int* heldBytes);
 
 private:
     // Empties the table and the transfers asked for (logout).
@@ -634,6 +643,9 @@ private:
     QList<uint> tsfHandles;          // in the order the tasks were added
     QMap<uint, tsf_task*> tsfTasks;  // owns the records
     QList<tsf_request> tsfRequests;  // asked for, not yet echoed
+    // Failures not yet taken by the page, oldest first; a few hundred at
+    // most, for a page that never takes them.
+    QList<QPair<uint, QPair<int, int>>> tsfFailures;
     quint64 tsfRequestSerial = 0;    // the last request's serial
     bool sendTurnQueued = false;     // a continueSends is posted
 

@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -171,20 +172,24 @@ public:
     bool open()
     {
         waitForDisk();
-        return temp.open() && !temp.fileName().isEmpty();
+        return noted(temp.open() && !temp.fileName().isEmpty());
     }
 
     bool writeAt(qint64 pos, const char* data, qint64 length)
     {
         waitForDisk();
-        return (temp.pos() == pos || temp.seek(pos)) && temp.write(data, length) == length;
+        return noted((temp.pos() == pos || temp.seek(pos)) && temp.write(data, length) == length);
     }
 
     bool readAt(qint64 pos, char* data, qint64 length)
     {
         waitForDisk();
-        return (temp.pos() == pos || temp.seek(pos)) && temp.read(data, length) == length;
+        return noted((temp.pos() == pos || temp.seek(pos)) && temp.read(data, length) == length);
     }
+
+    // Why the last failed step failed, as a TsfFailCause: a full disk, or a
+    // folder or file that cannot be written.
+    int failCause() const { return m_errno == ENOSPC || m_errno == EDQUOT ? TsfCauseDiskFull : TsfCauseUnwritable; }
 
     // Puts the file under the name target, replacing what is there in one
     // step: a reader sees the old file or the whole new one. A file that
@@ -195,17 +200,21 @@ public:
     // where modes exist but the change failed.
     bool commit(const QString& target)
     {
-        const QFileInfo existing(target);
         waitForDisk();
-        if (!temp.flush())
+        if (!noted(temp.flush()))
             return false;
-        if (existing.exists())
-            temp.setPermissions(existing.permissions());
+        // Only a regular file that is replaced passes its mode on. A link
+        // planted under the name is replaced too, never followed: its
+        // target's mode (a file elsewhere, perhaps readable by all) says
+        // nothing about the fetched file.
+        struct stat existing;
+        if (::lstat(QFile::encodeName(target).constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+            (void)::fchmod(temp.handle(), existing.st_mode & 0777);
         else
             (void)::fchmod(temp.handle(), mode_t(zvplatform::createdFileMode()));
         const QString name = temp.fileName();
         temp.close();
-        if (std::rename(QFile::encodeName(name).constData(), QFile::encodeName(target).constData()) != 0)
+        if (!noted(std::rename(QFile::encodeName(name).constData(), QFile::encodeName(target).constData()) == 0))
             return false;
         temp.setAutoRemove(false);
         return true;
@@ -229,7 +238,16 @@ private:
         return target.left(slash + 1) + name + suffix;
     }
 
+    // Keeps errno of a step that failed, before anything else can change it.
+    bool noted(bool ok)
+    {
+        if (!ok)
+            m_errno = errno;
+        return ok;
+    }
+
     QTemporaryFile temp;
+    int m_errno = 0;
 };
 
 namespace {
@@ -289,13 +307,25 @@ bool fetchWhole(const tsf_task* task)
     return task->sizeKnown && coversWhole(task->received, task->fileSize);
 }
 
-// Ends a fetch whose file cannot be made, written or read back: its
-// temporary file goes, and nothing more is taken for it.
-void failUnwritable(tsf_task* task)
+// Ends a fetch whose file cannot be made, written or read back (`file`
+// says why): its temporary file goes, and nothing more is taken for it.
+void failUnwritable(tsf_task* task, const TsfFetchFile* file)
 {
     task->fetchEnd = tsf_task::FetchUnwritable;
+    task->failCause = file ? file->failCause() : TsfCauseUnwritable;
     task->file.reset();
     task->digest.reset();
+}
+
+// The bytes of a fetch that have arrived and were written, each counted
+// once: what the user holds of it, whatever position the server's next
+// report names (it starts over after a resume).
+int heldBytes(const tsf_task* task)
+{
+    qint64 held = 0;
+    for (auto it = task->received.cbegin(); it != task->received.cend(); ++it)
+        held += it.value() - it.key();
+    return int(std::min<qint64>(held, task->fileSize));
 }
 
 // The fetch's temporary file, made on first use; null (the task ended) when
@@ -305,7 +335,7 @@ TsfFetchFile* fetchFile(tsf_task* task)
     if (!task->file) {
         auto file = std::make_shared<TsfFetchFile>(task->locPath);
         if (!file->open()) {
-            failUnwritable(task);
+            failUnwritable(task, file.get());
             return nullptr;
         }
         task->file = std::move(file);
@@ -371,7 +401,7 @@ void concludeFetch(tsf_task* task, const QByteArray& expected, bool final)
         } else {
             QCryptographicHash hash(QCryptographicHash::Md5);
             if (!hashRange(task, hash, 0, task->fileSize)) {
-                failUnwritable(task);
+                failUnwritable(task, task->file.get());
                 return;
             }
             task->md5 = hash.result();
@@ -381,6 +411,7 @@ void concludeFetch(tsf_task* task, const QByteArray& expected, bool final)
     if (task->md5 != expected) {
         if (final) {
             task->fetchEnd = tsf_task::FetchRefused;
+            task->failCause = TsfCauseDigest;
             task->file.reset();
         }
         return;
@@ -389,8 +420,12 @@ void concludeFetch(tsf_task* task, const QByteArray& expected, bool final)
     TsfFetchFile* file = fetchFile(task);
     if (!file)
         return;
-    task->fetchEnd = file->commit(task->locPath) ? tsf_task::FetchWritten : tsf_task::FetchUnwritable;
-    task->file.reset();
+    if (file->commit(task->locPath)) {
+        task->fetchEnd = tsf_task::FetchWritten;
+        task->file.reset();
+    } else {
+        failUnwritable(task, file);
+    }
 }
 
 // Settles a fetch task's size; false when size conflicts with the size
@@ -398,8 +433,12 @@ void concludeFetch(tsf_task* task, const QByteArray& expected, bool final)
 // chunks go to disk.
 bool settleFetchSize(tsf_task* task, int size)
 {
-    if (task->sizeKnown)
+    if (task->sizeKnown) {
+        // The machine's file is not the one whose bytes are here already.
+        if (size != task->fileSize)
+            task->failCause = TsfCauseChanged;
         return size == task->fileSize;
+    }
     if (size < 0 || size > kMaxFileSize)
         return false;
     task->fileSize = size;
@@ -435,19 +474,19 @@ void writeFetchChunk(tsf_task* task, int pos, int contentSize, const QByteArray&
     if (fedOverlap > 0 && !task->digestStale) {
         QByteArray onDisk(fedOverlap, Qt::Uninitialized);
         if (!file->readAt(pos, onDisk.data(), fedOverlap)) {
-            failUnwritable(task);
+            failUnwritable(task, file);
             return;
         }
         if (std::memcmp(onDisk.constData(), content.constData(), size_t(fedOverlap)) != 0)
             task->digestStale = true;
     }
     if (!file->writeAt(pos, content.constData(), contentSize)) {
-        failUnwritable(task);
+        failUnwritable(task, file);
         return;
     }
     addRange(task->received, pos, pos + contentSize);
     if (!feedDigest(task, content.constData(), pos, contentSize)) {
-        failUnwritable(task);
+        failUnwritable(task, task->file.get());
         return;
     }
     // Only the chunk that ends the file carries the digest; chunks may
@@ -466,6 +505,7 @@ void swapFetchState(tsf_task& a, tsf_task& b)
     std::swap(a.received, b.received);
     std::swap(a.lastChunkMd5, b.lastChunkMd5);
     std::swap(a.fetchEnd, b.fetchEnd);
+    std::swap(a.failCause, b.failCause);
     std::swap(a.md5, b.md5);
     std::swap(a.digest, b.digest);
     std::swap(a.digestedTo, b.digestedTo);
@@ -638,6 +678,8 @@ void QDealCenter::addTsfTask(bool taskType, const QString& uuid, const QString& 
             task->fileSize = int(size);
             task->md5 = md5;
             task->source = std::move(source);
+        } else if (request.isSend) {
+            task->failCause = TsfCauseLocalFile;
         }
         tsfHandles.append(handle);
         tsfTasks.insert(handle, task);
@@ -708,6 +750,7 @@ bool QDealCenter::sendChunks(tsf_task* task, SendTurn& turn, QMutexLocker& lock)
             // The file was cut short since the task was made: the machine
             // could not get it whole, so the task ends here.
             task->state = TsfCancelled;
+            task->failCause = TsfCauseLocalFile;
             task->source.reset();
             forward(&ZVUVClient::lanMacTsfFileCancel, task->uuid, int(task->handle));
             return false;
@@ -766,17 +809,40 @@ void QDealCenter::queueSendTurn()
 void QDealCenter::lanMacTsfFileBeginResult(int taskHandle, int curTsfLength, int fileSize)
 {
     uint size = 0;
+    uint start = uint(curTsfLength);
     {
         QMutexLocker fetchLock(&tsfFetchMutex);
         QMutexLocker lock(&tsfMutex);
         tsf_task* task = tsfTasks.value(uint(taskHandle));
         if (!task)
             return;
-        if (!task->isSend)
+        if (!task->isSend) {
             settleFetchSize(task, fileSize);
+            // A resumed fetch begins again at 0 on the server's side; here
+            // it goes on with the bytes already written.
+            start = uint(heldBytes(task));
+        }
         size = uint(task->fileSize);
     }
-    emit sBeginTransfer(uint(taskHandle), uint(curTsfLength), size);
+    emit sBeginTransfer(uint(taskHandle), start, size);
+}
+
+void QDealCenter::lanMacTsfFilePercent(int taskHandle, int filePos, int fileSize)
+{
+    int pos = filePos;
+    int size = fileSize;
+    {
+        // Taken after the chunks before this report: they were handled on
+        // this thread ahead of it.
+        QMutexLocker fetchLock(&tsfFetchMutex);
+        QMutexLocker lock(&tsfMutex);
+        const tsf_task* task = tsfTasks.value(uint(taskHandle));
+        if (task && !task->isSend && task->sizeKnown) {
+            pos = heldBytes(task);
+            size = task->fileSize;
+        }
+    }
+    emit sUpdatePercentToShowM(uint(taskHandle), pos, uint(size));
 }
 
 void QDealCenter::lanMacTsfFileContent(int taskHandle, int fileSize, int pos, int contentSize,
@@ -826,6 +892,8 @@ void QDealCenter::lanMacTsfFileEndResult(int taskHandle, const QString& uuid, bo
     // Deleted after the lock: an unfinished fetch's temporary file is
     // removed with its task.
     std::unique_ptr<tsf_task> ended;
+    int cause = TsfCauseNone;
+    int held = -1;
     {
         QMutexLocker lock(&tsfMutex);
         const uint handle = uint(taskHandle);
@@ -839,7 +907,20 @@ void QDealCenter::lanMacTsfFileEndResult(int taskHandle, const QString& uuid, bo
             tsfHandles.removeAll(handle);
             tsfTasks.remove(handle);
             ended.reset(task);
+            cause = task->failCause;
+            if (!task->isSend) {
+                held = heldBytes(task);
+                if (cause == TsfCauseNone && task->sizeKnown && held > 0 && held < task->fileSize)
+                    cause = TsfCauseInterrupted;
+            }
         }
+    }
+    if (ended && !result) {
+        constexpr int kKeptFailures = 512;
+        QMutexLocker lock(&tsfMutex);
+        if (tsfFailures.size() >= kKeptFailures)
+            tsfFailures.removeFirst();
+        tsfFailures.append(qMakePair(uint(taskHandle), qMakePair(cause, held)));
     }
     ended.reset();
     emit sEndTransfer(uint(taskHandle), uuid, result);
@@ -867,6 +948,21 @@ bool QDealCenter::tsfTask(uint handle, tsf_task& out) const
     return true;
 }
 
+bool QDealCenter::takeTsfFailure(uint handle, int* cause, int* heldBytes)
+{
+    QMutexLocker lock(&tsfMutex);
+    // The newest of the handle's: the server may reuse a handle.
+    for (int i = tsfFailures.size() - 1; i >= 0; --i) {
+        if (tsfFailures.at(i).first != handle)
+            continue;
+        *cause = tsfFailures.at(i).second.first;
+        *heldBytes = tsfFailures.at(i).second.second;
+        tsfFailures.removeAt(i);
+        return true;
+    }
+    return false;
+}
+
 int QDealCenter::pendingTsfRequestCount() const
 {
     QMutexLocker lock(&tsfMutex);
@@ -881,6 +977,7 @@ void QDealCenter::tsfClear()
         tasks.swap(tsfTasks);
         tsfHandles.clear();
         tsfRequests.clear();
+        tsfFailures.clear();
         // A fetch being written now is not stored back.
         ++tsfGeneration;
     }

@@ -26,6 +26,22 @@ enum TsfState {
     TsfCancelled = 7, // cancelled by the user
 };
 
+// Why a transfer failed, as the dispatcher saw it; sent with
+// the task's end (QDealCenter::takeTsfFailure).
+enum TsfFailCause {
+    TsfCauseNone = 0,        // the server ended it; nothing on this side says why
+    TsfCauseUnwritable = 1,  // the local folder or file could not be written
+    TsfCauseDiskFull = 2,    // no room left on the local disk
+    TsfCauseChanged = 3,     // the machine's file changed size while it was fetched
+    TsfCauseDigest = 4,      // the bytes fetched did not match the machine's digest
+    TsfCauseInterrupted = 5, // the bytes stopped before the file was whole
+    TsfCauseLocalFile = 6,   // the local file to send could not be read, or shrank
+    // Told apart by the file page from what it knows of the machine, for a
+    // failure the dispatcher has no cause of its own for:
+    TsfCauseConnection = 7,  // the machine went offline during the transfer
+    TsfCauseRefused = 8,     // the machine (or the server) refused the transfer
+};
+
 struct tsf_task {
     bool isSend = false; // true: local file to a machine; false: fetched from one
     int state = TsfIdle;
@@ -57,6 +73,9 @@ struct tsf_task {
     // the close); every later chunk or close for it is ignored.
     enum FetchEnd { FetchOpen = 0, FetchWritten = 1, FetchRefused = 2, FetchUnwritable = 3 };
     int fetchEnd = FetchOpen;
+    // Why the task cannot succeed any more (TsfFailCause), set where that
+    // became known.
+    int failCause = TsfCauseNone;
     // Fetching: the digest of the bytes [0, digestedTo), fed as the in-order
     // prefix grows (from the chunk itself when it extends the prefix, read
     // back from the temporary file when the prefix reaches bytes that came

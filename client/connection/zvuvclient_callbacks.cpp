@@ -194,7 +194,8 @@ void invokesWithTrue(void* context, Args... args)
     X(deleteMacResult) X(macStateResult) X(updateMacWorkLogResult) X(updateMacDateTotal) X(updateMacAlarmLogResult)   \
     X(setModeResult) X(updatePage) X(syncWidgetsAttr) X(syncImagesAttr) X(syncScreenAttr) X(addTsfTask)               \
     X(startTsfList) X(doSendFile) X(lanMacTsfFileContent) X(lanMacTsfFileClose) X(lanMacTsfFileBeginResult)           \
-    X(lanMacTsfFileEndResult) X(storeOeeShutItems) X(addPlanShutItemResult) X(editPlanShutItemResult)                \
+    X(lanMacTsfFilePercent) X(lanMacTsfFileEndResult) X(storeOeeShutItems) X(addPlanShutItemResult)                  \
+    X(editPlanShutItemResult)                                                                                          \
     X(delPlanShutItemResult) X(delPlanShutByDateResult) X(editPlanWorkTimeResult) X(delPlanWorkTimeResult)            \
     X(editPlanOutShutItemResult) X(loadOEEDataResult) X(setMacPermissionResult) X(loadPlanInitResult)                 \
     X(initWorkshopDataResult) X(queryDatePlanResult)
@@ -569,7 +570,7 @@ void ZVUVClient::registerResultCallbacks(ZVProtocolResolver* r)
     r->setLanMacTsfFileContentCB(&invokes<lanMacTsfFileContent>);
     r->setLanMacTsfFileCloseCB(&invokes<lanMacTsfFileClose>);
     r->setLanMacTsfFileBeginResultCB(&invokes<lanMacTsfFileBeginResult>);
-    r->setLanMacTsfFilePercentCB(&emits<&D::sUpdatePercentToShowM>);
+    r->setLanMacTsfFilePercentCB(&invokes<lanMacTsfFilePercent>);
     r->setLanMacTsfFileSpeedCB(&emits<&D::sTsfSpeed>);
     r->setLanMacTsfFileEndCB(&invokes<lanMacTsfFileEndResult>);
 

@@ -24,6 +24,7 @@
 class DKSharedFileBrowser;
 class QAbstractButton;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
@@ -110,6 +111,10 @@ public:
     void addTaskRow(QTableWidget* table, uint handle, const QString& uuid, const QString& macName, bool tsfType,
                     const QString& taskName, const QString& locPath, int status, qint64 tsfPos, qint64 fileSize);
     void retryFailedTasks();
+    // Why a task failed (TsfFailCause) and the bytes it really moved (-1:
+    // as last reported), noted for its failed row; an end without a cause
+    // of the dispatcher's takes what the page knows of the machine.
+    void noteFailure(uint handle, int cause, int heldBytes);
     // The buttons of a row's operations widget, for the all-buttons and tests.
     QPushButton* rowButton(QTableWidget* table, int row, const char* objectName) const;
 
@@ -162,6 +167,15 @@ private:
     QStringList confirmOverwrite(const QStringList& paths);
     void refuseName(const QString& name);
     void setStopButton(QPushButton* button, bool running);
+    // A current row's size text and bar from the bytes held now.
+    void showHeld(int row, TsfTaskInfo* info, qint64 held, qint64 fileSize);
+    void showBar(QProgressBar* bar, const TsfTaskInfo& info);
+    // A failed row's cause under its size, and in its tool tips.
+    void showFailCause(QTableWidget* table, int row);
+public:
+    // What the failed table says for a TsfFailCause; empty for none.
+    static QString failCauseText(int cause);
+private:
     static QString directionText(bool send);
     void retranslateTaskRows(QTableWidget* table);
     // Least widths of the task tables' columns for the language shown, and

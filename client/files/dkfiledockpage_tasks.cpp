@@ -139,6 +139,11 @@ void DKFileDockPage::fitTaskColumns()
         auto atLeast = [&](int col, int contentWidth) { mins[col] = qMax(mins[col], contentWidth + kPad); };
         atLeast(2, qMax(cellFm.horizontalAdvance(directionText(true)), cellFm.horizontalAdvance(directionText(false))));
         atLeast(4, cellFm.horizontalAdvance(QStringLiteral("999 KB/999 KB")));
+        if (table == ui->tableWidget_tsfFail) {
+            // A failed row names its cause under its size.
+            for (int cause = TsfCauseUnwritable; cause <= TsfCauseRefused; ++cause)
+                atLeast(4, cellFm.horizontalAdvance(failCauseText(cause)));
+        }
         if (current) {
             atLeast(5, 80);
             atLeast(6, cellFm.horizontalAdvance(QStringLiteral("999 KB/s")));
@@ -242,11 +247,14 @@ void DKFileDockPage::retranslateTaskRows(QTableWidget* table)
             del->setText(tr("删除"));
         if (QPushButton* retry = rowButton(table, row, "objRepeat"))
             retry->setText(tr("重传"));
-        if (QPushButton* stop = rowButton(table, row, "objStop")) {
-            const QTableWidgetItem* key = table->item(row, 0);
-            const TsfTaskInfo* info = key ? taskMap.value(key->text().toUInt()) : nullptr;
+        const QTableWidgetItem* key = table->item(row, 0);
+        const TsfTaskInfo* info = key ? taskMap.value(key->text().toUInt()) : nullptr;
+        if (QPushButton* stop = rowButton(table, row, "objStop"))
             setStopButton(stop, info && info->running);
-        }
+        if (auto* bar = info ? qobject_cast<QProgressBar*>(table->cellWidget(row, 5)) : nullptr)
+            showBar(bar, *info);
+        if (table == ui->tableWidget_tsfFail)
+            showFailCause(table, row);
     }
 }
 
@@ -319,6 +327,13 @@ void DKFileDockPage::addTaskRow(QTableWidget* table, uint handle, const QString&
     if (tsfPos + fileSize != 0)
         size = filerules::sizeText(table == ui->tableWidget_tsfSuc ? fileSize : tsfPos, fileSize);
     setCellItem(table, row, 4, size, QString());
+    if (table == ui->tableWidget_tsfFail && info && info->failCause != TsfCauseNone) {
+        // The cause under the bytes really moved, and in the tool tips of
+        // the row's names; kept as state for a change of language.
+        table->item(row, 4)->setData(Qt::UserRole, info->failCause);
+        table->item(row, 4)->setData(Qt::UserRole + 1, size);
+        showFailCause(table, row);
+    }
 
     auto* ops = new QWidget;
     auto* layout = new QHBoxLayout(ops);
@@ -371,9 +386,7 @@ void DKFileDockPage::beginTransfer(uint handle, uint fileLength, uint fileSize)
         return;
     info->running = true;
     setStopButton(stop, true);
-    info->tsfPos = fileLength;
-    info->fileSize = fileSize;
-    setCellItem(table, row, 4, filerules::sizeText(fileLength, fileSize), QString());
+    showHeld(row, info, fileLength, fileSize);
 }
 
 void DKFileDockPage::updatePercentToShowM(uint fileHandle, int filePos, uint fileSize)
@@ -384,16 +397,96 @@ void DKFileDockPage::updatePercentToShowM(uint fileHandle, int filePos, uint fil
     if (!info)
         return;
     // The position travels signed; a negative one is no progress.
-    const qint64 pos = qMax<qint64>(0, filePos);
-    info->tsfPos = pos;
+    showHeld(row, info, qMax<qint64>(0, filePos), fileSize);
+}
+
+void DKFileDockPage::showHeld(int row, TsfTaskInfo* info, qint64 held, qint64 fileSize)
+{
+    QTableWidget* table = ui->tableWidget_tsfing;
+    // A report without a size says nothing of the size known already.
+    if (fileSize <= 0 && info->fileSize > 0)
+        fileSize = info->fileSize;
+    if (fileSize > 0)
+        held = qMin(held, fileSize);
+    info->tsfPos = held;
     info->fileSize = fileSize;
+    // Behind what the row showed before, the server has begun the file
+    // again (a send starts over after a resume): the bytes say so, and the
+    // bar, which never runs backwards, names the restart until the bytes
+    // are past its mark.
+    info->restarted = held < info->shownPos;
+    if (!info->restarted)
+        info->shownPos = held;
     if (QTableWidgetItem* item = table->item(row, 4))
-        item->setText(filerules::sizeText(pos, fileSize));
-    if (auto* bar = qobject_cast<QProgressBar*>(table->cellWidget(row, 5))) {
-        const double p = filerules::percent(pos, fileSize);
-        bar->setFormat(QStringLiteral("%1%").arg(QString::number(p, 'f', 1)));
-        bar->setValue(int(p));
+        item->setText(filerules::sizeText(held, fileSize));
+    else
+        setCellItem(table, row, 4, filerules::sizeText(held, fileSize), QString());
+    if (auto* bar = qobject_cast<QProgressBar*>(table->cellWidget(row, 5)))
+        showBar(bar, *info);
+}
+
+void DKFileDockPage::showBar(QProgressBar* bar, const TsfTaskInfo& info)
+{
+    const double p = filerules::percent(info.shownPos, info.fileSize);
+    bar->setFormat(info.restarted ? tr("从头重传") : QStringLiteral("%1%").arg(QString::number(p, 'f', 1)));
+    bar->setValue(int(p));
+}
+
+QString DKFileDockPage::failCauseText(int cause)
+{
+    switch (cause) {
+    case TsfCauseUnwritable:
+        return tr("目标文件夹无法写入");
+    case TsfCauseDiskFull:
+        return tr("磁盘已满");
+    case TsfCauseChanged:
+        return tr("设备上的文件已改变");
+    case TsfCauseDigest:
+        return tr("校验不一致");
+    case TsfCauseInterrupted:
+    case TsfCauseConnection:
+        return tr("与设备的连接已断开");
+    case TsfCauseLocalFile:
+        return tr("本地文件无法读取");
+    case TsfCauseRefused:
+        return tr("设备拒绝了传输");
+    default:
+        return QString();
     }
+}
+
+void DKFileDockPage::showFailCause(QTableWidget* table, int row)
+{
+    QTableWidgetItem* size = table->item(row, 4);
+    const QString why = size ? failCauseText(size->data(Qt::UserRole).toInt()) : QString();
+    if (why.isEmpty())
+        return;
+    const QString bytes = size->data(Qt::UserRole + 1).toString();
+    size->setText(bytes.isEmpty() ? why : bytes + QLatin1Char('\n') + why);
+    const QString tip = tr("失败原因：%1").arg(why);
+    size->setToolTip(plainTip(tip));
+    if (QTableWidgetItem* name = table->item(row, 3)) {
+        const TsfTaskInfo* info = taskMap.value(table->item(row, 0)->text().toUInt());
+        name->setToolTip(plainTip(info ? info->locPath + QLatin1Char('\n') + tip : tip));
+    }
+}
+
+void DKFileDockPage::noteFailure(uint handle, int cause, int heldBytes)
+{
+    TsfTaskInfo* info = taskMap.value(handle);
+    if (!info || info->deletedByUser)
+        return;
+    if (heldBytes >= 0)
+        info->tsfPos = heldBytes;
+    // Nothing on this side explains it: a machine that has gone offline
+    // meanwhile took the connection with it; otherwise the machine (or the
+    // server for it) said no.
+    if (cause == TsfCauseNone || cause == TsfCauseInterrupted) {
+        const mac_record* mac = QDealCenter::instance()->macMap.value(info->uuid);
+        const bool offline = mac && mac->workState == 0;
+        cause = offline || cause == TsfCauseInterrupted ? TsfCauseConnection : TsfCauseRefused;
+    }
+    info->failCause = cause;
 }
 
 void DKFileDockPage::tsfSpeed(uint taskHandle, int curTsfSize, int lastTsfSize)
@@ -444,6 +537,12 @@ void DKFileDockPage::endFileTransfer(uint fileHandle, const QString&, bool resul
         }
         freeTask(fileHandle);
     } else {
+        // The dispatcher's account of the failure, when it has one; the
+        // row below shows it.
+        int cause = TsfCauseNone;
+        int held = -1;
+        if (QDealCenter::instance()->takeTsfFailure(fileHandle, &cause, &held) || info->failCause == TsfCauseNone)
+            noteFailure(fileHandle, cause, held);
         if (info->status == 0) {
             removeTaskRow(ui->tableWidget_tsfing, fileHandle);
             info->status = 2;
@@ -569,6 +668,7 @@ bool DKFileDockPage::deleteTaskRow(QTableWidget* table, uint handle)
     // A task the user deleted is never retried by itself.
     info->status = 2;
     info->running = false;
+    info->deletedByUser = true;
     countFailure(*info, 3);
     QMetaObject::invokeMethod(QDealCenter::instance(), "taskCancel", Qt::AutoConnection, Q_ARG(QString, QString()),
                               Q_ARG(QString, info->uuid), Q_ARG(int, int(handle)));

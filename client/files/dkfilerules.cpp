@@ -97,11 +97,25 @@ QString listedName(int type, const QString& macPath)
     if (!t)
         return QString();
     const QString folder = QLatin1String(t->folder);
-    const QString tail = QLatin1Char('.') + QLatin1String(t->suffix);
-    if (!macPath.startsWith(folder) || !macPath.endsWith(tail) || macPath.size() <= folder.size() + tail.size())
+    if (!macPath.startsWith(folder))
         return QString();
-    const QString name = macPath.mid(folder.size(), macPath.size() - folder.size() - tail.size());
-    return isPlainName(name) ? name : QString();
+    // The machine lists a file under its own extension; a file sent in one
+    // of the PC formats the send dialog offers (a work file's .slw or
+    // .xdg) is taken into that format and listed by the same bare name.
+    QStringList suffixes{QLatin1String(t->suffix)};
+    for (QString pattern : QString::fromLatin1(t->filter).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        pattern.remove(QStringLiteral("*."));
+        if (!suffixes.contains(pattern))
+            suffixes << pattern;
+    }
+    for (const QString& suffix : qAsConst(suffixes)) {
+        const QString tail = QLatin1Char('.') + suffix;
+        if (!macPath.endsWith(tail) || macPath.size() <= folder.size() + tail.size())
+            continue;
+        const QString name = macPath.mid(folder.size(), macPath.size() - folder.size() - tail.size());
+        return isPlainName(name) ? name : QString();
+    }
+    return QString();
 }
 
 int sizeUnit(qint64 size)

@@ -54,8 +54,9 @@ struct SendTarget {
 SendTarget sendTarget(int type, const QString& chosenFile);
 
 // The bare name that a machine path stands for in a type's list: the path
-// must be exactly "<folder><name>.<suffix>" of that type with a plain name;
-// empty otherwise.
+// must be exactly "<folder><name>.<suffix>" of that type with a plain name,
+// the suffix the type's own or one its send dialog offers (a work file sent
+// as /Work/P1.slw is listed as P1); empty otherwise.
 QString listedName(int type, const QString& macPath);
 
 // Unit index of a size: 0 up to 1024 bytes, else the largest k with

@@ -8,15 +8,22 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QToolButton>
 #include <QtEndian>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <utility>
+
+#include <jpeglib.h>
 
 #include "qdealcenter.h"
 #include "utils.h"
+#include "zvscreendecoder.h"
 
 // ---- form
 
@@ -90,11 +97,9 @@ quint32 le32(const QByteArray& b, int at)
 }
 
 // Some decoders fill a picture whose data stops early with what there is;
-// a frame cut short is not shown.
+// a frame cut short is not shown. (A JPEG is judged by its own decoder.)
 bool looksWhole(const QByteArray& buffer, const QByteArray& format, const QSize& size)
 {
-    if (format == "jpeg")
-        return buffer.endsWith("\xff\xd9");
     if (format != "bmp")
         return true; // the PNG decoder fails on a cut stream itself
     if (buffer.size() < 54 || le32(buffer, 2) > quint32(buffer.size()))
@@ -107,9 +112,102 @@ bool looksWhole(const QByteArray& buffer, const QByteArray& format, const QSize&
     return qint64(le32(buffer, 10)) + stride * qAbs(size.height()) <= buffer.size();
 }
 
+// libjpeg reports a fault by a jump back into decodeJpeg, and counts its
+// warnings instead of printing them.
+struct JpegErrors {
+    jpeg_error_mgr mgr;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void jpegFail(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
+}
+
+void jpegMessage(j_common_ptr info, int level)
+{
+    if (level < 0)
+        ++info->err->num_warnings;
+}
+
+// The smallest of libjpeg's scales (n/8) that still gives at least fit,
+// so a large frame costs no more than the picture shown of it.
+int jpegScale(int width, int height, const QSize& fit)
+{
+    if (!fit.isValid() || fit.isEmpty())
+        return 8;
+    for (int n = 1; n < 8; ++n)
+        if ((width * n + 7) / 8 >= fit.width() && (height * n + 7) / 8 >= fit.height())
+            return n;
+    return 8;
+}
+
+// Runs step with libjpeg's faults jumping back here; false when libjpeg
+// gave up. step holds no object that a jump past it would leak.
+template <typename Step>
+bool guarded(JpegErrors& errors, Step step)
+{
+    if (setjmp(errors.jump))
+        return false;
+    step();
+    return true;
+}
+
+// A JPEG decoded by libjpeg itself: what Qt's reader would show of a cut
+// stream (grey where the data stops, also when the cut bytes end in an end
+// marker) comes with a warning of the decoder, and the frame is refused.
+QImage decodeJpeg(const QByteArray& buffer, const QSize& fit)
+{
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.mgr);
+    errors.mgr.error_exit = jpegFail;
+    errors.mgr.emit_message = jpegMessage;
+    jpeg_create_decompress(&info);
+    bool sized = false;
+    bool ok = guarded(errors, [&] {
+        jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(buffer.constData()), (unsigned long)buffer.size());
+        if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || info.image_width > unsigned(remotescreen::kMaxSide)
+            || info.image_height > unsigned(remotescreen::kMaxSide))
+            return;
+        info.scale_num = unsigned(jpegScale(int(info.image_width), int(info.image_height), fit));
+        info.scale_denom = 8;
+        info.out_color_space = JCS_EXT_BGRA; // the bytes of QImage::Format_RGB32 here
+        jpeg_start_decompress(&info);
+        sized = true;
+    });
+    QImage image;
+    if (ok && sized)
+        image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
+    ok = ok && !image.isNull() && guarded(errors, [&] {
+        while (info.output_scanline < info.output_height) {
+            JSAMPROW row = image.scanLine(int(info.output_scanline));
+            jpeg_read_scanlines(&info, &row, 1);
+        }
+        jpeg_finish_decompress(&info);
+    });
+    jpeg_destroy_decompress(&info);
+    return ok && errors.mgr.num_warnings == 0 ? image : QImage();
+}
+
+// The picture at most fit large: the label stretches whatever it gets to
+// its own size, so pixels beyond it would only cost time on the GUI thread.
+QImage fitted(QImage image, const QSize& fit)
+{
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                              : QImage::Format_RGB32);
+    if (!fit.isValid() || fit.isEmpty())
+        return image;
+    const QSize bound = image.size().boundedTo(fit);
+    if (bound == image.size())
+        return image;
+    return image.scaled(bound, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 } // namespace
 
-QImage remotescreen::decodeScreen(const QByteArray& buffer)
+QImage remotescreen::decodeScreen(const QByteArray& buffer, const QSize& fit)
 {
     QBuffer device;
     device.setData(buffer);
@@ -127,12 +225,14 @@ QImage remotescreen::decodeScreen(const QByteArray& buffer)
     const int h = qAbs(size.height());
     if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide)
         return QImage();
+    if (format == "jpeg")
+        return fitted(decodeJpeg(buffer, fit), fit);
     if (!looksWhole(buffer, format, size))
         return QImage();
     QImage image;
     if (!reader.read(&image))
         return QImage();
-    return image;
+    return fitted(std::move(image), fit);
 }
 
 bool remotescreen::scaleTouch(int labelPos, int labelSize, int screenSize, int* machinePos)
@@ -153,6 +253,8 @@ DKRemotePage::DKRemotePage(QWidget* parent)
     ui->setupUi(this);
     ui->label->setScaledContents(true);
     ui->label->installEventFilter(this);
+    m_decoder = new ZVScreenDecoder(this);
+    connect(m_decoder, &ZVScreenDecoder::decoded, this, &DKRemotePage::showDecoded);
     QDealCenter* dealer = QDealCenter::instance();
     connect(dealer, &QDealCenter::sSetModeResult, this, &DKRemotePage::setModeResult);
     connect(dealer, &QDealCenter::sUpdateMacState, this, &DKRemotePage::updateMacState);
@@ -196,13 +298,40 @@ void DKRemotePage::showCurrentPicture()
     const auto it = remoteMacs.find(currentUuid);
     if (it == remoteMacs.end() || it->mode == 0)
         return;
-    if (!it->unseenFrame.isEmpty()) {
-        const QImage image = remotescreen::decodeScreen(it->unseenFrame);
-        it->unseenFrame.clear();
-        if (!image.isNull())
-            it->picture = QPixmap::fromImage(image);
-    }
+    // Its last picture at once, its newer frame once decoded.
+    if (!it->unseenFrame.isEmpty())
+        m_decoder->submit(currentUuid, std::exchange(it->unseenFrame, QByteArray()), pictureBound(), m_frameEpoch);
     if (!it->picture.isNull())
+        ui->label->setPixmap(it->picture);
+}
+
+QSize DKRemotePage::pictureBound() const
+{
+    // What the label can show, in device pixels; a page not laid out yet
+    // can show at most its screen.
+    QSize size = ui->label->size();
+    if (!ui->label->isVisible() || size.isEmpty()) {
+        const QScreen* where = screen();
+        size = where ? where->size() : QSize(remotescreen::kMaxSide, remotescreen::kMaxSide);
+    }
+    return size * devicePixelRatioF();
+}
+
+void DKRemotePage::forgetFrames()
+{
+    ++m_frameEpoch;
+    m_decoder->dropWaiting();
+}
+
+void DKRemotePage::showDecoded(const QString& uuid, const QImage& picture, quint64 tag)
+{
+    // A picture decoded before its view closed (or the machine went
+    // offline, or the session ended) is no longer its screen.
+    auto it = remoteMacs.find(uuid);
+    if (tag != m_frameEpoch || it == remoteMacs.end() || it->mode == 0)
+        return;
+    it->picture = QPixmap::fromImage(picture);
+    if (uuid == currentUuid)
         ui->label->setPixmap(it->picture);
 }
 
@@ -224,6 +353,7 @@ void DKRemotePage::adoptKnownMachine(const QString& uuid)
 void DKRemotePage::clearScreen()
 {
     ui->label->clear();
+    forgetFrames();
     // The next account may lack the remote right: nothing of this session's
     // records may let a mode or touch request leave.
     remoteMacs.clear();
@@ -334,6 +464,7 @@ void DKRemotePage::setModeResult(const QString& uuid, bool result, int mode, int
     if (it != remoteMacs.end() && result) {
         it->mode = mode;
         if (mode == 0) {
+            forgetFrames();
             it->picture = QPixmap();
             it->unseenFrame.clear();
             if (uuid == currentUuid)
@@ -357,12 +488,9 @@ void DKRemotePage::syncScreen(const QString& uuid, const QByteArray& buffer)
         it->unseenFrame = buffer;
         return;
     }
-    const QImage image = remotescreen::decodeScreen(buffer);
-    if (image.isNull())
-        return;
-    it->picture = QPixmap::fromImage(image);
-    ui->label->clear();
-    ui->label->setPixmap(it->picture);
+    // Decoded off this thread; a frame still waiting when this one comes
+    // is dropped, so the page shows the newest frame it can keep up with.
+    m_decoder->submit(uuid, buffer, pictureBound(), m_frameEpoch);
 }
 
 void DKRemotePage::updateMacState(const QString& uuid, int workState, const QString&, const QString&)
@@ -374,6 +502,7 @@ void DKRemotePage::updateMacState(const QString& uuid, int workState, const QStr
     it->workState = workState;
     // An offline machine's last frame is no longer its screen.
     if (workState == 0) {
+        forgetFrames();
         it->picture = QPixmap();
         it->unseenFrame.clear();
     }
@@ -395,6 +524,7 @@ void DKRemotePage::onMachineMayBeGone()
     if (currentUuid.isEmpty() || QDealCenter::instance()->macMap.contains(currentUuid))
         return;
     remoteMacs.remove(currentUuid);
+    forgetFrames();
     if (m_pendingMode >= 0 && m_pendingUuid == currentUuid) {
         m_pendingMode = -1;
         m_pendingUuid.clear();

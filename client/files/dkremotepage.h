@@ -3,9 +3,10 @@
 // 1 monitor, 2 control) and, in control mode, turns presses, drags and
 // releases on the picture into touches in the machine's screen coordinates.
 //
-// GUI thread only. The remote records exist only after this session's
-// setRemoteMacs (a login with the remote right); without them no mode or
-// touch request leaves the page.
+// GUI thread only; pushed frames are decoded on the thread pool (see
+// ZVScreenDecoder), and only the newest one waiting is. The remote records
+// exist only after this session's setRemoteMacs (a login with the remote
+// right); without them no mode or touch request leaves the page.
 #ifndef DKREMOTEPAGE_H
 #define DKREMOTEPAGE_H
 
@@ -18,6 +19,7 @@ class QHBoxLayout;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
+class ZVScreenDecoder;
 
 struct RemoteMacState {
     int workState = 0;
@@ -51,11 +53,12 @@ public:
 
 namespace remotescreen {
 
-// The picture a pushed buffer holds, when it is a PNG, JPEG or BMP of at
-// most kMaxSide pixels a side (checked from its header before decoding);
-// a null image otherwise.
+// The picture a pushed buffer holds, when it is a whole PNG, JPEG or BMP of
+// at most kMaxSide pixels a side (checked from its header before
+// decoding), scaled down to at most fit when fit is not empty; a null
+// image otherwise. Safe on any thread.
 constexpr int kMaxSide = 4096;
-QImage decodeScreen(const QByteArray& buffer);
+QImage decodeScreen(const QByteArray& buffer, const QSize& fit = QSize());
 
 // One label coordinate (already rounded) on the machine's screen: scaled by
 // screen / label with truncation, then kept inside 0..screen. False when
@@ -83,6 +86,7 @@ public:
     QString currentMac() const { return currentUuid; }
     const QMap<QString, RemoteMacState>& records() const { return remoteMacs; }
     bool waitsForMode() const { return m_pendingMode >= 0; }
+    ZVScreenDecoder* decoder() const { return m_decoder; }
 
 public slots:
     void mouseEventPos(int mode, int x, int y, int width, int height);
@@ -109,6 +113,11 @@ private:
     void askMode(int mode, QToolButton* button, const QString& title);
     void adoptKnownMachine(const QString& uuid);
     void showCurrentPicture();
+    // The largest picture worth decoding a frame into, in device pixels.
+    QSize pictureBound() const;
+    // Pictures decoding now, or waiting, are no longer anybody's screen.
+    void forgetFrames();
+    void showDecoded(const QString& uuid, const QImage& picture, quint64 tag);
 
     Ui_DKRemotePage* ui;
     QString currentUuid;
@@ -116,6 +125,8 @@ private:
     bool m_sessionOpen = false; // setRemoteMacs ran since the last logout
     int m_pendingMode = -1;     // the mode request the busy dialog waits for
     QString m_pendingUuid;
+    ZVScreenDecoder* m_decoder = nullptr;
+    quint64 m_frameEpoch = 0; // counts forgetFrames
 };
 
 #endif

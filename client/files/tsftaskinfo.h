@@ -24,6 +24,16 @@ struct TsfTaskInfo {
     // when it ends a paused task. The row's start/pause button and the
     // all-buttons read it, never the caption (a caption changes language).
     bool running = false;
+    // The most of the file the row has shown as held. Held bytes only grow
+    // for a fetch (the written part is kept over a pause); a send that the
+    // server restarts from 0 shows that it restarted until it is past this
+    // mark again, rather than a percentage running backwards.
+    qint64 shownPos = 0;
+    bool restarted = false;
+    // Why it failed (TsfFailCause); 0 while it has not, or when the user
+    // deleted it.
+    int failCause = 0;
+    bool deletedByUser = false;
 };
 
 struct TsfFailInfo {

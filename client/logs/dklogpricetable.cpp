@@ -28,6 +28,7 @@
 #include "qdealcenter.h"
 #include "qtablenofocusdelegate.h"
 #include "utils.h"
+#include "zvlogexportrun.h"
 #include "zvlogservices.h"
 #include "zvlogstamp.h"
 #include "zvtextentry.h"
@@ -70,7 +71,7 @@ bool askOpenExported(const QString& path)
                                                               DKLogPriceTable::tr("文件已经导出，是否马上打开?"),
                                                               DKLogPriceTable::tr("确定"), DKLogPriceTable::tr("取消"));
     if (open)
-        ZVLogServices::current()->openUrl(QUrl::fromLocalFile(path));
+        zvlog::openExported(path);
     return open;
 }
 

@@ -633,8 +633,10 @@ void DKLogTable::on_btn_export_clicked()
         sheets << DKLogExport::snapshot(*table, ui->tabWidget->tabText(i), i, i == 0);
     }
     zvlog::runExport(
-        this, [sheets, fileName]() { return DKLogExport::write(sheets, fileName); },
-        [this, fileName](bool ok) { zvlog::tellExportOutcome(ok, fileName, &exportPath, QStringLiteral("QryLogsExportPath")); });
+        this, [sheets, fileName](QString* error) { return DKLogExport::write(sheets, fileName, error); },
+        [this, fileName](bool ok, const QString& error) {
+            zvlog::tellExportOutcome(ok, fileName, &exportPath, QStringLiteral("QryLogsExportPath"), error);
+        });
 }
 
 // ---- price window, page switch, language

@@ -393,8 +393,10 @@ void ZVQueryPage::on_btn_export_clicked()
         tables << exportTaskOf(tab);
     }
     zvlog::runExport(
-        this, [chosen, tables, fileName]() { return exportTabs(chosen, tables, fileName); },
-        [this, fileName](bool ok) { zvlog::tellExportOutcome(ok, fileName, &exportPath, QStringLiteral("QryLogs2ExportPath")); });
+        this, [chosen, tables, fileName](QString* error) { return exportTabs(chosen, tables, fileName, error); },
+        [this, fileName](bool ok, const QString& error) {
+            zvlog::tellExportOutcome(ok, fileName, &exportPath, QStringLiteral("QryLogs2ExportPath"), error);
+        });
 }
 
 void ZVQueryPage::on_btn_oldVersion_clicked()

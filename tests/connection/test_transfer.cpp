@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QProcess>
 #include <QSignalSpy>
@@ -894,6 +895,140 @@ TEST_F(TransferTableTest, FetchOntoAFatStick)
     const QString loc = readOnly.filePath(QStringLiteral("down.slw"));
     EXPECT_EQ(fetch(160, loc, bytes.size()), tsf_task::FetchUnwritable);
     EXPECT_EQ(QDir(readOnly.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A fetch paused part way goes on with the bytes it has written: the
+// server's begin and progress after the resume count from 0 again, the
+// reports to the page count what is held. A send's reports pass as the
+// server gave them (its acknowledged bytes).
+TEST_F(TransferTableTest, ResumedFetchReportsTheBytesItHolds)
+{
+    const int size = 5 * 4096;
+    const QByteArray bytes = pattern(size);
+    addTask(false, 170, path(QStringLiteral("held.dst")), QStringLiteral("/Data/held.dst"));
+    QSignalSpy begun(dealer, &QDealCenter::sBeginTransfer);
+    QSignalSpy progress(dealer, &QDealCenter::sUpdatePercentToShowM);
+    auto chunk = [&](int pos) {
+        const bool last = pos + 4096 >= size;
+        dealer->lanMacTsfFileContent(170, size, pos, 4096, last ? md5Of(bytes) : QByteArray(16, '\0'),
+                                     bytes.mid(pos, 4096));
+        dealer->lanMacTsfFilePercent(170, pos + 4096, size);
+    };
+    dealer->lanMacTsfFileBeginResult(170, 0, size);
+    chunk(0);
+    chunk(4096);
+    chunk(8192);
+    dealer->taskPause(QString(), kMac, 170);
+    dealer->lanMacTsfFileEndResult(170, kMac, false);
+    dealer->taskResume(QString(), kMac, 170);
+    dealer->lanMacTsfFileBeginResult(170, 0, size);
+    for (int pos = 0; pos < size; pos += 4096)
+        chunk(pos);
+    QList<int> reported;
+    for (const QVariantList& args : qAsConst(progress))
+        reported << args.at(1).toInt();
+    EXPECT_EQ(reported, (QList<int>{4096, 8192, 12288, 12288, 12288, 12288, 16384, 20480}));
+    ASSERT_EQ(begun.count(), 2);
+    EXPECT_EQ(begun.at(1), (QVariantList{170u, 12288u, uint(size)}));
+    EXPECT_EQ(task(170).fetchEnd, tsf_task::FetchWritten);
+
+    ASSERT_TRUE(writeFile(path("up.dst"), bytes));
+    addTask(true, 171, path("up.dst"), QStringLiteral("/Data/up.dst"));
+    dealer->lanMacTsfFilePercent(171, 8192, size);
+    dealer->lanMacTsfFilePercent(171, 4096, size);
+    EXPECT_EQ(progress.at(progress.count() - 2), (QVariantList{171u, 8192, uint(size)}));
+    EXPECT_EQ(progress.last(), (QVariantList{171u, 4096, uint(size)}));
+}
+
+// Every failed transfer leaves why, by the time its end is told, with the
+// bytes a fetch really wrote; a paused task's end is no failure.
+TEST_F(TransferTableTest, FailedTransfersNameTheirCause)
+{
+    const int size = 4 * 4096;
+    const QByteArray bytes = pattern(size);
+    auto chunk = [&](int handle, int pos, const QByteArray& md5 = QByteArray(16, '\0'), int announced = 0) {
+        dealer->lanMacTsfFileContent(handle, announced ? announced : size, pos, 4096, md5, bytes.mid(pos, 4096));
+    };
+    struct Case {
+        const char* what;
+        bool send;
+        const char* local;
+        std::function<void(int handle)> run;
+        bool serverResult;
+        int cause;
+        int held;
+    };
+    const Case cases[] = {
+        {"cut half way", false, "cut.dst", [&](int h) { chunk(h, 0); chunk(h, 4096); }, false, TsfCauseInterrupted,
+         8192},
+        {"wrong digest", false, "digest.dst",
+         [&](int h) {
+             for (int pos = 0; pos < size; pos += 4096)
+                 chunk(h, pos, pos + 4096 == size ? QByteArray(16, 'x') : QByteArray(16, '\0'));
+             dealer->lanMacTsfFileClose(h, size, QByteArray(16, 'x'));
+         },
+         true, TsfCauseDigest, size},
+        {"size changed on the machine", false, "changed.dst", [&](int h) { chunk(h, 0); chunk(h, 4096, {}, size + 1); },
+         true, TsfCauseChanged, 4096},
+        {"folder missing", false, "no/such/folder/x.dst", [&](int h) { chunk(h, 0); }, true, TsfCauseUnwritable, 0},
+        {"refused before a byte", false, "refused.dst", [](int) {}, false, TsfCauseNone, 0},
+        {"local file missing", true, "missing.dst", [](int) {}, false, TsfCauseLocalFile, -1},
+        {"send refused", true, "up.dst", [](int) {}, false, TsfCauseNone, -1},
+    };
+    ASSERT_TRUE(writeFile(path("up.dst"), bytes));
+    int handle = 180;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        addTask(c.send, handle, path(QLatin1String(c.local)), QStringLiteral("/Data/x.dst"));
+        dealer->lanMacTsfFileBeginResult(handle, 0, size);
+        c.run(handle);
+        QSignalSpy ended(dealer, &QDealCenter::sEndTransfer);
+        dealer->lanMacTsfFileEndResult(handle, kMac, c.serverResult);
+        ASSERT_EQ(ended.count(), 1);
+        EXPECT_EQ(ended.at(0).at(2), QVariant(false));
+        int cause = -1;
+        int held = -2;
+        ASSERT_TRUE(dealer->takeTsfFailure(uint(handle), &cause, &held));
+        EXPECT_EQ(cause, c.cause);
+        EXPECT_EQ(held, c.held);
+        EXPECT_FALSE(dealer->takeTsfFailure(uint(handle), &cause, &held)) << "taken once";
+        ++handle;
+    }
+
+    // Paused, a task's end is not a failure; nor is a good end.
+    addTask(false, handle, path(QStringLiteral("paused.dst")), QStringLiteral("/Data/p.dst"));
+    dealer->taskPause(QString(), kMac, handle);
+    dealer->lanMacTsfFileEndResult(handle, kMac, false);
+    addTask(true, handle + 1, path(QStringLiteral("up.dst")), QStringLiteral("/Data/up.dst"));
+    dealer->lanMacTsfFileEndResult(handle + 1, kMac, true);
+    int cause = 0;
+    int held = 0;
+    EXPECT_FALSE(dealer->takeTsfFailure(uint(handle), &cause, &held));
+    EXPECT_FALSE(dealer->takeTsfFailure(uint(handle + 1), &cause, &held));
+}
+
+// A link planted under a fetch's name is replaced, not followed, and the
+// new file gets the mode of a new file, not the link target's.
+TEST_F(TransferTableTest, FetchOverAPlantedLinkTakesANewFilesMode)
+{
+    const QByteArray bytes = pattern(5000);
+    const QString outside = path(QStringLiteral("outside.txt"));
+    ASSERT_TRUE(writeFile(outside, "outside"));
+    ASSERT_EQ(::chmod(QFile::encodeName(outside).constData(), 0604), 0);
+    const QString loc = path(QStringLiteral("planted.dst"));
+    ASSERT_TRUE(QFile::link(outside, loc));
+    const zvtest::FileMask mask(022);
+    addTask(false, 200, loc, QStringLiteral("/Data/planted.dst"));
+    dealer->lanMacTsfFileBeginResult(200, 0, bytes.size());
+    dealer->lanMacTsfFileContent(200, bytes.size(), 0, 4096, QByteArray(16, '\0'), bytes.mid(0, 4096));
+    dealer->lanMacTsfFileContent(200, bytes.size(), 4096, 904, md5Of(bytes), bytes.mid(4096));
+    ASSERT_EQ(task(200).fetchEnd, tsf_task::FetchWritten);
+    EXPECT_FALSE(QFileInfo(loc).isSymLink());
+    EXPECT_EQ(zvtest::permissionBits(QFile::encodeName(loc).constData()), 0644);
+    EXPECT_EQ(zvtest::permissionBits(QFile::encodeName(outside).constData()), 0604);
+    QFile f(outside);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("outside"));
 }
 
 TEST_F(TransferTableTest, BeginReportsTheTaskSize)

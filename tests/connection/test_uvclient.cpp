@@ -819,9 +819,6 @@ TEST_F(UVClientCallbackTest, ReplySignalsCarryTheValues)
             [](R& r) { r.lanMacDeleteFileResponse(false); }, {false}},
         {"sExecuteResult", [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sExecuteResult, "sExecuteResult"); },
             [](R& r) { r.lanMacExecuteFileResponse(true); }, {true}},
-        {"sUpdatePercentToShowM",
-            [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sUpdatePercentToShowM, "sUpdatePercentToShowM"); },
-            [](R& r) { r.lanMacTsfFilePercent(7, 4096, 10000); }, {7u, 4096, 10000u}},
         {"sTsfSpeed", [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sTsfSpeed, "sTsfSpeed"); },
             [](R& r) { r.lanMacTsfFileSpeed(9, 2048, 1024); }, {9u, 2048, 1024}},
         {"sMacLoginForRemote",
@@ -902,6 +899,11 @@ TEST_F(UVClientCallbackTest, ResultMethodsRunInTheDispatcherThread)
         {"sUpdatePage", [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sUpdatePage, "sUpdatePage"); },
             [](ZVProtocolResolver& r) { r.lanRemoteUpdatePageResponse(QStringLiteral("u9"), 17u); },
             {QStringLiteral("u9"), 17}},
+        // A fetch's progress counts the bytes written here: it follows the
+        // chunks, on their thread.
+        {"sUpdatePercentToShowM",
+            [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sUpdatePercentToShowM, "sUpdatePercentToShowM"); },
+            [](ZVProtocolResolver& r) { r.lanMacTsfFilePercent(7, 4096, 10000); }, {7u, 4096, 10000u}},
         {"sSyncScreen", [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sSyncScreen, "sSyncScreen"); },
             [&](ZVProtocolResolver& r) { r.lanRemoteUpdateScreenResponse(QStringLiteral("u10"), screen); },
             {QStringLiteral("u10"), screen}},

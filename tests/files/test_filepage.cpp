@@ -461,15 +461,21 @@ TEST(TaskQueue, RowFollowsTheServerReports)
     EXPECT_EQ(bar->format(), QStringLiteral("37.5%"));
     EXPECT_EQ(bar->value(), 37);
     EXPECT_EQ(cell(t, 0, 4), QStringLiteral("0.75 KB/2 KB"));
+    // Behind what was shown, the server began again: the bytes say so, the
+    // bar names the restart and does not fall. A report without a size
+    // keeps the size known.
     page.updatePercentToShowM(7, 10, 0);
-    EXPECT_EQ(bar->format(), QStringLiteral("0.0%"));
-    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(bar->format(), QStringLiteral("从头重传"));
+    EXPECT_EQ(bar->value(), 37);
     // The position travels signed: one below zero is no progress.
     page.updatePercentToShowM(7, -100, 2048);
     EXPECT_EQ(cell(t, 0, 4), QStringLiteral("0 KB/2 KB"));
-    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(bar->value(), 37);
+    page.updatePercentToShowM(7, 1024, 2048);
+    EXPECT_EQ(bar->format(), QStringLiteral("50.0%"));
     page.updatePercentToShowM(7, 5000, 2048);
     EXPECT_EQ(bar->value(), 100);
+    EXPECT_EQ(cell(t, 0, 4), QStringLiteral("2 KB/2 KB"));
 
     page.tsfSpeed(7, 3072, 1024);
     EXPECT_EQ(cell(t, 0, 6), QStringLiteral("2 KB/s"));

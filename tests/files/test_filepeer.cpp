@@ -12,12 +12,22 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QFileInfo>
+#include <QProgressBar>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+
+#include <sys/stat.h>
 
 #include "dkfiledockpage.h"
 #include "dkfiledockpageform.h"
+#include "dkfilerules.h"
 #include "dksharedfilebrowser.h"
+#include "file_mask.h"
 #include "files_testing.h"
+#include "read_only_folder.h"
 #include "lanpeer.h"
 #include "peer_fixture.h"
 #include "qdealcenter.h"
@@ -34,6 +44,7 @@ constexpr quint16 kExecute = 0x0502;
 constexpr quint16 kDelete = 0x0503;
 constexpr quint16 kAddTask = 0x0507;
 constexpr quint16 kSendShared = 0x0505;
+constexpr quint16 kList = 0x0500;
 constexpr int kTransferMs = 20000;
 
 QByteArray pattern(int size)
@@ -127,7 +138,6 @@ protected:
     void cancelThenRetry(quint16 method, const std::function<void(const char*)>& act, const char* second,
                          QStringList listed)
     {
-        constexpr quint16 kList = 0x0500;
         showType(0);
         ASSERT_EQ(page.listedFiles().size(), 4);
         const int lists = peer()->log().entries(kList).size();
@@ -413,10 +423,14 @@ TEST_F(FilePeerTest, SendingTwoFilesToThreeMachinesQueuesFileMajor)
     }
     EXPECT_EQ(seam.filters, QStringList{"加工文件(*.slw *.xdg)"});
     EXPECT_EQ(page.downloadFolder(), local.path());
+    const int lists = peer()->log().entries(kList).size();
     ASSERT_TRUE(waitUntil([&] { return table(1)->rowCount() == 6; }, kTransferMs));
-    // Sent work files keep their own extension on the machine: the list of
-    // .xsd files does not grow.
-    EXPECT_FALSE(page.listedFiles().contains(QStringLiteral("A")));
+    // The machine lists a work file sent as .slw by its bare name: the
+    // shown list has each new file once, without being asked again.
+    QStringList shown = page.listedFiles();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"A", "A01", "A02", "B", "BIG", "T1001"}));
+    EXPECT_EQ(peer()->log().entries(kList).size(), lists);
 }
 
 TEST_F(FilePeerTest, ExchangeAndSharedSendPickOnlineMachinesThroughThePicker)
@@ -591,4 +605,196 @@ TEST_F(FilePeerTest, AFetchCutOffHalfWayIsFetchedWholeOnTheNextAttempt)
     EXPECT_EQ(QDir(local.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
               QStringList{"BIG.slw"});
     EXPECT_TRUE(dealer->tsfTaskHandles().isEmpty());
+}
+
+namespace {
+
+// What a task's row in the current table showed after each begin and
+// progress report, read once the page has taken it (the page's queued
+// slots run first: it connected first).
+class RowLog : public QObject
+{
+public:
+    RowLog(QDealCenter* dealer, DKFileDockPage& page)
+        : m_page(page)
+    {
+        connect(dealer, &QDealCenter::sBeginTransfer, this, [this](uint h, uint, uint) { read(h); },
+                Qt::QueuedConnection);
+        connect(dealer, &QDealCenter::sUpdatePercentToShowM, this, [this](uint h, int, uint) { read(h); },
+                Qt::QueuedConnection);
+    }
+    QList<int> values;
+    QStringList formats;
+    QStringList sizes;
+
+    // The percentages the bar wrote, in order ("从头重传" has none).
+    QList<double> percentages() const
+    {
+        QList<double> shown;
+        for (const QString& f : formats)
+            if (f.endsWith(QLatin1Char('%')))
+                shown << f.chopped(1).toDouble();
+        return shown;
+    }
+
+private:
+    void read(uint handle)
+    {
+        QTableWidget* current = m_page.form()->tableWidget_tsfing;
+        const int row = DKFileDockPage::findTaskRow(current, handle);
+        auto* bar = row >= 0 ? qobject_cast<QProgressBar*>(current->cellWidget(row, 5)) : nullptr;
+        if (!bar)
+            return;
+        values << bar->value();
+        formats << bar->format();
+        sizes << (current->item(row, 4) ? current->item(row, 4)->text() : QString());
+    }
+    DKFileDockPage& m_page;
+};
+
+template <typename T>
+bool neverFalls(const QList<T>& list)
+{
+    return std::is_sorted(list.cbegin(), list.cend());
+}
+
+// A local disk that takes its time over each block a send reads.
+void slowDisk()
+{
+    QThread::msleep(120);
+}
+
+} // namespace
+
+// Paused and resumed three times, a fetch and a send show a percentage
+// that never falls and ends at 100 %, and the bytes arrive whole. A fetch
+// keeps what it has written over a pause; a send begins again at the
+// machine, which its row says instead of running backwards.
+TEST_F(FilePeerTest, PauseAndResumeNeverRunProgressBackwards)
+{
+    peer()->setTransferPace(2, 40);
+    showType(0);
+    QTableWidget* running = table(0);
+    // What the tables hold, for a failure's message.
+    auto rowStates = [&] {
+        QStringList states;
+        for (int tab = 0; tab < 3; ++tab)
+            for (int row = 0; row < table(tab)->rowCount(); ++row)
+                states << QStringLiteral("%1:%2:%3").arg(tab).arg(table(tab)->item(row, 0)->text(),
+                                                            table(tab)->item(row, 4)->text());
+        for (const TsfTaskInfo* info : page.tasks())
+            states << QStringLiteral("task %1 pos %2 shown %3 restarted %4 running %5")
+                          .arg(info->handle)
+                          .arg(info->tsfPos)
+                          .arg(info->shownPos)
+                          .arg(info->restarted)
+                          .arg(info->running);
+        return states.join(QLatin1String("; "));
+    };
+    auto pauseAndResume = [&](int times, qint64 size, bool sending) {
+        for (int i = 0; i < times; ++i) {
+            // Under way again (and, for a send, past where it was) ...
+            ASSERT_TRUE(waitUntil([&] {
+                QPushButton* stop = running->rowCount() ? page.rowButton(running, 0, "objStop") : nullptr;
+                const TsfTaskInfo* info = page.tasks().isEmpty() ? nullptr : page.tasks().first();
+                return stop && info && stop->text() == QStringLiteral("暂停") && !info->restarted
+                    && info->tsfPos > (i + 1) * size / (times + 2) && info->tsfPos < size;
+            }, kTransferMs)) << (sending ? "send " : "fetch ") << i << ": " << rowStates().toStdString();
+            emit page.rowButton(running, 0, "objStop")->clicked();
+            ASSERT_TRUE(waitUntil([&] { return page.rowButton(running, 0, "objStop")->text() == QStringLiteral("开始"); }));
+            emit page.rowButton(running, 0, "objStop")->clicked();
+        }
+    };
+
+    {
+        RowLog log(dealer, page);
+        select({"BIG"});
+        page.on_btn_FileUpload_clicked();
+        pauseAndResume(3, 300000, false);
+        ASSERT_TRUE(waitUntil([&] { return table(1)->rowCount() == 1; }, 2 * kTransferMs));
+        EXPECT_EQ(readFile(QDir(local.path()).filePath(QStringLiteral("BIG.slw"))), pattern(300000));
+        EXPECT_TRUE(neverFalls(log.values)) << log.formats.join(' ').toStdString();
+        EXPECT_TRUE(neverFalls(log.percentages())) << log.formats.join(' ').toStdString();
+        EXPECT_EQ(log.formats.last(), QStringLiteral("100.0%"));
+        // A fetch holds its bytes over a pause: it never starts over.
+        EXPECT_FALSE(log.formats.contains(QStringLiteral("从头重传")));
+        EXPECT_EQ(log.sizes.last(), QStringLiteral("293 KB/293 KB"));
+    }
+
+    const QByteArray bytes = pattern(2 << 20);
+    const QString mine = QDir(local.path()).filePath(QStringLiteral("S.slw"));
+    {
+        QFile f(mine);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QDealCenter::setTransferDiskWait(&slowDisk);
+    RowLog log(dealer, page);
+    seam.chosenFiles = QStringList{mine};
+    page.on_btn_FileDownload_clicked();
+    pauseAndResume(3, bytes.size(), true);
+    const bool finished = waitUntil([&] { return table(1)->rowCount() == 2; }, 3 * kTransferMs);
+    QDealCenter::setTransferDiskWait(nullptr);
+    ASSERT_TRUE(finished) << rowStates().toStdString();
+    EXPECT_EQ(peer()->data().machineFiles.value(a01).value(QStringLiteral("/Work/S.xsd")), bytes);
+    EXPECT_TRUE(neverFalls(log.values)) << log.formats.join(' ').toStdString();
+    EXPECT_TRUE(neverFalls(log.percentages())) << log.formats.join(' ').toStdString();
+    EXPECT_EQ(log.formats.last(), QStringLiteral("100.0%"));
+    EXPECT_TRUE(log.formats.contains(QStringLiteral("从头重传"))) << log.formats.join(' ').toStdString();
+    EXPECT_TRUE(page.listedFiles().contains(QStringLiteral("S")));
+    EXPECT_EQ(table(2)->rowCount(), 0);
+}
+
+// A folder that takes no file: every attempt fails at once, and the
+// failed row says why, with the bytes really written (none). Nothing is
+// left in the folder.
+TEST_F(FilePeerTest, FetchIntoAReadOnlyFolderNamesTheCause)
+{
+    zvtest::ReadOnlyFolder readOnly;
+    const QString why = readOnly.make();
+    if (!why.isEmpty())
+        GTEST_SKIP() << "no read-only folder: " << why.toStdString();
+    const QString folder = readOnly.path();
+    seam.folder = folder;
+    showType(0);
+    select({"A01"});
+    page.on_btn_FileUpload_clicked();
+    ASSERT_TRUE(waitUntil([&] { return table(2)->rowCount() == 1 && table(0)->rowCount() == 0; }, 4 * kTransferMs));
+    const qint64 size = data.machineFiles.value(a01).value(QStringLiteral("/Work/A01.xsd")).size();
+    const QTableWidgetItem* sizeCell = table(2)->item(0, 4);
+    ASSERT_NE(sizeCell, nullptr);
+    EXPECT_EQ(sizeCell->text(), filerules::sizeText(0, size) + QStringLiteral("\n目标文件夹无法写入"));
+    EXPECT_TRUE(sizeCell->toolTip().contains(QStringLiteral("失败原因：目标文件夹无法写入")))
+        << sizeCell->toolTip().toStdString();
+    EXPECT_TRUE(table(2)->item(0, 3)->toolTip().contains(QStringLiteral("目标文件夹无法写入")));
+    EXPECT_EQ(page.tasks().first()->failCause, int(TsfCauseUnwritable));
+    EXPECT_TRUE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
+}
+
+// A link planted under the fetched file's name, pointing out of the
+// folder: the link is replaced, its target keeps its bytes and mode, and
+// the fetched file gets the mode of any new file of the program.
+TEST_F(FilePeerTest, FetchOverAPlantedLinkLeavesItsTargetAlone)
+{
+    QTemporaryDir elsewhere;
+    const QString outside = QDir(elsewhere.path()).filePath(QStringLiteral("secret.txt"));
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("secret");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(outside).constData(), 0604), 0);
+    const QString target = QDir(local.path()).filePath(QStringLiteral("A01.slw"));
+    ASSERT_TRUE(QFile::link(outside, target));
+    const zvtest::FileMask mask(027);
+    seam.boxAnswer = 0; // 确定: replace what is there
+    showType(0);
+    select({"A01"});
+    page.on_btn_FileUpload_clicked();
+    ASSERT_TRUE(waitUntil([&] { return table(1)->rowCount() == 1; }, kTransferMs));
+    EXPECT_FALSE(QFileInfo(target).isSymLink());
+    EXPECT_EQ(readFile(target), data.machineFiles.value(a01).value(QStringLiteral("/Work/A01.xsd")));
+    EXPECT_EQ(zvtest::permissionBits(QFile::encodeName(target).constData()), 0640);
+    EXPECT_EQ(readFile(outside), QByteArray("secret"));
+    EXPECT_EQ(zvtest::permissionBits(QFile::encodeName(outside).constData()), 0604);
 }

@@ -60,13 +60,30 @@ TEST(FileRules, MachinePathsByType)
     EXPECT_EQ(machinePath(3, QStringLiteral("A01")), QStringLiteral("/A01.gnav"));
     EXPECT_TRUE(machinePath(4, QStringLiteral("A01")).isEmpty());
 
-    EXPECT_EQ(listedName(0, QStringLiteral("/Work/A01.xsd")), QStringLiteral("A01"));
-    EXPECT_EQ(listedName(3, QStringLiteral("/A01.gnav")), QStringLiteral("A01"));
-    // A sent work file keeps its own extension: it is no listed .xsd file.
-    EXPECT_TRUE(listedName(0, QStringLiteral("/Work/A01.slw")).isEmpty());
-    EXPECT_TRUE(listedName(1, QStringLiteral("/Work/A01.xsd")).isEmpty());
-    EXPECT_TRUE(listedName(2, QStringLiteral("/sub/A01.tfl")).isEmpty());
-    EXPECT_TRUE(listedName(0, QStringLiteral("/Work/.xsd")).isEmpty());
+    // A work file sent in a PC format is listed by the machine under its
+    // bare name, as its own files are.
+    const struct {
+        int type;
+        const char* macPath;
+        const char* listed;
+    } listed[] = {
+        {0, "/Work/A01.xsd", "A01"},
+        {0, "/Work/A01.slw", "A01"},
+        {0, "/Work/B.xdg", "B"},
+        {0, "/Work/m.v2.slw", "m.v2"},
+        {3, "/A01.gnav", "A01"},
+        {1, "/ConfigParam/P1.zvp", "P1"},
+        {0, "/Work/A01.SLW", ""},      // sent names carry the extension in lower case
+        {0, "/Work/A01.zvp", ""},
+        {1, "/ConfigParam/P1.slw", ""}, // only the type's own send formats
+        {1, "/Work/A01.xsd", ""},
+        {2, "/sub/A01.tfl", ""},
+        {0, "/Work/.xsd", ""},
+        {0, "/Work/.slw", ""},
+        {0, "/Work/a/b.slw", ""},
+    };
+    for (const auto& c : listed)
+        EXPECT_EQ(listedName(c.type, QLatin1String(c.macPath)), QLatin1String(c.listed)) << c.macPath;
 }
 
 TEST(FileRules, SendTargetsKeepTheChosenFile)
@@ -212,4 +229,47 @@ TEST(RemoteRules, OnlySmallPngJpegAndBmpPicturesDecode)
     QImage big(4097, 2, QImage::Format_RGB32);
     big.fill(Qt::red);
     EXPECT_TRUE(remotescreen::decodeScreen(encoded(big, "PNG")).isNull());
+}
+
+// Beyond the header checks: a JPEG cut short but ending in its end marker
+// (what a decoder would show with a grey lower part) is refused, and a
+// frame larger than the page shows is decoded no larger than that, as a
+// picture the GUI thread shows without converting it.
+TEST(RemoteRules, CutFramesAreRefusedAndLargeOnesFitted)
+{
+    QImage noisy(640, 480, QImage::Format_RGB32);
+    for (int y = 0; y < noisy.height(); ++y)
+        for (int x = 0; x < noisy.width(); ++x)
+            noisy.setPixel(x, y, qRgb((x * 7 + y) & 0xff, (x ^ y) & 0xff, (x * y) & 0xff));
+    const QByteArray jpeg = encoded(noisy, "JPEG");
+    ASSERT_EQ(remotescreen::decodeScreen(jpeg).size(), noisy.size());
+    for (int keep : {jpeg.size() / 2, jpeg.size() - 40}) {
+        const QByteArray cut = jpeg.left(keep) + QByteArray("\xff\xd9", 2);
+        EXPECT_TRUE(remotescreen::decodeScreen(cut).isNull()) << keep;
+    }
+
+    QImage large(2000, 1000, QImage::Format_RGB32);
+    large.fill(qRgb(10, 120, 200));
+    const struct {
+        const char* format;
+        QSize fit;
+        QSize decoded;
+    } cases[] = {
+        {"JPEG", QSize(500, 250), QSize(500, 250)},
+        {"JPEG", QSize(300, 200), QSize(300, 200)},
+        {"JPEG", QSize(3000, 3000), QSize(2000, 1000)},
+        {"PNG", QSize(250, 200), QSize(250, 200)},
+        {"PNG", QSize(), QSize(2000, 1000)},
+        {"BMP", QSize(4000, 100), QSize(2000, 100)},
+    };
+    for (const auto& c : cases) {
+        const QImage image = remotescreen::decodeScreen(encoded(large, c.format), c.fit);
+        EXPECT_EQ(image.size(), c.decoded) << c.format << " " << c.fit.width();
+        EXPECT_EQ(image.format(), QImage::Format_RGB32) << c.format;
+        EXPECT_LE(qAbs(qBlue(image.pixel(image.width() / 2, image.height() / 2)) - 200), 3) << c.format;
+    }
+    // Sixteen bits a channel decode to the same kind of picture.
+    QImage deep(64, 64, QImage::Format_RGBX64);
+    deep.fill(qRgb(200, 10, 10));
+    EXPECT_EQ(remotescreen::decodeScreen(encoded(deep, "PNG"), QSize(32, 32)).format(), QImage::Format_RGB32);
 }

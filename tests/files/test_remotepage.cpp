@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "dkremotepage.h"
+#include "zvscreendecoder.h"
 #include "files_testing.h"
 #include "qdealcenter.h"
 
@@ -33,8 +34,11 @@ QByteArray picture(const QColor& colour, const char* format = "BMP")
     return bytes;
 }
 
+// What the label shows once the frames pushed so far are decoded (off the
+// GUI thread).
 QRgb shownPixel(DKRemotePage& page)
 {
+    EXPECT_TRUE(filestest::waitUntil([&] { return page.decoder()->idle(); }));
     const QPixmap pixmap = page.form()->label->pixmap(Qt::ReturnByValue);
     return pixmap.isNull() ? 0 : pixmap.toImage().pixel(1, 1);
 }

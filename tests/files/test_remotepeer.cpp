@@ -6,15 +6,19 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <functional>
 
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QMouseEvent>
 #include <QToolButton>
 
 #include "dkremotepage.h"
+#include "zvscreendecoder.h"
 #include "files_testing.h"
 #include "lanpeer.h"
 #include "peer_fixture.h"
@@ -83,7 +87,8 @@ protected:
         bool answered = false;
         QObject::connect(dealer, &QDealCenter::sLoadFileList, &context, [&] { answered = true; }, Qt::QueuedConnection);
         dealer->loadFiles(QString(), a01, QStringLiteral("/Work/"), 0);
-        return waitUntil([&] { return answered; });
+        // And the pictures decoded, off this thread.
+        return waitUntil([&] { return answered; }) && waitUntil([&] { return page.decoder()->idle(); });
     }
     // A-01 in control mode with its first picture shown.
     bool controlA01()
@@ -477,4 +482,77 @@ TEST_F(RemotePeerTest, ARefusedModeIsTakenWhenAskedAgain)
     EXPECT_EQ(peer()->log().entries(kSetMode).size(), 2);
     EXPECT_EQ(page.records().value(a01).mode, 1);
     EXPECT_TRUE(page.form()->monitor->isChecked());
+}
+
+// A machine with a 4096 x 4096 screen pushes it twenty times a second for
+// five seconds while the page watches: each frame takes longer to decode
+// than the next takes to come. The window stays live (a 5 ms timer is
+// never more than 50 ms late), frames the page cannot keep up with are
+// dropped undecoded, and at the end the page shows the newest frame.
+TEST_F(RemotePeerTest, LargeFramesFasterThanTheyDecodeKeepTheWindowLive)
+{
+    ASSERT_TRUE(loginAs("admin"));
+    peer()->setScreenPng(4096);
+    page.resize(974, 584);
+    page.show();
+    page.setRemoteMacs({{a01, 2}});
+    page.setCurrentMac(a01);
+    page.refresh();
+    page.on_monitor_clicked();
+    ASSERT_EQ(page.records().value(a01).mode, 1);
+    ASSERT_TRUE(roundTrip());
+
+    // Every picture the page put up, counted as it changes.
+    int shown = 0;
+    QObject watcher;
+    qint64 lastKey = pictureKey(page);
+    QObject::connect(page.decoder(), &ZVScreenDecoder::decoded, &watcher, [&] {
+        if (pictureKey(page) != lastKey) {
+            lastKey = pictureKey(page);
+            ++shown;
+        }
+    });
+    const ZVScreenDecoder::Counts before = page.decoder()->counts();
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 latest = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        latest = std::max(latest, now - last - 5);
+        last = now;
+    });
+    clock.start();
+    tick.start();
+    peer()->setScreenFrames(50);
+    // The page is watched for five seconds, the timer measuring all along.
+    waitUntil([&] { return clock.elapsed() >= 5000; }, 6000);
+    peer()->setScreenFrames(0);
+    // The newest frame comes while older ones still decode or wait.
+    const QByteArray newest = peer()->screenFrame(a01);
+    ASSERT_EQ(peer()->pushRawScreen(a01, newest), 1);
+    ASSERT_TRUE(roundTrip());
+    tick.stop();
+    EXPECT_LE(latest, 50) << "the GUI thread was held";
+
+    const ZVScreenDecoder::Counts counts = page.decoder()->counts();
+    const int submitted = counts.submitted - before.submitted;
+    const int decoded = counts.decoded - before.decoded;
+    const int dropped = counts.dropped - before.dropped;
+    EXPECT_GE(submitted, 60);
+    EXPECT_EQ(decoded + dropped + counts.refused - before.refused, submitted);
+    EXPECT_GE(decoded, 2);
+    // Whatever was decoded was put up, but for a frame the next replaced
+    // before its turn came.
+    EXPECT_LE(decoded - shown, 2);
+
+    const QImage expected = remotescreen::decodeScreen(newest, QSize(64, 64));
+    const QImage picture = page.form()->label->pixmap(Qt::ReturnByValue).toImage();
+    ASSERT_FALSE(expected.isNull());
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_LE(picture.width(), page.form()->label->width() * page.devicePixelRatioF());
+    EXPECT_EQ(picture.pixel(picture.width() / 2, picture.height() * 3 / 4), expected.pixel(32, 48));
+    EXPECT_NE(picture.pixel(picture.width() / 2, picture.height() / 4), expected.pixel(32, 48));
 }

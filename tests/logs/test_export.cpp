@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 #include "dkmodalseam.h"
 #include "focus_walk.h"
 #include "logrecords.h"
+#include "read_only_folder.h"
 #include "recordingservices.h"
 #include "xlsxdump.h"
 #include "zvdatetimeedit.h"
@@ -345,9 +347,10 @@ struct ExportSeam : BoxSeam {
     bool openUrl(const QUrl& url) override
     {
         opened << url;
-        return true;
+        return opens;
     }
     QList<QUrl> opened;
+    bool opens = true; // whether a program took the file
 };
 
 struct ExportPage : ::testing::Test {
@@ -462,7 +465,9 @@ TEST_F(ExportPage, SaveDialogFolderFailureAndOpen)
         QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     }
     ASSERT_TRUE(exportNow(failing));
-    EXPECT_EQ(seam.boxes.last(), QStringLiteral("失败/文件无法导出"));
+    const QString folder = QFileInfo(failing).absolutePath();
+    EXPECT_EQ(seam.boxes.last(), geteuid() != 0 ? QStringLiteral("失败/文件无法导出：文件夹 %1 不能写入").arg(folder)
+                                                : QStringLiteral("失败/文件无法导出：文件夹 %1 不存在").arg(folder));
     EXPECT_EQ(page->exportPath, newFolder);
     EXPECT_TRUE(services.saves.isEmpty());
     if (geteuid() != 0) {
@@ -519,3 +524,26 @@ TEST_F(ExportPage, CancelledBusyDialogStillWritesTheSnapshot)
 }
 
 } // namespace
+
+// "确定" with no program for the file: the user learns that it could not
+// be opened, and where it is. A read-only folder names itself as the
+// reason the export failed.
+TEST_F(ExportPage, UnopenedFileAndReadOnlyFolderAreExplained)
+{
+    clicks = {1};
+    seam.answer = 0;
+    seam.opens = false;
+    const QString file = dir.filePath(QStringLiteral("open me.xlsx"));
+    ASSERT_TRUE(exportNow(file));
+    ASSERT_EQ(seam.opened.size(), 1);
+    EXPECT_EQ(seam.boxes.last(), QStringLiteral("提示/没有可以打开此文件的程序。文件已保存在：\n%1").arg(file));
+
+    zvtest::ReadOnlyFolder readOnly;
+    const QString why = readOnly.make();
+    if (!why.isEmpty())
+        GTEST_SKIP() << "no read-only folder: " << why.toStdString();
+    const QString folder = readOnly.path();
+    ASSERT_TRUE(exportNow(folder + QStringLiteral("/x.xlsx")));
+    EXPECT_EQ(seam.boxes.last(), QStringLiteral("失败/文件无法导出：文件夹 %1 不能写入").arg(folder));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/x.xlsx")));
+}

@@ -239,7 +239,8 @@ TEST_F(LogTableExport, DefaultNameFolderAndOutcomes)
     const QString before = page->exportPath;
     checkOnly({2});
     ASSERT_TRUE(exportNow(dir.filePath(QStringLiteral("no/such/folder/c.xlsx"))));
-    EXPECT_EQ(seam.boxes.last(), QStringLiteral("失败/文件无法导出"));
+    EXPECT_EQ(seam.boxes.last(),
+              QStringLiteral("失败/文件无法导出：文件夹 %1 不存在").arg(dir.filePath(QStringLiteral("no/such/folder"))));
     EXPECT_EQ(page->exportPath, before);
     EXPECT_TRUE(services.saves.isEmpty());
     EXPECT_EQ(services.busy, 0);

@@ -679,6 +679,22 @@ void LanPeer::setScreenFrames(int intervalMs, int width, int height)
     });
 }
 
+void LanPeer::setScreenPng(int side)
+{
+    // Made here, outside the peer's thread: 4096 x 4096 takes a moment.
+    int paletteAt = 0;
+    const QByteArray png = side > 0 ? lanpeer::palettePng(qBound(16, side, 8192), &paletteAt) : QByteArray();
+    d->inPeerThread([&] {
+        QMutexLocker lock(&d->dataMutex);
+        d->pngFrame = png;
+        d->pngPalette = paletteAt;
+        if (side > 0) {
+            d->data.screen.width = qBound(16, side, 8192);
+            d->data.screen.height = d->data.screen.width;
+        }
+    });
+}
+
 qint64 LanPeer::queuedBytes() const
 {
     qint64 total = 0;

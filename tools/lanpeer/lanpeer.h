@@ -120,6 +120,10 @@ public:
     // touch in control mode landed. 0 stops the frames; a size of 0 keeps
     // the screen size (the seed's, 800 x 480 by default).
     void setScreenFrames(int intervalMs, int width = 0, int height = 0);
+    // Frames become side x side PNG pictures (and the screen that size):
+    // the upper half dark, the lower half in a colour of the frame's own,
+    // about 20 KB for 4096. 0 goes back to the bitmaps.
+    void setScreenPng(int side);
     // Bytes the peer holds for its connections that the kernel has not
     // taken yet (what waits behind a slow client).
     qint64 queuedBytes() const;

@@ -6,6 +6,7 @@
 #include <QAtomicInteger>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QMutexLocker>
 #include <QPointer>
@@ -80,7 +81,9 @@ struct LanPeerTask {
     QStringList exchangeTo; // fetch half of an exchange: the machines that get the file too
     bool destinationHeld = false; // the machine held a file at dstPath when the task began
     int asks = 0;                 // times the client was asked for the content
-    bool gotChunk = false;        // a chunk came since the last start request
+    // Since the last chunk came (or the client was asked for them): an
+    // upload that gets none for kUploadStallMs has stopped.
+    QElapsedTimer sinceChunk;
     int fileSize = 0;
     std::shared_ptr<LanPeerUpload> upload; // a send's bytes so far, hashed as they come
     // A streaming fetch: the file as it stood at the start (shared with the
@@ -162,8 +165,14 @@ void endLogin(LanPeerSession& s, int code);
 void paceTick(LanPeerPrivate& peer);
 // One changing frame of every watched screen (lanpeer_screen.cpp).
 void screenTick(LanPeerPrivate& peer);
-// The current frame of a machine's screen: a 16-bit bitmap file.
+// The current frame of a machine's screen: a 16-bit bitmap file, or the
+// recoloured PNG when one is set.
 QByteArray screenFrame(const LanPeerPrivate& peer, const QString& uuid);
+// A side x side PNG with a palette of two colours, the upper half in the
+// first, the lower half in the second; *paletteAt is the offset of its
+// palette chunk. Made once: a frame only recolours it (recolouredPng).
+QByteArray palettePng(int side, int* paletteAt);
+QByteArray recolouredPng(QByteArray png, int paletteAt, quint32 frame);
 // The spindle speed a working machine (its index among the working ones)
 // reports in a live round: it wanders between 600 and 999 rpm.
 int liveSpeed(quint32 round, int index);
@@ -421,6 +430,8 @@ public:
     QMap<quint16, int> holds;    // method id -> answers still to hold
     QTimer* screenTimer = nullptr;
     quint32 frameNumber = 0; // unsigned: wraps instead of overflowing
+    QByteArray pngFrame;     // set: frames are this PNG, recoloured
+    int pngPalette = 0;
     QMap<QString, QPoint> touchMarks; // machine -> last touch in control mode
     QAtomicInteger<quint16> boundPort = 0;
     QString lastError;

@@ -2,11 +2,14 @@
 // online machine's screen, or leaves its remote view (mode 0). Switching a
 // view on pushes the screen at once. A touch from a connection that
 // operates the machine leaves a marker on the frames the screen timer
-// pushes (see LanPeer::setScreenFrames).
+// pushes (see LanPeer::setScreenFrames), or, for a test of a client that
+// must keep up with large pictures, a big PNG recoloured per frame (see
+// LanPeer::setScreenPng).
 #include "lanpeer_p.h"
 
 #include <QtEndian>
 
+#include <array>
 #include <cstring>
 
 #include "zv_misc.h"
@@ -58,8 +61,79 @@ void lanpeer::sendRemoteScreen(LanPeerSession& session, const QString& uuid)
     r.lanRemoteUpdateScreenResponse(uuid, screen.picture);
 }
 
+namespace {
+
+quint32 pngCrc(const char* data, int length)
+{
+    static const auto table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    quint32 c = 0xffffffffu;
+    for (int i = 0; i < length; ++i)
+        c = table[(c ^ quint8(data[i])) & 0xff] ^ (c >> 8);
+    return c ^ 0xffffffffu;
+}
+
+void appendChunk(QByteArray& png, const char* type, const QByteArray& data)
+{
+    char length[4];
+    qToBigEndian(quint32(data.size()), length);
+    png.append(length, 4);
+    const int typeAt = png.size();
+    png.append(type, 4);
+    png.append(data);
+    char crc[4];
+    qToBigEndian(pngCrc(png.constData() + typeAt, 4 + data.size()), crc);
+    png.append(crc, 4);
+}
+
+} // namespace
+
+QByteArray lanpeer::palettePng(int side, int* paletteAt)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian(quint32(side), header.data());
+    qToBigEndian(quint32(side), header.data() + 4);
+    header[8] = 8; // bits per index
+    header[9] = 3; // palette colours
+    // Upper half colour 0, lower half colour 1; each row starts with its
+    // filter byte (none).
+    QByteArray pixels(qsizetype(side) * (side + 1), '\0');
+    for (int y = side / 2; y < side; ++y)
+        std::memset(pixels.data() + qsizetype(y) * (side + 1) + 1, 1, size_t(side));
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    appendChunk(png, "IHDR", header);
+    *paletteAt = png.size();
+    appendChunk(png, "PLTE", QByteArray("\x30\x34\x40\x00\x00\x00", 6));
+    // qCompress gives a zlib stream behind a 4-byte length: the stream is
+    // what the image data chunk holds.
+    appendChunk(png, "IDAT", qCompress(pixels, 9).mid(4));
+    appendChunk(png, "IEND", QByteArray());
+    return png;
+}
+
+QByteArray lanpeer::recolouredPng(QByteArray png, int paletteAt, quint32 frame)
+{
+    // Colour 1 is the frame's own; consecutive frames differ.
+    char* colour = png.data() + paletteAt + 8 + 3;
+    colour[0] = char((frame * 73u) & 0xff);
+    colour[1] = char((frame * 151u + 64u) & 0xff);
+    colour[2] = char((frame * 211u + 128u) & 0xff);
+    qToBigEndian(pngCrc(png.constData() + paletteAt + 4, 4 + 6), png.data() + paletteAt + 8 + 6);
+    return png;
+}
+
 QByteArray lanpeer::screenFrame(const LanPeerPrivate& peer, const QString& uuid)
 {
+    if (!peer.pngFrame.isEmpty())
+        return recolouredPng(peer.pngFrame, peer.pngPalette, peer.frameNumber);
     const int w = qBound(1, peer.data.screen.width, kMaxFrameSide);
     const int h = qBound(1, peer.data.screen.height, kMaxFrameSide);
     const int stride = (w * 2 + 3) & ~3;

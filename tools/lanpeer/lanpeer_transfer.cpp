@@ -23,7 +23,8 @@
 //   The peer answers with its own 0x0508 while tasks are still open, so
 //   the client asks again two seconds later. A send task that got no chunk
 //   by then ends well when the machine held a file (the client found it
-//   equal and sent nothing) and is asked again otherwise, five times at most.
+//   equal and sent nothing) and is asked again otherwise, five times at most;
+//   one whose chunks stopped for two seconds ends failed.
 // - 0x0510 pauses a task (an upload in progress starts over), 0x0511 puts a
 //   paused task back in the queue and pushes 0x0508, 0x0512 ends a task
 //   with result false.
@@ -48,6 +49,9 @@ constexpr int kProgressEvery = 16;
 constexpr qint64 kStreamWindow = 1024 * 1024;
 constexpr int kMaxOpenTasks = 256;             // per connection
 constexpr int kMaxAsks = 5;
+// An upload without a chunk for this long has stopped (the client answers
+// the peer's start requests two seconds apart).
+constexpr qint64 kUploadStallMs = 2000;
 
 QByteArray digestOf(const QByteArray& data)
 {
@@ -357,7 +361,7 @@ void askForContent(LanPeerSession& s, LanPeerTask& t)
     const QByteArray* held = machineFile(s, t);
     t.state = LanPeerTask::Waiting;
     t.destinationHeld = held != nullptr;
-    t.gotChunk = false;
+    t.sinceChunk.start();
     ++t.asks;
     s.resolver().lanMacTsfFileTaskBegin(t.handle, held ? digestOf(*held) : QByteArray());
 }
@@ -366,15 +370,18 @@ void onTaskStart(LanPeerSession& s)
 {
     // First the tasks that were running since the last start request.
     for (LanPeerTask& t : s.tasks) {
-        if (t.state == LanPeerTask::Receiving && !t.gotChunk)
-            finish(s, t, false); // the client stopped half-way
+        // The client stopped half-way. Timed, not counted in start
+        // requests: each pause and resume starts one more round of them,
+        // and a busy client may well pause between two of its chunks for
+        // longer than the rounds are apart.
+        if (t.state == LanPeerTask::Receiving && t.sinceChunk.hasExpired(kUploadStallMs))
+            finish(s, t, false);
         else if (t.state == LanPeerTask::Waiting && t.destinationHeld)
             finish(s, t, true);
         else if (t.state == LanPeerTask::Waiting && t.asks >= kMaxAsks)
             finish(s, t, false);
         else if (t.state == LanPeerTask::Waiting)
             askForContent(s, t);
-        t.gotChunk = false;
     }
     for (LanPeerTask& t : s.tasks) {
         if (t.state != LanPeerTask::Queued)
@@ -427,7 +434,7 @@ void onContent(LanPeerSession& s, int taskHandle, int fileSize, int pos, int con
         r.lanMacTsfFileBeginResponse(taskHandle, 0, fileSize);
     }
     t->upload->append(content.constData(), contentSize);
-    t->gotChunk = true;
+    t->sinceChunk.start();
     const int done = t->upload->size();
     if (progressDue((done - 1) / kChunkSize, done == fileSize)) {
         r.lanMacTsfFileContentResponse(taskHandle, done);

@@ -270,8 +270,12 @@ int main(int argc, char** argv)
     const QCommandLineOption screenOption(QStringLiteral("screen-interval"),
         QStringLiteral("Push a new frame of a watched machine screen every ms milliseconds (default 500; 0: off)."),
         QStringLiteral("ms"), QStringLiteral("500"));
+    const QCommandLineOption screenPngOption(QStringLiteral("screen-png"),
+        QStringLiteral("Push screen frames as side x side PNG pictures, recoloured every frame (default 0: "
+                       "16-bit bitmaps of the seed's screen size)."),
+        QStringLiteral("side"), QStringLiteral("0"));
     parser.addOptions({portOption, seedOption, intervalOption, machinesOption, logScaleOption, datesToTodayOption,
-        liveOption, dayScaleOption, bigOption, verboseOption, paceOption, screenOption, clockOption});
+        liveOption, dayScaleOption, bigOption, verboseOption, paceOption, screenOption, screenPngOption, clockOption});
     parser.process(app);
 
     bool portOk = false;
@@ -359,6 +363,8 @@ int main(int argc, char** argv)
         peer.setTransferPace(qMin(pace, 1000), 100);
     if (screenMs > 0)
         peer.setScreenFrames(qMax(screenMs, 20));
+    if (const int side = parser.value(screenPngOption).toInt(); side > 0)
+        peer.setScreenPng(side);
 
     CommandReader commands(&peer);
     const int code = app.exec();

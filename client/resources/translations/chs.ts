@@ -7,6 +7,42 @@
         <source>文件管理</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>从头重传</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>目标文件夹无法写入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>磁盘已满</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备上的文件已改变</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>校验不一致</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>与设备的连接已断开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本地文件无法读取</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设备拒绝了传输</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>失败原因：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DKGroupManagementDlg</name>
@@ -3021,6 +3057,27 @@
     </message>
     <message>
         <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有可以打开此文件的程序。文件已保存在：
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件夹 %1 不存在</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件夹 %1 不能写入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>磁盘已满</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件无法导出：%1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -285,6 +285,42 @@
         <source>请选择要发送的文件</source>
         <translation>請選擇要發送的文件</translation>
     </message>
+    <message>
+        <source>从头重传</source>
+        <translation>從頭重傳</translation>
+    </message>
+    <message>
+        <source>目标文件夹无法写入</source>
+        <translation>目標資料夾無法寫入</translation>
+    </message>
+    <message>
+        <source>磁盘已满</source>
+        <translation>磁碟已滿</translation>
+    </message>
+    <message>
+        <source>设备上的文件已改变</source>
+        <translation>設備上的文件已改變</translation>
+    </message>
+    <message>
+        <source>校验不一致</source>
+        <translation>校驗不一致</translation>
+    </message>
+    <message>
+        <source>与设备的连接已断开</source>
+        <translation>與設備的連接已斷開</translation>
+    </message>
+    <message>
+        <source>本地文件无法读取</source>
+        <translation>本地文件無法讀取</translation>
+    </message>
+    <message>
+        <source>设备拒绝了传输</source>
+        <translation>設備拒絕了傳輸</translation>
+    </message>
+    <message>
+        <source>失败原因：%1</source>
+        <translation>失敗原因：%1</translation>
+    </message>
 </context>
 <context>
     <name>DKGroupManagementDlg</name>
@@ -4453,6 +4489,28 @@
     <message>
         <source>取消</source>
         <translation>取消</translation>
+    </message>
+    <message>
+        <source>没有可以打开此文件的程序。文件已保存在：
+%1</source>
+        <translation>沒有可以開啟此文件的程式。文件已保存在：
+%1</translation>
+    </message>
+    <message>
+        <source>文件夹 %1 不存在</source>
+        <translation>資料夾 %1 不存在</translation>
+    </message>
+    <message>
+        <source>文件夹 %1 不能写入</source>
+        <translation>資料夾 %1 不能寫入</translation>
+    </message>
+    <message>
+        <source>磁盘已满</source>
+        <translation>磁碟已滿</translation>
+    </message>
+    <message>
+        <source>文件无法导出：%1</source>
+        <translation>文件無法導出：%1</translation>
     </message>
 </context>
 <context>

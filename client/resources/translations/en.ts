@@ -285,6 +285,42 @@
         <source>请选择要发送的文件</source>
         <translation>Please select the files to send</translation>
     </message>
+    <message>
+        <source>从头重传</source>
+        <translation>Restarting</translation>
+    </message>
+    <message>
+        <source>目标文件夹无法写入</source>
+        <translation>Folder not writable</translation>
+    </message>
+    <message>
+        <source>磁盘已满</source>
+        <translation>Disk full</translation>
+    </message>
+    <message>
+        <source>设备上的文件已改变</source>
+        <translation>Changed on the machine</translation>
+    </message>
+    <message>
+        <source>校验不一致</source>
+        <translation>Checksum mismatch</translation>
+    </message>
+    <message>
+        <source>与设备的连接已断开</source>
+        <translation>Connection lost</translation>
+    </message>
+    <message>
+        <source>本地文件无法读取</source>
+        <translation>Local file unreadable</translation>
+    </message>
+    <message>
+        <source>设备拒绝了传输</source>
+        <translation>Refused by the machine</translation>
+    </message>
+    <message>
+        <source>失败原因：%1</source>
+        <translation>Failed because: %1</translation>
+    </message>
 </context>
 <context>
     <name>DKGroupManagementDlg</name>
@@ -4456,6 +4492,28 @@ Command line %4</translation>
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>没有可以打开此文件的程序。文件已保存在：
+%1</source>
+        <translation>No program can open this file. It has been saved at:
+%1</translation>
+    </message>
+    <message>
+        <source>文件夹 %1 不存在</source>
+        <translation>the folder %1 does not exist</translation>
+    </message>
+    <message>
+        <source>文件夹 %1 不能写入</source>
+        <translation>the folder %1 cannot be written</translation>
+    </message>
+    <message>
+        <source>磁盘已满</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>文件无法导出：%1</source>
+        <translation>The file cannot be exported: %1</translation>
     </message>
 </context>
 <context>

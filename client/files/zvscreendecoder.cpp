@@ -1,0 +1,71 @@
+#include "zvscreendecoder.h"
+
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <utility>
+
+#include "dkremotepage.h"
+
+ZVScreenDecoder::ZVScreenDecoder(QObject* parent)
+    : QObject(parent)
+{
+}
+
+// A decode still running finishes on its pool thread; its watcher goes with
+// this object, so its picture reaches nobody.
+ZVScreenDecoder::~ZVScreenDecoder() = default;
+
+void ZVScreenDecoder::submit(const QString& uuid, const QByteArray& buffer, const QSize& fit, quint64 tag)
+{
+    ++m_counts.submitted;
+    Frame frame{uuid, buffer, fit, tag};
+    if (!m_running) {
+        start(std::move(frame));
+        return;
+    }
+    if (m_waiting)
+        ++m_counts.dropped;
+    m_waiting = std::make_unique<Frame>(std::move(frame));
+}
+
+void ZVScreenDecoder::dropWaiting()
+{
+    if (m_waiting)
+        ++m_counts.dropped;
+    m_waiting.reset();
+}
+
+bool ZVScreenDecoder::idle() const
+{
+    return !m_running && !m_waiting;
+}
+
+void ZVScreenDecoder::start(Frame frame)
+{
+    m_running = true;
+    auto* watcher = new QFutureWatcher<QImage>(this);
+    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, frame] {
+        watcher->deleteLater();
+        finished(frame, watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(
+        [buffer = frame.buffer, fit = frame.fit] { return remotescreen::decodeScreen(buffer, fit); }));
+}
+
+void ZVScreenDecoder::finished(const Frame& frame, const QImage& picture)
+{
+    m_running = false;
+    if (picture.isNull())
+        ++m_counts.refused;
+    else
+        ++m_counts.decoded;
+    // The next one starts before the picture is handed on: a receiver that
+    // submits from decoded() finds the decoder busy, as it is.
+    if (m_waiting) {
+        std::unique_ptr<Frame> next = std::move(m_waiting);
+        start(std::move(*next));
+    }
+    if (!picture.isNull())
+        emit decoded(frame.uuid, picture, frame.tag);
+}
