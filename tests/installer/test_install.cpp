@@ -1098,7 +1098,7 @@ TEST_F(InstallTest, AScriptArchiveThatCannotBeUnpackedStopsTheInstaller)
 TEST_F(InstallTest, MissingSystemLibrariesAreNamedAndTheProgramIsNotStarted)
 {
     const QList<zvinstall::SystemLibrary> list = zvinstall::systemLibraries();
-    EXPECT_EQ(list.size(), 15);
+    EXPECT_EQ(list.size(), 17);
     EXPECT_TRUE(std::any_of(list.begin(), list.end(), [](const zvinstall::SystemLibrary& l) {
         return l.name == "libuv.so.1" && l.package == "libuv1";
     }));
