@@ -63,7 +63,9 @@ const int kSparePerTurn = 4;
 
 // Room for a key label's name before it is shortened, in average
 // characters, and the air between a label and the next column.
-const int kNameChars = 16;
+// The longest stop reason of the program's own (English: "Waiting for
+// material") stands whole; only a long file name is shortened.
+const int kNameChars = 22;
 const double kLabelAir = 8;
 
 // Chart width outside the plot before the chart has been laid out.
@@ -461,7 +463,13 @@ int ZVMacProcessAbnAreaChart::neededWidth() const
         else
             unit = qMax(unit, (widest + kLabelAir) / 2);
     }
-    return int(std::ceil(unit * kAxisWidth + outside));
+    // The title stands whole above the columns too (in English it is the
+    // widest text of an empty day): the chart's margins and a little air
+    // on each side of it.
+    const QMargins margins = chart()->margins();
+    const double title = QFontMetricsF(chart()->titleFont()).horizontalAdvance(chart()->title()) + margins.left()
+        + margins.right() + 2 * kLabelAir;
+    return int(std::ceil(qMax(unit * kAxisWidth + outside, title)));
 }
 
 void ZVMacProcessAbnAreaChart::fitToRoom()
@@ -482,10 +490,12 @@ void ZVMacProcessAbnAreaChart::fitToRoom()
     if (chart()->size().toSize() != room)
         chart()->resize(room);
     const QRectF rect(QPointF(0, 0), QSizeF(room));
-    if (sceneRect() != rect) {
+    // The base class sets the view's rectangle on each resize but not the
+    // scene's: each is checked on its own, or the scene keeps an older size.
+    if (scene()->sceneRect() != rect)
         scene()->setSceneRect(rect);
+    if (sceneRect() != rect)
         setSceneRect(rect);
-    }
 }
 
 void ZVMacProcessAbnAreaChart::updateTips()
@@ -552,8 +562,28 @@ void ZVMacProcessAbnAreaChart::resizeEvent(QResizeEvent* event)
     // The base class makes the chart as big as the view; the chart may
     // need to be wider.
     QChartView::resizeEvent(event);
-    if (scene()) {
-        fitToRoom();
-        updateTips();
-    }
+    refit();
+}
+
+void ZVMacProcessAbnAreaChart::showEvent(QShowEvent* event)
+{
+    // A view that was resized while hidden (its page detached and docked
+    // again) did not fit then: its chart and labels still have the size
+    // they were last placed for.
+    QChartView::showEvent(event);
+    refit();
+}
+
+void ZVMacProcessAbnAreaChart::refit()
+{
+    if (!scene())
+        return;
+    fitToRoom();
+    // The labels go by the plot's width; a chart whose size did not change
+    // announces no new plot, and labels shortened for a narrower one would
+    // stay so.
+    fitTotalsBand();
+    for (int c = 0; c < seriesList.size(); ++c)
+        placeKeyLabels(c);
+    updateTips();
 }

@@ -839,7 +839,7 @@ TEST(AreaChart, KeyLabelsFitBesideTheirColumns)
     chart.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
     const QStringList names{"Waiting for template", "Other", "Thread throw", "Left the post", "Material change",
-                            "Thread ball", "A rather long reason name", "Z"};
+                            "Thread ball", "A rather long reason name for a stop", "Z"};
     QVector<QPair<QString, int>> stops, seconds;
     for (int i = 0; i < names.size(); ++i) {
         stops.append({names.at(i), 1});
@@ -880,11 +880,14 @@ TEST(AreaChart, KeyLabelsFitBesideTheirColumns)
                 EXPECT_TRUE(text.endsWith(zvmac::timeOfDay(600 + 60 * names.indexOf(name)))) << text.toStdString();
         }
     }
-    // Names up to a dozen characters or so stay whole.
+    // Names up to a score of characters or so stay whole: every stop
+    // reason of the program's own, in English too.
     EXPECT_EQ(chart.column(2).bucketMap.value("Z")->tip->text(), "Z(1)");
+    EXPECT_EQ(chart.column(2).bucketMap.value("Waiting for template")->tip->text(), "Waiting for template(1)");
     EXPECT_EQ(chart.column(2).bucketMap.value("Material change")->tip->text(), "Material change(1)");
     EXPECT_EQ(chart.column(3).bucketMap.value("Left the post")->tip->text(), "Left the post 00:13:00");
-    EXPECT_NE(chart.column(2).bucketMap.value("A rather long reason name")->tip->text(), "A rather long reason name(1)");
+    EXPECT_NE(chart.column(2).bucketMap.value("A rather long reason name for a stop")->tip->text(),
+              "A rather long reason name for a stop(1)");
 
     // Wide enough, it does not scroll.
     chart.resize(qRound(wide) + 40, 300);
