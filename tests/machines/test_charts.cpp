@@ -568,13 +568,39 @@ TEST(MacRuntime, NarrowChartKeepsItsTimeLabelsApart)
                 (tip == r->durationTip ? tops : feet) << tip->mapRectToScene(tip->textRect());
             }
         }
-        for (const QList<QRectF>& row : {feet, tops})
-            for (int i = 0; i + 1 < row.size(); ++i)
-                EXPECT_LE(row.at(i).right(), row.at(i + 1).left()) << i;
+        // The end times may stand a line below the start times.
+        for (int i = 0; i < feet.size(); ++i)
+            for (int j = i + 1; j < feet.size(); ++j)
+                EXPECT_FALSE(feet.at(i).intersects(feet.at(j))) << i << " " << j;
+        for (int i = 0; i + 1 < tops.size(); ++i)
+            EXPECT_LE(tops.at(i).right(), tops.at(i + 1).left()) << i;
         if (width == 900) {
             EXPECT_EQ(hidden, 0);
         }
         EXPECT_FALSE(feet.isEmpty());
+    }
+}
+
+// The day's last bar ends the day: where its end time would meet its start
+// time under a narrow bar, the end time stands a line lower, clear of it
+// and inside the chart, rather than being left out.
+TEST(MacRuntime, LastBarKeepsItsEndTime)
+{
+    for (int width : {300, 340, 380}) {
+        SCOPED_TRACE(width);
+        ZVMacRuntime chart;
+        chart.resize(width, 400);
+        chart.show();
+        QApplication::processEvents();
+        chart.setRuntimeData({{day(7, 55), 30000}, {day(17, 0), 1800}});
+        QApplication::processEvents();
+        const RuntimeItem* last = chart.periods().last();
+        ASSERT_TRUE(last->startTip->isVisible());
+        ASSERT_TRUE(last->endTip->isVisible());
+        const QRectF start = last->startTip->mapRectToScene(last->startTip->textRect());
+        const QRectF end = last->endTip->mapRectToScene(last->endTip->textRect());
+        EXPECT_FALSE(end.intersects(start));
+        EXPECT_TRUE(QRectF(QPointF(0, 0), chart.chart()->size()).contains(end));
     }
 }
 
