@@ -21,12 +21,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
+#include <execinfo.h>
 
 #include "lanpeer.h"
 #include "lanpeerseed.h"
@@ -43,6 +45,21 @@
 // definition first.
 namespace {
 std::atomic<long> g_roundTrips{0};
+std::atomic<bool> g_counting{false};
+// With ZV_BENCH_TRIPS set, where each counted round trip came from.
+const bool g_traceTrips = qEnvironmentVariableIsSet("ZV_BENCH_TRIPS");
+void noteTrip()
+{
+    if (!g_counting)
+        return;
+    ++g_roundTrips;
+    if (g_traceTrips) {
+        void* frames[24];
+        const int n = backtrace(frames, 24);
+        std::fprintf(stderr, "---- round trip %ld\n", long(g_roundTrips));
+        backtrace_symbols_fd(frames, n, 2);
+    }
+}
 }
 
 extern "C" {
@@ -56,7 +73,7 @@ void* xcb_wait_for_reply(xcb_connection_t* c, unsigned int request, xcb_generic_
 {
     using Fn = void* (*)(xcb_connection_t*, unsigned int, xcb_generic_error_t**);
     static const Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "xcb_wait_for_reply"));
-    ++g_roundTrips;
+    noteTrip();
     return real(c, request, e);
 }
 
@@ -64,7 +81,7 @@ void* xcb_wait_for_reply64(xcb_connection_t* c, unsigned long long request, xcb_
 {
     using Fn = void* (*)(xcb_connection_t*, unsigned long long, xcb_generic_error_t**);
     static const Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "xcb_wait_for_reply64"));
-    ++g_roundTrips;
+    noteTrip();
     return real(c, request, e);
 }
 
@@ -72,7 +89,7 @@ xcb_generic_error_t* xcb_request_check(xcb_connection_t* c, xcb_void_cookie_t co
 {
     using Fn = xcb_generic_error_t* (*)(xcb_connection_t*, xcb_void_cookie_t);
     static const Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "xcb_request_check"));
-    ++g_roundTrips;
+    noteTrip();
     return real(c, cookie);
 }
 }
@@ -151,6 +168,7 @@ int childLogin(int argc, char** argv, int machines)
                 painted.clock.start();
                 painted.armed = true;
                 g_roundTrips = 0;
+                g_counting = true;
                 QTest::mouseClick(window.loginDialog()->loginButton(), Qt::LeftButton);
             });
             const bool shown = QTest::qWaitFor(
@@ -158,6 +176,7 @@ int childLogin(int argc, char** argv, int machines)
                     if (painted.paintedMs >= 0 && gapAtPaint < 0) {
                         gapAtPaint = ticks.longestMs;
                         tripsAtPaint = g_roundTrips;
+                        g_counting = false;
                     }
                     return painted.paintedMs >= 0 && view->model() && countMachines(view->model()) == machines;
                 },
