@@ -11,6 +11,7 @@
 
 #include <QDockWidget>
 #include <QFile>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -194,4 +195,58 @@ TEST(PageWalk, EveryPageWholeAndInOneLanguage)
         }
     }
     area->switchLanguage(0);
+}
+
+// The log tables as a user finds them: each with its header row before any
+// query, again after a logout and a new login, and after a query in arrival
+// order with no sort arrow.
+TEST(PageWalk, LogTablesHeadersAfterNewLoginAndQuery)
+{
+    RecordingSeam seam;
+    peertest::PeerOnFreePort peer;
+    ASSERT_TRUE(peer.start());
+    MainWindow window;
+    window.resize(1600, 1000);
+    ZVloTShowModule* area = window.workArea();
+    ZVQueryPage* query = area->logPage()->queryPage();
+    auto tables = [&] {
+        QList<QTableView*> out;
+        for (int tab = 0; tab < query->tabWidget()->count(); ++tab)
+            out << query->tabWidget()->widget(tab)->findChild<QTableView*>(QStringLiteral("table"));
+        return out;
+    };
+    auto headersShown = [&](const char* when) {
+        for (QTableView* table : tables()) {
+            query->tabWidget()->setCurrentWidget(table->parentWidget());
+            QHeaderView* header = table->horizontalHeader();
+            const std::string name = when + (" " + table->parent()->objectName().toStdString());
+            EXPECT_TRUE(waitUntil([&] {
+                return header->isVisible() && header->count() > 0 && header->length() > 0
+                    && !header->model()->headerData(0, Qt::Horizontal).toString().isEmpty();
+            })) << name << ": visible " << header->isVisible() << ", " << header->count() << " sections, "
+                << header->length() << " px";
+            EXPECT_EQ(header->sortIndicatorSection(), -1) << name;
+            saveScreenshot(&window, QStringLiteral("logheader-%1-%2").arg(when, table->parent()->objectName()));
+        }
+    };
+    for (const char* when : {"first", "again"}) {
+        ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer"))) << when;
+        area->on_toolBtn_macsLogs_clicked();
+        headersShown(when);
+        if (qstrcmp(when, "first") == 0) {
+            QTest::mouseClick(area->button(QStringLiteral("toolBtnLogOut")), Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] { return window.loginDialog()->isVisible(); }));
+        }
+    }
+    const QString a01 = peer.peer()->data().uuidOfMachineNamed(QStringLiteral("A-01"));
+    area->currentItemChanged(a01, QStringLiteral("A-01"), 2, QString(), QString());
+    area->on_toolBtn_macsLogs_clicked();
+    query->beginEdit()->setDate(QDate::currentDate().addDays(-7));
+    query->findChild<QPushButton*>(QStringLiteral("btn_querySingle"))->click();
+    for (QTableView* table : tables()) {
+        query->tabWidget()->setCurrentWidget(table->parentWidget());
+        ASSERT_TRUE(waitUntil([&] { return table->model()->rowCount() > 0; }))
+            << table->parent()->objectName().toStdString();
+    }
+    headersShown("queried");
 }
