@@ -8,11 +8,13 @@
 #include "zvmacprocessabnareachart.h"
 
 #include <QFontMetricsF>
+#include <QGraphicsTextItem>
 #include <QScrollBar>
 
 #include <cmath>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QTransform>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
@@ -109,7 +111,12 @@ ZVMacProcessAbnAreaChart::ZVMacProcessAbnAreaChart(QWidget* parent)
         for (int c = 0; c < seriesList.size(); ++c)
             placeKeyLabels(c);
         updateTips();
+        // After the layout, which places the title when it is done.
+        QTimer::singleShot(0, this, [this] { keepTitleInSight(); });
     });
+    // A chart wider than its view scrolls; its title, centred over the
+    // whole chart, would stand half out of sight ("Processin").
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { keepTitleInSight(); });
     // Every new series costs a chart item and a legend entry (made even
     // while the legend is hidden), about a millisecond each: a first day
     // with dozens of keys would keep the GUI thread for a long turn. The
@@ -171,6 +178,8 @@ void ZVMacProcessAbnAreaChart::retranslate()
             seriesList[c].nameTip->setText(seriesNames.at(c));
     updateTips();
     fitToRoom();
+    // The new title is placed by the chart's next layout.
+    QTimer::singleShot(0, this, [this] { keepTitleInSight(); });
 }
 
 void ZVMacProcessAbnAreaChart::addSeriesValue(int seriesIndex, const QString& key, int value)
@@ -574,6 +583,33 @@ void ZVMacProcessAbnAreaChart::showEvent(QShowEvent* event)
     refit();
 }
 
+void ZVMacProcessAbnAreaChart::keepTitleInSight()
+{
+    if (!scene() || chart()->title().isEmpty())
+        return;
+    // The chart keeps its title item to itself: the text item that reads
+    // the title.
+    QGraphicsTextItem* title = nullptr;
+    for (QGraphicsItem* item : scene()->items()) {
+        auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item);
+        if (text && text->toPlainText() == chart()->title()) {
+            title = text;
+            break;
+        }
+    }
+    if (!title)
+        return;
+    // Centred over the part of the chart in sight, within the chart.
+    const double width = title->sceneBoundingRect().width();
+    const double seen = viewport()->width();
+    const double left = mapToScene(QPoint(0, 0)).x();
+    const double x = qBound(0.0, left + (seen - width) / 2, qMax(0.0, chart()->size().width() - width));
+    // A shift of its own: the chart's layout sets the title's position
+    // again whenever it runs, but leaves a transformation alone.
+    const double placed = title->sceneBoundingRect().left() - title->transform().dx();
+    title->setTransform(QTransform::fromTranslate(x - placed, 0));
+}
+
 void ZVMacProcessAbnAreaChart::refit()
 {
     if (!scene())
@@ -586,4 +622,5 @@ void ZVMacProcessAbnAreaChart::refit()
     for (int c = 0; c < seriesList.size(); ++c)
         placeKeyLabels(c);
     updateTips();
+    keepTitleInSight();
 }

@@ -110,6 +110,8 @@ private:
     void fitToRoom();
     // Fits the chart to the view and places every label again.
     void refit();
+    // Centres the title over the part of the chart the view shows.
+    void keepTitleInSight();
     void updateTips();
 
     Ui::ZVMacProcessAbnAreaChart* ui;

@@ -1,6 +1,8 @@
 // The day page's charts, their label item and the paged chart widget.
 #include <gtest/gtest.h>
 
+#include <QGraphicsTextItem>
+
 #include <QApplication>
 #include <QGraphicsScene>
 #include <QScrollBar>
@@ -914,6 +916,21 @@ TEST(AreaChart, KeyLabelsFitBesideTheirColumns)
     EXPECT_EQ(chart.column(3).bucketMap.value("Left the post")->tip->text(), "Left the post 00:13:00");
     EXPECT_NE(chart.column(2).bucketMap.value("A rather long reason name for a stop")->tip->text(),
               "A rather long reason name for a stop(1)");
+
+    // Scrolled or not, the title stands whole over the part in sight.
+    chart.chart()->setTitle(QStringLiteral("Processing/abnormal/alarms"));
+    for (int value : {0, chart.horizontalScrollBar()->maximum()}) {
+        chart.horizontalScrollBar()->setValue(value);
+        QCoreApplication::processEvents();
+        QRectF title;
+        for (QGraphicsItem* item : chart.scene()->items())
+            if (auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item); text && text->isVisible()
+                && text->toPlainText() == chart.chart()->title())
+                title = text->sceneBoundingRect();
+        ASSERT_FALSE(title.isNull());
+        EXPECT_TRUE(chart.mapToScene(chart.viewport()->rect()).boundingRect().contains(title))
+            << value << ": " << title.left() << ".." << title.right();
+    }
 
     // Wide enough, it does not scroll.
     chart.resize(qRound(wide) + 40, 300);
