@@ -31,6 +31,8 @@
 
 #include <functional>
 
+#include "refusal_language.h"
+
 namespace pagewalk {
 
 struct Text {
@@ -315,10 +317,7 @@ inline QStringList overlapping(const QList<Text>& texts)
 
 inline bool hasHan(const QString& text)
 {
-    for (const QChar c : text)
-        if ((c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF) || (c.unicode() >= 0xFF00 && c.unicode() <= 0xFFEF))
-            return true;
-    return false;
+    return refusaltest::hasChinese(text);
 }
 
 // The English texts of a translation source: what a Chinese page must not
