@@ -175,7 +175,9 @@ TEST(PageWalk, EveryPageWholeAndInOneLanguage)
             QDockWidget* dock = area->dock(ZVloTShowModule::PageMacData);
             area->toggleDock(ZVloTShowModule::PageMacData);
             ASSERT_TRUE(waitUntil([&] { return dock->isFloating(); }));
-            QTest::qWait(100);
+            // Detached, the page is a smaller window of its own for a while.
+            dock->resize(760, 560);
+            QTest::qWait(300);
             area->toggleDock(ZVloTShowModule::PageMacData);
             ASSERT_TRUE(waitUntil([&] { return !dock->isFloating() && dock->isVisible(); }));
             step(QStringLiteral("daypage-redocked"));
