@@ -389,8 +389,8 @@ TEST(MacProcess, RunningTotalsAxesAndDurationLabels)
     EXPECT_EQ(chart.xAxis()->min(), -24);
 }
 
-// Shown, a duration label never runs into the count and file name above
-// its bar, wherever its point lies against the bar's top: for each
+// Shown, a duration label never runs into (or stands against) the count
+// and file name above its bar, wherever its point lies against the bar's top: for each
 // duration the second record's point sweeps from far under to far over its
 // bar's top (the first record's 1000 s fix the duration axis).
 TEST(MacProcess, DurationLabelsKeepClearOfCountLabels)
@@ -399,6 +399,7 @@ TEST(MacProcess, DurationLabelsKeepClearOfCountLabels)
     chart.resize(900, 400);
     chart.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    const double air = QFontMetricsF(ZVChartToolTips::defaultFont()).horizontalAdvance(QLatin1Char(' '));
     for (int seconds = 0; seconds <= 1000; seconds += 25) {
         SCOPED_TRACE(seconds);
         chart.clearChart();
@@ -411,7 +412,8 @@ TEST(MacProcess, DurationLabelsKeepClearOfCountLabels)
             ASSERT_TRUE(r->timeTip->isVisible() && r->countTip->isVisible());
             const QRectF time = r->timeTip->mapRectToScene(r->timeTip->textRect());
             const QRectF count = r->countTip->mapRectToScene(r->countTip->textRect());
-            EXPECT_FALSE(time.intersects(count)) << r->fileName.toStdString();
+            // Nor stands against it: texts that touch read as one ("00:50:0020").
+            EXPECT_FALSE(time.intersects(count.adjusted(-air, 0, air, 0))) << r->fileName.toStdString();
         }
     }
 }
