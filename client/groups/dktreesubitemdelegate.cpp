@@ -95,6 +95,8 @@ DKTreeSubItemDelegate::CardTexts DKTreeSubItemDelegate::cardTexts(const DKTreeIt
         const QString label = item.workState >= 0 && item.workState < 4 ? states.value(item.workState) : QString();
         const QString address = item.ipAddr.isEmpty() ? QString() : QStringLiteral("IP: %1").arg(item.ipAddr);
         texts.infoLine = QStringLiteral("%1 %2").arg(label, address);
+        texts.stateLabel = label;
+        texts.address = address;
     }
     if (showUserRole) {
         texts.unique = item.unique;
@@ -105,6 +107,21 @@ DKTreeSubItemDelegate::CardTexts DKTreeSubItemDelegate::cardTexts(const DKTreeIt
         }
     }
     return texts;
+}
+
+QStringList DKTreeSubItemDelegate::infoLines(const CardTexts& texts, const QFontMetrics& metrics, int width,
+                                             bool thirdLineFree)
+{
+    // A text as wide as the room stays whole (elidedText would take its
+    // last glyph's overhang for a lack of room).
+    const auto fitted = [&](const QString& text) {
+        return metrics.horizontalAdvance(text) <= width ? text : metrics.elidedText(text, Qt::ElideRight, width);
+    };
+    if (texts.address.isEmpty() || metrics.horizontalAdvance(texts.infoLine) <= width)
+        return {fitted(texts.infoLine)};
+    if (thirdLineFree)
+        return {fitted(texts.stateLabel), fitted(texts.address)};
+    return {fitted(texts.address)};
 }
 
 QPixmap DKTreeSubItemDelegate::leftPicture(const DKTreeItem& item) const
@@ -179,15 +196,19 @@ void DKTreeSubItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     if (!left.isNull())
         painter->drawPixmap(whole(x + 42, y + h / 2 - 16, 32, 32), left);
     // Names come from the server: plain text, never rich text.
-    // Long texts (an English state and a full address) are shortened to end
-    // before the picture on the right rather than run under it.
+    // Long texts end before the picture on the right rather than run under
+    // it. The address is what a user reads the card for: where the English
+    // state label and the address do not fit on one line, the address takes
+    // the third line (machines have no key line) and stays whole.
     const QFontMetrics metrics(painter->font());
     const int textWidth = qMax(0, int(w) - 114);
     painter->drawText(QRectF(x + 84, y, w - 114, h / 3), Qt::AlignLeft | Qt::AlignTop,
                       metrics.elidedText(texts.name, Qt::ElideRight, textWidth));
-    if (showMacInfo)
-        painter->drawText(QRectF(x + 84, y + h / 3, w - 114, h / 3), Qt::AlignLeft,
-                          metrics.elidedText(texts.infoLine, Qt::ElideRight, textWidth));
+    if (showMacInfo) {
+        const QStringList lines = infoLines(texts, metrics, textWidth, !showUserRole);
+        for (int i = 0; i < lines.size(); ++i)
+            painter->drawText(QRectF(x + 84, y + (i + 1) * h / 3, w - 114, h / 3), Qt::AlignLeft, lines.at(i));
+    }
     if (showUserRole) {
         const QRectF third = thirdLineRect(option.rect);
         if (!texts.unique.isEmpty()) {

@@ -14,6 +14,7 @@
 #define DKTREESUBITEMDELEGATE_H
 
 #include <QAbstractItemDelegate>
+#include <QFontMetrics>
 #include <QPixmap>
 #include <QRectF>
 #include <QVector>
@@ -45,10 +46,19 @@ public:
         QString number;
         QString name;
         QString infoLine;  // state label and address
+        QString stateLabel; // the two parts of infoLine
+        QString address;
         QString unique;    // third line, left, 8 pt
         QString roleMark;  // third line, right
     };
     CardTexts cardTexts(const DKTreeItem& item) const;
+    // The lines the state and address take in a card whose text column is
+    // `width` wide: one line where both fit; else, where the third line is
+    // free, the label on the second and the address on the third; else the
+    // address alone. An address is shortened only where it cannot stand
+    // whole on a line of its own.
+    static QStringList infoLines(const CardTexts& texts, const QFontMetrics& metrics, int width,
+                                 bool thirdLineFree);
     // The entry's left and right pictures (null when none).
     QPixmap leftPicture(const DKTreeItem& item) const;
     QPixmap rightPicture(const DKTreeItem& item) const;

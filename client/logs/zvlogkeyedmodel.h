@@ -43,6 +43,9 @@ public:
     explicit KeyedLogModel(QObject* parent = nullptr)
         : ZVLogTableModel(parent)
     {
+        // A table shows its header row before the first query and after a
+        // clear (a logout), not only once rows have come.
+        m_headers = Derived::makeHeaders(m_settings, &m_columns);
     }
 
     void setMerge(bool merge) { m_settings.merge = merge; }

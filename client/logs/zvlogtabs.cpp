@@ -38,6 +38,9 @@ void styleCombo(QComboBox* combo)
 {
     combo->setStyleSheet(comboStyleSheet());
     combo->setView(new QListView());
+    // Sized again whenever its items change: a size taken once, from the
+    // Chinese items, cuts the English ones after a language switch.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     QFont f = combo->font();
     f.setPointSize(16);
     combo->setFont(f);

@@ -289,6 +289,10 @@ void setLogTableStyle(QTableView* view)
     view->setStyleSheet(QStringLiteral("background-color:transparent;selection-background-color:rgba(32,142,250,50);"));
     view->setAttribute(Qt::WA_TranslucentBackground);
     view->setCornerButtonEnabled(false);
+    // Rows stand in the order they came until the user clicks a column: no
+    // arrow says otherwise (a header starts with its indicator on the first
+    // column, shown as soon as sorting is on).
+    view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     ZVLogRowHeader::install(view);
     view->horizontalHeader()->setStyleSheet(QStringLiteral(
         "QHeaderView::section{background-color:transparent;border-top:0.5px solid black;border-left:0px solid "

@@ -175,6 +175,9 @@ int compareAt(int mode, const Column& c, const ProcessRow& a, const ProcessRow& 
 ZVQueryLogProcessModel::ZVQueryLogProcessModel(QObject* parent)
     : ZVLogTableModel(parent)
 {
+    // A table shows its header row before the first query and after a
+    // clear (a logout), not only once rows have come.
+    m_headers = makeHeaders(m_settings, &m_columns);
 }
 
 ZVQueryLogProcessModel::~ZVQueryLogProcessModel() = default;

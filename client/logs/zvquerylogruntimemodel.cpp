@@ -58,6 +58,9 @@ int compareAt(const M::Settings& s, int c, const RuntimeRow& a, const RuntimeRow
 ZVQueryLogRuntimeModel::ZVQueryLogRuntimeModel(QObject* parent)
     : ZVLogTableModel(parent)
 {
+    // A table shows its header row before the first query and after a
+    // clear (a logout), not only once rows have come.
+    m_headers = makeHeaders(m_settings);
 }
 
 ZVQueryLogRuntimeModel::~ZVQueryLogRuntimeModel() = default;

@@ -82,6 +82,12 @@ void ZVQueryRuntimePage::applyCfg(int value)
         boxes[i]->blockSignals(was);
     }
     ui->checkBox_fuzzyMatch->setChecked(value & 16);
+    // The header row shows the columns the stored options give.
+    m_model.setMerge(ui->checkBox_merge->isChecked());
+    m_model.setDateFirst(ui->checkBox_dateFirst->isChecked());
+    m_model.setShowProcessTime(ui->checkBox_processTime->isChecked());
+    m_model.setShowAbnormalTime(ui->checkBox_abnormalTime->isChecked());
+    m_model.updateHeaders();
 }
 
 int ZVQueryRuntimePage::optionValue() const

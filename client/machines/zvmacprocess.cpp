@@ -284,7 +284,11 @@ void ZVMacProcess::placeTips()
     // lies just above the bar, the label would run into the count and file
     // name standing on the bar. It then goes above its point, or else to
     // its left, clear of the count label, which starts at the point.
-    const double line = QFontMetricsF(ZVChartToolTips::defaultFont()).lineSpacing();
+    const QFontMetricsF metrics(ZVChartToolTips::defaultFont());
+    const double line = metrics.lineSpacing();
+    // Two labels whose texts merely touch read as one ("00:50:0020"): a
+    // duration keeps a space's width and more from the count.
+    const double air = metrics.horizontalAdvance(QLatin1Char(' ')) + 4;
     const int from = qMax(shownFirst - 2, 0);
     const int to = qMin(shownLast, processList.size() - 1);
     for (int i = from; i <= to; ++i) {
@@ -293,11 +297,11 @@ void ZVMacProcess::placeTips()
             continue;
         const QPointF under(-30, 0);
         const QPointF above(-30, -(line + 15));
-        const QPointF left(-(r->timeTip->textRect().width() + 15), -(line / 2 + 5));
+        const QPointF left(-(r->timeTip->textRect().width() + 15 + air), -(line / 2 + 5));
         auto clear = [&] {
             if (!r->timeTip->isVisible() || !r->countTip->isVisible())
                 return true;
-            const QRectF count = r->countTip->mapRectToScene(r->countTip->textRect());
+            const QRectF count = r->countTip->mapRectToScene(r->countTip->textRect()).adjusted(-air, 0, air, 0);
             return !r->timeTip->mapRectToScene(r->timeTip->textRect()).intersects(count);
         };
         for (const QPointF& offset : {under, above, left}) {

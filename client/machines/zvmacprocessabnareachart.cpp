@@ -8,11 +8,13 @@
 #include "zvmacprocessabnareachart.h"
 
 #include <QFontMetricsF>
+#include <QGraphicsTextItem>
 #include <QScrollBar>
 
 #include <cmath>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QTransform>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
@@ -63,7 +65,9 @@ const int kSparePerTurn = 4;
 
 // Room for a key label's name before it is shortened, in average
 // characters, and the air between a label and the next column.
-const int kNameChars = 16;
+// The longest stop reason of the program's own (English: "Waiting for
+// material") stands whole; only a long file name is shortened.
+const int kNameChars = 22;
 const double kLabelAir = 8;
 
 // Chart width outside the plot before the chart has been laid out.
@@ -107,7 +111,12 @@ ZVMacProcessAbnAreaChart::ZVMacProcessAbnAreaChart(QWidget* parent)
         for (int c = 0; c < seriesList.size(); ++c)
             placeKeyLabels(c);
         updateTips();
+        // After the layout, which places the title when it is done.
+        QTimer::singleShot(0, this, [this] { keepTitleInSight(); });
     });
+    // A chart wider than its view scrolls; its title, centred over the
+    // whole chart, would stand half out of sight ("Processin").
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { keepTitleInSight(); });
     // Every new series costs a chart item and a legend entry (made even
     // while the legend is hidden), about a millisecond each: a first day
     // with dozens of keys would keep the GUI thread for a long turn. The
@@ -169,6 +178,8 @@ void ZVMacProcessAbnAreaChart::retranslate()
             seriesList[c].nameTip->setText(seriesNames.at(c));
     updateTips();
     fitToRoom();
+    // The new title is placed by the chart's next layout.
+    QTimer::singleShot(0, this, [this] { keepTitleInSight(); });
 }
 
 void ZVMacProcessAbnAreaChart::addSeriesValue(int seriesIndex, const QString& key, int value)
@@ -461,7 +472,13 @@ int ZVMacProcessAbnAreaChart::neededWidth() const
         else
             unit = qMax(unit, (widest + kLabelAir) / 2);
     }
-    return int(std::ceil(unit * kAxisWidth + outside));
+    // The title stands whole above the columns too (in English it is the
+    // widest text of an empty day): the chart's margins and a little air
+    // on each side of it.
+    const QMargins margins = chart()->margins();
+    const double title = QFontMetricsF(chart()->titleFont()).horizontalAdvance(chart()->title()) + margins.left()
+        + margins.right() + 2 * kLabelAir;
+    return int(std::ceil(qMax(unit * kAxisWidth + outside, title)));
 }
 
 void ZVMacProcessAbnAreaChart::fitToRoom()
@@ -482,10 +499,12 @@ void ZVMacProcessAbnAreaChart::fitToRoom()
     if (chart()->size().toSize() != room)
         chart()->resize(room);
     const QRectF rect(QPointF(0, 0), QSizeF(room));
-    if (sceneRect() != rect) {
+    // The base class sets the view's rectangle on each resize but not the
+    // scene's: each is checked on its own, or the scene keeps an older size.
+    if (scene()->sceneRect() != rect)
         scene()->setSceneRect(rect);
+    if (sceneRect() != rect)
         setSceneRect(rect);
-    }
 }
 
 void ZVMacProcessAbnAreaChart::updateTips()
@@ -552,8 +571,56 @@ void ZVMacProcessAbnAreaChart::resizeEvent(QResizeEvent* event)
     // The base class makes the chart as big as the view; the chart may
     // need to be wider.
     QChartView::resizeEvent(event);
-    if (scene()) {
-        fitToRoom();
-        updateTips();
+    refit();
+}
+
+void ZVMacProcessAbnAreaChart::showEvent(QShowEvent* event)
+{
+    // A view that was resized while hidden (its page detached and docked
+    // again) did not fit then: its chart and labels still have the size
+    // they were last placed for.
+    QChartView::showEvent(event);
+    refit();
+}
+
+void ZVMacProcessAbnAreaChart::keepTitleInSight()
+{
+    if (!scene() || chart()->title().isEmpty())
+        return;
+    // The chart keeps its title item to itself: the text item that reads
+    // the title.
+    QGraphicsTextItem* title = nullptr;
+    for (QGraphicsItem* item : scene()->items()) {
+        auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item);
+        if (text && text->toPlainText() == chart()->title()) {
+            title = text;
+            break;
+        }
     }
+    if (!title)
+        return;
+    // Centred over the part of the chart in sight, within the chart.
+    const double width = title->sceneBoundingRect().width();
+    const double seen = viewport()->width();
+    const double left = mapToScene(QPoint(0, 0)).x();
+    const double x = qBound(0.0, left + (seen - width) / 2, qMax(0.0, chart()->size().width() - width));
+    // A shift of its own: the chart's layout sets the title's position
+    // again whenever it runs, but leaves a transformation alone.
+    const double placed = title->sceneBoundingRect().left() - title->transform().dx();
+    title->setTransform(QTransform::fromTranslate(x - placed, 0));
+}
+
+void ZVMacProcessAbnAreaChart::refit()
+{
+    if (!scene())
+        return;
+    fitToRoom();
+    // The labels go by the plot's width; a chart whose size did not change
+    // announces no new plot, and labels shortened for a narrower one would
+    // stay so.
+    fitTotalsBand();
+    for (int c = 0; c < seriesList.size(); ++c)
+        placeKeyLabels(c);
+    updateTips();
+    keepTitleInSight();
 }

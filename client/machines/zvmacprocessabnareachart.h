@@ -75,7 +75,7 @@ public:
 
     QtCharts::QValueAxis* xAxis() const { return axisX; }
     // The width the chart needs so that every label stands whole in its
-    // place (names shortened only past a dozen or so characters); a
+    // place (names shortened only past a score or so of characters); a
     // narrower view scrolls sideways.
     int neededWidth() const;
     const SeriesData& column(int c) const { return seriesList.at(c); }
@@ -84,6 +84,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void initChart();
@@ -107,6 +108,10 @@ private:
     // The chart as wide as the view, or as its labels need, whichever is
     // more, with a scroll bar for the difference.
     void fitToRoom();
+    // Fits the chart to the view and places every label again.
+    void refit();
+    // Centres the title over the part of the chart the view shows.
+    void keepTitleInSight();
     void updateTips();
 
     Ui::ZVMacProcessAbnAreaChart* ui;

@@ -3,6 +3,8 @@
 // window of slots changes.
 #include "zvmacruntime.h"
 
+#include <QFontMetricsF>
+#include <QtMath>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QLocale>
@@ -89,6 +91,9 @@ void ZVMacRuntime::initChart()
     areaSeries->attachAxis(axisX);
     areaSeries->attachAxis(axisY);
     connect(ui->horizontalScrollBar, &QAbstractSlider::actionTriggered, this, &ZVMacRuntime::scrollBarAction);
+    m_plainBottomMargin = c->margins().bottom();
+    // A second row of times changes the plot's height: the labels follow.
+    connect(c, &QChart::plotAreaChanged, this, [this] { placeTips(); });
     zvmac::followPageText(chart(), palette().color(QPalette::WindowText));
 }
 
@@ -147,6 +152,9 @@ void ZVMacRuntime::updateView()
 
 namespace {
 
+// Where a time under a bar's edge stands, from the edge's foot.
+const QPointF kFootOffset(-25, -5);
+
 // The chart keeps its title item to itself: it is the visible text item
 // above the plot area (the axes, and so their labels, are hidden).
 QRectF titleBox(QChart* chart)
@@ -202,13 +210,54 @@ void ZVMacRuntime::placeTips()
             ZVMacPagedChart::placeTips();
         }
     }
-    QList<ZVChartToolTips*> feet;
-    QList<ZVChartToolTips*> tops;
+    // Under bars too narrow for both times side by side, the end times
+    // stand a line lower than the start times, and the chart keeps room
+    // for that line under its plot: every bar keeps its start and its end
+    // (the last bar's end is the day's end, which a user looks for).
+    const QFontMetricsF metrics(ZVChartToolTips::defaultFont());
+    const double air = metrics.horizontalAdvance(QLatin1Char(' '));
+    bool staggered = false;
     for (const RuntimeItem* r : qAsConst(runtimeList)) {
-        feet << r->startTip << r->endTip;
+        if (!r->startTip || !r->endTip)
+            continue;
+        const QRectF start = r->startTip->mapRectToScene(r->startTip->textRect());
+        const QRectF end = r->endTip->mapRectToScene(r->endTip->textRect());
+        if (r->startTip->isVisible() && r->endTip->isVisible() && end.left() < start.right() + air) {
+            staggered = true;
+            break;
+        }
+    }
+    // A label's box is its text's whole pixels high.
+    const int line = qCeil(metrics.height()) + 1;
+    const QPointF endOffset = staggered ? kFootOffset + QPointF(0, line) : kFootOffset;
+    QMargins margins = chart()->margins();
+    const int bottom = m_plainBottomMargin + (staggered ? line : 0);
+    if (margins.bottom() != bottom) {
+        margins.setBottom(bottom);
+        chart()->setMargins(margins);
+    }
+    QList<ZVChartToolTips*> starts, ends, tops;
+    for (const RuntimeItem* r : qAsConst(runtimeList)) {
+        if (r->endTip && r->endTip->offset() != endOffset) {
+            r->endTip->setOffset(endOffset);
+            r->endTip->updateGeometry();
+        }
+        starts << r->startTip;
+        ends << r->endTip;
         tops << r->durationTip;
     }
-    for (const QList<ZVChartToolTips*>& row : {feet, tops}) {
+    // Labels of a row that would still meet (a chart a few dozen pixels
+    // wide) are left out, from the second on.
+    QList<QList<ZVChartToolTips*>> rows{tops};
+    if (staggered)
+        rows << starts << ends;
+    else {
+        QList<ZVChartToolTips*> feet;
+        for (int i = 0; i < starts.size(); ++i)
+            feet << starts.at(i) << ends.at(i);
+        rows << feet;
+    }
+    for (const QList<ZVChartToolTips*>& row : qAsConst(rows)) {
         QRectF last;
         for (ZVChartToolTips* tip : row) {
             if (!tip || !tip->isVisible())
@@ -260,8 +309,8 @@ void ZVMacRuntime::drawRange(double min, double max)
             lower << QPointF(x0, 0) << QPointF(x1, 0);
             const QString hms = QStringLiteral("HH:mm:ss");
             setTipItem(r->startTip, QPointF(x0, 0), plain.arg(QLocale::c().toString(r->startTime, hms)),
-                       QPointF(-25, -5), areaSeries);
-            setTipItem(r->endTip, QPointF(x1, 0), plain.arg(QLocale::c().toString(r->endTime, hms)), QPointF(-25, -5),
+                       kFootOffset, areaSeries);
+            setTipItem(r->endTip, QPointF(x1, 0), plain.arg(QLocale::c().toString(r->endTime, hms)), kFootOffset,
                        areaSeries);
             setTipItem(r->durationTip, QPointF(x0 + 1.5, s), zvmac::runTimeText(s, overDay), QPointF(-30, -15),
                        areaSeries);

@@ -76,6 +76,7 @@ private:
     QList<RuntimeItem*> runtimeList;
     QMap<QString, int> runtimeIndexMap;
     double plainMax = 21600; // the vertical top without room for the title
+    int m_plainBottomMargin = 0; // the chart's bottom margin with one row of times
     int drawnFirst = 0;
     int drawnLast = 0;
 };

@@ -14,6 +14,7 @@
 #include "shellservices.h"
 #include "zvdbsqlite.h"
 #include "zvlotshowmodule.h"
+#include "zvprogressbar.h"
 
 namespace {
 const QSize kOpeningSize(1370, 700);
@@ -58,6 +59,15 @@ MainWindow::MainWindow(QWidget* parent)
 
     // The store answers with sInitCfg once it has read the settings.
     (void)QtConcurrent::run(store, &ZVDBSqlite::initCfg);
+
+    // The two windows a login shows (the busy indicator, then this one) get
+    // their native windows in the first idle turn, while the user types:
+    // made at the login, each costs the click's turns about eight round
+    // trips to the display server.
+    QTimer::singleShot(0, this, [this] {
+        (void)winId();
+        (void)ZVProgressBar::instance()->winId();
+    });
 }
 
 MainWindow::~MainWindow() = default;

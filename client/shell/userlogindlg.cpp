@@ -50,10 +50,14 @@ const QRegularExpression& ipAddressRx()
 
 QFrame* makeLine(QWidget* parent, const char* name)
 {
+    // One pixel of its own colour: a sunken line is a dark and a light
+    // pixel row, and a row the grid gives less than its three pixels shows
+    // only the light one, white on the dialog's white.
     auto* line = new QFrame(parent);
     line->setObjectName(QLatin1String(name));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
+    line->setFrameShape(QFrame::NoFrame);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background-color: rgb(200, 200, 200);"));
     return line;
 }
 

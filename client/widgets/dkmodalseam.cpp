@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QUrl>
@@ -45,8 +48,25 @@ int DKModalSeam::messageBox(const QString& title, const QString& text, const QSt
     QList<QAbstractButton*> added;
     for (const QString& caption : buttons)
         added.append(box.addButton(caption, QMessageBox::ActionRole));
+    // The box is as wide as its text asks, and a short text ("输入不能为空")
+    // leaves a window manager too little title bar for the title and its
+    // buttons: the title is shortened. A strut in the box's grid keeps it
+    // wide enough (the box fixes its own size from its layout when shown).
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(messageBoxTitleRoom(title, box.font()), 0, QSizePolicy::Fixed,
+                                      QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
     return added.indexOf(box.clickedButton());
+}
+
+int DKModalSeam::messageBoxTitleRoom(const QString& title, const QFont& font)
+{
+    // Title bars draw in a bold face, often a little larger; beside the
+    // title stand the window's icon and three buttons.
+    QFont bold = font;
+    bold.setBold(true);
+    return int(QFontMetrics(bold).horizontalAdvance(title) * 1.25) + 160;
 }
 
 int DKModalSeam::runProgress(QDialog* dialog)

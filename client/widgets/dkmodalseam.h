@@ -34,6 +34,9 @@ public:
     // closed without one. Texts are shown as plain text.
     virtual int messageBox(const QString& title, const QString& text, const QStringList& buttons,
                            QWidget* parent = nullptr, QMessageBox::Icon icon = QMessageBox::NoIcon);
+    // The width the default box keeps at least, so that a window manager's
+    // title bar shows its title whole beside the window's buttons.
+    static int messageBoxTitleRoom(const QString& title, const QFont& font);
     // The modal run of the progress dialog (DKProgressBar) and of the busy
     // indicator (ZVProgressBar): QDialog::exec() by default; returns its result.
     virtual int runProgress(QDialog* dialog);

@@ -134,6 +134,44 @@ TEST(Delegate, CardTextsFollowTheFlags)
     EXPECT_EQ(delegate.leftPicture(*tree.mac).size(), QSize(32, 32));
 }
 
+// The address is whole on a card of any usual width, in the longer English
+// label too: on the second line beside the label where both fit, else on
+// the third line of its own (or, where the third line holds a key, alone).
+TEST(Delegate, TheAddressStaysWholeWhereTheLineIsShort)
+{
+    DKTreeSubItemDelegate::CardTexts texts;
+    texts.stateLabel = QStringLiteral("[Working]");
+    texts.address = QStringLiteral("IP: 192.168.10.101");
+    texts.infoLine = texts.stateLabel + QLatin1Char(' ') + texts.address;
+    const QFontMetrics metrics(QFont(QStringLiteral("DejaVu Sans"), 9));
+    const int both = metrics.horizontalAdvance(texts.infoLine);
+    const int address = metrics.horizontalAdvance(texts.address);
+    const struct {
+        int width;
+        bool thirdFree;
+        QStringList lines;
+    } cases[] = {
+        {both, true, {texts.infoLine}},
+        {both + 50, false, {texts.infoLine}},
+        {both - 1, true, {texts.stateLabel, texts.address}},
+        {address, true, {texts.stateLabel, texts.address}},
+        {both - 1, false, {texts.address}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DKTreeSubItemDelegate::infoLines(texts, metrics, c.width, c.thirdFree), c.lines)
+            << c.width << " " << c.thirdFree;
+    // No address: the label alone, never split.
+    texts.address.clear();
+    texts.infoLine = texts.stateLabel + QLatin1Char(' ');
+    EXPECT_EQ(DKTreeSubItemDelegate::infoLines(texts, metrics, 10, true).size(), 1);
+    // Narrower than the address itself: only then is it shortened.
+    texts.address = QStringLiteral("IP: 192.168.10.101");
+    texts.infoLine = texts.stateLabel + QLatin1Char(' ') + texts.address;
+    const QStringList narrow = DKTreeSubItemDelegate::infoLines(texts, metrics, address - 10, true);
+    ASSERT_EQ(narrow.size(), 2);
+    EXPECT_TRUE(narrow.at(1).endsWith(QChar(0x2026)));
+}
+
 TEST(Delegate, RoleMarkOfAdministrators)
 {
     DKTreeItemModel model;

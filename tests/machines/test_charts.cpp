@@ -1,6 +1,8 @@
 // The day page's charts, their label item and the paged chart widget.
 #include <gtest/gtest.h>
 
+#include <QGraphicsTextItem>
+
 #include <QApplication>
 #include <QGraphicsScene>
 #include <QScrollBar>
@@ -387,8 +389,8 @@ TEST(MacProcess, RunningTotalsAxesAndDurationLabels)
     EXPECT_EQ(chart.xAxis()->min(), -24);
 }
 
-// Shown, a duration label never runs into the count and file name above
-// its bar, wherever its point lies against the bar's top: for each
+// Shown, a duration label never runs into (or stands against) the count
+// and file name above its bar, wherever its point lies against the bar's top: for each
 // duration the second record's point sweeps from far under to far over its
 // bar's top (the first record's 1000 s fix the duration axis).
 TEST(MacProcess, DurationLabelsKeepClearOfCountLabels)
@@ -397,6 +399,7 @@ TEST(MacProcess, DurationLabelsKeepClearOfCountLabels)
     chart.resize(900, 400);
     chart.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
+    const double air = QFontMetricsF(ZVChartToolTips::defaultFont()).horizontalAdvance(QLatin1Char(' '));
     for (int seconds = 0; seconds <= 1000; seconds += 25) {
         SCOPED_TRACE(seconds);
         chart.clearChart();
@@ -409,7 +412,8 @@ TEST(MacProcess, DurationLabelsKeepClearOfCountLabels)
             ASSERT_TRUE(r->timeTip->isVisible() && r->countTip->isVisible());
             const QRectF time = r->timeTip->mapRectToScene(r->timeTip->textRect());
             const QRectF count = r->countTip->mapRectToScene(r->countTip->textRect());
-            EXPECT_FALSE(time.intersects(count)) << r->fileName.toStdString();
+            // Nor stands against it: texts that touch read as one ("00:50:0020").
+            EXPECT_FALSE(time.intersects(count.adjusted(-air, 0, air, 0))) << r->fileName.toStdString();
         }
     }
 }
@@ -568,13 +572,39 @@ TEST(MacRuntime, NarrowChartKeepsItsTimeLabelsApart)
                 (tip == r->durationTip ? tops : feet) << tip->mapRectToScene(tip->textRect());
             }
         }
-        for (const QList<QRectF>& row : {feet, tops})
-            for (int i = 0; i + 1 < row.size(); ++i)
-                EXPECT_LE(row.at(i).right(), row.at(i + 1).left()) << i;
+        // The end times may stand a line below the start times.
+        for (int i = 0; i < feet.size(); ++i)
+            for (int j = i + 1; j < feet.size(); ++j)
+                EXPECT_FALSE(feet.at(i).intersects(feet.at(j))) << i << " " << j;
+        for (int i = 0; i + 1 < tops.size(); ++i)
+            EXPECT_LE(tops.at(i).right(), tops.at(i + 1).left()) << i;
         if (width == 900) {
             EXPECT_EQ(hidden, 0);
         }
         EXPECT_FALSE(feet.isEmpty());
+    }
+}
+
+// The day's last bar ends the day: where its end time would meet its start
+// time under a narrow bar, the end time stands a line lower, clear of it
+// and inside the chart, rather than being left out.
+TEST(MacRuntime, LastBarKeepsItsEndTime)
+{
+    for (int width : {300, 340, 380}) {
+        SCOPED_TRACE(width);
+        ZVMacRuntime chart;
+        chart.resize(width, 400);
+        chart.show();
+        QApplication::processEvents();
+        chart.setRuntimeData({{day(7, 55), 30000}, {day(17, 0), 1800}});
+        QApplication::processEvents();
+        const RuntimeItem* last = chart.periods().last();
+        ASSERT_TRUE(last->startTip->isVisible());
+        ASSERT_TRUE(last->endTip->isVisible());
+        const QRectF start = last->startTip->mapRectToScene(last->startTip->textRect());
+        const QRectF end = last->endTip->mapRectToScene(last->endTip->textRect());
+        EXPECT_FALSE(end.intersects(start));
+        EXPECT_TRUE(QRectF(QPointF(0, 0), chart.chart()->size()).contains(end));
     }
 }
 
@@ -839,7 +869,7 @@ TEST(AreaChart, KeyLabelsFitBesideTheirColumns)
     chart.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
     const QStringList names{"Waiting for template", "Other", "Thread throw", "Left the post", "Material change",
-                            "Thread ball", "A rather long reason name", "Z"};
+                            "Thread ball", "A rather long reason name for a stop", "Z"};
     QVector<QPair<QString, int>> stops, seconds;
     for (int i = 0; i < names.size(); ++i) {
         stops.append({names.at(i), 1});
@@ -880,11 +910,29 @@ TEST(AreaChart, KeyLabelsFitBesideTheirColumns)
                 EXPECT_TRUE(text.endsWith(zvmac::timeOfDay(600 + 60 * names.indexOf(name)))) << text.toStdString();
         }
     }
-    // Names up to a dozen characters or so stay whole.
+    // Names up to a score of characters or so stay whole: every stop
+    // reason of the program's own, in English too.
     EXPECT_EQ(chart.column(2).bucketMap.value("Z")->tip->text(), "Z(1)");
+    EXPECT_EQ(chart.column(2).bucketMap.value("Waiting for template")->tip->text(), "Waiting for template(1)");
     EXPECT_EQ(chart.column(2).bucketMap.value("Material change")->tip->text(), "Material change(1)");
     EXPECT_EQ(chart.column(3).bucketMap.value("Left the post")->tip->text(), "Left the post 00:13:00");
-    EXPECT_NE(chart.column(2).bucketMap.value("A rather long reason name")->tip->text(), "A rather long reason name(1)");
+    EXPECT_NE(chart.column(2).bucketMap.value("A rather long reason name for a stop")->tip->text(),
+              "A rather long reason name for a stop(1)");
+
+    // Scrolled or not, the title stands whole over the part in sight.
+    chart.chart()->setTitle(QStringLiteral("Processing/abnormal/alarms"));
+    for (int value : {0, chart.horizontalScrollBar()->maximum()}) {
+        chart.horizontalScrollBar()->setValue(value);
+        QCoreApplication::processEvents();
+        QRectF title;
+        for (QGraphicsItem* item : chart.scene()->items())
+            if (auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item); text && text->isVisible()
+                && text->toPlainText() == chart.chart()->title())
+                title = text->sceneBoundingRect();
+        ASSERT_FALSE(title.isNull());
+        EXPECT_TRUE(chart.mapToScene(chart.viewport()->rect()).boundingRect().contains(title))
+            << value << ": " << title.left() << ".." << title.right();
+    }
 
     // Wide enough, it does not scroll.
     chart.resize(qRound(wide) + 40, 300);

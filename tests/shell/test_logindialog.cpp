@@ -2,6 +2,8 @@
 // boxes and what unticking 记住密码 does to the stored password, the poll,
 // and where the keyboard focus goes.
 #include <QCheckBox>
+#include <QFrame>
+#include <QImage>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QCoreApplication>
@@ -56,6 +58,27 @@ TEST(LoginDialog, TheAddressConnectedToIsThePlainFormOfTheTypedOne)
     };
     for (const auto& c : cases)
         EXPECT_EQ(userLoginDlg::serverAddress(QLatin1String(c.typed)), QLatin1String(c.address)) << c.typed;
+}
+
+// The separators under the logo and under each field are drawn: a row of
+// their own colour on the dialog's white, at any size the dialog is given.
+TEST(LoginDialog, SeparatorsAreDrawn)
+{
+    userLoginDlg dialog;
+    dialog.show();
+    for (const QSize& size : {dialog.size(), QSize(900, 420), QSize(1200, 800)}) {
+        dialog.resize(size);
+        QCoreApplication::processEvents();
+        const QImage image = dialog.grab().toImage();
+        for (const char* name : {"line", "line_3", "line_2", "line_4"}) {
+            auto* line = dialog.findChild<QFrame*>(QLatin1String(name));
+            ASSERT_TRUE(line) << name;
+            ASSERT_GE(line->height(), 1) << name;
+            const QPoint middle = line->mapTo(&dialog, QPoint(line->width() / 2, 0));
+            const QColor seen = image.pixelColor(middle * image.devicePixelRatio());
+            EXPECT_LT(seen.lightness(), 235) << name << " at " << size.width() << "x" << size.height();
+        }
+    }
 }
 
 TEST(LoginDialog, EscapeKeepsItOpenAndAFullAddressProbesTheClientPort)

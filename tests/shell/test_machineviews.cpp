@@ -76,7 +76,7 @@ QStringList cutDayPageTexts(QWidget* page)
 // What the processing/abnormal chart shows badly: a label over another
 // label or over a column, a label outside the chart (the chart may be
 // wider than its view and scroll: that is not cut), or a shortened name
-// (names past about sixteen characters are shortened on purpose).
+// (names past about twenty-two characters are shortened on purpose).
 QStringList areaChartClashes(ZVMacProcessAbnAreaChart* view)
 {
     QStringList found;
@@ -99,7 +99,7 @@ QStringList areaChartClashes(ZVMacProcessAbnAreaChart* view)
         add(s.nameTip, "name");
         for (auto it = s.bucketMap.cbegin(); it != s.bucketMap.cend(); ++it) {
             const SeriesBucket* b = it.value();
-            add(b->tip, "key", metrics.horizontalAdvance(it.key()) > 16 * metrics.averageCharWidth());
+            add(b->tip, "key", metrics.horizontalAdvance(it.key()) > 22 * metrics.averageCharWidth());
             const QtCharts::QLineSeries* edge = b->upperSeries;
             if (edge->count() == 4) {
                 const QRectF r = QRectF(chart->mapToPosition(edge->at(1), b->areaSeries),

@@ -84,6 +84,9 @@ TEST(UtilsTest, DefaultSeamShowsARealBox)
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->textFormat(), Qt::PlainText);
             EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+            // Wide enough for its title beside a title bar's buttons,
+            // though the text and buttons would need less.
+            EXPECT_GE(box->width(), DKModalSeam::messageBoxTitleRoom(box->windowTitle(), box->font()));
             for (QAbstractButton* b : box->buttons()) {
                 seen.append(b->text());
                 EXPECT_EQ(box->buttonRole(b), QMessageBox::ActionRole);
