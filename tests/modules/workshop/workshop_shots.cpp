@@ -1,7 +1,8 @@
 // Screenshots of the workshop dashboard for looking at it: a day of plan
 // orders with the clock pinned at 13:00, the dashboard menu, and full
 // screen. Runs on a real display (Xvfb at 1920x1080):
-//   workshop_shots <output folder>
+//   workshop_shots <output folder> [en]
+// "en" shows it in English (the client's translations).
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QScreen>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QTranslator>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -81,8 +83,16 @@ void loadDay(ZVWorkshopManagePage& window)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
         return 2;
+    QTranslator english;
+#ifdef ZV_WORKSHOP_LANGRC
+    if (argc == 3 && QByteArray(argv[2]) == "en") {
+        if (!english.load(QStringLiteral("en.qm"), QStringLiteral(ZV_WORKSHOP_LANGRC)))
+            return 2;
+        QCoreApplication::installTranslator(&english);
+    }
+#endif
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(out.path());
     PinnedClock clock(at("2024-05-07 13:00:00"));

@@ -3,9 +3,10 @@
 // dispatcher logs in, and the host plays the client's OEE adapter (creates
 // the module, registers its callbacks, forwards the answers).
 //
-//   oee_host [--today yyyy-MM-dd] [--shots <folder>]
+//   oee_host [--today yyyy-MM-dd] [--lang en] [--shots <folder>]
 //
 // --today sets the dashboard's "today" (the seed's days are fixed dates).
+// --lang en shows the dashboard in English (the client's translations).
 // --shots saves screenshots of the live dashboard, a dock in history mode,
 // the menu, both dialogs and full screen into the folder, then quits.
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -172,8 +174,18 @@ int main(int argc, char** argv)
     QCommandLineOption today(QStringLiteral("today"), QStringLiteral("The dashboard's today."), QStringLiteral("date"),
         QStringLiteral("2024-05-06"));
     QCommandLineOption shots(QStringLiteral("shots"), QStringLiteral("Save screenshots and quit."), QStringLiteral("folder"));
-    parser.addOptions({today, shots});
+    QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("Language: zh (default) or en."), QStringLiteral("code"),
+        QStringLiteral("zh"));
+    parser.addOptions({today, shots, lang});
     parser.process(app);
+    QTranslator english;
+#ifdef ZV_OEE_LANGRC
+    if (parser.value(lang) == QLatin1String("en")) {
+        if (!english.load(QStringLiteral("en.qm"), QStringLiteral(ZV_OEE_LANGRC)))
+            std::fprintf(stderr, "no en.qm in %s\n", ZV_OEE_LANGRC);
+        QCoreApplication::installTranslator(&english);
+    }
+#endif
     g_now = QDateTime(QDate::fromString(parser.value(today), Qt::ISODate), QTime(10, 0));
     if (!g_now.date().isValid()) {
         std::fprintf(stderr, "bad --today\n");
