@@ -111,7 +111,8 @@ void ZVOEEMainPage::fitTableDock()
     // figures. When its columns need more it takes the room from the other
     // docks, up to a little under half the page so that the charts keep a
     // readable width; past that the table scrolls sideways. A table the
-    // user made narrower stays so until its columns grow again.
+    // user made narrower stays so until its columns grow or the window
+    // changes its size.
     ZVDockWidget* dock = m_ui->dockWidget_table;
     const ZVTreeView* table = m_ui->dockWidgetContents_table->treeWidget()->treeView();
     const int wanted = qMin(dock->width() + table->sizeHint().width() - table->width(), width() * 45 / 100);

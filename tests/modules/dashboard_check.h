@@ -5,6 +5,8 @@
 // name, IP and figure the dashboards show as text.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -13,7 +15,12 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QTest>
+#include <QTranslator>
 #include <QWidget>
+
+#include <functional>
+#include <memory>
 
 namespace dashboardcheck {
 
@@ -127,6 +134,49 @@ inline QStringList textsOf(const QList<TextItem>& items)
     for (const TextItem& t : items)
         out << t.text;
     return out;
+}
+
+// The window `open` builds for a screen size, looked at in Chinese and in
+// English (the client's translations in the folder `langrc`) on a 1366x768
+// and a 1920x1080 screen: nothing elided, nothing over each other, nothing
+// in the other language beyond `data`. `more` adds the window's painted
+// texts (titles, captions) and checks of its own.
+inline void lookInBothLanguagesAndSizes(const QString& langrc, const QStringList& data,
+    const std::function<std::unique_ptr<QWidget>(const QSize&)>& open,
+    const std::function<QStringList(QWidget&)>& more = {})
+{
+    for (const bool english : {false, true}) {
+        QTranslator translator;
+        if (english) {
+            ASSERT_TRUE(translator.load(QStringLiteral("en.qm"), langrc));
+            QCoreApplication::installTranslator(&translator);
+        }
+        for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2x%3").arg(english ? "en" : "zh").arg(size.width()).arg(size.height()).toStdString());
+            const std::unique_ptr<QWidget> window = open(size);
+            for (int i = 0; i < 10; ++i)
+                QCoreApplication::processEvents();
+            const QList<TextItem> items = textItems(window.get());
+            EXPECT_FALSE(items.isEmpty());
+            EXPECT_EQ(elided(items).join(QLatin1Char('\n')).toStdString(), "");
+            EXPECT_EQ(overlapping(items).join(QLatin1Char('\n')).toStdString(), "");
+            QStringList texts = textsOf(items);
+            texts << window->windowTitle();
+            if (more)
+                texts << more(*window);
+            EXPECT_EQ(otherLanguage(texts, english, data).join(QLatin1Char('|')).toStdString(), "");
+        }
+        if (english)
+            QCoreApplication::removeTranslator(&translator);
+    }
+}
+
+// Shows a window at a screen's size, as the dashboards open.
+inline bool showAt(QWidget& window, const QSize& size)
+{
+    window.resize(size);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
 }
 
 } // namespace dashboardcheck

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QTest>
-#include <QTranslator>
 
 #include "dashboard_check.h"
 #include "oee_test_rows.h"
@@ -59,47 +57,31 @@ TEST(OeeDashboardCheck, WholeAndInOneLanguageAtBothSizes)
     const QList<QVariant> rows = workshopRows(&data);
     const QList<QVariant> stops{oeetest::entry(QStringLiteral("一车间"), {{QStringLiteral("抛线"), 720.0}}),
         oeetest::entry(QStringLiteral("二车间"), {{QStringLiteral("换线调试"), 600.0}})};
-    for (const bool english : {false, true}) {
-        QTranslator translator;
-        if (english) {
-            ASSERT_TRUE(translator.load(QStringLiteral("en.qm"), QStringLiteral(ZV_OEE_LANGRC)));
-            QCoreApplication::installTranslator(&translator);
+    const auto open = [&](const QSize& size) {
+        auto window = std::make_unique<ZVOEEPage>();
+        EXPECT_TRUE(dashboardcheck::showAt(*window, size));
+        window->updatePlanOutStopItems({QStringLiteral("抛线"), QStringLiteral("换线调试")});
+        window->queryDateOEEDataResult(5, rows, stops, stops);
+        return std::unique_ptr<QWidget>(std::move(window));
+    };
+    // The painted texts: column titles, each whole in its box, dock titles
+    // and gauge captions.
+    const auto painted = [](QWidget& w) {
+        const ZVOEEMainPage::Form& ui = static_cast<ZVOEEPage&>(w).mainPage()->form();
+        const ZVTreeViewWidget* table = ui.dockWidgetContents_table->treeWidget();
+        const QFontMetrics titles(oeeFontOfSize(table->header()->font(), table->headerFontSize()));
+        QStringList texts;
+        for (int c = 0; c < table->model()->columnCount(); ++c) {
+            const QString title = table->model()->headerData(c, Qt::Horizontal).toString();
+            texts << title;
+            EXPECT_GE(table->header()->sectionSize(c) - 10, titles.horizontalAdvance(title)) << title.toStdString();
         }
-        for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
-            SCOPED_TRACE(QStringLiteral("%1 %2x%3").arg(english ? "en" : "zh").arg(size.width()).arg(size.height()).toStdString());
-            ZVOEEPage window;
-            window.resize(size);
-            window.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-            window.updatePlanOutStopItems({QStringLiteral("抛线"), QStringLiteral("换线调试")});
-            window.queryDateOEEDataResult(5, rows, stops, stops);
-            for (int i = 0; i < 10; ++i)
-                QCoreApplication::processEvents();
-
-            const QList<dashboardcheck::TextItem> items = dashboardcheck::textItems(&window);
-            ASSERT_GE(items.size(), 6 * 10);
-            EXPECT_EQ(dashboardcheck::elided(items).join(QLatin1Char('\n')).toStdString(), "");
-            EXPECT_EQ(dashboardcheck::overlapping(items).join(QLatin1Char('\n')).toStdString(), "");
-
-            // The painted texts: column titles, dock titles, gauge captions.
-            const ZVOEEMainPage::Form& ui = window.mainPage()->form();
-            const ZVTreeViewWidget* table = ui.dockWidgetContents_table->treeWidget();
-            const QFontMetrics titles(oeeFontOfSize(table->header()->font(), table->headerFontSize()));
-            QStringList texts = dashboardcheck::textsOf(items);
-            texts << window.windowTitle();
-            for (int c = 0; c < table->model()->columnCount(); ++c) {
-                const QString title = table->model()->headerData(c, Qt::Horizontal).toString();
-                texts << title;
-                EXPECT_GE(table->header()->sectionSize(c) - 10, titles.horizontalAdvance(title)) << title.toStdString();
-            }
-            for (ZVDockWidget* dock : {ui.dockWidget_table, ui.dockWidget_oee, ui.dockWidget_time, ui.dockWidget_planOutStop})
-                texts << dock->windowTitle();
-            for (int i = 0; i < 4; ++i)
-                texts << ui.dockWidgetContents_oee->chart(i)->title();
-            EXPECT_EQ(dashboardcheck::otherLanguage(texts, english, data).join(QLatin1Char('|')).toStdString(), "");
-        }
-        if (english)
-            QCoreApplication::removeTranslator(&translator);
-    }
+        for (ZVDockWidget* dock : {ui.dockWidget_table, ui.dockWidget_oee, ui.dockWidget_time, ui.dockWidget_planOutStop})
+            texts << dock->windowTitle();
+        for (int i = 0; i < 4; ++i)
+            texts << ui.dockWidgetContents_oee->chart(i)->title();
+        return texts;
+    };
+    dashboardcheck::lookInBothLanguagesAndSizes(QStringLiteral(ZV_OEE_LANGRC), data, open, painted);
 }
 #endif

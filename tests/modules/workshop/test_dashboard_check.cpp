@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QTest>
-#include <QTranslator>
 
 #include "dashboard_check.h"
 #include "workshop_testing.h"
@@ -27,31 +25,11 @@ TEST(WorkshopDashboardCheck, WholeAndInOneLanguageAtBothSizes)
     struct NoticesCleared {
         ~NoticesCleared() { clearNotices(); }
     } cleared;
-    for (const bool english : {false, true}) {
-        QTranslator translator;
-        if (english) {
-            ASSERT_TRUE(translator.load(QStringLiteral("en.qm"), QStringLiteral(ZV_WORKSHOP_LANGRC)));
-            QCoreApplication::installTranslator(&translator);
-        }
-        for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
-            SCOPED_TRACE(QStringLiteral("%1 %2x%3").arg(english ? "en" : "zh").arg(size.width()).arg(size.height()).toStdString());
-            ZVWorkshopManagePage window;
-            loadShotDay(window);
-            window.resize(size);
-            window.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-            for (int i = 0; i < 10; ++i)
-                QCoreApplication::processEvents();
-            const QList<dashboardcheck::TextItem> items = dashboardcheck::textItems(&window);
-            ASSERT_GE(items.size(), 6 * 4); // the machines' table at least
-            EXPECT_EQ(dashboardcheck::elided(items).join(QLatin1Char('\n')).toStdString(), "");
-            EXPECT_EQ(dashboardcheck::overlapping(items).join(QLatin1Char('\n')).toStdString(), "");
-            QStringList texts = dashboardcheck::textsOf(items);
-            texts << window.windowTitle();
-            EXPECT_EQ(dashboardcheck::otherLanguage(texts, english, data).join(QLatin1Char('|')).toStdString(), "");
-        }
-        if (english)
-            QCoreApplication::removeTranslator(&translator);
-    }
+    dashboardcheck::lookInBothLanguagesAndSizes(QStringLiteral(ZV_WORKSHOP_LANGRC), data, [](const QSize& size) {
+        auto window = std::make_unique<ZVWorkshopManagePage>();
+        loadShotDay(*window);
+        EXPECT_TRUE(dashboardcheck::showAt(*window, size));
+        return std::unique_ptr<QWidget>(std::move(window));
+    });
 }
 #endif

@@ -14,7 +14,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QMenu>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
@@ -142,7 +144,18 @@ void takeShots(const QString& dir)
                   auto* period = new ZVOEEDatePeriodDlg;
                   period->move(900, 300);
                   period->show();
+                  // "确定" on an empty field: refused, the old size back.
+                  auto* refused = new ZVOEEFontSizeSettingPage;
+                  refused->setWindowTitle(QStringLiteral("表头文字大小"));
+                  refused->setMinimum(6);
+                  refused->setValue(12);
+                  refused->move(300, 600);
+                  refused->show();
+                  refused->lineEdit()->clear();
+                  refused->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
                   QTimer::singleShot(400, [=] {
+                      save(refused->grab(), dir, "oee_dialog_size_refused.png");
+                      delete refused;
                       save(size->grab(), dir, "oee_dialog_size.png");
                       save(period->grab(), dir, "oee_dialog_period.png");
                       save(screen(), dir, "oee_dialogs.png");
