@@ -109,13 +109,13 @@ void ZVOEEMainPage::fitTableDock()
     // The docks share the width by their first size hints, before any data
     // is in: a table of machines would be left too narrow for its names and
     // figures. When its columns need more it takes the room from the other
-    // docks, up to a little under half the page so that the charts keep a
+    // docks, up to two fifths of the page so that the charts keep a
     // readable width; past that the table scrolls sideways. A table the
     // user made narrower stays so until its columns grow or the window
     // changes its size.
     ZVDockWidget* dock = m_ui->dockWidget_table;
     const ZVTreeView* table = m_ui->dockWidgetContents_table->treeWidget()->treeView();
-    const int wanted = qMin(dock->width() + table->sizeHint().width() - table->width(), width() * 45 / 100);
+    const int wanted = qMin(dock->width() + table->sizeHint().width() - table->width(), width() * 2 / 5);
     if (!dock->isVisible() || wanted <= dock->width())
         return;
     // The room comes from the wide unplanned-stop chart on the right, as far
@@ -125,13 +125,18 @@ void ZVOEEMainPage::fitTableDock()
     ZVDockWidget* stops = m_ui->dockWidget_planOutStop;
     QList<QDockWidget*> docks{dock};
     QList<int> widths{wanted};
+    int middleWidth = 0;
     if (middle->isVisible()) {
+        // A quarter of the page at least: the time chart's legend and
+        // group names need about that on a 1366-pixel screen.
+        middleWidth = qMax(middle->width(), width() / 4);
         docks << middle;
-        widths << middle->width();
+        widths << middleWidth;
     }
     if (stops->isVisible()) {
         docks << stops;
-        widths << qMax(stops->minimumWidth(), stops->width() - (wanted - dock->width()));
+        widths << qMax(stops->minimumWidth(),
+                      stops->width() - (wanted - dock->width()) - qMax(0, middleWidth - middle->width()));
     }
     resizeDocks(docks, widths, Qt::Horizontal);
 }
