@@ -121,8 +121,25 @@ OeeDisplaySettings::OeeDisplaySettings()
 OeeDisplaySettings::OeeDisplaySettings(const QList<QVariant>& values)
     : OeeDisplaySettings()
 {
-    for (int i = 0; i < OeeSettingCount && i < values.size(); ++i)
-        m_values[i] = values.at(i).toDouble();
+    for (int i = 0; i < OeeSettingCount && i < values.size(); ++i) {
+        const double v = values.at(i).toDouble();
+        if (!isOeeFontSizeSetting(i) || v >= kOeeSmallestFontSize)
+            m_values[i] = v;
+    }
+}
+
+bool isOeeFontSizeSetting(int index)
+{
+    switch (index) {
+    case DateTimeLocPos:
+    case TableMinimumWidth:
+    case OeeValueMinimumWidth:
+    case OeeTimeMinimumWidth:
+    case OeePlanOutStopMinimumWidth:
+        return false;
+    default:
+        return index >= 0 && index < OeeSettingCount;
+    }
 }
 
 double OeeDisplaySettings::value(int index) const

@@ -76,8 +76,17 @@ enum OeeSetting {
 // The key the host stores a setting under.
 const char* oeeSettingKey(int index);
 
+// Font sizes below this many points are not readable on the dashboard: the
+// size dialogs refuse them, and a stored size below it (an empty field was
+// once saved as 0) reads as the setting's default.
+constexpr int kOeeSmallestFontSize = 6;
+
+// Whether the setting at index is a font size (not a position or a width).
+bool isOeeFontSizeSetting(int index);
+
 // The display settings as given: a list shorter than nineteen keeps the
-// defaults for the entries it lacks.
+// defaults for the entries it lacks, and so does a font size below the
+// readable minimum.
 class OeeDisplaySettings
 {
 public:

@@ -57,6 +57,13 @@ ZVOEEFontSizeSettingPage::ZVOEEFontSizeSettingPage(QWidget* parent)
     buttons->addWidget(m_btnCancel);
     buttons->addItem(spacer());
     grid->addLayout(buttons, 1, 0, 1, 4);
+    // Why "确定" did not close the dialog; hidden until then.
+    m_hint = new QLabel(this);
+    m_hint->setObjectName(QStringLiteral("label_hint"));
+    m_hint->setAlignment(Qt::AlignCenter);
+    m_hint->setWordWrap(true);
+    m_hint->hide();
+    grid->addWidget(m_hint, 2, 0, 1, 4);
     QMetaObject::connectSlotsByName(this);
 
     m_validator = new QIntValidator(0, 100, m_lineEdit);
@@ -77,9 +84,38 @@ void ZVOEEFontSizeSettingPage::setMaximum(int top)
     m_lineEdit->setValidator(m_validator);
 }
 
+void ZVOEEFontSizeSettingPage::setMinimum(int bottom)
+{
+    m_minimum = qMax(0, bottom);
+}
+
 void ZVOEEFontSizeSettingPage::setValue(int v)
 {
+    m_opened = v;
     m_lineEdit->setText(QString::number(v));
+}
+
+bool ZVOEEFontSizeSettingPage::isAcceptable() const
+{
+    bool ok = false;
+    const int v = m_lineEdit->text().toInt(&ok, 10);
+    return ok && v >= m_minimum;
+}
+
+void ZVOEEFontSizeSettingPage::done(int result)
+{
+    if (result == QDialog::Accepted && !isAcceptable()) {
+        // An empty field used to be saved as 0, and a size that small
+        // leaves the titles it applies to invisible until changed again.
+        m_hint->setText(m_lineEdit->text().isEmpty() ? tr("不能为空，已恢复原值")
+                                                     : tr("最小为 %1，已恢复原值").arg(m_minimum));
+        m_hint->show();
+        m_lineEdit->setText(QString::number(m_opened));
+        m_lineEdit->selectAll();
+        m_lineEdit->setFocus();
+        return;
+    }
+    QDialog::done(result);
 }
 
 int ZVOEEFontSizeSettingPage::value() const

@@ -22,6 +22,7 @@
 #include "zvoeeplanoutstopbarchart.h"
 #include "zvoeetablepage.h"
 #include "zvoeetimebarchart.h"
+#include "zvtreeview.h"
 
 namespace zvoee {
 
@@ -68,30 +69,76 @@ ZVOEEMainPage::ZVOEEMainPage(QWidget* parent)
     setDockNestingEnabled(false);
     setDockOptions(QMainWindow::AllowNestedDocks | QMainWindow::GroupedDragging);
 
-    const struct {
-        ZVDockWidget* dock;
-        const char* title;
-    } titles[] = {
-        {m_ui->dockWidget_table, QT_TR_NOOP("设备数据")},
-        {m_ui->dockWidget_oee, QT_TR_NOOP("设备综合效率")},
-        {m_ui->dockWidget_time, QT_TR_NOOP("设备状态时间分布")},
-        {m_ui->dockWidget_planOutStop, QT_TR_NOOP("非计划停机时间分布")},
-    };
-    for (const auto& t : titles) {
-        t.dock->setTitle(tr(t.title));
-        t.dock->installEventFilter(this);
-    }
+    ZVDockWidget* const docks[] = {m_ui->dockWidget_table, m_ui->dockWidget_oee, m_ui->dockWidget_time,
+        m_ui->dockWidget_planOutStop};
+    retranslate();
+    for (ZVDockWidget* dock : docks)
+        dock->installEventFilter(this);
 
-    for (const auto& t : titles)
-        removeDockWidget(t.dock);
+    for (ZVDockWidget* dock : docks)
+        removeDockWidget(dock);
     addDockWidget(Qt::LeftDockWidgetArea, m_ui->dockWidget_table);
     splitDockWidget(m_ui->dockWidget_table, m_ui->dockWidget_oee, Qt::Horizontal);
     splitDockWidget(m_ui->dockWidget_oee, m_ui->dockWidget_time, Qt::Vertical);
     addDockWidget(Qt::RightDockWidgetArea, m_ui->dockWidget_planOutStop);
-    for (const auto& t : titles)
-        t.dock->show();
+    for (ZVDockWidget* dock : docks)
+        dock->show();
 
     m_refreshTimerId = startTimer(3000, Qt::CoarseTimer);
+    connect(m_ui->dockWidgetContents_table->treeWidget()->treeView(), &ZVTreeView::columnNeedsChanged, this,
+        &ZVOEEMainPage::fitTableDock);
+}
+
+// An answer that came while the dashboard was hidden or small found no room
+// to take; once shown, and whenever the window changes its size, the table
+// takes what it needs after the docks are laid out.
+void ZVOEEMainPage::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    QMetaObject::invokeMethod(this, &ZVOEEMainPage::fitTableDock, Qt::QueuedConnection);
+}
+
+void ZVOEEMainPage::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    QMetaObject::invokeMethod(this, &ZVOEEMainPage::fitTableDock, Qt::QueuedConnection);
+}
+
+void ZVOEEMainPage::fitTableDock()
+{
+    // The docks share the width by their first size hints, before any data
+    // is in: a table of machines would be left too narrow for its names and
+    // figures. When its columns need more it takes the room from the other
+    // docks, up to two fifths of the page so that the charts keep a
+    // readable width; past that the table scrolls sideways. A table the
+    // user made narrower stays so until its columns grow or the window
+    // changes its size.
+    ZVDockWidget* dock = m_ui->dockWidget_table;
+    const ZVTreeView* table = m_ui->dockWidgetContents_table->treeWidget()->treeView();
+    const int wanted = qMin(dock->width() + table->sizeHint().width() - table->width(), width() * 2 / 5);
+    if (!dock->isVisible() || wanted <= dock->width())
+        return;
+    // The room comes from the wide unplanned-stop chart on the right, as far
+    // as its minimum width lets it; the pies and the time chart between
+    // keep their width (asked alone, the table would take it from them).
+    ZVDockWidget* middle = m_ui->dockWidget_oee->isVisible() ? m_ui->dockWidget_oee : m_ui->dockWidget_time;
+    ZVDockWidget* stops = m_ui->dockWidget_planOutStop;
+    QList<QDockWidget*> docks{dock};
+    QList<int> widths{wanted};
+    int middleWidth = 0;
+    if (middle->isVisible()) {
+        // A quarter of the page at least: the time chart's legend and
+        // group names need about that on a 1366-pixel screen.
+        middleWidth = qMax(middle->width(), width() / 4);
+        docks << middle;
+        widths << middleWidth;
+    }
+    if (stops->isVisible()) {
+        docks << stops;
+        widths << qMax(stops->minimumWidth(),
+                      stops->width() - (wanted - dock->width()) - qMax(0, middleWidth - middle->width()));
+    }
+    resizeDocks(docks, widths, Qt::Horizontal);
 }
 
 ZVOEEMainPage::~ZVOEEMainPage()
@@ -117,6 +164,21 @@ void ZVOEEMainPage::setupForm()
         &m_ui->dockWidgetContents_planOutStop);
     setWindowTitle(QStringLiteral("MainWindow"));
     QMetaObject::connectSlotsByName(this);
+}
+
+void ZVOEEMainPage::retranslate()
+{
+    m_ui->dockWidget_table->setTitle(tr("设备数据"));
+    m_ui->dockWidget_oee->setTitle(tr("设备综合效率"));
+    m_ui->dockWidget_time->setTitle(tr("设备状态时间分布"));
+    m_ui->dockWidget_planOutStop->setTitle(tr("非计划停机时间分布"));
+}
+
+void ZVOEEMainPage::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QMainWindow::changeEvent(event);
 }
 
 void ZVOEEMainPage::updateData()
@@ -255,15 +317,18 @@ ZVOEEMainPage::MenuActions ZVOEEMainPage::buildContextMenu(QMenu* menu)
         return a;
     };
     // A size or width asked for with the size dialog, applied and saved.
+    // Font sizes below the readable minimum are refused, widths from 0 up;
+    // a refused or empty answer keeps what was there.
     auto sizeEntry = [&](QMenu* in, const QString& text, int top, std::function<double()> get,
-                         std::function<void(int)> set, const char* key) {
+                         std::function<void(int)> set, const char* key, int bottom = kOeeSmallestFontSize) {
         entry(in, text, [=] {
             ZVOEEFontSizeSettingPage dialog;
             dialog.setWindowTitle(text);
             if (top != 100)
                 dialog.setMaximum(top);
+            dialog.setMinimum(bottom);
             dialog.setValue(wholeOf(get()));
-            if (runOeeDialog(dialog) != QDialog::Accepted)
+            if (runOeeDialog(dialog) != QDialog::Accepted || !dialog.isAcceptable())
                 return;
             const int v = dialog.value();
             set(v);
@@ -275,7 +340,7 @@ ZVOEEMainPage::MenuActions ZVOEEMainPage::buildContextMenu(QMenu* menu)
     };
     auto minimumWidth = [&](QMenu* in, ZVDockWidget* dock, const char* key) {
         sizeEntry(in, tr("设置最小宽度"), kMostDockMinimumWidth, [dock] { return double(dock->minimumWidth()); },
-            [dock](int v) { dock->setMinimumWidth(v); }, key);
+            [dock](int v) { dock->setMinimumWidth(v); }, key, 0);
     };
     // History and restore of a dock whose page has a period mode.
     auto periodEntries = [&](QMenu* in, std::function<void(bool, const QString&, const QString&)> setPeriod, int type,

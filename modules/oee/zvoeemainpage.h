@@ -89,9 +89,16 @@ protected:
     void timerEvent(QTimerEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The dock titles follow a language switch (the menu is built anew each
+    // time, the views retranslate themselves).
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void setupForm();
+    void retranslate();
+    void fitTableDock();
     bool isDock(QObject* o) const;
 
     Form* m_ui = nullptr;

@@ -1,6 +1,9 @@
 // The exported facade: each method hands its call to the dashboard window.
 #include "zvoeemodule.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include "zvoeemainpage.h"
 #include "zvoeemoduleprivate.h"
 #include "zvoeepage.h"
@@ -96,7 +99,13 @@ void ZVOEEModule::updateData()
         d->page->updateData();
 }
 
-// The widgets keep the texts they were built with.
+// Installing a translator posts the switch to every window; the host calls
+// this right after, so the dashboard takes the new texts at once instead of
+// at the next turn of the event loop.
 void ZVOEEModule::retranslateUi(int)
 {
+    if (!d->page)
+        return;
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(d->page, &change);
 }

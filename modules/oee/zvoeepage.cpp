@@ -182,6 +182,10 @@ void ZVOEEPage::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::WindowStateChange && m_mainPage)
         m_mainPage->setFullScreenFlag(isFullScreen());
+    // The band's title is taken at every paint; the base handling below
+    // hands the event on to the docks and views and repaints.
+    if (event->type() == QEvent::LanguageChange)
+        setWindowTitle(tr("设备综合效率"));
     QWidget::changeEvent(event);
 }
 
@@ -189,8 +193,9 @@ bool ZVOEEPage::askFontSize(const QString& title, double* size)
 {
     ZVOEEFontSizeSettingPage dialog;
     dialog.setWindowTitle(title);
+    dialog.setMinimum(kOeeSmallestFontSize);
     dialog.setValue(int(*size));
-    if (runOeeDialog(dialog) != QDialog::Accepted)
+    if (runOeeDialog(dialog) != QDialog::Accepted || !dialog.isAcceptable())
         return false;
     *size = dialog.value();
     return true;

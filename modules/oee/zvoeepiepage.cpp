@@ -1,5 +1,6 @@
 #include "zvoeepiepage.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QResizeEvent>
 
@@ -7,28 +8,44 @@
 
 namespace zvoee {
 
+namespace {
+const struct {
+    const char* title;
+    const char* image;
+    QColor color;
+} kGauges[4] = {
+    {QT_TRANSLATE_NOOP("zvoee::ZVOEEPiePage", "OEE 总值"), ":/image/bgBluePie.png", QColor(77, 206, 247)},
+    {QT_TRANSLATE_NOOP("zvoee::ZVOEEPiePage", "设备可用率"), ":/image/bgGreenPie.png", QColor(88, 239, 206)},
+    {QT_TRANSLATE_NOOP("zvoee::ZVOEEPiePage", "设备性能效率"), ":/image/bgRedPie.png", QColor(252, 145, 139)},
+    {QT_TRANSLATE_NOOP("zvoee::ZVOEEPiePage", "品质通过率"), ":/image/bgPurplePie.png", QColor(175, 116, 210)},
+};
+} // namespace
+
 ZVOEEPiePage::ZVOEEPiePage(QWidget* parent)
     : QWidget(parent)
 {
     m_grid = new QGridLayout;
-    const struct {
-        const char* title;
-        const char* image;
-        QColor color;
-    } gauges[4] = {
-        {QT_TR_NOOP("OEE 总值"), ":/image/bgBluePie.png", QColor(77, 206, 247)},
-        {QT_TR_NOOP("设备可用率"), ":/image/bgGreenPie.png", QColor(88, 239, 206)},
-        {QT_TR_NOOP("设备性能效率"), ":/image/bgRedPie.png", QColor(252, 145, 139)},
-        {QT_TR_NOOP("品质通过率"), ":/image/bgPurplePie.png", QColor(175, 116, 210)},
-    };
     for (int i = 0; i < 4; ++i) {
         m_charts[i] = new ZVOEEPieValueChart(this);
-        m_charts[i]->setTitle(tr(gauges[i].title));
-        m_charts[i]->setBackground(QPixmap(QLatin1String(gauges[i].image)));
-        m_charts[i]->setArcColor(gauges[i].color);
+        m_charts[i]->setBackground(QPixmap(QLatin1String(kGauges[i].image)));
+        m_charts[i]->setArcColor(kGauges[i].color);
         m_grid->addWidget(m_charts[i], i / 2, i % 2);
     }
+    retranslate();
     setLayout(m_grid);
+}
+
+void ZVOEEPiePage::retranslate()
+{
+    for (int i = 0; i < 4; ++i)
+        m_charts[i]->setTitle(tr(kGauges[i].title));
+}
+
+void ZVOEEPiePage::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
 }
 
 ZVOEEPiePage::~ZVOEEPiePage() = default;

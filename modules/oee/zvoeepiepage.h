@@ -34,9 +34,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The gauges' captions follow a language switch.
+    void changeEvent(QEvent* event) override;
 
 private:
     void arrange(bool oneRow);
+    void retranslate();
 
     QGridLayout* m_grid = nullptr;
     ZVOEEPieValueChart* m_charts[4] = {};

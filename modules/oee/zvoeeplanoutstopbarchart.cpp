@@ -1,5 +1,6 @@
 #include "zvoeeplanoutstopbarchart.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPolygon>
@@ -26,8 +27,7 @@ double largestOf(const QList<QVariant>& entries)
 
 ZVOEEPlanOutStopBarChart::ZVOEEPlanOutStopBarChart(QWidget* parent)
     : QWidget(parent)
-    , m_items{tr("设备故障"), tr("抛线"), tr("跳针"), tr("球线"), tr("尺寸"), tr("等待模板"), tr("等待物料"),
-          tr("换线调试"), tr("断针"), tr("其它")}
+    , m_items(defaultItems())
     , m_colors{QColor(227, 156, 64), QColor(164, 64, 223), QColor(55, 196, 255), QColor(72, 230, 194),
           QColor(226, 89, 228), QColor(89, 93, 228), QColor(81, 205, 84), QColor(133, 117, 230),
           QColor(228, 220, 89), QColor(207, 67, 67)}
@@ -36,11 +36,27 @@ ZVOEEPlanOutStopBarChart::ZVOEEPlanOutStopBarChart(QWidget* parent)
 
 ZVOEEPlanOutStopBarChart::~ZVOEEPlanOutStopBarChart() = default;
 
+QStringList ZVOEEPlanOutStopBarChart::defaultItems()
+{
+    return {tr("设备故障"), tr("抛线"), tr("跳针"), tr("球线"), tr("尺寸"), tr("等待模板"), tr("等待物料"), tr("换线调试"),
+        tr("断针"), tr("其它")};
+}
+
 void ZVOEEPlanOutStopBarChart::setItems(const QStringList& names)
 {
     if (!m_items.isSharedWith(names))
         m_items = names;
+    m_itemsGiven = true;
     update();
+}
+
+void ZVOEEPlanOutStopBarChart::changeEvent(QEvent* event)
+{
+    // The host's stop names are data and stay as they came; the built-in
+    // ones follow the language.
+    if (event->type() == QEvent::LanguageChange && !m_itemsGiven)
+        m_items = defaultItems();
+    QWidget::changeEvent(event);
 }
 
 void ZVOEEPlanOutStopBarChart::setData(const QList<QVariant>& current, const QList<QVariant>& history)

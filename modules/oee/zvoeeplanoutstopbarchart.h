@@ -70,6 +70,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Where the frame and the bars go at a size.
@@ -82,7 +83,10 @@ private:
     double m_legendFontSize = 9.0;
     double m_titleFontSize = 16.0;
     double m_tipsValueFontSize = 9.0;
+    static QStringList defaultItems();
+
     QStringList m_items;
+    bool m_itemsGiven = false; // the host's names replaced the built-in ones
     int m_rightMargin = 20;
     int m_legendTop = 10;
     int m_axisLeft = 20;

@@ -29,9 +29,20 @@ ZVTreeItem* childOf(ZVTreeItem* parent, const QString& name, int kind, const QCo
 
 ZVTreeModel::ZVTreeModel(QObject* parent)
     : QAbstractItemModel(parent)
-    , m_headers{tr("设备名"), tr("产量(件)"), QStringLiteral("OEE"), tr("设备可用率"), tr("设备性能效率"), tr("品质通过率")}
+    , m_headers(headerTexts())
     , m_root(new ZVTreeItem)
 {
+}
+
+QStringList ZVTreeModel::headerTexts()
+{
+    return {tr("设备名"), tr("产量(件)"), QStringLiteral("OEE"), tr("设备可用率"), tr("设备性能效率"), tr("品质通过率")};
+}
+
+void ZVTreeModel::retranslate()
+{
+    m_headers = headerTexts();
+    emit headerDataChanged(Qt::Horizontal, 0, int(m_headers.size()) - 1);
 }
 
 ZVTreeModel::~ZVTreeModel()

@@ -39,7 +39,12 @@ public:
 
     static QString percentText(double value);
 
+    // Takes the column titles again in the language now installed.
+    void retranslate();
+
 private:
+    static QStringList headerTexts();
+
     QStringList m_headers;
     ZVTreeItem* m_root = nullptr;
     double m_fontSize = 12.0;

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <memory>
 #include <vector>
@@ -35,25 +36,58 @@ void ZVTreeView::paintEvent(QPaintEvent* event)
 void ZVTreeView::resizeEvent(QResizeEvent* event)
 {
     QTreeView::resizeEvent(event);
-    fitNameColumn();
+    fitColumns();
 }
 
-int ZVTreeView::nameColumnWidth(int available, int columns, int nameNeed, int figureNeed)
+QVector<int> ZVTreeView::columnWidths(int available, const QVector<int>& needs)
 {
-    if (columns <= 0 || available <= 0)
-        return 0;
-    const int share = available / columns;
-    // Half the width at most, whatever a group is called.
-    const int room = qMin(available - (columns - 1) * figureNeed, available / 2);
-    return qMax(share, qMin(nameNeed, room));
+    QVector<int> widths = needs;
+    const int n = needs.size();
+    long long total = 0;
+    for (int need : needs)
+        total += qMax(0, need);
+    if (n == 0 || available <= total)
+        return widths;
+    // The room left over raises the narrowest columns to a common width,
+    // so a roomy table shows columns of equal width as before; a column
+    // that needs more than that keeps what it needs.
+    QVector<bool> fixed(n, false);
+    int remaining = available;
+    int open = n;
+    for (bool changed = true; changed && open > 0;) {
+        changed = false;
+        const int level = remaining / open;
+        for (int i = 0; i < n; ++i) {
+            if (!fixed[i] && needs[i] > level) {
+                fixed[i] = true;
+                remaining -= needs[i];
+                --open;
+                changed = true;
+            }
+        }
+    }
+    if (open == 0)
+        return widths;
+    const int level = remaining / open;
+    int spare = remaining - level * open;
+    for (int i = 0; i < n; ++i) {
+        if (fixed[i])
+            continue;
+        widths[i] = level + (spare > 0 ? 1 : 0);
+        if (spare > 0)
+            --spare;
+    }
+    return widths;
 }
 
 void ZVTreeView::measureColumns()
 {
-    m_nameNeed = 0;
-    m_figureNeed = 0;
+    const QVector<int> before = m_needs;
+    m_needs.clear();
     const QAbstractItemModel* m = model();
     if (m) {
+        const int columns = m->columnCount();
+        m_needs.fill(0, columns);
         // The text margins of the base delegate, on either side, and a
         // pixel or two of rounding between measuring and drawing.
         const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
@@ -84,7 +118,8 @@ void ZVTreeView::measureColumns()
             return it.value();
         };
         // Depth-first over every node: all are shown, the tree is expanded
-        // after each load.
+        // after each load. Group rows count too: their figures are drawn in
+        // the larger font of their level.
         QList<QPair<QModelIndex, int>> pending{{QModelIndex(), 0}};
         while (!pending.isEmpty()) {
             const QPair<QModelIndex, int> at = pending.takeLast();
@@ -93,32 +128,55 @@ void ZVTreeView::measureColumns()
             for (int r = 0; r < rows; ++r) {
                 const QModelIndex name = m->index(r, 0, at.first);
                 Measure& measure = measureOf(name);
-                m_nameNeed = qMax(m_nameNeed, indent + widthOf(measure, name));
-                if (m->rowCount(name) > 0) {
+                m_needs[0] = qMax(m_needs[0], indent + widthOf(measure, name));
+                for (int c = 1; c < columns; ++c)
+                    m_needs[c] = qMax(m_needs[c], widthOf(measure, m->index(r, c, at.first)));
+                if (m->rowCount(name) > 0)
                     pending.append({name, at.second + 1});
-                    continue;
-                }
-                for (int c = 1; c < m->columnCount(at.first); ++c)
-                    m_figureNeed = qMax(m_figureNeed, widthOf(measure, m->index(r, c, at.first)));
             }
         }
+        // Each title whole in its box, which the header insets by 5 pixels
+        // on either side.
+        if (const auto* h = dynamic_cast<const ZVTreeHeaderView*>(header())) {
+            const QFontMetrics titles(oeeFontOfSize(h->font(), h->fontSize()));
+            for (int c = 0; c < columns; ++c)
+                m_needs[c] = qMax(m_needs[c],
+                    titles.horizontalAdvance(m->headerData(c, Qt::Horizontal).toString()) + 10 + 2 * margin);
+        }
     }
-    fitNameColumn();
+    fitColumns();
+    if (m_needs != before) {
+        updateGeometry();
+        emit columnNeedsChanged();
+    }
 }
 
-void ZVTreeView::fitNameColumn()
+QSize ZVTreeView::sizeHint() const
+{
+    QSize hint = QTreeView::sizeHint();
+    int width = 0;
+    for (int need : m_needs)
+        width += need;
+    if (width > 0)
+        hint.setWidth(width + 2 * frameWidth());
+    return hint;
+}
+
+void ZVTreeView::fitColumns()
 {
     QHeaderView* h = header();
-    if (!h || !model() || h->count() == 0)
+    if (!h || !model() || h->count() == 0 || m_needs.size() != h->count())
         return;
-    // Every column shares the width equally, but the machine names sit
-    // three indentations deep: the name column takes what they need where
-    // the figures keep theirs, and is never narrower than its share.
-    if (h->sectionResizeMode(0) != QHeaderView::Fixed)
-        h->setSectionResizeMode(0, QHeaderView::Fixed);
-    const int width = nameColumnWidth(viewport()->width(), h->count(), m_nameNeed, m_figureNeed);
-    if (width > 0 && h->sectionSize(0) != width)
-        h->resizeSection(0, width);
+    // Every column takes what its texts need, the room left is shared out;
+    // where the room is short the columns keep their widths and the table
+    // scrolls sideways instead of cutting names and figures to "…".
+    const QVector<int> widths = columnWidths(viewport()->width(), m_needs);
+    for (int c = 0; c < widths.size(); ++c) {
+        if (h->sectionResizeMode(c) != QHeaderView::Fixed)
+            h->setSectionResizeMode(c, QHeaderView::Fixed);
+        if (h->sectionSize(c) != widths.at(c))
+            h->resizeSection(c, widths.at(c));
+    }
 }
 
 // ---------------------------------------------------------------- header
@@ -211,8 +269,8 @@ QSize ZVTreeViewDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
     auto it = m_baseHeights.constFind(font);
     if (it == m_baseHeights.constEnd())
         it = m_baseHeights.insert(font, QStyledItemDelegate::sizeHint(option, index).height());
-    // The header stretches every section, so the width only needs to be a
-    // fair guess.
+    // The columns are sized from the measured texts (measureColumns), so
+    // the width only needs to be a fair guess.
     const QWidget* widget = option.widget;
     const QStyle* style = widget ? widget->style() : QApplication::style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
@@ -250,7 +308,14 @@ ZVTreeViewWidget::ZVTreeViewWidget(QWidget* parent)
     QFont headerFont;
     headerFont.setPointSize(int(m_header->fontSize()));
     m_header->setMinimumHeight(QFontMetrics(headerFont).height() + 20);
-    m_treeView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Sideways only where the dock is too narrow for whole names and
+    // figures (the columns never shrink below their texts).
+    m_treeView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_treeView->horizontalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:horizontal{background:transparent;height:8px;margin:0px;}"
+        "QScrollBar::handle:horizontal{background:#0B4682;min-width:24px;border-radius:4px;}"
+        "QScrollBar::add-line:horizontal,QScrollBar::sub-line:horizontal{width:0px;}"
+        "QScrollBar::add-page:horizontal,QScrollBar::sub-page:horizontal{background:transparent;}"));
     m_treeView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_treeView->setModel(m_model);
 }
@@ -283,6 +348,17 @@ void ZVTreeViewWidget::setHeaderFontSize(double size)
 {
     if (m_header)
         m_header->setFontSize(size);
+    m_treeView->measureColumns();
+}
+
+void ZVTreeViewWidget::changeEvent(QEvent* event)
+{
+    // Column titles follow a language switch, and the columns their widths.
+    if (event->type() == QEvent::LanguageChange) {
+        m_model->retranslate();
+        m_treeView->measureColumns();
+    }
+    QWidget::changeEvent(event);
 }
 
 double ZVTreeViewWidget::headerFontSize() const

@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVariant>
+#include <QVector>
 #include <QWidget>
 
 class QHBoxLayout;
@@ -27,25 +28,35 @@ public:
     explicit ZVTreeView(QWidget* parent = nullptr);
     ~ZVTreeView() override;
 
-    // Measures the widest name (with its indentation) and the widest figure
-    // of a machine row, then fits the name column; after every load and
-    // every change of the data font.
+    // Measures, per column, the widest text of every row (names with their
+    // indentation) and the column's title, then fits the columns; after
+    // every load and every change of a font or the language.
     void measureColumns();
 
-    // Width of the name column: an equal share of `available` among
-    // `columns`, or more where a name needs it, as long as each figure
-    // column keeps `figureNeed` and the names take half the width at most.
-    static int nameColumnWidth(int available, int columns, int nameNeed, int figureNeed);
+    // Widths of the columns in `available`: each at least what it needs;
+    // the room left over raises the narrowest to a common width. When the
+    // needs pass the room they are the widths and the view scrolls.
+    static QVector<int> columnWidths(int available, const QVector<int>& needs);
+
+    QVector<int> columnNeeds() const { return m_needs; }
+
+    // As wide as the columns need: the dock of the table asks the
+    // dashboard for that much room before the others share the rest.
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    // The columns need another width than before (a load, a font, the
+    // language): the dashboard may give the table's dock more room.
+    void columnNeedsChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void fitNameColumn();
+    void fitColumns();
 
-    int m_nameNeed = 0;
-    int m_figureNeed = 0;
+    QVector<int> m_needs;
 };
 
 class ZVTreeHeaderView : public QHeaderView
@@ -109,6 +120,9 @@ public:
     ZVTreeModel* model() const { return m_model; }
     ZVTreeView* treeView() const { return m_treeView; }
     ZVTreeHeaderView* header() const { return m_header; }
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     QHBoxLayout* m_layout = nullptr;

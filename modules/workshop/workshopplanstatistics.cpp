@@ -27,11 +27,15 @@ QString percentDigits(double percent)
     return text;
 }
 
-QString planNoticeText(const QString& order, qint64 produced, qint64 ordered, qint64 percent)
+QString planNoticeText(const QString& order, qint64 produced, qint64 ordered)
 {
-    // One pass of arg(), so an order name holding "%2" stays as it is.
+    // The whole percentage decides whether to notify; the notice shows the
+    // rate itself, as the table and the time-line do (120 of 180 is 66.67,
+    // not 66.00). One pass of arg(), so an order name holding "%2" stays as
+    // it is.
+    const double rate = ordered != 0 ? double(produced) * 100.0 / double(ordered) : 0.0;
     return QCoreApplication::translate("ZVWorkshopManageMainPage", "计划订单：%1(%2/%3)%4%")
-        .arg(order, QString::number(produced), QString::number(ordered), QString::number(double(percent), 'f', 2));
+        .arg(order, QString::number(produced), QString::number(ordered), percentDigits(rate));
 }
 
 PlanStatistics computePlanStatistics(const QVariantList& planDatas, const QDate& today)
@@ -77,7 +81,7 @@ PlanStatistics computePlanStatistics(const QVariantList& planDatas, const QDate&
             continue;
         const qint64 percent = s.produced * 100 / s.ordered;
         if (percent > s.notify) {
-            out.notices.append(qMakePair(title, planNoticeText(order, s.produced, s.ordered, percent)));
+            out.notices.append(qMakePair(title, planNoticeText(order, s.produced, s.ordered)));
             out.noticeOrders.append(order);
         }
     }

@@ -29,8 +29,8 @@ PlanStatistics computePlanStatistics(const QVariantList& planDatas, const QDate&
 // below 100 it never reads "100.00".
 QString percentDigits(double percent);
 
-// The notice text of one order.
-QString planNoticeText(const QString& order, qint64 produced, qint64 ordered, qint64 percent);
+// The notice text of one order, with its exact completion rate.
+QString planNoticeText(const QString& order, qint64 produced, qint64 ordered);
 
 bool hasMachineRows(const QVariantList& planDatas, const QString& uuid);
 

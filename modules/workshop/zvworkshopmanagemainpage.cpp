@@ -305,7 +305,7 @@ void ZVWorkshopManageMainPage::announceOrder(int order, const QDate& today)
         return;
     m_announcedOrders.insert(name);
     zvnotify::ZVNotifyManager::instance()->notify(QLocale::c().toString(today, QStringLiteral("yyyy-MM-dd")),
-                                                 planNoticeText(name, s.produced, s.ordered, percent));
+                                                 planNoticeText(name, s.produced, s.ordered));
 }
 
 void ZVWorkshopManageMainPage::updateLv1Name(const QString& oldName, const QString& newName)

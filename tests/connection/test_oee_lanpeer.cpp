@@ -48,7 +48,7 @@ TEST_F(OeeLanPeerTest, PushedSettingsFillTheCacheAndConfirmationsPatchIt)
     Received init(center, &QDealCenter::sInitOEEUI);
     QMetaObject::invokeMethod(center, "initOEEUI2");
     ASSERT_TRUE(init.wait());
-    EXPECT_EQ(init.calls.at(0).at(0).toStringList(), (QStringList{"断线", "换梭", "缺料", "等待"}));
+    EXPECT_EQ(init.calls.at(0).at(0).toStringList(), (QStringList{"抛线", "换线调试", "等待物料", "等待模板"}));
 
     QStringList dates;
     center->getPlanStopDates(dates);

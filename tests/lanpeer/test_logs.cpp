@@ -81,8 +81,8 @@ TEST_F(LogTest, FirstQueryPushesEveryWantedTableThenEnds)
         zv_log_runtime{u("C-01"), kIpC01, u("2024-05-06"),
             {zv_log_runtime_item{t("2024-05-06 12:30:00"), t("2024-05-06 16:00:00"), 12600, 2700, 600}}}};
     const QList<zv_abnormal_info> abnormals{
-        abnormal(QString(), "A-01", "断线", "2024-05-06 10:02:11", "2024-05-06 10:03:30", "2024-05-06 10:05:40", 209),
-        abnormal(QString(), "C-01", "换梭", "2024-05-06 13:50:00", "2024-05-06 13:52:00", "2024-05-06 14:00:00", 600)};
+        abnormal(QString(), "A-01", "抛线", "2024-05-06 10:02:11", "2024-05-06 10:03:30", "2024-05-06 10:05:40", 209),
+        abnormal(QString(), "C-01", "换线调试", "2024-05-06 13:50:00", "2024-05-06 13:52:00", "2024-05-06 14:00:00", 600)};
     const QList<zv_log_alarm> alarms{
         zv_log_alarm{u("A-01"), kIpA01, u("2024-05-06"),
             {alarm_log_info{t("2024-05-06 10:02:11"), u("断线"), t("2024-05-06 10:05:40"), 209},
@@ -142,7 +142,7 @@ TEST_F(LogTest, SecondQueryPushesFourTablesThenEnds)
         (QList<ClientCall>{clientCall("setLanQueryProcess2ResultCB", kTs, QList<zv_log_process_detail>{run}),
             clientCall("setLanQueryRuntime2ResultCB", kTs, QList<zv_log_runtime_info>{period}),
             clientCall("setLanQueryAbnormal2ResultCB", kTs,
-                QList<zv_abnormal_info>{abnormal(c01, "C-01", "换梭", "2024-05-06 13:50:00", "2024-05-06 13:52:00",
+                QList<zv_abnormal_info>{abnormal(c01, "C-01", "换线调试", "2024-05-06 13:50:00", "2024-05-06 13:52:00",
                     "2024-05-06 14:00:00", 600)}),
             clientCall("setLanQueryAlarm2ResultCB", kTs, QList<zv_log_alarm_info>{alarm}),
             clientCall("setLanQueryLogResultCB", kTs)}));

@@ -60,7 +60,7 @@ QList<oee_shut_item> seededList(const LanPeerSeed& s)
     care.planShutDatas = {{from, careSetting}};
     list.append(care);
 
-    const char* reasons[] = {"断线", "换梭", "缺料", "等待"};
+    const char* reasons[] = {"抛线", "换线调试", "等待物料", "等待模板"};
     for (int i = 0; i < 4; ++i) {
         oee_shut_item e;
         e.type = 1;
@@ -175,7 +175,7 @@ const ChangeCase kChanges[] = {
         [](const LanPeerSeed&, bool show) {
             return clientCall("setLanEditPlanOutShutItemResultCB", false, show, QMap<int, QString>{{0, u("a")}, {9, u("b")}});
         },
-        false, [](const LanPeerSeed& a) { EXPECT_EQ(a.outShutItems.at(0), u("断线")); }},
+        false, [](const LanPeerSeed& a) { EXPECT_EQ(a.outShutItems.at(0), u("抛线")); }},
 };
 
 } // namespace
@@ -244,8 +244,8 @@ TEST_F(PeerTest, OeeDataOfMachineDays)
     client->calls.clear();
     const QString day = u("2024-05-06");
     // One entry per unplanned-stop name, in name order, 0 s where none occurred.
-    const oee_date_data expected = mondayOfA01(a01, {oee_plan_out_shut_value{u("断线"), 209}, oee_plan_out_shut_value{u("换梭"), 0},
-                                                     oee_plan_out_shut_value{u("缺料"), 0}, oee_plan_out_shut_value{u("等待"), 0}});
+    const oee_date_data expected = mondayOfA01(a01, {oee_plan_out_shut_value{u("抛线"), 209}, oee_plan_out_shut_value{u("换线调试"), 0},
+                                                     oee_plan_out_shut_value{u("等待物料"), 0}, oee_plan_out_shut_value{u("等待模板"), 0}});
     const QStringList uuids{a01, QStringLiteral("nope")};
     EXPECT_EQ(repliesTo(*client, [&](ZVProtocolResolver& r) { r.lanLoadOEEData(uuids, day, day, 1); }),
         QList<ClientCall>{clientCall("setLanLoadOEEDataResultCB", uuids, day, day, 1, QMap<QString, oee_date_data>{{day, expected}})});
@@ -269,9 +269,9 @@ TEST_F(PeerTest, RenamedUnplannedStopItemsKeepTheirLoggedStops)
         QList<oee_plan_out_shut_value> stops;
     } cases[] = {
         {"renamed", {{0, u("线断了")}},
-         {{u("线断了"), 209}, {u("换梭"), 0}, {u("缺料"), 0}, {u("等待"), 0}}},
-        {"swapped", {{0, u("换梭")}, {1, u("断线")}},
-         {{u("换梭"), 209}, {u("断线"), 0}, {u("缺料"), 0}, {u("等待"), 0}}},
+         {{u("线断了"), 209}, {u("换线调试"), 0}, {u("等待物料"), 0}, {u("等待模板"), 0}}},
+        {"swapped", {{0, u("换线调试")}, {1, u("抛线")}},
+         {{u("换线调试"), 209}, {u("抛线"), 0}, {u("等待物料"), 0}, {u("等待模板"), 0}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -308,8 +308,8 @@ TEST_F(PeerTest, OeeFiguresOfASpan)
     const QVariantList current = got.first().args.at(2).toList();
     ASSERT_EQ(current.size(), 2);
     EXPECT_EQ(current.at(0).toList().at(0), u("一车间"));
-    EXPECT_EQ(current.at(0).toList().at(1).toMap().value(u("断线")).toDouble(), 209.0);
-    EXPECT_EQ(current.at(1).toList().at(1).toMap(), (QVariantMap{{u("换梭"), 600.0}}));
+    EXPECT_EQ(current.at(0).toList().at(1).toMap().value(u("抛线")).toDouble(), 209.0);
+    EXPECT_EQ(current.at(1).toList().at(1).toMap(), (QVariantMap{{u("换线调试"), 600.0}}));
     EXPECT_TRUE(got.first().args.at(3).toList().isEmpty());
 
     // The stop chart's own query: today's stops above, the span's below.
@@ -320,13 +320,13 @@ TEST_F(PeerTest, OeeFiguresOfASpan)
     const QList<ClientCall> live = repliesTo(*client, [&](ZVProtocolResolver& r) { r.lanQueryDateOEEData(today, today, 5); });
     ASSERT_EQ(live.size(), 1);
     EXPECT_EQ(stops.first().args.at(2).toList(), live.first().args.at(2).toList());
-    // Today's stops in the seed: 一车间 断线 720 s, 缺料 1800 s, 等待 1800 s,
-    // and A-01's day of one stop of each kind of reason.
+    // Today's stops in the seed: 一车间 抛线 720 s, 等待物料 1800 s, 等待模板
+    // 1800 s, and A-01's day of one stop of each kind of reason.
     const QVariantList todayStops = live.first().args.at(2).toList();
     ASSERT_EQ(todayStops.size(), 2);
     EXPECT_EQ(todayStops.at(0).toList().at(1).toMap(),
-        (QVariantMap{{u("断线"), 720.0}, {u("缺料"), 1800.0}, {u("等待"), 1800.0}, {u("离岗"), 1800.0}, {u("换料"), 480.0},
-            {u("球线"), 300.0}, {u("等待模板"), 600.0}, {u("其他"), 600.0}}));
+        (QVariantMap{{u("抛线"), 720.0}, {u("等待物料"), 1800.0}, {u("离岗"), 1800.0}, {u("换料"), 480.0},
+            {u("球线"), 300.0}, {u("等待模板"), 2400.0}, {u("其他"), 600.0}}));
 
     const QList<ClientCall> backwards = repliesTo(*client, [&](ZVProtocolResolver& r) { r.lanQueryDateOEEData(monday, monday.addDays(-1), 1); });
     EXPECT_EQ(backwards, (QList<ClientCall>{clientCall("setLanQueryDateOEEDataResultCB", 1, QList<QVariant>{}, QList<QVariant>{}, QList<QVariant>{})}));
@@ -379,8 +379,8 @@ TEST_F(PeerTest, OeeRowsAgreeWithTheDaysRecords)
         EXPECT_EQ(row.at(8).toDouble(), unplanned);
         EXPECT_EQ(row.at(9).toDouble(), date.value(QStringLiteral("workInterval")).toDouble());
     }
-    // The seed's day holds the case: 离岗, 换料, 球线, 等待模板 and 其他 of A-01.
-    EXPECT_EQ(behindTheNames, 1800 + 480 + 300 + 600 + 600);
+    // The seed's day holds the case: 离岗, 换料, 球线 and 其他 of A-01.
+    EXPECT_EQ(behindTheNames, 1800 + 480 + 300 + 600);
 }
 
 // Days the seed lacks, answered alike by the day page's query, the
@@ -400,7 +400,7 @@ TEST_F(PeerTest, EdgeDaysAgreeInEveryAnswer)
     seed.power.append({d03, at(today, "08:00:00"), at(today, "12:00:00")});
     LanPeerAbnormal stop;
     stop.uuid = s02;
-    stop.type = u("断线");
+    stop.type = u("抛线");
     stop.kind = 2;
     stop.sub = 1;
     stop.start = stop.inplace = at(yesterday, "23:50:00");

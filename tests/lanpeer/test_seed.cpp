@@ -69,8 +69,7 @@ TEST(LanPeerSeedTest, ReadsEveryKindOfEntry)
     const QByteArray json = seedWith(R"(
         "users": [{"account": "boss", "name": "B", "password": "pw", "permissionValue": 508, "isAdmin": true,
                    "isSuper": true, "lv1Name": "G", "lv2Name": "g1", "mapGroups": {"G": ["g2"]}}],
-        "machines": [{"uuid": "m1", "macName": "M1", "state": 3, "ip": "10.0.0.1", "lv1Name": "G", "lv2Name": "g2",
-                      "dateTotal": 12}],
+        "machines": [{"uuid": "m1", "macName": "M1", "state": 3, "ip": "10.0.0.1", "lv1Name": "G", "lv2Name": "g2"}],
         "operators": [{"user": "o1", "name": "O", "password": "op", "lv1Name": "G", "lv2Name": "g1",
                        "isLogin": true}],
         "filePrices": [{"file": "b.dst", "price": 2}, {"file": "a.dst", "price": 0.5}],
@@ -90,7 +89,6 @@ TEST(LanPeerSeedTest, ReadsEveryKindOfEntry)
     EXPECT_TRUE(seed.superAccounts.contains(QStringLiteral("boss")));
     ASSERT_EQ(seed.machines.size(), 1);
     EXPECT_EQ(seed.machines.first().state, 3);
-    EXPECT_EQ(seed.machines.first().dateTotal, 12);
     EXPECT_EQ(seed.machines.first().lv2Name, QStringLiteral("g2"));
     ASSERT_EQ(seed.operators.size(), 1);
     EXPECT_TRUE(seed.operators.first().isLogin);

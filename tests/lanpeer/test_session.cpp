@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "lanpeer_fixture.h"
+#include "lanpeerclock.h"
 
 namespace {
 
@@ -121,10 +122,14 @@ TEST_F(PeerTest, GoodLoginGetsResultThenGroupsMachinesUsersOperators)
         else
             EXPECT_EQ(client->calls.at(1), clientCall("setLanAddGroupCB", c.lv1Names, c.groups));
 
+        // Each machine with its day total: what its runs of today add up to.
+        const QHash<QString, int> totals = seed.dayTotals(lanpeerclock::todayText());
         QList<mac_info> sent;
-        for (const mac_info& m : seed.machines)
+        for (mac_info m : seed.machines) {
+            m.dateTotal = totals.value(m.uuid);
             if (c.machinePrefixes.isEmpty() || c.machinePrefixes.contains(m.macName.at(0)))
                 sent.append(m);
+        }
         const QVariantList machines = client->calls.at(2).args.at(0).toList();
         EXPECT_EQ(machines.size(), sent.size());
         EXPECT_EQ(keyedBy(machines, QStringLiteral("uuid")),

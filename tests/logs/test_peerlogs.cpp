@@ -203,7 +203,7 @@ TEST_F(LogsAgainstPeer, SeededDaysFillEveryTab)
     ZVQueryLogAbnormalModel* abnormal = page.abnormalTab()->model();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !abnormal->rebuildPending() && abnormal->rowCount() == 7; }, 5000))
         << abnormal->rowCount();
-    EXPECT_TRUE(rowsOf(*abnormal).contains(QStringLiteral("2024-05-14|C-02|断线|2|00:14:00")))
+    EXPECT_TRUE(rowsOf(*abnormal).contains(QStringLiteral("2024-05-14|C-02|抛线|2|00:14:00")))
         << rowsOf(*abnormal).join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(cellsOf(abnormal->mergedCells()).contains(QStringLiteral("0,0,3,1"))); // 2024-05-13
 

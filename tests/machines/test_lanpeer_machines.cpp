@@ -80,7 +80,8 @@ TEST_F(MachinesLanPeer, PanelCountsTheSeedAndFollowsPushes)
     EXPECT_EQ(text(panel, "label_mac_work"), "7");
     EXPECT_EQ(text(panel, "label_mac_wait"), "8");
     EXPECT_EQ(text(panel, "label_mac_offline"), "5");
-    EXPECT_EQ(text(panel, "label_process_total"), "984");
+    // The day totals are the sums of the seed's runs of today.
+    EXPECT_EQ(text(panel, "label_process_total"), "655");
 
     // A-04 comes online, and a new machine is added by the server.
     ASSERT_TRUE(peerOnPort->peer()->pushMachineState(QStringLiteral("3f6c2a10-7d41-4e0b-9a52-000000000004"), 2));
@@ -100,7 +101,7 @@ TEST_F(MachinesLanPeer, PanelCountsTheSeedAndFollowsPushes)
     // The added machine's output is whatever its record carried.
     const MacTileRecord* tile = dealer->macTableModel.tile(added.uuid);
     ASSERT_TRUE(tile);
-    EXPECT_EQ(text(panel, "label_process_total"), QString::number(984 + tile->processCount));
+    EXPECT_EQ(text(panel, "label_process_total"), QString::number(655 + tile->processCount));
 }
 
 TEST_F(MachinesLanPeer, DayPageShowsTheSeedsDayAndLivePushes)

@@ -115,7 +115,7 @@ struct SettingPages {
     explicit SettingPages(const QDate& planDate)
     {
         adapter.setEditable(true);
-        names->setPlanOutShutItems({"断线", "换梭", "缺料", "等待"});
+        names->setPlanOutShutItems({"抛线", "换线调试", "等待物料", "等待模板"});
         planPage.setEditable(true);
         planPage.dateField()->setDate(planDate);
         workPage.setEditable(true);
@@ -137,7 +137,7 @@ TEST_F(OeePeerTest, MondayFiguresFilterAndPushes)
     ASSERT_TRUE(adapter.module());
     OEETableWidget* table = mondayTable(adapter);
     table->findChild<QCheckBox*>("checkBox_planoutshut")->click();
-    // 设备, W, run, processing, S, 断线, 换梭, 缺料, 等待, U, A, P, Q, OEE
+    // 设备, W, run, processing, S, 抛线, 换线调试, 等待物料, 等待, U, A, P, Q, OEE
     EXPECT_EQ(rowTexts(table, kA01), (QStringList{"A-01", "570", "575", "90.00", "60.00", "3.48", "0", "0", "0",
                                                  "3.48", "99.32%", "17.77%", "100.00%", "17.65%"}));
     EXPECT_EQ(rowTexts(table, kA02), (QStringList{"A-02", "570", "600", "66.67", "60.00", "0", "0", "0", "0", "0",
@@ -151,7 +151,7 @@ TEST_F(OeePeerTest, MondayFiguresFilterAndPushes)
     ASSERT_TRUE(peer.peer()->pushOeeRunTime(kA02, kMonday, 36060));
     EXPECT_TRUE(QTest::qWaitFor([&] { return rowTexts(table, kA02).at(2) == "601"; }, 5000));
     // The other pushes are dated today, not the shown Monday.
-    ASSERT_TRUE(peer.peer()->pushOeeAbnormal(kA02, QStringLiteral("断线"), 60));
+    ASSERT_TRUE(peer.peer()->pushOeeAbnormal(kA02, QStringLiteral("抛线"), 60));
     ASSERT_TRUE(peer.peer()->pushWorkLog(kA02, QStringLiteral("T1001.dst"), 1, 600));
     ASSERT_TRUE(peer.peer()->pushOeeRunTime(kA02, kMonday, 36120));
     EXPECT_TRUE(QTest::qWaitFor([&] { return rowTexts(table, kA02).at(2) == "602"; }, 5000));
@@ -162,7 +162,7 @@ TEST_F(OeePeerTest, MondayFiguresFilterAndPushes)
     table->findChild<ZVDateTimeEdit*>("widget_date")->setDate(QDate::currentDate());
     ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf(table, kA02) >= 0; }, 10000));
     const QString before = rowTexts(table, kA02).at(5);
-    ASSERT_TRUE(peer.peer()->pushOeeAbnormal(kA02, QStringLiteral("断线"), 120));
+    ASSERT_TRUE(peer.peer()->pushOeeAbnormal(kA02, QStringLiteral("抛线"), 120));
     EXPECT_TRUE(QTest::qWaitFor([&] { return rowTexts(table, kA02).at(5) != before; }, 5000));
     const QStringList pushed = rowTexts(table, kA02);
     EXPECT_EQ(pushed.at(5).toDouble(), before.toDouble() + 2);
@@ -177,7 +177,7 @@ TEST_F(OeePeerTest, MondayFiguresFilterAndPushes)
     ASSERT_TRUE(reload());
     EXPECT_EQ(rowTexts(table, kA02), pushed);
     seam.onBusy = [&](QDialog* d) {
-        EXPECT_TRUE(peer.peer()->pushOeeAbnormal(kA02, QStringLiteral("断线"), 60));
+        EXPECT_TRUE(peer.peer()->pushOeeAbnormal(kA02, QStringLiteral("抛线"), 60));
         return oeetest::runShown(d);
     };
     ASSERT_TRUE(reload());
@@ -201,7 +201,7 @@ TEST_F(OeePeerTest, SettingChangesReachThePeerAndTheTable)
     ZVOEEWidgetModule adapter;
     adapter.setEditable(true);
     // The names the module's start would bring.
-    adapter.settings()->setPlanOutShutItems({"断线", "换梭", "缺料", "等待"});
+    adapter.settings()->setPlanOutShutItems({"抛线", "换线调试", "等待物料", "等待模板"});
     OEETableWidget* table = mondayTable(adapter);
     auto a01Cell = [&](int column) { return rowTexts(table, kA01).value(column); };
     ASSERT_EQ(a01Cell(4), "60.00");
@@ -259,11 +259,11 @@ TEST_F(OeePeerTest, SettingChangesReachThePeerAndTheTable)
 
     // Rename an unplanned-stop reason: the detail header follows.
     table->findChild<QCheckBox*>("checkBox_planoutshut")->click();
-    adapter.settings()->nameEdit(0)->setText(QStringLiteral("断线2"));
+    adapter.settings()->nameEdit(0)->setText(QStringLiteral("抛线2"));
     adapter.settings()->findChild<QPushButton*>("btn_save")->click();
     EXPECT_TRUE(peer.peer()->log().waitForMethod(0x0417, 5000));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return table->model()->headerData(5, Qt::Horizontal).toString() == "断线2"; }, 5000));
+        [&] { return table->model()->headerData(5, Qt::Horizontal).toString() == "抛线2"; }, 5000));
     EXPECT_EQ(a01Cell(5), "3.48");
 }
 
@@ -282,7 +282,7 @@ TEST_F(OeePeerTest, WithoutTheEditRightNoSettingChangeLeaves)
     peer.peer()->log().clear();
 
     editEveryWay(planPage, workPage);
-    adapter.settings()->setPlanOutShutItems({"断线", "换梭"});
+    adapter.settings()->setPlanOutShutItems({"抛线", "换线调试"});
     adapter.settings()->nameEdit(0)->setText(QStringLiteral("x"));
     adapter.settings()->on_btn_save_clicked();
     adapter.settings()->on_btn_restore_clicked();
@@ -408,7 +408,7 @@ TEST_F(OeePeerTest, EditsWithoutAConnectionAreReportedAsFailed)
     };
 
     editEveryWay(planPage, workPage);
-    names->nameEdit(0)->setText(QStringLiteral("断线2"));
+    names->nameEdit(0)->setText(QStringLiteral("抛线2"));
     names->on_btn_save_clicked();
     weekPage.findChild<QPushButton*>("btn_modify")->click();
 
@@ -421,7 +421,7 @@ TEST_F(OeePeerTest, EditsWithoutAConnectionAreReportedAsFailed)
     EXPECT_EQ(workWeek(), workBefore);
     EXPECT_EQ(weekShown(), weekBefore);
     EXPECT_EQ(weekDialogResult, int(QDialog::Rejected));
-    EXPECT_EQ(names->planOutShutItems, (QStringList{"断线", "换梭", "缺料", "等待"}));
+    EXPECT_EQ(names->planOutShutItems, (QStringList{"抛线", "换线调试", "等待物料", "等待模板"}));
 }
 
 // A logout hides every OEE window, the dashboard too. The next account's
@@ -447,7 +447,7 @@ TEST_F(OeePeerTest, TheNextSessionSeesItsOwnData)
     EXPECT_TRUE(dashboard->isVisible());
     OEETableWidget* table = mondayTable(adapter);
     table->findChild<QCheckBox*>("checkBox_planoutshut")->click();
-    ASSERT_EQ(table->model()->headerData(5, Qt::Horizontal).toString(), "断线");
+    ASSERT_EQ(table->model()->headerData(5, Qt::Horizontal).toString(), "抛线");
     ZVOEEWidgetModule::oeeSettingPageShowCB(&adapter);
 
     adapter.hide();
@@ -521,7 +521,7 @@ TEST_F(OeePeerTest, ARefusedSettingChangeGoesThroughOnTheNextTry)
          "修改计划上班时间失败", "修改计划上班时间成功"},
         {"unplanned names", 0x0417,
          [&] {
-             names->nameEdit(0)->setText(QStringLiteral("断线2"));
+             names->nameEdit(0)->setText(QStringLiteral("抛线2"));
              names->on_btn_save_clicked();
          },
          "编辑非计划停机项失败", "编辑非计划停机项成功"},
@@ -539,5 +539,5 @@ TEST_F(OeePeerTest, ARefusedSettingChangeGoesThroughOnTheNextTry)
         EXPECT_EQ(seam.texts().last(), c.succeeded);
         EXPECT_EQ(peer.peer()->log().entries(c.method).size(), asked + 2);
     }
-    EXPECT_EQ(names->planOutShutItems.value(0), QStringLiteral("断线2"));
+    EXPECT_EQ(names->planOutShutItems.value(0), QStringLiteral("抛线2"));
 }

@@ -168,7 +168,7 @@ TEST(MachineViews, DayPageOfThePickedMachineAndTheStatisticsWindow)
     EXPECT_TRUE(statistics->isVisible());
     ASSERT_TRUE(waitUntil([&] { return text(statistics, "label_mac_total") == "20"; }));
     EXPECT_EQ(text(statistics, "label_mac_online"), "15");
-    EXPECT_EQ(text(statistics, "label_process_total"), "984");
+    EXPECT_EQ(text(statistics, "label_process_total"), "655"); // the seed's runs of today
     saveScreenshot(statistics, QStringLiteral("statistics"));
 
     // A language switch keeps the day's counters.

@@ -93,7 +93,7 @@ TEST(OeePages, ReachableFromTheOeeButtonWithTheSeed)
     // The unplanned-stop names and the quality rate.
     ZVOEEWidgetModule::oeeSettingPageShowCB(adapter);
     EXPECT_TRUE(adapter->settings()->isVisible());
-    EXPECT_EQ(adapter->settings()->nameEdit(1)->text(), "换梭");
+    EXPECT_EQ(adapter->settings()->nameEdit(1)->text(), "换线调试");
     saveScreenshot(adapter->settings(), QStringLiteral("oee-settings"));
 
     // The planned stops of the node in force on Monday, and the edit dialog

@@ -355,6 +355,11 @@ void LanPeerPrivate::sendInitialData(LanPeerSession& session)
                            [&](const mac_info& m) { return !sees(session, m.lv1Name, m.lv2Name); }),
             machines.end());
     }
+    // A machine's day total is what its runs of today add up to, as its
+    // day page sums them and as a finished piece's push counts on.
+    const QHash<QString, int> totals = data.dayTotals(lanpeerclock::todayText());
+    for (mac_info& m : machines)
+        m.dateTotal = totals.value(m.uuid);
     r.lanAddGroup(lv1Names, groups);
     r.lanMacInfo(machines);
 
@@ -800,6 +805,17 @@ bool LanPeer::pushOeeAbnormal(const QString& uuid, const QString& type, int seco
         stop.uuid = uuid;
         stop.reason = qMax(0, d->data.outShutItems.indexOf(type));
         stop.kind = stop.reason >= 1 && stop.reason <= 7 ? stop.reason : 7;
+        // A kind of stop has one name: a type the machines have logged
+        // before keeps the kind it was logged with, so the day page names
+        // the new stop as the logs do.
+        for (const LanPeerAbnormal& known : qAsConst(d->data.abnormal)) {
+            if (known.type == type) {
+                stop.reason = known.reason;
+                stop.kind = known.kind;
+                stop.sub = known.sub;
+                break;
+            }
+        }
         stop.type = type;
         stop.start = QLocale::c().toString(now.addSecs(-seconds), format);
         stop.inplace = stop.start;

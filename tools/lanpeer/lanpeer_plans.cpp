@@ -147,8 +147,8 @@ void onGetDatePlan(LanPeerSession& s, const QString& date)
 // machine, in order. A machine's runs of the order's file count; when one
 // machine has several orders of that day for one file, its runs are shared
 // out oldest first, each order taking until it reaches its count, as the
-// dashboard credits them. A lone order of a machine without runs counts the
-// machine's production records of that file instead.
+// dashboard credits them. A lone order of a machine counts its runs or its
+// production records of that file, whichever sum is larger.
 struct OrderMade {
     const LanPeerOrder* order;
     QString uuid;
@@ -180,8 +180,10 @@ QVector<OrderMade> madeOnOrders(const LanPeerSeed& data, const QString& date)
                 taken = pool;
                 for (int pieces : qAsConst(pool))
                     count += pieces;
-                if (pool.isEmpty())
-                    count = produced(data, it.key(), date, o.fileName);
+                // A finished piece adds a run and a production record: the
+                // larger of the two sums only grows, where switching from
+                // the records to the runs at the first run would fall.
+                count = qMax(count, produced(data, it.key(), date, o.fileName));
                 pool.clear();
             } else {
                 while (count < it.value() && !pool.isEmpty()) {

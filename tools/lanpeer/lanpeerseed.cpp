@@ -295,7 +295,6 @@ void readMachines(const QJsonArray& list, LanPeerSeed* seed, QString* error)
         m.ip = f.text("ip", true);
         m.lv1Name = f.text("lv1Name");
         m.lv2Name = f.text("lv2Name");
-        m.dateTotal = int(f.number("dateTotal", 0, std::numeric_limits<qint32>::max(), 0));
         if (!f.ok())
             return;
         if (seed->machine(m.uuid))
@@ -795,7 +794,6 @@ LanPeerSeed LanPeerSeed::scaled(const LanPeerSeed& base, int machines)
             m.macName = QStringLiteral("M%1").arg(i + 1, 4, 10, QLatin1Char('0'));
             m.state = static_cast<unsigned char>((i * 7 + i / 3) % 4);
             m.ip = QStringLiteral("10.%1.%2.%3").arg((i >> 16) & 0xff).arg((i >> 8) & 0xff).arg(i & 0xff);
-            m.dateTotal = (i * 37) % 150;
         }
         seed.placeInGroupGrid(lv1Names, kScaledLv2PerLv1, i, &m.lv1Name, &m.lv2Name);
         seed.machines << m;

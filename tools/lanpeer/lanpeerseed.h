@@ -6,6 +6,8 @@
 #ifndef LANPEERSEED_H
 #define LANPEERSEED_H
 
+#include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSet>
@@ -192,6 +194,18 @@ struct LanPeerSeed {
     // records of a day onto which its own fixed records moved are dropped:
     // the moved day replaces them whole. Returns the days moved.
     int shiftLogDatesToToday();
+    // Moves the seeded records back in time so that none of them lies after
+    // `now` (a demo started at 06:30 shows no run of 14:00 today, and its
+    // live pieces come after everything seeded). The times move by the same
+    // number of seconds while every record stays on its own day; where the
+    // days are too full for that they move back by whole days instead, the
+    // production records with them. Returns the seconds moved (0: nothing
+    // lay after now).
+    qint64 placeBeforeNow(const QDateTime& now);
+    // Pieces of every machine's runs begun on `day` ("yyyy-MM-dd"), by
+    // machine: the day total a machine's tile shows is the sum its day
+    // page shows.
+    QHash<QString, int> dayTotals(const QString& day) const;
     // A big workshop built in code from a base seed, to see how the client
     // copes at a real workshop's size: logScale(base, kBigLogRecords) (500
     // machines, a month of runs, power periods, alarms, abnormal stops and

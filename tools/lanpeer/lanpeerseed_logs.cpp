@@ -1,6 +1,7 @@
 // The log parts of the seed made or moved in code: the large generated log
 // data set and the shift of the seeded log dates to today.
 #include "lanpeerseed.h"
+#include "lanpeer_p.h"
 #include "lanpeerclock.h"
 
 #include <QDate>
@@ -21,6 +22,13 @@ QString movedTime(const QString& time, int days)
     if (time.isEmpty())
         return time;
     return QLocale::c().toString(QDateTime::fromString(time, kTimeFormat).addDays(days), kTimeFormat);
+}
+
+QString movedBySeconds(const QString& time, qint64 seconds)
+{
+    if (time.isEmpty())
+        return time;
+    return QLocale::c().toString(lanpeer::wallTime(time).addSecs(-seconds), kTimeFormat);
 }
 
 // "yyyy-MM-dd HH:mm:ss" of a second of a day (below one day), without a
@@ -107,6 +115,81 @@ int LanPeerSeed::shiftLogDatesToToday()
     }
     lastFixedLogDay = lanpeerclock::todayText();
     return days;
+}
+
+qint64 LanPeerSeed::placeBeforeNow(const QDateTime& now)
+{
+    using lanpeer::wallTime;
+    const QDateTime wallNow(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()), Qt::UTC);
+    // The latest moment any record reaches, and the earliest second of its
+    // day any record begins at.
+    QDateTime latest;
+    int earliest = 86400;
+    const auto note = [&](const QString& begin, const QDateTime& end) {
+        if (begin.isEmpty())
+            return;
+        const QDateTime b = wallTime(begin);
+        earliest = qMin(earliest, b.time().msecsSinceStartOfDay() / 1000);
+        if (!latest.isValid() || end > latest)
+            latest = end;
+    };
+    for (const LanPeerRun& r : qAsConst(runs))
+        note(r.start, wallTime(r.start).addSecs(r.seconds));
+    for (const LanPeerPower& p : qAsConst(power))
+        note(p.boot, wallTime(p.shutdown));
+    for (const LanPeerAlarm& a : qAsConst(alarms))
+        note(a.time, wallTime(a.solved.isEmpty() ? a.time : a.solved));
+    for (const LanPeerAbnormal& a : qAsConst(abnormal))
+        note(a.start, wallTime(a.end));
+    for (const LanPeerStop& s : qAsConst(stops))
+        note(s.start, wallTime(s.end));
+    if (!latest.isValid() || latest <= wallNow)
+        return 0;
+
+    // Whole minutes, so the moved times still read like a workshop's.
+    qint64 seconds = (wallNow.secsTo(latest) + 59) / 60 * 60;
+    int days = 0;
+    if (seconds > earliest) {
+        // A day starts too early to move within itself: the days move.
+        while (latest.addDays(-days) > wallNow)
+            ++days;
+        seconds = qint64(days) * 86400;
+    }
+    const auto move = [seconds](QString& time) { time = movedBySeconds(time, seconds); };
+    for (LanPeerRun& r : runs)
+        move(r.start);
+    for (LanPeerPower& p : power) {
+        move(p.boot);
+        move(p.shutdown);
+    }
+    for (LanPeerAlarm& a : alarms) {
+        move(a.time);
+        move(a.solved);
+    }
+    for (LanPeerAbnormal& a : abnormal) {
+        move(a.start);
+        move(a.inplace);
+        move(a.end);
+    }
+    for (LanPeerStop& s : stops) {
+        move(s.start);
+        move(s.end);
+    }
+    if (days > 0) {
+        for (LanPeerProduction& p : production)
+            p.date = QLocale::c().toString(QDate::fromString(p.date, QStringLiteral("yyyy-MM-dd")).addDays(-days),
+                QStringLiteral("yyyy-MM-dd"));
+    }
+    return seconds;
+}
+
+QHash<QString, int> LanPeerSeed::dayTotals(const QString& day) const
+{
+    QHash<QString, int> totals;
+    for (const LanPeerRun& r : runs)
+        if (r.start.startsWith(day))
+            totals[r.uuid] += r.pieces;
+    return totals;
 }
 
 LanPeerSeed LanPeerSeed::logScale(const LanPeerSeed& base, int records)

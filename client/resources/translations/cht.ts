@@ -3522,6 +3522,14 @@
 <context>
     <name>zvoee::ZVOEEFontSizeSettingPage</name>
     <message>
+        <source>不能为空，已恢复原值</source>
+        <translation>不能為空，已恢復原值</translation>
+    </message>
+    <message>
+        <source>最小为 %1，已恢复原值</source>
+        <translation>最小為 %1，已恢復原值</translation>
+    </message>
+    <message>
         <source>大小：</source>
         <translation>大小：</translation>
     </message>

@@ -3523,6 +3523,14 @@ Command line %4</translation>
 <context>
     <name>zvoee::ZVOEEFontSizeSettingPage</name>
     <message>
+        <source>不能为空，已恢复原值</source>
+        <translation>Cannot be empty; the old value is back</translation>
+    </message>
+    <message>
+        <source>最小为 %1，已恢复原值</source>
+        <translation>At least %1; the old value is back</translation>
+    </message>
+    <message>
         <source>大小：</source>
         <translation>Size:</translation>
     </message>

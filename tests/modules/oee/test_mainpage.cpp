@@ -6,7 +6,9 @@
 
 #include <QLabel>
 #include <QRegularExpression>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTranslator>
 
 #include "oee_test_menu.h"
@@ -350,15 +352,85 @@ TEST_F(MainPageTest, SizeDialogEdgeCases)
     EXPECT_EQ(saves.count(), 0);
     EXPECT_EQ(ui.dockWidgetContents_oee->valueFontSize(), 12.7);
 
-    // A cleared field gives 0, applied and saved; fonts still draw at 1 point.
+    // An empty field, or a font size too small to read, changes and saves
+    // nothing; a width may be as small as 0.
+    const struct {
+        const char* sub;
+        const char* entry;
+        bool clear;
+        const char* typed;
+        bool saved;
+    } refusals[] = {
+        {"设备数据", "数据文字大小", true, "", false},
+        {"设备数据", "数据文字大小", false, "5", false},
+        {"设备数据", "数据文字大小", false, "0", false},
+        {"设备数据", "数据文字大小", false, "6", true},
+        {"设备数据", "设置最小宽度", true, "", false},
+        {"设备数据", "设置最小宽度", false, "0", true},
+    };
     answers.accept = true;
-    answers.clear = true;
-    BuiltMenu(page).choose(QStringLiteral("设备数据"), QStringLiteral("数据文字大小"));
-    ASSERT_EQ(saves.count(), 1);
-    EXPECT_EQ(saves.at(0), (QList<QVariant>{QStringLiteral("tableDataFontSize"), QStringLiteral("0")}));
-    EXPECT_EQ(ui.dockWidgetContents_table->dataFontSize(), 0.0);
-    const ZVTreeModel* model = ui.dockWidgetContents_table->treeWidget()->model();
-    EXPECT_GE(model->rootItem()->font().pointSizeF(), 1.0);
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(std::string(r.entry) + " '" + r.typed + "'");
+        saves.clear();
+        ui.dockWidgetContents_table->setDataFontSize(12);
+        ui.dockWidget_table->setMinimumWidth(300);
+        answers.clear = r.clear;
+        answers.typed = QString::fromUtf8(r.typed);
+        BuiltMenu(page).choose(QString::fromUtf8(r.sub), QString::fromUtf8(r.entry));
+        EXPECT_EQ(saves.count(), r.saved ? 1 : 0);
+        if (!r.saved) {
+            EXPECT_EQ(ui.dockWidgetContents_table->dataFontSize(), 12.0);
+            EXPECT_EQ(ui.dockWidget_table->minimumWidth(), 300);
+        }
+    }
+}
+
+// "确定" on an empty field or a size below the smallest keeps the dialog
+// open, gives the field its old value back and says why.
+TEST(OeeSizeDialog, RefusesEmptyAndTooSmallSizesSayingWhy)
+{
+    const struct {
+        const char* typed;
+        const char* hint; // empty: accepted
+    } cases[] = {{"", "不能为空，已恢复原值"}, {"5", "最小为 6，已恢复原值"}, {"6", ""}, {"40", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ZVOEEFontSizeSettingPage dialog;
+        dialog.setMinimum(6);
+        dialog.setValue(20);
+        dialog.show();
+        dialog.lineEdit()->setText(QString::fromUtf8(c.typed));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")), Qt::LeftButton);
+        if (*c.hint == 0) {
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_FALSE(dialog.isVisible());
+            EXPECT_EQ(dialog.value(), QString::fromUtf8(c.typed).toInt());
+        } else {
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(dialog.hintLabel()->text(), QString::fromUtf8(c.hint));
+            EXPECT_FALSE(dialog.hintLabel()->isHidden());
+            EXPECT_EQ(dialog.lineEdit()->text(), QStringLiteral("20"));
+        }
+    }
+}
+
+// A size saved as 0 before the dialogs refused it reads as its default, so
+// the dock titles come back after a restart; widths and the clock's place
+// are taken as stored.
+TEST(OeeSizeDialog, StoredSizesTooSmallToReadFallBackToDefaults)
+{
+    QList<QVariant> stored;
+    for (int i = 0; i < OeeSettingCount; ++i)
+        stored << 0;
+    const OeeDisplaySettings read(stored);
+    const OeeDisplaySettings defaults;
+    for (int i = 0; i < OeeSettingCount; ++i) {
+        SCOPED_TRACE(oeeSettingKey(i));
+        EXPECT_EQ(read.value(i), isOeeFontSizeSetting(i) ? defaults.value(i) : 0.0);
+    }
+    EXPECT_EQ(OeeDisplaySettings({5.9}).value(TopTitleFontSize), 35.0);
+    EXPECT_EQ(OeeDisplaySettings({6}).value(TopTitleFontSize), 6.0);
+    EXPECT_EQ(OeeDisplaySettings({35, 18, 0, 2}).value(TitleFontSize), 20.0);
 }
 
 TEST_F(MainPageTest, ControlTitleSizeSetsAllDocksAndSavesOnce)
@@ -376,6 +448,48 @@ TEST_F(MainPageTest, ControlTitleSizeSetsAllDocksAndSavesOnce)
 }
 
 #ifdef ZV_OEE_LANGRC
+namespace {
+
+// Every text the dashboard shows of its own: window, docks, gauges, table
+// header, stop names and the whole context menu.
+QStringList dashboardTexts(ZVOEEPage& window)
+{
+    QStringList texts;
+    ZVOEEMainPage& page = *window.mainPage();
+    const ZVOEEMainPage::Form& ui = page.form();
+    texts << window.windowTitle();
+    for (ZVDockWidget* dock : {ui.dockWidget_table, ui.dockWidget_oee, ui.dockWidget_time, ui.dockWidget_planOutStop})
+        texts << dock->windowTitle();
+    for (int i = 0; i < 4; ++i)
+        texts << ui.dockWidgetContents_oee->chart(i)->title();
+    const QAbstractItemModel* tree = ui.dockWidgetContents_table->treeWidget()->model();
+    for (int c = 0; c < tree->columnCount(); ++c)
+        texts << tree->headerData(c, Qt::Horizontal).toString();
+    texts << ui.dockWidgetContents_planOutStop->items() << ui.dockWidgetContents_planOutStop->lowerLabel();
+    page.setFullScreenFlag(true);
+    BuiltMenu m(page);
+    for (const QAction* a : m.menu.actions()) {
+        texts << a->text();
+        if (a->menu())
+            texts << oeetest::textsOf(a->menu());
+    }
+    return texts;
+}
+
+QString chineseIn(const QStringList& texts)
+{
+    static const QRegularExpression cjk(QStringLiteral("[\\x{3000}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
+    return texts.filter(cjk).join(QLatin1Char('|'));
+}
+
+void switchLanguage(QWidget& window)
+{
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&window, &change);
+}
+
+} // namespace
+
 // A dashboard opened after the switch to English: its window, docks, gauges,
 // table header and whole context menu carry no Chinese.
 TEST(OeeEnglish, DashboardBuiltAfterTheSwitch)
@@ -386,30 +500,37 @@ TEST(OeeEnglish, DashboardBuiltAfterTheSwitch)
     QStringList texts;
     {
         ZVOEEPage window;
-        ZVOEEMainPage& page = *window.mainPage();
-        const ZVOEEMainPage::Form& ui = page.form();
-        texts << window.windowTitle();
-        for (ZVDockWidget* dock : {ui.dockWidget_table, ui.dockWidget_oee, ui.dockWidget_time, ui.dockWidget_planOutStop})
-            texts << dock->windowTitle();
-        for (int i = 0; i < 4; ++i)
-            texts << ui.dockWidgetContents_oee->chart(i)->title();
-        const QAbstractItemModel* tree = ui.dockWidgetContents_table->treeWidget()->model();
-        for (int c = 0; c < tree->columnCount(); ++c)
-            texts << tree->headerData(c, Qt::Horizontal).toString();
-        texts << ui.dockWidgetContents_planOutStop->items() << ui.dockWidgetContents_planOutStop->lowerLabel();
-        page.setFullScreenFlag(true);
-        BuiltMenu m(page);
-        for (const QAction* a : m.menu.actions()) {
-            texts << a->text();
-            if (a->menu())
-                texts << oeetest::textsOf(a->menu());
-        }
+        texts = dashboardTexts(window);
     }
     QCoreApplication::removeTranslator(&english);
 
-    static const QRegularExpression cjk(QStringLiteral("[\\x{3000}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
-    EXPECT_EQ(texts.filter(cjk).join(QLatin1Char('|')).toStdString(), "");
+    EXPECT_EQ(chineseIn(texts).toStdString(), "");
     EXPECT_TRUE(texts.contains(QStringLiteral("Machine data")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Exit full screen")));
+}
+
+// A dashboard built in Chinese follows a switch to English and back: no
+// text stays in the language before, while the host's stop names, being
+// data, stay as they came.
+TEST(OeeEnglish, DashboardFollowsASwitchBothWays)
+{
+    ZVOEEPage window;
+    const QStringList chinese = dashboardTexts(window);
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral("en.qm"), QStringLiteral(ZV_OEE_LANGRC)));
+    QCoreApplication::installTranslator(&english);
+    switchLanguage(window);
+    const QStringList inEnglish = dashboardTexts(window);
+    QCoreApplication::removeTranslator(&english);
+    switchLanguage(window);
+    EXPECT_EQ(chineseIn(inEnglish).toStdString(), "");
+    EXPECT_TRUE(inEnglish.contains(QStringLiteral("Machine data")));
+    EXPECT_EQ(dashboardTexts(window), chinese);
+
+    window.mainPage()->updatePlanOutStopItems({QStringLiteral("断线")});
+    QCoreApplication::installTranslator(&english);
+    switchLanguage(window);
+    EXPECT_EQ(window.mainPage()->form().dockWidgetContents_planOutStop->items(), QStringList{QStringLiteral("断线")});
+    QCoreApplication::removeTranslator(&english);
 }
 #endif

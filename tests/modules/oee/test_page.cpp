@@ -95,6 +95,9 @@ TEST(OeePage, ClockTickRepaintsTheTitleBandOnly)
     for (int pos : {-1, 0, 1}) {
         SCOPED_TRACE(pos);
         page.initDataSave({35, 18, pos});
+        // New settings may widen the table's columns, and the docks take
+        // their new widths a turn later.
+        PaintCounter::settle();
         PaintCounter::settle();
         paints.reset();
         QTimerEvent tick(clockTimer);

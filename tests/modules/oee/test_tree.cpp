@@ -5,11 +5,13 @@
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 
 #include "oee_test_rows.h"
 #include "zvoeetablepage.h"
+#include "zvoeevaluebarchart.h"
 #include "zvtreeitem.h"
 #include "zvtreemodel.h"
 #include "zvtreeview.h"
@@ -231,15 +233,15 @@ TEST(OeeTreeView, NarrowHeaderShortensTitlesAndTheTooltipKeepsThem)
     }
 }
 
-// Machine names sit three indentations deep. Where the table has room (as
-// in the dock of a full 1920x1080 screen, about 480 wide) the name column
-// shows every name whole, while each figure column still shows its
-// machines' figures whole and no column goes past the table; where it has
-// none, the columns share the width as they always did.
-TEST(OeeTreeView, NamesTakeTheRoomTheFiguresLeave)
+// Every name (three indentations deep for a machine), every figure of a
+// machine or a group row (groups in the larger font) and every column title
+// is drawn whole: where the table has room (the dock of a 1366 or 1920
+// screen) no column goes past it; where it has none, the columns keep their
+// widths and the table scrolls sideways.
+TEST(OeeTreeView, NamesFiguresAndTitlesStayWhole)
 {
     const QList<QVariant> rows = {row("A-01", "一车间", "A线", 28800, 30, 267, 21600, 1200, 480),
-                                  row("B-05", "一车间", "B线", 0, 60, 168, 600, 600, 480),
+                                  row("Line press 12", "一车间", "B线", 0, 60, 168, 600, 600, 480),
                                   row("C-01", "二车间", "C线", 3600, 0, 97, 3000, 0, 480)};
     ZVTreeViewWidget widget;
     widget.setData(rows, 100.0);
@@ -253,69 +255,66 @@ TEST(OeeTreeView, NamesTakeTheRoomTheFiguresLeave)
         const QFont f = i.data(Qt::FontRole).value<QFont>().resolve(view->font());
         return QFontMetrics(f).horizontalAdvance(i.data().toString()) + margin;
     };
-    // Every name with its depth; every machine figure.
-    QList<QPair<QModelIndex, int>> names;
-    QList<QModelIndex> figures;
-    for (QList<QPair<QModelIndex, int>> pending{{QModelIndex(), 0}}; !pending.isEmpty();) {
-        const QPair<QModelIndex, int> at = pending.takeLast();
-        for (int r = 0; r < model->rowCount(at.first); ++r) {
-            const QModelIndex name = model->index(r, 0, at.first);
-            names.append({name, at.second + 1});
-            if (model->rowCount(name) > 0)
-                pending.append({name, at.second + 1});
-            else
-                for (int c = 1; c < model->columnCount(at.first); ++c)
-                    figures.append(model->index(r, c, at.first));
+    QList<QModelIndex> cells;
+    for (QList<QModelIndex> pending{QModelIndex()}; !pending.isEmpty();) {
+        const QModelIndex at = pending.takeLast();
+        for (int r = 0; r < model->rowCount(at); ++r) {
+            for (int c = 0; c < model->columnCount(at); ++c)
+                cells.append(model->index(r, c, at));
+            if (model->rowCount(model->index(r, 0, at)) > 0)
+                pending.append(model->index(r, 0, at));
         }
     }
-    ASSERT_EQ(names.size(), 8);
-    int nameNeed = 0;
-    for (const auto& n : names)
-        nameNeed = qMax(nameNeed, n.second * view->indentation() + textWidth(n.first));
-    int figureNeed = 0;
-    for (const QModelIndex& f : figures)
-        figureNeed = qMax(figureNeed, textWidth(f));
-    // Just the room for both (the fonts of the platform decide how much),
-    // with the widget's margins of 20 on either side.
-    const int enough = 40 + nameNeed + 5 * figureNeed + 15;
-    ASSERT_LT(enough, 600);
+    ASSERT_EQ(cells.size(), 8 * 6);
+    const QFontMetrics titles(oeeFontOfSize(header->font(), widget.headerFontSize()));
+    // Just the room for every column (the platform's fonts decide how
+    // much), with the widget's margins of 20 on either side.
+    int enough = 40;
+    for (int need : view->columnNeeds())
+        enough += need;
+    ASSERT_LT(enough, 1200);
 
     const struct {
         int width;
         bool room;
-    } cases[] = {{enough, true}, {900, true}, {300, false}};
+    } cases[] = {{enough, true}, {1200, true}, {300, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
         widget.resize(c.width, 500);
         QCoreApplication::processEvents();
         const int available = view->viewport()->width();
-        EXPECT_LE(header->sectionPosition(5) + header->sectionSize(5), available) << "a column past the table";
-        EXPECT_GE(header->sectionSize(0), available / 6);
-        if (!c.room) {
-            EXPECT_EQ(header->sectionSize(0), available / 6);
-            continue;
+        const int used = header->sectionPosition(5) + header->sectionSize(5);
+        if (c.room) {
+            EXPECT_EQ(used, available) << "the columns fill the table";
+            EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+        } else {
+            EXPECT_GT(used, available);
+            EXPECT_TRUE(view->horizontalScrollBar()->isVisible());
         }
-        for (const auto& n : names)
-            EXPECT_GE(view->visualRect(n.first).width(), textWidth(n.first)) << n.first.data().toString().toStdString();
-        for (const QModelIndex& f : figures)
-            EXPECT_GE(view->visualRect(f).width(), textWidth(f)) << f.data().toString().toStdString();
+        for (const QModelIndex& i : cells)
+            EXPECT_GE(view->visualRect(i).width(), textWidth(i)) << i.data().toString().toStdString();
+        for (int s = 0; s < 6; ++s) {
+            const QString title = model->headerData(s, Qt::Horizontal).toString();
+            EXPECT_GE(header->sectionSize(s) - 10, titles.horizontalAdvance(title)) << title.toStdString();
+        }
     }
 }
 
-TEST(OeeTreeView, NameColumnWidths)
+TEST(OeeTreeView, ColumnWidths)
 {
     const struct {
-        int available, nameNeed, figureNeed, width;
+        int available;
+        QVector<int> needs, widths;
     } cases[] = {
-        {600, 80, 60, 100},  // names fit their share
-        {400, 100, 58, 100}, // wider than the share, the figures keep theirs
-        {400, 160, 58, 110}, // as wide as the figures leave
-        {260, 100, 58, 43},  // no room: the share
-        {400, 300, 10, 200}, // half the width at most
-        {0, 100, 58, 0},
+        {600, {80, 60, 60, 60, 60, 60}, {100, 100, 100, 100, 100, 100}}, // equal shares where all fit
+        {605, {80, 60, 60, 60, 60, 60}, {101, 101, 101, 101, 101, 100}}, // the odd pixels go left
+        {400, {100, 58, 58, 58, 58, 58}, {100, 60, 60, 60, 60, 60}},     // a wide name keeps its need
+        {400, {160, 58, 58, 58, 58, 58}, {160, 58, 58, 58, 58, 58}},     // short of room: the needs, scrolled
+        {0, {10, 10}, {10, 10}},
+        {50, {}, {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ZVTreeView::nameColumnWidth(c.available, 6, c.nameNeed, c.figureNeed), c.width) << c.available;
+        EXPECT_EQ(ZVTreeView::columnWidths(c.available, c.needs), c.widths) << c.available;
 }
 
 // Every live answer measures the whole tree again, so with a thousand

@@ -49,7 +49,11 @@ TEST(WorkshopStatisticsTest, NoticesFollowTheNotifyPercentage)
     } cases[] = {
         {"threshold", {planRow("A", "m1", "f", 1000, 855, 85)}, QString()},
         {"passed", {planRow("A", "m1", "f", 1000, 860, 85)}, QStringLiteral("计划订单：A(860/1000)86.00%")},
-        {"truncation", {planRow("A", "m1", "f", 1000, 999, 98)}, QStringLiteral("计划订单：A(999/1000)99.00%")},
+        // The whole percentage decides (85.5 is not above 85); the notice
+        // shows the rate itself, never a truncated figure with zeros.
+        {"exact rate", {planRow("A", "m1", "f", 180, 120, 60)}, QStringLiteral("计划订单：A(120/180)66.67%")},
+        {"truncation", {planRow("A", "m1", "f", 1000, 999, 98)}, QStringLiteral("计划订单：A(999/1000)99.90%")},
+        {"never done early", {planRow("A", "m1", "f", 20000, 19999, 98)}, QStringLiteral("计划订单：A(19999/20000)99.99%")},
         {"last row's notify", {planRow("A", "m1", "f", 10, 9, 50), planRow("A", "m2", "f", 10, 9, 0)}, QString()},
         {"nothing ordered", {planRow("A", "m1", "f", 0, 9, 5)}, QString()},
         {"64 bits",

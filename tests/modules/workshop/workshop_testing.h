@@ -11,6 +11,7 @@
 #include "workshopclock.h"
 #include "zvnotifymanager.h"
 #include "zvnotifywidget.h"
+#include "zvworkshopmanagepage.h"
 
 namespace workshoptest {
 
@@ -86,6 +87,30 @@ inline void clearNotices()
 inline QDateTime at(const char* text)
 {
     return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// A day of plan orders on six machines of two groups, as the screenshots
+// and the dashboard check show it (pin the clock to 2024-05-07 13:00).
+inline void loadShotDay(zvworkshop::ZVWorkshopManagePage& window)
+{
+    const QString d = QStringLiteral("2024-05-07 ");
+    const QVariantList rows{
+        planRow("今日订单一", "m01", "T1001.dst", 120, 110, 80, "一车间",
+                {{d + "08:10:00", 30}, {d + "09:00:00", 40}, {d + "10:00:00", 40}}, "A-01"),
+        planRow("今日订单一", "m03", "T1001.dst", 80, 65, 80, "一车间", {{d + "08:30:00", 35}, {d + "10:30:00", 30}},
+                "A-03"),
+        planRow("今日订单一", "m04", "T1001.dst", 60, 0, 80, "一车间", {}, "A-04"),
+        planRow("今日订单二", "m01", "T1001.dst", 50, 25, 0, "一车间", {{d + "11:30:00", 25}}, "A-01"),
+        planRow("今日订单二", "m05", "T1001.dst", 40, 12, 0, "一车间", {{d + "09:15:00", 12}}, "A-05"),
+        planRow("今日订单三", "m11", "T2001.dst", 100, 70, 60, "二车间", {{d + "08:20:00", 40}, {d + "10:40:00", 30}},
+                "C-01"),
+        planRow("今日订单三", "m15", "T2001.dst", 80, 50, 60, "二车间", {{d + "09:05:00", 30}, {d + "11:20:00", 20}},
+                "D-01"),
+    };
+    const QVariantList machines{macRow("m01", "A-01", 2), macRow("m03", "A-03", 1), macRow("m04", "A-04", 0),
+                                macRow("m05", "A-05", 3), macRow("m11", "C-01", 2), macRow("m15", "D-01", 2)};
+    window.initDatas(QVariantList{QVariant(rows), 0, 0, 0}, machines,
+                     {shutRow(QStringLiteral("午休"), "12:00:00", "13:00:00")}, "08:00:00", "17:30:00", 570);
 }
 
 } // namespace workshoptest

@@ -3,9 +3,10 @@
 // dispatcher logs in, and the host plays the client's OEE adapter (creates
 // the module, registers its callbacks, forwards the answers).
 //
-//   oee_host [--today yyyy-MM-dd] [--shots <folder>]
+//   oee_host [--today yyyy-MM-dd] [--lang en] [--shots <folder>]
 //
 // --today sets the dashboard's "today" (the seed's days are fixed dates).
+// --lang en shows the dashboard in English (the client's translations).
 // --shots saves screenshots of the live dashboard, a dock in history mode,
 // the menu, both dialogs and full screen into the folder, then quits.
 #include <QApplication>
@@ -13,9 +14,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QMenu>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -140,7 +144,18 @@ void takeShots(const QString& dir)
                   auto* period = new ZVOEEDatePeriodDlg;
                   period->move(900, 300);
                   period->show();
+                  // "确定" on an empty field: refused, the old size back.
+                  auto* refused = new ZVOEEFontSizeSettingPage;
+                  refused->setWindowTitle(QStringLiteral("表头文字大小"));
+                  refused->setMinimum(6);
+                  refused->setValue(12);
+                  refused->move(300, 600);
+                  refused->show();
+                  refused->lineEdit()->clear();
+                  refused->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
                   QTimer::singleShot(400, [=] {
+                      save(refused->grab(), dir, "oee_dialog_size_refused.png");
+                      delete refused;
                       save(size->grab(), dir, "oee_dialog_size.png");
                       save(period->grab(), dir, "oee_dialog_period.png");
                       save(screen(), dir, "oee_dialogs.png");
@@ -172,8 +187,18 @@ int main(int argc, char** argv)
     QCommandLineOption today(QStringLiteral("today"), QStringLiteral("The dashboard's today."), QStringLiteral("date"),
         QStringLiteral("2024-05-06"));
     QCommandLineOption shots(QStringLiteral("shots"), QStringLiteral("Save screenshots and quit."), QStringLiteral("folder"));
-    parser.addOptions({today, shots});
+    QCommandLineOption lang(QStringLiteral("lang"), QStringLiteral("Language: zh (default) or en."), QStringLiteral("code"),
+        QStringLiteral("zh"));
+    parser.addOptions({today, shots, lang});
     parser.process(app);
+    QTranslator english;
+#ifdef ZV_OEE_LANGRC
+    if (parser.value(lang) == QLatin1String("en")) {
+        if (!english.load(QStringLiteral("en.qm"), QStringLiteral(ZV_OEE_LANGRC)))
+            std::fprintf(stderr, "no en.qm in %s\n", ZV_OEE_LANGRC);
+        QCoreApplication::installTranslator(&english);
+    }
+#endif
     g_now = QDateTime(QDate::fromString(parser.value(today), Qt::ISODate), QTime(10, 0));
     if (!g_now.date().isValid()) {
         std::fprintf(stderr, "bad --today\n");
