@@ -142,8 +142,9 @@ void ZVWorkshopHorizontalBarChart::paintEvent(QPaintEvent*)
     // band stays free between them.
     QFont figureFont = font15;
     const double figureRoom = 0.75 * b;
-    if (fh15 > figureRoom && figureRoom > 0)
-        figureFont.setPointSizeF(qMax(6.0, 15.0 * figureRoom / fh15));
+    // Fonts come in whole pixel sizes: the size steps down until it fits.
+    for (double points = 15.0; points > 6.0 && QFontMetricsF(figureFont).height() > figureRoom; points -= 0.5)
+        figureFont.setPointSizeF(points - 0.5);
     const QFontMetricsF figures(figureFont);
     for (int r = 0; r < n; ++r) {
         const QVariantList row = m_rows.at(r).toList();
