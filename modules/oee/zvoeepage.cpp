@@ -22,6 +22,9 @@
 namespace zvoee {
 
 namespace {
+// Pixels between the title's line and a clock centred under it.
+constexpr double kTitleClockGap = 6.0;
+
 int sign(int v)
 {
     return v < 0 ? -1 : (v > 0 ? 1 : 0);
@@ -150,16 +153,22 @@ void ZVOEEPage::paintEvent(QPaintEvent*)
     gradient.setColorAt(1.0, m_bandColor);
     painter.fillRect(QRect(0, 0, w, h), gradient);
 
-    painter.drawText(QRectF(w / 2.0 - tw / 2, m_titleHeight / 2 - th / 2 - 10, tw, th), Qt::AlignCenter, title);
+    const QString clock = QLocale::c().toString(oeeNow(), m_clockFormat);
+    QFont clockFont = font;
+    clockFont.setPointSizeF(qMax(1.0, m_dateTimeFontSize));
+    const QFontMetricsF cm(clockFont);
+    const QRect clockAt = clockRect(cm.horizontalAdvance(clock), cm.height());
+    // The title stands a little above the band's middle; a clock centred
+    // under it would touch its lower edge, so the title then rises above
+    // the clock (never above the band's top).
+    double titleTop = m_titleHeight / 2 - th / 2 - 10;
+    if (m_dateTimeLocPos == 0)
+        titleTop = qMax(0.0, qMin(titleTop, clockAt.top() - th - kTitleClockGap));
+    painter.drawText(QRectF(w / 2.0 - tw / 2, titleTop, tw, th), Qt::AlignCenter, title);
     painter.drawPixmap(QRect(0, 0, w, int(m_titleHeight)), m_banner);
 
-    const QString clock = QLocale::c().toString(oeeNow(), m_clockFormat);
-    font.setPointSizeF(qMax(1.0, m_dateTimeFontSize));
-    painter.setFont(font);
-    QFontMetricsF cm(font);
-    tw = cm.horizontalAdvance(clock);
-    th = cm.height();
-    painter.drawText(clockRect(tw, th), Qt::AlignCenter, clock);
+    painter.setFont(clockFont);
+    painter.drawText(clockAt, Qt::AlignCenter, clock);
 }
 
 void ZVOEEPage::resizeEvent(QResizeEvent* event)

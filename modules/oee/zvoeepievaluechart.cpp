@@ -8,6 +8,11 @@
 
 namespace zvoee {
 
+namespace {
+// Units of the gauge's 200-unit square a figure may take across.
+constexpr double kValueRoom = 100.0;
+} // namespace
+
 ZVOEEPieValueChart::ZVOEEPieValueChart(QWidget* parent)
     : QWidget(parent)
 {
@@ -98,18 +103,32 @@ void ZVOEEPieValueChart::paintEvent(QPaintEvent*)
     QFont valueFont(QStringLiteral("Microsoft YaHei"));
     valueFont.setWeight(75);
     valueFont.setPointSize(qMax(1, int(m_valueFontSize)));
+    // The figure stays inside the ring's inner circle (108 units across);
+    // a wide one ("100.0%", "112.5%") takes a smaller size rather than
+    // being cut at the box it is centred in.
+    const double valueWidth = QFontMetricsF(valueFont).horizontalAdvance(valueText());
+    if (valueWidth > kValueRoom)
+        valueFont.setPointSizeF(qMax(1.0, valueFont.pointSizeF() * kValueRoom / valueWidth));
     painter.setFont(valueFont);
     painter.drawText(QRectF(-65, -65, 130, 130), Qt::AlignCenter, valueText());
     painter.restore();
 
     QFont titleFont = painter.font();
     titleFont.setPointSize(qMax(1, int(m_titleFontSize)));
+    // The caption grows with the gauge, but a gauge narrower than its
+    // caption ("Performance" under a small ring) would cut it at its
+    // sides: the caption then takes the size that fits the widget.
+    const double scale = s / 200.0;
+    const double room = (w - 4) / scale;
+    const double captionWidth = QFontMetricsF(titleFont).horizontalAdvance(m_title);
+    if (room > 0 && captionWidth > room)
+        titleFont.setPointSizeF(qMax(1.0, titleFont.pointSizeF() * room / captionWidth));
     painter.setFont(titleFont);
     painter.setPen(Qt::white);
     const QFontMetrics fm(titleFont);
     const int tw = fm.horizontalAdvance(m_title);
     const int th = fm.height();
-    painter.drawText(QRect(-(tw / 2), 99, tw, th), Qt::AlignCenter, m_title);
+    painter.drawText(QRect(-(tw / 2), 99, tw, th), Qt::AlignCenter | Qt::TextDontClip, m_title);
 }
 
 } // namespace zvoee

@@ -35,15 +35,17 @@ QVector<bool> shownAlong(const QVector<double>& centres, const QVector<double>& 
     return shown;
 }
 
-QVector<int> placedApart(const QVector<QRectF>& first, const QVector<QRectF>& second, const QRectF& room)
+QVector<int> placedApart(const QVector<QRectF>& first, const QVector<QRectF>& second, const QRectF& room,
+                         double gap)
 {
     QVector<int> where(first.size(), -1);
     QVector<QRectF> placed;
-    auto isFree = [&placed, &room](const QRectF& box) {
+    auto isFree = [&placed, &room, gap](const QRectF& box) {
         if (!room.contains(box))
             return false;
+        const QRectF near = box.adjusted(-gap, 0, gap, 0);
         for (const QRectF& other : qAsConst(placed))
-            if (box.intersects(other))
+            if (near.intersects(other))
                 return false;
         return true;
     };

@@ -26,8 +26,10 @@ QVector<bool> shownAlong(const QVector<double>& centres, const QVector<double>& 
 // marks) and clear of every label already placed. The labels are placed
 // from the last one back, and the newest point keeps its figures at its
 // own place even where no place is free. Labels that run into nothing keep
-// their own place.
-QVector<int> placedApart(const QVector<QRectF>& first, const QVector<QRectF>& second, const QRectF& room);
+// their own place. Labels side by side keep `gap` pixels between them, or
+// their figures read as one.
+QVector<int> placedApart(const QVector<QRectF>& first, const QVector<QRectF>& second, const QRectF& room,
+                         double gap);
 
 } // namespace axislabels
 } // namespace zvworkshop

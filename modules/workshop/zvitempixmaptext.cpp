@@ -58,11 +58,12 @@ QRect ZVItemPixmapText::pictureRect(const QSize& picture, const QSize& item)
 {
     const int w = item.width();
     const int q = 3 * item.height() / 4;
-    // Only the height matters: the pictures have clear margins at the
-    // sides and may overlap a neighbour's.
+    // A picture keeps its own size where it fits, else it is scaled down
+    // into the upper three quarters and the item's width: next to the
+    // frame of a narrow dock a wider one would run over the frame.
     QSize shown = picture;
-    if (shown.height() > q && q > 0)
-        shown = QSize(picture.width() * q / picture.height(), q);
+    if ((shown.height() > q || shown.width() > w) && q > 0 && w > 0)
+        shown = picture.scaled(QSize(w, q), Qt::KeepAspectRatio);
     return QRect(w / 2 - shown.width() / 2, q / 2 - shown.height() / 2, shown.width(), shown.height());
 }
 

@@ -7,11 +7,17 @@
 
 namespace zvworkshop {
 
+namespace {
+constexpr int kSideMargin = 14;
+} // namespace
+
 ZVMacStatePage::ZVMacStatePage(QWidget* parent)
     : QWidget(parent)
 {
     m_layout = new QGridLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 20);
+    // The dock draws its frame over the sides of its contents: the outer
+    // icons and counts keep clear of it.
+    m_layout->setContentsMargins(kSideMargin, 0, kSideMargin, 20);
     struct Item {
         ZVItemPixmapText** item;
         QString text;

@@ -515,7 +515,9 @@ QVector<ZVWorkshopDatePlanProgress::PointLabel> ZVWorkshopDatePlanProgress::poin
     }
     // Labels stay above the stop names and time marks along the axis.
     const QRectF room(0, 0, size.width(), f.yB - 5 - fh);
-    const QVector<int> where = axislabels::placedApart(own, other, room);
+    // Neighbouring labels stand at different heights with the same digits;
+    // two digits' width between them keeps each point's figures apart.
+    const QVector<int> where = axislabels::placedApart(own, other, room, fm.horizontalAdvance(QStringLiteral("00")));
     QVector<PointLabel> shown;
     for (int i = 0; i < labels.size(); ++i) {
         if (where.at(i) < 0)

@@ -7,6 +7,8 @@ namespace zvworkshop {
 
 namespace {
 const QColor kAxis(0x35, 0xC2, 0xFF);
+// Pixels between a bar's end and its figure.
+constexpr double kFigureGap = 4.0;
 
 qint64 rowValue(const QVariantList& row, int i)
 {
@@ -133,6 +135,17 @@ void ZVWorkshopHorizontalBarChart::paintEvent(QPaintEvent*)
     const auto barLength = [&](qint64 value) {
         return qBound(0.0, double(value) / double(maximum) * full, double(w));
     };
+    // A row's two figures stand in neighbouring bands, the ordered one
+    // beside its bar and the produced one in the gap under it. Where the
+    // bands are hardly taller than a line (a short dock, many orders), the
+    // figures would touch: their size then comes down so a quarter of a
+    // band stays free between them.
+    QFont figureFont = font15;
+    const double figureRoom = 0.75 * b;
+    // Fonts come in whole pixel sizes: the size steps down until it fits.
+    for (double points = 15.0; points > 6.0 && QFontMetricsF(figureFont).height() > figureRoom; points -= 0.5)
+        figureFont.setPointSizeF(points - 0.5);
+    const QFontMetricsF figures(figureFont);
     for (int r = 0; r < n; ++r) {
         const QVariantList row = m_rows.at(r).toList();
         const double yr = yA - 2.0 * (r + 1) * b;
@@ -146,9 +159,12 @@ void ZVWorkshopHorizontalBarChart::paintEvent(QPaintEvent*)
         p.fillRect(QRect(int(x0), int(yr), int(achievedLen), int(b)), QColor(0x2D, 0xC6, 0xFF));
         const QString fullText = QString::number(fullValue);
         const QString achievedText = QString::number(achieved);
-        p.drawText(QRectF(x0 + fullLen, yr, int(fm15.horizontalAdvance(fullText)), b - 5), Qt::AlignCenter, fullText);
-        p.drawText(QRectF(x0 + achievedLen, yr + b, int(fm15.horizontalAdvance(achievedText)), b - 5),
+        p.setFont(figureFont);
+        p.drawText(QRectF(x0 + fullLen + kFigureGap, yr, figures.horizontalAdvance(fullText), b), Qt::AlignCenter,
+                   fullText);
+        p.drawText(QRectF(x0 + achievedLen + kFigureGap, yr + b, figures.horizontalAdvance(achievedText), b),
                    Qt::AlignCenter, achievedText);
+        p.setFont(font15);
     }
     p.restore();
 }

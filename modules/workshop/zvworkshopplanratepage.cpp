@@ -124,12 +124,17 @@ void ZVWorkshopPlanRateChart::paintEvent(QPaintEvent*)
     f.setWeight(75);
     p.setPen(Qt::white);
     p.setBrush(Qt::white);
+    // The title stands on the percentage's line, not one of its own line
+    // height above the centre: the percentage is twice as tall, and its
+    // upper half would run into the title.
+    QFont percentFont = f;
+    percentFont.setPixelSize(21);
+    const double percentHeight = QFontMetricsF(percentFont).height();
     f.setPixelSize(10);
     p.setFont(f);
     const double h = p.fontMetrics().height();
-    p.drawText(QRectF(-53, -53 - h, 106, 106), Qt::AlignCenter, tr("今日完成率"));
-    f.setPixelSize(21);
-    p.setFont(f);
+    p.drawText(QRectF(-53, -53 - (h + percentHeight) / 2, 106, 106), Qt::AlignCenter, tr("今日完成率"));
+    p.setFont(percentFont);
     p.drawText(QRectF(-53, -53, 106, 106), Qt::AlignCenter, percentText());
 }
 

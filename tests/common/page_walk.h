@@ -12,6 +12,10 @@
 // views are read from their scene as a whole: a chart that is wider than
 // its view scrolls, and a label beyond the view is then not cut, only out
 // of sight; a label beyond the scene is.
+//
+// faults() puts the checks together for one window as it is now;
+// inBothLanguagesAndSizes() opens a window in Chinese and in English at a
+// laptop's and a desktop's screen size and gathers the faults of each.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -25,11 +29,14 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QStringList>
+#include <QTest>
 #include <QTextItem>
+#include <QTranslator>
 #include <QWidget>
 #include <QXmlStreamReader>
 
 #include <functional>
+#include <memory>
 
 #include "refusal_language.h"
 
@@ -356,6 +363,93 @@ inline QStringList otherLanguage(const QList<Text>& texts, bool english, const Q
                                      : englishCatalogue.contains(t.text) || words.match(t.text).hasMatch();
         if (foreign)
             out << QStringLiteral("other language: ") + describe(t);
+    }
+    return out;
+}
+
+// A text of the data a page shows as it comes (machine, group, order and
+// file names, stop texts, the names of the languages): one of them, or a
+// text made of one (a tree group "一车间 (3/5)", "A-01" beside its state).
+inline bool isData(const QSet<QString>& data, const Text& t)
+{
+    if (data.contains(t.text))
+        return true;
+    for (const QString& d : data)
+        if (d.size() >= 2 && hasHan(d) && t.text.contains(d))
+            return true;
+    return false;
+}
+
+// What is wrong with a window now, one line per fault: every text it
+// paints and every text of its scenes, and its title, which the window
+// manager shows.
+inline QStringList faults(QWidget* window, bool english, const QSet<QString>& englishCatalogue,
+                          const QSet<QString>& data)
+{
+    const auto isShownData = [&data](const Text& t) { return isData(data, t); };
+    const auto check = [&](const QList<Text>& texts) {
+        return elided(texts) + cut(texts) + overlapping(texts)
+            + otherLanguage(texts, english, englishCatalogue, isShownData);
+    };
+    QStringList out = check(windowTexts(window));
+    for (QGraphicsView* view : graphicsViews(window))
+        out += check(sceneTexts(view->scene(), view->sceneRect(), detail::nameOf(view)));
+    if (!window->windowTitle().isEmpty()) {
+        const Text title{window->windowTitle(), QRectF(0, 0, 1, 1), QRectF(0, 0, 1, 1),
+                         QStringLiteral("window title"), false};
+        out += otherLanguage({title}, english, englishCatalogue, isShownData);
+    }
+    return out;
+}
+
+// The faults that stay once layouts and charts have settled (they may take
+// a few turns of the event loop), or none as soon as there are none.
+inline QStringList settledFaults(const std::function<QStringList()>& faultsNow, int ms = 4000)
+{
+    QStringList last;
+    (void)QTest::qWaitFor([&] {
+        last = faultsNow();
+        return last.isEmpty();
+    }, ms);
+    return last;
+}
+
+// Shows a window at a screen's size, as a dashboard opens.
+inline bool showAt(QWidget& window, const QSize& size)
+{
+    window.resize(size);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
+}
+
+// The window `open` builds for a screen size, looked at in Chinese and in
+// English (en.qm from the folder langrc; the English texts of enTs) on a
+// 1366x768 and a 1920x1080 screen. Returns the faults of each, led by the
+// language and size; a window that shows no text at all is a fault too.
+inline QStringList inBothLanguagesAndSizes(const QString& langrc, const QString& enTs, const QSet<QString>& data,
+                                           const std::function<std::unique_ptr<QWidget>(const QSize&)>& open)
+{
+    const QSet<QString> catalogue = englishTexts(enTs);
+    if (catalogue.isEmpty())
+        return {QStringLiteral("no English texts in ") + enTs};
+    QStringList out;
+    for (const bool english : {false, true}) {
+        QTranslator translator;
+        if (english) {
+            if (!translator.load(QStringLiteral("en.qm"), langrc))
+                return out << QStringLiteral("no en.qm in ") + langrc;
+            QCoreApplication::installTranslator(&translator);
+        }
+        for (const QSize size : {QSize(1366, 768), QSize(1920, 1080)}) {
+            const QString at = QStringLiteral("%1 %2x%3: ").arg(english ? "en" : "zh").arg(size.width()).arg(size.height());
+            const std::unique_ptr<QWidget> window = open(size);
+            if (windowTexts(window.get()).isEmpty())
+                out << at + QStringLiteral("no text shown");
+            for (const QString& fault : settledFaults([&] { return faults(window.get(), english, catalogue, data); }))
+                out << at + fault;
+        }
+        if (english)
+            QCoreApplication::removeTranslator(&translator);
     }
     return out;
 }

@@ -2,6 +2,7 @@
 // of machines A-01 and C-01 (written out here as the seed file has them).
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <QLocale>
 
@@ -501,6 +502,19 @@ TEST(LanPeerSeedLogs, LogScaleIsLargeBoundedAndDeterministic)
         EXPECT_EQ(again.alarms.at(i).solved, small.alarms.at(i).solved);
     }
     EXPECT_EQ(LanPeerSeed::logScale(base, 10).machines.size(), 6);
+
+    // Each stop is named and kinded as the seed names and kinds its reason,
+    // so the logs and the day page call one stop by one name.
+    QHash<int, QString> named;
+    for (const LanPeerAbnormal& a : base.abnormal)
+        named.insert(a.reason, QStringLiteral("%1 %2/%3").arg(a.type).arg(a.kind).arg(a.sub));
+    QSet<int> reasons;
+    for (const LanPeerAbnormal& a : small.abnormal) {
+        reasons.insert(a.reason);
+        ASSERT_TRUE(named.contains(a.reason)) << a.reason;
+        EXPECT_EQ(QStringLiteral("%1 %2/%3").arg(a.type).arg(a.kind).arg(a.sub), named.value(a.reason));
+    }
+    EXPECT_EQ(reasons.size(), 3);
 
     // Production records for the price query: as many, on the same machines
     // and days, 500 styles of which every tenth has no price, 200 operators.

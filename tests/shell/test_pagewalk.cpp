@@ -76,47 +76,14 @@ public:
 
     bool english = false;
 
-    // What is wrong with the window now: one line per fault.
-    QStringList faults() const
-    {
-        QStringList out = check(pagewalk::windowTexts(m_window));
-        for (QGraphicsView* view : pagewalk::graphicsViews(m_window))
-            out += check(pagewalk::sceneTexts(view->scene(), view->sceneRect(), pagewalk::detail::nameOf(view)));
-        return out;
-    }
-
-    // Waits for the faults to go (layouts and charts settle over a few
-    // turns) and returns those that stay.
+    // What is wrong with the window now, once layouts and charts have
+    // settled: one line per fault.
     QStringList settledFaults() const
     {
-        QStringList last;
-        waitUntil([&] {
-            last = faults();
-            return last.isEmpty();
-        }, 4000);
-        return last;
+        return pagewalk::settledFaults([this] { return pagewalk::faults(m_window, english, m_english, m_data); });
     }
 
 private:
-    // A text of the data: a seed string, or a text made of one (a tree
-    // group "一车间 (3/5)", a label "A-01" beside the state).
-    bool isData(const pagewalk::Text& t) const
-    {
-        if (m_data.contains(t.text))
-            return true;
-        for (const QString& d : m_data)
-            if (d.size() >= 2 && pagewalk::hasHan(d) && t.text.contains(d))
-                return true;
-        return false;
-    }
-
-    QStringList check(const QList<pagewalk::Text>& texts) const
-    {
-        const auto data = [this](const pagewalk::Text& t) { return isData(t); };
-        return pagewalk::elided(texts) + pagewalk::cut(texts) + pagewalk::overlapping(texts)
-            + pagewalk::otherLanguage(texts, english, m_english, data);
-    }
-
     QWidget* m_window;
     QSet<QString> m_english;
     QSet<QString> m_data;

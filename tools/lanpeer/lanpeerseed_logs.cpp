@@ -281,9 +281,19 @@ LanPeerSeed LanPeerSeed::logScale(const LanPeerSeed& base, int records)
 
         LanPeerAbnormal a;
         a.uuid = uuid;
-        a.reason = 1 + i % 3;
-        static const QString types[] = {QStringLiteral("断线"), QStringLiteral("换梭"), QStringLiteral("缺底线")};
-        a.type = types[i % 3];
+        // The seed's own reasons, with the names and day-page kinds it gives
+        // them, so a large log reads like the demo's.
+        static const struct {
+            int reason;
+            const char* type;
+            int kind;
+            int sub;
+        } reasons[] = {{1, "抛线", 2, 1}, {2, "等待物料", 4, 0}, {3, "换线调试", 5, 0}};
+        const auto& why = reasons[i % 3];
+        a.reason = why.reason;
+        a.type = QString::fromUtf8(why.type);
+        a.kind = why.kind;
+        a.sub = why.sub;
         a.start = timeOf(day, start + 10);
         a.inplace = timeOf(day, start + 20);
         a.end = timeOf(day, start + 20 + i % 10);

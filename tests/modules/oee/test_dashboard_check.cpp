@@ -1,23 +1,15 @@
 // The dashboard as a user sees it, in Chinese and in English, on a 1366x768
-// and a 1920x1080 screen: every machine name and figure of the table whole
-// (columns past a narrow table scroll into view, they are not cut), every
-// column title whole, no text items over each other, no text of the other
-// language.
+// and a 1920x1080 screen: every text it paints whole (machine names,
+// figures, column titles, gauge captions and chart labels; columns past a
+// narrow table scroll into view, they are not cut), no texts over each
+// other, no text of the other language.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 
-#include "dashboard_check.h"
 #include "oee_test_rows.h"
-#include "zvdockwidget.h"
-#include "zvoeemainpage.h"
+#include "page_walk.h"
 #include "zvoeepage.h"
-#include "zvoeepiepage.h"
-#include "zvoeepievaluechart.h"
-#include "zvoeetablepage.h"
-#include "zvoeevaluebarchart.h"
-#include "zvtreemodel.h"
-#include "zvtreeview.h"
 
 using namespace zvoee;
 
@@ -50,7 +42,7 @@ QList<QVariant> workshopRows(QStringList* data)
 
 } // namespace
 
-#ifdef ZV_OEE_LANGRC
+#if defined(ZV_OEE_LANGRC) && defined(ZV_CLIENT_EN_TS)
 TEST(OeeDashboardCheck, WholeAndInOneLanguageAtBothSizes)
 {
     QStringList data{QStringLiteral("抛线"), QStringLiteral("换线调试")};
@@ -59,29 +51,13 @@ TEST(OeeDashboardCheck, WholeAndInOneLanguageAtBothSizes)
         oeetest::entry(QStringLiteral("二车间"), {{QStringLiteral("换线调试"), 600.0}})};
     const auto open = [&](const QSize& size) {
         auto window = std::make_unique<ZVOEEPage>();
-        EXPECT_TRUE(dashboardcheck::showAt(*window, size));
+        EXPECT_TRUE(pagewalk::showAt(*window, size));
         window->updatePlanOutStopItems({QStringLiteral("抛线"), QStringLiteral("换线调试")});
         window->queryDateOEEDataResult(5, rows, stops, stops);
         return std::unique_ptr<QWidget>(std::move(window));
     };
-    // The painted texts: column titles, each whole in its box, dock titles
-    // and gauge captions.
-    const auto painted = [](QWidget& w) {
-        const ZVOEEMainPage::Form& ui = static_cast<ZVOEEPage&>(w).mainPage()->form();
-        const ZVTreeViewWidget* table = ui.dockWidgetContents_table->treeWidget();
-        const QFontMetrics titles(oeeFontOfSize(table->header()->font(), table->headerFontSize()));
-        QStringList texts;
-        for (int c = 0; c < table->model()->columnCount(); ++c) {
-            const QString title = table->model()->headerData(c, Qt::Horizontal).toString();
-            texts << title;
-            EXPECT_GE(table->header()->sectionSize(c) - 10, titles.horizontalAdvance(title)) << title.toStdString();
-        }
-        for (ZVDockWidget* dock : {ui.dockWidget_table, ui.dockWidget_oee, ui.dockWidget_time, ui.dockWidget_planOutStop})
-            texts << dock->windowTitle();
-        for (int i = 0; i < 4; ++i)
-            texts << ui.dockWidgetContents_oee->chart(i)->title();
-        return texts;
-    };
-    dashboardcheck::lookInBothLanguagesAndSizes(QStringLiteral(ZV_OEE_LANGRC), data, open, painted);
+    const QStringList faults = pagewalk::inBothLanguagesAndSizes(QStringLiteral(ZV_OEE_LANGRC),
+        QStringLiteral(ZV_CLIENT_EN_TS), QSet<QString>(data.begin(), data.end()), open);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 #endif

@@ -12,6 +12,7 @@
 #include "oee_test_rows.h"
 #include "oeefigures.h"
 #include "oeerows.h"
+#include "page_walk.h"
 #include "zvoeepiepage.h"
 #include "zvoeepievaluechart.h"
 #include "zvoeetimebarchart.h"
@@ -204,6 +205,39 @@ TEST(OeePieValueChart, SegmentAngle)
     // The sweep is 4 - angle: 0.5 gives +3, angle 4 an empty segment.
     EXPECT_EQ(4 - ZVOEEPieValueChart::angleFor(0.5), 3);
     EXPECT_EQ(4 - ZVOEEPieValueChart::angleFor(400.0 / 360), 0);
+}
+
+// A gauge shows its whole figure inside the ring and its whole caption,
+// from the small gauges of a 1366 x 768 dashboard (one row of four, some
+// 80 pixels each) to the large ones of a 1920 x 1080 one: the longest
+// caption in both languages, the widest figures.
+TEST(OeePieValueChart, FigureAndCaptionWholeAtEverySize)
+{
+    const QSize sizes[] = {{80, 130}, {110, 150}, {200, 230}, {320, 300}};
+    const char* captions[] = {"Performance", "Availability", "设备性能效率"};
+    for (const QSize size : sizes) {
+        for (const char* caption : captions) {
+            for (const double value : {100.0, 112.5, 7.3}) {
+                ZVOEEPieValueChart chart;
+                chart.setBackground(QPixmap(QStringLiteral(":/image/bgRedPie.png")));
+                chart.setArcColor(QColor(252, 145, 139));
+                chart.setTitle(QString::fromUtf8(caption));
+                chart.setValue(value);
+                chart.resize(size);
+                chart.show();
+                const QList<pagewalk::Text> texts = pagewalk::windowTexts(&chart);
+                const std::string at = QStringLiteral("%1x%2 %3 %4")
+                                           .arg(size.width()).arg(size.height()).arg(QString::fromUtf8(caption)).arg(value)
+                                           .toStdString();
+                ASSERT_EQ(texts.size(), 2) << at;
+                EXPECT_EQ(pagewalk::cut(texts).join(QLatin1Char('\n')).toStdString(), "") << at;
+                EXPECT_EQ(pagewalk::overlapping(texts).join(QLatin1Char('\n')).toStdString(), "") << at;
+                // The figure within the inner circle, 108 of the gauge's 200 units.
+                const double side = qMin(size.width(), size.height() - 40);
+                EXPECT_LE(texts.at(0).rect.width(), 108 * side / 200) << at;
+            }
+        }
+    }
 }
 
 TEST(OeeValueBarChart, GroupsSumProcessingOfEveryRow)

@@ -195,8 +195,8 @@ TEST(WorkshopAxisLabelsTest, ShownAlongLeavesOutLabelsThatWouldTouch)
 }
 
 // Point labels taken from the newest back: one that would cover a label
-// already placed tries the other side of its point if that is in the
-// room, then is left out.
+// already placed, or come within the gap of it, tries the other side of
+// its point if that is in the room, then is left out.
 TEST(WorkshopAxisLabelsTest, PlacedApartMovesOrDropsLabelsThatWouldCover)
 {
     auto box = [](double x, double y) { return QRectF(x, y, 40, 20); };
@@ -206,15 +206,17 @@ TEST(WorkshopAxisLabelsTest, PlacedApartMovesOrDropsLabelsThatWouldCover)
         QVector<int> where;
     } cases[] = {
         {"apart", {box(0, 0), box(50, 0), box(100, 0)}, {box(0, 30), box(50, 30), box(100, 30)}, {0, 0, 0}},
-        {"edges touching", {box(0, 0), box(40, 0)}, {box(0, 30), box(40, 30)}, {0, 0}},
+        {"a gap apart", {box(0, 0), box(46, 0)}, {box(0, 30), box(46, 30)}, {0, 0}},
+        {"closer than the gap: the older one turns over", {box(0, 0), box(45, 0)}, {box(0, 30), box(45, 30)}, {1, 0}},
+        {"edges touching", {box(0, 0), box(40, 0)}, {box(0, 30), box(40, 30)}, {1, 0}},
         {"the older one turns over", {box(0, 0), box(20, 0)}, {box(0, 30), box(20, 30)}, {1, 0}},
         {"no room on either side", {box(0, 0), box(20, 0)}, {box(0, 10), box(20, 10)}, {-1, 0}},
-        {"three in a row", {box(0, 0), box(20, 0), box(40, 0)}, {box(0, 30), box(20, 30), box(40, 30)}, {0, 1, 0}},
+        {"three in a row", {box(0, 0), box(23, 0), box(46, 0)}, {box(0, 30), box(23, 30), box(46, 30)}, {0, 1, 0}},
         {"none", {}, {}, {}},
     };
     const QRectF room(-100, -100, 1000, 150);
     for (const auto& c : cases)
-        EXPECT_EQ(axislabels::placedApart(c.first, c.second, room), c.where) << c.name;
+        EXPECT_EQ(axislabels::placedApart(c.first, c.second, room, 6), c.where) << c.name;
     // Places outside the room (on the axis) are not taken, except by the
     // newest label when it has no other.
     const struct {
@@ -227,7 +229,7 @@ TEST(WorkshopAxisLabelsTest, PlacedApartMovesOrDropsLabelsThatWouldCover)
         {"no room for either", {box(0, 60), box(100, 60)}, {box(0, 200), box(100, 200)}, {-1, 0}},
     };
     for (const auto& c : roomCases)
-        EXPECT_EQ(axislabels::placedApart(c.first, c.second, room), c.where) << c.name;
+        EXPECT_EQ(axislabels::placedApart(c.first, c.second, room, 6), c.where) << c.name;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <climits>
 
+#include "page_walk.h"
 #include "workshop_testing.h"
 #include "zvdocktitlebar.h"
 #include "zvdockwidget.h"
@@ -80,6 +81,40 @@ TEST(WorkshopBarChartTest, PaintsEveryShapeOfData)
 
 // An order name wider than the chart must not push the bars out of it:
 // every order's bar stays in view, the long name is shortened instead.
+// Each order's two figures, the ordered one beside its bar and the produced
+// one in the gap under it, stay clearly apart, also where the dock is as
+// short as on a 1366 x 768 dashboard and where many orders share it.
+TEST(WorkshopBarChartTest, FiguresOfARowStayApart)
+{
+    const struct {
+        QSize size;
+        int orders;
+    } cases[] = {{{380, 290}, 3}, {{380, 290}, 5}, {{560, 420}, 3}, {{560, 420}, 8}};
+    for (const auto& c : cases) {
+        QVariantList rows;
+        for (int i = 0; i < c.orders; ++i)
+            rows << QVariant(QVariantList{QStringLiteral("今日订单%1").arg(i + 1), 180 + i, 120 + i});
+        ZVWorkshopHorizontalBarChart chart;
+        chart.resize(c.size);
+        chart.setData(rows);
+        chart.show();
+        const QList<pagewalk::Text> texts = pagewalk::windowTexts(&chart);
+        for (int i = 0; i < c.orders; ++i) {
+            const auto find = [&](int value) {
+                for (const pagewalk::Text& t : texts)
+                    if (t.text == QString::number(value))
+                        return t.rect;
+                return QRectF();
+            };
+            const QRectF ordered = find(180 + i);
+            const QRectF produced = find(120 + i);
+            ASSERT_FALSE(ordered.isNull() || produced.isNull()) << c.orders << " orders, row " << i;
+            EXPECT_GE(produced.top() - ordered.bottom(), 4.0)
+                << c.size.width() << "x" << c.size.height() << ", " << c.orders << " orders, row " << i;
+        }
+    }
+}
+
 TEST(WorkshopBarChartTest, LongOrderNameLeavesTheBarsInView)
 {
     const QString longName = QStringLiteral("订单") + QString(300, QChar(0x7EBF));
@@ -169,8 +204,8 @@ TEST(WorkshopMacStatePageTest, ItemWithoutPictureDrawsItsText)
 }
 
 // The medal pictures keep their own size where the item has room, and are
-// scaled down into its upper three quarters where it is short, clear of
-// the name and count below.
+// scaled down into its width and upper three quarters where it is narrow
+// or short, clear of the name and count below.
 TEST(WorkshopMacStatePageTest, PictureKeepsItsSizeOrShrinksAboveTheText)
 {
     const struct {
@@ -180,12 +215,54 @@ TEST(WorkshopMacStatePageTest, PictureKeepsItsSizeOrShrinksAboveTheText)
         {{130, 180}, {160, 400}, {15, 60, 130, 180}},   // room: own size, centred
         {{130, 180}, {160, 240}, {15, 0, 130, 180}},    // exactly fits
         {{130, 180}, {160, 160}, {37, 0, 86, 120}},     // short: scaled to 120 high
-        {{200, 200}, {160, 400}, {-20, 50, 200, 200}},  // narrow: own size, overlapping the sides
+        {{200, 200}, {160, 400}, {0, 70, 160, 160}},    // narrow: scaled to the width
+        {{200, 100}, {160, 120}, {0, 5, 160, 80}},      // narrow and short: the width decides
     };
     for (const auto& c : cases) {
         const QRect r = ZVItemPixmapText::pictureRect(c.picture, c.item);
         EXPECT_EQ(r, c.expected) << c.item.width() << "x" << c.item.height();
         EXPECT_LE(r.bottom() + 1, 3 * c.item.height() / 4);
+    }
+}
+
+// In its dock, as narrow as on a 1366 x 768 dashboard or wider, the state
+// page keeps its icons and counts inside the frame the dock draws.
+TEST(WorkshopMacStatePageTest, IconsAndCountsInsideTheDockFrame)
+{
+    for (const int width : {400, 415, 560, 900}) {
+        QWidget host;
+        auto* dock = new ZVDockWidget(&host);
+        auto* page = new ZVMacStatePage;
+        page->setMinimumSize(0, 190);
+        page->setMaximumSize(16777215, 250);
+        dock->setWidget(page);
+        page->setOnlineCount(12);
+        page->setWorkCount(30);
+        page->setAbnormalCount(4);
+        page->setOfflineCount(16);
+        host.resize(width, 450);
+        dock->resize(width, 450);
+        host.show();
+        QCoreApplication::sendPostedEvents();
+        // The frame's 4-pixel line runs along x = margin at each side.
+        const double left = dock->titleBar()->margin() + 2;
+        const double right = width - dock->titleBar()->margin() - 2;
+        int counts = 0;
+        for (const pagewalk::Text& t : pagewalk::windowTexts(&host)) {
+            if (!t.owner.contains(QLatin1String("ZVItemPixmapText")))
+                continue;
+            ++counts;
+            EXPECT_GE(t.rect.left(), left) << width << " " << t.text.toStdString();
+            EXPECT_LE(t.rect.right(), right) << width << " " << t.text.toStdString();
+        }
+        EXPECT_EQ(counts, 4) << width;
+        for (ZVItemPixmapText* item : page->findChildren<ZVItemPixmapText*>()) {
+            const QRect picture = ZVItemPixmapText::pictureRect(QPixmap(QStringLiteral(":/image/gray.png")).size(),
+                                                                item->size())
+                                      .translated(item->mapTo(&host, QPoint(0, 0)));
+            EXPECT_GE(picture.left(), left) << width;
+            EXPECT_LE(picture.right(), right) << width;
+        }
     }
 }
 
