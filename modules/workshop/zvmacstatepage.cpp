@@ -80,6 +80,11 @@ void ZVMacStatePage::placeItems(bool singleRow)
     m_singleRow = singleRow;
 }
 
+QSize ZVMacStatePage::sizeHint() const
+{
+    return QSize(QWidget::sizeHint().width(), 150);
+}
+
 void ZVMacStatePage::resizeEvent(QResizeEvent* event)
 {
     const int h = height();

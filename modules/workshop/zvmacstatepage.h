@@ -27,6 +27,9 @@ public:
     ZVItemPixmapText* workItem() const { return m_work; }
     ZVItemPixmapText* abnormalItem() const { return m_abnormal; }
     ZVItemPixmapText* offlineItem() const { return m_offline; }
+    // Room for the icons at their own size over their counts; the page
+    // gives way to the charts beside it on a short screen.
+    QSize sizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -528,6 +528,70 @@ QVector<ZVWorkshopDatePlanProgress::PointLabel> ZVWorkshopDatePlanProgress::poin
     return shown;
 }
 
+QVector<QPointF> ZVWorkshopDatePlanProgress::pointCentres(const QSize& size, const QTime& now) const
+{
+    const Frame f = frameOf(size);
+    const QMap<QString, double> pct = percentages(now);
+    QVector<QPointF> centres;
+    for (int k = 1; k < m_timeMarks.size(); ++k) {
+        const QString& mark = m_timeMarks.at(k);
+        if (!pct.contains(mark) || pct.value(mark) == 0.0)
+            continue;
+        centres << QPointF(f.x0 + (k + 1) * f.markGap, pointY(pct.value(mark), f.yB, f.step, m_topMargin));
+    }
+    return centres;
+}
+
+QVector<ZVWorkshopDatePlanProgress::StopLabel> ZVWorkshopDatePlanProgress::stopLabels(const QSize& size,
+                                                                                      const QTime& now) const
+{
+    const QFontMetricsF fm(font());
+    const double fh = fm.height();
+    const Frame f = frameOf(size);
+    // A point is drawn with a radius of 4 and a 2-px pen; a little more
+    // keeps the name from touching it.
+    QVector<QRectF> points;
+    for (const QPointF& c : pointCentres(size, now))
+        points << QRectF(c.x() - 7, c.y() - 7, 14, 14);
+    QVector<QRectF> figures;
+    for (const PointLabel& label : pointLabels(size, now))
+        figures << label.box;
+    auto clear = [](const QRectF& box, const QVector<QRectF>& taken) {
+        return std::none_of(taken.cbegin(), taken.cend(), [&box](const QRectF& r) { return r.intersects(box); });
+    };
+    QVector<StopLabel> out;
+    for (int k = 0; k < m_timeMarks.size(); ++k) {
+        const QString& mark = m_timeMarks.at(k);
+        if (!m_stopNameByStart.contains(mark))
+            continue;
+        StopLabel label;
+        label.name = m_stopNameByStart.value(mark);
+        const double nw = fm.horizontalAdvance(label.name);
+        const double x = f.x0 + (k + 1) * f.markGap + f.markGap / 2 - nw / 2;
+        const QRectF low(x, f.yB - 5 - fh, nw, fh);
+        label.box = low;
+        // Half a line at a time up the plot and into the margin above it:
+        // the first height clear of the points and their figures, else (a
+        // chart too short for both) the first clear of the points, else the
+        // place by the axis.
+        QRectF clearOfPoints;
+        bool found = false;
+        for (QRectF box = low; box.top() >= 0 && !found; box.translate(0, -fh / 2)) {
+            if (!clear(box, points))
+                continue;
+            if (clearOfPoints.isNull())
+                clearOfPoints = box;
+            found = clear(box, figures);
+            if (found)
+                label.box = box;
+        }
+        if (!found && !clearOfPoints.isNull())
+            label.box = clearOfPoints;
+        out << label;
+    }
+    return out;
+}
+
 void ZVWorkshopDatePlanProgress::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -571,6 +635,8 @@ void ZVWorkshopDatePlanProgress::paintEvent(QPaintEvent*)
     QMap<int, PointLabel> labelOfMark;
     for (const PointLabel& label : pointLabels(size(), now))
         labelOfMark.insert(label.markIndex, label);
+    const QVector<StopLabel> stopNames = stopLabels(size(), now);
+    int stopIndex = 0;
     QColor grid = kAxis;
     grid.setAlpha(60);
 
@@ -591,10 +657,9 @@ void ZVWorkshopDatePlanProgress::paintEvent(QPaintEvent*)
         p.setPen(QPen(stopEdge && !mark.isEmpty() ? QColor(Qt::red) : kAxis, 2));
         if (k == n || markShown.at(k))
             p.drawText(QRectF(xk - tw / 2, yB + 5, tw, fh), Qt::AlignCenter, mark);
-        if (!mark.isEmpty() && m_stopNameByStart.contains(mark)) {
-            const QString name = QStringLiteral("%1").arg(m_stopNameByStart.value(mark));
-            const double nw = fm.horizontalAdvance(name);
-            p.drawText(QRectF(xk + d / 2 - nw / 2, yB - 5 - fh, nw, fh), Qt::AlignCenter, name);
+        if (!mark.isEmpty() && m_stopNameByStart.contains(mark) && stopIndex < stopNames.size()) {
+            const StopLabel& name = stopNames.at(stopIndex++);
+            p.drawText(name.box, Qt::AlignCenter, name.name);
         }
         p.setPen(QPen(grid, 1));
         p.drawLine(QPointF(xk, m_topMargin), QPointF(xk, yB));

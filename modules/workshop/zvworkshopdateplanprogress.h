@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QMap>
+#include <QPointF>
 #include <QRectF>
 #include <QTime>
 #include <QVariantList>
@@ -69,6 +70,19 @@ public:
     // wide, a label that would cover another goes to the other side of its
     // point, or is left out.
     QVector<PointLabel> pointLabels(const QSize& size, const QTime& now) const;
+    // The centres of the points drawn at this size and time of day.
+    QVector<QPointF> pointCentres(const QSize& size, const QTime& now) const;
+    // A planned stop's name, written between its start and end marks.
+    struct StopLabel {
+        QString name;
+        QRectF box;
+    };
+    // Each stop name just above the axis, or, where a point or its figures
+    // stand there (a narrow or short chart), raised until it covers none;
+    // a chart too short for that keeps it off the points at least.
+    QVector<StopLabel> stopLabels(const QSize& size, const QTime& now) const;
+
+    QSize sizeHint() const override { return QSize(400, 280); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -65,18 +65,24 @@ public:
             addDock(window, "dockWidget_datePlanTotalProgress", dockWidgetContents_datePlanTotalProgress,
                     "dockWidgetContents_datePlanTotalProgress");
 
+        // The right column shares its height by the views' size hints: the
+        // state icons shrink with their dock (down to a row of small icons
+        // over their counts) so that on a 768-line screen the time-line and
+        // the status chart keep a plot that can be read.
         dockWidgetContents_macState = new ZVMacStatePage();
-        dockWidgetContents_macState->setMinimumSize(0, 190);
+        dockWidgetContents_macState->setMinimumSize(0, 100);
         dockWidgetContents_macState->setMaximumSize(16777215, 250);
         dockWidget_macState =
             addDock(window, "dockWidget_macState", dockWidgetContents_macState, "dockWidgetContents_macState");
 
         dockWidgetContents_datePlanProgress = new ZVWorkshopDatePlanProgress();
+        dockWidgetContents_datePlanProgress->setMinimumSize(0, 140);
         dockWidget_datePlanProgress = addDock(window, "dockWidget_datePlanProgress",
                                               dockWidgetContents_datePlanProgress,
                                               "dockWidgetContents_datePlanProgress");
 
         dockWidgetContents_planState = new ZVWorkshopVerticalBarchart();
+        dockWidgetContents_planState->setMinimumSize(0, 140);
         dockWidget_planState =
             addDock(window, "dockWidget_planState", dockWidgetContents_planState, "dockWidgetContents_planState");
 

@@ -27,6 +27,9 @@ public:
     // room above it, split into six steps. Computed in 64 bits, so a count
     // near INT_MAX still ends the power-of-ten search.
     static Axis axisFor(qint64 maxValue, int rowCount);
+    // Asks for as much height as the time-line beside it, so the two share
+    // the room the state icons leave.
+    QSize sizeHint() const override { return QSize(400, 280); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
