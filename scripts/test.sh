@@ -36,10 +36,10 @@ suite_env=("${test_env[@]}" LOCPATH="$scratch/locale")
 
 echo "== release build"
 bash scripts/build.sh build
-# The benchmarks are built by scripts/bench.sh; here their sources are only
-# compiled, which catches what would break them for a fraction of the cost.
-bench_objects=$(ninja -C build -t targets all | sed -n 's|^\(bench/CMakeFiles/[^:]*\.o\): .*|\1|p')
-timed "benchmark objects" ninja --quiet -C build -j "$jobs" $bench_objects
+# The benchmarks are run by scripts/bench.sh; here they are only built, so
+# that they cannot rot. They stay out of the release tree's default target.
+bench_programs=$(ninja -C build -t targets all | sed -n 's|^\(bench/bench_[a-z0-9_]*\): .*|\1|p')
+timed "benchmarks (built, not run)" ninja --quiet -C build -j "$jobs" $bench_programs
 echo "== tests"
 # A CTest test runs a shard of a program's cases; the limit covers a shard.
 timed "tests" env "${suite_env[@]}" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 1200
