@@ -370,6 +370,18 @@ std::string printed_stack(std::initializer_list<const char*> frames)
     return re + "-+\r\n";
 }
 
+// On a thread of its own, enters "worker" and "worker_inner", then leaves
+// both, or leaves a name never entered (and so dies with its stack printed).
+void run_worker(zv_trace* tra, bool balanced)
+{
+    std::thread([tra, balanced] {
+        zv_trace_enter(tra, "worker");
+        zv_trace_enter(tra, "worker_inner");
+        zv_trace_leave(tra, balanced ? "worker_inner" : "not_entered");
+        zv_trace_leave(tra, "worker");
+    }).join();
+}
+
 // Each thread has a stack of its own: a worker's frames never show in the
 // stack of the thread that started it, nor that thread's in the worker's.
 // The stack an assertion prints shows it.
@@ -381,11 +393,7 @@ TEST(TraceStackTest, StacksArePerThread)
         {
             TO_STDERR();
             zv_trace_enter(tra, "outer");
-            std::thread([tra] {
-                zv_trace_enter(tra, "worker");
-                zv_trace_enter(tra, "worker_inner");
-                zv_trace_leave(tra, "not_entered");
-            }).join();
+            run_worker(tra, false);
         },
         "not_entered\\(!zv_strcmp.*" + printed_stack({"worker", "worker_inner"}));
     // Workers that ended, balanced or with frames still open, left nothing
@@ -394,12 +402,7 @@ TEST(TraceStackTest, StacksArePerThread)
         {
             TO_STDERR();
             zv_trace_enter(tra, "outer");
-            std::thread([tra] {
-                zv_trace_enter(tra, "worker");
-                zv_trace_enter(tra, "worker_inner");
-                zv_trace_leave(tra, "worker_inner");
-                zv_trace_leave(tra, "worker");
-            }).join();
+            run_worker(tra, true);
             std::thread([tra] { zv_trace_enter(tra, "left_open"); }).join();
             zv_trace_leave(tra, "not_entered");
         },
