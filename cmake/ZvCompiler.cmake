@@ -6,6 +6,10 @@ if(ZV_CCACHE)
 endif()
 
 add_compile_options(-Wall -Wextra)
+# In a unity build every source is an included file to GCC, which then takes
+# a fixture in a source's anonymous namespace for one declared in a header
+# and warns; each source is still compiled once, so there is nothing to fix.
+add_compile_options($<$<AND:$<CXX_COMPILER_ID:GNU>,$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>>:-Wno-subobject-linkage>)
 
 # lld links the many test programs that pull in Qt several times faster than
 # the default linker; where it is missing the default one is used.

@@ -14,13 +14,15 @@ case ${1:-} in
       exit 2 ;;
 esac
 cd "$(dirname "$0")/.."
+source scripts/timing.sh
 dir=${1:-build}
 shift || true
+# ZV_JOBS: parallel compile jobs (default: every processor).
+jobs=${ZV_JOBS:-$(nproc)}
 if [ ! -f "$dir/build.ninja" ]; then
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_FLAGS_RELEASE="-O2" -DCMAKE_CXX_FLAGS_RELEASE="-O2" \
-    "$@" >/dev/null
+  timed "$dir: configure" quietly cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_FLAGS_RELEASE="-O2" -DCMAKE_CXX_FLAGS_RELEASE="-O2" "$@"
 elif [ $# -gt 0 ]; then
-  cmake -S . -B "$dir" "$@" >/dev/null
+  timed "$dir: configure" quietly cmake -S . -B "$dir" "$@"
 fi
-cmake --build "$dir" -j "$(nproc)"
+timed "$dir: build" cmake --build "$dir" -j "$jobs"

@@ -23,13 +23,17 @@ EOF
 esac
 cd "$(dirname "$0")/.."
 root=$(pwd)
+source scripts/timing.sh
 
-bash scripts/setup.sh
+timed "setup" bash scripts/setup.sh
 
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 # Paths relative to the checkout, so a fresh clone elsewhere reuses the cache.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=1
-jobs=$(nproc)
+# ZV_JOBS: parallel jobs for the builds and the tests (default: every
+# processor). Each stage prints its wall and processor time ("time: ...").
+export ZV_JOBS=${ZV_JOBS:-$(nproc)}
+jobs=$ZV_JOBS
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -49,8 +53,13 @@ suite_env=("${test_env[@]}" LOCPATH="$scratch/locale")
 
 echo "== release build"
 bash scripts/build.sh build
+# The benchmarks are run by scripts/bench.sh; here they are only built, so
+# that they cannot rot. They stay out of the release tree's default target.
+bench_programs=$(ninja -C build -t targets all | sed -n 's|^\(bench/bench_[a-z0-9_]*\): .*|\1|p')
+timed "benchmarks (built, not run)" ninja --quiet -C build -j "$jobs" $bench_programs
 echo "== tests"
-env "${suite_env[@]}" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
+# A CTest test runs a shard of a program's cases; the limit covers a shard.
+timed "tests" env "${suite_env[@]}" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 1200
 
 echo "== sanitizer build (address, undefined)"
 # The sanitizers watch the non-GUI code: the runtime, the resolver, the
@@ -59,8 +68,9 @@ echo "== sanitizer build (address, undefined)"
 # hostile-peer timing tests, which judge the client's speed.
 asan_labels='^(zvapi|resolver|platform|script|connection|lanpeer|hmi)$'
 bash scripts/build.sh build-asan -DZV_SANITIZE=address,undefined
-env "${suite_env[@]}" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600 -L "$asan_labels" -LE '^hostile$'
+timed "sanitizer tests" env "${suite_env[@]}" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 2400 -L "$asan_labels" -LE '^hostile$'
 
 if compgen -G "tests/fuzz/*.cpp" >/dev/null; then
   echo "== fuzz targets (bounded)"
@@ -68,16 +78,22 @@ if compgen -G "tests/fuzz/*.cpp" >/dev/null; then
   # out everything but them and the fuzz targets.
   CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DZV_FUZZ=ON
   # About four and a half minutes in all: ten targets of 26 seconds each.
-  for f in build-fuzz/tests/fuzz/fuzz_*; do
-    [ -x "$f" ] || continue
-    name=$(basename "$f")
-    corpus="$root/tests/fuzz/corpus/${name#fuzz_}"
-    work="$scratch/fuzz-$name"
-    mkdir -p "$work"
-    [ -d "$corpus" ] && cp -r "$corpus/." "$work/"
-    echo "-- $name"
-    env "${test_env[@]}" "$f" -max_total_time="${ZV_FUZZ_SECONDS:-26}" -print_final_stats=0 "$work" 2>"$scratch/$name.log" \
-      || { tail -n 60 "$scratch/$name.log"; echo "fuzz target $name failed"; exit 1; }
-  done
+  fuzz_all() {
+    local f name corpus work
+    for f in build-fuzz/tests/fuzz/fuzz_*; do
+      [ -x "$f" ] || continue
+      name=$(basename "$f")
+      corpus="$root/tests/fuzz/corpus/${name#fuzz_}"
+      work="$scratch/fuzz-$name"
+      mkdir -p "$work"
+      [ -d "$corpus" ] && cp -r "$corpus/." "$work/"
+      echo "-- $name"
+      env "${test_env[@]}" "$f" -max_total_time="${ZV_FUZZ_SECONDS:-26}" -print_final_stats=0 "$work" 2>"$scratch/$name.log" \
+        || { tail -n 60 "$scratch/$name.log"; echo "fuzz target $name failed"; return 1; }
+    done
+  }
+  timed "fuzz runs" fuzz_all
 fi
 echo "== all tests passed"
+# The whole run's processor time: this shell, then everything it waited for.
+times

@@ -10,17 +10,33 @@
 
 namespace zvtest {
 
+// Nanoseconds the calling thread spent on a processor and waiting for one
+// since it started; both -1 where the system does not say.
+struct SchedTimes {
+    long long runNs = -1;
+    long long waitNs = -1;
+};
+
+inline SchedTimes schedTimes()
+{
+    SchedTimes times;
+    std::FILE* f = std::fopen("/proc/thread-self/schedstat", "r");
+    if (!f)
+        return times;
+    unsigned long long running = 0, waiting = 0;
+    if (std::fscanf(f, "%llu %llu", &running, &waiting) == 2) {
+        times.runNs = static_cast<long long>(running);
+        times.waitNs = static_cast<long long>(waiting);
+    }
+    std::fclose(f);
+    return times;
+}
+
 // Nanoseconds of ready wait of the calling thread since it started, or -1
 // where the system does not say.
 inline long long readyWaitNs()
 {
-    std::FILE* f = std::fopen("/proc/thread-self/schedstat", "r");
-    if (!f)
-        return -1;
-    unsigned long long running = 0, waiting = 0;
-    const int got = std::fscanf(f, "%llu %llu", &running, &waiting);
-    std::fclose(f);
-    return got == 2 ? static_cast<long long>(waiting) : -1;
+    return schedTimes().waitNs;
 }
 
 // Wall time less the ready wait, on the thread that started it: what a

@@ -379,13 +379,18 @@ TEST(DealCenterNoClientTest, RequestsWithoutClientSendNothing)
 
 // Direct calls from another thread race with the dispatcher replacing its
 // client: none may touch a client that is being deleted (run under the
-// address sanitizer to see it).
+// address sanitizer to see it). Calls keep reaching the server through each
+// new client, whole: every request that arrives is a login or the caller's
+// request with its own arguments.
 TEST_F(DealCenterRequestTest, DirectCallsDuringClientTurnoverAreSafe)
 {
     std::atomic<bool> stop{false};
+    std::atomic<int> calls{0};
     std::thread caller([&] {
-        while (!stop.load())
+        while (!stop.load()) {
             center->getMacData("me", "m-race", "2024-05-06");
+            ++calls;
+        }
     });
     for (int i = 0; i < 20; ++i) {
         // Each login drops the connected client and makes a new one.
@@ -396,5 +401,27 @@ TEST_F(DealCenterRequestTest, DirectCallsDuringClientTurnoverAreSafe)
     }
     stop.store(true);
     caller.join();
-    SUCCEED();
+    EXPECT_GT(calls.load(), 0);
+
+    // The last client carries a call made after the turnover.
+    center->getMacData("me", "m-after", "2024-05-07");
+    ASSERT_TRUE(waitUntil([&] {
+        for (const Request& r : capture.requests())
+            if (r.args == QVariantList{"m-after", "2024-05-07"})
+                return true;
+        return false;
+    }));
+    int raced = 0;
+    for (const Request& r : capture.requests()) {
+        if (r.name == QLatin1String("lanLogin")) {
+            EXPECT_EQ(r.args, QVariantList{"tester"});
+            continue;
+        }
+        EXPECT_EQ(r.name, QLatin1String("lanQueryMacDatas"));
+        if (r.args == QVariantList{"m-race", "2024-05-06"})
+            ++raced;
+        else
+            EXPECT_EQ(r.args, (QVariantList{"m-after", "2024-05-07"}));
+    }
+    EXPECT_GT(raced, 0);
 }

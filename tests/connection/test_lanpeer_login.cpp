@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
-#include <QMetaMethod>
 #include <QMetaObject>
 #include <QSemaphore>
 #include <QVariant>
@@ -53,14 +52,6 @@ public:
     }
     QList<QPair<QString, QVariantList>> entries;
 };
-
-bool hasMethod(const QMetaObject& meta, const char* name)
-{
-    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
-        if (meta.method(i).name() == name)
-            return true;
-    return false;
-}
 
 class LanPeerLoginTest : public ::testing::Test
 {
@@ -143,10 +134,6 @@ TEST_F(LanPeerLoginTest, LoginCarriesTheSeededPermissionValue)
 // the dispatcher's result methods turn them into its records and signals.
 TEST_F(LanPeerLoginTest, PushesReachTheDispatcher)
 {
-    for (const char* method : {"addNewGroupResult", "addMacInfos", "addUserInfos", "addOperatorInfos"}) {
-        if (!hasMethod(QDealCenter::staticMetaObject, method))
-            GTEST_SKIP() << "the dispatcher has no result method " << method << " yet";
-    }
     log.watch(dealer, &QDealCenter::sAddNewGroup, QStringLiteral("group"));
     login(QStringLiteral("admin"), QStringLiteral("Adm1n-peer"));
     int groups = 0;

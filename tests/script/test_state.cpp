@@ -306,9 +306,14 @@ TEST_F(ScriptTest, LibraryFlags)
 // function objects; every State still open (each holds them in its zv table)
 // must have let go of them by then,
 // or the process holds (here: aborts) at the fatal lifetime assertion. The
-// os library reached through require behaves the same.
+// os library reached through require behaves the same. The child's standard
+// error must stay empty: a runtime folder of its own keeps Qt's notice about a
+// missing one off it.
 TEST(ScriptExit, OsExitClosesEveryStateAndEndsWithTheScriptsStatus)
 {
+    QTemporaryDir runtimeDir;
+    ASSERT_TRUE(runtimeDir.isValid());
+    EnvScope runtime("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
     const struct {
         bool required;
         const char* script;

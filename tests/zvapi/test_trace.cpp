@@ -355,20 +355,58 @@ TEST_F(TraceTest, Marks)
     EXPECT_EQ(zv_enter_critical(), nullptr);
 }
 
+// Death tests send the trace's standard output to standard error so that the
+// printed text can be matched.
+#define TO_STDERR() dup2(2, 1)
+
+// What an assertion prints of the failing thread's stack: its frames in
+// order between the thread's header and the closing rule, nothing else.
+std::string printed_stack(std::initializer_list<const char*> frames)
+{
+    std::string re = "-+thread\\(0x[0-9A-F]+\\)-+\r\n";
+    int number = 1;
+    for (const char* frame : frames)
+        re += std::to_string(number++) + " - > " + frame + "\r\n";
+    return re + "-+\r\n";
+}
+
+// On a thread of its own, enters "worker" and "worker_inner", then leaves
+// both, or leaves a name never entered (and so dies with its stack printed).
+void run_worker(zv_trace* tra, bool balanced)
+{
+    std::thread([tra, balanced] {
+        zv_trace_enter(tra, "worker");
+        zv_trace_enter(tra, "worker_inner");
+        zv_trace_leave(tra, balanced ? "worker_inner" : "not_entered");
+        zv_trace_leave(tra, "worker");
+    }).join();
+}
+
+// Each thread has a stack of its own: a worker's frames never show in the
+// stack of the thread that started it, nor that thread's in the worker's.
+// The stack an assertion prints shows it.
 TEST(TraceStackTest, StacksArePerThread)
 {
     zv_trace* tra = zv_trace_default();
-    zv_trace_enter(tra, "outer");
-    std::thread t([tra] {
-        zv_trace_enter(tra, "worker");
-        zv_trace_enter(tra, "worker_inner");
-        zv_trace_leave(tra, "worker_inner");
-        zv_trace_leave(tra, "worker");
-    });
-    t.join();
-    zv_trace_enter(tra, "");
-    zv_trace_leave(tra, "");
-    zv_trace_leave(tra, "outer");
+    // The worker's stack holds only its own frames.
+    EXPECT_DEATH(
+        {
+            TO_STDERR();
+            zv_trace_enter(tra, "outer");
+            run_worker(tra, false);
+        },
+        "not_entered\\(!zv_strcmp.*" + printed_stack({"worker", "worker_inner"}));
+    // Workers that ended, balanced or with frames still open, left nothing
+    // on this thread's stack.
+    EXPECT_DEATH(
+        {
+            TO_STDERR();
+            zv_trace_enter(tra, "outer");
+            run_worker(tra, true);
+            std::thread([tra] { zv_trace_enter(tra, "left_open"); }).join();
+            zv_trace_leave(tra, "not_entered");
+        },
+        "not_entered\\(!zv_strcmp.*" + printed_stack({"outer"}));
 }
 
 // A traced call made while a thread ends, after the trace has freed the
@@ -401,29 +439,37 @@ TEST(TraceStackTest, TracedCallWhileTheThreadEnds)
 }
 
 // A leave names its function by text: the same name from another address
-// matches. A stack as deep as the name room allows unwinds in order.
+// matches, a different name does not. A stack as deep as the name room
+// allows unwinds in order, down to empty: the one frame entered after it is
+// all that an assertion then prints.
+void enter_and_leave_by_copies(zv_trace* tra)
+{
+    char copy[] = "outer";
+    zv_trace_enter(tra, "outer");
+    zv_trace_leave(tra, copy);
+
+    static const char* const names[] = {"a", "b", "c"};
+    const int depth = 2046 / 2;
+    for (int i = 0; i < depth; i++)
+        zv_trace_enter(tra, names[i % 3]);
+    for (int i = depth - 1; i >= 0; i--) {
+        char name[2] = {names[i % 3][0], '\0'};
+        zv_trace_leave(tra, i % 2 ? name : names[i % 3]);
+    }
+}
+
 TEST(TraceStackTest, LeaveMatchesByNameAndDeepStacksUnwind)
 {
     zv_trace* tra = zv_trace_default();
-    std::thread([tra] {
-        char copy[] = "outer";
-        zv_trace_enter(tra, "outer");
-        zv_trace_leave(tra, copy);
-
-        static const char* const names[] = {"a", "b", "c"};
-        const int depth = 2046 / 2;
-        for (int i = 0; i < depth; i++)
-            zv_trace_enter(tra, names[i % 3]);
-        for (int i = depth - 1; i >= 0; i--) {
-            char name[2] = {names[i % 3][0], '\0'};
-            zv_trace_leave(tra, i % 2 ? name : names[i % 3]);
-        }
-    }).join();
+    EXPECT_DEATH(
+        {
+            TO_STDERR();
+            enter_and_leave_by_copies(tra);
+            zv_trace_enter(tra, "last");
+            zv_trace_leave(tra, "las");
+        },
+        "las\\(!zv_strcmp.*" + printed_stack({"last"}));
 }
-
-// Death tests send the trace's standard output to standard error so that the
-// printed text can be matched.
-#define TO_STDERR() dup2(2, 1)
 
 TEST(TraceDeathTest, MismatchedLeavePrintsNameAndStack)
 {

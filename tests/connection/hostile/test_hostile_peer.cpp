@@ -10,11 +10,13 @@
 // processor time, and the end state must be right. A timer's lateness leaves
 // out the time its thread stood ready but waited for a processor: on a busy
 // machine (two cores, the peer flooding from the same process) that wait is
-// the machine's, not the client's. All of it is judged only when an idle
-// timer of the same run is on time and its thread rarely waited for a
-// processor: on a machine too busy to give the test one, even processor
-// time measures the machine, and a thread that holds the allocator's lock
-// may lose its processor and so hold up the GUI thread with it.
+// the machine's, not the client's. All of it is judged only when the idle
+// timers of both threads, looked at just before and just after the flood,
+// are on time and their threads rarely waited for a processor: on a machine
+// too busy to give the test one, even processor time measures the machine,
+// and a thread that holds the allocator's lock may lose its processor and
+// so hold up another thread with it. Load that starts during the flood
+// shows in the look after it.
 //
 // Everything stays on 127.0.0.1 and every flood is bounded in count.
 #include <gtest/gtest.h>
@@ -36,6 +38,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include <sys/stat.h>
@@ -100,7 +103,8 @@ public:
                 m_ticks.store(0);
                 m_clock.start();
                 m_last = 0;
-                m_lastWait = zvtest::readyWaitNs();
+                m_lastSched = zvtest::schedTimes();
+                m_worstRan.store(0);
                 m_timer->start();
             },
             blocking());
@@ -123,6 +127,8 @@ public:
     // Milliseconds the thread stood ready but waited for a processor
     // between start() and stop().
     qint64 readyWaitMs() const { return m_waited.load() / 1000000; }
+    // Milliseconds the thread ran in its latest gap.
+    qint64 worstGapRanMs() const { return m_worstRan.load(); }
 
 private:
     // On the probed thread: the time since the last look, less the ready
@@ -130,14 +136,18 @@ private:
     void note()
     {
         const qint64 now = m_clock.nsecsElapsed();
-        const qint64 wait = zvtest::readyWaitNs();
-        const qint64 waited = (wait >= 0 && m_lastWait >= 0) ? wait - m_lastWait : 0;
+        const zvtest::SchedTimes sched = zvtest::schedTimes();
+        const bool known = sched.waitNs >= 0 && m_lastSched.waitNs >= 0;
+        const qint64 waited = known ? sched.waitNs - m_lastSched.waitNs : 0;
+        const qint64 ran = known ? sched.runNs - m_lastSched.runNs : 0;
         const qint64 late = (now - m_last - waited) / 1000000 - kProbeMs;
         m_last = now;
-        m_lastWait = wait;
+        m_lastSched = sched;
         m_waited.store(m_waited.load() + waited);
-        if (late > m_worst.load())
+        if (late > m_worst.load()) {
             m_worst.store(late);
+            m_worstRan.store(ran / 1000000);
+        }
     }
 
     Qt::ConnectionType blocking() const
@@ -148,7 +158,8 @@ private:
     QTimer* m_timer = nullptr;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
-    qint64 m_lastWait = -1;
+    zvtest::SchedTimes m_lastSched;
+    std::atomic<qint64> m_worstRan{0};
     std::atomic<qint64> m_worst{0};
     std::atomic<qint64> m_waited{0};
     std::atomic<int> m_ticks{0};
@@ -220,13 +231,7 @@ protected:
     void intake(const char* what, const std::function<void(ZVProtocolResolver&)>& script, int ms = 60000)
     {
         const int state = nextState();
-        // How late the GUI timer is, and how long its thread waits for a
-        // processor, with nothing to do: on a machine that busy, timers and
-        // processor times say nothing about the client.
-        gui->start();
-        spinUntil([] { return false; }, kIdleSpinMs);
-        const qint64 idleLate = gui->stop();
-        const qint64 idleWait = gui->readyWaitMs();
+        const IdleLook before = lookAtIdle();
         dealer->recordWork()->resetLongestRun();
         QMetaObject::invokeMethod(dealer, [this] { dealer->resultQueue()->resetLongestRun(); },
                                   Qt::BlockingQueuedConnection);
@@ -258,27 +263,60 @@ protected:
         QMetaObject::invokeMethod(dealer, [&] { resultCpu = dealer->resultQueue()->longestRunCpuMs(); },
                                   Qt::BlockingQueuedConnection);
         const qint64 recordCpu = dealer->recordWork()->longestRunCpuMs();
-        std::printf("[ hostile ] %s: taken in %lld ms; worst lateness GUI %lld ms (idle %lld ms, %lld ms of it waiting "
-                    "for a processor), dispatcher %lld ms; longest run in processor time: record work %lld ms, "
-                    "results %lld ms\n",
+        // Load that came while the client took the flood in is seen once it
+        // is done: bursts of other work last longer than the look.
+        const IdleLook after = lookAtIdle();
+        std::printf("[ hostile ] %s: taken in %lld ms; worst lateness GUI %lld ms, dispatcher %lld ms (%lld ms of its "
+                    "worst gap on a processor); longest run in processor time: record work %lld ms, results %lld ms; "
+                    "idle before: %s; idle after: %s\n",
                     what, static_cast<long long>(clock.elapsed()), static_cast<long long>(guiLate),
-                    static_cast<long long>(idleLate), static_cast<long long>(idleWait),
-                    static_cast<long long>(dispatcherLate),
-                    static_cast<long long>(recordCpu), static_cast<long long>(resultCpu));
+                    static_cast<long long>(dispatcherLate), static_cast<long long>(dispatcher->worstGapRanMs()),
+                    static_cast<long long>(recordCpu), static_cast<long long>(resultCpu), before.text().c_str(),
+                    after.text().c_str());
         std::fflush(stdout);
-        // On a machine so busy that even the idle timer waited, processor
+        // On a machine so busy that even the idle timers waited, processor
         // time swells too (caches and the allocator are shared with whatever
         // else runs), so nothing here would speak of the client.
-        if (idleLate <= kIdleNoiseMs && idleWait <= kIdleWaitMs) {
+        if (before.quiet() && after.quiet()) {
             EXPECT_LE(recordCpu, kMaxLateMs) << what;
             EXPECT_LE(resultCpu, kMaxLateMs) << what;
             EXPECT_LE(guiLate, kMaxLateMs) << what;
             EXPECT_LE(dispatcherLate, kMaxLateMs) << what;
         } else {
-            std::printf("[ hostile ] the machine is too busy for timer checks (idle lateness %lld ms, %lld ms "
-                        "waiting for a processor)\n",
-                        static_cast<long long>(idleLate), static_cast<long long>(idleWait));
+            std::printf("[ hostile ] the machine is too busy for timer checks\n");
         }
+    }
+
+    // How late the GUI's and the dispatcher's timers are, and how long their
+    // threads wait for a processor, with nothing to do: on a machine that
+    // busy, timers and processor times say nothing about the client.
+    struct IdleLook {
+        qint64 guiLate, guiWait, dispatcherLate, dispatcherWait;
+        bool quiet() const
+        {
+            return guiLate <= kIdleNoiseMs && dispatcherLate <= kIdleNoiseMs && guiWait <= kIdleWaitMs
+                && dispatcherWait <= kIdleWaitMs;
+        }
+        std::string text() const
+        {
+            char line[160];
+            std::snprintf(line, sizeof line, "lateness GUI %lld ms, dispatcher %lld ms; waiting %lld ms, %lld ms",
+                          static_cast<long long>(guiLate), static_cast<long long>(dispatcherLate),
+                          static_cast<long long>(guiWait), static_cast<long long>(dispatcherWait));
+            return line;
+        }
+    };
+    IdleLook lookAtIdle()
+    {
+        gui->start();
+        dispatcher->start();
+        spinUntil([] { return false; }, kIdleSpinMs);
+        IdleLook look;
+        look.guiLate = gui->stop();
+        look.dispatcherLate = dispatcher->stop();
+        look.guiWait = gui->readyWaitMs();
+        look.dispatcherWait = dispatcher->readyWaitMs();
+        return look;
     }
 
     int nextState()
