@@ -67,7 +67,9 @@ echo "== sanitizer build (address, undefined)"
 # that ride on them. GUI suites stay in the release run, and so do the
 # hostile-peer timing tests, which judge the client's speed.
 asan_labels='^(zvapi|resolver|platform|script|connection|lanpeer|hmi)$'
-bash scripts/build.sh build-asan -DZV_SANITIZE=address,undefined
+# -O1: the sanitizers find the same faults there, and the tree compiles in
+# two thirds of the time it takes at -O2, which matters most on two cores.
+bash scripts/build.sh build-asan -DZV_SANITIZE=address,undefined -DCMAKE_C_FLAGS_RELEASE=-O1 -DCMAKE_CXX_FLAGS_RELEASE=-O1
 timed "sanitizer tests" env "${suite_env[@]}" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 2400 -L "$asan_labels" -LE '^hostile$'
