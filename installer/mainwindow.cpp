@@ -51,6 +51,7 @@ MainWindow::MainWindow(QWidget* parent, const QString& appDir) : QMainWindow(par
     m_failures->setWordWrap(true);
     m_failures->setAlignment(Qt::AlignCenter);
     m_failures->setStyleSheet(QStringLiteral("color:#c0392b;"));
+    m_failures->setContentsMargins(8, 0, 8, 8); // the last line clear of the window's edge
     m_failures->hide();
     ui->verticalLayout_3->addWidget(m_failures);
 

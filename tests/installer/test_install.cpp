@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -1055,10 +1056,15 @@ TEST_F(InstallTest, UninstallQuestionAndResultAsShownInTheInstallsLanguage)
         zvinstall::setQuestionHandler({});
         QStringList shown;
         QTimer answering;
+        QPointer<QMessageBox> seen; // answered on the tick after it was first seen on screen, once painted
         QObject::connect(&answering, &QTimer::timeout, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
+            if (!box || !box->windowHandle() || !box->windowHandle()->isExposed())
                 return;
+            if (seen != box) {
+                seen = box;
+                return;
+            }
             QStringList buttons;
             for (QAbstractButton* b : box->buttons())
                 buttons << b->text();
