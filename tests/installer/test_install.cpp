@@ -962,6 +962,7 @@ TEST_F(InstallTest, UninstallRemovesWhatTheInstallAddedAndNothingElse)
         ZVOptionWidget page(nullptr, dir);
         ASSERT_TRUE(install(page, standard, 0));
     }
+    EXPECT_TRUE(fixture::waitFor([&] { return QFileInfo::exists(standard + "/standin.env"); }, 5000));
     QFile::remove(standard + "/standin.marker");
     QFile::remove(standard + "/standin.env");
     messages.clear();
@@ -985,6 +986,8 @@ TEST_F(InstallTest, UninstallRemovesTheFoldersItMadeAndKeepsAChangedFile)
     const auto installed = [&] {
         ZVOptionWidget page(nullptr, dir);
         const bool done = install(page, target, 0);
+        // The started program writes its language file last.
+        EXPECT_TRUE(fixture::waitFor([&] { return QFileInfo::exists(target + "/standin.env"); }, 5000));
         QFile::remove(target + "/standin.marker");
         QFile::remove(target + "/standin.env");
         return done;
@@ -1049,6 +1052,7 @@ TEST_F(InstallTest, UninstallQuestionAndResultAsShownInTheInstallsLanguage)
             ZVOptionWidget page(nullptr, dir);
             ASSERT_TRUE(install(page, target, c.language));
         }
+        EXPECT_TRUE(fixture::waitFor([&] { return QFileInfo::exists(target + "/standin.env"); }, 5000));
         QFile::remove(target + "/standin.marker");
         QFile::remove(target + "/standin.env");
         ASSERT_TRUE(fixture::writeFile(target + "/one.bin", "changed"));
@@ -1075,7 +1079,7 @@ TEST_F(InstallTest, UninstallQuestionAndResultAsShownInTheInstallsLanguage)
         answering.start(20);
         EXPECT_EQ(zvinstall::runUninstall(target + "/uninstall"), 0);
         answering.stop();
-        EXPECT_EQ(shown, QStringList({c.question.arg(target), c.result.arg(target + "/one.bin")}));
+        EXPECT_EQ(shown.join("\n--\n").toStdString(), (c.question.arg(target) + "\n--\n" + c.result.arg(target + "/one.bin")).toStdString());
         // The uninstaller's translator stays for the program's life; the
         // next case starts without it.
         for (QTranslator* t : qApp->findChildren<QTranslator*>(QString(), Qt::FindDirectChildrenOnly)) {
