@@ -51,6 +51,7 @@ MainWindow::MainWindow(QWidget* parent, const QString& appDir) : QMainWindow(par
     m_failures->setWordWrap(true);
     m_failures->setAlignment(Qt::AlignCenter);
     m_failures->setStyleSheet(QStringLiteral("color:#c0392b;"));
+    m_failures->setContentsMargins(8, 0, 8, 8); // the last line clear of the window's edge
     m_failures->hide();
     ui->verticalLayout_3->addWidget(m_failures);
 
@@ -64,6 +65,7 @@ MainWindow::MainWindow(QWidget* parent, const QString& appDir) : QMainWindow(par
         ui->progressBar->setVisible(flag);
         ui->label_tips->hide();
         m_failures->hide();
+        m_finished = false;
         if (flag)
             ui->progressBar->setProgressValue(0);
     });
@@ -81,10 +83,13 @@ MainWindow::MainWindow(QWidget* parent, const QString& appDir) : QMainWindow(par
         ui->label_tips->show();
     });
     connect(options, &ZVOptionWidget::sFinishReport, this, [this](const QStringList& failures) {
+        m_finished = true;
         if (failures.isEmpty())
             return;
-        ui->label_tips->setText(tr("安装完成"));
-        m_failures->setText(tr("以下步骤没有完成：\n%1").arg(failures.join(QLatin1Char('\n'))));
+        // Something the program needs is missing or was not done: the page
+        // says so, and the lines say what and how to mend it.
+        ui->label_tips->setText(tr("安装未完成"));
+        m_failures->setText(failures.join(QLatin1Char('\n')));
         m_failures->show();
     });
     ui->progressBar->hide();
@@ -123,6 +128,12 @@ QLabel* MainWindow::tipsLabel() const
 
 void MainWindow::on_btn_close_clicked()
 {
+    // Once the install has run there is nothing left to abandon: the page
+    // already says how it ended.
+    if (m_finished) {
+        close();
+        return;
+    }
     if (!messageBoxAndResult(ui->optionWidget, tr("提示"), tr("安装尚未完成，确实要退出安装?"), tr("确定"), tr("取消")))
         return;
     // A running copy stops at its current entry and cleans up first.

@@ -49,4 +49,5 @@ private:
     int m_dragY = 0;
     QSize m_sizeCap{-1, -1};
     QLabel* m_failures = nullptr;
+    bool m_finished = false; // the install ran to its end (with or without failures)
 };

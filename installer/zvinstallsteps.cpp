@@ -1,6 +1,8 @@
 // Runs on pool threads: plain file work, no QObject shared with the GUI.
 #include "zvinstallsteps.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -122,6 +124,18 @@ QString manifestFilePath(const QString& entryName)
     return folder(zvplatform::Folder::Data) + QStringLiteral("/ZVIoT/uninstall/") + entryName + QStringLiteral(".files");
 }
 
+QString fileMark(const QString& path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return QString();
+    QFile f(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!f.open(QIODevice::ReadOnly) || !hash.addData(&f))
+        return QString();
+    return QStringLiteral("%1\t%2").arg(QString::number(f.size()), QString::fromLatin1(hash.result().toHex()));
+}
+
 QString uninstallerFolder(const QString& target)
 {
     return clean(target) + QStringLiteral("/uninstall");
@@ -156,6 +170,15 @@ QStringList languageEnvironment(int languageIndex, const std::function<QString(c
     if (isC(messages.isEmpty() ? env("LANG") : messages))
         out << QStringLiteral("LC_MESSAGES=C.UTF-8");
     return out;
+}
+
+std::vector<std::string> desktopCommand(const QString& program, int languageIndex)
+{
+    std::vector<std::string> command{"env"};
+    for (const QString& e : languageEnvironment(languageIndex, [](const char*) { return QString(); }))
+        command.push_back(e.toStdString());
+    command.push_back(clean(program).toStdString());
+    return command;
 }
 
 QList<SystemLibrary> systemLibraries()
@@ -349,7 +372,7 @@ QStringList placeUninstaller(const FinishInput& in, const QString& target, QStri
     if (!QFile::copy(in.uninstallerSource, program)
         || !QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                                | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther)) {
-        *failures << QStringLiteral("cannot place the uninstaller %1").arg(QDir::toNativeSeparators(program));
+        *failures << QCoreApplication::translate("ZVInstallSteps", "无法放置卸载程序 %1。").arg(QDir::toNativeSeparators(program));
         return added;
     }
     added << QStringLiteral("uninstall/zvuninstall");
@@ -385,8 +408,25 @@ void dropStaleRegistration(Kind kind)
     removeRegistration(old, &kept);
 }
 
+// A step that failed with the system's own words for why: the line for the
+// window is in the installer's language, the system's words go to the log.
+void failWith(FinishReport* report, const QString& line, const std::string& detail)
+{
+    report->failures << line;
+    if (!detail.empty())
+        report->notes << QString::fromStdString(detail);
+}
+
+void notWritten(FinishReport* report, const QString& file, const std::string& detail)
+{
+    failWith(report, QCoreApplication::translate("ZVInstallSteps", "无法写入 %1。").arg(QDir::toNativeSeparators(file)), detail);
+}
+
 } // namespace
 
+// The failure lines are for the window, in the installer's language: its
+// translator is installed before an install starts, and translate() may be
+// called from this pool thread.
 FinishReport finishSteps(const FinishInput& in)
 {
     FinishReport report;
@@ -400,15 +440,22 @@ FinishReport finishSteps(const FinishInput& in)
         // rename(2) replaces an older program in one step, so a failed rename
         // leaves it in place; only a folder in the way is refused.
         if (isRealDir(QFileInfo(program)))
-            report.failures << QStringLiteral("cannot replace %1").arg(report.program);
+            report.failures << QCoreApplication::translate("ZVInstallSteps", "无法替换 %1：那里有一个文件夹。").arg(report.program);
         else if (!renameEntry(source, program))
-            report.failures << QStringLiteral("cannot rename %1 to %2").arg(QDir::toNativeSeparators(source), report.program);
+            report.failures << QCoreApplication::translate("ZVInstallSteps", "无法将 %1 改名为 %2。").arg(QDir::toNativeSeparators(source), report.program);
     }
     QStringList manifest;
     const QString packaged = executableName(packageProgramBase(in.kind));
     for (const QString& e : in.entries)
         manifest << (e == packaged ? executableName(installedProgramBase(in.languageIndex, in.kind)) : e);
     manifest << placeUninstaller(in, target, &report.failures);
+    for (QString& line : manifest) {
+        const QString mark = line.endsWith(QLatin1Char('/')) ? QString() : fileMark(target + QLatin1Char('/') + line);
+        if (!mark.isEmpty())
+            line += QLatin1Char('\t') + mark;
+    }
+    if (in.madeParents > 0)
+        manifest << QStringLiteral("..\t%1").arg(in.madeParents);
 
     dropStaleRegistration(in.kind);
     {
@@ -421,7 +468,7 @@ FinishReport finishSteps(const FinishInput& in)
         kindSettings.endGroup();
         kindSettings.sync();
         if (kindSettings.status() != QSettings::NoError)
-            report.failures << QStringLiteral("cannot record the installation in %1").arg(settingsFilePath());
+            report.failures << QCoreApplication::translate("ZVInstallSteps", "无法在 %1 中记录安装。").arg(settingsFilePath());
     }
 
     // The command is one line as a launcher reads it: the program quoted
@@ -442,11 +489,11 @@ FinishReport finishSteps(const FinishInput& in)
     const QString entryName = uninstallEntryName(in.languageIndex, in.kind);
     const QString uninstallFile = uninstallFilePath(entryName);
     if (zvplatform::writeIniFile(uninstallFile.toStdString(), "General", uninstall, &error) != zvplatform::Status::Ok)
-        report.failures << QString::fromStdString(error);
+        notWritten(&report, uninstallFile, error);
     QFile list(manifestFilePath(entryName));
     if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate)
         || list.write(manifest.join(QLatin1Char('\n')).toUtf8() + '\n') < 0 || !list.flush())
-        report.failures << QStringLiteral("cannot write %1").arg(list.fileName());
+        notWritten(&report, list.fileName(), list.errorString().toStdString());
     list.close();
 
     // Started in the home folder: a file saved at the place a dialog first
@@ -454,29 +501,35 @@ FinishReport finishSteps(const FinishInput& in)
     // or an uninstall removes.
     const QString home = folder(zvplatform::Folder::Home);
     const QString icon = target + QLatin1Char('/') + packageIconName();
-    const zvplatform::DesktopEntry entry{appName.toStdString(), {program.toStdString()}, home.toStdString(),
+    const zvplatform::DesktopEntry entry{appName.toStdString(), desktopCommand(program, in.languageIndex), home.toStdString(),
                                          QFileInfo(icon).isFile() ? icon.toStdString() : std::string()};
     for (const QString& dir : {menuFolder(), desktopFolder()}) {
         const QString file = dir + QLatin1Char('/') + appName + QStringLiteral(".desktop");
         if (zvplatform::writeDesktopEntry(file.toStdString(), entry, &error) != zvplatform::Status::Ok)
-            report.failures << QString::fromStdString(error);
+            notWritten(&report, file, error);
     }
 
     if (zvplatform::addFirewallRule(program.toStdString()) == zvplatform::Status::Unsupported)
         report.notes << QStringLiteral("firewall rule for %1: unsupported on this system, nothing changed").arg(report.program);
 
     const QList<SystemLibrary> missing = missingSystemLibraries(in.systemLibraries);
-    for (const SystemLibrary& lib : missing)
-        report.failures << QStringLiteral("the system library %1 is missing: install the Debian package %2")
-                               .arg(lib.name, lib.package);
+    QStringList packages;
+    for (const SystemLibrary& lib : missing) {
+        report.failures << QCoreApplication::translate("ZVInstallSteps", "缺少系统库 %1（由 Debian 软件包 %2 提供）。").arg(lib.name, lib.package);
+        if (!packages.contains(lib.package))
+            packages << lib.package;
+    }
+    // How to get them: one command for all, as the administrator types it.
+    if (!packages.isEmpty())
+        report.failures << QCoreApplication::translate("ZVInstallSteps", "安装这些软件包后即可使用本程序：sudo apt-get install %1").arg(packages.join(QLatin1Char(' ')));
     if (!in.startProgram)
         return report;
     if (!missing.isEmpty()) {
-        report.failures << QStringLiteral("%1 was not started: it needs the libraries above").arg(report.program);
+        report.failures << QCoreApplication::translate("ZVInstallSteps", "%1 没有启动：它需要上面的系统库。").arg(report.program);
         return report;
     }
     if (!zvplatform::isExecutableFile(program.toStdString())) {
-        report.failures << QStringLiteral("%1 is missing or not executable").arg(report.program);
+        report.failures << QCoreApplication::translate("ZVInstallSteps", "%1 不存在或不可执行。").arg(report.program);
         return report;
     }
     std::vector<std::string> env;
@@ -485,7 +538,7 @@ FinishReport finishSteps(const FinishInput& in)
     if (zvplatform::startDetached(program.toStdString(), {}, home.toStdString(), &error, env) == zvplatform::Status::Ok)
         report.started = true;
     else
-        report.failures << QStringLiteral("cannot start %1: %2").arg(report.program, QString::fromStdString(error));
+        failWith(&report, QCoreApplication::translate("ZVInstallSteps", "无法启动 %1。").arg(report.program), error);
     return report;
 }
 

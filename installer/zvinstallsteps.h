@@ -10,6 +10,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "zvinstallnames.h"
 
@@ -21,8 +23,16 @@ QString settingsFilePath();
 // "<data>/ZVIoT/uninstall/<entry name>.ini".
 QString uninstallFilePath(const QString& entryName);
 // "<data>/ZVIoT/uninstall/<entry name>.files": what an install put into its
-// folder, one path relative to it a line (folders end in "/").
+// folder, one path relative to it a line (folders end in "/"); a file's line
+// adds its size and SHA-256 digest as installed, tab-separated, so that an
+// uninstall can tell a file the user changed. A line "..<tab>N" says the
+// install made the N folders above its folder.
 QString manifestFilePath(const QString& entryName);
+// A regular file's size and SHA-256 digest as the manifest records them
+// ("<size><tab><hex digest>"); empty for anything else (a link, a folder,
+// nothing, an unreadable file).
+QString fileMark(const QString& path);
+
 // The uninstaller an install leaves in its folder, and the folder holding it
 // with the installer's translations.
 QString uninstallerFolder(const QString& target);
@@ -36,6 +46,12 @@ QString packageIconName();
 // LANGUAGE) becomes C.UTF-8, which every system has. `env` reads the
 // session's variables.
 QStringList languageEnvironment(int languageIndex, const std::function<QString(const char*)>& env);
+
+// The command the desktop entries start the installed `program` with: through
+// env, with the language environment of `languageIndex` for a session whose
+// locale is unknown, so that a start from the menu or the desktop speaks
+// the language chosen at install time, not the session's.
+std::vector<std::string> desktopCommand(const QString& program, int languageIndex);
 
 // A system library the installed program needs but the package does not
 // carry, and the Debian package that brings it. A name with a "/" is a Qt
@@ -92,6 +108,9 @@ struct FinishInput {
     bool startProgram = true;
     // The package's entry names, as installed (for the uninstall manifest).
     QStringList entries;
+    // How many folders above the target the install made for it (the
+    // uninstall removes them again once they are empty).
+    int madeParents = 0;
     // The installer to leave in the folder as its uninstaller, and the
     // folder of its translations (none copied when empty).
     QString uninstallerSource;

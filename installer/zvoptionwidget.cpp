@@ -308,6 +308,7 @@ void ZVOptionWidget::onAgreementAccepted()
     m_cancel = std::make_shared<std::atomic<bool>>(false);
     m_staging.clear();
     m_createdParents.clear();
+    m_madeParents = 0;
     m_finishFailures.clear();
     emit sBeginInstall(true);
     checkRunningProgram();
@@ -505,6 +506,7 @@ void ZVOptionWidget::startExtract()
                 return;
             }
             m_staging.clear();
+            m_madeParents = int(m_createdParents.size());
             m_createdParents.clear();
             finishInstall();
         });
@@ -584,9 +586,10 @@ void ZVOptionWidget::finishInstall()
     in.publisher = tr("Zorvan数控（占位）");
     in.now = QDateTime::currentDateTime();
     in.entries = m_entries;
+    in.madeParents = m_madeParents;
     in.uninstallerSource = m_uninstallerSource;
     in.translationsFolder = m_appDir;
-    in.systemLibraries = systemLibraries();
+    in.systemLibraries = m_systemLibraries;
     onPool(this, [in] { return finishSteps(in); }, [this](const FinishReport& report) {
         for (const QString& note : report.notes)
             qInfo("%s", qUtf8Printable(note));

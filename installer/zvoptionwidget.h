@@ -46,6 +46,9 @@ public:
     // The program left in the install folder as its uninstaller: this
     // installer by default (tests give a small one).
     void setUninstallerSource(const QString& program) { m_uninstallerSource = program; }
+    // The system libraries checked before the program starts: the client's
+    // list by default (tests name one that is missing).
+    void setSystemLibraries(const QList<zvinstall::SystemLibrary>& libraries) { m_systemLibraries = libraries; }
 
     // State seen by the main window and tests.
     QString kind() const { return zvinstall::kindText(m_kind); }
@@ -115,6 +118,7 @@ private:
     QString m_target;
     QString m_staging;
     QStringList m_createdParents;
+    int m_madeParents = 0; // folders above the target this run made (kept once it succeeded)
     int m_entryCount = 0;
     int m_reported = 0; // sExtracFile signals sent in this run
     qint64 m_estimatedSize = 0;
@@ -123,6 +127,7 @@ private:
     std::function<void()> m_quit;
     int m_quitDelay = 1000;
     QString m_uninstallerSource;
+    QList<zvinstall::SystemLibrary> m_systemLibraries = zvinstall::systemLibraries();
     QStringList m_entries; // the package's entry names, for the manifest
     QStringList m_finishFailures;
 };

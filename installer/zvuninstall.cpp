@@ -65,21 +65,29 @@ bool parentsAreRealFolders(const QString& root, const QString& rel)
     return true;
 }
 
-QStringList readManifest(const QString& file)
+void readManifest(const QString& file, InstallRecord* record)
 {
     QFile f(file);
     if (f.size() > kMaxSmallFile || !f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList entries;
+        return;
     for (const QByteArray& line : f.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() == 2 && fields.at(0) == "..") {
+            // Only ever folders above this one, and only when empty: a
+            // small bound keeps a damaged line from reaching far.
+            record->madeParents = qBound(0, fields.at(1).toInt(), 16);
+            continue;
+        }
         zvarchive::Entry e;
-        e.name = QString::fromUtf8(line);
+        e.name = QString::fromUtf8(fields.at(0));
         e.isDir = e.name.endsWith(QLatin1Char('/'));
         // Only paths that stay inside the folder, as for a package entry.
-        if (!line.isEmpty() && zvarchive::entryProblem(e).isEmpty())
-            entries << e.name;
+        if (fields.at(0).isEmpty() || !zvarchive::entryProblem(e).isEmpty())
+            continue;
+        record->entries << e.name;
+        if (fields.size() == 3)
+            record->marks.insert(e.name, QString::fromUtf8(fields.at(1) + '\t' + fields.at(2)));
     }
-    return entries;
 }
 
 // Whether the desktop entry `file` still starts `program`.
@@ -89,8 +97,13 @@ bool startsProgram(const QString& file, const QString& program)
     struct stat st;
     if (!lstatOf(file, &st) || !S_ISREG(st.st_mode) || st.st_size > kMaxSmallFile || !f.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray line = QByteArray::fromStdString(zvplatform::desktopExecLine({program.toStdString()}));
-    return f.readAll().split('\n').contains(line);
+    // The program alone (an older install wrote that) or through env in one
+    // of the languages.
+    QList<QByteArray> ours{QByteArray::fromStdString(zvplatform::desktopExecLine({program.toStdString()}))};
+    for (int language = 0; language < 3; ++language)
+        ours << QByteArray::fromStdString(zvplatform::desktopExecLine(desktopCommand(program, language)));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    return std::any_of(ours.begin(), ours.end(), [&](const QByteArray& line) { return lines.contains(line); });
 }
 
 // Files left below `folder` (links and files; folders only when empty), as
@@ -137,7 +150,7 @@ QList<InstallRecord> installRecords()
         r.displayName = s.value(QStringLiteral("DisplayName")).toString();
         if (r.location.isEmpty() || !QDir::isAbsolutePath(r.location))
             continue;
-        r.entries = readManifest(manifestFilePath(r.entryName));
+        readManifest(manifestFilePath(r.entryName), &r);
         records << r;
     }
     return records;
@@ -193,6 +206,11 @@ void removeRegistration(const InstallRecord& record, QStringList* left)
             if (exists(file) && !QFile::remove(file))
                 *left << QDir::toNativeSeparators(file);
     }
+    // The folder of the uninstall entries and the one above it came with
+    // the first install; once empty they go.
+    const QString entries = QFileInfo(uninstallFilePath(QStringLiteral("x"))).absolutePath();
+    if (QDir().rmdir(entries))
+        QDir().rmdir(QFileInfo(entries).absolutePath());
 }
 
 QStringList uninstall(const InstallRecord& record)
@@ -219,6 +237,11 @@ QStringList uninstall(const InstallRecord& record)
             continue; // gone already, or behind a link: not ours to follow
         if (S_ISDIR(st.st_mode))
             continue; // the user put a folder there; reported below
+        // A file the user changed after the install is theirs now.
+        if (S_ISREG(st.st_mode) && record.marks.contains(rel) && fileMark(path) != record.marks.value(rel)) {
+            left << QDir::toNativeSeparators(path);
+            continue;
+        }
         if (::unlink(QFile::encodeName(path).constData()) != 0)
             left << QDir::toNativeSeparators(path);
     }
@@ -234,10 +257,15 @@ QStringList uninstall(const InstallRecord& record)
                 if (!left.contains(path))
                     left << path;
         } else {
-            // The "ZVIoT" folder above the default install folder, once empty.
-            const QString parent = QFileInfo(root).absolutePath();
-            if (QFileInfo(parent).fileName() == QLatin1String("ZVIoT") && QDir(parent).isEmpty())
-                QDir().rmdir(parent);
+            // The folders the install made above its folder, and the
+            // "ZVIoT" folder above the default install folder, once empty.
+            QString parent = QFileInfo(root).absolutePath();
+            for (int made = 0; made < record.madeParents || QFileInfo(parent).fileName() == QLatin1String("ZVIoT");
+                 ++made) {
+                if (zvplatform::isProtectedFolder(parent.toStdString()) || ::rmdir(QFile::encodeName(parent).constData()) != 0)
+                    break;
+                parent = QFileInfo(parent).absolutePath();
+            }
         }
     }
     removeRegistration(record, &left);
@@ -264,7 +292,7 @@ int runUninstall(const QString& uninstallerFolder)
     }
     const QString name = record.displayName.isEmpty() ? record.entryName : record.displayName;
     if (!messageBoxAndResult(nullptr, QCoreApplication::translate("ZVUninstall", "卸载"),
-                             QCoreApplication::translate("ZVUninstall", "确定要卸载 %1 吗？\n将删除 %2 中安装的文件，以及桌面和开始菜单中的快捷方式。")
+                             QCoreApplication::translate("ZVUninstall", "确定要卸载 %1 吗？\n将删除 %2 中安装的文件，以及桌面和应用程序菜单中的快捷方式。")
                                  .arg(name, QDir::toNativeSeparators(record.location)),
                              QCoreApplication::translate("ZVUninstall", "卸载"), QCoreApplication::translate("ZVUninstall", "取消")))
         return 0;
@@ -300,7 +328,7 @@ int runUninstall(const QString& uninstallerFolder)
     if (left.size() > shown.size())
         shown << QCoreApplication::translate("ZVUninstall", "……（另有 %1 项）").arg(left.size() - shown.size());
     showMessage(nullptr, QCoreApplication::translate("ZVUninstall", "卸载"),
-                QCoreApplication::translate("ZVUninstall", "%1 已卸载。以下内容不是安装时添加的或无法删除，已保留：\n%2").arg(name, shown.join(QLatin1Char('\n'))));
+                QCoreApplication::translate("ZVUninstall", "%1 已卸载。以下内容不是安装时添加的、安装后被修改过或无法删除，已保留：\n%2").arg(name, shown.join(QLatin1Char('\n'))));
     return 0;
 }
 

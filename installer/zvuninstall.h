@@ -7,6 +7,7 @@
 // and reports through the installer's seams.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,6 +20,10 @@ struct InstallRecord {
     QString program;     // the installed program's full path
     QString displayName; // the application name the desktop entries carry
     QStringList entries; // the manifest: paths relative to the folder
+    // The installed files' size and digest (fileMark) by path, where the
+    // manifest has them.
+    QHash<QString, QString> marks;
+    int madeParents = 0; // folders above the install folder the install made
 };
 
 // The uninstall entries of this user.
@@ -34,9 +39,11 @@ bool findRecord(const QString& folder, InstallRecord* out);
 void removeRegistration(const InstallRecord& record, QStringList* left);
 
 // Removes the installed files (files and links are removed, never followed;
-// a path through a linked folder is left alone), the folders that are then
-// empty, the install folder when empty, and the registration. Returns what
-// is left: the user's own files in the folder and whatever could not go.
+// a path through a linked folder is left alone; a file whose content is no
+// longer what was installed stays), the folders that are then empty, the
+// install folder and the folders made above it when empty, and the
+// registration. Returns what is left: the user's own and changed files in
+// the folder and whatever could not go.
 QStringList uninstall(const InstallRecord& record);
 
 // True when the program was started as the uninstaller: "--uninstall", or

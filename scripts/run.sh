@@ -52,6 +52,10 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
+# Without a trace listener the runtime would say so in red at each start;
+# the demo needs none. A value the user set stays.
+export ZV_TRACE_SINK=${ZV_TRACE_SINK-off}
+
 # The peer reads its commands from this terminal.
 exec 4<&0
 "$peer_bin" --port "$port" --dates-to-today <&4 >"$fifo" &

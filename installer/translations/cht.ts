@@ -9,16 +9,6 @@
 程式正在啟動中。。。</translation>
     </message>
     <message>
-        <source>安装完成</source>
-        <translation>安裝完成</translation>
-    </message>
-    <message>
-        <source>以下步骤没有完成：
-%1</source>
-        <translation>以下步驟沒有完成：
-%1</translation>
-    </message>
-    <message>
         <source>提示</source>
         <translation>提示</translation>
     </message>
@@ -34,12 +24,59 @@
         <source>取消</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>安装未完成</source>
+        <translation>安裝未完成</translation>
+    </message>
 </context>
 <context>
     <name>ZVBackgroundWidget</name>
     <message>
         <source>Form</source>
         <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>ZVInstallSteps</name>
+    <message>
+        <source>无法放置卸载程序 %1。</source>
+        <translation>無法放置解除安裝程式 %1。</translation>
+    </message>
+    <message>
+        <source>无法写入 %1。</source>
+        <translation>無法寫入 %1。</translation>
+    </message>
+    <message>
+        <source>无法替换 %1：那里有一个文件夹。</source>
+        <translation>無法取代 %1：那裡有一個資料夾。</translation>
+    </message>
+    <message>
+        <source>无法将 %1 改名为 %2。</source>
+        <translation>無法將 %1 改名為 %2。</translation>
+    </message>
+    <message>
+        <source>无法在 %1 中记录安装。</source>
+        <translation>無法在 %1 中記錄安裝。</translation>
+    </message>
+    <message>
+        <source>缺少系统库 %1（由 Debian 软件包 %2 提供）。</source>
+        <translation>缺少系統程式庫 %1（由 Debian 套件 %2 提供）。</translation>
+    </message>
+    <message>
+        <source>安装这些软件包后即可使用本程序：sudo apt-get install %1</source>
+        <translation>安裝這些套件後即可使用本程式：sudo apt-get install %1</translation>
+    </message>
+    <message>
+        <source>%1 没有启动：它需要上面的系统库。</source>
+        <translation>%1 沒有啟動：它需要上面的系統程式庫。</translation>
+    </message>
+    <message>
+        <source>%1 不存在或不可执行。</source>
+        <translation>%1 不存在或無法執行。</translation>
+    </message>
+    <message>
+        <source>无法启动 %1。</source>
+        <translation>無法啟動 %1。</translation>
     </message>
 </context>
 <context>
@@ -184,12 +221,6 @@
         <translation>找不到 %1 的安裝記錄，無法解除安裝。</translation>
     </message>
     <message>
-        <source>确定要卸载 %1 吗？
-将删除 %2 中安装的文件，以及桌面和开始菜单中的快捷方式。</source>
-        <translation>確定要解除安裝 %1 嗎？
-將刪除 %2 中安裝的檔案，以及桌面和開始功能表中的捷徑。</translation>
-    </message>
-    <message>
         <source>取消</source>
         <translation>取消</translation>
     </message>
@@ -214,9 +245,15 @@
         <translation>……（另有 %1 項）</translation>
     </message>
     <message>
-        <source>%1 已卸载。以下内容不是安装时添加的或无法删除，已保留：
+        <source>确定要卸载 %1 吗？
+将删除 %2 中安装的文件，以及桌面和应用程序菜单中的快捷方式。</source>
+        <translation>確定要解除安裝 %1 嗎？
+將刪除 %2 中安裝的檔案，以及桌面和應用程式選單中的捷徑。</translation>
+    </message>
+    <message>
+        <source>%1 已卸载。以下内容不是安装时添加的、安装后被修改过或无法删除，已保留：
 %2</source>
-        <translation>%1 已解除安裝。以下內容不是安裝時加入的或無法刪除，已保留：
+        <translation>%1 已解除安裝。以下內容不是安裝時加入的、安裝後被修改過或無法刪除，已保留：
 %2</translation>
     </message>
 </context>

@@ -9,16 +9,6 @@
 Starting the program...</translation>
     </message>
     <message>
-        <source>安装完成</source>
-        <translation>Installation complete</translation>
-    </message>
-    <message>
-        <source>以下步骤没有完成：
-%1</source>
-        <translation>These steps did not complete:
-%1</translation>
-    </message>
-    <message>
         <source>提示</source>
         <translation>Notice</translation>
     </message>
@@ -34,12 +24,59 @@ Starting the program...</translation>
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>安装未完成</source>
+        <translation>Installation not complete</translation>
+    </message>
 </context>
 <context>
     <name>ZVBackgroundWidget</name>
     <message>
         <source>Form</source>
         <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>ZVInstallSteps</name>
+    <message>
+        <source>无法放置卸载程序 %1。</source>
+        <translation>The uninstaller %1 could not be put in place.</translation>
+    </message>
+    <message>
+        <source>无法写入 %1。</source>
+        <translation>%1 could not be written.</translation>
+    </message>
+    <message>
+        <source>无法替换 %1：那里有一个文件夹。</source>
+        <translation>%1 could not be replaced: a folder is in its place.</translation>
+    </message>
+    <message>
+        <source>无法将 %1 改名为 %2。</source>
+        <translation>%1 could not be renamed to %2.</translation>
+    </message>
+    <message>
+        <source>无法在 %1 中记录安装。</source>
+        <translation>The installation could not be recorded in %1.</translation>
+    </message>
+    <message>
+        <source>缺少系统库 %1（由 Debian 软件包 %2 提供）。</source>
+        <translation>The system library %1 is missing (the Debian package %2 brings it).</translation>
+    </message>
+    <message>
+        <source>安装这些软件包后即可使用本程序：sudo apt-get install %1</source>
+        <translation>Install these packages and the program can be used: sudo apt-get install %1</translation>
+    </message>
+    <message>
+        <source>%1 没有启动：它需要上面的系统库。</source>
+        <translation>%1 was not started: it needs the libraries above.</translation>
+    </message>
+    <message>
+        <source>%1 不存在或不可执行。</source>
+        <translation>%1 is missing or not executable.</translation>
+    </message>
+    <message>
+        <source>无法启动 %1。</source>
+        <translation>%1 could not be started.</translation>
     </message>
 </context>
 <context>
@@ -184,12 +221,6 @@ Entry: %1</translation>
         <translation>No installation record was found for %1; nothing can be uninstalled.</translation>
     </message>
     <message>
-        <source>确定要卸载 %1 吗？
-将删除 %2 中安装的文件，以及桌面和开始菜单中的快捷方式。</source>
-        <translation>Uninstall %1?
-The files installed in %2 and the desktop and menu entries will be removed.</translation>
-    </message>
-    <message>
         <source>取消</source>
         <translation>Cancel</translation>
     </message>
@@ -214,9 +245,15 @@ The files installed in %2 and the desktop and menu entries will be removed.</tra
         <translation>... (%1 more)</translation>
     </message>
     <message>
-        <source>%1 已卸载。以下内容不是安装时添加的或无法删除，已保留：
+        <source>确定要卸载 %1 吗？
+将删除 %2 中安装的文件，以及桌面和应用程序菜单中的快捷方式。</source>
+        <translation>Uninstall %1?
+The files installed in %2 and the desktop and application menu entries will be removed.</translation>
+    </message>
+    <message>
+        <source>%1 已卸载。以下内容不是安装时添加的、安装后被修改过或无法删除，已保留：
 %2</source>
-        <translation>%1 has been uninstalled. These were not added by the installation or could not be removed, and were kept:
+        <translation>%1 has been uninstalled. These were not added by the installation, were changed after it or could not be removed, and were kept:
 %2</translation>
     </message>
 </context>

@@ -23,7 +23,7 @@ LICENCE_EN = ("<h3>[Placeholder] Software licence agreement</h3>"
 
 TABLE = {
     "安装完成\n程序正在启动中。。。": ("安裝完成\n程式正在啟動中。。。", "Installation complete\nStarting the program..."),
-    "安装完成": ("安裝完成", "Installation complete"),
+    "安装未完成": ("安裝未完成", "Installation not complete"),
     "提示": ("提示", "Notice"),
     "安装尚未完成，确实要退出安装?": ("安裝尚未完成，確定要結束安裝?", "The installation is not finished. Quit anyway?"),
     "确定": ("確定", "OK"),
@@ -60,7 +60,20 @@ TABLE = {
     "\n条目：%1": ("\n項目：%1", "\nEntry: %1"),
     "安装失败，原有文件未被改动。\n%1\n(%2)": ("安裝失敗，原有檔案未被更動。\n%1\n(%2)",
                                      "The installation failed; nothing was changed.\n%1\n(%2)"),
-    "以下步骤没有完成：\n%1": ("以下步驟沒有完成：\n%1", "These steps did not complete:\n%1"),
+    "缺少系统库 %1（由 Debian 软件包 %2 提供）。": ("缺少系統程式庫 %1（由 Debian 套件 %2 提供）。",
+                                         "The system library %1 is missing (the Debian package %2 brings it)."),
+    "安装这些软件包后即可使用本程序：sudo apt-get install %1": (
+        "安裝這些套件後即可使用本程式：sudo apt-get install %1",
+        "Install these packages and the program can be used: sudo apt-get install %1"),
+    "%1 没有启动：它需要上面的系统库。": ("%1 沒有啟動：它需要上面的系統程式庫。",
+                                "%1 was not started: it needs the libraries above."),
+    "%1 不存在或不可执行。": ("%1 不存在或無法執行。", "%1 is missing or not executable."),
+    "无法启动 %1。": ("無法啟動 %1。", "%1 could not be started."),
+    "无法写入 %1。": ("無法寫入 %1。", "%1 could not be written."),
+    "无法在 %1 中记录安装。": ("無法在 %1 中記錄安裝。", "The installation could not be recorded in %1."),
+    "无法将 %1 改名为 %2。": ("無法將 %1 改名為 %2。", "%1 could not be renamed to %2."),
+    "无法放置卸载程序 %1。": ("無法放置解除安裝程式 %1。", "The uninstaller %1 could not be put in place."),
+    "无法替换 %1：那里有一个文件夹。": ("無法取代 %1：那裡有一個資料夾。", "%1 could not be replaced: a folder is in its place."),
     "安装路径“%1”是一个文件，不是文件夹。\n请选择一个文件夹。": (
         "安裝路徑「%1」是一個檔案，不是資料夾。\n請選擇一個資料夾。",
         "The install folder \"%1\" is a file, not a folder.\nPlease choose a folder."),
@@ -75,16 +88,17 @@ TABLE = {
     "卸载": ("解除安裝", "Uninstall"),
     "没有找到 %1 的安装记录，无法卸载。": ("找不到 %1 的安裝記錄，無法解除安裝。",
                                   "No installation record was found for %1; nothing can be uninstalled."),
-    "确定要卸载 %1 吗？\n将删除 %2 中安装的文件，以及桌面和开始菜单中的快捷方式。": (
-        "確定要解除安裝 %1 嗎？\n將刪除 %2 中安裝的檔案，以及桌面和開始功能表中的捷徑。",
-        "Uninstall %1?\nThe files installed in %2 and the desktop and menu entries will be removed."),
+    "确定要卸载 %1 吗？\n将删除 %2 中安装的文件，以及桌面和应用程序菜单中的快捷方式。": (
+        "確定要解除安裝 %1 嗎？\n將刪除 %2 中安裝的檔案，以及桌面和應用程式選單中的捷徑。",
+        "Uninstall %1?\nThe files installed in %2 and the desktop and application menu entries will be removed."),
     "检测到 %1 正在运行，是否关闭 %1 并继续卸载": ("偵測到 %1 正在執行，是否關閉 %1 並繼續解除安裝",
                                            "%1 is running. Close %1 and continue uninstalling?"),
     "无法关闭 %1，卸载已取消。": ("無法關閉 %1，已取消解除安裝。", "%1 could not be closed; nothing was uninstalled."),
     "%1 已卸载。": ("%1 已解除安裝。", "%1 has been uninstalled."),
-    "%1 已卸载。以下内容不是安装时添加的或无法删除，已保留：\n%2": (
-        "%1 已解除安裝。以下內容不是安裝時加入的或無法刪除，已保留：\n%2",
-        "%1 has been uninstalled. These were not added by the installation or could not be removed, and were kept:\n%2"),
+    "%1 已卸载。以下内容不是安装时添加的、安装后被修改过或无法删除，已保留：\n%2": (
+        "%1 已解除安裝。以下內容不是安裝時加入的、安裝後被修改過或無法刪除，已保留：\n%2",
+        "%1 has been uninstalled. These were not added by the installation, were changed after it or could not "
+        "be removed, and were kept:\n%2"),
     "……（另有 %1 项）": ("……（另有 %1 項）", "... (%1 more)"),
 }
 

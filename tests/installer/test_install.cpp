@@ -3,11 +3,19 @@
 // and the old installation.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <QTranslator>
+#include <QWindow>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -107,6 +115,27 @@ protected:
     int quits = 0;
 };
 
+// With ZV_INSTALLER_SCREENSHOTS naming a folder (and a display to grab),
+// the screen as the user sees it now, saved as <name>.png there.
+void saveScreen(const QString& name)
+{
+    const QString dir = qEnvironmentVariable("ZV_INSTALLER_SCREENSHOTS");
+    if (dir.isEmpty() || !QGuiApplication::primaryScreen())
+        return;
+    QDir().mkpath(dir);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(dir + "/" + name + ".png");
+}
+
+// The built translations beside the installer in `dir`, in place of the
+// fixture's stand-ins.
+void copyTranslations(const QString& dir)
+{
+    for (const char* code : {"chs", "cht", "en"}) {
+        QFile::remove(QStringLiteral("%1/%2.qm").arg(dir, code));
+        QFile::copy(QStringLiteral(ZV_INSTALLER_QM_DIR "/%1.qm").arg(code), QStringLiteral("%1/%2.qm").arg(dir, code));
+    }
+}
+
 QStringList expectedTree(const QString& installerDir, const QString& programName)
 {
     QStringList t;
@@ -186,8 +215,21 @@ TEST_F(InstallTest, RoundTripInstallsRecordsAndStartsTheProgram)
     EXPECT_EQ(u.value("DisplayIcon").toString(), target + "/" + program);
     EXPECT_EQ(u.value("DisplayVersion").toString(), "2.2.1227");
     EXPECT_EQ(u.value("UninstallString").toString(), target + "/uninstall/zvuninstall --uninstall");
-    // The manifest: the package's entries as installed, and the uninstaller.
-    QStringList manifest = QString::fromUtf8(fixture::readAll(zvinstall::manifestFilePath(program))).split('\n', Qt::SkipEmptyParts);
+    // The manifest: the package's entries as installed, and the uninstaller;
+    // a file with its size and digest as installed; the folders made above
+    // the install folder (here up from ".local").
+    QStringList manifest;
+    for (const QString& line : QString::fromUtf8(fixture::readAll(zvinstall::manifestFilePath(program))).split('\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith("..")) {
+            EXPECT_EQ(line, "..\t3");
+            continue;
+        }
+        manifest << line.section('\t', 0, 0);
+        if (line.startsWith("one.bin"))
+            EXPECT_EQ(line, "one.bin\t1\t" + QCryptographicHash::hash("x", QCryptographicHash::Sha256).toHex());
+        else
+            EXPECT_EQ(line.count('\t'), line.endsWith('/') ? 0 : 2) << qPrintable(line);
+    }
     manifest.sort();
     QStringList installed = fixture::tree(target);
     installed.removeAll("standin.marker");
@@ -216,10 +258,11 @@ TEST_F(InstallTest, RoundTripInstallsRecordsAndStartsTheProgram)
         EXPECT_TRUE(text.contains("Path=" + home() + "\n"));
         EXPECT_TRUE(text.contains("Icon=" + target + "/DKManager.png\n")) << qPrintable(text);
         const QString exec = text.section("Exec=", 1).section('\n', 0, 0);
-        EXPECT_EQ(exec, target + "/" + program) << "no reserved character, so no quotes";
+        EXPECT_EQ(exec, "env LANGUAGE=zh_CN LC_MESSAGES=C.UTF-8 " + target + "/" + program)
+            << "no reserved character, so no quotes";
         QFile::remove(target + "/standin.marker");
-        std::string error;
-        ASSERT_EQ(zvplatform::startDetached(exec.toStdString(), {}, target.toStdString(), &error), zvplatform::Status::Ok);
+        const QStringList command = QProcess::splitCommand(exec);
+        ASSERT_TRUE(QProcess::startDetached(command.first(), command.mid(1), target));
         EXPECT_TRUE(fixture::waitFor([&] { return QFileInfo::exists(target + "/standin.marker"); }, 5000));
     }
     EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join("\n"));
@@ -277,20 +320,20 @@ TEST_F(InstallTest, FinishingStepsThatFailAreEachNamed)
         QString blocker;   // a file put where a folder should be
         bool programDir;   // a folder where the program goes
         bool start;
-        QStringList expected; // the start of each failure line, in order
+        QStringList expected; // each failure line, in order
         QStringList written;  // what is written all the same
     } cases[] = {
         {"folder in the program's place", {}, true, true,
-         {"cannot replace ", "%1 is missing or not executable"}, {uninstall, menuEntry, desktopEntry}},
-        {"program not executable", {}, false, true, {"%1 is missing or not executable"},
+         {"无法替换 %1：那里有一个文件夹。", "%1 不存在或不可执行。"}, {uninstall, menuEntry, desktopEntry}},
+        {"program not executable", {}, false, true, {"%1 不存在或不可执行。"},
          {uninstall, menuEntry, desktopEntry}},
         {"settings folder is a file", QFileInfo(zvinstall::settingsFilePath()).absolutePath(), false, false,
-         {"cannot record the installation in " + zvinstall::settingsFilePath()}, {uninstall, menuEntry, desktopEntry}},
+         {"无法在 " + zvinstall::settingsFilePath() + " 中记录安装。"}, {uninstall, menuEntry, desktopEntry}},
         {"uninstall folder is a file", QFileInfo(uninstall).absolutePath(), false, false,
-         {"cannot create the folder of " + uninstall + ": ", "cannot write " + zvinstall::manifestFilePath(program)},
+         {"无法写入 " + uninstall + "。", "无法写入 " + zvinstall::manifestFilePath(program) + "。"},
          {menuEntry, desktopEntry}},
         {"desktop is a file", zvinstall::desktopFolder(), false, false,
-         {"cannot create the folder of " + desktopEntry + ": "}, {uninstall, menuEntry}},
+         {"无法写入 " + desktopEntry + "。"}, {uninstall, menuEntry}},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -315,7 +358,7 @@ TEST_F(InstallTest, FinishingStepsThatFailAreEachNamed)
         ASSERT_EQ(report.failures.size(), c.expected.size()) << qPrintable(report.failures.join("\n"));
         for (int i = 0; i < c.expected.size(); ++i) {
             const QString expected = c.expected.at(i).contains("%1") ? c.expected.at(i).arg(installed) : c.expected.at(i);
-            EXPECT_TRUE(report.failures.at(i).startsWith(expected)) << qPrintable(report.failures.at(i));
+            EXPECT_EQ(report.failures.at(i), expected);
         }
         for (const QString& file : c.written)
             EXPECT_TRUE(QFileInfo(file).isFile()) << qPrintable(file);
@@ -335,7 +378,7 @@ TEST_F(InstallTest, FinishingStepsThatFailAreEachNamed)
     const QString target = root() + "/installed";
     ASSERT_TRUE(install(page, target)) << qPrintable(messages.join("\n"));
     ASSERT_EQ(page.finishFailures().size(), 1);
-    EXPECT_TRUE(page.finishFailures().at(0).startsWith("cannot create the folder of " + desktopEntry));
+    EXPECT_EQ(page.finishFailures().at(0), "无法写入 " + desktopEntry + "。");
     // The program is started all the same; its marker says so.
     EXPECT_TRUE(fixture::waitFor([&] { return QFileInfo::exists(target + "/standin.marker"); }, 5000));
     QCoreApplication::processEvents();
@@ -919,6 +962,7 @@ TEST_F(InstallTest, UninstallRemovesWhatTheInstallAddedAndNothingElse)
         ZVOptionWidget page(nullptr, dir);
         ASSERT_TRUE(install(page, standard, 0));
     }
+    EXPECT_TRUE(fixture::waitFor([&] { return QFileInfo::exists(standard + "/standin.env"); }, 5000));
     QFile::remove(standard + "/standin.marker");
     QFile::remove(standard + "/standin.env");
     messages.clear();
@@ -927,6 +971,122 @@ TEST_F(InstallTest, UninstallRemovesWhatTheInstallAddedAndNothingElse)
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(zvinstall::settingsFilePath()).absolutePath()))
         << "nothing else was recorded in the settings file";
     EXPECT_EQ(messages, QStringList({QString::fromUtf8("Zorvan局域网客户端 已卸载。")}));
+}
+
+// An uninstall takes back the folders its install made: those made above
+// the install folder and the folder of the uninstall entries, once empty.
+// A file whose content is no longer what was installed (same size or not)
+// is the user's now: it stays, and the result names it.
+TEST_F(InstallTest, UninstallRemovesTheFoldersItMadeAndKeepsAChangedFile)
+{
+    const QString dir = packedFolder();
+    const QString made = root() + "/made";
+    const QString target = made + "/above/client";
+    const QString entries = QFileInfo(zvinstall::uninstallFilePath("x")).absolutePath();
+    const auto installed = [&] {
+        ZVOptionWidget page(nullptr, dir);
+        const bool done = install(page, target, 0);
+        // The started program writes its language file last.
+        EXPECT_TRUE(fixture::waitFor([&] { return QFileInfo::exists(target + "/standin.env"); }, 5000));
+        QFile::remove(target + "/standin.marker");
+        QFile::remove(target + "/standin.env");
+        return done;
+    };
+    ASSERT_TRUE(installed());
+    ASSERT_TRUE(fixture::writeFile(target + "/data/f4096.bin", QByteArray(4096, 'c'))); // same size
+    ASSERT_TRUE(fixture::writeFile(target + "/one.bin", "changed"));
+    messages.clear();
+    EXPECT_EQ(zvinstall::runUninstall(target + "/uninstall"), 0);
+    EXPECT_EQ(fixture::tree(target), QStringList({"data/", "data/f4096.bin", "one.bin"}));
+    EXPECT_EQ(fixture::readAll(target + "/data/f4096.bin"), QByteArray(4096, 'c'));
+    EXPECT_EQ(fixture::readAll(target + "/one.bin"), "changed");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.at(0), QString::fromUtf8("Zorvan局域网客户端 已卸载。以下内容不是安装时添加的、安装后被修改过或无法删除，已保留：\n")
+                                  + target + "/data/f4096.bin\n" + target + "/one.bin");
+    EXPECT_FALSE(QFileInfo::exists(entries));
+
+    // Unchanged, nothing of it stays: not the folders made for it, not the
+    // folders of its records; the folder that was there before stays.
+    QDir(made).removeRecursively();
+    ASSERT_TRUE(installed());
+    ASSERT_TRUE(QFileInfo::exists(entries));
+    messages.clear();
+    EXPECT_EQ(zvinstall::runUninstall(target + "/uninstall"), 0);
+    EXPECT_EQ(messages, QStringList({QString::fromUtf8("Zorvan局域网客户端 已卸载。")}));
+    EXPECT_FALSE(QFileInfo::exists(made));
+    EXPECT_TRUE(QFileInfo::exists(root()));
+    EXPECT_FALSE(QFileInfo::exists(entries));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(entries).absolutePath()));
+
+    // Into a folder that was there: it stays after the uninstall.
+    QDir().mkpath(made + "/above");
+    ASSERT_TRUE(installed());
+    EXPECT_EQ(zvinstall::runUninstall(target + "/uninstall"), 0);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(QFileInfo::exists(made + "/above"));
+}
+
+// The uninstaller's question and result as the user sees them, in the
+// language of the install: the real message boxes, answered by a click on
+// their first button. The result lists the installed file the user changed.
+TEST_F(InstallTest, UninstallQuestionAndResultAsShownInTheInstallsLanguage)
+{
+    const QString dir = packedFolder();
+    copyTranslations(dir);
+    const struct {
+        int language;
+        QString question; // %1: the install folder
+        QString result;   // %1: the file kept
+    } cases[] = {
+        {0, QString::fromUtf8("卸载\n确定要卸载 Zorvan局域网客户端 吗？\n将删除 %1 中安装的文件，以及桌面和应用程序菜单中的快捷方式。\n卸载 取消"),
+         QString::fromUtf8("卸载\nZorvan局域网客户端 已卸载。以下内容不是安装时添加的、安装后被修改过或无法删除，已保留：\n%1\n确定")},
+        {2, "Uninstall\nUninstall ZorvanLanClient?\nThe files installed in %1 and the desktop and application menu entries "
+            "will be removed.\nUninstall Cancel",
+         "Uninstall\nZorvanLanClient has been uninstalled. These were not added by the installation, were changed after it "
+         "or could not be removed, and were kept:\n%1\nOK"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const QString target = root() + "/shown" + QString::number(c.language) + "/client";
+        {
+            ZVOptionWidget page(nullptr, dir);
+            ASSERT_TRUE(install(page, target, c.language));
+        }
+        EXPECT_TRUE(fixture::waitFor([&] { return QFileInfo::exists(target + "/standin.env"); }, 5000));
+        QFile::remove(target + "/standin.marker");
+        QFile::remove(target + "/standin.env");
+        ASSERT_TRUE(fixture::writeFile(target + "/one.bin", "changed"));
+        zvinstall::setMessageHandler({});
+        zvinstall::setQuestionHandler({});
+        QStringList shown;
+        QTimer answering;
+        QPointer<QMessageBox> seen; // answered on the tick after it was first seen on screen, once painted
+        QObject::connect(&answering, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->windowHandle() || !box->windowHandle()->isExposed())
+                return;
+            if (seen != box) {
+                seen = box;
+                return;
+            }
+            QStringList buttons;
+            for (QAbstractButton* b : box->buttons())
+                buttons << b->text();
+            shown << box->windowTitle() + "\n" + box->text() + "\n" + buttons.join(' ');
+            saveScreen(QStringLiteral("uninstall-%1-%2").arg(shown.size()).arg(zvinstall::languageCode(c.language)));
+            box->buttons().first()->click();
+        });
+        answering.start(20);
+        EXPECT_EQ(zvinstall::runUninstall(target + "/uninstall"), 0);
+        answering.stop();
+        EXPECT_EQ(shown.join("\n--\n").toStdString(), (c.question.arg(target) + "\n--\n" + c.result.arg(target + "/one.bin")).toStdString());
+        // The uninstaller's translator stays for the program's life; the
+        // next case starts without it.
+        for (QTranslator* t : qApp->findChildren<QTranslator*>(QString(), Qt::FindDirectChildrenOnly)) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+    }
 }
 
 // The uninstaller finds its folder with links resolved while the record
@@ -1114,16 +1274,116 @@ TEST_F(InstallTest, MissingSystemLibrariesAreNamedAndTheProgramIsNotStarted)
     in.now = QDateTime::currentDateTime();
     in.systemLibraries = {{"libz.so.1", "zlib1g"},
                           {"libzv-absent.so.7", "zv-absent"},
+                          {"libzv-absent2.so.7", "zv-absent"},
                           {"sqldrivers/libzv-absent.so", "zv-absent-plugin"}};
     const zvinstall::FinishReport report = zvinstall::finishSteps(in);
     EXPECT_FALSE(report.started);
     EXPECT_EQ(report.failures,
-              QStringList({"the system library libzv-absent.so.7 is missing: install the Debian package zv-absent",
-                           "the system library sqldrivers/libzv-absent.so is missing: install the Debian package "
-                           "zv-absent-plugin",
-                           target + "/DKClient was not started: it needs the libraries above"}));
+              QStringList({QString::fromUtf8("缺少系统库 libzv-absent.so.7（由 Debian 软件包 zv-absent 提供）。"),
+                           QString::fromUtf8("缺少系统库 libzv-absent2.so.7（由 Debian 软件包 zv-absent 提供）。"),
+                           QString::fromUtf8("缺少系统库 sqldrivers/libzv-absent.so（由 Debian 软件包 zv-absent-plugin 提供）。"),
+                           QString::fromUtf8("安装这些软件包后即可使用本程序：sudo apt-get install zv-absent zv-absent-plugin"),
+                           target + QString::fromUtf8("/DKClient 没有启动：它需要上面的系统库。")}));
     QCoreApplication::processEvents();
     EXPECT_FALSE(QFileInfo::exists(target + "/standin.marker"));
+}
+
+// The finish page of an install whose program lacks a system library says
+// that the install is not complete, what is missing and how to get it, all
+// in the installer's language; closing it then asks nothing (there is no
+// install left to abandon).
+TEST_F(InstallTest, MissingLibraryFinishPageSaysNotCompleteInTheInstallersLanguage)
+{
+    const QString dir = packedFolder();
+    copyTranslations(dir);
+    const struct {
+        int language;
+        QString headline;
+        QStringList lines; // %1: the installed program
+    } cases[] = {
+        {0, QString::fromUtf8("安装未完成"),
+         {QString::fromUtf8("缺少系统库 libzv-absent.so.7（由 Debian 软件包 zv-absent 提供）。"),
+          QString::fromUtf8("安装这些软件包后即可使用本程序：sudo apt-get install zv-absent"),
+          QString::fromUtf8("%1 没有启动：它需要上面的系统库。")}},
+        {2, "Installation not complete",
+         {"The system library libzv-absent.so.7 is missing (the Debian package zv-absent brings it).",
+          "Install these packages and the program can be used: sudo apt-get install zv-absent",
+          "%1 was not started: it needs the libraries above."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        const QString target = root() + "/t" + QString::number(c.language);
+        auto* window = new MainWindow(nullptr, dir);
+        QPointer<MainWindow> alive(window);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->show();
+        window->optionWidget()->setSystemLibraries({{"libz.so.1", "zlib1g"}, {"libzv-absent.so.7", "zv-absent"}});
+        ASSERT_TRUE(install(*window->optionWidget(), target, c.language));
+        const QString program = target + "/" + zvinstall::installedProgramBase(c.language, zvinstall::Kind::Client);
+        EXPECT_EQ(window->tipsLabel()->text(), c.headline);
+        EXPECT_TRUE(window->failuresLabel()->isVisibleTo(window));
+        EXPECT_EQ(window->failuresLabel()->text(), c.lines.join('\n').arg(program));
+        EXPECT_FALSE(QFileInfo::exists(target + "/standin.marker")) << "the program was not started";
+        EXPECT_EQ(quits, 0) << "the page stays open";
+        QApplication::processEvents();
+        saveScreen(QStringLiteral("installer-missing-library-%1").arg(zvinstall::languageCode(c.language)));
+        questions.clear();
+        QMetaObject::invokeMethod(window, "on_btn_close_clicked");
+        EXPECT_TRUE(questions.isEmpty()) << qPrintable(questions.join("\n"));
+        EXPECT_TRUE(fixture::waitFor([&] { return alive.isNull(); }, 2000));
+        delete alive.data();
+    }
+}
+
+// The language chosen at install time holds for every start: the desktop
+// entries start the program in it in a session whose locale is another one
+// (or C). What the client's language follows is Qt's locale, which the
+// probe prints.
+TEST_F(InstallTest, DesktopEntriesStartTheProgramInTheChosenLanguage)
+{
+    const struct {
+        int language;
+        const char* sessionVariable;
+        const char* sessionLocale;
+        const char* qtLocale;
+    } cases[] = {
+        {2, "LANG", "zh_CN.UTF-8", "en_US"},
+        {0, "LANG", "en_US.UTF-8", "zh_CN"},
+        {1, "LANG", "en_US.UTF-8", "zh_TW"},
+        {0, "LANG", "C", "zh_CN"},
+        {2, "LC_ALL", "zh_CN.UTF-8", "en_US"},
+        {0, "LC_MESSAGES", "en_US.UTF-8", "zh_CN"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sessionVariable) + "=" + c.sessionLocale);
+        const QString target = root() + "/t" + QString::number(n++);
+        fixture::writeFile(target + "/DKManager", "program");
+        zvinstall::FinishInput in;
+        in.target = target;
+        in.languageIndex = c.language;
+        in.version = "1.0";
+        in.now = QDateTime::currentDateTime();
+        in.startProgram = false;
+        ASSERT_TRUE(zvinstall::finishSteps(in).failures.isEmpty());
+        const QString appName = zvinstall::applicationName(c.language, zvinstall::Kind::Client);
+        for (const QString& entry : {zvinstall::menuFolder(), zvinstall::desktopFolder()}) {
+            const QString text = QString::fromUtf8(fixture::readAll(entry + "/" + appName + ".desktop"));
+            QStringList command = QProcess::splitCommand(text.section("Exec=", 1).section('\n', 0, 0));
+            ASSERT_FALSE(command.isEmpty()) << qPrintable(text);
+            EXPECT_EQ(command.last(), target + "/" + zvinstall::installedProgramBase(c.language, zvinstall::Kind::Client));
+            command.last() = QStringLiteral(ZV_LOCALE_PROBE_PATH);
+            QProcessEnvironment session = QProcessEnvironment::systemEnvironment();
+            for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+                session.remove(QLatin1String(name));
+            session.insert(QLatin1String(c.sessionVariable), QLatin1String(c.sessionLocale));
+            QProcess start;
+            start.setProcessEnvironment(session);
+            start.start(command.first(), command.mid(1));
+            ASSERT_TRUE(start.waitForFinished(10000));
+            EXPECT_EQ(start.readAllStandardOutput().trimmed(), QByteArray(c.qtLocale));
+        }
+    }
 }
 
 // The client follows Qt's locale, which reads the messages locale from

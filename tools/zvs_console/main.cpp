@@ -20,6 +20,12 @@
 // Scripts may build widgets: a few widget classes are registered for zv.new
 // and the console brings its own QString converter. When the script leaves
 // a window open, the console runs until the last window is closed.
+//
+// Without a display (no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM) the
+// console runs on Qt's offscreen platform, as lua runs anywhere: a script
+// that makes no widget runs as it would on a desktop; one that makes a
+// widget or opens a dialog ends there with one line on standard error and
+// status 1. --help and --version never need one.
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
@@ -35,12 +41,17 @@
 #include <QTextStream>
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
+#include <type_traits>
+
 #include "zv_crc.h"
+#include "zvs_dialogs.h"
 #include "zvs_metavalue.h"
 #include "zvs_state.h"
+
 
 // Qt 5's offscreen platform never releases the screen it announces, and
 // fontconfig keeps its caches; those few objects are not ours to free (read only by a leak-checking build).
@@ -67,10 +78,80 @@ public:
     }
 };
 
+// Set when the console runs without a display: what would show a window
+// ends the run instead.
+const char* g_program = "zvs_console";
+bool g_headless = false;
+
+[[noreturn]] void needs_display(const char* what)
+{
+    fflush(stdout);
+    fprintf(stderr, "%s: the script opens %s, which needs a display; none is set (DISPLAY)\n", g_program, what);
+    fflush(stderr);
+    _exit(1);
+}
+
 template <class W>
 void* make_widget()
 {
+    // QAction is no window of its own; everything else here is a widget.
+    if (g_headless && std::is_base_of<QWidget, W>::value)
+        needs_display(W::staticMetaObject.className());
     return static_cast<QObject*>(new W);
+}
+
+// The dialogs of the zv library, while headless.
+class NoDialogs : public zvs::DialogSeam {
+public:
+    QString existing_directory(QWidget*, const QString&, const QString&, QFileDialog::Options) override
+    {
+        needs_display("a folder dialog");
+    }
+    QString open_filename(QWidget*, const QString&, const QString&, const QString&, QFileDialog::Options) override
+    {
+        needs_display("a file dialog");
+    }
+    QStringList open_filenames(QWidget*, const QString&, const QString&, const QString&, QFileDialog::Options) override
+    {
+        needs_display("a file dialog");
+    }
+    QString save_filename(QWidget*, const QString&, const QString&, const QString&, QFileDialog::Options) override
+    {
+        needs_display("a file dialog");
+    }
+    QColor color(const QColor&, QWidget*) override { needs_display("a colour dialog"); }
+    double get_double(QWidget*, const QString&, const QString&, double, double, double, int, bool*) override
+    {
+        needs_display("an input dialog");
+    }
+    int get_int(QWidget*, const QString&, const QString&, int, int, int, int, bool*) override
+    {
+        needs_display("an input dialog");
+    }
+    QString get_text(QWidget*, const QString&, const QString&, const QString&, bool*) override
+    {
+        needs_display("an input dialog");
+    }
+    QString get_item(QWidget*, const QString&, const QString&, const QStringList&, int, bool, bool*) override
+    {
+        needs_display("an input dialog");
+    }
+    void about(QWidget*, const QString&, const QString&) override { needs_display("a message box"); }
+    int message(MessageKind, QWidget*, const QString&, const QString&, int, int) override
+    {
+        needs_display("a message box");
+    }
+};
+
+// No window system named: Qt would abort trying the default one.
+bool no_display()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = getenv(name);
+        if (value && *value)
+            return false;
+    }
+    return true;
 }
 
 void register_widgets(zvs::State& st)
@@ -225,33 +306,59 @@ const char kUsage[] =
     "Runs the script FILE (standard input when it is missing or \"-\") with every\n"
     "library and the zv library open; ARGs reach the script in `arg` and `...`.\n"
     "An error the script does not catch is written to standard error with a\n"
-    "stack traceback, and the exit status is 1; os.exit(n) ends with status n.\n";
+    "stack traceback, and the exit status is 1; os.exit(n) ends with status n.\n"
+    "Without a display the script runs all the same unless it opens a window\n"
+    "or a dialog: then the run ends with status 1.\n"
+    "  -h, --help     show this text\n"
+    "  -v, --version  show the console's and Lua's versions\n";
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const QByteArray program = argc > 0 && argv[0][0] ? QByteArray(argv[0]) : QByteArray("zvs_console");
+    g_program = program.constData();
+    // Answered before Qt starts, which a missing display would end.
+    if (argc > 1 && (!strcmp(argv[1], "-h") || !strcmp(argv[1], "--help"))) {
+        fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc > 1 && (!strcmp(argv[1], "-v") || !strcmp(argv[1], "--version"))) {
+        printf("zvs_console %s (%s)\n", ZV_SUITE_VERSION, LUA_RELEASE);
+        return 0;
+    }
+    // Errors in Lua functions connected to signals go to Qt's debug output.
+    // Qt's note on a missing runtime folder (usual where no desktop session
+    // runs) is none of the script's business, as with lua.
+    static bool failed = false;
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& msg) {
+        if (msg.startsWith(QLatin1String("Error executing lua slot:")))
+            failed = true;
+        if (msg.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+            return;
+        fprintf(stderr, "%s\n", msg.toUtf8().constData());
+    });
+    g_headless = no_display();
+    if (g_headless)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // Everything after the script belongs to the script, as with lua: Qt
     // sees the program's name alone, so no argument is taken as one of its
     // options.
     int qt_argc = 1;
     QApplication app(qt_argc, argv);
+    NoDialogs no_dialogs;
+    if (g_headless)
+        zvs::DialogSeam::install(&no_dialogs);
     QStringConvert qstring_convert;
     setenv("ZV_TRACE_SINK", "off", 0);
     zvapi_init(argc, argv);
 
-    const QByteArray program = argc > 0 && argv[0][0] ? QByteArray(argv[0]) : QByteArray("zvs_console");
-    if (argc > 1 && (!strcmp(argv[1], "-h") || !strcmp(argv[1], "--help"))) {
-        fputs(kUsage, stdout);
-        return 0;
-    }
     const bool from_stdin = argc < 2 || !strcmp(argv[1], "-");
     const int script = argc < 2 ? 0 : 1;
     const QString chunk = from_stdin ? QStringLiteral("stdin") : QString::fromLocal8Bit(argv[1]);
-    const QByteArray chunkname = from_stdin ? QByteArray("=stdin") : QByteArray("@") + argv[1];
+    const QByteArray chunkname = from_stdin ? QByteArray("=stdin") : QByteArray("@").append(argv[1]);
 
     const bool out_tty = isatty(STDOUT_FILENO);
-    static bool failed = false;
     zvs::State st;
     st.open_libs(zvs::AllLibs);
     register_widgets(st);
@@ -274,12 +381,6 @@ int main(int argc, char** argv)
         g_raised = s;
         g_raised_at = script_line(st.get_lua_state());
         fprintf(stderr, "[error signal] %s%s\n", g_raised_at.toUtf8().constData(), s.toUtf8().constData());
-    });
-    // Errors in Lua functions connected to signals go to Qt's debug output.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& msg) {
-        if (msg.startsWith(QLatin1String("Error executing lua slot:")))
-            failed = true;
-        fprintf(stderr, "%s\n", msg.toUtf8().constData());
     });
 
     QFile in;
