@@ -91,6 +91,11 @@ def main(argv):
     name, folder = argv[1], argv[2]
     root = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
     words = installed_words(root)
+    if not glob.glob(os.path.join(folder, "*.xml")):
+        # Shards registered before reports were asked for write none: a run
+        # that counts nothing must not pass for one that skipped nothing.
+        print(f"{name}: no test reports in {folder}; relink the test programs (cmake/ZvTests.cmake)")
+        return 1
     passed, failed, skipped = read_reports(folder)
     wrong = 0
     if skipped:
