@@ -9,8 +9,9 @@
 // timer, which only a turn that keeps the thread can stretch), the time to
 // that paint, and on X the round trips to the server meanwhile (calls that
 // wait for a reply); then the same to the filled machine tree. Baseline, in
-// the same child: the same timer on an empty event loop for the time to
-// paint. Nothing sleeps between looks (see zvbench::spinUntil).
+// the same child: the same timer for 100 ms (about the time to a filled
+// work area) on the event loop with the login dialog shown and nothing to
+// do. Nothing sleeps between looks (see zvbench::spinUntil).
 // ZV_BENCH_PLANT_MS=80 plants an 80 ms turn at the work area's first paint.
 #include <benchmark/benchmark.h>
 
@@ -166,6 +167,9 @@ int childLogin(int argc, char** argv, int machines)
             window.loginDialog()->userEdit()->setText(QStringLiteral("admin"));
             window.loginDialog()->passwordEdit()->setText(QStringLiteral("Adm1n-peer"));
             QTest::qWait(300); // the dialog shown and settled
+            // The baseline: the same timer on the loop with nothing to do,
+            // as long as a login takes to paint.
+            const double idleMs = zvbench::idleLongestTurnMs(100);
             QTreeView* view = window.workArea()->machineTree()->treeView();
             long tripsAtPaint = -1;
             const PlantedTurn planted(window.workArea());
@@ -184,7 +188,6 @@ int childLogin(int argc, char** argv, int machines)
                     g_counting = false;
                 });
             if (turns.filledMs >= 0) {
-                const double idleMs = zvbench::idleLongestTurnMs(int(turns.paintMs) + 1);
                 std::printf("result paint_ms=%.1f longest_turn_to_paint_ms=%.1f roundtrips_to_paint=%ld "
                             "filled_ms=%.1f longest_turn_to_filled_ms=%.1f idle_longest_turn_ms=%.1f\n",
                             turns.paintMs, turns.longestToPaintMs, tripsAtPaint, turns.filledMs,
