@@ -99,7 +99,7 @@ def main(argv):
     passed, failed, skipped = read_reports(folder)
     wrong = 0
     if skipped:
-        print(f"{name}: {len(skipped)} skipped cases:")
+        print(f"{name}: skipped {len(skipped)} {'case' if len(skipped) == 1 else 'cases'}:")
         for report, case, reason in skipped:
             missing = names_installed(reason, words)
             mark = ""
@@ -108,7 +108,7 @@ def main(argv):
                 mark = f"  <- FAILS THE RUN: scripts/setup.sh installs {missing}"
             print(f"  {case} ({report}): {reason}{mark}")
     if wrong:
-        print(f"{name}: {wrong} cases skipped for want of something scripts/setup.sh installs")
+        print(f"{name}: {wrong} skipped for want of something scripts/setup.sh installs")
     print(f"{name}: {passed} passed, {failed} failed, {len(skipped)} skipped")
     return 1 if wrong or failed else 0
 
