@@ -5,11 +5,14 @@
 // a child process of its own, since a process has one platform.
 //
 // Figures per case: the longest GUI turn from the click to the first
-// painted work area (the longest gap of a 5 ms timer, which only a turn
-// that keeps the thread can stretch), the time to that paint, and on X the
-// round trips to the server meanwhile (calls that wait for a reply).
-// Baseline, in the same child: the same timer on an empty event loop for
-// the same time.
+// painted work area, the painting turn included (the longest gap of a 5 ms
+// timer, which only a turn that keeps the thread can stretch), the time to
+// that paint, and on X the round trips to the server meanwhile (calls that
+// wait for a reply); then the same to the filled machine tree. Baseline, in
+// the same child: the same timer for 100 ms (about the time to a filled
+// work area) on the event loop with the login dialog shown and nothing to
+// do. Nothing sleeps between looks (see zvbench::spinUntil).
+// ZV_BENCH_PLANT_MS=80 plants an 80 ms turn at the work area's first paint.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -98,27 +101,6 @@ namespace {
 
 char* g_self = nullptr;
 
-// Notes the first paint of the work area after the click.
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(QWidget* target)
-        : m_target(target)
-    {
-        target->installEventFilter(this);
-    }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (o == m_target && e->type() == QEvent::Paint && armed && paintedMs < 0)
-            paintedMs = clock.nsecsElapsed() / 1e6;
-        return false;
-    }
-    QWidget* m_target;
-    bool armed = false;
-    QElapsedTimer clock;
-    double paintedMs = -1;
-};
-
 int countMachines(QAbstractItemModel* model, const QModelIndex& parent = QModelIndex())
 {
     int n = 0;
@@ -128,6 +110,35 @@ int countMachines(QAbstractItemModel* model, const QModelIndex& parent = QModelI
     }
     return n;
 }
+
+// With ZV_BENCH_PLANT_MS=N the work area's first paint keeps the GUI
+// thread N ms longer, a known turn to check the figures against: "to
+// paint" and "to filled" must be at least N.
+class PlantedTurn : public QObject
+{
+public:
+    explicit PlantedTurn(QWidget* target)
+        : m_ms(qEnvironmentVariableIntValue("ZV_BENCH_PLANT_MS"))
+    {
+        if (m_ms > 0)
+            target->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && m_ms > 0) {
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < m_ms) {
+            }
+            m_ms = 0;
+            o->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    int m_ms;
+};
 
 // One login in this process; prints its figures on one line.
 int childLogin(int argc, char** argv, int machines)
@@ -156,40 +167,31 @@ int childLogin(int argc, char** argv, int machines)
             window.loginDialog()->userEdit()->setText(QStringLiteral("admin"));
             window.loginDialog()->passwordEdit()->setText(QStringLiteral("Adm1n-peer"));
             QTest::qWait(300); // the dialog shown and settled
-            PaintWatch painted(window.workArea());
+            // The baseline: the same timer on the loop with nothing to do,
+            // as long as a login takes to paint.
+            const double idleMs = zvbench::idleLongestTurnMs(100);
             QTreeView* view = window.workArea()->machineTree()->treeView();
-            zvbench::TickWatch ticks;
-            double gapAtPaint = -1;
             long tripsAtPaint = -1;
+            const PlantedTurn planted(window.workArea());
             // The click's own turn runs the busy indicator's loop; what
             // follows it is measured by the ticks inside that loop.
-            QTimer::singleShot(0, [&] {
-                ticks.start();
-                painted.clock.start();
-                painted.armed = true;
-                g_roundTrips = 0;
-                g_counting = true;
-                QTest::mouseClick(window.loginDialog()->loginButton(), Qt::LeftButton);
-            });
-            const bool shown = QTest::qWaitFor(
+            const zvbench::TurnsToPaint turns = zvbench::measureTurnsToPaint(
+                window.workArea(),
                 [&] {
-                    if (painted.paintedMs >= 0 && gapAtPaint < 0) {
-                        gapAtPaint = ticks.longestMs;
-                        tripsAtPaint = g_roundTrips;
-                        g_counting = false;
-                    }
-                    return painted.paintedMs >= 0 && view->model() && countMachines(view->model()) == machines;
+                    g_roundTrips = 0;
+                    g_counting = true;
+                    QTest::mouseClick(window.loginDialog()->loginButton(), Qt::LeftButton);
                 },
-                60000);
-            if (shown) {
-                const double filledMs = painted.clock.nsecsElapsed() / 1e6;
-                const double fillGap = ticks.longestMs;
-                zvbench::TickWatch idle;
-                idle.start();
-                QTest::qWait(int(painted.paintedMs) + 1);
+                [&] { return view->model() && countMachines(view->model()) == machines; }, 60000,
+                [&] {
+                    tripsAtPaint = g_roundTrips;
+                    g_counting = false;
+                });
+            if (turns.filledMs >= 0) {
                 std::printf("result paint_ms=%.1f longest_turn_to_paint_ms=%.1f roundtrips_to_paint=%ld "
                             "filled_ms=%.1f longest_turn_to_filled_ms=%.1f idle_longest_turn_ms=%.1f\n",
-                            painted.paintedMs, gapAtPaint, tripsAtPaint, filledMs, fillGap, idle.longestMs);
+                            turns.paintMs, turns.longestToPaintMs, tripsAtPaint, turns.filledMs,
+                            turns.longestToFilledMs, idleMs);
                 std::fflush(stdout);
                 code = 0;
             }

@@ -36,17 +36,46 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
+set(quoted_args "")
+foreach(arg IN LISTS EXTRA_ARGS)
+  string(APPEND quoted_args " [==[${arg}]==]")
+endforeach()
+
+# One CTest test: the cases given, in one process; the timeout is per case.
+set(script "")
+macro(add_shard test shard)
+  list(LENGTH ${shard} count)
+  list(JOIN ${shard} ":" filter)
+  string(REGEX REPLACE "[^A-Za-z0-9_.-]" "_" report "${test}")
+  string(APPEND script
+    "add_test([==[${test}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==]"
+    " [==[--gtest_output=xml:${REPORTS}/${report}.xml]==]${quoted_args})\n"
+    "set_tests_properties([==[${test}]==] PROPERTIES${PROPERTIES})\n")
+  if(CASE_TIMEOUT)
+    math(EXPR timeout "${CASE_TIMEOUT} * ${count}")
+    string(APPEND script "set_tests_properties([==[${test}]==] PROPERTIES TIMEOUT ${timeout})\n")
+  endif()
+endmacro()
+
+# Cases that need a process of their own leave the shards. One that is not
+# there any more (renamed, filtered out) is an error: it would otherwise
+# run among others again, or not at all, without a word.
+foreach(case IN LISTS ALONE)
+  list(FIND cases "${case}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "${PROGRAM}: RUN_ALONE names ${case}, which it does not list")
+  endif()
+  list(REMOVE_AT cases ${at})
+  set(single "${case}")
+  add_shard("${NAME}/${case}" single)
+endforeach()
+
 # Consecutive runs of about equal size, none longer than SHARD_CASES: the
 # cases of one suite mostly stay together, in their order.
 list(LENGTH cases total)
-set(script "")
 if(total GREATER 0)
   math(EXPR shards "(${total} + ${SHARD_CASES} - 1) / ${SHARD_CASES}")
   math(EXPR size "(${total} + ${shards} - 1) / ${shards}")
-  set(quoted_args "")
-  foreach(arg IN LISTS EXTRA_ARGS)
-    string(APPEND quoted_args " [==[${arg}]==]")
-  endforeach()
   set(first 0)
   while(first LESS total)
     math(EXPR last "${first} + ${size}")
@@ -56,15 +85,7 @@ if(total GREATER 0)
     math(EXPR count "${last} - ${first}")
     list(SUBLIST cases ${first} ${count} shard)
     list(GET shard 0 head)
-    list(JOIN shard ":" filter)
-    set(test "${NAME}/${head}")
-    string(APPEND script
-      "add_test([==[${test}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==]${quoted_args})\n"
-      "set_tests_properties([==[${test}]==] PROPERTIES${PROPERTIES})\n")
-    if(CASE_TIMEOUT)
-      math(EXPR timeout "${CASE_TIMEOUT} * ${count}")
-      string(APPEND script "set_tests_properties([==[${test}]==] PROPERTIES TIMEOUT ${timeout})\n")
-    endif()
+    add_shard("${NAME}/${head}" shard)
     set(first ${last})
   endwhile()
 endif()

@@ -17,17 +17,25 @@
 # gtest_discover_tests keeps its name and arguments (TEST_FILTER,
 # EXTRA_ARGS, PROPERTIES, TEST_PREFIX, TEST_SUFFIX, WORKING_DIRECTORY,
 # DISCOVERY_TIMEOUT), so a test folder registers its program the usual way.
+# RUN_ALONE names cases ("Suite.Case") that need a process of their own (one
+# that ends services the others use): each becomes a CTest test of its own,
+# <program>/<Suite.Case>, and a name that matches no case stops the build.
 # Properties are applied to every shard; a TIMEOUT given is per case and
 # grows with the shard. A value that is a list (LABELS "a;b") keeps all its
 # items.
 
+# Every shard also writes GoogleTest's XML report into ZV_TEST_REPORTS, one
+# file per CTest test: it names each skipped case with its reason, which a
+# passed CTest test does not show (scripts/skipped_cases.py reads them).
+#
 set(ZV_TEST_SHARD_CASES 24 CACHE STRING "Most GoogleTest cases one CTest test (one process) runs")
+set(ZV_TEST_REPORTS ${CMAKE_BINARY_DIR}/test-reports)
 set(_zv_test_shards_script ${CMAKE_CURRENT_LIST_DIR}/ZvTestShards.cmake)
 
 function(gtest_discover_tests target)
   cmake_parse_arguments(T "NO_PRETTY_TYPES;NO_PRETTY_VALUES"
     "TEST_PREFIX;TEST_SUFFIX;WORKING_DIRECTORY;TEST_LIST;DISCOVERY_TIMEOUT;XML_OUTPUT_DIR;DISCOVERY_MODE"
-    "EXTRA_ARGS;PROPERTIES;TEST_FILTER" ${ARGN})
+    "EXTRA_ARGS;PROPERTIES;TEST_FILTER;RUN_ALONE" ${ARGN})
   if(NOT T_WORKING_DIRECTORY)
     set(T_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
@@ -79,14 +87,19 @@ function(gtest_discover_tests target)
     "set(PROGRAM [==[$<TARGET_FILE:${target}>]==])
 set(NAME [==[${name}]==])
 set(FILTER [==[${T_TEST_FILTER}]==])
+set(ALONE [==[${T_RUN_ALONE}]==])
 set(EXTRA_ARGS [==[${T_EXTRA_ARGS}]==])
 set(PROPERTIES [===[${props}]===])
 set(CASE_TIMEOUT [==[${case_timeout}]==])
 set(WORKING_DIR [==[${T_WORKING_DIRECTORY}]==])
 set(LIST_TIMEOUT [==[${T_DISCOVERY_TIMEOUT}]==])
 set(SHARD_CASES [==[${ZV_TEST_SHARD_CASES}]==])
+set(REPORTS [==[${ZV_TEST_REPORTS}]==])
 set(OUT [==[${base}_shards.cmake]==])
 ")
+  # The list is written when the program links: a change to how shards are
+  # cut relinks it, so that no tree keeps shards of the old kind.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${_zv_test_shards_script}" "${base}_params.cmake")
   add_custom_command(TARGET ${target} POST_BUILD
     BYPRODUCTS "${base}_shards.cmake"
     COMMAND "${CMAKE_COMMAND}" -D "PARAMS=${base}_params.cmake" -P "${_zv_test_shards_script}"

@@ -10,6 +10,21 @@
 # The benchmarks run against 127.0.0.1 only, with HOME and the XDG folders
 # in a scratch folder and the offscreen Qt platform.
 set -euo pipefail
+usage() {
+  cat <<'EOF'
+usage: scripts/bench.sh [--run [RE]] [-- BENCHMARK_ARGS...]
+
+Installs the Debian packages that are missing (scripts/setup.sh), builds
+every benchmark program in build-bench/ (release, no debug information)
+and, with --run, runs those whose name matches RE (an extended regular
+expression; all by default) one after the other. Arguments after -- go to
+every benchmark program, e.g.
+  scripts/bench.sh --run resolver -- --benchmark_filter=Decode
+Benchmarks run against 127.0.0.1 only, with HOME and the XDG folders in a
+scratch folder and the offscreen Qt platform; docs/performance.md keeps
+their figures.
+EOF
+}
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
@@ -21,7 +36,8 @@ while [ $# -gt 0 ]; do
     --run) run=1; shift
            if [ $# -gt 0 ] && [ "$1" != "--" ]; then pattern=$1; shift; fi ;;
     --) shift; bench_args=("$@"); break ;;
-    *) echo "bench: unknown argument $1 (see the head of scripts/bench.sh)" >&2; exit 2 ;;
+    -h|--help) usage; exit 0 ;;
+    *) echo "bench: unknown argument $1 (see scripts/bench.sh --help)" >&2; exit 2 ;;
   esac
 done
 

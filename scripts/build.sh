@@ -8,8 +8,20 @@
 # dropped silently; the tree keeps them for later runs.
 set -euo pipefail
 # The first argument names the tree; an option there would become a folder
-# called "-D..." (or "--help").
+# called "-D...".
 case ${1:-} in
+  -h|--help)
+    cat <<'EOF'
+usage: scripts/build.sh [BUILD_DIR] [cmake options...]
+
+Configures (the first time) and builds one build tree, build/ by default:
+a release build that keeps assertions, without debug information and
+without benchmarks (scripts/bench.sh builds those in build-bench/). Cmake
+options given (e.g. -DZV_SANITIZE=address,undefined) also reach a tree
+configured before, which keeps them. ZV_JOBS sets the parallel compile jobs
+(default: every processor). Each stage prints its wall and processor time.
+EOF
+    exit 0 ;;
   -*) echo "build.sh: the first argument is the build folder, not '$1'; usage: scripts/build.sh [BUILD_DIR] [cmake options...]" >&2
       exit 2 ;;
 esac

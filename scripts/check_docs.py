@@ -8,8 +8,10 @@ In every `quoted` span and code block line:
   sources know (a target, a generated folder or file);
 - an option (--name) and an environment variable (ZV_..., LANPEER_...) must
   appear in the sources;
-and `scripts/run.sh --help` and `scripts/test.sh --help` print their usage and
-change nothing, and `scripts/build.sh` refuses an option as its first argument.
+and every script under scripts/ that is run rather than sourced (it starts
+with #!) answers --help and -h with its usage ("usage: scripts/NAME ..."),
+exit status 0, and leaves the tree as it was; `scripts/build.sh` refuses an
+option as its first argument.
 Prints each fault and exits 1 when there is one. Fast; no network, no build.
 """
 import os
@@ -89,22 +91,61 @@ def check_span(span, root, known, faults, where):
             faults.append(f"{where}: {path} does not exist")
 
 
+def run_scripts(root):
+    """The scripts under scripts/ that are run, not sourced: those with a #! line."""
+    found = []
+    for name in sorted(os.listdir(os.path.join(root, "scripts"))):
+        path = os.path.join(root, "scripts", name)
+        if os.path.isfile(path):
+            with open(path, "rb") as fh:
+                if fh.read(2) == b"#!":
+                    found.append("scripts/" + name)
+    return found
+
+
+def tree_state(root):
+    """Every path of the checkout with its size and time, and the names at its
+    top; the build trees' insides and .git change under running tests."""
+    state = {name: None for name in os.listdir(root)}
+    for base, dirs, files in os.walk(root):
+        if base == root:
+            dirs[:] = [d for d in dirs if d != ".git" and not re.match(r"^build(-[a-z]+)?$", d)]
+        for name in dirs + files:
+            path = os.path.join(base, name)
+            try:
+                st = os.lstat(path)
+            except OSError:
+                continue
+            state[os.path.relpath(path, root)] = (st.st_size, st.st_mtime_ns)
+    return state
+
+
 def check_scripts(root, faults):
-    before = sorted(os.listdir(root))
-    for script in ("scripts/run.sh", "scripts/test.sh"):
+    before = tree_state(root)
+    for script in run_scripts(root):
+        command = [sys.executable] if script.endswith(".py") else ["bash"]
         for arg in ("--help", "-h"):
-            r = subprocess.run(["bash", script, arg], cwd=root, capture_output=True, text=True, timeout=20)
+            try:
+                r = subprocess.run(command + [script, arg], cwd=root, capture_output=True, text=True, timeout=20)
+            except subprocess.TimeoutExpired:
+                faults.append(f"{script} {arg}: still running after 20 s")
+                continue
             if r.returncode != 0 or not r.stdout.startswith("usage: " + script):
                 faults.append(f"{script} {arg}: exit {r.returncode}, output {r.stdout[:60]!r}")
     r = subprocess.run(["bash", "scripts/build.sh", "-DZV_BENCH=ON"], cwd=root, capture_output=True, text=True,
                        timeout=20)
     if r.returncode == 0 or "build folder" not in r.stderr:
         faults.append(f"scripts/build.sh -DZV_BENCH=ON: exit {r.returncode}, {r.stderr[:80]!r}")
-    if sorted(os.listdir(root)) != before:
-        faults.append("a --help run changed the tree: " + " ".join(set(os.listdir(root)) ^ set(before)))
+    after = tree_state(root)
+    changed = sorted(k for k in set(before) | set(after) if before.get(k, 0) != after.get(k, 0))
+    if changed:
+        faults.append("a --help run changed the tree: " + " ".join(changed[:10]))
 
 
 def main():
+    if len(sys.argv) > 1 and sys.argv[1] in ("-h", "--help"):
+        print("usage: scripts/" + __doc__.strip())
+        return 0
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
     known = source_text(root)
     docs = ["README.md"] + sorted(os.path.join("docs", f) for f in os.listdir(os.path.join(root, "docs"))

@@ -3,6 +3,22 @@
 # Quiet and quick when everything is already there; `apt-get update` runs only
 # when something is missing.
 set -euo pipefail
+case ${1:-} in
+  -h|--help)
+    cat <<'EOF'
+usage: scripts/setup.sh
+
+Installs, with sudo when not run as root, every Debian package the suite
+builds, tests or runs with (the list is at the head of this script): the
+compilers and build tools, Qt 5 and the libraries, GoogleTest and Google
+Benchmark, Xvfb, the fonts, python3-openpyxl, lua5.4, LibreOffice's
+spreadsheet program and the rest. Quiet and quick when everything is
+there; apt-get update runs only when something is missing.
+EOF
+    exit 0 ;;
+  "") ;;
+  *) echo "setup.sh: unknown argument '$1' (see scripts/setup.sh --help)" >&2; exit 2 ;;
+esac
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache clang libclang-rt-dev lld

@@ -14,6 +14,8 @@ missing (scripts/setup.sh, with sudo), builds build/ and runs every suite
 through ctest, builds build-asan/ with the address and undefined sanitizers
 and runs the non-GUI suites there, then builds build-fuzz/ with clang and
 runs each fuzz target for a bounded time (ZV_FUZZ_SECONDS, default 26).
+After each test run it lists every skipped case with its reason; a skip
+for want of something setup.sh installs fails the run.
 Tests run with a private HOME and XDG folders and QT_QPA_PLATFORM=offscreen.
 To run one suite after a build: ctest --test-dir build -L <label>
 EOF
@@ -57,9 +59,24 @@ bash scripts/build.sh build
 # that they cannot rot. They stay out of the release tree's default target.
 bench_programs=$(ninja -C build -t targets all | sed -n 's|^\(bench/bench_[a-z0-9_]*\): .*|\1|p')
 timed "benchmarks (built, not run)" ninja --quiet -C build -j "$jobs" $bench_programs
+# Runs one tree's suites (the command after NAME and TREE), then names every
+# skipped case with its reason from the reports its shards wrote: a passed
+# shard does not show its skips. A skip for want of something setup.sh
+# installs fails the run, as a failed case does; either way the summary
+# comes first.
+counts="$scratch/counts"
+run_suites() {
+  local name=$1 tree=$2 status=0
+  shift 2
+  rm -rf "$tree/test-reports"
+  timed "$name" "$@" || status=$?
+  python3 scripts/skipped_cases.py "$name" "$tree/test-reports" | tee -a "$counts" || status=1
+  return "$status"
+}
+
 echo "== tests"
 # A CTest test runs a shard of a program's cases; the limit covers a shard.
-timed "tests" env "${suite_env[@]}" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 1200
+run_suites "tests" build env "${suite_env[@]}" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 1200
 
 echo "== sanitizer build (address, undefined)"
 # The sanitizers watch the non-GUI code: the runtime, the resolver, the
@@ -70,7 +87,7 @@ asan_labels='^(zvapi|resolver|platform|script|connection|lanpeer|hmi)$'
 # -O1: the sanitizers find the same faults there, and the tree compiles in
 # two thirds of the time it takes at -O2, which matters most on two cores.
 bash scripts/build.sh build-asan -DZV_SANITIZE=address,undefined -DCMAKE_C_FLAGS_RELEASE=-O1 -DCMAKE_CXX_FLAGS_RELEASE=-O1
-timed "sanitizer tests" env "${suite_env[@]}" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+run_suites "sanitizer tests" build-asan env "${suite_env[@]}" ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 2400 -L "$asan_labels" -LE '^hostile$'
 
@@ -96,6 +113,9 @@ if compgen -G "tests/fuzz/*.cpp" >/dev/null; then
   }
   timed "fuzz runs" fuzz_all
 fi
-echo "== all tests passed"
 # The whole run's processor time: this shell, then everything it waited for.
 times
+# The closing count, over both test runs (cases, not shards).
+awk -F'[:,] *' '/: [0-9]+ passed, [0-9]+ failed, [0-9]+ skipped$/ {
+    p += $2; f += $3; s += $4 }
+  END { printf "== all tests passed: %d passed, %d failed, %d skipped\n", p, f, s }' "$counts"

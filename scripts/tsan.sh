@@ -10,6 +10,22 @@
 # built from scripts/tsan/ tells the sanitizer about the hand-overs inside Qt
 # that our code relies on (locks, queued calls, pool tasks).
 set -euo pipefail
+case ${1:-} in
+  -h|--help)
+    cat <<'EOF'
+usage: scripts/tsan.sh [SUITE...]
+
+A data-race run: configures build-tsan/ with -fsanitize=thread (the first
+time), builds the named test programs there (by default the suites that use
+more than one thread: connection_tests, hostile_tests, shell_tests, ...) and
+runs them one after another with a private HOME and the offscreen platform.
+Reports go to build-tsan/tsan-logs/SUITE.PID; one line per suite sums up
+its tests and reports. Not part of scripts/test.sh: it takes minutes, and
+what it reports needs reading (suppressions: scripts/tsan/tsan.supp).
+EOF
+    exit 0 ;;
+  -*) echo "tsan.sh: unknown option '$1' (see scripts/tsan.sh --help)" >&2; exit 2 ;;
+esac
 cd "$(dirname "$0")/.."
 root=$(pwd)
 dir=build-tsan

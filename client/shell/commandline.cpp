@@ -5,6 +5,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace shell {
@@ -12,17 +13,47 @@ namespace shell {
 namespace {
 
 // Options QApplication itself takes (Qt's X11 and widget options); they are
-// accepted here and left for it, unlisted in the usage.
+// accepted here and left for it, listed by --help-all only.
 struct QtOption {
     const char* name;
-    bool takesValue;
+    const char* value; // null for a switch
+    const char* description;
 };
 const QtOption kQtOptions[] = {
-    {"platform", true}, {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
-    {"qwindowgeometry", true}, {"qwindowicon", true}, {"qwindowtitle", true}, {"session", true},
-    {"display", true}, {"geometry", true}, {"style", true}, {"stylesheet", true},
-    {"reverse", false}, {"widgetcount", false}, {"nograb", false}, {"dograb", false}, {"sync", false},
+    {"platform", "name", "The window system plugin: xcb, offscreen, wayland, vnc ..."},
+    {"platformpluginpath", "folder", "Where to look for window system plugins."},
+    {"platformtheme", "name", "The desktop theme plugin (file dialogs, icons)."},
+    {"plugin", "name", "An input plugin to load, e.g. evdevtouch."},
+    {"qwindowgeometry", "geometry", "Size and place of the first window, as WxH+X+Y."},
+    {"qwindowicon", "file", "The windows' icon."},
+    {"qwindowtitle", "title", "The first window's title."},
+    {"session", "id", "Restores the desktop session of that id."},
+    {"display", "name", "The X display to use (instead of $DISPLAY)."},
+    {"geometry", "geometry", "Size and place of the main window on X, as WxH+X+Y."},
+    {"style", "name", "The widget style, e.g. Fusion."},
+    {"stylesheet", "file", "A style sheet applied to every window."},
+    {"reverse", nullptr, "Lays the windows out right to left."},
+    {"widgetcount", nullptr, "At the end, prints how many widgets were left undeleted."},
+    {"nograb", nullptr, "Never grabs the mouse or the keyboard."},
+    {"dograb", nullptr, "Grabs the mouse and keyboard even under a debugger."},
+    {"sync", nullptr, "Talks to the X server synchronously (for debugging)."},
 };
+
+// The usage's section for Qt's options, in the usage's own layout.
+QString qtOptionsHelp()
+{
+    QStringList names;
+    int width = 0;
+    for (const QtOption& o : kQtOptions) {
+        names << (o.value ? QStringLiteral("-%1 <%2>").arg(QLatin1String(o.name), QLatin1String(o.value))
+                          : QStringLiteral("-%1").arg(QLatin1String(o.name)));
+        width = std::max(width, int(names.last().size()));
+    }
+    QString text = QStringLiteral("\nQt's options (taken by Qt, with one dash or two):\n");
+    for (int i = 0; i < names.size(); ++i)
+        text += QStringLiteral("  %1  %2\n").arg(names[i], -width).arg(QLatin1String(kQtOptions[i].description));
+    return text;
+}
 
 void print(FILE* to, const QString& text)
 {
@@ -65,14 +96,14 @@ int handleCommandLine(int argc, char** argv)
     const QCommandLineOption version = parser.addVersionOption();
     for (const QtOption& o : kQtOptions) {
         QCommandLineOption option(QString::fromLatin1(o.name), QString(),
-                                  o.takesValue ? QStringLiteral("value") : QString());
+                                  o.value ? QString::fromLatin1(o.value) : QString());
         option.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(option);
     }
     const bool parsed = parser.parse(QCoreApplication::arguments());
-    // --help-all would list Qt's own options too; they stay unlisted here.
+    // --help-all adds Qt's own options, which --help leaves out.
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
-        print(stdout, parser.helpText());
+        print(stdout, parser.helpText() + (parser.isSet(QStringLiteral("help-all")) ? qtOptionsHelp() : QString()));
         return 0;
     }
     if (parser.isSet(version)) {

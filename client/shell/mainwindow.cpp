@@ -13,6 +13,7 @@
 #include "sessionmodals.h"
 #include "shellservices.h"
 #include "zvdbsqlite.h"
+#include "zvlanguage.h"
 #include "zvlotshowmodule.h"
 #include "zvprogressbar.h"
 
@@ -74,20 +75,7 @@ MainWindow::~MainWindow() = default;
 
 int MainWindow::languageForLocale(const QLocale& locale)
 {
-    switch (locale.language()) {
-    case QLocale::Chinese:
-        return locale.country() == QLocale::Taiwan ? 1 : 0;
-    case QLocale::English:
-        return 2;
-    case QLocale::Japanese:
-        return 3;
-    case QLocale::Korean:
-        return 4;
-    case QLocale::Vietnamese:
-        return 5;
-    default:
-        return 0;
-    }
+    return zvLanguageForLocale(locale);
 }
 
 void MainWindow::initLanguage()

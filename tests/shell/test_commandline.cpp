@@ -69,10 +69,17 @@ TEST(CommandLine, HelpAndVersionNeedNoDisplay)
         EXPECT_EQ(o.err, QByteArray());
         EXPECT_LT(o.ms, 1000);
     }
-    // The usage lists what the program takes, not Qt's pass-through options.
+    // The usage lists what the program takes, not Qt's pass-through options;
+    // --help-all, which the usage offers, lists those too.
     const Outcome help = runWithoutDisplay({QStringLiteral("--help")});
     EXPECT_TRUE(help.out.contains("ZV_LAN_PORT")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("--help-all")) << help.out.toStdString();
     EXPECT_FALSE(help.out.contains("stylesheet")) << help.out.toStdString();
+    const Outcome all = runWithoutDisplay({QStringLiteral("--help-all")});
+    EXPECT_EQ(all.code, 0);
+    EXPECT_TRUE(all.out.startsWith(help.out)) << all.out.toStdString();
+    for (const char* option : {"-platform <name>", "-display <name>", "-stylesheet <file>", "-reverse "})
+        EXPECT_TRUE(all.out.contains(option)) << option << "\n" << all.out.toStdString();
 }
 
 TEST(CommandLine, NoDisplayOrAWrongArgumentIsOneLineAndAFailure)

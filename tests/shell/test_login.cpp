@@ -535,10 +535,12 @@ TEST_F(ShellLogin, SessionEndRejectsTheOpenModalDialogs)
 TEST(ShellEnd, ClosingStopsEveryThreadAndKeepsTheLoginSettings)
 {
     // The end stops the process's settings store and dispatcher for good:
-    // it runs last or alone (as the suite runs each test), never ahead of
-    // tests that need them.
+    // it runs last or alone (its CTest registration gives it a process of
+    // its own), never ahead of tests that need them. Run among others it
+    // fails rather than skip, so that no registration leaves it unrun.
     if (testsFollow())
-        GTEST_SKIP() << "ends the process's services; run it last or alone";
+        FAIL() << "ends the process's services, so no case may follow it in its process: run it alone "
+                  "(RUN_ALONE in tests/shell/CMakeLists.txt) or last";
     RecordingSeam seam;
     LanPeerThread peer(peertest::loadSeed());
     ASSERT_TRUE(peer.peer()->listen(0));

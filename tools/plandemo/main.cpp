@@ -4,6 +4,9 @@
 //   plandemo [--host 127.0.0.1 --port N] [--user admin] [--lang 0|1|2]
 //            [--live ms] [--scale] [--shots <folder>]
 //
+// The language follows the user's locale as DKManager's does (LANG,
+// LC_ALL ...); --lang chooses one. Once the page shows, its title goes to
+// standard output ("plandemo: showing <title>").
 // Without --host a peer runs in this process with the seed file (or, with
 // --scale, the large plan workshop). The password comes from
 // $ZV_PLAN_PASSWORD or one line of standard input. --live pushes a work
@@ -45,6 +48,7 @@
 #include "zvcolorselectdlg.h"
 #include "zvdocktitlebar.h"
 #include "zvitemsetdlg.h"
+#include "zvlanguage.h"
 #include "zvhistogrampiewidget.h"
 #include "zvplandialogs.h"
 #include "zvplanmodule.h"
@@ -189,8 +193,8 @@ int main(int argc, char** argv)
     const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Peer port."), QStringLiteral("port"));
     const QCommandLineOption userOption(QStringLiteral("user"), QStringLiteral("Account."), QStringLiteral("name"),
         QStringLiteral("admin"));
-    const QCommandLineOption langOption(QStringLiteral("lang"), QStringLiteral("0 chs, 1 cht, 2 en."),
-        QStringLiteral("n"), QStringLiteral("0"));
+    const QCommandLineOption langOption(QStringLiteral("lang"),
+        QStringLiteral("0 chs, 1 cht, 2 en (default: from the locale, as DKManager)."), QStringLiteral("n"));
     const QCommandLineOption liveOption(QStringLiteral("live"), QStringLiteral("Push a work log every ms."),
         QStringLiteral("ms"), QStringLiteral("0"));
     const QCommandLineOption scaleOption(QStringLiteral("scale"), QStringLiteral("The large plan workshop."));
@@ -226,7 +230,8 @@ int main(int argc, char** argv)
     auto* module = new ZVPlanModule;
     PlanHost planHost(module);
     planHost.setProgramPath(QDir::currentPath());
-    module->retranslateUi(parser.value(langOption).toInt());
+    module->retranslateUi(parser.isSet(langOption) ? parser.value(langOption).toInt()
+                                                   : zvLanguageForLocale(QLocale()));
     QObject::connect(&planHost, &PlanHost::loggedIn, [&](bool ok) {
         if (!ok) {
             std::fprintf(stderr, "login failed\n");
@@ -240,8 +245,11 @@ int main(int argc, char** argv)
         first = false;
         // Without a window manager (Xvfb) "maximised" does not fill the
         // screen; give the window the screen's size.
-        if (QWidget* w = zvplan::ZVPlanModulePrivate::pageOf(module))
+        if (QWidget* w = zvplan::ZVPlanModulePrivate::pageOf(module)) {
             w->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+            std::printf("plandemo: showing %s\n", w->windowTitle().toUtf8().constData());
+            std::fflush(stdout);
+        }
         if (parser.isSet(shotsOption))
             takeShots(module, parser.value(shotsOption));
     });

@@ -276,15 +276,15 @@ protected:
         std::fflush(stdout);
         // On a machine so busy that even the idle timers waited, processor
         // time swells too (caches and the allocator are shared with whatever
-        // else runs), so nothing here would speak of the client.
-        if (before.quiet() && after.quiet()) {
-            EXPECT_LE(recordCpu, kMaxLateMs) << what;
-            EXPECT_LE(resultCpu, kMaxLateMs) << what;
-            EXPECT_LE(guiLate, kMaxLateMs) << what;
-            EXPECT_LE(dispatcherLate, kMaxLateMs) << what;
-        } else {
-            std::printf("[ hostile ] the machine is too busy for timer checks\n");
-        }
+        // else runs), so nothing here would speak of the client: the timing
+        // half is skipped, and says so. The caller still checks the end state.
+        if (!before.quiet() || !after.quiet())
+            GTEST_SKIP() << what << ": timing not judged, the machine was too busy (idle before: "
+                         << before.text() << "; idle after: " << after.text() << ")";
+        EXPECT_LE(recordCpu, kMaxLateMs) << what;
+        EXPECT_LE(resultCpu, kMaxLateMs) << what;
+        EXPECT_LE(guiLate, kMaxLateMs) << what;
+        EXPECT_LE(dispatcherLate, kMaxLateMs) << what;
     }
 
     // How late the GUI's and the dispatcher's timers are, and how long their

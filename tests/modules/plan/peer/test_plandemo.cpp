@@ -50,3 +50,45 @@ TEST(PlanDemoProgram, ARequestToEndWritesThePageLayoutAsClosingTheWindowDoes)
         EXPECT_FALSE(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("layout")).toByteArray().isEmpty());
     }
 }
+
+// Without --lang the demo speaks the user's language, as DKManager does.
+TEST(PlanDemoProgram, FollowsTheLocaleAsTheClientDoes)
+{
+    const struct {
+        const char* lang;
+        QByteArray title;
+    } cases[] = {
+        {"en_US.UTF-8", "Machine plans"},
+        {"zh_TW.UTF-8", "設備計劃"},
+        {"zh_CN.UTF-8", "设备计划"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        QTemporaryDir cwd;
+        ASSERT_TRUE(cwd.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("LANG"), QString::fromLatin1(c.lang));
+        env.insert(QStringLiteral("ZV_PLAN_PASSWORD"), QStringLiteral("Adm1n-peer"));
+        env.insert(QStringLiteral("HOME"), cwd.path());
+        QProcess demo;
+        demo.setProcessEnvironment(env);
+        demo.setWorkingDirectory(cwd.path());
+        demo.start(QStringLiteral(ZV_PLANDEMO_PATH), QStringList());
+        ASSERT_TRUE(demo.waitForStarted(5000));
+        const QByteArray said = "plandemo: showing ";
+        QByteArray out;
+        const auto lineAt = [&] {
+            const int at = out.indexOf(said);
+            return at >= 0 && out.indexOf('\n', at) > at ? at : -1;
+        };
+        while (lineAt() < 0 && demo.waitForReadyRead(20000))
+            out += demo.readAllStandardOutput();
+        demo.kill();
+        demo.waitForFinished(5000);
+        const int at = lineAt();
+        ASSERT_GE(at, 0) << out.toStdString();
+        EXPECT_EQ(out.mid(at + said.size()).split('\n').first(), c.title) << out.toStdString();
+    }
+}
