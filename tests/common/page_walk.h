@@ -19,6 +19,7 @@
 // laptop's and a desktop's screen size and gathers the faults of each.
 #pragma once
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QFile>
 #include <QGraphicsScene>
@@ -177,12 +178,18 @@ inline QRect visiblePart(QWidget* w, QWidget* window)
     return part & window->rect();
 }
 
+// Whether what the widget shows scrolls that way: where a scroll bar shows
+// it, and for the rows of a list also where the bar is kept hidden (a
+// dashboard list that rolls its rows by itself): rows at its foot come
+// and go. A chart whose scene is a little taller than its view does not
+// scroll for it: its labels there are cut.
 inline bool scrolls(QWidget* w, Qt::Orientation way)
 {
     for (QWidget* p = w; p; p = p->parentWidget())
         if (auto* area = qobject_cast<QAbstractScrollArea*>(p)) {
             const QScrollBar* bar = way == Qt::Horizontal ? area->horizontalScrollBar() : area->verticalScrollBar();
-            if (bar->isVisible() && bar->maximum() > 0 && (area == w || area->isAncestorOf(w)))
+            const bool shown = bar->isVisible() || (way == Qt::Vertical && qobject_cast<QAbstractItemView*>(area));
+            if (shown && bar->maximum() > 0 && (area == w || area->isAncestorOf(w)))
                 return true;
         }
     return false;

@@ -403,6 +403,16 @@ TEST(MacProcess, DurationLabelsKeepClearOfCountLabels)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
     const double air = QFontMetricsF(ZVChartToolTips::defaultFont()).horizontalAdvance(QLatin1Char(' '));
     const auto textOf = [](const ZVChartToolTips* tip) { return tip->mapRectToScene(tip->textRect()); };
+    const auto where = [&textOf](const ZVChartToolTips* tip) {
+        const QRectF r = textOf(tip);
+        return QStringLiteral("\"%1\" at %2,%3 %4x%5")
+            .arg(tip->text())
+            .arg(r.x())
+            .arg(r.y())
+            .arg(r.width())
+            .arg(r.height())
+            .toStdString();
+    };
     QList<int> durations{1, 5, 10, 20};
     for (int seconds = 0; seconds <= 1000; seconds += 25)
         durations << seconds;
@@ -421,8 +431,7 @@ TEST(MacProcess, DurationLabelsKeepClearOfCountLabels)
             for (const ProcessRecord* o : chart.records())
                 for (const ZVChartToolTips* other : {o->countTip, o->beginTip, o->endTip})
                     EXPECT_FALSE(other->isVisible() && time.intersects(textOf(other).adjusted(-air, 0, air, 0)))
-                        << r->fileName.toStdString() << " " << r->timeTip->text().toStdString() << " offset " << r->timeTip->offset().x() << "," << r->timeTip->offset().y() << " at " << time.x() << "," << time.y() << " " << time.width() << "x" << time.height() << " and "
-                        << other->text().toStdString() << " at " << textOf(other).x() << "," << textOf(other).y() << " " << textOf(other).width() << "x" << textOf(other).height();
+                        << r->fileName.toStdString() << ": " << where(r->timeTip) << " and " << where(other);
         }
     }
 }
