@@ -176,14 +176,6 @@ TEST(PageWalk, EveryPageWholeAndInOneLanguage)
 
 namespace {
 
-// Folders are chosen at once.
-class FolderSeam : public RecordingSeam
-{
-public:
-    QString existingDirectory(QWidget*, const QString&, const QString&) override { return folder; }
-    QString folder;
-};
-
 // Sideways scrolling a table needs now, in pixels (0: all its columns show).
 int sidewaysScroll(const QTableWidget* table)
 {
@@ -210,9 +202,8 @@ TEST(PageWalk, FilePageAndPriceWindowWholeAndInOneLanguage)
     FolderSeam seam;
     QTemporaryDir folder;
     seam.folder = folder.path();
-    LanPeerSeed data = peertest::loadSeed();
+    const LanPeerSeed data = seedWithBigFile(4 * 1024 * 1024);
     const QString a01 = data.uuidOfMachineNamed(QStringLiteral("A-01"));
-    data.machineFiles[a01].insert(QStringLiteral("/Work/BIG.xsd"), QByteArray(4 * 1024 * 1024, 'x'));
     peertest::PeerOnFreePort peer(data);
     ASSERT_TRUE(peer.start());
     // Slow enough that the fetch runs through the whole walk.
@@ -222,14 +213,8 @@ TEST(PageWalk, FilePageAndPriceWindowWholeAndInOneLanguage)
     ZVloTShowModule* area = window.workArea();
     Walk walk(&window);
 
-    area->on_toolBtn_fileManager_clicked();
-    area->currentItemChanged(a01, QStringLiteral("A-01"), 2, QString(), QString());
+    ASSERT_TRUE(selectMachineFile(window, a01, QStringLiteral("A-01"), QStringLiteral("BIG")));
     DKFileDockPage* files = area->filePage();
-    ASSERT_TRUE(waitUntil([&] { return files->listedFiles().contains(QStringLiteral("BIG")); }));
-    QTableWidget* list = files->form()->listWidFileList;
-    for (int row = 0; row < list->rowCount(); ++row)
-        if (list->item(row, 0)->text() == QStringLiteral("BIG"))
-            list->selectRow(row);
     files->form()->btn_FileUpload->click();
     QTableWidget* running = files->form()->tableWidget_tsfing;
     ASSERT_TRUE(waitUntil([&] { return running->rowCount() == 1 && running->cellWidget(0, 7); }));
