@@ -14,6 +14,8 @@
 #include <QHeaderView>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -64,9 +66,36 @@ uint qHash(const FailKey& key, uint seed = 0)
     return ::qHash(key.uuid, seed) ^ ::qHash(key.macPath, seed) ^ ::qHash(key.locPath, seed) ^ uint(key.tsfType);
 }
 
+// A row's button as wide as its icon and caption ask. A style's least
+// width for a button with a caption (80 px in Fusion) made the two buttons
+// of a running row a column that a laptop's table could not show without
+// scrolling sideways.
+class RowButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+    QSize sizeHint() const override
+    {
+        ensurePolished();
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QFontMetrics metrics = fontMetrics();
+        QSize contents(metrics.horizontalAdvance(text()), metrics.height());
+        if (!icon().isNull()) {
+            contents.rwidth() += iconSize().width() + 4; // as QPushButton spaces icon and caption
+            contents.setHeight(qMax(contents.height(), iconSize().height()));
+        }
+        // Measured as a button without a caption, which no least width holds.
+        option.text.clear();
+        return style()->sizeFromContents(QStyle::CT_PushButton, &option, contents, this);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 QPushButton* opsButton(QWidget* parent, const char* name, const QString& text, const QIcon& icon)
 {
-    auto* button = new QPushButton(icon, text, parent);
+    auto* button = new RowButton(icon, text, parent);
     button->setObjectName(QLatin1String(name));
     button->setFlat(true);
     return button;
@@ -124,7 +153,10 @@ void DKFileDockPage::fitTaskColumns()
     // (titles of neighbouring columns would run together, a row's buttons
     // be cut); names, sizes, the bar and the speed share what is left.
     // Where even that is too little, the table scrolls.
-    constexpr int kPad = 16;
+    // A header section's margins are 2 x 4 px in the usual styles, a
+    // cell's 2 x 3: this leaves a little air beyond them, and seven
+    // columns of it still fit a laptop's table.
+    constexpr int kPad = 12;
     QTableWidget* const tables[] = {ui->tableWidget_tsfing, ui->tableWidget_tsfSuc, ui->tableWidget_tsfFail};
     for (QTableWidget* table : tables) {
         const bool current = table == ui->tableWidget_tsfing;
@@ -145,7 +177,7 @@ void DKFileDockPage::fitTaskColumns()
                 atLeast(4, cellFm.horizontalAdvance(failCauseText(cause)));
         }
         if (current) {
-            atLeast(5, 80);
+            atLeast(5, 64); // the bar, its figure ("100%") inside
             atLeast(6, cellFm.horizontalAdvance(QStringLiteral("999 KB/s")));
         }
 
@@ -171,7 +203,8 @@ void DKFileDockPage::fitTaskColumns()
             ops += spacing + widest({tr("开始"), tr("暂停")}, startIcon);
         else if (table == ui->tableWidget_tsfFail)
             ops += spacing + widest({tr("重传")}, retryIcon);
-        atLeast(current ? 7 : 5, ops);
+        // The buttons carry their own margins: no cell padding around them.
+        mins[current ? 7 : 5] = qMax(mins[current ? 7 : 5], ops);
 
         header->setMinimumSectionSize(0);
         header->setSectionResizeMode(QHeaderView::Fixed);
@@ -198,11 +231,16 @@ void DKFileDockPage::spreadTaskColumns(QTableWidget* table)
     int needed = 0;
     for (int col = 1; col < mins.size(); ++col)
         needed += mins[col];
-    const int spare = qMax(0, table->viewport()->width() - needed);
+    const int room = qMax(0, table->viewport()->width() - needed);
+    // The file name, what a user reads a row by, has half of what is left
+    // before the others share the rest; at a laptop's width the rest is
+    // little, and even a short name was shortened.
+    const int nameShare = room / 2;
+    const int spare = room - nameShare;
     QHeaderView* header = table->horizontalHeader();
     int given = 0;
     for (int col = 1; col < mins.size(); ++col) {
-        int width = mins[col];
+        int width = mins[col] + (col == 3 ? nameShare : 0);
         const int share = growing.indexOf(col);
         if (share >= 0) {
             // The last growing column takes the rounding, so the titles end

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "utils.h"
@@ -50,6 +51,19 @@ void setBoxEditable(QComboBox* combo, bool editable)
     combo->setEditable(editable);
     if (editable && !qobject_cast<const ZVSingleLineValidator*>(combo->lineEdit()->validator()))
         ZVSingleLineValidator::install(combo->lineEdit());
+}
+
+// The width a line edit needs to show `text` whole: the text, the edit's
+// own margins and the frame its style draws.
+int wholeTextWidth(const QLineEdit* edit, const QString& text)
+{
+    const QMargins margins = edit->textMargins();
+    const QMargins own = edit->contentsMargins();
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+    // 2 px each side is the edit's fixed inner margin; one more keeps the
+    // cursor's column.
+    return edit->fontMetrics().horizontalAdvance(text) + margins.left() + margins.right() + own.left() + own.right()
+        + 2 * frame + 2 * 2 + 1;
 }
 
 bool hasItem(const QComboBox* combo, const QString& text)
@@ -226,6 +240,7 @@ void GroupManagementEditDlg::showRows(bool lv1, bool lv2, bool first, bool secon
     lineEdit_OperatorName->setVisible(second);
     label_PwdOruuid->setVisible(third);
     lineEdit_PwdOruuid->setVisible(third);
+    lineEdit_PwdOruuid->setMinimumWidth(0); // only a machine's address asks for more
     checkBox_setAdmin->setVisible(check);
 }
 
@@ -292,6 +307,11 @@ void GroupManagementEditDlg::setEditMacMode(const QString& ipAddr, const QString
     zvSetPasswordEcho(lineEdit_PwdOruuid, false);
     zvShowStoredText(lineEdit_PwdOruuid, ipAddr);
     lineEdit_PwdOruuid->setEnabled(false);
+    // The address is a machine's uuid of 36 characters, which the set-up's
+    // 300 px showed only the tail of ("a52-000000000001"): the field, and
+    // with it the dialog, is made wide enough for all of it.
+    lineEdit_PwdOruuid->setMinimumWidth(wholeTextWidth(lineEdit_PwdOruuid, ipAddr));
+    lineEdit_PwdOruuid->setCursorPosition(0);
     showFixedGroups(lv1Name, lv2Name);
     resize(300, 400);
 }

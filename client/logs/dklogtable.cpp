@@ -14,6 +14,7 @@
 #include "dklogrecords.h"
 #include "dklogtablefiller.h"
 #include "qdealcenter.h"
+#include "screenfit.h"
 #include "zvlogexportrun.h"
 #include "zvlogservices.h"
 #include "zvlogstamp.h"
@@ -646,6 +647,8 @@ void DKLogTable::on_btn_filePrice_clicked()
     priceWindow.loadCfg();
     if (!priceWindow.isHidden())
         priceWindow.activateWindow();
+    else
+        screenfit::placeWithin(&priceWindow);
     priceWindow.showNormal();
 }
 

@@ -116,6 +116,9 @@ void ZVMacProcess::initChart()
     lineSeries->setPointsVisible(true);
 
     connect(ui->horizontalScrollBar, &QAbstractSlider::actionTriggered, this, &ZVMacProcess::scrollBarAction);
+    // The labels stand where the plot puts their points: a new plot (the
+    // chart laid out once shown, or a new size) places them again.
+    connect(c, &QChart::plotAreaChanged, this, [this] { placeTips(); });
     ui->horizontalScrollBar->setVisible(processList.size() > 5);
     zvmac::followPageText(chart(), palette().color(QPalette::WindowText));
 }
@@ -280,31 +283,49 @@ void ZVMacProcess::axisXRangeChanged(double min, double max)
 void ZVMacProcess::placeTips()
 {
     ZVMacPagedChart::placeTips();
-    // A duration label hangs under its point on the line; where that point
+    // A duration label hangs under its point on the line. Where that point
     // lies just above the bar, the label would run into the count and file
-    // name standing on the bar. It then goes above its point, or else to
-    // its left, clear of the count label, which starts at the point.
+    // name standing on the bar; where it lies by the axis (a short run
+    // beside long ones), into the begin and end times under the bars; to
+    // its left, into the wide label of the bar before. It then goes above
+    // its point, or else to its left, or else over its count, whichever
+    // first keeps clear of them all.
     const QFontMetricsF metrics(ZVChartToolTips::defaultFont());
     const double line = metrics.lineSpacing();
     // Two labels whose texts merely touch read as one ("00:50:0020"): a
-    // duration keeps a space's width and more from the count.
+    // duration keeps a space's width and more from the others.
     const double air = metrics.horizontalAdvance(QLatin1Char(' ')) + 4;
+    const auto shownRect = [air](const ZVChartToolTips* tip) {
+        return tip && tip->isVisible() ? tip->mapRectToScene(tip->textRect()).adjusted(-air, 0, air, 0) : QRectF();
+    };
     const int from = qMax(shownFirst - 2, 0);
     const int to = qMin(shownLast, processList.size() - 1);
     for (int i = from; i <= to; ++i) {
         ProcessRecord* r = processList.at(i);
         if (!r->timeTip || !r->countTip)
             continue;
+        // Its own count first: the last place is over it.
+        QList<QRectF> others{shownRect(r->countTip)};
+        for (int j = qMax(i - 1, 0); j <= qMin(i + 1, processList.size() - 1); ++j) {
+            const ProcessRecord* near = processList.at(j);
+            if (near != r)
+                others << shownRect(near->countTip);
+            others << shownRect(near->beginTip) << shownRect(near->endTip);
+        }
         const QPointF under(-30, 0);
         const QPointF above(-30, -(line + 15));
         const QPointF left(-(r->timeTip->textRect().width() + 15 + air), -(line / 2 + 5));
+        // From the point's place to just over the count label's top.
+        const double pointY = r->timeTip->pos().y() - r->timeTip->offset().y();
+        const QPointF overCount(-30, others.first().top() - pointY - r->timeTip->textRect().bottom() - 2);
         auto clear = [&] {
-            if (!r->timeTip->isVisible() || !r->countTip->isVisible())
+            if (!r->timeTip->isVisible())
                 return true;
-            const QRectF count = r->countTip->mapRectToScene(r->countTip->textRect()).adjusted(-air, 0, air, 0);
-            return !r->timeTip->mapRectToScene(r->timeTip->textRect()).intersects(count);
+            const QRectF time = r->timeTip->mapRectToScene(r->timeTip->textRect());
+            return std::none_of(others.cbegin(), others.cend(),
+                                [&time](const QRectF& o) { return !o.isNull() && time.intersects(o); });
         };
-        for (const QPointF& offset : {under, above, left}) {
+        for (const QPointF& offset : {under, above, left, overCount}) {
             if (r->timeTip->offset() != offset) {
                 r->timeTip->setOffset(offset);
                 r->timeTip->updateGeometry();

@@ -377,6 +377,7 @@ void ZVPlanPage::deleteSelectedPlan(const QString& menuDate)
 void ZVPlanPage::chooseDockColor(QRoundedDockWidget* dock)
 {
     ZVColorSelectDlg dlg(nullptr);
+    dlg.startFrom(dock->backgroundColor());
     if (runDialog(dlg) != QDialog::Accepted)
         return;
     dock->setBackgroundColor(dlg.color());

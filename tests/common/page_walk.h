@@ -2,8 +2,8 @@
 // window paints, taken from the paint calls themselves, with where it stands
 // and how much of it can be seen. A test walks a window (or a chart's scene)
 // and gets back faults it can print: a text shortened to "…", a text cut by
-// the edge of what it is drawn in, two texts drawn over each other, and a
-// text of the other language.
+// an edge of what it is drawn in (at a side, at the top or at the foot), two
+// texts drawn over each other, and a text of the other language.
 //
 // Each visible widget is painted on its own (without its children) into a
 // recording device, so a text knows the widget that drew it and the part of
@@ -11,13 +11,15 @@
 // viewports, so what a delegate draws is checked as it is drawn. Graphics
 // views are read from their scene as a whole: a chart that is wider than
 // its view scrolls, and a label beyond the view is then not cut, only out
-// of sight; a label beyond the scene is.
+// of sight; a label beyond the scene is, and so is one beyond the view in
+// a direction the view does not scroll (under its scroll bar, say).
 //
 // faults() puts the checks together for one window as it is now;
 // inBothLanguagesAndSizes() opens a window in Chinese and in English at a
 // laptop's and a desktop's screen size and gathers the faults of each.
 #pragma once
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QFile>
 #include <QGraphicsScene>
@@ -48,6 +50,7 @@ struct Text {
     QRectF clip;        // the part of the surface its painter could show
     QString owner;      // the widget (class and object name) or scene that drew it
     bool scrolledH = false; // the owner scrolls sideways: a cut at the side is a scroll
+    bool scrolledV = false; // the owner scrolls up and down: a cut at the top or foot is a scroll
 };
 
 namespace detail {
@@ -175,14 +178,26 @@ inline QRect visiblePart(QWidget* w, QWidget* window)
     return part & window->rect();
 }
 
-inline bool scrollsSideways(QWidget* w)
+// Whether what the widget shows scrolls that way: where a scroll bar shows
+// it, and for the rows of a list also where the bar is kept hidden (a
+// dashboard list that rolls its rows by itself): rows at its foot come
+// and go. A chart whose scene is a little taller than its view does not
+// scroll for it: its labels there are cut.
+inline bool scrolls(QWidget* w, Qt::Orientation way)
 {
     for (QWidget* p = w; p; p = p->parentWidget())
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(p))
-            if (area->horizontalScrollBar()->isVisible() && area->horizontalScrollBar()->maximum() > 0
-                && (area == w || area->isAncestorOf(w)))
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(p)) {
+            const QScrollBar* bar = way == Qt::Horizontal ? area->horizontalScrollBar() : area->verticalScrollBar();
+            const bool shown = bar->isVisible() || (way == Qt::Vertical && qobject_cast<QAbstractItemView*>(area));
+            if (shown && bar->maximum() > 0 && (area == w || area->isAncestorOf(w)))
                 return true;
+        }
     return false;
+}
+
+inline bool scrollsSideways(QWidget* w)
+{
+    return scrolls(w, Qt::Horizontal);
 }
 
 inline bool insideGraphicsView(QWidget* w)
@@ -198,7 +213,8 @@ inline bool insideGraphicsView(QWidget* w)
 
 // The texts of one scene within rect (what its view shows of it, scrolled
 // or not), in scene coordinates; clipped to rect.
-inline QList<Text> sceneTexts(QGraphicsScene* scene, const QRectF& rect, const QString& owner)
+inline QList<Text> sceneTexts(QGraphicsScene* scene, const QRectF& rect, const QString& owner,
+                              const QRectF& room = QRectF())
 {
     detail::Device device(rect.size().toSize().expandedTo(QSize(1, 1)));
     {
@@ -209,7 +225,7 @@ inline QList<Text> sceneTexts(QGraphicsScene* scene, const QRectF& rect, const Q
     for (Text& t : out) {
         t.text = t.text.trimmed();
         t.rect.translate(rect.topLeft());
-        t.clip = rect;
+        t.clip = room.isNull() ? rect : rect.intersected(room);
         t.owner = owner;
     }
     return out;
@@ -235,16 +251,32 @@ inline QList<Text> windowTexts(QWidget* window)
             QPainter painter(&device);
             w->render(&painter, w->mapTo(window, QPoint(0, 0)), QRegion(), QWidget::RenderFlags());
         }
-        const bool scrolled = detail::scrollsSideways(w);
+        const bool scrolledH = detail::scrolls(w, Qt::Horizontal);
+        const bool scrolledV = detail::scrolls(w, Qt::Vertical);
         for (Text t : device.engine().recorded) {
             t.text = t.text.trimmed();
             t.clip = t.clip.isNull() ? QRectF(part) : t.clip.intersected(QRectF(part));
             t.owner = detail::nameOf(w);
-            t.scrolledH = scrolled;
+            t.scrolledH = scrolledH;
+            t.scrolledV = scrolledV;
             out.append(t);
         }
     }
     return out;
+}
+
+// The texts of a view's scene, each with the room the view gives it: the
+// whole scene the way the view scrolls, what the viewport shows the way it
+// does not.
+inline QList<Text> viewTexts(QGraphicsView* view)
+{
+    QRectF room = view->sceneRect();
+    const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
+    if (!detail::scrolls(view, Qt::Horizontal))
+        room.setLeft(qMax(room.left(), shown.left())), room.setRight(qMin(room.right(), shown.right()));
+    if (!detail::scrolls(view, Qt::Vertical))
+        room.setTop(qMax(room.top(), shown.top())), room.setBottom(qMin(room.bottom(), shown.bottom()));
+    return sceneTexts(view->scene(), view->sceneRect(), detail::nameOf(view), room);
 }
 
 inline QList<QGraphicsView*> graphicsViews(QWidget* window)
@@ -285,16 +317,38 @@ inline QStringList elided(const QList<Text>& texts, const std::function<bool(con
     return out;
 }
 
-// Texts that run past a side of what shows them (more than a pixel and a
-// half, for rounding), where nothing scrolls that way.
+// Texts that run past an edge of what shows them, where nothing scrolls
+// that way: past a side by more than a pixel and a half (for rounding);
+// past the top or the foot by more than a pixel and a half or a sixth of
+// the line, whichever is more (a fallback font's box may stand a little
+// over a line sized for the widget's own font, with nothing drawn there).
+// A line cut at the top or foot is read however little of it shows, and
+// also when it stands wholly within a line beyond the edge.
 inline QStringList cut(const QList<Text>& texts, const std::function<bool(const Text&)>& allowed = {})
 {
     QStringList out;
     for (const Text& t : texts) {
-        if (!inSight(t) || t.scrolledH || (allowed && allowed(t)))
+        if (allowed && allowed(t))
             continue;
-        if (t.rect.left() < t.clip.left() - 1.5 || t.rect.right() > t.clip.right() + 1.5)
-            out << QStringLiteral("cut (room %1..%2): ").arg(int(t.clip.left())).arg(int(t.clip.right())) + describe(t);
+        const QString room = QStringLiteral("cut (room %1..%2 x %3..%4): ")
+                                 .arg(int(t.clip.left()))
+                                 .arg(int(t.clip.right()))
+                                 .arg(int(t.clip.top()))
+                                 .arg(int(t.clip.bottom()));
+        if (inSight(t) && !t.scrolledH
+            && (t.rect.left() < t.clip.left() - 1.5 || t.rect.right() > t.clip.right() + 1.5)) {
+            out << room + describe(t);
+            continue;
+        }
+        // Up to a line beyond the top or foot is cut too: a legend wholly
+        // under a scroll bar is not seen at all.
+        const double line = t.rect.height();
+        const bool facing = t.rect.right() > t.clip.left() && t.rect.left() < t.clip.right()
+            && t.rect.bottom() > t.clip.top() - line && t.rect.top() < t.clip.bottom() + line;
+        const double slack = qMax(1.5, line / 6);
+        if (!t.scrolledV && facing
+            && (t.rect.top() < t.clip.top() - slack || t.rect.bottom() > t.clip.bottom() + slack))
+            out << room + describe(t);
     }
     return out;
 }
@@ -393,7 +447,7 @@ inline QStringList faults(QWidget* window, bool english, const QSet<QString>& en
     };
     QStringList out = check(windowTexts(window));
     for (QGraphicsView* view : graphicsViews(window))
-        out += check(sceneTexts(view->scene(), view->sceneRect(), detail::nameOf(view)));
+        out += check(viewTexts(view));
     if (!window->windowTitle().isEmpty()) {
         const Text title{window->windowTitle(), QRectF(0, 0, 1, 1), QRectF(0, 0, 1, 1),
                          QStringLiteral("window title"), false};

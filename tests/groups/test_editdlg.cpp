@@ -13,9 +13,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <functional>
 
 #include "focus_walk.h"
+#include "page_walk.h"
 #include "group_testing.h"
 #include "input_method.h"
 #include "groupmanagementeditdlg.h"
@@ -252,6 +254,32 @@ TEST(EditDialog, SetUpsShowTheirRowsAndValues)
     EXPECT_EQ(lv2->count(), 2);
     EXPECT_EQ(lv2->itemText(1), QStringLiteral("D线"));
     EXPECT_EQ(dialog.getLv1Name(), QStringLiteral("二车间"));
+}
+
+// A machine's address is its uuid, shown whole from its first character
+// (it showed only its tail, "a52-000000000001", at the set-up's 300 px);
+// the user set-up after it is back at 300 px wide.
+TEST(EditDialog, MachineAddressShowsWhole)
+{
+    const QString uuid = QStringLiteral("3f6c2a10-7d41-4e0b-9a52-000000000001");
+    GroupManagementEditDlg dialog;
+    dialog.setEditMacMode(uuid, QStringLiteral("A-01"), 1, QStringLiteral("一车间"), QStringLiteral("A线"));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* field = child<QLineEdit>(dialog, "lineEdit_PwdOruuid");
+    const QList<pagewalk::Text> texts = pagewalk::windowTexts(&dialog);
+    const auto shown = std::find_if(texts.cbegin(), texts.cend(), [&](const pagewalk::Text& t) {
+        return t.owner.contains(QLatin1String("lineEdit_PwdOruuid"));
+    });
+    ASSERT_NE(shown, texts.cend());
+    EXPECT_EQ(shown->text, uuid);
+    EXPECT_EQ(pagewalk::cut(texts).join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_GT(dialog.width(), 300);
+    EXPECT_LE(dialog.width(), 640);
+
+    dialog.setNewUserMode(kLv1Names, kAccounts);
+    EXPECT_EQ(dialog.width(), 300);
+    EXPECT_EQ(field->minimumWidth(), 0);
 }
 
 TEST(EditDialog, EnterInAGroupBoxIsSwallowed)

@@ -390,9 +390,11 @@ TEST(MacProcess, RunningTotalsAxesAndDurationLabels)
 }
 
 // Shown, a duration label never runs into (or stands against) the count
-// and file name above its bar, wherever its point lies against the bar's top: for each
-// duration the second record's point sweeps from far under to far over its
-// bar's top (the first record's 1000 s fix the duration axis).
+// and file name above its bar, nor the begin and end times under the bars,
+// wherever its point lies against the bar's top: for each duration the
+// second record's point sweeps from the axis (a short run beside a long
+// one) to far over its bar's top (the first record's 1000 s fix the
+// duration axis).
 TEST(MacProcess, DurationLabelsKeepClearOfCountLabels)
 {
     ZVMacProcess chart;
@@ -400,7 +402,21 @@ TEST(MacProcess, DurationLabelsKeepClearOfCountLabels)
     chart.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&chart));
     const double air = QFontMetricsF(ZVChartToolTips::defaultFont()).horizontalAdvance(QLatin1Char(' '));
-    for (int seconds = 0; seconds <= 1000; seconds += 25) {
+    const auto textOf = [](const ZVChartToolTips* tip) { return tip->mapRectToScene(tip->textRect()); };
+    const auto where = [&textOf](const ZVChartToolTips* tip) {
+        const QRectF r = textOf(tip);
+        return QStringLiteral("\"%1\" at %2,%3 %4x%5")
+            .arg(tip->text())
+            .arg(r.x())
+            .arg(r.y())
+            .arg(r.width())
+            .arg(r.height())
+            .toStdString();
+    };
+    QList<int> durations{1, 5, 10, 20};
+    for (int seconds = 0; seconds <= 1000; seconds += 25)
+        durations << seconds;
+    for (int seconds : durations) {
         SCOPED_TRACE(seconds);
         chart.clearChart();
         chart.addProcess("LONG-FILE-NAME.dst", day(8), 1, 1000);
@@ -410,10 +426,12 @@ TEST(MacProcess, DurationLabelsKeepClearOfCountLabels)
         for (const ProcessRecord* r : chart.records()) {
             ASSERT_TRUE(r->timeTip && r->countTip);
             ASSERT_TRUE(r->timeTip->isVisible() && r->countTip->isVisible());
-            const QRectF time = r->timeTip->mapRectToScene(r->timeTip->textRect());
-            const QRectF count = r->countTip->mapRectToScene(r->countTip->textRect());
-            // Nor stands against it: texts that touch read as one ("00:50:0020").
-            EXPECT_FALSE(time.intersects(count.adjusted(-air, 0, air, 0))) << r->fileName.toStdString();
+            const QRectF time = textOf(r->timeTip);
+            // Nor stands against them: texts that touch read as one ("00:50:0020").
+            for (const ProcessRecord* o : chart.records())
+                for (const ZVChartToolTips* other : {o->countTip, o->beginTip, o->endTip})
+                    EXPECT_FALSE(other->isVisible() && time.intersects(textOf(other).adjusted(-air, 0, air, 0)))
+                        << r->fileName.toStdString() << ": " << where(r->timeTip) << " and " << where(other);
         }
     }
 }

@@ -8,9 +8,12 @@
 #include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeView>
 
+#include "dkfiledockpage.h"
+#include "dkfiledockpageform.h"
 #include "dktreeitemmodel.h"
 #include "dktreesubitemdelegate.h"
 #include "mainwindow.h"
@@ -182,6 +185,30 @@ void saveScreen(const QString& name)
     QTest::qWait(150);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         screen->grabWindow(0).save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+LanPeerSeed seedWithBigFile(int bytes)
+{
+    LanPeerSeed data = peertest::loadSeed();
+    data.machineFiles[data.uuidOfMachineNamed(QStringLiteral("A-01"))].insert(QStringLiteral("/Work/BIG.xsd"),
+                                                                            QByteArray(bytes, 'x'));
+    return data;
+}
+
+::testing::AssertionResult selectMachineFile(MainWindow& window, const QString& uuid, const QString& machine,
+                                             const QString& file)
+{
+    ZVloTShowModule* area = window.workArea();
+    QTest::mouseClick(area->button(QStringLiteral("toolBtn_fileManager")), Qt::LeftButton);
+    area->currentItemChanged(uuid, machine, 2, QString(), QString());
+    DKFileDockPage* files = area->filePage();
+    if (!waitUntil([&] { return files->listedFiles().contains(file); }))
+        return ::testing::AssertionFailure() << file.toStdString() << " not listed for " << machine.toStdString();
+    QTableWidget* list = files->form()->listWidFileList;
+    for (int row = 0; row < list->rowCount(); ++row)
+        if (list->item(row, 0)->text() == file)
+            list->selectRow(row);
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace shelltest

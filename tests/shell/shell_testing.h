@@ -75,6 +75,14 @@ public:
     int fileChoosers = 0;
 };
 
+// A recording seam that answers a folder chooser with `folder` at once.
+class FolderSeam : public RecordingSeam
+{
+public:
+    QString existingDirectory(QWidget*, const QString&, const QString&) override { return folder; }
+    QString folder;
+};
+
 bool waitUntil(const std::function<bool()>& pred, int ms = 5000);
 
 // Stores the settings a login saves, before the window reads them.
@@ -105,6 +113,15 @@ void typeAndLogin(MainWindow& window, const QString& user, const QString& passwo
 // The same, then waits for the work area with its machines.
 ::testing::AssertionResult loginAndWait(MainWindow& window, const QString& user, const QString& password,
                                         int machines = 20);
+
+// The peer's seed with a work file "/Work/BIG.xsd" of `bytes` on A-01,
+// for fetches a paced peer keeps under way.
+LanPeerSeed seedWithBigFile(int bytes);
+
+// 文件管理 on a machine of the tree: waits until its files are listed and
+// selects the row of `file` (a name without its extension, as listed).
+::testing::AssertionResult selectMachineFile(MainWindow& window, const QString& uuid, const QString& machine,
+                                             const QString& file);
 
 // Machine rows and group texts of the work area's tree, in tree order.
 QStringList treeTexts(MainWindow& window);

@@ -36,12 +36,6 @@ namespace {
 constexpr char kChildFolder[] = "ZV_DISPLAY_LOSS_FOLDER";
 constexpr char kFetching[] = "fetching";
 
-class FolderSeam : public RecordingSeam
-{
-public:
-    QString existingDirectory(QWidget*, const QString&, const QString&) override { return folder; }
-    QString folder;
-};
 
 // An Xvfb of its own on a display number it picks itself.
 class OwnDisplay
@@ -202,16 +196,9 @@ TEST(DisplayLoss, DISABLED_ChildFetchesUntilItsDisplayGoesAway)
     MainWindow window;
     window.resize(1200, 700);
     ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
-    ZVloTShowModule* area = window.workArea();
-    QTest::mouseClick(area->button(QStringLiteral("toolBtn_fileManager")), Qt::LeftButton);
     const QString a01 = peertest::loadSeed().uuidOfMachineNamed(QStringLiteral("A-01"));
-    area->currentItemChanged(a01, QStringLiteral("A-01"), 2, QString(), QString());
-    DKFileDockPage* files = area->filePage();
-    ASSERT_TRUE(waitUntil([&] { return files->listedFiles().contains(QStringLiteral("BIG")); }));
-    QTableWidget* list = files->form()->listWidFileList;
-    for (int row = 0; row < list->rowCount(); ++row)
-        if (list->item(row, 0)->text() == QStringLiteral("BIG"))
-            list->selectRow(row);
+    ASSERT_TRUE(selectMachineFile(window, a01, QStringLiteral("A-01"), QStringLiteral("BIG")));
+    DKFileDockPage* files = window.workArea()->filePage();
     // As main arms it before its event loop.
     shell::stopOnDisplayLoss(shell::shutdown);
     QTest::mouseClick(files->form()->btn_FileUpload, Qt::LeftButton);

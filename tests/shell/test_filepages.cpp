@@ -236,10 +236,8 @@ TEST(FilePages, FilesSharedWindowAndRemoteScreenAgainstThePeer)
     WaitingSeam seam;
     QTemporaryDir folder;
     seam.folder = folder.path();
-    LanPeerSeed data = peertest::loadSeed();
+    const LanPeerSeed data = seedWithBigFile(400 * 1024);
     const QString a01 = data.uuidOfMachineNamed("A-01");
-    QByteArray big(400 * 1024, 'x');
-    data.machineFiles[a01].insert(QStringLiteral("/Work/BIG.xsd"), big);
     peertest::PeerOnFreePort peer(data);
     ASSERT_TRUE(peer.start());
     peer.peer()->setTransferPace(2, 100);

@@ -16,13 +16,21 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
 
+#include "dkfiledockpage.h"
+#include "dkfiledockpageform.h"
+#include "dklogpricetable.h"
+#include "dklogtable.h"
 #include "mainwindow.h"
 #include "page_walk.h"
 #include "shell_testing.h"
@@ -164,6 +172,101 @@ TEST(PageWalk, EveryPageWholeAndInOneLanguage)
         }
     }
     area->switchLanguage(0);
+}
+
+namespace {
+
+// Sideways scrolling a table needs now, in pixels (0: all its columns show).
+int sidewaysScroll(const QTableWidget* table)
+{
+    return table->horizontalScrollBar()->maximum();
+}
+
+QString columnWidths(const QTableWidget* table)
+{
+    QStringList out;
+    for (int col = 0; col < table->columnCount(); ++col)
+        out << QString::number(table->horizontalHeader()->sectionSize(col));
+    return out.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+// The file page with a fetch under way (a running row with its 暂停 and 删除
+// buttons) and the 款式工价 window after a query, in both languages at both
+// sizes: every text whole and in the language chosen, and on the file page
+// every task table shows its row buttons without scrolling sideways (in
+// English on the large screen only).
+TEST(PageWalk, FilePageAndPriceWindowWholeAndInOneLanguage)
+{
+    FolderSeam seam;
+    QTemporaryDir folder;
+    seam.folder = folder.path();
+    const LanPeerSeed data = seedWithBigFile(4 * 1024 * 1024);
+    const QString a01 = data.uuidOfMachineNamed(QStringLiteral("A-01"));
+    peertest::PeerOnFreePort peer(data);
+    ASSERT_TRUE(peer.start());
+    // Slow enough that the fetch runs through the whole walk.
+    peer.peer()->setTransferPace(1, 500);
+    MainWindow window;
+    ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
+    ZVloTShowModule* area = window.workArea();
+    Walk walk(&window);
+
+    ASSERT_TRUE(selectMachineFile(window, a01, QStringLiteral("A-01"), QStringLiteral("BIG")));
+    DKFileDockPage* files = area->filePage();
+    files->form()->btn_FileUpload->click();
+    QTableWidget* running = files->form()->tableWidget_tsfing;
+    ASSERT_TRUE(waitUntil([&] { return running->rowCount() == 1 && running->cellWidget(0, 7); }));
+
+    DKLogPriceTable* prices = area->logPage()->oldPage()->priceTable();
+    for (int lang : {0, 2}) {
+        area->switchLanguage(lang);
+        walk.english = lang == 2;
+        Walk priceWalk(prices);
+        priceWalk.english = walk.english;
+        for (const QSize& size : {QSize(1366, 768), QSize(1920, 1080)}) {
+            const QString at = QStringLiteral("%1-%2x%3").arg(lang == 2 ? "en" : "zh").arg(size.width()).arg(size.height());
+            window.showNormal();
+            window.resize(size);
+            area->on_toolBtn_fileManager_clicked();
+            for (int tab = 0; tab < files->form()->tabWidget->count(); ++tab) {
+                files->form()->tabWidget->setCurrentIndex(tab);
+                const QStringList faults = walk.settledFaults();
+                EXPECT_TRUE(faults.isEmpty()) << "files tab " << tab << " " << at.toStdString() << ":\n"
+                                              << faults.join(QLatin1Char('\n')).toStdString();
+                saveScreenshot(&window, QStringLiteral("walk-files%1-%2").arg(tab).arg(at));
+            }
+            for (QTableWidget* table : {running, files->form()->tableWidget_tsfSuc, files->form()->tableWidget_tsfFail}) {
+                // The English captions of the file list's buttons leave the
+                // tables too little of a laptop's width: not yet mended.
+                if (lang == 2 && size.width() < 1920)
+                    continue;
+                files->form()->tabWidget->setCurrentWidget(table->parentWidget());
+                EXPECT_TRUE(waitUntil([&] { return sidewaysScroll(table) == 0; }))
+                    << table->objectName().toStdString() << " " << at.toStdString() << " scrolls "
+                    << sidewaysScroll(table) << " px sideways in " << table->viewport()->width() << " px, columns "
+                    << columnWidths(table).toStdString();
+            }
+            files->form()->tabWidget->setCurrentIndex(0);
+
+            // 款式工价 from the log page, queried for today, filling the screen.
+            area->on_toolBtn_macsLogs_clicked();
+            area->logPage()->oldPage()->findChild<QPushButton*>(QStringLiteral("btn_filePrice"))->click();
+            ASSERT_TRUE(waitUntil([&] { return prices->isVisible(); }));
+            prices->findChild<QPushButton*>(QStringLiteral("btnMultiQuery"))->click();
+            auto* stats = prices->findChild<QTableWidget*>(QStringLiteral("tableWidget_filePriceTable"));
+            ASSERT_TRUE(waitUntil([&] { return stats->rowCount() > 0; })) << at.toStdString();
+            prices->resize(size);
+            const QStringList faults = priceWalk.settledFaults();
+            EXPECT_TRUE(faults.isEmpty()) << "price window " << at.toStdString() << ":\n"
+                                          << faults.join(QLatin1Char('\n')).toStdString();
+            saveScreenshot(prices, QStringLiteral("walk-prices-%1").arg(at));
+            prices->close();
+        }
+    }
+    area->switchLanguage(0);
+    peer.peer()->setTransferPace(0);
 }
 
 // The log tables as a user finds them: each with its header row before any

@@ -47,6 +47,12 @@ void ZVColorSelectDlg::setColor(const QColor& color)
     colorItemSelect(color);
 }
 
+void ZVColorSelectDlg::startFrom(const QColor& color)
+{
+    ui->previewWidget->setCurColor(color);
+    setColor(color);
+}
+
 void ZVColorSelectDlg::colorItemSelect(QColor color)
 {
     m_updating = true;

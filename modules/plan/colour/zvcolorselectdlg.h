@@ -30,6 +30,9 @@ public:
     QRgb rgb() const;
     // As if a swatch of this colour had been clicked.
     void setColor(const QColor& color);
+    // The colour being changed: shown as the current one in the preview
+    // and chosen, so the dialog opens at it rather than at black.
+    void startFrom(const QColor& color);
 
     int hue() const { return m_hue; }
     Ui::ZVColorSelectDlg* form() const { return ui; }

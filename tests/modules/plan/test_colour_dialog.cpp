@@ -21,6 +21,7 @@
 #include "planseams.h"
 #include "ui_zvcolorselectdlg.h"
 #include "zvbasiccoloritem.h"
+#include "zvpreviewcolorarea.h"
 #include "zvcolorselectdlg.h"
 #include "zvdocktitlebar.h"
 #include "zvitemsetdlg.h"
@@ -334,6 +335,46 @@ TEST(ColourItemDialog, RowsInNameOrderAndNothingChosen)
     EXPECT_EQ(d.result(), QDialog::Accepted);
 }
 
+// The dialog opens at the dock's colour, in its fields and in the left half
+// of the preview, not at black; a dock of another colour opens at that one.
+TEST(ColourSelectDialog, OpensAtTheDocksColour)
+{
+    for (const QColor& dockColour : {QColor(Qt::white), QColor(0x00, 0x84, 0xff)}) {
+        SCOPED_TRACE(dockColour.name().toStdString());
+        QTemporaryDir dir;
+        QColor shown, preview, previewNew;
+        QString hex;
+        setDialogRunner([&](QDialog& dialog) {
+            if (auto* d = qobject_cast<ZVColorSelectDlg*>(&dialog)) {
+                shown = d->color();
+                hex = d->form()->lineEdit_colorHValue->text();
+                preview = d->form()->previewWidget->curColor();
+                previewNew = d->form()->previewWidget->newColor();
+            }
+            return int(QDialog::Rejected);
+        });
+        ZVPlanPage page;
+        page.loadPlanInit(dir.path(), {}, {});
+        page.readSettings();
+        page.dock("dockWidget_macPlan")->setBackgroundColor(dockColour);
+        std::unique_ptr<QMenu> menu(page.buildDockMenu(page.dock("dockWidget_macPlan")));
+        for (QAction* a : menu->actions())
+            if (a->text() == "设置背景颜色")
+                a->trigger();
+        setDialogRunner({});
+        // The fields hold whole-number HSV: a channel may move by a step.
+        const auto near = [&dockColour](const QColor& c) {
+            return qAbs(c.red() - dockColour.red()) <= 4 && qAbs(c.green() - dockColour.green()) <= 4
+                && qAbs(c.blue() - dockColour.blue()) <= 4;
+        };
+        EXPECT_TRUE(near(shown)) << shown.name().toStdString();
+        EXPECT_EQ(hex.toLower(), shown.name().mid(1));
+        EXPECT_EQ(preview.name(), dockColour.name());
+        EXPECT_TRUE(near(previewNew)) << previewNew.name().toStdString();
+        EXPECT_EQ(page.dock("dockWidget_macPlan")->backgroundColor().name(), dockColour.name()) << "rejected";
+    }
+}
+
 // A dock colour picked in the real dialog from the dock menu, written to
 // the settings file and read back by the next window.
 TEST(ColourSelectDialog, DockColourRoundTrip)
@@ -352,7 +393,8 @@ TEST(ColourSelectDialog, DockColourRoundTrip)
             },
             "#ff0000"},
         {"grey", [](ZVColorSelectDlg& d) { typeSpin(d.form()->vSpinBox, 128); }, "#808080"},
-        {"black", [](ZVColorSelectDlg&) {}, "#000000"},
+        // Confirmed untouched, the dock keeps its colour.
+        {"unchanged", [](ZVColorSelectDlg&) {}, "#ffffff"},
         {"white", [](ZVColorSelectDlg& d) { typeHex(d, "ffffff"); }, "#ffffff"},
     };
     for (const auto& c : cases) {

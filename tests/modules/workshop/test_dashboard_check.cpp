@@ -9,6 +9,7 @@
 #include "page_walk.h"
 #include "workshop_testing.h"
 #include "zvitempixmaptext.h"
+#include "zvtableviewplanpage.h"
 #include "zvworkshopmanagemainpage.h"
 #include "zvworkshopmanagemainpage_form.h"
 #include "zvworkshopmanagepage.h"
@@ -35,6 +36,24 @@ TEST(WorkshopDashboardCheck, WholeAndInOneLanguageAtBothSizes)
             loadShotDay(*window);
             EXPECT_TRUE(pagewalk::showAt(*window, size));
             return std::unique_ptr<QWidget>(std::move(window));
+        });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The plan-order page a user opens from the dashboard, with the same day's
+// orders, read the same way: headers, group rows, figures and rates whole
+// and in one language, at both sizes.
+TEST(WorkshopDashboardCheck, PlanOrderPageWholeAndInOneLanguageAtBothSizes)
+{
+    QSet<QString> data{QStringLiteral("今日订单一"), QStringLiteral("今日订单二"), QStringLiteral("今日订单三"),
+        QStringLiteral("一车间"), QStringLiteral("二车间"), QStringLiteral("T1001.dst"), QStringLiteral("T2001.dst")};
+    PinnedClock clock(QDateTime(QDate(2024, 5, 7), QTime(13, 0)));
+    const QStringList faults = pagewalk::inBothLanguagesAndSizes(QStringLiteral(ZV_WORKSHOP_LANGRC),
+        QStringLiteral(ZV_CLIENT_EN_TS), data, [](const QSize& size) {
+            auto page = std::make_unique<ZVTableViewPlanPage>();
+            page->setData(shotDayMachines(), shotDayRows(), false, 0, 0);
+            EXPECT_TRUE(pagewalk::showAt(*page, size));
+            return std::unique_ptr<QWidget>(std::move(page));
         });
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }

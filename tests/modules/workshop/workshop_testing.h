@@ -91,10 +91,10 @@ inline QDateTime at(const char* text)
 
 // A day of plan orders on six machines of two groups, as the screenshots
 // and the dashboard check show it (pin the clock to 2024-05-07 13:00).
-inline void loadShotDay(zvworkshop::ZVWorkshopManagePage& window)
+inline QVariantList shotDayRows()
 {
     const QString d = QStringLiteral("2024-05-07 ");
-    const QVariantList rows{
+    return QVariantList{
         planRow("今日订单一", "m01", "T1001.dst", 120, 110, 80, "一车间",
                 {{d + "08:10:00", 30}, {d + "09:00:00", 40}, {d + "10:00:00", 40}}, "A-01"),
         planRow("今日订单一", "m03", "T1001.dst", 80, 65, 80, "一车间", {{d + "08:30:00", 35}, {d + "10:30:00", 30}},
@@ -107,9 +107,17 @@ inline void loadShotDay(zvworkshop::ZVWorkshopManagePage& window)
         planRow("今日订单三", "m15", "T2001.dst", 80, 50, 60, "二车间", {{d + "09:05:00", 30}, {d + "11:20:00", 20}},
                 "D-01"),
     };
-    const QVariantList machines{macRow("m01", "A-01", 2), macRow("m03", "A-03", 1), macRow("m04", "A-04", 0),
-                                macRow("m05", "A-05", 3), macRow("m11", "C-01", 2), macRow("m15", "D-01", 2)};
-    window.initDatas(QVariantList{QVariant(rows), 0, 0, 0}, machines,
+}
+
+inline QVariantList shotDayMachines()
+{
+    return QVariantList{macRow("m01", "A-01", 2), macRow("m03", "A-03", 1), macRow("m04", "A-04", 0),
+                        macRow("m05", "A-05", 3), macRow("m11", "C-01", 2), macRow("m15", "D-01", 2)};
+}
+
+inline void loadShotDay(zvworkshop::ZVWorkshopManagePage& window)
+{
+    window.initDatas(QVariantList{QVariant(shotDayRows()), 0, 0, 0}, shotDayMachines(),
                      {shutRow(QStringLiteral("午休"), "12:00:00", "13:00:00")}, "08:00:00", "17:30:00", 570);
 }
 
