@@ -291,7 +291,8 @@ TEST(Language, LanguagesWithoutATranslationCannotBeChosen)
         QStringList disabled;
         for (const QAction* action : menu.actions()) {
             (action->isEnabled() ? enabled : disabled) << action->text();
-            EXPECT_EQ(action->toolTip(), action->isEnabled() ? QString() : QStringLiteral("尚未翻译成这种语言"))
+            // (An action without a tip of its own gives its text as tip.)
+            EXPECT_EQ(action->toolTip(), action->isEnabled() ? action->text() : QStringLiteral("尚未翻译成这种语言"))
                 << action->text().toStdString();
         }
         EXPECT_EQ(enabled, (QStringList{QStringLiteral("简体中文"), QStringLiteral("English"), QStringLiteral("繁體中文")}));
