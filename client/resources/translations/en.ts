@@ -323,7 +323,7 @@
     </message>
     <message>
         <source>文件超过 %1 MB</source>
-        <translation>file larger than %1 MB</translation>
+        <translation>File larger than %1 MB</translation>
     </message>
     <message>
         <source>文件超过 %1 MB，无法发送：
