@@ -28,9 +28,9 @@ QDealCenter* dealer()
     return QDealCenter::instance();
 }
 
-QByteArray picture(const QColor& colour, const char* format = "BMP")
+QByteArray picture(const QColor& colour, const char* format = "BMP", const QSize& size = QSize(48, 32))
 {
-    QImage image(48, 32, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -278,12 +278,7 @@ TEST(RemotePage, FramesTooLargeToShowAreToldOnThePage)
     EXPECT_EQ(shownPixel(f.page), QColor(Qt::red).rgb());
     QLabel* notice = f.page.form()->label_notice;
     EXPECT_TRUE(notice->isHidden());
-    QImage big(4100, 8, QImage::Format_RGB32);
-    big.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    big.save(&buffer, "PNG");
+    const QByteArray bytes = picture(Qt::blue, "PNG", QSize(4100, 8));
     QSignalSpy refused(f.page.decoder(), &ZVScreenDecoder::tooLarge);
     for (int i = 0; i < 3; ++i) {
         emit dealer()->sSyncScreen(kMac, bytes);

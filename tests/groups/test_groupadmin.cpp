@@ -1969,6 +1969,17 @@ TEST_F(GroupAdminTest, Screenshots)
         grouptest::saveWidget(dlg.get(), QStringLiteral("groupadmin-norights-") + language);
         tabs->setCurrentIndex(2);
         select(QStringLiteral("样品间"), QStringLiteral("打样组"));
+        // A refusal in the box the program shows it in.
+        const auto saveBox = [&language](const QString& title, const QString& text, const char* context,
+                                         const QString& name) {
+            QMessageBox box;
+            box.setWindowTitle(title);
+            box.setTextFormat(Qt::PlainText);
+            box.setText(text);
+            box.addButton(QCoreApplication::translate(context, "确定"), QMessageBox::ActionRole);
+            box.show();
+            grouptest::saveWidget(&box, name + language);
+        };
         QTemporaryDir dir;
         const struct {
             const char* name;
@@ -1987,13 +1998,8 @@ TEST_F(GroupAdminTest, Screenshots)
             seam.titles.clear();
             click("btn_importOperators");
             ASSERT_EQ(seam.texts.size(), 2);
-            QMessageBox box;
-            box.setWindowTitle(seam.titles.at(1));
-            box.setTextFormat(Qt::PlainText);
-            box.setText(seam.texts.at(1));
-            box.addButton(QCoreApplication::translate("DKGroupManagementDlg", "确定"), QMessageBox::ActionRole);
-            box.show();
-            grouptest::saveWidget(&box, QStringLiteral("operator-import-%1-").arg(QLatin1String(list.name)) + language);
+            saveBox(seam.titles.at(1), seam.texts.at(1), "DKGroupManagementDlg",
+                    QStringLiteral("operator-import-%1-").arg(QLatin1String(list.name)));
         }
 
         // A new account named like another but for a blank: the dialog as
@@ -2013,13 +2019,7 @@ TEST_F(GroupAdminTest, Screenshots)
         click("btn_addUser");
         seam.dialogHandler = nullptr;
         ASSERT_EQ(seam.texts.size(), 1);
-        QMessageBox box;
-        box.setWindowTitle(seam.titles.at(0));
-        box.setTextFormat(Qt::PlainText);
-        box.setText(seam.texts.at(0));
-        box.addButton(QCoreApplication::translate("GroupManagementEditDlg", "确定"), QMessageBox::ActionRole);
-        box.show();
-        grouptest::saveWidget(&box, QStringLiteral("newuser-lookalike-box-") + language);
+        saveBox(seam.titles.at(0), seam.texts.at(0), "GroupManagementEditDlg", QStringLiteral("newuser-lookalike-box-"));
         dlg.reset();
         session.reset();
     }
