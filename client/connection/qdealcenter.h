@@ -637,6 +637,8 @@ private:
     // page.
     void runOnFetch(uint handle, const std::function<bool(tsf_task*)>& admit,
                     const std::function<void(tsf_task*)>& work);
+    // Keeps why a task failed for takeTsfFailure; tsfMutex held.
+    void noteFailure(uint handle, int cause, int held);
     QMutex tsfFetchMutex;
     mutable QMutex tsfMutex;
     quint64 tsfGeneration = 0;       // counts tsfClear calls

@@ -161,6 +161,17 @@ private:
     qint64 blockPos = 0;
 };
 
+// A temporary file written through to the disk: a buffered write reports
+// success for bytes that only a later write (or the close) finds no room
+// for, so a full disk would be seen chunks late, with bytes counted as
+// held that never reached it.
+class UnbufferedTemporaryFile : public QTemporaryFile
+{
+public:
+    using QTemporaryFile::QTemporaryFile;
+    bool openUnbuffered() { return QTemporaryFile::open(QIODevice::ReadWrite | QIODevice::Unbuffered); }
+};
+
 class TsfFetchFile
 {
 public:
@@ -172,7 +183,7 @@ public:
     bool open()
     {
         waitForDisk();
-        return noted(temp.open() && !temp.fileName().isEmpty());
+        return noted(temp.openUnbuffered() && !temp.fileName().isEmpty());
     }
 
     bool writeAt(qint64 pos, const char* data, qint64 length)
@@ -246,7 +257,7 @@ private:
         return ok;
     }
 
-    QTemporaryFile temp;
+    UnbufferedTemporaryFile temp;
     int m_errno = 0;
 };
 
@@ -256,10 +267,6 @@ constexpr int kChunkSize = 4096;
 // The server answers a task start by asking for the next one; the client
 // waits this long before it does.
 constexpr int kStartDelayMs = 2000;
-// The largest file sent or fetched (the sizes travel as 32-bit numbers): a
-// size above this, announced by the server or found on disk, is refused
-// before anything is read or written.
-constexpr qint64 kMaxFileSize = qint64(256) << 20;
 // Frames of sends in the client's write queue at most. The sender goes on
 // when the queue has drained to half of it; enough to keep the socket busy
 // while the dispatcher's thread comes round again.
@@ -439,7 +446,7 @@ bool settleFetchSize(tsf_task* task, int size)
             task->failCause = TsfCauseChanged;
         return size == task->fileSize;
     }
-    if (size < 0 || size > kMaxFileSize)
+    if (size < 0 || size > kTsfMaxFileSize)
         return false;
     task->fileSize = size;
     task->received.clear();
@@ -646,12 +653,16 @@ void QDealCenter::addTsfTask(bool taskType, const QString& uuid, const QString& 
     std::shared_ptr<TsfSendSource> source;
     QByteArray md5;
     qint64 size = 0;
+    bool tooLarge = false;
     if (request.isSend) {
         auto opened = std::make_shared<TsfSendSource>(request.locPath);
-        if (opened->open() && opened->size() <= kMaxFileSize && opened->digest(&md5)) {
+        if (opened->open() && opened->size() <= kTsfMaxFileSize && opened->digest(&md5)) {
             size = opened->size();
             opened->release();
             source = std::move(opened);
+        } else if (opened->size() > kTsfMaxFileSize) {
+            // It grew past the bound after the page let it through.
+            tooLarge = true;
         }
     }
 
@@ -679,7 +690,7 @@ void QDealCenter::addTsfTask(bool taskType, const QString& uuid, const QString& 
             task->md5 = md5;
             task->source = std::move(source);
         } else if (request.isSend) {
-            task->failCause = TsfCauseLocalFile;
+            task->failCause = tooLarge ? TsfCauseTooLarge : TsfCauseLocalFile;
         }
         tsfHandles.append(handle);
         tsfTasks.insert(handle, task);
@@ -814,7 +825,7 @@ void QDealCenter::lanMacTsfFileBeginResult(int taskHandle, int curTsfLength, int
         QMutexLocker fetchLock(&tsfFetchMutex);
         QMutexLocker lock(&tsfMutex);
         tsf_task* task = tsfTasks.value(uint(taskHandle));
-        if (!task)
+        if (!task || task->endTold)
             return;
         if (!task->isSend) {
             settleFetchSize(task, fileSize);
@@ -837,6 +848,8 @@ void QDealCenter::lanMacTsfFilePercent(int taskHandle, int filePos, int fileSize
         QMutexLocker fetchLock(&tsfFetchMutex);
         QMutexLocker lock(&tsfMutex);
         const tsf_task* task = tsfTasks.value(uint(taskHandle));
+        if (task && task->endTold)
+            return;
         if (task && !task->isSend && task->sizeKnown) {
             pos = heldBytes(task);
             size = task->fileSize;
@@ -876,15 +889,37 @@ void QDealCenter::runOnFetch(uint handle, const std::function<bool(tsf_task*)>& 
         generation = tsfGeneration;
     }
     work(&copy);
-    QMutexLocker lock(&tsfMutex);
-    tsf_task* task = tsfTasks.value(handle);
-    // A logout meanwhile took the task: the copy's temporary file goes with
-    // the copy, once the lock is released.
-    if (!task || task->isSend || generation != tsfGeneration)
-        return;
-    // Swapped, not assigned: what the task held before (a file the work
-    // has finished with) goes with the copy, outside the lock.
-    swapFetchState(*task, copy);
+    QString uuid;
+    {
+        QMutexLocker lock(&tsfMutex);
+        tsf_task* task = tsfTasks.value(handle);
+        // A logout meanwhile took the task: the copy's temporary file goes
+        // with the copy, once the lock is released.
+        if (!task || task->isSend || generation != tsfGeneration)
+            return;
+        // Swapped, not assigned: what the task held before (a file the work
+        // has finished with) goes with the copy, outside the lock.
+        swapFetchState(*task, copy);
+        // A file that cannot be written will not be written by the chunks
+        // still to come: the task ends now, with its cause and the bytes
+        // it wrote, rather than when the server has sent them all.
+        if (task->fetchEnd != tsf_task::FetchUnwritable || task->endTold)
+            return;
+        task->endTold = true;
+        task->state = TsfCancelled;
+        uuid = task->uuid;
+        noteFailure(handle, task->failCause, heldBytes(task));
+    }
+    forward(&ZVUVClient::lanMacTsfFileCancel, uuid, int(handle));
+    emit sEndTransfer(handle, uuid, false);
+}
+
+void QDealCenter::noteFailure(uint handle, int cause, int held)
+{
+    constexpr int kKeptFailures = 512;
+    if (tsfFailures.size() >= kKeptFailures)
+        tsfFailures.removeFirst();
+    tsfFailures.append(qMakePair(handle, qMakePair(cause, held)));
 }
 
 void QDealCenter::lanMacTsfFileEndResult(int taskHandle, const QString& uuid, bool result)
@@ -902,6 +937,14 @@ void QDealCenter::lanMacTsfFileEndResult(int taskHandle, const QString& uuid, bo
         // digest) or could not write: the user learns what is on disk.
         if (task && !task->isSend && task->fetchEnd != tsf_task::FetchWritten)
             result = false;
+        // Ended here already: only the server's record of it goes.
+        if (task && task->endTold) {
+            tsfHandles.removeAll(handle);
+            tsfTasks.remove(handle);
+            ended.reset(task);
+            lock.unlock();
+            return;
+        }
         // A paused task stays: the user may still resume it.
         if (task && task->state != TsfPaused) {
             tsfHandles.removeAll(handle);
@@ -916,11 +959,8 @@ void QDealCenter::lanMacTsfFileEndResult(int taskHandle, const QString& uuid, bo
         }
     }
     if (ended && !result) {
-        constexpr int kKeptFailures = 512;
         QMutexLocker lock(&tsfMutex);
-        if (tsfFailures.size() >= kKeptFailures)
-            tsfFailures.removeFirst();
-        tsfFailures.append(qMakePair(uint(taskHandle), qMakePair(cause, held)));
+        noteFailure(uint(taskHandle), cause, held);
     }
     ended.reset();
     emit sEndTransfer(uint(taskHandle), uuid, result);

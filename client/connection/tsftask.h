@@ -40,7 +40,13 @@ enum TsfFailCause {
     // failure the dispatcher has no cause of its own for:
     TsfCauseConnection = 7,  // the machine went offline during the transfer
     TsfCauseRefused = 8,     // the machine (or the server) refused the transfer
+    TsfCauseTooLarge = 9,    // the file is larger than kTsfMaxFileSize
 };
+
+// The largest file sent or fetched (the sizes travel as 32-bit numbers): a
+// size above this, announced by the server or found on disk, is refused
+// before anything is read or written.
+constexpr qint64 kTsfMaxFileSize = qint64(256) << 20;
 
 struct tsf_task {
     bool isSend = false; // true: local file to a machine; false: fetched from one
@@ -73,6 +79,10 @@ struct tsf_task {
     // the close); every later chunk or close for it is ignored.
     enum FetchEnd { FetchOpen = 0, FetchWritten = 1, FetchRefused = 2, FetchUnwritable = 3 };
     int fetchEnd = FetchOpen;
+    // The page has been told of the task's end (a fetch that could not be
+    // written ends there and then, and is cancelled on the server): the
+    // server's own end of it is no news.
+    bool endTold = false;
     // Why the task cannot succeed any more (TsfFailCause), set where that
     // became known.
     int failCause = TsfCauseNone;

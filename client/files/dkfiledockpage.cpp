@@ -343,6 +343,22 @@ void DKFileDockPage::renameFile(QTableWidgetItem* changedItem)
     const QString ext = QStringLiteral(".%1").arg(fileTypeSuffixes.value(type));
     const QString srcPath = QStringLiteral("%1%2%3").arg(typeDir(type), oldFileName, ext);
     const QString destPath = QStringLiteral("%1%2%3").arg(typeDir(type), newFileName, ext);
+    // The machine takes paths of at most kMaxMachinePath characters and
+    // refuses a longer one without a reason: it is named here instead.
+    if (destPath.size() > filerules::kMaxMachinePath) {
+        const bool blocked = list->blockSignals(true);
+        changedItem->setText(oldFileName);
+        list->blockSignals(blocked);
+        Utils::instance()->messageBoxAndResult(
+            tr("重命名结果"),
+            tr("文件名过长：最多 %1 个字符，输入了 %2 个")
+                .arg(filerules::kMaxMachinePath - (destPath.size() - newFileName.size()))
+                .arg(newFileName.size()),
+            tr("确定"));
+        oldFileName.clear();
+        newFileName.clear();
+        return;
+    }
     QMetaObject::invokeMethod(QDealCenter::instance(), "renameFile", Qt::AutoConnection, Q_ARG(QString, QString()),
                               Q_ARG(QString, curUuid), Q_ARG(QString, srcPath), Q_ARG(QString, destPath));
     waitFor(PendingRename, tr("重命名文件"), oldFileName);

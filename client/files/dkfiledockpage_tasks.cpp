@@ -173,7 +173,7 @@ void DKFileDockPage::fitTaskColumns()
         atLeast(4, cellFm.horizontalAdvance(QStringLiteral("999 KB/999 KB")));
         if (table == ui->tableWidget_tsfFail) {
             // A failed row names its cause under its size.
-            for (int cause = TsfCauseUnwritable; cause <= TsfCauseRefused; ++cause)
+            for (int cause = TsfCauseUnwritable; cause <= TsfCauseTooLarge; ++cause)
                 atLeast(4, cellFm.horizontalAdvance(failCauseText(cause)));
         }
         if (current) {
@@ -488,6 +488,8 @@ QString DKFileDockPage::failCauseText(int cause)
         return tr("本地文件无法读取");
     case TsfCauseRefused:
         return tr("设备拒绝了传输");
+    case TsfCauseTooLarge:
+        return tr("文件超过 %1 MB").arg(kTsfMaxFileSize >> 20);
     default:
         return QString();
     }

@@ -139,14 +139,27 @@ void DKFileDockPage::transferFiles(bool send, const QStringList& macUuids)
     const QString first = chosen.first();
     downloadPath = first.left(first.lastIndexOf(QLatin1Char('/')));
     saveSetting("downloadPath", downloadPath);
+    // A file over the bound would be queued only to fail on every machine
+    // as unreadable: it is named here, with the bound, and not sent.
+    QStringList tooLarge;
     for (const QString& file : chosen) {
         const filerules::SendTarget target = filerules::sendTarget(type, file);
         if (target.macPath.isEmpty()) {
             refuseName(QFileInfo(file).fileName());
             continue;
         }
+        if (QFileInfo(file).size() > kTsfMaxFileSize) {
+            tooLarge << QFileInfo(file).fileName();
+            continue;
+        }
         for (const QString& uuid : macUuids)
             requestTransfer(true, uuid, target.locPath, target.macPath);
+    }
+    if (!tooLarge.isEmpty()) {
+        Utils::instance()->messageBoxAndResult(
+            tr("提示"),
+            tr("文件超过 %1 MB，无法发送：\n%2").arg(kTsfMaxFileSize >> 20).arg(tooLarge.join(QLatin1Char('\n'))),
+            tr("确定"));
     }
     QDealCenter::instance()->startTsfList();
 }

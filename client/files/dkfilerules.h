@@ -34,6 +34,9 @@ QString machinePath(int type, const QString& name);
 // file of its own: not empty, not "." or "..", no '/', '\\', NUL or control
 // character.
 bool isPlainName(const QString& name);
+// The longest path a machine takes, folder and extension included, in
+// characters; it refuses a longer one without saying why.
+constexpr int kMaxMachinePath = 255;
 
 // The name an export of a machine's file (macPath) is first offered under:
 // "<uuid>-<file name>", or the file name alone where the uuid would not

@@ -40,6 +40,14 @@ void Ui_DKRemotePage::setupUi(QWidget* page)
     label->setObjectName(QStringLiteral("label"));
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     verticalLayout->addWidget(label, 10);
+    label_notice = new QLabel(page);
+    label_notice->setObjectName(QStringLiteral("label_notice"));
+    label_notice->setTextFormat(Qt::PlainText);
+    label_notice->setWordWrap(true);
+    label_notice->setAlignment(Qt::AlignCenter);
+    label_notice->setStyleSheet(QStringLiteral("color:#c0392b;padding:4px;"));
+    label_notice->hide();
+    verticalLayout->addWidget(label_notice);
 
     widget_down = new QWidget(page);
     widget_down->setObjectName(QStringLiteral("widget_down"));
@@ -142,6 +150,27 @@ int jpegScale(int width, int height, const QSize& fit)
     return 8;
 }
 
+// A progressive JPEG cut between two scans, with an end marker after the
+// cut, decodes without a warning into a blurred picture of the scans that
+// came. libjpeg keeps, per component and coefficient, the lowest bit
+// position its scans have refined (-1: none yet); a whole file has taken
+// every coefficient down to bit 0. Read before the decompression ends,
+// which frees it.
+bool allScansArrived(const jpeg_decompress_struct& info)
+{
+    if (!info.progressive_mode)
+        return true;
+    if (!info.coef_bits)
+        return false;
+    for (int component = 0; component < info.num_components; ++component) {
+        for (int k = 0; k < DCTSIZE2; ++k) {
+            if (info.coef_bits[component][k] != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
 // Runs step with libjpeg's faults jumping back here; false when libjpeg
 // gave up. step holds no object that a jump past it would leak.
 template <typename Step>
@@ -179,15 +208,17 @@ QImage decodeJpeg(const QByteArray& buffer, const QSize& fit)
     QImage image;
     if (ok && sized)
         image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
+    bool allScans = true;
     ok = ok && !image.isNull() && guarded(errors, [&] {
         while (info.output_scanline < info.output_height) {
             JSAMPROW row = image.scanLine(int(info.output_scanline));
             jpeg_read_scanlines(&info, &row, 1);
         }
+        allScans = allScansArrived(info);
         jpeg_finish_decompress(&info);
     });
     jpeg_destroy_decompress(&info);
-    return ok && errors.mgr.num_warnings == 0 ? image : QImage();
+    return ok && allScans && errors.mgr.num_warnings == 0 ? image : QImage();
 }
 
 // The picture at most fit large: the label stretches whatever it gets to
@@ -207,7 +238,7 @@ QImage fitted(QImage image, const QSize& fit)
 
 } // namespace
 
-QImage remotescreen::decodeScreen(const QByteArray& buffer, const QSize& fit)
+QImage remotescreen::decodeScreen(const QByteArray& buffer, const QSize& fit, QSize* tooLarge)
 {
     QBuffer device;
     device.setData(buffer);
@@ -223,8 +254,13 @@ QImage remotescreen::decodeScreen(const QByteArray& buffer, const QSize& fit)
     const QSize size = reader.size();
     const int w = qAbs(size.width());
     const int h = qAbs(size.height());
-    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide)
+    if (w == 0 || h == 0)
         return QImage();
+    if (w > kMaxSide || h > kMaxSide) {
+        if (tooLarge)
+            *tooLarge = QSize(w, h);
+        return QImage();
+    }
     if (format == "jpeg")
         return fitted(decodeJpeg(buffer, fit), fit);
     if (!looksWhole(buffer, format, size))
@@ -255,6 +291,7 @@ DKRemotePage::DKRemotePage(QWidget* parent)
     ui->label->installEventFilter(this);
     m_decoder = new ZVScreenDecoder(this);
     connect(m_decoder, &ZVScreenDecoder::decoded, this, &DKRemotePage::showDecoded);
+    connect(m_decoder, &ZVScreenDecoder::tooLarge, this, &DKRemotePage::showTooLarge);
     QDealCenter* dealer = QDealCenter::instance();
     connect(dealer, &QDealCenter::sSetModeResult, this, &DKRemotePage::setModeResult);
     connect(dealer, &QDealCenter::sUpdateMacState, this, &DKRemotePage::updateMacState);
@@ -296,13 +333,16 @@ void DKRemotePage::showCurrentPicture()
 {
     ui->label->clear();
     const auto it = remoteMacs.find(currentUuid);
-    if (it == remoteMacs.end() || it->mode == 0)
+    if (it == remoteMacs.end() || it->mode == 0) {
+        updateNotice();
         return;
+    }
     // Its last picture at once, its newer frame once decoded.
     if (!it->unseenFrame.isEmpty())
         m_decoder->submit(currentUuid, std::exchange(it->unseenFrame, QByteArray()), pictureBound(), m_frameEpoch);
     if (!it->picture.isNull())
         ui->label->setPixmap(it->picture);
+    updateNotice();
 }
 
 QSize DKRemotePage::pictureBound() const
@@ -331,8 +371,40 @@ void DKRemotePage::showDecoded(const QString& uuid, const QImage& picture, quint
     if (tag != m_frameEpoch || it == remoteMacs.end() || it->mode == 0)
         return;
     it->picture = QPixmap::fromImage(picture);
-    if (uuid == currentUuid)
+    it->oversizeFrame = QSize();
+    if (uuid == currentUuid) {
         ui->label->setPixmap(it->picture);
+        updateNotice();
+    }
+}
+
+void DKRemotePage::showTooLarge(const QString& uuid, const QSize& frameSize, quint64 tag)
+{
+    // The last picture stays, as after any refused frame, and the page
+    // says why no newer one comes: once, later frames of the size change
+    // nothing.
+    auto it = remoteMacs.find(uuid);
+    if (tag != m_frameEpoch || it == remoteMacs.end() || it->mode == 0 || it->oversizeFrame == frameSize)
+        return;
+    it->oversizeFrame = frameSize;
+    if (uuid == currentUuid)
+        updateNotice();
+}
+
+void DKRemotePage::updateNotice()
+{
+    const auto it = remoteMacs.constFind(currentUuid);
+    const QSize size = it != remoteMacs.cend() && it->mode != 0 ? it->oversizeFrame : QSize();
+    if (size.isEmpty()) {
+        ui->label_notice->clear();
+        ui->label_notice->hide();
+        return;
+    }
+    ui->label_notice->setText(tr("设备的画面为 %1×%2 像素，超过可显示的 %3×%3 像素，无法显示")
+                                  .arg(size.width())
+                                  .arg(size.height())
+                                  .arg(remotescreen::kMaxSide));
+    ui->label_notice->show();
 }
 
 void DKRemotePage::adoptKnownMachine(const QString& uuid)
@@ -358,6 +430,7 @@ void DKRemotePage::clearScreen()
     // records may let a mode or touch request leave.
     remoteMacs.clear();
     m_sessionOpen = false;
+    updateNotice();
     if (m_pendingMode >= 0) {
         m_pendingMode = -1;
         m_pendingUuid.clear();
@@ -368,6 +441,7 @@ void DKRemotePage::clearScreen()
 void DKRemotePage::retranslate()
 {
     ui->retranslateUi(this);
+    updateNotice();
 }
 
 void DKRemotePage::setButtonsEnabled(bool enabled)
@@ -403,6 +477,7 @@ void DKRemotePage::updateButtons()
         break;
     }
     setButtonsEnabled(state.workState != 0);
+    updateNotice();
 }
 
 void DKRemotePage::setMode(int mode)
@@ -466,6 +541,7 @@ void DKRemotePage::setModeResult(const QString& uuid, bool result, int mode, int
         if (mode == 0) {
             forgetFrames();
             it->picture = QPixmap();
+            it->oversizeFrame = QSize();
             it->unseenFrame.clear();
             if (uuid == currentUuid)
                 ui->label->clear();
@@ -504,6 +580,7 @@ void DKRemotePage::updateMacState(const QString& uuid, int workState, const QStr
     if (workState == 0) {
         forgetFrames();
         it->picture = QPixmap();
+        it->oversizeFrame = QSize();
         it->unseenFrame.clear();
     }
     if (uuid == currentUuid) {
@@ -533,6 +610,7 @@ void DKRemotePage::onMachineMayBeGone()
     currentUuid.clear();
     ui->label->clear();
     setButtonsEnabled(false);
+    updateNotice();
 }
 
 void DKRemotePage::macLogin(const QString& uuid)

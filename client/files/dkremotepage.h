@@ -34,6 +34,9 @@ struct RemoteMacState {
     // only if the user comes back, so watching many machines costs no
     // decoding of screens nobody looks at.
     QByteArray unseenFrame;
+    // The size of its last frame when that was too large to show; empty
+    // once a frame shows again.
+    QSize oversizeFrame;
 };
 
 class Ui_DKRemotePage
@@ -41,6 +44,8 @@ class Ui_DKRemotePage
 public:
     QVBoxLayout* verticalLayout = nullptr;
     QLabel* label = nullptr;
+    // Says why no picture shows when the machine's frames cannot be shown.
+    QLabel* label_notice = nullptr;
     QWidget* widget_down = nullptr;
     QHBoxLayout* horizontalLayout_3 = nullptr;
     QToolButton* monitor = nullptr;
@@ -56,9 +61,11 @@ namespace remotescreen {
 // The picture a pushed buffer holds, when it is a whole PNG, JPEG or BMP of
 // at most kMaxSide pixels a side (checked from its header before
 // decoding), scaled down to at most fit when fit is not empty; a null
-// image otherwise. Safe on any thread.
+// image otherwise; a frame refused for its size leaves that size in
+// tooLarge when given. A progressive JPEG is shown only when all of its
+// scans arrived. Safe on any thread.
 constexpr int kMaxSide = 4096;
-QImage decodeScreen(const QByteArray& buffer, const QSize& fit = QSize());
+QImage decodeScreen(const QByteArray& buffer, const QSize& fit = QSize(), QSize* tooLarge = nullptr);
 
 // One label coordinate (already rounded) on the machine's screen: scaled by
 // screen / label with truncation, then kept inside 0..screen. False when
@@ -118,6 +125,9 @@ private:
     // Pictures decoding now, or waiting, are no longer anybody's screen.
     void forgetFrames();
     void showDecoded(const QString& uuid, const QImage& picture, quint64 tag);
+    void showTooLarge(const QString& uuid, const QSize& frameSize, quint64 tag);
+    // The notice of the shown machine, if it has one, in the current language.
+    void updateNotice();
 
     Ui_DKRemotePage* ui;
     QString currentUuid;

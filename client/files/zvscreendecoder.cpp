@@ -3,9 +3,36 @@
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <QMutex>
+
 #include <utility>
 
 #include "dkremotepage.h"
+
+namespace {
+
+QMutex g_gateMutex;
+std::shared_ptr<const std::function<void()>> g_gate;
+
+void passGate()
+{
+    std::shared_ptr<const std::function<void()>> gate;
+    {
+        QMutexLocker lock(&g_gateMutex);
+        gate = g_gate;
+    }
+    if (gate && *gate)
+        (*gate)();
+}
+
+} // namespace
+
+void ZVScreenDecoder::setDecodeGate(std::function<void()> gate)
+{
+    auto shared = gate ? std::make_shared<const std::function<void()>>(std::move(gate)) : nullptr;
+    QMutexLocker lock(&g_gateMutex);
+    g_gate = std::move(shared);
+}
 
 ZVScreenDecoder::ZVScreenDecoder(QObject* parent)
     : QObject(parent)
@@ -44,18 +71,23 @@ bool ZVScreenDecoder::idle() const
 void ZVScreenDecoder::start(Frame frame)
 {
     m_running = true;
-    auto* watcher = new QFutureWatcher<QImage>(this);
-    connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher, frame] {
+    auto* watcher = new QFutureWatcher<Result>(this);
+    connect(watcher, &QFutureWatcher<Result>::finished, this, [this, watcher, frame] {
         watcher->deleteLater();
         finished(frame, watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run(
-        [buffer = frame.buffer, fit = frame.fit] { return remotescreen::decodeScreen(buffer, fit); }));
+    watcher->setFuture(QtConcurrent::run([buffer = frame.buffer, fit = frame.fit] {
+        passGate();
+        Result result;
+        result.picture = remotescreen::decodeScreen(buffer, fit, &result.tooLarge);
+        return result;
+    }));
 }
 
-void ZVScreenDecoder::finished(const Frame& frame, const QImage& picture)
+void ZVScreenDecoder::finished(const Frame& frame, const Result& result)
 {
     m_running = false;
+    const QImage& picture = result.picture;
     if (picture.isNull())
         ++m_counts.refused;
     else
@@ -68,4 +100,6 @@ void ZVScreenDecoder::finished(const Frame& frame, const QImage& picture)
     }
     if (!picture.isNull())
         emit decoded(frame.uuid, picture, frame.tag);
+    else if (result.tooLarge.isValid())
+        emit tooLarge(frame.uuid, result.tooLarge, frame.tag);
 }

@@ -15,6 +15,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class ZVScreenDecoder : public QObject
@@ -42,8 +43,15 @@ public:
     bool idle() const;
     Counts counts() const { return m_counts; }
 
+    // Runs gate on the pool thread before each decode, for as long as it
+    // takes (none by default): a test holds a decode there to see what
+    // comes in meanwhile, whatever the machine's speed.
+    static void setDecodeGate(std::function<void()> gate);
+
 signals:
     void decoded(const QString& uuid, const QImage& picture, quint64 tag);
+    // A frame of frameSize pixels, more than a picture may have.
+    void tooLarge(const QString& uuid, const QSize& frameSize, quint64 tag);
 
 private:
     struct Frame {
@@ -52,8 +60,12 @@ private:
         QSize fit;
         quint64 tag = 0;
     };
+    struct Result {
+        QImage picture;
+        QSize tooLarge; // the frame's size when it was refused for it
+    };
     void start(Frame frame);
-    void finished(const Frame& frame, const QImage& picture);
+    void finished(const Frame& frame, const Result& result);
 
     // The decode on its way and the frame waiting behind it.
     bool m_running = false;

@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "accountname.h"
 #include "utils.h"
 #include "zvresources.h"
 #include "zvtextentry.h"
@@ -466,6 +467,7 @@ QString GroupManagementEditDlg::validate(QWidget** field) const
     QComboBox* const lv2Box = comboBox_Lv2Group;
     const QString exists = tr("已经存在%1分组");
     const QString missing = tr("不存在%1分组");
+    const QString lookAlikeAccount = tr("账号首尾不能有空格，也不能含有控制字符");
     switch (m_mode) {
     case NewGroup:
     case EditLv1Group:
@@ -496,6 +498,8 @@ QString GroupManagementEditDlg::validate(QWidget** field) const
             return refuse(lv2Box, missing.arg(lv2));
         if (getUserOrMacname().isEmpty())
             return refuse(lineEdit_UserOrMacname, tr("账号不能为空"));
+        if (accountname::isLookAlike(getUserOrMacname()))
+            return refuse(lineEdit_UserOrMacname, lookAlikeAccount);
         if (m_existingAccounts.contains(getUserOrMacname()))
             return refuse(lineEdit_UserOrMacname, tr("该用户已存在，请重新输入"));
         if (getOperatorName().isEmpty())
@@ -524,6 +528,8 @@ QString GroupManagementEditDlg::validate(QWidget** field) const
                 return tr("未作修改");
             return QString();
         }
+        if (accountname::isLookAlike(account))
+            return refuse(lineEdit_OperatorName, lookAlikeAccount);
         if (m_existingAccounts.contains(account))
             return refuse(lineEdit_OperatorName, tr("该用户已存在，请重新输入"));
         return QString();
@@ -537,6 +543,8 @@ QString GroupManagementEditDlg::validate(QWidget** field) const
             return refuse(lv2Box, missing.arg(lv2));
         if (getUserOrMacname().isEmpty())
             return refuse(lineEdit_UserOrMacname, tr("用户名不能为空，请重新输入"));
+        if (accountname::isLookAlike(getUserOrMacname()))
+            return refuse(lineEdit_UserOrMacname, tr("用户名首尾不能有空格，也不能含有控制字符"));
         if (m_existingOperatorUsers.contains(getUserOrMacname()))
             return refuse(lineEdit_UserOrMacname, tr("该用户已存在，请重新输入"));
         return refuse(lineEdit_OperatorName, operatorNameMessage());

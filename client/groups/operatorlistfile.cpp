@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "accountname.h"
 #include "zvspreadsheet.h"
 
 namespace operatorlist {
@@ -70,6 +71,9 @@ QString faultText(RowFault fault)
     case RowFault::Twice: text = QT_TRANSLATE_NOOP("OperatorListFile", "用户名与前面的行重复"); break;
     case RowFault::TooLong: text = QT_TRANSLATE_NOOP("OperatorListFile", "单元格超过 %1 个字符"); break;
     case RowFault::NotText: text = QT_TRANSLATE_NOOP("OperatorListFile", "单元格是日期、时间或错误值"); break;
+    case RowFault::LookAlike:
+        text = QT_TRANSLATE_NOOP("OperatorListFile", "用户名首尾有空格或含有控制字符");
+        break;
     case RowFault::None: return QString();
     }
     const QString translated = QCoreApplication::translate("OperatorListFile", text);
@@ -157,6 +161,7 @@ ReadResult read(const QString& path)
                                : notText                            ? RowFault::NotText
                                : tooLong                            ? RowFault::TooLong
                                : user.trimmed().isEmpty()           ? RowFault::NoUser
+                               : accountname::isLookAlike(user)     ? RowFault::LookAlike
                                : cells.at(1).trimmed().isEmpty()    ? RowFault::NoName
                                : cells.at(2).trimmed().isEmpty()    ? RowFault::NoPassword
                                : users.contains(user)               ? RowFault::Twice

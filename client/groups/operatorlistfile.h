@@ -26,6 +26,7 @@ enum class RowFault {
     Twice,        // a user name an earlier row has
     TooLong,      // a cell over kMaxCellLength characters
     NotText,      // a date, a time or an error value such as #N/A
+    LookAlike,    // a user name with blanks at an end or a control character
 };
 
 struct ReadResult {

@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDir>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -826,19 +828,38 @@ int ZVloTShowModule::languageCode(const QString& menuText)
     return -1;
 }
 
+bool ZVloTShowModule::languageShips(int lang, const QString& folder)
+{
+    const QString file = QStringLiteral("%1.qm").arg(languageFile(lang));
+    if (file == QLatin1String("chs.qm") || QFileInfo::exists(QDir(folder).filePath(file)))
+        return true;
+    initLanguageResources();
+    return QFileInfo::exists(QStringLiteral(":/langrc/") + file);
+}
+
+void ZVloTShowModule::setUpLanguageMenu(QMenu* menu, const QString& folder)
+{
+    if (menu->actions().isEmpty()) {
+        menu->setStyleSheet(QLatin1String(kMenuStyle));
+        menu->setToolTipsVisible(true);
+        for (int i = 0; i < int(std::size(kLanguages)); ++i)
+            menu->addAction(new QAction(menu));
+    }
+    const QList<QAction*> actions = menu->actions();
+    for (int i = 0; i < actions.size() && i < int(std::size(kLanguages)); ++i) {
+        QAction* action = actions.at(i);
+        action->setText(QString::fromUtf8(kLanguages[i].text));
+        const bool ships = languageShips(kLanguages[i].code, folder);
+        action->setEnabled(ships);
+        action->setToolTip(ships ? QString() : tr("尚未翻译成这种语言"));
+    }
+}
+
 int ZVloTShowModule::runLanguageMenu()
 {
     if (!m_languageMenu)
         m_languageMenu = new QMenu(this);
-    if (m_languageMenu->actions().isEmpty()) {
-        m_languageMenu->setStyleSheet(QLatin1String(kMenuStyle));
-        for (int i = 0; i < int(std::size(kLanguages)); ++i)
-            m_languageMenu->addAction(new QAction(m_languageMenu));
-    }
-    const QStringList texts = languageMenuTexts();
-    const QList<QAction*> actions = m_languageMenu->actions();
-    for (int i = 0; i < actions.size() && i < texts.size(); ++i)
-        actions.at(i)->setText(texts.at(i));
+    setUpLanguageMenu(m_languageMenu, QCoreApplication::applicationDirPath() + QStringLiteral("/langrc"));
     QAction* chosen = m_languageMenu->exec(QCursor::pos());
     return chosen ? languageCode(chosen->text()) : -1;
 }

@@ -77,6 +77,13 @@ public:
     // The language menu: texts in menu order and their codes.
     static QStringList languageMenuTexts();
     static int languageCode(const QString& menuText);
+    // Whether the program has the language's translation (in folder, or
+    // built in); the source language always.
+    static bool languageShips(int lang, const QString& folder);
+    // Gives menu its entries, in menu order, once, and sets their texts;
+    // a language without a translation is shown disabled with a tip
+    // saying so, as choosing it would change nothing.
+    static void setUpLanguageMenu(QMenu* menu, const QString& folder);
 
     int permissionValue() const { return m_permissionValue; }
     int language() const { return m_language; }

@@ -724,24 +724,38 @@ TEST_F(TransferTableTest, FetchCutOffHalfWayLeavesNothing)
 }
 
 // A local path whose folder does not exist ends the fetch at its first
-// chunk; later chunks and the close change nothing.
+// chunk: the page is told then, with the cause and the bytes written, and
+// not again when the server ends the task; later chunks and the close
+// change nothing.
 TEST_F(TransferTableTest, FetchIntoAMissingFolderEndsUnwritten)
 {
     const QByteArray bytes = pattern(8000);
     const QString loc = path(QStringLiteral("no/such/folder/down.dst"));
     addTask(false, 99, loc, QStringLiteral("/Data/down.dst"));
+    QSignalSpy ended(dealer, &QDealCenter::sEndTransfer);
+    QSignalSpy progress(dealer, &QDealCenter::sUpdatePercentToShowM);
     dealer->lanMacTsfFileBeginResult(99, 0, bytes.size());
     dealer->lanMacTsfFileContent(99, bytes.size(), 0, 4096, QByteArray(), bytes.mid(0, 4096));
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_EQ(ended.at(0), (QVariantList{99u, kMac, false}));
+    int cause = -1;
+    int held = -1;
+    ASSERT_TRUE(dealer->takeTsfFailure(99u, &cause, &held));
+    EXPECT_EQ(cause, int(TsfCauseUnwritable));
+    EXPECT_EQ(held, 0);
     EXPECT_EQ(task(99).fetchEnd, tsf_task::FetchUnwritable);
     dealer->lanMacTsfFileContent(99, bytes.size(), 4096, 3904, md5Of(bytes), bytes.mid(4096));
+    dealer->lanMacTsfFilePercent(99, 8000, bytes.size());
     dealer->lanMacTsfFileClose(99, bytes.size(), md5Of(bytes));
     EXPECT_EQ(task(99).fetchEnd, tsf_task::FetchUnwritable);
     EXPECT_FALSE(QFile::exists(loc));
-    // The server counts the fetch done; the page is told what is on disk.
-    QSignalSpy ended(dealer, &QDealCenter::sEndTransfer);
+    EXPECT_EQ(progress.count(), 0) << "an ended task shows no progress";
+    // The server counts the fetch done, or ends it after the cancel: the
+    // page has its end already.
     dealer->lanMacTsfFileEndResult(99, kMac, true);
-    ASSERT_EQ(ended.count(), 1);
-    EXPECT_EQ(ended.at(0), (QVariantList{99u, kMac, false}));
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(dealer->tsfTaskHandles().contains(99u));
+    EXPECT_FALSE(dealer->takeTsfFailure(99u, &cause, &held));
 }
 
 // A machine's empty file arrives as an empty local file: the size is known
@@ -883,8 +897,8 @@ TEST_F(TransferTableTest, FetchOntoAFatStick)
         const QString loc = folder.filePath(QStringLiteral("pulled.slw"));
         EXPECT_EQ(fetch(handle, loc, 4096), tsf_task::FetchOpen);
         stick.pull();
-        EXPECT_EQ(send(handle, 4096, bytes.size()), tsf_task::FetchUnwritable);
         QSignalSpy ended(dealer, &QDealCenter::sEndTransfer);
+        EXPECT_EQ(send(handle, 4096, bytes.size()), tsf_task::FetchUnwritable);
         dealer->lanMacTsfFileEndResult(handle, kMac, true);
         ASSERT_EQ(ended.count(), 1);
         EXPECT_EQ(ended.at(0).at(2), QVariant(false));
@@ -980,9 +994,9 @@ TEST_F(TransferTableTest, FailedTransfersNameTheirCause)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         addTask(c.send, handle, path(QLatin1String(c.local)), QStringLiteral("/Data/x.dst"));
+        QSignalSpy ended(dealer, &QDealCenter::sEndTransfer);
         dealer->lanMacTsfFileBeginResult(handle, 0, size);
         c.run(handle);
-        QSignalSpy ended(dealer, &QDealCenter::sEndTransfer);
         dealer->lanMacTsfFileEndResult(handle, kMac, c.serverResult);
         ASSERT_EQ(ended.count(), 1);
         EXPECT_EQ(ended.at(0).at(2), QVariant(false));
@@ -1077,6 +1091,8 @@ TEST_F(TransferTableTest, FileSizeBoundIncludesTheBound)
         addTask(true, handle, local, QStringLiteral("/Data/up.dst"));
         EXPECT_EQ(task(handle).fileSize, c.settled ? c.announced : 0) << c.announced;
         EXPECT_EQ(task(handle).md5.isEmpty(), !c.settled) << c.announced;
+        // Past the bound is what it says, not an unreadable file.
+        EXPECT_EQ(task(handle).failCause, c.settled ? int(TsfCauseNone) : int(TsfCauseTooLarge)) << c.announced;
         QFile::remove(local);
         ++handle;
     }

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QTabWidget>
@@ -25,6 +26,7 @@
 #include "dkfiledockpageform.h"
 #include "dkfilerules.h"
 #include "dksharedfilebrowser.h"
+#include "fat_stick.h"
 #include "file_mask.h"
 #include "files_testing.h"
 #include "read_only_folder.h"
@@ -797,4 +799,138 @@ TEST_F(FilePeerTest, FetchOverAPlantedLinkLeavesItsTargetAlone)
     EXPECT_EQ(zvtest::permissionBits(QFile::encodeName(target).constData()), 0640);
     EXPECT_EQ(readFile(outside), QByteArray("secret"));
     EXPECT_EQ(zvtest::permissionBits(QFile::encodeName(outside).constData()), 0604);
+}
+
+// A file over the largest a transfer carries is named, with the bound,
+// before anything is queued; the others of the same choice go.
+TEST_F(FilePeerTest, ASendOverTheSizeBoundIsRefusedBeforeQueueing)
+{
+    const QString big = QDir(local.path()).filePath(QStringLiteral("HUGE.slw"));
+    const QString atBound = QDir(local.path()).filePath(QStringLiteral("EDGE.slw"));
+    const QString small = QDir(local.path()).filePath(QStringLiteral("SMALL.slw"));
+    // Sparse files: quick to make, their size all the same.
+    for (const auto& file : {qMakePair(big, qint64(300000000)), qMakePair(atBound, kTsfMaxFileSize),
+                             qMakePair(small, qint64(7))}) {
+        QFile f(file.first);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(file.second));
+    }
+    showType(0);
+    seam.chosenFiles = QStringList{big, atBound, small};
+    page.transferFiles(true, {a01});
+    EXPECT_EQ(seam.boxTexts(), QStringList{"文件超过 256 MB，无法发送：\nHUGE.slw"});
+    ASSERT_TRUE(peer()->log().waitFor([](const QList<LanPeerRequest>& all) {
+        return std::count_if(all.cbegin(), all.cend(), [](const LanPeerRequest& r) { return r.method == kAddTask; })
+            == 2;
+    }, 5000));
+    QStringList sent;
+    for (const LanPeerRequest& r : peer()->log().entries(kAddTask))
+        sent << r.args.at(2).toString();
+    EXPECT_EQ(sent, (QStringList{atBound, small}));
+}
+
+// Renaming to a name the machine cannot take says why, and sends nothing.
+TEST_F(FilePeerTest, ARenameToANameTooLongNamesTheReason)
+{
+    showType(0);
+    select({"A01"});
+    const int asked = peer()->log().entries(0x0501).size();
+    page.on_btn_rename_clicked();
+    page.form()->listWidFileList->currentItem()->setText(QString(300, QLatin1Char('n')));
+    // "/Work/" and ".xsd" leave 245 characters of the 255 a path may have.
+    EXPECT_EQ(seam.boxTexts(), QStringList{"文件名过长：最多 245 个字符，输入了 300 个"});
+    EXPECT_EQ(page.form()->listWidFileList->currentItem()->text(), QStringLiteral("A01"));
+    EXPECT_EQ(page.pendingRequest(), 0);
+    // The longest name goes.
+    seam.boxes.clear();
+    select({"A01"});
+    page.on_btn_rename_clicked();
+    page.form()->listWidFileList->currentItem()->setText(QString(245, QLatin1Char('n')));
+    EXPECT_EQ(seam.boxTexts(), QStringList());
+    EXPECT_EQ(peer()->log().entries(0x0501).size(), asked + 1);
+    EXPECT_EQ(machineFiles(QStringLiteral("/Work/nnn")).size(), 1);
+}
+
+// A fetch whose file cannot be written ends at the first write that fails,
+// with its cause and the bytes written, not once the machine has sent the
+// rest (here it would take seven seconds).
+TEST_F(FilePeerTest, AFetchThatCannotBeWrittenEndsAtItsFirstFailedWrite)
+{
+    peer()->setTransferPace(1, 100);
+    const qint64 size = data.machineFiles.value(a01).value(QStringLiteral("/Work/BIG.xsd")).size();
+    // Fetches BIG into folder; how long the first attempt ran from its
+    // begin, and the failed row's size cell once every retry has ended.
+    auto fetchInto = [&](const QString& folder, qint64* ms, QString* shown, int* held) {
+        seam.folder = folder;
+        QElapsedTimer clock;
+        qint64 begun = -1;
+        qint64 ended = -1;
+        QObject context;
+        QObject::connect(dealer, &QDealCenter::sBeginTransfer, &context, [&] {
+            if (begun < 0)
+                begun = clock.elapsed();
+        });
+        QObject::connect(dealer, &QDealCenter::sEndTransfer, &context, [&] {
+            if (ended < 0)
+                ended = clock.elapsed();
+        });
+        clock.start();
+        showType(0);
+        select({"BIG"});
+        page.on_btn_FileUpload_clicked();
+        ASSERT_TRUE(waitUntil([&] { return ended >= 0; }, kTransferMs));
+        ASSERT_GE(begun, 0);
+        *ms = ended - begun;
+        ASSERT_TRUE(waitUntil([&] { return table(2)->rowCount() == 1 && table(0)->rowCount() == 0; }, kTransferMs))
+            << table(0)->rowCount() << " running, " << table(2)->rowCount() << " failed, "
+            << peer()->log().entries(kAddTask).size() << " asked";
+        *shown = table(2)->item(0, 4)->text();
+        *held = page.tasks().isEmpty() ? -1 : page.tasks().first()->tsfPos;
+        page.resetPage();
+        page.setCurrentMac(a01, 2);
+    };
+    {
+        zvtest::ReadOnlyFolder readOnly;
+        const QString why = readOnly.make();
+        if (!why.isEmpty())
+            GTEST_SKIP() << "no read-only folder: " << why.toStdString();
+        qint64 ms = 0;
+        QString shown;
+        int held = -1;
+        fetchInto(readOnly.path(), &ms, &shown, &held);
+        EXPECT_LE(ms, 2000);
+        EXPECT_EQ(shown, filerules::sizeText(0, size) + QStringLiteral("\n目标文件夹无法写入"));
+    }
+    zvtest::FatStick stick;
+    const QString why = stick.mount();
+    if (!why.isEmpty())
+        GTEST_SKIP() << "no small file system to fill: " << why.toStdString();
+    // Filled to the brim, then given back a little room: a few chunks fit,
+    // the rest not.
+    const qint64 room = 16 * 1024;
+    {
+        QFile filler(stick.filePath(QStringLiteral("filler.bin")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(64 * 1024, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+        filler.close();
+        ASSERT_TRUE(filler.resize(std::max<qint64>(0, filler.size() - room)));
+    }
+    qint64 ms = 0;
+    QString shown;
+    int held = -1;
+    fetchInto(stick.path(), &ms, &shown, &held);
+    EXPECT_LE(ms, 2000 + 100 * (room / 4096 + 1));
+    // What the row holds is what reached the disk: no more than the room.
+    const QStringList lines = shown.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2) << shown.toStdString();
+    // The user-space FAT driver says EPERM, not ENOSPC, when it is full:
+    // the row names what the file system said.
+    EXPECT_TRUE(lines.at(1) == QStringLiteral("磁盘已满") || lines.at(1) == QStringLiteral("目标文件夹无法写入"))
+        << lines.at(1).toStdString();
+    EXPECT_NE(lines.at(0), filerules::sizeText(size, size));
+    EXPECT_EQ(lines.at(0), filerules::sizeText(held, size));
+    EXPECT_GE(held, 0);
+    EXPECT_LE(held, room);
 }

@@ -229,6 +229,52 @@ TEST(RemoteRules, OnlySmallPngJpegAndBmpPicturesDecode)
     QImage big(4097, 2, QImage::Format_RGB32);
     big.fill(Qt::red);
     EXPECT_TRUE(remotescreen::decodeScreen(encoded(big, "PNG")).isNull());
+
+    // A frame refused for its size says so, with the size; others do not.
+    QSize tooLarge;
+    QByteArray claims8192 = encoded(small, "BMP");
+    for (int at : {18, 22})
+        for (int i = 0; i < 4; ++i)
+            claims8192[at + i] = char((8192 >> (8 * i)) & 0xff);
+    EXPECT_TRUE(remotescreen::decodeScreen(claims8192, QSize(), &tooLarge).isNull());
+    EXPECT_EQ(tooLarge, QSize(8192, 8192));
+    tooLarge = QSize();
+    EXPECT_TRUE(remotescreen::decodeScreen(encoded(big, "PNG"), QSize(100, 100), &tooLarge).isNull());
+    EXPECT_EQ(tooLarge, QSize(4097, 2));
+    tooLarge = QSize();
+    EXPECT_FALSE(remotescreen::decodeScreen(encoded(small, "PNG"), QSize(), &tooLarge).isNull());
+    EXPECT_TRUE(remotescreen::decodeScreen(QByteArray("garbage"), QSize(), &tooLarge).isNull());
+    EXPECT_FALSE(tooLarge.isValid());
+}
+
+// A progressive JPEG cut after any of its scans but the last, and closed
+// with an end marker, decodes without a fault into a blurred picture of the
+// scans that came: it is refused. The whole file shows.
+TEST(RemoteRules, ProgressiveJpegShowsOnlyWithAllItsScans)
+{
+    QImage noisy(320, 240, QImage::Format_RGB32);
+    for (int y = 0; y < noisy.height(); ++y)
+        for (int x = 0; x < noisy.width(); ++x)
+            noisy.setPixel(x, y, qRgb((x * 7 + y) & 0xff, (x ^ y) & 0xff, (x * y) & 0xff));
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    ASSERT_TRUE(writer.write(noisy));
+    const QImage whole = remotescreen::decodeScreen(jpeg);
+    ASSERT_EQ(whole.size(), noisy.size());
+    EXPECT_FALSE(remotescreen::decodeScreen(jpeg, QSize(160, 120)).isNull());
+    // Where each scan begins (its start-of-scan marker).
+    QList<int> scans;
+    for (int at = jpeg.indexOf("\xff\xda"); at >= 0; at = jpeg.indexOf("\xff\xda", at + 2))
+        scans << at;
+    ASSERT_GE(scans.size(), 3) << "not a progressive file";
+    for (int i = 1; i < scans.size(); ++i) {
+        const QByteArray cut = jpeg.left(scans.at(i)) + QByteArray("\xff\xd9", 2);
+        EXPECT_TRUE(remotescreen::decodeScreen(cut).isNull()) << "cut before scan " << i << " of " << scans.size();
+        EXPECT_TRUE(remotescreen::decodeScreen(cut, QSize(160, 120)).isNull()) << "scaled, scan " << i;
+    }
 }
 
 // Beyond the header checks: a JPEG cut short but ending in its end marker

@@ -61,7 +61,7 @@ void fillRows(DKFileDockPage& page)
     page.beginTransfer(2, 0, 2 << 20);
     page.updatePercentToShowM(2, 262144, 2 << 20);
     const int causes[] = {TsfCauseUnwritable, TsfCauseDiskFull, TsfCauseChanged, TsfCauseDigest,
-                          TsfCauseConnection, TsfCauseLocalFile, TsfCauseRefused};
+                          TsfCauseConnection, TsfCauseLocalFile, TsfCauseRefused, TsfCauseTooLarge};
     uint handle = 10;
     for (int cause : causes) {
         page.addTsfTask(false, kMac, QStringLiteral("A-01"), handle, QStringLiteral("A%1").arg(handle),
@@ -71,6 +71,21 @@ void fillRows(DKFileDockPage& page)
         page.endFileTransfer(handle, kMac, false);
         ++handle;
     }
+}
+
+// A frame whose header says 8192 x 8192 pixels.
+QByteArray oversizeFrame()
+{
+    QImage small(4, 4, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    small.save(&buffer, "BMP");
+    for (int at : {18, 22})
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((8192 >> (8 * i)) & 0xff);
+    return bytes;
 }
 
 QByteArray largePng()
@@ -132,13 +147,24 @@ TEST(FileShots, RowsCausesAndScreen)
             remote.syncScreen(kMac, frame);
             ASSERT_TRUE(filestest::waitUntil([&] { return remote.decoder()->idle(); }, 20000));
             save(&remote, dir, QStringLiteral("remote-") + tag);
+            // Then frames too large to show: the picture before them stays,
+            // the page says why nothing newer comes.
+            remote.syncScreen(kMac, oversizeFrame());
+            ASSERT_TRUE(filestest::waitUntil([&] { return remote.form()->label_notice->isVisible(); }, 20000));
+            save(&remote, dir, QStringLiteral("remote-oversize-") + tag);
         }
         for (const QString& text :
              {QCoreApplication::translate("ZVLogExport", "没有可以打开此文件的程序。文件已保存在：\n%1")
                   .arg(QStringLiteral("/home/user/文档/设备工作统计2024年3月1日-2024年3月31日.xlsx")),
               QCoreApplication::translate("ZVLogExport", "文件无法导出：%1")
                   .arg(QCoreApplication::translate("ZVLogExport", "文件夹 %1 不能写入")
-                           .arg(QStringLiteral("/media/stick")))}) {
+                           .arg(QStringLiteral("/media/stick"))),
+              QCoreApplication::translate("DKFileDockPage", "文件超过 %1 MB，无法发送：\n%2")
+                  .arg(256)
+                  .arg(QStringLiteral("花型-2024-大图.slw\nHUGE.slw")),
+              QCoreApplication::translate("DKFileDockPage", "文件名过长：最多 %1 个字符，输入了 %2 个")
+                  .arg(245)
+                  .arg(300)}) {
             QMessageBox box;
             box.setTextFormat(Qt::PlainText);
             box.setText(text);

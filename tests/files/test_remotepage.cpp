@@ -4,7 +4,12 @@
 
 #include <QBuffer>
 #include <QLabel>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QToolButton>
+
+#include <atomic>
 
 #include "dkremotepage.h"
 #include "zvscreendecoder.h"
@@ -23,9 +28,9 @@ QDealCenter* dealer()
     return QDealCenter::instance();
 }
 
-QByteArray picture(const QColor& colour, const char* format = "BMP")
+QByteArray picture(const QColor& colour, const char* format = "BMP", const QSize& size = QSize(48, 32))
 {
-    QImage image(48, 32, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -207,4 +212,93 @@ TEST(RemotePage, MousePressesAreConsumedInEveryMode)
     EXPECT_TRUE(filter.eventFilter(label, &press));
     EXPECT_TRUE(filter.eventFilter(label, &dbl));
     EXPECT_FALSE(filter.eventFilter(&f.page, &press));
+}
+
+// One frame decodes at a time and one waits behind it: a newer frame takes
+// the waiting one's place, which is never decoded. The first decode is held
+// at the decoder's gate while the others come, so the order is the same on
+// any machine.
+TEST(ScreenDecoder, ANewerFrameReplacesTheWaitingOne)
+{
+    QSemaphore entered;
+    QSemaphore go;
+    std::atomic<bool> holdNext{true};
+    ZVScreenDecoder::setDecodeGate([&] {
+        if (holdNext.exchange(false)) {
+            entered.release();
+            go.acquire();
+        }
+    });
+    const auto ungate = qScopeGuard([] { ZVScreenDecoder::setDecodeGate(nullptr); });
+    ZVScreenDecoder decoder;
+    QSignalSpy shown(&decoder, &ZVScreenDecoder::decoded);
+    decoder.submit(kMac, picture(Qt::red), QSize(), 1);
+    ASSERT_TRUE(entered.tryAcquire(1, 5000)) << "the first decode never began";
+    // While red is held: green waits, blue replaces it, then white does.
+    decoder.submit(kMac, picture(Qt::green), QSize(), 2);
+    decoder.submit(kMac, picture(Qt::blue), QSize(), 3);
+    decoder.submit(kMac, picture(Qt::white), QSize(), 4);
+    EXPECT_FALSE(decoder.idle());
+    go.release();
+    ASSERT_TRUE(filestest::waitUntil([&] { return decoder.idle(); }));
+    QList<quint64> tags;
+    QList<QRgb> colours;
+    for (const QVariantList& args : qAsConst(shown)) {
+        tags << args.at(2).value<quint64>();
+        colours << args.at(1).value<QImage>().pixel(1, 1);
+    }
+    EXPECT_EQ(tags, (QList<quint64>{1, 4}));
+    EXPECT_EQ(colours, (QList<QRgb>{QColor(Qt::red).rgb(), QColor(Qt::white).rgb()}));
+    const ZVScreenDecoder::Counts counts = decoder.counts();
+    EXPECT_EQ(counts.submitted, 4);
+    EXPECT_EQ(counts.decoded, 2);
+    EXPECT_EQ(counts.dropped, 2);
+    EXPECT_EQ(counts.refused, 0);
+
+    // Dropping the waiting frame leaves the one decoding to finish alone.
+    holdNext = true;
+    decoder.submit(kMac, picture(Qt::red), QSize(), 5);
+    ASSERT_TRUE(entered.tryAcquire(1, 5000));
+    decoder.submit(kMac, picture(Qt::green), QSize(), 6);
+    decoder.dropWaiting();
+    go.release();
+    ASSERT_TRUE(filestest::waitUntil([&] { return decoder.idle(); }));
+    ASSERT_EQ(shown.count(), 3);
+    EXPECT_EQ(shown.last().at(2).value<quint64>(), 5u);
+    EXPECT_EQ(decoder.counts().dropped, 3);
+}
+
+// Frames larger than a picture may be are told once on the page, in its
+// language, and the notice goes when a frame shows again.
+TEST(RemotePage, FramesTooLargeToShowAreToldOnThePage)
+{
+    RemoteFixture f;
+    f.monitorAnswered();
+    emit dealer()->sSyncScreen(kMac, picture(Qt::red));
+    EXPECT_EQ(shownPixel(f.page), QColor(Qt::red).rgb());
+    QLabel* notice = f.page.form()->label_notice;
+    EXPECT_TRUE(notice->isHidden());
+    const QByteArray bytes = picture(Qt::blue, "PNG", QSize(4100, 8));
+    QSignalSpy refused(f.page.decoder(), &ZVScreenDecoder::tooLarge);
+    for (int i = 0; i < 3; ++i) {
+        emit dealer()->sSyncScreen(kMac, bytes);
+        ASSERT_TRUE(filestest::waitUntil([&] { return f.page.decoder()->idle(); }));
+    }
+    EXPECT_EQ(refused.count(), 3);
+    EXPECT_FALSE(notice->isHidden());
+    EXPECT_EQ(notice->text(), QStringLiteral("设备的画面为 4100×8 像素，超过可显示的 4096×4096 像素，无法显示"));
+    EXPECT_TRUE(f.seam.boxes.isEmpty()) << "told on the page, not in a box per frame";
+    // The other machine has no notice; coming back shows it again.
+    f.page.setCurrentMac(kOther);
+    EXPECT_TRUE(notice->isHidden());
+    f.page.setCurrentMac(kMac);
+    EXPECT_FALSE(notice->isHidden());
+    emit dealer()->sSyncScreen(kMac, picture(Qt::green));
+    EXPECT_EQ(shownPixel(f.page), QColor(Qt::green).rgb());
+    EXPECT_TRUE(notice->isHidden());
+    // Closing the view takes the notice with it.
+    emit dealer()->sSyncScreen(kMac, bytes);
+    ASSERT_TRUE(filestest::waitUntil([&] { return !notice->isHidden(); }));
+    emit dealer()->sSetModeResult(kMac, true, 0, 0, 0);
+    EXPECT_TRUE(notice->isHidden());
 }

@@ -556,3 +556,54 @@ TEST_F(RemotePeerTest, LargeFramesFasterThanTheyDecodeKeepTheWindowLive)
     EXPECT_EQ(picture.pixel(picture.width() / 2, picture.height() * 3 / 4), expected.pixel(32, 48));
     EXPECT_NE(picture.pixel(picture.width() / 2, picture.height() / 4), expected.pixel(32, 48));
 }
+
+// A machine whose screen is 8192 x 8192 pushes frames the page cannot
+// show: the page says so, once, while the frames keep coming, and the
+// notice goes with the first frame that shows.
+TEST_F(RemotePeerTest, FramesTooLargeToShowAreToldOnce)
+{
+    ASSERT_TRUE(loginAs("admin"));
+    peer()->setScreenPng(8192);
+    page.resize(974, 584);
+    page.show();
+    QLabel* notice = page.form()->label_notice;
+    int shows = 0;
+    struct ShowCounter : QObject {
+        int* count;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show)
+                ++*count;
+            return false;
+        }
+    } counter;
+    counter.count = &shows;
+    notice->installEventFilter(&counter);
+    QSignalSpy refused(page.decoder(), &ZVScreenDecoder::tooLarge);
+    page.setRemoteMacs({{a01, 2}});
+    page.setCurrentMac(a01);
+    page.refresh();
+    page.on_monitor_clicked();
+    ASSERT_EQ(page.records().value(a01).mode, 1);
+    EXPECT_EQ(page.records().value(a01).screenWidth, 8192);
+    peer()->setScreenFrames(50);
+    ASSERT_TRUE(waitUntil([&] { return refused.count() >= 4; }, 10000));
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), QStringLiteral("设备的画面为 8192×8192 像素，超过可显示的 4096×4096 像素，无法显示"));
+    EXPECT_EQ(shows, 1);
+    EXPECT_TRUE(seam.boxes.isEmpty());
+    // What showed before the large frames (the screen the view opened
+    // with) stays.
+    const qint64 still = pictureKey(page);
+    ASSERT_TRUE(waitUntil([&] { return refused.count() >= 6; }, 10000));
+    EXPECT_EQ(pictureKey(page), still);
+    EXPECT_EQ(shows, 1);
+
+    // Frames the page can show again.
+    peer()->setScreenPng(0);
+    peer()->setScreenFrames(50, 800, 480);
+    ASSERT_TRUE(waitUntil([&] { return pictureKey(page) != still; }, 10000));
+    EXPECT_FALSE(notice->isVisible());
+    peer()->setScreenFrames(0);
+    notice->removeEventFilter(&counter);
+}

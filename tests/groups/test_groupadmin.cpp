@@ -905,15 +905,34 @@ TEST_F(GroupAdminTest, ANewAccountNamedLikeTheLoggedInOneIsRefusedBeforeSending)
     ASSERT_FALSE(center().userMap.contains(QStringLiteral("admin")));
     select(QStringLiteral("办公室"), QStringLiteral("管理组"));
     int result = -1;
-    seam.dialogHandler = [&](QDialog* d) {
-        result = fillAndOk(d, {{"lineEdit_UserOrMacname", QStringLiteral("admin")},
-                               {"lineEdit_OperatorName", QStringLiteral("第二管理员")},
-                               {"lineEdit_PwdOruuid", QStringLiteral("pw-2")}});
-        return result;
+    // The same name with blanks around it would be listed as a second
+    // "admin" and log in as another account.
+    const struct {
+        const char* account;
+        const char* message;
+    } tries[] = {
+        {"admin", "该用户已存在，请重新输入"},
+        {"admin ", "账号首尾不能有空格，也不能含有控制字符"},
+        {" admin", "账号首尾不能有空格，也不能含有控制字符"},
+        {"admin  ", "账号首尾不能有空格，也不能含有控制字符"},
     };
-    click("btn_addUser");
-    EXPECT_NE(result, int(QDialog::Accepted));
-    EXPECT_EQ(seam.texts, QStringList{QStringLiteral("该用户已存在，请重新输入")});
+    for (const auto& t : tries) {
+        SCOPED_TRACE(t.account);
+        seam.texts.clear();
+        seam.dialogHandler = [&](QDialog* d) {
+            // Typed key by key, as a user would, so that the field's own
+            // filters see it.
+            auto* account = d->findChild<QLineEdit*>(QStringLiteral("lineEdit_UserOrMacname"));
+            account->clear();
+            QTest::keyClicks(account, QString::fromUtf8(t.account));
+            result = fillAndOk(d, {{"lineEdit_OperatorName", QStringLiteral("第二管理员")},
+                                   {"lineEdit_PwdOruuid", QStringLiteral("pw-2")}});
+            return result;
+        };
+        click("btn_addUser");
+        EXPECT_NE(result, int(QDialog::Accepted));
+        EXPECT_EQ(seam.texts, QStringList{QString::fromUtf8(t.message)});
+    }
     // Renaming another account to it is refused the same way.
     seam.texts.clear();
     seam.dialogHandler = [&](QDialog* d) {
@@ -927,6 +946,53 @@ TEST_F(GroupAdminTest, ANewAccountNamedLikeTheLoggedInOneIsRefusedBeforeSending)
     ASSERT_TRUE(waitForMethod(peer(), 0x1010));
     EXPECT_TRUE(peer()->log().entries(0x001a).isEmpty());
     EXPECT_TRUE(peer()->log().entries(0x0017).isEmpty());
+}
+
+// A new account gets the rights the server answers it with: the row shows
+// them, and a switch sends them back with its one bit changed. The answer
+// here carries a value no client would make up.
+TEST_F(GroupAdminTest, ANewAccountTakesTheRightsTheServerAnswered)
+{
+    open();
+    select(QStringLiteral("办公室"), QStringLiteral("班组长"));
+    constexpr int kAnswered = 0x4 | 0x40 | 0x80 | 0x100;
+    // The peer keeps its own answer back; the answer below stands for it.
+    peer()->refuseNext(0x001a);
+    seam.dialogHandler = [](QDialog* d) {
+        return fillAndOk(d, {{"lineEdit_UserOrMacname", QStringLiteral("xiaoli")},
+                             {"lineEdit_OperatorName", QStringLiteral("小李")},
+                             {"lineEdit_PwdOruuid", QStringLiteral("xl-2024")}});
+    };
+    user_info answer;
+    answer.account = QStringLiteral("xiaoli");
+    answer.name = QStringLiteral("小李");
+    answer.password = QStringLiteral("xl-2024");
+    answer.permissionValue = kAnswered;
+    answer.lv1Name = QStringLiteral("办公室");
+    answer.lv2Name = QStringLiteral("班组长");
+    // Answered while the window waits for it, once the request is there.
+    int answered = 0;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        if (!answered && !peer()->log().entries(0x001a).isEmpty())
+            answered = peer()->runScript([&](ZVProtocolResolver& r) { r.lanAddUserResult(answer); });
+    });
+    answering.start(5);
+    click("btn_addUser");
+    answering.stop();
+    ASSERT_EQ(answered, 1);
+    ASSERT_TRUE(waitUntil([&] { return seam.texts.contains(QStringLiteral("添加成功")); }));
+    ASSERT_TRUE(center().userMap.contains(QStringLiteral("xiaoli")));
+    EXPECT_EQ(center().userMap.value(QStringLiteral("xiaoli"))->permissionValue, kAnswered);
+    const int row = rowOf(users, 1, QStringLiteral("xiaoli"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(rightsOfRow(dlg.get(), users, row), (QList<bool>{true, false, false, false, true, true, true}));
+
+    dlg->on_tableWidget_user_cellClicked(row, 7); // 文件管理 on
+    LanPeerRequest sent;
+    ASSERT_TRUE(peer()->log().waitForMethod(0x0018, 8000, &sent));
+    EXPECT_EQ(sent.args.value(0).toString(), QStringLiteral("xiaoli"));
+    EXPECT_EQ(sent.args.value(1).toInt(), kAnswered | 0x10);
 }
 
 TEST_F(GroupAdminTest, GroupPermissionIsSentOnlyWhenTheChoiceChanged)
@@ -1903,6 +1969,17 @@ TEST_F(GroupAdminTest, Screenshots)
         grouptest::saveWidget(dlg.get(), QStringLiteral("groupadmin-norights-") + language);
         tabs->setCurrentIndex(2);
         select(QStringLiteral("样品间"), QStringLiteral("打样组"));
+        // A refusal in the box the program shows it in.
+        const auto saveBox = [&language](const QString& title, const QString& text, const char* context,
+                                         const QString& name) {
+            QMessageBox box;
+            box.setWindowTitle(title);
+            box.setTextFormat(Qt::PlainText);
+            box.setText(text);
+            box.addButton(QCoreApplication::translate(context, "确定"), QMessageBox::ActionRole);
+            box.show();
+            grouptest::saveWidget(&box, name + language);
+        };
         QTemporaryDir dir;
         const struct {
             const char* name;
@@ -1912,6 +1989,7 @@ TEST_F(GroupAdminTest, Screenshots)
             {"header", {"姓名", "工号", ""}, {{"张三", "1001", ""}}},
             {"password", {"用户名", "昵称", "密码"}, {{"op61", "六一", "p"}, {"op62", "六二", ""}}},
             {"known", {"用户名", "昵称", "密码"}, {{"op71", "七一", "p"}, {"op01", "赵磊", "p"}, {"op03", "孙强", "p"}}},
+            {"lookalike", {"用户名", "昵称", "密码"}, {{"op81", "八一", "p"}, {"op01 ", "赵磊", "p"}}},
         };
         for (const auto& list : lists) {
             seam.fileName = dir.filePath(QLatin1String(list.name) + QStringLiteral(".xlsx"));
@@ -1920,14 +1998,28 @@ TEST_F(GroupAdminTest, Screenshots)
             seam.titles.clear();
             click("btn_importOperators");
             ASSERT_EQ(seam.texts.size(), 2);
-            QMessageBox box;
-            box.setWindowTitle(seam.titles.at(1));
-            box.setTextFormat(Qt::PlainText);
-            box.setText(seam.texts.at(1));
-            box.addButton(QCoreApplication::translate("DKGroupManagementDlg", "确定"), QMessageBox::ActionRole);
-            box.show();
-            grouptest::saveWidget(&box, QStringLiteral("operator-import-%1-").arg(QLatin1String(list.name)) + language);
+            saveBox(seam.titles.at(1), seam.texts.at(1), "DKGroupManagementDlg",
+                    QStringLiteral("operator-import-%1-").arg(QLatin1String(list.name)));
         }
+
+        // A new account named like another but for a blank: the dialog as
+        // the user left it, and the refusal.
+        tabs->setCurrentIndex(0);
+        select(QStringLiteral("办公室"), QStringLiteral("管理组"));
+        seam.texts.clear();
+        seam.titles.clear();
+        seam.dialogHandler = [&language](QDialog* d) {
+            d->show();
+            const int result = fillAndOk(d, {{"lineEdit_UserOrMacname", QStringLiteral("admin ")},
+                                             {"lineEdit_OperatorName", QStringLiteral("管理员")},
+                                             {"lineEdit_PwdOruuid", QStringLiteral("pw")}});
+            grouptest::saveWidget(d, QStringLiteral("newuser-lookalike-") + language);
+            return result;
+        };
+        click("btn_addUser");
+        seam.dialogHandler = nullptr;
+        ASSERT_EQ(seam.texts.size(), 1);
+        saveBox(seam.titles.at(0), seam.texts.at(0), "GroupManagementEditDlg", QStringLiteral("newuser-lookalike-box-"));
         dlg.reset();
         session.reset();
     }

@@ -72,6 +72,17 @@ TEST(OperatorListFile, ReadsRowsAndRefusesWhatDoesNotFit)
         {"a blank password", {kHeader, {"op1", "一", "p"}, {"op2", "二", "  "}}, ReadResult::BadRow, 3,
          F::NoPassword, {}},
         {"a user name twice", {kHeader, {"op1", "一", "p"}, {"op1", "二", "q"}}, ReadResult::BadRow, 3, F::Twice, {}},
+        // A name that shows like another one is a second operator on the
+        // server that nobody can tell apart.
+        {"a user name with a blank after it", {kHeader, {"op1", "一", "p"}, {"op1 ", "二", "q"}}, ReadResult::BadRow,
+         3, F::LookAlike, {}},
+        {"a user name with a blank before it", {kHeader, {" op1", "一", "p"}}, ReadResult::BadRow, 2, F::LookAlike,
+         {}},
+        {"a user name with a tab inside", {kHeader, {"op\t1", "一", "p"}}, ReadResult::BadRow, 2, F::LookAlike, {}},
+        {"a user name with a zero-width space", {kHeader, {QStringLiteral("op1\u200b"), "一", "p"}},
+         ReadResult::BadRow, 2, F::LookAlike, {}},
+        {"a blank inside a user name", {kHeader, {"op 1", "一", "p"}}, ReadResult::Ok, 0, F::None,
+         {{"op 1", "一", "p"}}},
         {"a cell of the longest length", {kHeader, {"op1", QString(64, QLatin1Char('x')), "p"}}, ReadResult::Ok, 0,
          F::None, {{"op1", QString(64, QLatin1Char('x')), "p"}}},
         {"a cell too long", {kHeader, {"op1", QString(65, QLatin1Char('x')), "p"}}, ReadResult::BadRow, 2,

@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QPushButton>
 #include <QToolButton>
+#include <QToolTip>
 #include <QXmlStreamReader>
 
 #include "dkgroupmanagementdlg.h"
@@ -271,6 +272,61 @@ TEST(Language, MenuOrderCodesAndFiles)
     } files[] = {{0, "chs"}, {1, "cht"}, {2, "en"}, {3, "jps"}, {4, "kor"}, {5, "vtn"}, {6, "chs"}, {-1, "chs"}};
     for (const auto& f : files)
         EXPECT_EQ(Area::languageFile(f.lang), QLatin1String(f.file)) << f.lang;
+}
+
+// Only languages the program has a translation of can be chosen; the
+// others stay in the menu, disabled, with a tip that says why, in the
+// language on show.
+TEST(Language, LanguagesWithoutATranslationCannotBeChosen)
+{
+    QTemporaryDir empty;
+    for (const QString& folder : {empty.path(), QCoreApplication::applicationDirPath() + QStringLiteral("/langrc")}) {
+        SCOPED_TRACE(folder.toStdString());
+        QMenu menu;
+        Area::setUpLanguageMenu(&menu, folder);
+        Area::setUpLanguageMenu(&menu, folder); // set up again: still six
+        ASSERT_EQ(menu.actions().size(), 6);
+        EXPECT_TRUE(menu.toolTipsVisible());
+        QStringList enabled;
+        QStringList disabled;
+        for (const QAction* action : menu.actions()) {
+            (action->isEnabled() ? enabled : disabled) << action->text();
+            // (An action without a tip of its own gives its text as tip.)
+            EXPECT_EQ(action->toolTip(), action->isEnabled() ? action->text() : QStringLiteral("尚未翻译成这种语言"))
+                << action->text().toStdString();
+        }
+        EXPECT_EQ(enabled, (QStringList{QStringLiteral("简体中文"), QStringLiteral("English"), QStringLiteral("繁體中文")}));
+        EXPECT_EQ(disabled, (QStringList{QStringLiteral("한국어"), QStringLiteral("ViệtName"), QStringLiteral("日本語")}));
+    }
+    // In English the tip is English.
+    QTranslator english;
+    ASSERT_TRUE(Area::loadLanguage(english, 2, QString()));
+    QCoreApplication::installTranslator(&english);
+    QMenu menu;
+    Area::setUpLanguageMenu(&menu, QString());
+    QCoreApplication::removeTranslator(&english);
+    EXPECT_EQ(menu.actions().at(3)->toolTip(), QStringLiteral("Not translated into this language yet"));
+
+    // As the user sees it: the menu open, the tip over a disabled entry.
+    if (screenshotDir().isEmpty())
+        return;
+    for (const bool inEnglish : {false, true}) {
+        if (inEnglish)
+            QCoreApplication::installTranslator(&english);
+        QMenu shown;
+        Area::setUpLanguageMenu(&shown, QString());
+        shown.popup(QPoint(200, 120));
+        QTest::qWaitForWindowExposed(&shown);
+        const QRect entry = shown.actionGeometry(shown.actions().at(4));
+        QTest::mouseMove(&shown, entry.center());
+        QToolTip::showText(shown.mapToGlobal(entry.center()), shown.actions().at(4)->toolTip(), &shown);
+        QTest::qWait(300);
+        saveScreen(QStringLiteral("language-menu-") + (inEnglish ? QStringLiteral("en") : QStringLiteral("zh")));
+        QToolTip::hideText();
+        shown.close();
+        if (inEnglish)
+            QCoreApplication::removeTranslator(&english);
+    }
 }
 
 // An installed copy has no langrc/ beside it (the package leaves .qm files

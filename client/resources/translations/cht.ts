@@ -321,6 +321,20 @@
         <source>失败原因：%1</source>
         <translation>失敗原因：%1</translation>
     </message>
+    <message>
+        <source>文件超过 %1 MB</source>
+        <translation>文件超過 %1 MB</translation>
+    </message>
+    <message>
+        <source>文件超过 %1 MB，无法发送：
+%2</source>
+        <translation>文件超過 %1 MB，無法發送：
+%2</translation>
+    </message>
+    <message>
+        <source>文件名过长：最多 %1 个字符，输入了 %2 个</source>
+        <translation>文件名過長：最多 %1 個字符，輸入了 %2 個</translation>
+    </message>
 </context>
 <context>
     <name>DKGroupManagementDlg</name>
@@ -815,6 +829,10 @@
         <source>正在获取设备……</source>
         <translation>正在獲取設備……</translation>
     </message>
+    <message>
+        <source>设备的画面为 %1×%2 像素，超过可显示的 %3×%3 像素，无法显示</source>
+        <translation>設備的畫面為 %1×%2 像素，超過可顯示的 %3×%3 像素，無法顯示</translation>
+    </message>
 </context>
 <context>
     <name>DKSwitchBtn</name>
@@ -996,6 +1014,14 @@
     <message>
         <source>设备名不能为空</source>
         <translation>設備名不能為空</translation>
+    </message>
+    <message>
+        <source>账号首尾不能有空格，也不能含有控制字符</source>
+        <translation>賬號首尾不能有空格，也不能含有控制字符</translation>
+    </message>
+    <message>
+        <source>用户名首尾不能有空格，也不能含有控制字符</source>
+        <translation>用戶名首尾不能有空格，也不能含有控制字符</translation>
     </message>
 </context>
 <context>
@@ -1753,6 +1779,10 @@
     <message>
         <source>Form</source>
         <translation>Form</translation>
+    </message>
+    <message>
+        <source>尚未翻译成这种语言</source>
+        <translation>尚未翻譯成這種語言</translation>
     </message>
 </context>
 <context>
@@ -5033,6 +5063,10 @@
     <message>
         <source>单元格是日期、时间或错误值</source>
         <translation>單元格是日期、時間或錯誤值</translation>
+    </message>
+    <message>
+        <source>用户名首尾有空格或含有控制字符</source>
+        <translation>用戶名首尾有空格或含有控制字符</translation>
     </message>
 </context>
 </TS>

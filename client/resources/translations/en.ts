@@ -321,6 +321,20 @@
         <source>失败原因：%1</source>
         <translation>Failed because: %1</translation>
     </message>
+    <message>
+        <source>文件超过 %1 MB</source>
+        <translation>File larger than %1 MB</translation>
+    </message>
+    <message>
+        <source>文件超过 %1 MB，无法发送：
+%2</source>
+        <translation>Files larger than %1 MB cannot be sent:
+%2</translation>
+    </message>
+    <message>
+        <source>文件名过长：最多 %1 个字符，输入了 %2 个</source>
+        <translation>The file name is too long: at most %1 characters, %2 were typed</translation>
+    </message>
 </context>
 <context>
     <name>DKGroupManagementDlg</name>
@@ -816,6 +830,10 @@ without one they go into the last group, %1.</translation>
         <source>正在获取设备……</source>
         <translation>Connecting to the machine……</translation>
     </message>
+    <message>
+        <source>设备的画面为 %1×%2 像素，超过可显示的 %3×%3 像素，无法显示</source>
+        <translation>The machine's screen is %1×%2 pixels, more than the %3×%3 that can be shown: it cannot be displayed</translation>
+    </message>
 </context>
 <context>
     <name>DKSwitchBtn</name>
@@ -997,6 +1015,14 @@ without one they go into the last group, %1.</translation>
     <message>
         <source>设备名不能为空</source>
         <translation>The machine name must not be empty</translation>
+    </message>
+    <message>
+        <source>账号首尾不能有空格，也不能含有控制字符</source>
+        <translation>An account may not begin or end with a space, nor contain control characters</translation>
+    </message>
+    <message>
+        <source>用户名首尾不能有空格，也不能含有控制字符</source>
+        <translation>A user name may not begin or end with a space, nor contain control characters</translation>
     </message>
 </context>
 <context>
@@ -1754,6 +1780,10 @@ Command line %4</translation>
     <message>
         <source>Form</source>
         <translation>Form</translation>
+    </message>
+    <message>
+        <source>尚未翻译成这种语言</source>
+        <translation>Not translated into this language yet</translation>
     </message>
 </context>
 <context>
@@ -5036,6 +5066,10 @@ Command line %4</translation>
     <message>
         <source>单元格是日期、时间或错误值</source>
         <translation>a cell holds a date, a time or an error value</translation>
+    </message>
+    <message>
+        <source>用户名首尾有空格或含有控制字符</source>
+        <translation>the user name begins or ends with a space, or contains a control character</translation>
     </message>
 </context>
 </TS>
