@@ -8,6 +8,7 @@
 
 #include "zvlogduration.h"
 #include "zvlogkeyed_p.h"
+#include "zvstopname.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ ZVQueryLogAbnormalModel::Built ZVQueryLogAbnormalModel::build(const Settings& s,
             row.date = r.date;
             row.uuid = r.extraText;
             row.macName = r.macName;
-            row.reason = r.abnormalType;
+            row.reason = zvlog::stopName(r.abnormalType);
             row.beginClock = zvlog::clockOf(r.startTime);
             row.beginTime = r.startTime;
             row.inplaceClock = zvlog::clockOf(r.inplaceTime);
@@ -121,7 +122,7 @@ ZVQueryLogAbnormalModel::Built ZVQueryLogAbnormalModel::build(const Settings& s,
                 row.uuid = r.extraText;
             }
             if (all || keys.contains(KeyReason))
-                row.reason = r.abnormalType;
+                row.reason = zvlog::stopName(r.abnormalType);
             return row;
         },
         [](AbnormalRow& row, const zv_abnormal_info& r) {

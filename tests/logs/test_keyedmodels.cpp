@@ -6,6 +6,10 @@
 #include "zvquerylogabnormalmodel.h"
 #include "zvquerylogalarmmodel.h"
 #include "zvquerylogruntimemodel.h"
+#include "dklogrecords.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
 
 using namespace logtest;
 using AM = ZVQueryLogAbnormalModel;
@@ -152,3 +156,56 @@ TEST(RuntimeModel, UnmergedKeepsServerOrder)
 }
 
 } // namespace
+
+namespace {
+
+// Stands in for the English catalogue: the machine day page's name of one
+// stop.
+class DayPageInEnglish : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override
+    {
+        if (qstrcmp(context, "ZVMacPage") == 0 && QString::fromUtf8(source) == QString::fromUtf8("抛线"))
+            return QStringLiteral("Thread throw");
+        return {};
+    }
+};
+
+} // namespace
+
+// A stop the server names in Chinese reads on the log pages as the day
+// page names it, in the UI's language, listed or merged by reason; a name
+// the workshop gave a stop of its own stays as it came.
+TEST(AbnormalModel, StopsReadAsTheDayPageNamesThem)
+{
+    const QList<zv_abnormal_info> logs{stop("D1", "M1", "抛线", 60), stop("D1", "M1", "自定义停机", 120),
+                                       stop("D1", "M2", "抛线", 30)};
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Chinese");
+        DayPageInEnglish translator;
+        if (english)
+            QCoreApplication::installTranslator(&translator);
+        const QString thrown = english ? QStringLiteral("Thread throw") : QStringLiteral("抛线");
+
+        AM listed;
+        listed.setAbnormalLogs(logs);
+        chooseKeyed(listed, false, {});
+        QStringList reasons;
+        for (const auto& row : listed.rows())
+            reasons << row.reason;
+        EXPECT_EQ(reasons, (QStringList{thrown, "自定义停机", thrown}));
+
+        AM merged;
+        merged.setAbnormalLogs(logs);
+        chooseKeyed(merged, true, {AM::KeyReason});
+        reasons.clear();
+        for (const auto& row : merged.rows())
+            reasons << row.reason + QLatin1Char('|') + QString::number(row.count);
+        EXPECT_EQ(reasons, (QStringList{thrown + "|2", "自定义停机|1"}));
+
+        EXPECT_EQ(DKLogRecords::abnormalRows(logs).value(0).texts.value(2), thrown);
+        QCoreApplication::removeTranslator(&translator);
+    }
+}
