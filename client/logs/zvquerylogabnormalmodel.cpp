@@ -97,7 +97,7 @@ ZVQueryLogAbnormalModel::Built ZVQueryLogAbnormalModel::build(const Settings& s,
             row.date = r.date;
             row.uuid = r.extraText;
             row.macName = r.macName;
-            row.reason = zvlog::stopName(r.abnormalType);
+            row.reason = r.abnormalType;
             row.beginClock = zvlog::clockOf(r.startTime);
             row.beginTime = r.startTime;
             row.inplaceClock = zvlog::clockOf(r.inplaceTime);
@@ -122,7 +122,7 @@ ZVQueryLogAbnormalModel::Built ZVQueryLogAbnormalModel::build(const Settings& s,
                 row.uuid = r.extraText;
             }
             if (all || keys.contains(KeyReason))
-                row.reason = zvlog::stopName(r.abnormalType);
+                row.reason = r.abnormalType;
             return row;
         },
         [](AbnormalRow& row, const zv_abnormal_info& r) {
@@ -137,8 +137,13 @@ QVariant ZVQueryLogAbnormalModel::cellValue(const AbnormalRow& r, const Column& 
 {
     switch (c.kind) {
     case ColKey: {
+        // The rows keep the server's text of a stop; it is named in the
+        // UI's language when shown, so a language switch renames the rows
+        // already listed.
         const QString* t = keyText(r, c.key);
-        return t ? QVariant(*t) : QVariant();
+        if (!t)
+            return QVariant();
+        return c.key == KeyReason ? zvlog::stopName(*t) : *t;
     }
     case ColCount: return r.count;
     case ColTotalSecs: return zvlog::formatDuration(r.totalSecs);
