@@ -9,7 +9,8 @@
 #include "dklogrecords.h"
 
 #include <QCoreApplication>
-#include <QTranslator>
+
+#include "one_text_translator.h"
 
 using namespace logtest;
 using AM = ZVQueryLogAbnormalModel;
@@ -157,23 +158,6 @@ TEST(RuntimeModel, UnmergedKeepsServerOrder)
 
 } // namespace
 
-namespace {
-
-// Stands in for the English catalogue: the machine day page's name of one
-// stop.
-class DayPageInEnglish : public QTranslator
-{
-public:
-    bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override
-    {
-        if (qstrcmp(context, "ZVMacPage") == 0 && QString::fromUtf8(source) == QString::fromUtf8("抛线"))
-            return QStringLiteral("Thread throw");
-        return {};
-    }
-};
-
-} // namespace
 
 // A stop the server names in Chinese reads on the log pages as the day
 // page names it, in the UI's language, listed or merged by reason, also in
@@ -197,7 +181,7 @@ TEST(AbnormalModel, StopsReadAsTheDayPageNamesThem)
     chooseKeyed(merged, true, {AM::KeyReason});
     for (const bool english : {false, true}) {
         SCOPED_TRACE(english ? "English" : "Chinese");
-        DayPageInEnglish translator;
+        OneTextTranslator translator("ZVMacPage", QStringLiteral("抛线"), QStringLiteral("Thread throw"));
         if (english)
             QCoreApplication::installTranslator(&translator);
         const QString thrown = english ? QStringLiteral("Thread throw") : QStringLiteral("抛线");
