@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include "zvlogduration.h"
+#include "zvstopname.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ QVector<DKLogRow> abnormalRows(const QList<zv_abnormal_info>& records)
 {
     QVector<DKLogRow> rows;
     for (const zv_abnormal_info& a : records)
-        rows.append(rowOf({a.date, a.macName, a.abnormalType, a.startTime, a.inplaceTime, a.endTime,
+        rows.append(rowOf({a.date, a.macName, zvlog::stopName(a.abnormalType), a.startTime, a.inplaceTime, a.endTime,
                            durationText(a.duration)}));
     return rows;
 }

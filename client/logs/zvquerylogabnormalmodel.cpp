@@ -8,6 +8,7 @@
 
 #include "zvlogduration.h"
 #include "zvlogkeyed_p.h"
+#include "zvstopname.h"
 
 namespace {
 
@@ -136,8 +137,13 @@ QVariant ZVQueryLogAbnormalModel::cellValue(const AbnormalRow& r, const Column& 
 {
     switch (c.kind) {
     case ColKey: {
+        // The rows keep the server's text of a stop; it is named in the
+        // UI's language when shown, so a language switch renames the rows
+        // already listed.
         const QString* t = keyText(r, c.key);
-        return t ? QVariant(*t) : QVariant();
+        if (!t)
+            return QVariant();
+        return c.key == KeyReason ? zvlog::stopName(*t) : *t;
     }
     case ColCount: return r.count;
     case ColTotalSecs: return zvlog::formatDuration(r.totalSecs);

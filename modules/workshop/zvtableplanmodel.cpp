@@ -430,8 +430,9 @@ QVariant ZVTablePlanModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole: {
         const QVariant value = valueAt(rowAt(index.row()), index.column());
+        // Two decimals, as the day table and the notices print a rate.
         if (index.column() == m_headers.size() - 1)
-            return QStringLiteral("%1%").arg(QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest));
+            return percentDigits(value.toDouble()) + QLatin1Char('%');
         return value;
     }
     case Qt::TextAlignmentRole:

@@ -229,60 +229,23 @@ void ZVWorkshopDatePlanProgress::updateTimeMarks()
 void ZVWorkshopDatePlanProgress::updatePlanProgress()
 {
     m_expected.clear();
-    m_produced.clear();
     m_records.clear();
-    qint64 runningTotal = 0;
     qint64 totalOrdered = 0;
-    const QTime now = WorkshopClock::now().time();
-    const QString nowText = QLocale::c().toString(now, m_timeFormat);
-
-    // Marks after the first, with their times in the time format.
-    QVector<QString> markTexts;
-    for (int k = 1; k < m_timeMarks.size(); ++k)
-        markTexts.append(QLocale::c().toString(markTime(m_timeMarks.at(k)), m_timeFormat));
-    QVector<qint64> produced(markTexts.size(), 0);
-    bool anyRow = false;
 
     for (const QVariant& v : m_planRows) {
         const QVariantList row = v.toList();
-        const QString uuid = textAt(row, PlanRow::Uuid);
-        const QString file = textAt(row, PlanRow::File);
-        const RecordMap records = recordsAt(row, PlanRow::Records);
-        for (auto it = records.cbegin(); it != records.cend(); ++it) {
-            const int secs = stampSeconds(it.key());
-            if (secs < 0)
-                continue;
-            const QString time = QLocale::c().toString(QTime(0, 0).addSecs(secs), m_timeFormat);
-            if (time > m_workEnd || time < m_workBegin)
-                continue;
-            runningTotal += it.value();
-            for (int k = 0; k < markTexts.size(); ++k)
-                if (!(markTexts.at(k) < time))
-                    produced[k] += it.value();
-        }
-        anyRow = true;
         // Every row has its place in the records, so a first report of a
         // machine that produced nothing yet is not ignored.
-        RecordMap& merged = m_records[uuid][file];
+        RecordMap& merged = m_records[textAt(row, PlanRow::Uuid)][textAt(row, PlanRow::File)];
+        const RecordMap records = recordsAt(row, PlanRow::Records);
         for (auto it = records.cbegin(); it != records.cend(); ++it) {
             int& pieces = merged[it.key()];
             pieces = saturated(qint64(pieces) + it.value()); // counts anywhere in the int range
         }
         totalOrdered += intAt(row, PlanRow::Ordered);
     }
-    if (anyRow) {
-        for (int k = 0; k < markTexts.size(); ++k) {
-            if (!(markTexts.at(k) < nowText)) {
-                produced[k] = runningTotal;
-                break;
-            }
-        }
-    }
-    for (int k = 0; k < markTexts.size(); ++k)
-        m_produced[m_timeMarks.at(k + 1)] = saturated(produced.at(k));
 
     // Reports since the last setData stay counted after a work-time change.
-    bool reportedKept = false;
     for (auto m = m_reported.cbegin(); m != m_reported.cend(); ++m) {
         if (!m_records.contains(m.key()))
             continue;
@@ -290,17 +253,17 @@ void ZVWorkshopDatePlanProgress::updatePlanProgress()
             if (!m_records[m.key()].contains(f.key()))
                 continue;
             RecordMap& merged = m_records[m.key()][f.key()];
-            for (auto r = f.value().cbegin(); r != f.value().cend(); ++r) {
-                if (!merged.contains(r.key())) {
+            for (auto r = f.value().cbegin(); r != f.value().cend(); ++r)
+                if (!merged.contains(r.key()))
                     merged.insert(r.key(), r.value());
-                    reportedKept = true;
-                }
-            }
         }
     }
+    // The loaded records are counted as a report's are: the line shows the
+    // same day before and after a piece comes, and its pieces agree with
+    // the orders' produced counts, which take a piece made before the work
+    // begin or after the work end as well.
     rebuildBuckets();
-    if (reportedKept)
-        recountProduced(now);
+    recountProduced(WorkshopClock::now().time());
 
     const double secondsPerPiece =
         totalOrdered != 0 ? (m_workMinutes - m_stopMinutes) * 60.0 / double(totalOrdered) : 0.0;
@@ -363,8 +326,10 @@ void ZVWorkshopDatePlanProgress::addToBuckets(const QString& stamp, qint64 piece
     m_buckets[b] += pieces;
 }
 
-// Produced by a mark = pieces of every record not later than it; marks
-// still ahead of now show the whole total.
+// Produced by a mark = pieces of every record not later than it, so one
+// made before the work begin counts from the first mark on; marks still
+// ahead of now show the whole total, a piece stamped after the work end
+// among it.
 void ZVWorkshopDatePlanProgress::recountProduced(const QTime& now)
 {
     m_produced.clear();

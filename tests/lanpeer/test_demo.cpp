@@ -60,7 +60,87 @@ QString dayPageName(int kind, int sub)
     return kind >= 1 && kind <= 7 ? u(names[kind - 1]) : QString();
 }
 
+QStringList allMachines(const LanPeerSeed& seed)
+{
+    QStringList uuids;
+    for (const mac_info& m : seed.machines)
+        uuids << m.uuid;
+    return uuids;
+}
+
+// 款式工价's statistics of a day: pieces by style, and who made them.
+QMap<QString, int> priceStatistics(TestClient& client, const LanPeerSeed& seed, const QString& day,
+                                   QStringList* operators)
+{
+    QMap<QString, int> pieces;
+    for (const ClientCall& c : repliesTo(client, [&](ZVProtocolResolver& r) {
+             r.lanQueryFilePrice(u("price"), day, day + u(" 23:59:59"), allMachines(seed));
+         })) {
+        if (c.name != QLatin1String("setLanQueryFilePriceInfoCB"))
+            continue;
+        for (const QVariant& row : c.args.at(1).toList()) {
+            const QStringList fields = row.toStringList();
+            pieces[fields.value(1)] += fields.value(3).toInt();
+            operators->append(fields.value(2));
+        }
+    }
+    return pieces;
+}
+
+// 加工记录 of a day: the pieces of its processing records by style.
+QMap<QString, int> processingRecords(TestClient& client, const LanPeerSeed& seed, const QString& day)
+{
+    QMap<QString, int> pieces;
+    for (const ClientCall& c : repliesTo(client, [&](ZVProtocolResolver& r) {
+             r.lanQueryLog(u("log"), 2, day, day, false, false, false, false, allMachines(seed));
+         })) {
+        if (c.name != QLatin1String("setLanQueryProcessResultCB"))
+            continue;
+        for (const QVariant& record : c.args.at(1).toList()) {
+            const QVariantMap fields = record.toMap();
+            for (const QVariant& item : fields.value(u("items")).toList())
+                pieces[fields.value(u("fileName")).toString()] += item.toMap().value(u("pieceCount")).toInt();
+        }
+    }
+    return pieces;
+}
+
 } // namespace
+
+// The price statistics of a day are the sums of its processing records by
+// style, every piece paid to an operator: for the seeded days, for today
+// after --dates-to-today at midday, and after a live piece.
+TEST_F(PeerTest, PriceStatisticsOfADayAreItsProcessingRecordsByStyle)
+{
+    const QDate today = lanpeerclock::today();
+    const auto dayText = [&](int offset) { return QLocale::c().toString(today.addDays(offset), QStringLiteral("yyyy-MM-dd")); };
+    const auto agree = [&](TestClient& client, const QString& day) {
+        SCOPED_TRACE(day.toStdString());
+        QStringList operators;
+        const QMap<QString, int> prices = priceStatistics(client, seed, day, &operators);
+        EXPECT_FALSE(prices.isEmpty());
+        EXPECT_EQ(prices, processingRecords(client, seed, day));
+        EXPECT_FALSE(operators.contains(QString()));
+        return prices;
+    };
+    {
+        auto client = loggedInClient(adminAccount());
+        for (int offset : {-2, -1, 0})
+            agree(*client, dayText(offset));
+    }
+
+    seed.shiftLogDatesToToday();
+    seed.placeBeforeNow(QDateTime(today, QTime(12, 0)));
+    ASSERT_TRUE(restartPeer());
+    auto client = loggedInClient(adminAccount());
+    const QMap<QString, int> before = agree(*client, dayText(0));
+    const QString a04 = uuidOf(seed, "A-04");
+    ASSERT_TRUE(peer->pushWorkLog(a04, u("T1001.dst"), 1, 60));
+    client->waitForCall("setLanMacWorkLogCB");
+    QMap<QString, int> expected = before;
+    expected[u("T1001.dst")] += 1;
+    EXPECT_EQ(agree(*client, dayText(0)), expected);
+}
 
 // The tile of every machine reads the sum of its runs of today, both for
 // the seed as it is and after --dates-to-today has moved its days; and
@@ -154,18 +234,21 @@ TEST_F(PeerTest, LivePieceOnlyRaisesTotals)
 }
 
 // --dates-to-today at any time of day: nothing seeded lies after the
-// current time, every record keeps to its day, and the seeded day is moved
-// no further than it has to be.
+// current time, what happened by then keeps its time, so today's runs lie
+// within the work time (the workshop's day time-line counts them from
+// 08:00), and the price query's records are still the runs'.
 TEST(LanPeerSeedDemo, DatesToTodayLeavesNothingAfterNow)
 {
     const QDate today = lanpeerclock::today();
+    const QString todayText = QLocale::c().toString(today, QStringLiteral("yyyy-MM-dd"));
     const struct {
         QTime now;
-        qint64 seconds; // moved back by
+        bool leavesOut;
+        bool runsToday;
     } cases[] = {
-        {QTime(20, 0), 0},                 // the day is over: as seeded
-        {QTime(15, 0), 2 * 3600 + 40 * 60}, // the day ended 17:40: within the day
-        {QTime(6, 30), 86400},              // the day starts 07:45: a day back
+        {QTime(20, 0), false, true}, // the day is over: as seeded
+        {QTime(10, 0), true, true},  // the morning, as seeded
+        {QTime(6, 30), true, false}, // nothing of today has happened
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.now.toString().toStdString());
@@ -175,13 +258,14 @@ TEST(LanPeerSeedDemo, DatesToTodayLeavesNothingAfterNow)
         seed.shiftLogDatesToToday();
         const LanPeerSeed shifted = seed;
         const QDateTime now(today, c.now);
-        EXPECT_EQ(seed.placeBeforeNow(now), c.seconds);
+        EXPECT_EQ(seed.placeBeforeNow(now) > 0, c.leavesOut);
         const QString nowText = QLocale::c().toString(now, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         const auto text = [](const QDateTime& t) { return QLocale::c().toString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss")); };
         const auto time = [](const QString& t) { return QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss")); };
+        const auto runEnd = [&](const LanPeerRun& r) { return text(time(r.start).addSecs(r.seconds)); };
         QStringList late;
         for (const LanPeerRun& r : seed.runs)
-            if (text(time(r.start).addSecs(r.seconds)) > nowText)
+            if (runEnd(r) > nowText)
                 late << r.start;
         for (const LanPeerPower& p : seed.power)
             if (p.shutdown > nowText)
@@ -196,18 +280,32 @@ TEST(LanPeerSeedDemo, DatesToTodayLeavesNothingAfterNow)
             if (s.end > nowText)
                 late << s.start;
         EXPECT_EQ(late.join(QLatin1Char(' ')).toStdString(), "");
-        // Moved alike, each record on its own day when moved within days.
-        ASSERT_EQ(seed.runs.size(), shifted.runs.size());
-        for (int i = 0; i < seed.runs.size(); ++i) {
-            EXPECT_EQ(time(seed.runs.at(i).start).secsTo(time(shifted.runs.at(i).start)), c.seconds);
-            if (c.seconds < 86400)
-                EXPECT_EQ(seed.runs.at(i).start.left(10), shifted.runs.at(i).start.left(10));
+
+        // The runs ended by now stay as they were, and only they.
+        QStringList kept;
+        QStringList expected;
+        for (const LanPeerRun& r : shifted.runs)
+            if (runEnd(r) <= nowText)
+                expected << r.uuid + QLatin1Char(' ') + r.start;
+        bool runsToday = false;
+        for (const LanPeerRun& r : seed.runs) {
+            kept << r.uuid + QLatin1Char(' ') + r.start;
+            if (r.start.startsWith(todayText)) {
+                runsToday = true;
+                EXPECT_GE(r.start.mid(11), QStringLiteral("08:00:00")) << r.start.toStdString();
+                EXPECT_LE(runEnd(r).mid(11), QStringLiteral("17:30:00")) << r.start.toStdString();
+            }
         }
-        // Production records follow the runs when the days move.
-        ASSERT_EQ(seed.production.size(), shifted.production.size());
-        for (int i = 0; i < seed.production.size(); ++i)
-            EXPECT_EQ(QDate::fromString(seed.production.at(i).date, Qt::ISODate)
-                          .daysTo(QDate::fromString(shifted.production.at(i).date, Qt::ISODate)),
-                c.seconds / 86400);
+        EXPECT_EQ(kept, expected);
+        EXPECT_EQ(runsToday, c.runsToday);
+
+        // The price query's records are made anew from what is left.
+        LanPeerSeed derived = seed;
+        derived.deriveProduction();
+        ASSERT_EQ(seed.production.size(), derived.production.size());
+        for (int i = 0; i < seed.production.size(); ++i) {
+            EXPECT_EQ(seed.production.at(i).date, derived.production.at(i).date);
+            EXPECT_EQ(seed.production.at(i).count, derived.production.at(i).count);
+        }
     }
 }

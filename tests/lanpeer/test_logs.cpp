@@ -368,8 +368,8 @@ TEST(LanPeerSeedLogs, DatesToTodayMovesOnlyFixedRecords)
     int dropped = 0;
     int next = 0;
     for (const LanPeerRun& was : before.runs) {
-        if (was.uuid == a03 && was.start.startsWith(today)) {
-            ++dropped; // A-03's offset runs of today give way to its moved day
+        if ((was.uuid == a02 || was.uuid == a03) && was.start.startsWith(today)) {
+            ++dropped; // A-02's and A-03's offset runs of today give way to their moved days
             continue;
         }
         ASSERT_LT(next, seed.runs.size());
@@ -380,7 +380,7 @@ TEST(LanPeerSeedLogs, DatesToTodayMovesOnlyFixedRecords)
             EXPECT_EQ(now, was.start); // a day offset from today already
         todays += now.startsWith(today);
     }
-    EXPECT_EQ(dropped, 2);
+    EXPECT_EQ(dropped, 3);
     EXPECT_EQ(next, seed.runs.size());
     EXPECT_GE(todays, 18); // the last seeded day's runs are today's now
 

@@ -114,11 +114,12 @@ TEST_F(PeerTest, PlanStartUpListsDaysAndTodaysPlans)
     std::sort(dates.begin(), dates.end());
     EXPECT_EQ(repliesTo(*client, [](ZVProtocolResolver& r) { r.lanInitPlan(); }),
         QList<ClientCall>{clientCall("setLanInitPlanResultCB", dates,
-            QList<QVariant>{planRow(m(seed, "A-01"), "A-01", "T1002.dst", 100, 60, 50),
+            // Produced: the pieces of the machine's runs of the file today.
+            QList<QVariant>{planRow(m(seed, "A-01"), "A-01", "T1002.dst", 100, 15 + 25 + 20, 50),
                 planRow(m(seed, "A-02"), "A-02", "T1001.dst", 100, 75, 80),
-                planRow(m(seed, "B-01"), "B-01", "T2001.dst", 80, 20, 90),
-                planRow(m(seed, "C-01"), "C-01", "T1001.dst", 50, 10, 0),
-                planRow(m(seed, "D-01"), "D-01", "T2001.dst", 40, 0, 0)})});
+                planRow(m(seed, "B-01"), "B-01", "T2001.dst", 80, 0, 90),
+                planRow(m(seed, "C-01"), "C-01", "T1001.dst", 50, 0, 0),
+                planRow(m(seed, "D-01"), "D-01", "T2001.dst", 40, 30 + 20, 0)})});
 }
 
 // Workshop orders: start-up rows of today's orders, a date's rows, and

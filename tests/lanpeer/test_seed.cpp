@@ -74,7 +74,11 @@ TEST(LanPeerSeedTest, ReadsEveryKindOfEntry)
                        "isLogin": true}],
         "filePrices": [{"file": "b.dst", "price": 2}, {"file": "a.dst", "price": 0.5}],
         "machineRights": [{"uuid": "m1", "user": "boss", "power": 4294967295}],
-        "production": [{"uuid": "m1", "date": "2024-05-06", "fileName": "a.dst", "operatorName": "O", "count": 3}])");
+        "runs": [{"uuid": "m1", "start": "2024-05-06 08:00:00", "fileName": "a.dst", "operatorName": "O", "pieces": 3},
+                 {"uuid": "m1", "start": "2024-05-06 09:00:00", "fileName": "b.dst", "operatorName": "O", "pieces": 1},
+                 {"uuid": "m1", "start": "2024-05-06 10:00:00", "fileName": "a.dst", "operatorName": "O", "pieces": 4},
+                 {"uuid": "m1", "start": "2024-05-06 11:00:00", "fileName": "a.dst", "operatorName": "P", "pieces": 2},
+                 {"uuid": "m1", "start": "2024-05-07 08:00:00", "fileName": "a.dst", "operatorName": "O", "pieces": 5}])");
     LanPeerSeed seed;
     QString error;
     ASSERT_TRUE(LanPeerSeed::fromJson(json, &seed, &error)) << error.toStdString();
@@ -97,6 +101,11 @@ TEST(LanPeerSeedTest, ReadsEveryKindOfEntry)
     EXPECT_EQ(seed.prices.value(QStringLiteral("a.dst")), 0.5);
     ASSERT_EQ(seed.permissions.size(), 1);
     EXPECT_EQ(seed.permissions.first().power.toUInt(), 0xFFFFFFFFu);
-    ASSERT_EQ(seed.production.size(), 1);
-    EXPECT_EQ(seed.production.first().count, 3);
+    // The price query's records are the runs summed per machine, day, file
+    // and operator, in the order of each one's first run.
+    QStringList production;
+    for (const LanPeerProduction& p : seed.production)
+        production << QStringLiteral("%1 %2 %3 %4 %5").arg(p.uuid, p.date, p.fileName, p.operatorName).arg(p.count);
+    EXPECT_EQ(production, (QStringList{"m1 2024-05-06 a.dst O 7", "m1 2024-05-06 b.dst O 1", "m1 2024-05-06 a.dst P 2",
+                                       "m1 2024-05-07 a.dst O 5"}));
 }

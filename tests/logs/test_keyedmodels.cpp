@@ -6,6 +6,11 @@
 #include "zvquerylogabnormalmodel.h"
 #include "zvquerylogalarmmodel.h"
 #include "zvquerylogruntimemodel.h"
+#include "dklogrecords.h"
+
+#include <QCoreApplication>
+
+#include "one_text_translator.h"
 
 using namespace logtest;
 using AM = ZVQueryLogAbnormalModel;
@@ -152,3 +157,38 @@ TEST(RuntimeModel, UnmergedKeepsServerOrder)
 }
 
 } // namespace
+
+
+// A stop the server names in Chinese reads on the log pages as the day
+// page names it, in the UI's language, listed or merged by reason, also in
+// rows listed before a language switch; a name the workshop gave a stop of
+// its own stays as it came.
+TEST(AbnormalModel, StopsReadAsTheDayPageNamesThem)
+{
+    const QList<zv_abnormal_info> logs{stop("D1", "M1", "抛线", 60), stop("D1", "M1", "自定义停机", 120),
+                                       stop("D1", "M2", "抛线", 30)};
+    const auto column = [](const AM& m, int c) {
+        QStringList texts;
+        for (int r = 0; r < m.rowCount(); ++r)
+            texts << m.data(m.index(r, c)).toString();
+        return texts;
+    };
+    AM listed;
+    listed.setAbnormalLogs(logs);
+    chooseKeyed(listed, false, {AM::KeyDate, AM::KeyMac, AM::KeyReason});
+    AM merged;
+    merged.setAbnormalLogs(logs);
+    chooseKeyed(merged, true, {AM::KeyReason});
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Chinese");
+        OneTextTranslator translator("ZVMacPage", QStringLiteral("抛线"), QStringLiteral("Thread throw"));
+        if (english)
+            QCoreApplication::installTranslator(&translator);
+        const QString thrown = english ? QStringLiteral("Thread throw") : QStringLiteral("抛线");
+        EXPECT_EQ(column(listed, 2), (QStringList{thrown, "自定义停机", thrown}));
+        EXPECT_EQ(column(merged, 0), (QStringList{thrown, "自定义停机"}));
+        EXPECT_EQ(column(merged, 1), (QStringList{"2", "1"}));
+        EXPECT_EQ(DKLogRecords::abnormalRows(logs).value(0).texts.value(2), thrown);
+        QCoreApplication::removeTranslator(&translator);
+    }
+}

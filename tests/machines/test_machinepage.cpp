@@ -15,6 +15,7 @@
 #include <QtCharts/QPieSeries>
 
 #include "dkchartviewitem.h"
+#include "one_text_translator.h"
 #include "dkmachinepage.h"
 
 namespace {
@@ -284,23 +285,6 @@ TEST(MachinePage, HiddenPageDrawsInALaterTurnOrWhenShown)
     EXPECT_EQ(bars->categories(), QStringList{""});
 }
 
-namespace {
-
-// Stands in for the English catalogue: only the pieces legend's unit.
-class PiecesInEnglish : public QTranslator
-{
-public:
-    bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override
-    {
-        if (qstrcmp(context, "DKMachinePage") == 0 && QString::fromUtf8(source) == QString::fromUtf8("%1 (%2件)"))
-            return QStringLiteral("%1 (%2 pcs)");
-        return {};
-    }
-};
-
-} // namespace
-
 // A language switch relabels the files on show at once; a file kept over
 // a chart reset but not on show stays off the pie.
 TEST(MachinePage, LanguageSwitchRelabelsTheFilesOnShow)
@@ -315,7 +299,8 @@ TEST(MachinePage, LanguageSwitchRelabelsTheFilesOnShow)
     ASSERT_EQ(pieces->pieSliceCount(), 1);
     EXPECT_EQ(pieces->pieSliceLabel(0), "B (3件)");
 
-    PiecesInEnglish english;
+    // Stands in for the English catalogue: only the pieces legend's unit.
+    OneTextTranslator english("DKMachinePage", QString::fromUtf8("%1 (%2件)"), QStringLiteral("%1 (%2 pcs)"));
     QCoreApplication::installTranslator(&english);
     page.retranslate();
     QCoreApplication::removeTranslator(&english);

@@ -153,7 +153,8 @@ TEST(MachineViews, DayPageOfThePickedMachineAndTheStatisticsWindow)
 
     // Yesterday, then back to today.
     day->findChild<QPushButton*>("btn_previous")->click();
-    ASSERT_TRUE(waitUntil([&] { return text(day, "label_totalProcess") == "40"; }));
+    // Yesterday's two runs: 40 pieces of T1001, 50 of T1002.
+    ASSERT_TRUE(waitUntil([&] { return text(day, "label_totalProcess") == "90"; }));
     day->findChild<QPushButton*>("btn_curDate")->click();
     ASSERT_TRUE(waitUntil([&] { return text(day, "label_totalProcess") == "240"; }));
 
@@ -168,7 +169,7 @@ TEST(MachineViews, DayPageOfThePickedMachineAndTheStatisticsWindow)
     EXPECT_TRUE(statistics->isVisible());
     ASSERT_TRUE(waitUntil([&] { return text(statistics, "label_mac_total") == "20"; }));
     EXPECT_EQ(text(statistics, "label_mac_online"), "15");
-    EXPECT_EQ(text(statistics, "label_process_total"), "655"); // the seed's runs of today
+    EXPECT_EQ(text(statistics, "label_process_total"), "730"); // the seed's runs of today
     saveScreenshot(statistics, QStringLiteral("statistics"));
 
     // A language switch keeps the day's counters.

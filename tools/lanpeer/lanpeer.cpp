@@ -863,6 +863,23 @@ bool LanPeer::pushWorkLog(const QString& uuid, const QString& fileName, int piec
     return ok;
 }
 
+// Who works a machine: the operator of its latest run, else one of its
+// group's operators (logged in first), so a live piece is paid to someone.
+QString LanPeerPrivate::operatorAt(const mac_info& m) const
+{
+    const LanPeerRun* latest = nullptr;
+    for (const LanPeerRun& r : data.runs)
+        if (r.uuid == m.uuid && !r.operatorName.isEmpty() && (!latest || r.start >= latest->start))
+            latest = &r;
+    if (latest)
+        return latest->operatorName;
+    const operator_user* member = nullptr;
+    for (const operator_user& o : data.operators)
+        if (o.lv1Name == m.lv1Name && o.lv2Name == m.lv2Name && (!member || (o.isLogin && !member->isLogin)))
+            member = &o;
+    return member ? member->name : QString();
+}
+
 bool LanPeerPrivate::finishRun(const QString& uuid, const QString& fileName, int pieces, int seconds,
     const QDateTime& start)
 {
@@ -875,9 +892,10 @@ bool LanPeerPrivate::finishRun(const QString& uuid, const QString& fileName, int
     run.fileName = fileName;
     run.pieces = pieces;
     run.seconds = seconds;
+    run.operatorName = operatorAt(*m);
     data.runs.append(run);
     const QString today = QLocale::c().toString(start.date(), QStringLiteral("yyyy-MM-dd"));
-    data.production.append(LanPeerProduction{uuid, today, fileName, QString(), pieces});
+    LanPeerSeed::addRunToProduction(&data.production, run);
     // The push carries the new record only (a client adds it to what it
     // shows), with the day's totals and processing seconds per file.
     work_log w;

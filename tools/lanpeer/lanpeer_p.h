@@ -361,6 +361,7 @@ public:
     // the run and pushes it as a work log. False for bad arguments. Holds
     // dataMutex.
     bool finishRun(const QString& uuid, const QString& fileName, int pieces, int seconds, const QDateTime& start);
+    QString operatorAt(const mac_info& m) const;
     // One round of live mode (lanpeer_live.cpp); returns how many machines
     // pushed. Holds dataMutex.
     int liveRound();

@@ -358,23 +358,6 @@ void readRights(const QJsonArray& list, LanPeerSeed* seed, QString* error)
     });
 }
 
-void readProduction(const QJsonArray& list, LanPeerSeed* seed, QString* error)
-{
-    eachEntry(list, "production", error, [&](Fields& f) {
-        LanPeerProduction p;
-        p.uuid = f.text("uuid");
-        p.date = f.dayOrDate("date");
-        p.fileName = f.text("fileName");
-        p.operatorName = f.text("operatorName", true);
-        p.count = int(f.number("count", 0, std::numeric_limits<qint32>::max(), 0));
-        if (!f.ok())
-            return;
-        if (!seed->machine(p.uuid))
-            return f.fail(QStringLiteral("unknown machine"));
-        seed->production.append(p);
-    });
-}
-
 // The machine a record names must be seeded; times must not run backwards.
 bool machineKnown(Fields& f, const LanPeerSeed* seed, const QString& uuid)
 {
@@ -709,7 +692,6 @@ bool LanPeerSeed::fromJson(const QByteArray& json, LanPeerSeed* seed, QString* e
     readOperators(section(root, "operators", &problem), &out, &problem);
     readPrices(section(root, "filePrices", &problem), &out, &problem);
     readRights(section(root, "machineRights", &problem), &out, &problem);
-    readProduction(section(root, "production", &problem), &out, &problem);
     readMachineFiles(section(root, "machineFiles", &problem), &out, &problem);
     readSharedFiles(section(root, "sharedFiles", &problem), &out, &problem);
     readRuns(section(root, "runs", &problem), &out, &problem);
@@ -726,6 +708,10 @@ bool LanPeerSeed::fromJson(const QByteArray& json, LanPeerSeed* seed, QString* e
             *error = problem;
         return false;
     }
+    // The price query's records are the runs counted per style and
+    // operator, so the price statistics of a day and its processing
+    // records tell the same story.
+    out.deriveProduction();
     *seed = out;
     return true;
 }

@@ -16,7 +16,8 @@
 
 #include "zvresolvertypes.h"
 
-// One finished run of a file on a machine; the price query reports these.
+// The pieces of one file made by one operator on a machine in a day, the
+// sum of the runs; the price query reports these.
 struct LanPeerProduction {
     QString uuid;
     QString date; // "yyyy-MM-dd"
@@ -187,21 +188,26 @@ struct LanPeerSeed {
     // page names, 30 alarm texts (text k sounding k times, 465 in all) and a
     // plan of 2 * records pieces.
     static LanPeerSeed dayScale(const LanPeerSeed& base, int machines = 1000, int records = 10000);
-    // Moves every log record (runs, power, alarms, abnormal and production
-    // stops) dated on or before the latest day written as a fixed date by
+    // Moves every log record (runs and the production records made of them,
+    // power, alarms, abnormal and production stops) dated on or before the latest day written as a fixed date by
     // whole days, so that day becomes today; records given as day offsets
     // from today are after it and stay, except that a machine's offset
     // records of a day onto which its own fixed records moved are dropped:
     // the moved day replaces them whole. Returns the days moved.
     int shiftLogDatesToToday();
-    // Moves the seeded records back in time so that none of them lies after
-    // `now` (a demo started at 06:30 shows no run of 14:00 today, and its
-    // live pieces come after everything seeded). The times move by the same
-    // number of seconds while every record stays on its own day; where the
-    // days are too full for that they move back by whole days instead, the
-    // production records with them. Returns the seconds moved (0: nothing
-    // lay after now).
-    qint64 placeBeforeNow(const QDateTime& now);
+    // Leaves out what of the seeded day has not happened by `now`: runs,
+    // abnormal and production stops that end after it, power periods and
+    // alarms that begin after it; a power period that holds now ends now,
+    // and an alarm solved after now is not solved yet. Every record keeps
+    // its time, so a demo started at 10:00 shows the morning as seeded,
+    // within the work time, and its live pieces come after everything
+    // seeded. Returns the records left out or cut.
+    int placeBeforeNow(const QDateTime& now);
+    // The production records (the price query's rows) made anew from the
+    // runs: one per machine, day, file and operator, holding the pieces of
+    // those runs, in the order of the first run of each.
+    void deriveProduction();
+    static void addRunToProduction(QList<LanPeerProduction>* production, const LanPeerRun& run);
     // Pieces of every machine's runs begun on `day` ("yyyy-MM-dd"), by
     // machine: the day total a machine's tile shows is the sum its day
     // page shows.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -114,73 +115,45 @@ int LanPeerSeed::shiftLogDatesToToday()
         }
     }
     lastFixedLogDay = lanpeerclock::todayText();
+    deriveProduction();
     return days;
 }
 
-qint64 LanPeerSeed::placeBeforeNow(const QDateTime& now)
+int LanPeerSeed::placeBeforeNow(const QDateTime& now)
 {
-    using lanpeer::wallTime;
-    const QDateTime wallNow(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()), Qt::UTC);
-    // The latest moment any record reaches, and the earliest second of its
-    // day any record begins at.
-    QDateTime latest;
-    int earliest = 86400;
-    const auto note = [&](const QString& begin, const QDateTime& end) {
-        if (begin.isEmpty())
-            return;
-        const QDateTime b = wallTime(begin);
-        earliest = qMin(earliest, b.time().msecsSinceStartOfDay() / 1000);
-        if (!latest.isValid() || end > latest)
-            latest = end;
+    const QString nowText = QLocale::c().toString(
+        QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()), Qt::UTC),
+        kTimeFormat);
+    int changed = 0;
+    const auto dropLate = [&](auto& list, auto lastMoment) {
+        const int before = list.size();
+        list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& r) { return lastMoment(r) > nowText; }),
+            list.end());
+        changed += before - list.size();
     };
-    for (const LanPeerRun& r : qAsConst(runs))
-        note(r.start, wallTime(r.start).addSecs(r.seconds));
-    for (const LanPeerPower& p : qAsConst(power))
-        note(p.boot, wallTime(p.shutdown));
-    for (const LanPeerAlarm& a : qAsConst(alarms))
-        note(a.time, wallTime(a.solved.isEmpty() ? a.time : a.solved));
-    for (const LanPeerAbnormal& a : qAsConst(abnormal))
-        note(a.start, wallTime(a.end));
-    for (const LanPeerStop& s : qAsConst(stops))
-        note(s.start, wallTime(s.end));
-    if (!latest.isValid() || latest <= wallNow)
-        return 0;
-
-    // Whole minutes, so the moved times still read like a workshop's.
-    qint64 seconds = (wallNow.secsTo(latest) + 59) / 60 * 60;
-    int days = 0;
-    if (seconds > earliest) {
-        // A day starts too early to move within itself: the days move.
-        while (latest.addDays(-days) > wallNow)
-            ++days;
-        seconds = qint64(days) * 86400;
-    }
-    const auto move = [seconds](QString& time) { time = movedBySeconds(time, seconds); };
-    for (LanPeerRun& r : runs)
-        move(r.start);
+    dropLate(runs, [](const LanPeerRun& r) {
+        return QLocale::c().toString(lanpeer::wallTime(r.start).addSecs(r.seconds), kTimeFormat);
+    });
+    dropLate(abnormal, [](const LanPeerAbnormal& a) { return qMax(a.start, a.end); });
+    dropLate(stops, [](const LanPeerStop& s) { return qMax(s.start, s.end); });
+    dropLate(power, [](const LanPeerPower& p) { return p.boot; });
+    dropLate(alarms, [](const LanPeerAlarm& a) { return a.time; });
+    // A machine switched on before now is on until now; an alarm sounded
+    // before now and solved after it is not solved yet.
     for (LanPeerPower& p : power) {
-        move(p.boot);
-        move(p.shutdown);
+        if (p.shutdown > nowText) {
+            p.shutdown = nowText;
+            ++changed;
+        }
     }
     for (LanPeerAlarm& a : alarms) {
-        move(a.time);
-        move(a.solved);
+        if (a.solved > nowText) {
+            a.solved.clear();
+            ++changed;
+        }
     }
-    for (LanPeerAbnormal& a : abnormal) {
-        move(a.start);
-        move(a.inplace);
-        move(a.end);
-    }
-    for (LanPeerStop& s : stops) {
-        move(s.start);
-        move(s.end);
-    }
-    if (days > 0) {
-        for (LanPeerProduction& p : production)
-            p.date = QLocale::c().toString(QDate::fromString(p.date, QStringLiteral("yyyy-MM-dd")).addDays(-days),
-                QStringLiteral("yyyy-MM-dd"));
-    }
-    return seconds;
+    deriveProduction();
+    return changed;
 }
 
 QHash<QString, int> LanPeerSeed::dayTotals(const QString& day) const
@@ -190,6 +163,50 @@ QHash<QString, int> LanPeerSeed::dayTotals(const QString& day) const
         if (r.start.startsWith(day))
             totals[r.uuid] += r.pieces;
     return totals;
+}
+
+namespace {
+
+void addPieces(LanPeerProduction* p, int pieces)
+{
+    p->count = int(qMin<qint64>(qint64(p->count) + pieces, std::numeric_limits<int>::max()));
+}
+
+bool sameRecord(const LanPeerProduction& p, const LanPeerRun& run)
+{
+    return p.uuid == run.uuid && p.fileName == run.fileName && p.operatorName == run.operatorName
+        && run.start.startsWith(p.date);
+}
+
+} // namespace
+
+void LanPeerSeed::addRunToProduction(QList<LanPeerProduction>* production, const LanPeerRun& run)
+{
+    for (LanPeerProduction& p : *production) {
+        if (sameRecord(p, run)) {
+            addPieces(&p, run.pieces);
+            return;
+        }
+    }
+    production->append(LanPeerProduction{run.uuid, run.start.left(10), run.fileName, run.operatorName, run.pieces});
+}
+
+void LanPeerSeed::deriveProduction()
+{
+    // Indexed by machine, day, file and operator: a month of a big
+    // workshop's runs is made in one pass.
+    production.clear();
+    QHash<QString, int> index;
+    for (const LanPeerRun& r : qAsConst(runs)) {
+        const QString key = r.uuid + QChar(0) + r.start.left(10) + QChar(0) + r.fileName + QChar(0) + r.operatorName;
+        const auto known = index.constFind(key);
+        if (known != index.cend()) {
+            addPieces(&production[known.value()], r.pieces);
+            continue;
+        }
+        index.insert(key, production.size());
+        production.append(LanPeerProduction{r.uuid, r.start.left(10), r.fileName, r.operatorName, r.pieces});
+    }
 }
 
 LanPeerSeed LanPeerSeed::logScale(const LanPeerSeed& base, int records)

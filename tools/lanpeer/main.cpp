@@ -246,8 +246,8 @@ int main(int argc, char** argv)
                        "31 days on up to 1000 machines, in place of the seed's log and production records."),
         QStringLiteral("n"));
     const QCommandLineOption datesToTodayOption(QStringLiteral("dates-to-today"),
-        QStringLiteral("Move the seed's dated log records so that their last day is today, and the seeded records "
-                       "back in time so that none lies after the peer's current time."));
+        QStringLiteral("Move the seed's dated log records so that their last day is today, and leave out what of "
+                       "the seeded day lies after the peer's current time."));
     const QCommandLineOption liveOption(QStringLiteral("live"),
         QStringLiteral("Live mode: every ms milliseconds each working machine finishes a piece and pushes its "
                        "spindle speed and bobbin thread (default 0: off)."),

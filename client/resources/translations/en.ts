@@ -3161,7 +3161,7 @@ Command line %4</translation>
     </message>
     <message>
         <source>抛线</source>
-        <translation>Thread thrown</translation>
+        <translation>Thread throw</translation>
     </message>
     <message>
         <source>跳针</source>
@@ -3169,7 +3169,7 @@ Command line %4</translation>
     </message>
     <message>
         <source>球线</source>
-        <translation>Thread balling</translation>
+        <translation>Thread ball</translation>
     </message>
     <message>
         <source>尺寸</source>
@@ -3185,7 +3185,7 @@ Command line %4</translation>
     </message>
     <message>
         <source>换线调试</source>
-        <translation>Thread change</translation>
+        <translation>Changeover</translation>
     </message>
     <message>
         <source>断针</source>
@@ -3726,7 +3726,7 @@ Command line %4</translation>
     </message>
     <message>
         <source>抛线</source>
-        <translation>Thread thrown</translation>
+        <translation>Thread throw</translation>
     </message>
     <message>
         <source>跳针</source>
@@ -3734,7 +3734,7 @@ Command line %4</translation>
     </message>
     <message>
         <source>球线</source>
-        <translation>Thread balling</translation>
+        <translation>Thread ball</translation>
     </message>
     <message>
         <source>尺寸</source>
@@ -3742,15 +3742,15 @@ Command line %4</translation>
     </message>
     <message>
         <source>等待模板</source>
-        <translation>No template</translation>
+        <translation>Waiting for template</translation>
     </message>
     <message>
         <source>等待物料</source>
-        <translation>No material</translation>
+        <translation>Waiting for material</translation>
     </message>
     <message>
         <source>换线调试</source>
-        <translation>Thread change</translation>
+        <translation>Changeover</translation>
     </message>
     <message>
         <source>断针</source>

@@ -196,20 +196,24 @@ TEST(WorkshopPlanModelTest, RateTextAndUpdates)
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setGroupKeys({O});
     model.applyGroupKeys();
+    // Every rate with two decimals: a third, none, a fraction, a whole
+    // order and one just short of it.
     model.setPlanDatas({planRow("A", "u1", "f", 3, 2), planRow("B", "u1", "f", 0, 0), planRow("C", "u2", "f", 2, 1),
-                        planRow("C", "u2", "f", 10, 12)});
-    EXPECT_EQ(column(model, 3), QStringList({"66.66666666666667%", "0%", "108.33333333333333%"}));
+                        planRow("C", "u2", "f", 10, 12), planRow("D", "u3", "f", 8, 4), planRow("E", "u3", "f", 40, 13),
+                        planRow("G", "u4", "f", 20000, 19999)});
+    EXPECT_EQ(column(model, 3),
+              QStringList({"66.67%", "0.00%", "108.33%", "50.00%", "32.50%", "99.99%"}));
     EXPECT_EQ(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("完成率"));
 
     // Two rows of one file on a machine share the report's records, the
     // first row still short taking them first; the host's count alone
     // cannot be split between them.
     model.updateMacProcess("u2", {processRow("f", {}, 5)});
-    EXPECT_EQ(column(model, 2), QStringList({"2", "0", "13"}));
+    EXPECT_EQ(column(model, 2), QStringList({"2", "0", "13", "4", "13", "19999"}));
     model.updateMacProcess("u2", {processRow("f", {{"2024-05-07 08:00:00", 3}}, 3)});
     EXPECT_EQ(model.planDatas().at(2).toList().at(7).toInt(), 4);
     EXPECT_EQ(model.planDatas().at(3).toList().at(7).toInt(), 12);
-    EXPECT_EQ(column(model, 2), QStringList({"2", "0", "16"}));
+    EXPECT_EQ(column(model, 2), QStringList({"2", "0", "16", "4", "13", "19999"}));
 
     model.clearDatas();
     EXPECT_EQ(model.rowCount(), 0);

@@ -229,7 +229,7 @@ TEST(WorkshopTimeLineTest, ProducedAndPercentagesUpToNow)
     PinnedClock clock(at("2024-05-07 13:00:00"));
     ZVWorkshopDatePlanProgress line;
     const Records records{{kDay + "08:30:00", 100}, {kDay + "09:30:00", 120}, {kDay + "11:45:00", 200},
-                          {kDay + "19:00:00", 999}}; // after work end: not counted at load
+                          {kDay + "19:00:00", 999}}; // after work end: by no mark of the past
     line.setData({planRow("A", "m1", "f", 1000, 0, 0, "G", records)}, {shutRow("午休", "12:30:00", "13:15:00")},
                  "08:00:00", "18:00:00", 600);
     const QMap<QString, int> produced = line.producedByMark();
@@ -237,7 +237,8 @@ TEST(WorkshopTimeLineTest, ProducedAndPercentagesUpToNow)
     EXPECT_EQ(produced.value("10:00"), 220);
     EXPECT_EQ(produced.value("12:00"), 420);
     EXPECT_EQ(produced.value("12:30"), 420);
-    EXPECT_EQ(produced.value("13:15"), 420);
+    // The next mark, ahead of now, shows the whole total.
+    EXPECT_EQ(produced.value("13:15"), 1419);
 
     const QMap<QString, double> pct = line.percentages(QTime(13, 0));
     EXPECT_EQ(pct.keys(), split("09:00 10:00 11:00 12:00 12:30"));
@@ -249,18 +250,67 @@ TEST(WorkshopTimeLineTest, ProducedAndPercentagesUpToNow)
     EXPECT_DOUBLE_EQ(later.value("13:15"), later.value("12:30"));
 }
 
-// A record counts from the first mark not earlier than it, and only within
-// the work time; the mark the clock stands on already takes every piece.
-TEST(WorkshopTimeLineTest, RecordsCountFromTheirMarkWithinTheWorkTime)
+// A record counts from the first mark not earlier than it, also one made
+// before the work begin; marks ahead of now show every piece, also one
+// stamped after the work end.
+TEST(WorkshopTimeLineTest, RecordsCountFromTheirMarkWhateverTheWorkTime)
 {
     PinnedClock clock(at("2024-05-07 11:00:00"));
     ZVWorkshopDatePlanProgress line;
-    // The work begin and end themselves are within the work time.
     const Records records{{kDay + "07:30:00", 7},  {kDay + "08:00:00", 1},  {kDay + "09:00:00", 10},
                           {kDay + "10:30:00", 20}, {kDay + "11:30:00", 40}, {kDay + "12:00:00", 80},
                           {kDay + "12:00:01", 500}};
     line.setData({planRow("A", "m1", "f", 1000, 0, 0, "G", records)}, {}, "08:00:00", "12:00:00", 240);
-    EXPECT_EQ(line.producedByMark(), (QMap<QString, int>{{"09:00", 11}, {"10:00", 11}, {"11:00", 151}, {"12:00", 151}}));
+    EXPECT_EQ(line.producedByMark(), (QMap<QString, int>{{"09:00", 18}, {"10:00", 18}, {"11:00", 38}, {"12:00", 658}}));
+}
+
+// One rule for the day as loaded and for the pieces reported after it: a
+// live piece changes the marks from its own on by its pieces and no other,
+// and the line then reads as a load of the day with that piece would.
+// Loaded days with pieces outside the work time (a night shift, a seed
+// moved back) are where the two ways of counting once parted.
+TEST(WorkshopTimeLineTest, ALivePieceChangesOnlyTheMarksFromItsOwnOn)
+{
+    const struct {
+        const char* name;
+        Records loaded;
+        QString piece;
+        int firstChanged; // index of the first mark the piece reaches
+    } cases[] = {
+        {"within the work time", {{kDay + "08:30:00", 60}, {kDay + "09:40:00", 70}}, kDay + "10:20:00", 3},
+        {"loaded before the work begin", {{kDay + "03:26:00", 300}, {kDay + "04:10:00", 32}}, kDay + "10:20:00", 3},
+        {"loaded after the work end", {{kDay + "08:30:00", 60}, {kDay + "19:00:00", 9}}, kDay + "09:00:00", 1},
+        {"piece before the work begin", {{kDay + "08:30:00", 60}}, kDay + "07:50:00", 1},
+        {"piece on the mark of now", {{kDay + "08:30:00", 60}}, kDay + "11:00:00", 3},
+    };
+    const QVariantList stops{shutRow("午休", "12:00:00", "13:00:00")};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PinnedClock clock(at("2024-05-07 11:00:00"));
+        ZVWorkshopDatePlanProgress line;
+        line.setData({planRow("A", "m1", "f", 500, 0, 0, "G", c.loaded)}, stops, "08:00:00", "17:30:00", 570);
+        const QStringList marks = line.timeMarks();
+        const QMap<QString, int> before = line.producedByMark();
+        const QMap<QString, double> pointsBefore = line.percentages(QTime(11, 0));
+        ASSERT_FALSE(pointsBefore.isEmpty());
+
+        Records reported = c.loaded;
+        reported.insert(c.piece, 1);
+        line.updateMacProcess("m1", {processRow("f", reported, 0)});
+        for (int k = 1; k < marks.size(); ++k)
+            EXPECT_EQ(line.producedByMark().value(marks.at(k)),
+                      before.value(marks.at(k)) + (k >= c.firstChanged ? 1 : 0))
+                << marks.at(k).toStdString();
+        const QMap<QString, double> pointsAfter = line.percentages(QTime(11, 0));
+        ASSERT_EQ(pointsAfter.keys(), pointsBefore.keys());
+        for (int k = 1; k < c.firstChanged; ++k)
+            EXPECT_EQ(pointsAfter.value(marks.at(k)), pointsBefore.value(marks.at(k))) << marks.at(k).toStdString();
+
+        ZVWorkshopDatePlanProgress loaded;
+        loaded.setData({planRow("A", "m1", "f", 500, 0, 0, "G", reported)}, stops, "08:00:00", "17:30:00", 570);
+        EXPECT_EQ(loaded.producedByMark(), line.producedByMark());
+        EXPECT_EQ(loaded.percentages(QTime(11, 0)), pointsAfter);
+    }
 }
 
 // After a report the same rule holds for a record on a mark, while the
