@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QSet>
+#include <QTranslator>
 #include <QWidget>
 #include <QLocale>
 
@@ -217,3 +218,42 @@ TEST(WorkshopFacadeTest, HideTakesThePlanWindowAndTheNoticesAlong)
     module.hide(); // again, with nothing open: nothing to do
     EXPECT_TRUE(shownNotices().isEmpty());
 }
+
+#ifdef ZV_WORKSHOP_LANGRC
+// The host installs the new catalogue and calls retranslateUi: the dashboard
+// and its plan-order window (a window of its own) read in the new language
+// at once, before the event loop has delivered the switch Qt posts.
+TEST(WorkshopFacadeTest, RetranslateReachesBothWindowsAtOnce)
+{
+    const QSet<QWidget*> dashboardsBefore = dashboardWindows();
+    const QSet<QWidget*> planWindowsBefore = windowsOf("zvworkshop::ZVTableViewPlanPage");
+    ZVWorkshopManage module;
+    QWidget* window = newDashboardWindow(dashboardsBefore);
+    ASSERT_NE(window, nullptr);
+    module.initDatas(ordersPastTheirMark("T", 0), {QVariant(QVariantList{"m1", "M-01", 2})}, {}, "08:00:00",
+                     "18:00:00", 600);
+    const QSet<QWidget*> planWindows = windowsOf("zvworkshop::ZVTableViewPlanPage") - planWindowsBefore;
+    ASSERT_EQ(planWindows.size(), 1);
+    QWidget* plans = *planWindows.begin();
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral("en.qm"), QStringLiteral(ZV_WORKSHOP_LANGRC)));
+    const struct {
+        bool english;
+        const char* title;
+        const char* plansTitle;
+    } steps[] = {{true, "Workshop", nullptr}, {false, "车间管理看板", "计划订单数据"}};
+    for (const auto& step : steps) {
+        if (step.english)
+            QCoreApplication::installTranslator(&english);
+        else
+            QCoreApplication::removeTranslator(&english);
+        module.retranslateUi(step.english ? 1 : 0);
+        EXPECT_EQ(window->windowTitle(), QString::fromUtf8(step.title));
+        const QString plansTitle = step.plansTitle
+            ? QString::fromUtf8(step.plansTitle)
+            : QCoreApplication::translate("zvworkshop::ZVTableViewPlanPage", "计划订单数据");
+        EXPECT_EQ(plans->windowTitle(), plansTitle);
+        EXPECT_EQ(plans->windowTitle().contains(QStringLiteral("计划")), !step.english);
+    }
+}
+#endif
