@@ -241,6 +241,19 @@ void ZVTableViewPlanPage::updateMacProcess(const QString& uuid, const QVariantLi
 void ZVTableViewPlanPage::renameMachine(const QString& uuid, const QString& macName)
 {
     m_macNames.insert(uuid, macName);
+    // The rows shown carry the name as well; they keep their records.
+    QVariantList rows = m_planModel.planDatas();
+    bool renamed = false;
+    for (QVariant& v : rows) {
+        QVariantList row = v.toList();
+        if (textAt(row, PlanRow::Uuid) == uuid && textAt(row, PlanRow::MacName) != macName) {
+            row[PlanRow::MacName] = macName;
+            v = QVariant(row);
+            renamed = true;
+        }
+    }
+    if (renamed)
+        reloadRows(rows);
 }
 
 void ZVTableViewPlanPage::removeMachine(const QString& uuid)

@@ -529,30 +529,32 @@ TEST_F(WorkshopOrders, DashboardsFollowAGroupDeleteAndAMachineRename)
     oee->setGeometry(oee->screen()->geometry());
     ASSERT_TRUE(QTest::qWaitFor([&] { return anyStartsWith(textsOfWindow(oee), gone); }, 5000));
 
+    // The group first: each dashboard drops its machines.
     QMetaObject::invokeMethod(QDealCenter::instance(), "removeLv2Group", Q_ARG(QString, QStringLiteral("二车间")),
                               Q_ARG(QString, QStringLiteral("D线")));
-    QMetaObject::invokeMethod(QDealCenter::instance(), "updateMacNickname", Q_ARG(QString, renamed),
-                              Q_ARG(QString, QStringLiteral("C-99")));
     // The OEE dashboard asks for its figures every few seconds when stale.
     constexpr int kOeeRefresh = 8000;
     EXPECT_TRUE(QTest::qWaitFor([&] { return stateCountsShown(dashboard) == machines - 4; }, 5000))
         << stateCountsShown(dashboard);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !anyStartsWith(textsOfWindow(dashboard), gone); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            const QStringList texts = textsOfWindow(page);
-            return !anyStartsWith(texts, gone) && texts.contains(QStringLiteral("C-99"));
-        },
-        5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !anyStartsWith(textsOfWindow(page), gone); }, 5000))
         << textsOfWindow(page).join(',').toStdString();
-    const QStringList offered = machinesOffered(page);
+    QStringList offered = machinesOffered(page);
     EXPECT_FALSE(anyStartsWith(offered, gone)) << offered.join(',').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !anyStartsWith(textsOfWindow(oee), gone); }, kOeeRefresh))
+        << textsOfWindow(oee).join(',').toStdString();
+
+    // Then the machine's new name, which comes with its state.
+    QMetaObject::invokeMethod(QDealCenter::instance(), "updateMacNickname", Q_ARG(QString, renamed),
+                              Q_ARG(QString, QStringLiteral("C-99")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return textsOfWindow(page).contains(QStringLiteral("C-99")); }, 5000))
+        << textsOfWindow(page).join(',').toStdString();
+    offered = machinesOffered(page);
     EXPECT_TRUE(offered.contains(QStringLiteral("C-99"))) << offered.join(',').toStdString();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             const QStringList texts = textsOfWindow(oee);
-            return !anyStartsWith(texts, gone) && texts.contains(QStringLiteral("C-99"))
-                && !texts.contains(QStringLiteral("C-01"));
+            return texts.contains(QStringLiteral("C-99")) && !texts.contains(QStringLiteral("C-01"));
         },
         kOeeRefresh))
         << textsOfWindow(oee).join(',').toStdString();
