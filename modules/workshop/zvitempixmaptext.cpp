@@ -34,6 +34,8 @@ void ZVItemPixmapText::setPixmap(const QPixmap& pixmap)
 
 void ZVItemPixmapText::setFontSize(double points)
 {
+    if (points == m_fontSize)
+        return;
     m_fontSize = points;
     updateGeometry();
     update();

@@ -1,6 +1,7 @@
 #include "zvmacstatepage.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QResizeEvent>
 
@@ -10,6 +11,9 @@ namespace zvworkshop {
 
 namespace {
 constexpr int kSideMargin = 14;
+// The counts' own size, and the room each keeps clear at its item's sides.
+constexpr int kTextPointSize = 14;
+constexpr int kTextAir = 6;
 } // namespace
 
 ZVMacStatePage::ZVMacStatePage(QWidget* parent)
@@ -33,9 +37,39 @@ ZVMacStatePage::ZVMacStatePage(QWidget* parent)
         *it.item = new ZVItemPixmapText(this);
         (*it.item)->setPixmap(QPixmap(QString::fromLatin1(it.icon)));
         (*it.item)->setTextColor(it.color);
+        (*it.item)->installEventFilter(this);
     }
     retranslate();
     placeItems(true);
+}
+
+// The four counts share one size: the largest at which each fits its item
+// with some air on both sides, so that none runs to the dock's frame and a
+// longer word (English) does not make its count smaller than the others.
+void ZVMacStatePage::fitTextSize()
+{
+    const ZVItemPixmapText* const items[] = {m_online, m_work, m_abnormal, m_offline};
+    const auto fits = [&items](int points) {
+        for (const ZVItemPixmapText* item : items) {
+            QFont f = item->font();
+            f.setPointSize(points);
+            if (QFontMetrics(f).horizontalAdvance(item->text()) + 2 * kTextAir > item->width())
+                return false;
+        }
+        return true;
+    };
+    int points = kTextPointSize;
+    while (points > ZVItemPixmapText::kSmallestPointSize && !fits(points))
+        --points;
+    for (ZVItemPixmapText* item : {m_online, m_work, m_abnormal, m_offline})
+        item->setFontSize(points);
+}
+
+bool ZVMacStatePage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize)
+        fitTextSize();
+    return QWidget::eventFilter(watched, event);
 }
 
 // Every count sets all four texts again: each item skips a text it shows.
@@ -45,6 +79,7 @@ void ZVMacStatePage::retranslate()
     m_work->setText(tr("工作 %1").arg(m_counts[1]));
     m_abnormal->setText(tr("异常 %1").arg(m_counts[2]));
     m_offline->setText(tr("离线 %1").arg(m_counts[3]));
+    fitTextSize();
 }
 
 void ZVMacStatePage::setOnlineCount(int count)

@@ -34,9 +34,11 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void placeItems(bool singleRow);
+    void fitTextSize();
     // The labels in the language now installed, with the counts they show.
     void retranslate();
 

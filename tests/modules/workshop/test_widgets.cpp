@@ -280,6 +280,10 @@ TEST(WorkshopMacStatePageTest, IconsAndCountsInsideTheDockFrame)
         if (c.english) {
             EXPECT_EQ(page->workItem()->text(), QStringLiteral("Working 30"));
         }
+        // One size for all four, whatever the length of their words.
+        for (ZVItemPixmapText* item : page->findChildren<ZVItemPixmapText*>())
+            EXPECT_EQ(item->shownFont().pointSize(), page->onlineItem()->shownFont().pointSize())
+                << width << " " << item->text().toStdString();
         for (ZVItemPixmapText* item : page->findChildren<ZVItemPixmapText*>()) {
             const QRect picture = ZVItemPixmapText::pictureRect(QPixmap(QStringLiteral(":/image/gray.png")).size(),
                                                                 item->size())
