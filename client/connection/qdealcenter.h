@@ -79,6 +79,12 @@ public:
     // Every machine uuid in display order: level-1 groups in their order,
     // their level-2 groups in theirs, the machines in theirs.
     QStringList getAllMacUuids() const;
+    // Calls `changed` on receiver's thread after each change of which
+    // machines there are or where they stand: a group removed, a machine
+    // deleted, added or moved, a level-1 or level-2 group renamed (not a
+    // machine's own new name, which comes with its state). The connections
+    // go with the receiver.
+    void onMachineSetChanged(QObject* receiver, const std::function<void()>& changed);
     // Empties the records of groups, machines, users and operators (logout,
     // and a connection lost after a successful login). It also ends the
     // latest login's session: whatever that session's connection still

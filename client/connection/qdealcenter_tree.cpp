@@ -1604,6 +1604,21 @@ QModelIndex QDealCenter::getItemIndex(DKTreeItemModel* model, const QString& uni
     return model->index(entry->row(), 0, lv2Index);
 }
 
+void QDealCenter::onMachineSetChanged(QObject* receiver, const std::function<void()>& changed)
+{
+    const auto ifDone = [changed](bool result) {
+        if (result)
+            changed();
+    };
+    connect(this, &QDealCenter::sRemoveLv1GroupResult, receiver, changed);
+    connect(this, &QDealCenter::sRemoveLv2GroupResult, receiver, changed);
+    connect(this, &QDealCenter::sUpdateLv1NameResult, receiver, changed);
+    connect(this, &QDealCenter::sUpdateLv2NameResult, receiver, changed);
+    connect(this, &QDealCenter::sAddGroupMac, receiver, changed);
+    connect(this, &QDealCenter::sDeleteMacResult, receiver, ifDone);
+    connect(this, &QDealCenter::sMoveMacToGroupResult, receiver, ifDone);
+}
+
 QMap<QString, QString> QDealCenter::getMacNameUuidMap() const
 {
     QMap<QString, QString> out;

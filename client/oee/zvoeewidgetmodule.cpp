@@ -97,8 +97,22 @@ void ZVOEEWidgetModule::makeModule()
         oeeModule->updatePlanOutStopItems(names);
         oeeModule->initDataSave(settings);
     });
+    // The rows carry the machines' names and groups as they were when the
+    // figures were asked for: a change of machines or groups, or a machine's
+    // new name, has the dashboard ask again at its next refresh.
+    dealer->onMachineSetChanged(this, [this] { markStale(); });
+    connect(dealer, &QDealCenter::sUpdateMacState, this,
+            [this](const QString& uuid, int, const QString& macName, const QString&) {
+                const auto shown = m_shownNames.constFind(uuid);
+                if (shown != m_shownNames.cend() && !macName.isEmpty() && shown.value() != macName)
+                    markStale();
+            });
     connect(dealer, &QDealCenter::sQueryDateOEEDataResult, this,
             [this](int type, const QVariantList& rows, const QVariantList& current, const QVariantList& history) {
+                for (const QVariant& row : rows) {
+                    const QVariantList fields = row.toList();
+                    m_shownNames.insert(fields.value(0).toString(), fields.value(1).toString());
+                }
                 oeeModule->queryDateOEEDataResult(type, rows, current, history);
                 if (type == 5)
                     ZVProgressBar::instance()->stop();

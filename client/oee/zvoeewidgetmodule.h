@@ -9,6 +9,7 @@
 #define ZVOEEWIDGETMODULE_H
 
 #include <QDate>
+#include <QHash>
 #include <QObject>
 #include <QTimer>
 
@@ -91,6 +92,8 @@ private:
     // tell whether the session ended meanwhile.
     int m_hideCount = 0;
     QTimer m_waitLimit;
+    // Machine uuid -> the name the dashboard's figures came with.
+    QHash<QString, QString> m_shownNames;
 };
 
 #endif

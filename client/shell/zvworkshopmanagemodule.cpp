@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QMetaObject>
+#include <QTimer>
 
 #include "oeeplanshutsettingpage.h"
 #include "oeeplanworktimesettingpage.h"
@@ -114,6 +115,10 @@ void ZVWorkshopManageModule::show()
         connect(dealer, &QDealCenter::sUpdateMacProcessPlan, m_module, &ZVWorkshopManage::updateMacProcess);
         connect(dealer, &QDealCenter::sInitWorkshopData, m_module, &ZVWorkshopManage::initDatas);
         connect(dealer, &QDealCenter::sUpdateMacState, this, &ZVWorkshopManageModule::onUpdateMacState);
+        // A machine's new name comes with its state (above); machines that
+        // go, come or move and renamed groups change which machines, rows
+        // and groups the dashboard has: its data are asked for again.
+        dealer->onMachineSetChanged(this, [this] { reloadSoon(); });
     }
     if (m_needsData) {
         m_needsData = false;
@@ -132,6 +137,21 @@ void ZVWorkshopManageModule::endSession()
 {
     hide();
     m_needsData = true;
+}
+
+// One request for a burst of changes (a level-1 group takes all its
+// machines along); none while no session's data are shown: the next show
+// asks anyway.
+void ZVWorkshopManageModule::reloadSoon()
+{
+    if (m_reloadPending)
+        return;
+    m_reloadPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_reloadPending = false;
+        if (m_module && !m_needsData)
+            QMetaObject::invokeMethod(QDealCenter::instance(), "initWorkshopData", Q_ARG(QString, QString()));
+    });
 }
 
 void ZVWorkshopManageModule::onWorkTimeResult(bool result)

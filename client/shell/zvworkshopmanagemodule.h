@@ -41,10 +41,14 @@ public:
 
 private:
     void onWorkTimeResult(bool result);
+    // Asks for the dashboard's data again once the changes of this turn of
+    // the event loop are in.
+    void reloadSoon();
     void onUpdateMacState(const QString& uuid, int workState, const QString& macName, const QString& ipAddr);
 
     ZVWorkshopManage* m_module = nullptr;
     bool m_needsData = true;
+    bool m_reloadPending = false;
 };
 
 #endif

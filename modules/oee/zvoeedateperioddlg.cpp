@@ -81,7 +81,7 @@ ZVOEEDatePeriodDlg::ZVOEEDatePeriodDlg(QWidget* parent)
 {
     setObjectName(QStringLiteral("ZVOEEDatePeriodDlg"));
     resize(512, 158);
-    setWindowTitle(tr("Dialog"));
+    setWindowTitle(tr("历史数据"));
     QFont font;
     font.setPointSize(12);
 
@@ -117,14 +117,12 @@ ZVOEEDatePeriodDlg::ZVOEEDatePeriodDlg(QWidget* parent)
 
     connect(m_btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // The figures of a day to come are all zeros: the calendars end today.
     const QDate today = oeeToday();
-    {
-        const QSignalBlocker block(m_begin);
-        m_begin->setDate(today);
-    }
-    {
-        const QSignalBlocker block(m_end);
-        m_end->setDate(today);
+    for (QDateEdit* field : {m_begin, m_end}) {
+        const QSignalBlocker block(field);
+        field->setMaximumDate(today);
+        field->setDate(today);
     }
 }
 

@@ -34,6 +34,8 @@ void ZVItemPixmapText::setPixmap(const QPixmap& pixmap)
 
 void ZVItemPixmapText::setFontSize(double points)
 {
+    if (points == m_fontSize)
+        return;
     m_fontSize = points;
     updateGeometry();
     update();
@@ -46,11 +48,24 @@ QFont ZVItemPixmapText::textFont() const
     return f;
 }
 
+QFont ZVItemPixmapText::shownFont() const
+{
+    // Longer words (English on a laptop screen) take a smaller size rather
+    // than run into the next count or over the dock's frame.
+    QFont f = textFont();
+    while (f.pointSize() > kSmallestPointSize && QFontMetrics(f).horizontalAdvance(m_text) > width())
+        f.setPointSize(f.pointSize() - 1);
+    return f;
+}
+
 QSize ZVItemPixmapText::minimumSizeHint() const
 {
-    // The picture may shrink and overlap its neighbours; the text may not,
-    // or a narrow dashboard squeezes the counts into one another.
-    const QFontMetrics fm(textFont());
+    // The picture may shrink and overlap its neighbours; the text may come
+    // down to the smallest size, no further, or a narrow dashboard squeezes
+    // the counts into one another.
+    QFont f = textFont();
+    f.setPointSize(qMin(f.pointSize(), kSmallestPointSize));
+    const QFontMetrics fm(f);
     return QSize(fm.horizontalAdvance(m_text), fm.height());
 }
 
@@ -75,7 +90,7 @@ void ZVItemPixmapText::paintEvent(QPaintEvent*)
     const int h = height();
     if (!m_pixmap.isNull())
         p.drawPixmap(pictureRect(m_pixmap.size(), size()), m_pixmap);
-    const QFont font = textFont();
+    const QFont font = shownFont();
     p.setFont(font);
     p.setPen(m_textColor);
     const int tw = QFontMetrics(font).horizontalAdvance(m_text);

@@ -30,6 +30,11 @@ public:
     static QRect pictureRect(const QSize& picture, const QSize& item);
 
     QSize minimumSizeHint() const override;
+    // The font the text is drawn in: its own size, or smaller down to
+    // kSmallestPointSize where the item is narrower than the text.
+    QFont shownFont() const;
+
+    static constexpr int kSmallestPointSize = 10;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

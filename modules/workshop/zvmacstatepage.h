@@ -33,14 +33,20 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void placeItems(bool singleRow);
+    void fitTextSize();
+    // The labels in the language now installed, with the counts they show.
+    void retranslate();
 
     ZVItemPixmapText* m_online = nullptr;
     ZVItemPixmapText* m_work = nullptr;
     ZVItemPixmapText* m_abnormal = nullptr;
     ZVItemPixmapText* m_offline = nullptr;
+    int m_counts[4] = {0, 0, 0, 0}; // online, working, abnormal, offline
     bool m_singleRow = true;
     QGridLayout* m_layout = nullptr;
 };

@@ -15,6 +15,12 @@ ZVTableTooltipWidget::ZVTableTooltipWidget(const QString& text, QWidget* parent)
     setFixedSize(200, 50);
 }
 
+void ZVTableTooltipWidget::setText(const QString& text)
+{
+    m_text = text;
+    update();
+}
+
 void ZVTableTooltipWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

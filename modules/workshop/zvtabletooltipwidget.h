@@ -14,6 +14,7 @@ class ZVTableTooltipWidget : public QWidget
 public:
     explicit ZVTableTooltipWidget(const QString& text, QWidget* parent = nullptr);
     QString text() const { return m_text; }
+    void setText(const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -241,6 +241,19 @@ void ZVTableViewPlanPage::updateMacProcess(const QString& uuid, const QVariantLi
 void ZVTableViewPlanPage::renameMachine(const QString& uuid, const QString& macName)
 {
     m_macNames.insert(uuid, macName);
+    // The rows shown carry the name as well; they keep their records.
+    QVariantList rows = m_planModel.planDatas();
+    bool renamed = false;
+    for (QVariant& v : rows) {
+        QVariantList row = v.toList();
+        if (textAt(row, PlanRow::Uuid) == uuid && textAt(row, PlanRow::MacName) != macName) {
+            row[PlanRow::MacName] = macName;
+            v = QVariant(row);
+            renamed = true;
+        }
+    }
+    if (renamed)
+        reloadRows(rows);
 }
 
 void ZVTableViewPlanPage::removeMachine(const QString& uuid)
@@ -361,6 +374,44 @@ void ZVTableViewPlanPage::regroup(bool rerun)
     emit sSaveKeyAttr(QStringLiteral("PlanCheckOrder"), code);
     emit sSaveKeyAttr(QStringLiteral("PlanFilter"),
                       QString::number(all.indexOf(m_ui->comboBox_filterType->currentText()) + 1));
+}
+
+// The group names are texts of the page: the group boxes show them and the
+// grouping and filter combo boxes hold them as their items. Each combo box
+// keeps its items and its choice across a language switch by their places
+// among the groups, and the grouping runs again under the new names.
+void ZVTableViewPlanPage::retranslate()
+{
+    QComboBox* const combos[] = {m_ui->comboBox_idx1, m_ui->comboBox_idx2, m_ui->comboBox_idx3,
+                                 m_ui->comboBox_filterType};
+    const QStringList before = allGroups();
+    QList<int> places[4];
+    int current[4];
+    for (int i = 0; i < 4; ++i) {
+        for (int k = 0; k < combos[i]->count(); ++k)
+            places[i] << before.indexOf(combos[i]->itemText(k));
+        current[i] = combos[i]->currentIndex();
+    }
+    m_ui->retranslateUi(this);
+    setWindowTitle(tr("计划订单数据"));
+    m_tooltip.setText(tr("至少选择一项作为查询依据!"));
+    const QStringList after = allGroups();
+    for (int i = 0; i < 4; ++i) {
+        QStringList items;
+        for (int place : qAsConst(places[i]))
+            items << after.value(place);
+        refill(combos[i], items);
+        const QSignalBlocker block(combos[i]);
+        combos[i]->setCurrentIndex(current[i]);
+    }
+    updateTableColumnHeader();
+}
+
+void ZVTableViewPlanPage::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
 }
 
 void ZVTableViewPlanPage::on_comboBox_idx1_currentTextChanged(const QString& arg1)

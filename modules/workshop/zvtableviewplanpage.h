@@ -87,8 +87,13 @@ public slots:
     void on_pushButton_prev_clicked();
     void on_pushButton_next_clicked();
 
+    // Every text in the language now installed; the grouping, the filter
+    // and the rows stay.
+    void retranslate();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QStringList allGroups() const;

@@ -1,6 +1,7 @@
 #include "zvtableviewwidget.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QHash>
 #include <QHeaderView>
 #include <QTableView>
@@ -135,6 +136,13 @@ void ZVTableViewWidget::rowInfo(int row, QString* macName, int* producedCount) c
         *macName = name;
     if (producedCount)
         *producedCount = produced;
+}
+
+void ZVTableViewWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        m_model.initHeaders();
+    QWidget::changeEvent(event);
 }
 
 bool ZVTableViewWidget::topRowsChanged()

@@ -48,6 +48,10 @@ public:
     ZVTableModel* model() { return &m_model; }
     QTableView* tableView() const { return tableView_; }
 
+protected:
+    // The headers are the model's: they are taken again in the new language.
+    void changeEvent(QEvent* event) override;
+
 private:
     QVBoxLayout* verticalLayout;
     QTableView* tableView_;

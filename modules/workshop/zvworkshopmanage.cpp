@@ -8,6 +8,8 @@
 #include "zvworkshopmanagemainpage.h"
 #include "zvworkshopmanagepage.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLocale>
 
 namespace zvworkshop {
@@ -154,10 +156,17 @@ void ZVWorkshopManage::hide()
     zvnotify::ZVNotifyManager::instance()->dismissAll();
 }
 
+// Installing a translator posts the switch to every window; a host that
+// calls this right after gets the new texts at once, in the dashboard and
+// in its plan-order window, rather than at the next turn of the event loop.
 void ZVWorkshopManage::retranslateUi(int)
 {
-    if (d->page)
-        d->page->retranslateUi();
+    if (!d->page)
+        return;
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(d->page, &change);
+    if (QWidget* plans = d->page->mainPage()->planPage())
+        QCoreApplication::sendEvent(plans, &change);
 }
 
 void ZVWorkshopManage::initDatas(QList<QVariant> const& planData, QList<QVariant> const& macInfo,

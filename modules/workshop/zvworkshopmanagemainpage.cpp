@@ -52,21 +52,29 @@ void ZVWorkshopManageMainPage::setMenuRunner(std::function<QAction*(QMenu*, cons
 
 void ZVWorkshopManageMainPage::initDockWidgets()
 {
-    const struct {
-        ZVDockWidget* dock;
-        QString title;
-    } docks[] = {
-        {ui->dockWidget_table, tr("机器订单生产统计")},
-        {ui->dockWidget_planRate, QString()},
-        {ui->dockWidget_datePlanProgress, tr("今日订单完成进度")},
-        {ui->dockWidget_macState, QString()},
-        {ui->dockWidget_datePlanTotalProgress, tr("订单进度")},
-        {ui->dockWidget_planState, tr("车间生产状况")},
-    };
-    for (const auto& d : docks) {
-        d.dock->setTitle(d.title);
-        d.dock->installEventFilter(this);
-    }
+    for (ZVDockWidget* dock : {ui->dockWidget_table, ui->dockWidget_planRate, ui->dockWidget_datePlanProgress,
+                               ui->dockWidget_macState, ui->dockWidget_datePlanTotalProgress,
+                               ui->dockWidget_planState})
+        dock->installEventFilter(this);
+    retranslateDockTitles();
+}
+
+// The rate and state docks show no title: their pages say what they are.
+void ZVWorkshopManageMainPage::retranslateDockTitles()
+{
+    ui->dockWidget_table->setTitle(tr("机器订单生产统计"));
+    ui->dockWidget_planRate->setTitle(QString());
+    ui->dockWidget_datePlanProgress->setTitle(tr("今日订单完成进度"));
+    ui->dockWidget_macState->setTitle(QString());
+    ui->dockWidget_datePlanTotalProgress->setTitle(tr("订单进度"));
+    ui->dockWidget_planState->setTitle(tr("车间生产状况"));
+}
+
+void ZVWorkshopManageMainPage::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslateDockTitles();
+    QMainWindow::changeEvent(event);
 }
 
 void ZVWorkshopManageMainPage::resetDockLayout()

@@ -86,9 +86,11 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void initDockWidgets();
+    void retranslateDockTitles();
     void resetDockLayout();
     void showPlanPage();
     static QDate rowsDay(const QVariantList& rows);

@@ -138,9 +138,13 @@ void ZVWorkshopManagePage::queryDatePlan(const QString& date, const QVariantList
         m_mainPage->queryDatePlan(date, rows);
 }
 
+// The module's texts are in the host's catalogue: the title is taken again
+// here, the band paints it anew, and the main page and its docks follow the
+// same event on their own.
 void ZVWorkshopManagePage::retranslateUi()
 {
-    // The module ships no catalogue of its own: nothing to change.
+    setWindowTitle(tr("车间管理看板"));
+    update();
 }
 
 void ZVWorkshopManagePage::setDateTimeLocLeft()
@@ -263,6 +267,8 @@ void ZVWorkshopManagePage::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::WindowStateChange && m_mainPage)
         m_mainPage->setFullScreenFlag(isFullScreen());
+    else if (event->type() == QEvent::LanguageChange)
+        retranslateUi();
     QWidget::changeEvent(event);
 }
 

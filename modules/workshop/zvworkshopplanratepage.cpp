@@ -1,6 +1,7 @@
 #include "zvworkshopplanratepage.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -236,10 +237,22 @@ ZVWorkshopPlanRatePage::ZVWorkshopPlanRatePage(QWidget* parent)
     verticalLayout->addLayout(horizontalLayout, 1);
     setWindowTitle(QCoreApplication::translate("ZVWorkshopPlanRatePage", "Form"));
 
-    widget_completed->setTitle(tr("已完成量"));
+    retranslate();
     widget_completed->setValue(0);
-    widget_last->setTitle(tr("未完成量"));
     widget_last->setValue(0);
+}
+
+void ZVWorkshopPlanRatePage::retranslate()
+{
+    widget_completed->setTitle(tr("已完成量"));
+    widget_last->setTitle(tr("未完成量"));
+}
+
+void ZVWorkshopPlanRatePage::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
 }
 
 QSize ZVWorkshopPlanRatePage::sizeHint() const

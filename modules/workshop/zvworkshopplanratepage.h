@@ -86,7 +86,12 @@ public:
     int completed() const { return int(widget->completedCount()); }
     int calls() const { return m_calls; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void retranslate();
+
     QVBoxLayout* verticalLayout;
     ZVWorkshopPlanRateChart* widget;
     QHBoxLayout* horizontalLayout;

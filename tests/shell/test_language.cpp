@@ -412,8 +412,8 @@ TEST(Language, EnglishReachesEveryWindowAndChineseComesBack)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Zorvan LAN client V2.2.1227"));
     EXPECT_EQ(area->dockTitle(Area::PageFiles)->findChild<QLabel*>()->text(), QStringLiteral("Files"));
 
-    // A workshop dashboard first opened now is made in English, and keeps
-    // it when the language changes back.
+    // A workshop dashboard first opened now is made in English, and follows
+    // the language back.
     const QWidgetList beforeWorkshop = QApplication::topLevelWidgets();
     const QStringList workshopLeft = workshopTextsLeft(area, anyCjk());
     EXPECT_TRUE(workshopLeft.isEmpty()) << workshopLeft.join(QLatin1Char('\n')).toStdString();
@@ -422,7 +422,8 @@ TEST(Language, EnglishReachesEveryWindowAndChineseComesBack)
     EXPECT_EQ(dashboard->windowTitle(), QStringLiteral("Workshop"));
 
     area->switchLanguage(0);
-    EXPECT_EQ(dashboard->windowTitle(), QStringLiteral("Workshop"));
+    EXPECT_TRUE(waitUntil([&] { return dashboard->windowTitle() == QStringLiteral("车间管理看板"); }))
+        << dashboard->windowTitle().toStdString();
     area->workshopModule()->hide();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Zorvan局域网客户端V2.2.1227"));
     EXPECT_EQ(area->button(QStringLiteral("toolBtn_MacPage"))->text(), QStringLiteral("数据统计"));

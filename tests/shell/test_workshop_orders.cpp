@@ -4,6 +4,7 @@
 // deleted, each request checked in the peer's log and each change shown
 // without a day step; then a work log that
 // takes an order past its notify percentage pops a toast.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -20,11 +21,14 @@
 #include <QToolButton>
 #include <QLocale>
 
+#include <functional>
 #include <tuple>
 #include <utility>
 
 #include "mainwindow.h"
+#include "page_walk.h"
 #include "peer_fixture.h"
+#include "qdealcenter.h"
 #include "zvlotshowmodule.h"
 #include "shell_testing.h"
 #include "tooltip_text.h"
@@ -437,4 +441,133 @@ TEST_F(WorkshopOrders, OrderChangesShowOnTheDashboardAndThePageAtOnce)
     EXPECT_EQ(peer.peer()->log().entries(kQueryPlan).size(), queries);
     EXPECT_EQ(peer.peer()->log().entries(kInitWorkshopData).size(), reloads + 3);
     page->hide();
+}
+
+namespace {
+
+// Every text of the item views in window, all rows whether scrolled into
+// sight or not, and every text the window paints now.
+QStringList textsOfWindow(QWidget* window)
+{
+    QStringList out;
+    for (const pagewalk::Text& t : pagewalk::windowTexts(window))
+        out << t.text;
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        const QAbstractItemModel* model = view->model();
+        std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+            for (int r = 0; model && r < model->rowCount(parent); ++r)
+                for (int c = 0; c < model->columnCount(parent); ++c) {
+                    const QModelIndex index = model->index(r, c, parent);
+                    out << index.data().toString();
+                    if (c == 0)
+                        walk(index);
+                }
+        };
+        walk(QModelIndex());
+    }
+    return out;
+}
+
+bool anyStartsWith(const QStringList& texts, const QStringList& starts)
+{
+    for (const QString& t : texts)
+        for (const QString& s : starts)
+            if (t.startsWith(s))
+                return true;
+    return false;
+}
+
+// The sum of the four state counts ("在线 12", ...) the dashboard shows.
+int stateCountsShown(QWidget* dashboard)
+{
+    static const QRegularExpression count(QStringLiteral("^(在线|工作|异常|离线) (\\d+)$"));
+    int sum = 0;
+    for (const pagewalk::Text& t : pagewalk::windowTexts(dashboard)) {
+        const QRegularExpressionMatch m = count.match(t.text);
+        if (m.hasMatch())
+            sum += m.captured(2).toInt();
+    }
+    return sum;
+}
+
+// The machines the new-order dialog offers, read as it comes up; the
+// dialog is then cancelled.
+QStringList machinesOffered(QWidget* page)
+{
+    QStringList offered;
+    whenDialogUp([&](QDialog* dlg) {
+        QWidget* left = dlg->findChild<QWidget*>(QStringLiteral("scrollAreaWidgetContents_left"));
+        for (QCheckBox* box : left->findChildren<QCheckBox*>())
+            offered << box->text();
+        dlg->reject();
+    });
+    QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("btnAdd")), Qt::LeftButton);
+    return offered;
+}
+
+} // namespace
+
+// Deleting a group (its machines go with it) and renaming a machine while
+// the workshop and OEE dashboards stand open: both follow at once, the
+// workshop's state counts, table, plan-order rows and new-order dialog as
+// much as the OEE tree, and still after the workshop window is closed and
+// opened again. Before, they kept the group's machines, their figures and
+// the old name until the next login.
+TEST_F(WorkshopOrders, DashboardsFollowAGroupDeleteAndAMachineRename)
+{
+    const QString renamed = QStringLiteral("3f6c2a10-7d41-4e0b-9a52-000000000011"); // C-01, with an order today
+    const QStringList gone{QStringLiteral("D-0"), QStringLiteral("D线")};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return anyStartsWith(textsOfWindow(page), {QStringLiteral("D-01")}); }, 5000));
+    ASSERT_TRUE(machinesOffered(page).contains(QStringLiteral("D-04")));
+    const int machines = peer.peer()->data().machines.size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stateCountsShown(dashboard) == machines; }, 5000))
+        << stateCountsShown(dashboard);
+
+    QTest::mouseClick(window.workArea()->button(QStringLiteral("toolBtn_oee")), Qt::LeftButton);
+    QWidget* oee = topLevelOf("zvoee::ZVOEEPage", leftBefore);
+    ASSERT_NE(oee, nullptr);
+    oee->setGeometry(oee->screen()->geometry());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return anyStartsWith(textsOfWindow(oee), gone); }, 5000));
+
+    // The group first: each dashboard drops its machines.
+    QMetaObject::invokeMethod(QDealCenter::instance(), "removeLv2Group", Q_ARG(QString, QStringLiteral("二车间")),
+                              Q_ARG(QString, QStringLiteral("D线")));
+    // The OEE dashboard asks for its figures every few seconds when stale.
+    constexpr int kOeeRefresh = 8000;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stateCountsShown(dashboard) == machines - 4; }, 5000))
+        << stateCountsShown(dashboard);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !anyStartsWith(textsOfWindow(dashboard), gone); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !anyStartsWith(textsOfWindow(page), gone); }, 5000))
+        << textsOfWindow(page).join(',').toStdString();
+    QStringList offered = machinesOffered(page);
+    EXPECT_FALSE(anyStartsWith(offered, gone)) << offered.join(',').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !anyStartsWith(textsOfWindow(oee), gone); }, kOeeRefresh))
+        << textsOfWindow(oee).join(',').toStdString();
+
+    // Then the machine's new name, which comes with its state.
+    QMetaObject::invokeMethod(QDealCenter::instance(), "updateMacNickname", Q_ARG(QString, renamed),
+                              Q_ARG(QString, QStringLiteral("C-99")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return textsOfWindow(page).contains(QStringLiteral("C-99")); }, 5000))
+        << textsOfWindow(page).join(',').toStdString();
+    offered = machinesOffered(page);
+    EXPECT_TRUE(offered.contains(QStringLiteral("C-99"))) << offered.join(',').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QStringList texts = textsOfWindow(oee);
+            return texts.contains(QStringLiteral("C-99")) && !texts.contains(QStringLiteral("C-01"));
+        },
+        kOeeRefresh))
+        << textsOfWindow(oee).join(',').toStdString();
+    saveScreenshot(oee, QStringLiteral("oee-after-group-delete"));
+
+    // Closed and opened again, the workshop window shows the same.
+    dashboard->close();
+    page->hide();
+    QTest::mouseClick(window.workArea()->button(QStringLiteral("toolBtn_plan")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dashboard->isVisible(); }, 5000));
+    dashboard->setGeometry(dashboard->screen()->geometry());
+    EXPECT_EQ(stateCountsShown(dashboard), machines - 4);
+    EXPECT_FALSE(anyStartsWith(textsOfWindow(dashboard), gone));
+    saveScreenshot(dashboard, QStringLiteral("workshop-after-group-delete"));
+    oee->hide();
 }

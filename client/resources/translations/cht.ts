@@ -3533,6 +3533,10 @@
 <context>
     <name>zvoee::ZVOEEDatePeriodDlg</name>
     <message>
+        <source>历史数据</source>
+        <translation>歷史數據</translation>
+    </message>
+    <message>
         <source>起始日期</source>
         <translation>起始日期</translation>
     </message>

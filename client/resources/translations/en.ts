@@ -3534,6 +3534,10 @@ Command line %4</translation>
 <context>
     <name>zvoee::ZVOEEDatePeriodDlg</name>
     <message>
+        <source>历史数据</source>
+        <translation>History</translation>
+    </message>
+    <message>
         <source>起始日期</source>
         <translation>Start date</translation>
     </message>

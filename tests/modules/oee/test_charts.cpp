@@ -5,6 +5,7 @@
 #include <limits>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QImage>
 #include <QLineEdit>
@@ -303,7 +304,20 @@ TEST(OeeDialogs, SizeAndPeriod)
     period.setEndDate(QDate(2024, 5, 1));
     EXPECT_EQ(period.beginDate(), QDate(2024, 5, 1));
     EXPECT_EQ(period.endDate(), QDate(2024, 5, 1));
-    EXPECT_EQ(period.windowTitle(), QStringLiteral("Dialog"));
+    // Titled by what it asks for, and a day to come (which has only zeros
+    // to show) cannot be chosen: each field, typed or picked from its
+    // calendar, stops at today.
+    EXPECT_EQ(period.windowTitle(), QStringLiteral("历史数据"));
+    const QDate today = QDate::currentDate();
+    period.setEndDate(today.addDays(3));
+    EXPECT_EQ(period.endDate(), today);
+    period.setBeginDate(today.addDays(1));
+    EXPECT_EQ(period.beginDate(), today);
+    for (QDateEdit* field : period.findChildren<QDateEdit*>()) {
+        EXPECT_EQ(field->maximumDate(), today) << field->objectName().toStdString();
+        ASSERT_NE(field->calendarWidget(), nullptr);
+        EXPECT_EQ(field->calendarWidget()->maximumDate(), today) << field->objectName().toStdString();
+    }
 
     // The buttons answer exec: "确定" accepts, "取消" rejects.
     period.okButton()->click();

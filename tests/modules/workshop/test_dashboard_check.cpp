@@ -4,12 +4,17 @@
 // other language.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QTranslator>
 
 #include "page_walk.h"
 #include "workshop_testing.h"
 #include "zvitempixmaptext.h"
+#include "zvtableplanmodel.h"
 #include "zvtableviewplanpage.h"
+#include "zvtableviewplanpage_form.h"
 #include "zvworkshopmanagemainpage.h"
 #include "zvworkshopmanagemainpage_form.h"
 #include "zvworkshopmanagepage.h"
@@ -18,12 +23,21 @@ using namespace zvworkshop;
 using namespace workshoptest;
 
 #if defined(ZV_WORKSHOP_LANGRC) && defined(ZV_CLIENT_EN_TS)
+namespace {
+// The day's data of loadShotDay: machine, group, order and file names, and
+// the stop.
+const QSet<QString>& shotDayData()
+{
+    static const QSet<QString> data{QStringLiteral("今日订单一"), QStringLiteral("今日订单二"),
+        QStringLiteral("今日订单三"), QStringLiteral("一车间"), QStringLiteral("二车间"), QStringLiteral("午休"),
+        QStringLiteral("T1001.dst"), QStringLiteral("T2001.dst")};
+    return data;
+}
+} // namespace
+
 TEST(WorkshopDashboardCheck, WholeAndInOneLanguageAtBothSizes)
 {
-    // The day's data: machine, group, order and file names, and the stop.
-    const QSet<QString> data{QStringLiteral("今日订单一"), QStringLiteral("今日订单二"), QStringLiteral("今日订单三"),
-        QStringLiteral("一车间"), QStringLiteral("二车间"), QStringLiteral("午休"), QStringLiteral("T1001.dst"),
-        QStringLiteral("T2001.dst")};
+    const QSet<QString>& data = shotDayData();
     PinnedClock clock(QDateTime(QDate(2024, 5, 7), QTime(13, 0)));
     // The day's orders past their notify mark post notices; tests that
     // count their own run after this one in any order.
@@ -56,6 +70,56 @@ TEST(WorkshopDashboardCheck, PlanOrderPageWholeAndInOneLanguageAtBothSizes)
             return std::unique_ptr<QWidget>(std::move(page));
         });
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// A language switch while the dashboard and its plan-order window stand
+// open reaches every text of both, title, dock titles, table headers, state
+// counts and the plan-order window's boxes, buttons and columns, without
+// reopening them; the user's grouping and filter stay. And back again.
+TEST(WorkshopDashboardCheck, LanguageSwitchReachesTheOpenWindows)
+{
+    PinnedClock clock(QDateTime(QDate(2024, 5, 7), QTime(13, 0)));
+    struct NoticesCleared {
+        ~NoticesCleared() { clearNotices(); }
+    } cleared;
+    const QSet<QString> catalogue = pagewalk::englishTexts(QStringLiteral(ZV_CLIENT_EN_TS));
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral("en.qm"), QStringLiteral(ZV_WORKSHOP_LANGRC)));
+
+    ZVWorkshopManagePage window;
+    loadShotDay(window);
+    ASSERT_TRUE(pagewalk::showAt(window, QSize(1366, 768)));
+    ZVTableViewPlanPage* plans = window.mainPage()->planPage();
+    ASSERT_NE(plans, nullptr);
+    ASSERT_TRUE(pagewalk::showAt(*plans, QSize(1300, 600)));
+    // Grouped by machine, then order; filtered on the machine column.
+    ASSERT_TRUE(plans->applyOrderCode(31));
+    plans->form()->checkBox_file->setChecked(false);
+    plans->updateTableColumnHeader();
+    plans->form()->comboBox_filterType->setCurrentText(QStringLiteral("设备"));
+    ASSERT_EQ(plans->planModel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("设备"));
+
+    for (const bool toEnglish : {true, false}) {
+        SCOPED_TRACE(toEnglish ? "to English" : "back to Chinese");
+        if (toEnglish)
+            QCoreApplication::installTranslator(&english);
+        else
+            QCoreApplication::removeTranslator(&english);
+        // The switch reaches the windows as Qt posts it, as in the client.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        for (QWidget* shown : {static_cast<QWidget*>(&window), static_cast<QWidget*>(plans)}) {
+            const QStringList faults = pagewalk::settledFaults(
+                [&] { return pagewalk::faults(shown, toEnglish, catalogue, shotDayData()); });
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        }
+        const QStringList columns{ZVTablePlanModel::machineKey(), ZVTablePlanModel::orderKey()};
+        for (int c = 0; c < columns.size(); ++c)
+            EXPECT_EQ(plans->planModel()->headerData(c, Qt::Horizontal).toString(), columns.at(c));
+        EXPECT_EQ(plans->form()->comboBox_idx1->currentText(), ZVTablePlanModel::machineKey());
+        EXPECT_EQ(plans->form()->comboBox_filterType->currentText(), ZVTablePlanModel::machineKey());
+        EXPECT_FALSE(plans->form()->checkBox_file->isChecked());
+    }
+    plans->hide();
 }
 #endif
 
@@ -91,8 +155,9 @@ TEST(WorkshopDashboardCheck, RightColumnLeavesTheChartsReadableRoom)
         const QRect picture = ZVItemPixmapText::pictureRect(QSize(96, 96), item->size());
         EXPECT_GE(picture.top(), 0);
         EXPECT_LE(picture.bottom(), 3 * item->height() / 4);
-        if (size.height() >= 1080)
+        if (size.height() >= 1080) {
             EXPECT_EQ(picture.size(), QSize(96, 96));
+        }
 
         // The time-line as laid out, squeezed to its least height, and as
         // short and narrow as a laptop once made it (the points then lie

@@ -6,8 +6,13 @@
 #include <QDate>
 #include <QLabel>
 #include <QSet>
+#include <QTranslator>
 #include <QWidget>
 #include <QLocale>
+
+#include <functional>
+#include <memory>
+#include <utility>
 
 #include "zvworkshopmanage.h"
 
@@ -105,6 +110,18 @@ QVariantList ordersPastTheirMark(const QString& prefix, int orders)
     return {QVariant(rows), 0, 0, 0};
 }
 
+// The dashboard and plan-order windows of a new facade, once feed() has
+// made it and given it a day's data (windows outlive their facades, so the
+// earlier ones are left out); nulls where there is not exactly one new one.
+std::pair<QWidget*, QWidget*> windowsOfNewFacade(const std::function<void()>& feed)
+{
+    const QSet<QWidget*> dashboardsBefore = dashboardWindows();
+    const QSet<QWidget*> planWindowsBefore = windowsOf("zvworkshop::ZVTableViewPlanPage");
+    feed();
+    const QSet<QWidget*> planWindows = windowsOf("zvworkshop::ZVTableViewPlanPage") - planWindowsBefore;
+    return {newDashboardWindow(dashboardsBefore), planWindows.size() == 1 ? *planWindows.begin() : nullptr};
+}
+
 // Raises every request of the window once.
 void raiseEveryRequest(QWidget* window)
 {
@@ -188,18 +205,17 @@ TEST(WorkshopFacadeTest, ShowHideAndDataCalls)
 // ended session's orders, nor a notice that waited surface in the next one.
 TEST(WorkshopFacadeTest, HideTakesThePlanWindowAndTheNoticesAlong)
 {
-    const QSet<QWidget*> dashboardsBefore = dashboardWindows();
-    const QSet<QWidget*> planWindowsBefore = windowsOf("zvworkshop::ZVTableViewPlanPage");
-    ZVWorkshopManage module;
-    QWidget* window = newDashboardWindow(dashboardsBefore);
-    ASSERT_NE(window, nullptr);
+    std::unique_ptr<ZVWorkshopManage> facade;
     const QVariantList machines{QVariant(QVariantList{"m1", "M-01", 2})};
-    // Six notices: five stand, one waits for a free place.
-    module.initDatas(ordersPastTheirMark("A", 6), machines, {}, "08:00:00", "18:00:00", 600);
+    const auto [window, plans] = windowsOfNewFacade([&] {
+        facade = std::make_unique<ZVWorkshopManage>();
+        // Six notices: five stand, one waits for a free place.
+        facade->initDatas(ordersPastTheirMark("A", 6), machines, {}, "08:00:00", "18:00:00", 600);
+    });
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(plans, nullptr);
+    ZVWorkshopManage& module = *facade;
     module.show();
-    const QSet<QWidget*> planWindows = windowsOf("zvworkshop::ZVTableViewPlanPage") - planWindowsBefore;
-    ASSERT_EQ(planWindows.size(), 1);
-    QWidget* plans = *planWindows.begin();
     plans->show(); // as the dashboard's menu opens it
     ASSERT_EQ(shownNotices().size(), 5);
 
@@ -217,3 +233,41 @@ TEST(WorkshopFacadeTest, HideTakesThePlanWindowAndTheNoticesAlong)
     module.hide(); // again, with nothing open: nothing to do
     EXPECT_TRUE(shownNotices().isEmpty());
 }
+
+#ifdef ZV_WORKSHOP_LANGRC
+// The host installs the new catalogue and calls retranslateUi: the dashboard
+// and its plan-order window (a window of its own) read in the new language
+// at once, before the event loop has delivered the switch Qt posts.
+TEST(WorkshopFacadeTest, RetranslateReachesBothWindowsAtOnce)
+{
+    std::unique_ptr<ZVWorkshopManage> facade;
+    const auto [window, plans] = windowsOfNewFacade([&] {
+        facade = std::make_unique<ZVWorkshopManage>();
+        facade->initDatas(ordersPastTheirMark("T", 0), {QVariant(QVariantList{"m1", "M-01", 2})}, {}, "08:00:00",
+                          "18:00:00", 600);
+    });
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(plans, nullptr);
+    ZVWorkshopManage& module = *facade;
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral("en.qm"), QStringLiteral(ZV_WORKSHOP_LANGRC)));
+    const struct {
+        bool english;
+        const char* title;
+        const char* plansTitle;
+    } steps[] = {{true, "Workshop", nullptr}, {false, "车间管理看板", "计划订单数据"}};
+    for (const auto& step : steps) {
+        if (step.english)
+            QCoreApplication::installTranslator(&english);
+        else
+            QCoreApplication::removeTranslator(&english);
+        module.retranslateUi(step.english ? 1 : 0);
+        EXPECT_EQ(window->windowTitle(), QString::fromUtf8(step.title));
+        const QString plansTitle = step.plansTitle
+            ? QString::fromUtf8(step.plansTitle)
+            : QCoreApplication::translate("zvworkshop::ZVTableViewPlanPage", "计划订单数据");
+        EXPECT_EQ(plans->windowTitle(), plansTitle);
+        EXPECT_EQ(plans->windowTitle().contains(QStringLiteral("计划")), !step.english);
+    }
+}
+#endif

@@ -622,9 +622,7 @@ TEST_F(WorkshopMainPageTest, SmallestDashboardKeepsTheStateCountsWhole)
             window.mainPage()->form()->dockWidgetContents_macState->findChildren<ZVItemPixmapText*>();
         ASSERT_EQ(items.size(), 4);
         for (ZVItemPixmapText* item : items) {
-            QFont font = item->font();
-            font.setPointSize(14);
-            EXPECT_GE(item->width(), QFontMetrics(font).horizontalAdvance(item->text()))
+            EXPECT_GE(item->width(), QFontMetrics(item->shownFont()).horizontalAdvance(item->text()))
                 << item->text().toStdString() << " at " << window.width() << "x" << window.height();
         }
     }

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QSignalSpy>
+#include <QTranslator>
 
 #include <climits>
 
@@ -226,10 +227,28 @@ TEST(WorkshopMacStatePageTest, PictureKeepsItsSizeOrShrinksAboveTheText)
 }
 
 // In its dock, as narrow as on a 1366 x 768 dashboard or wider, the state
-// page keeps its icons and counts inside the frame the dock draws.
+// page keeps its icons and counts inside the frame the dock draws, in
+// Chinese and in the longer English words.
 TEST(WorkshopMacStatePageTest, IconsAndCountsInsideTheDockFrame)
 {
-    for (const int width : {400, 415, 560, 900}) {
+    QTranslator english;
+#ifdef ZV_WORKSHOP_LANGRC
+    ASSERT_TRUE(english.load(QStringLiteral("en.qm"), QStringLiteral(ZV_WORKSHOP_LANGRC)));
+#endif
+    struct Uninstall {
+        QTranslator* t;
+        ~Uninstall() { QCoreApplication::removeTranslator(t); }
+    } uninstall{&english};
+    const struct {
+        bool english;
+        int width;
+    } cases[] = {{false, 400}, {false, 415}, {false, 560}, {false, 900},
+                 {true, 400},  {true, 415},  {true, 560},  {true, 900}};
+    for (const auto& c : cases) {
+        const int width = c.width;
+        SCOPED_TRACE(c.english ? "English" : "Chinese");
+        if (c.english)
+            QCoreApplication::installTranslator(&english);
         QWidget host;
         auto* dock = new ZVDockWidget(&host);
         auto* page = new ZVMacStatePage;
@@ -256,6 +275,15 @@ TEST(WorkshopMacStatePageTest, IconsAndCountsInsideTheDockFrame)
             EXPECT_LE(t.rect.right(), right) << width << " " << t.text.toStdString();
         }
         EXPECT_EQ(counts, 4) << width;
+        const QStringList overlaps = pagewalk::overlapping(pagewalk::windowTexts(&host));
+        EXPECT_TRUE(overlaps.isEmpty()) << overlaps.join(QLatin1Char('\n')).toStdString();
+        if (c.english) {
+            EXPECT_EQ(page->workItem()->text(), QStringLiteral("Working 30"));
+        }
+        // One size for all four, whatever the length of their words.
+        for (ZVItemPixmapText* item : page->findChildren<ZVItemPixmapText*>())
+            EXPECT_EQ(item->shownFont().pointSize(), page->onlineItem()->shownFont().pointSize())
+                << width << " " << item->text().toStdString();
         for (ZVItemPixmapText* item : page->findChildren<ZVItemPixmapText*>()) {
             const QRect picture = ZVItemPixmapText::pictureRect(QPixmap(QStringLiteral(":/image/gray.png")).size(),
                                                                 item->size())

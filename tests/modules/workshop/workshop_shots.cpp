@@ -64,12 +64,12 @@ int main(int argc, char** argv)
     if (argc != 2 && argc != 3)
         return 2;
     QTranslator english;
+    const bool startInEnglish = argc == 3 && QByteArray(argv[2]) == "en";
 #ifdef ZV_WORKSHOP_LANGRC
-    if (argc == 3 && QByteArray(argv[2]) == "en") {
-        if (!english.load(QStringLiteral("en.qm"), QStringLiteral(ZV_WORKSHOP_LANGRC)))
-            return 2;
+    if (!english.load(QStringLiteral("en.qm"), QStringLiteral(ZV_WORKSHOP_LANGRC)))
+        return 2;
+    if (startInEnglish)
         QCoreApplication::installTranslator(&english);
-    }
 #endif
     const QDir out(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(out.path());
@@ -164,5 +164,17 @@ int main(int argc, char** argv)
     while (wait.elapsed() < 800)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ok = shoot(out, "toasts.png") && ok;
+    zvnotify::ZVNotifyManager::instance()->dismissAll();
+
+    // The other language, switched to with the dashboard and its order page
+    // open (grouped by machine, then order).
+    page->applyOrderCode(31);
+    page->updateTableColumnHeader();
+    page->show();
+    if (startInEnglish)
+        QCoreApplication::removeTranslator(&english);
+    else
+        QCoreApplication::installTranslator(&english);
+    ok = shoot(out, "switched.png") && ok;
     return ok ? 0 : 1;
 }

@@ -30,9 +30,11 @@ namespace {
 
 const QDate kMonday(2024, 5, 6);
 
-QDateTime mondayMorning()
+// The dashboard's today: the period chosen below (Monday and Tuesday) ends
+// today, as the period dialog takes no day to come.
+QDateTime tuesdayMorning()
 {
-    return QDateTime(kMonday, QTime(10, 0));
+    return QDateTime(kMonday.addDays(1), QTime(10, 0));
 }
 
 void queryCB(const QDate& begin, const QDate& end, int type)
@@ -70,7 +72,7 @@ QString percent(double v)
 
 TEST(OeeModuleWithPeer, LiveFiguresHistoryAndRefresh)
 {
-    setOeeClock(&mondayMorning);
+    setOeeClock(&tuesdayMorning);
     LanPeerSeed seed;
     QString error;
     ASSERT_TRUE(LanPeerSeed::load(LanPeerSeed::defaultPath(), &seed, &error)) << error.toStdString();
