@@ -45,6 +45,26 @@ struct AdminSession {
     }
 };
 
+// The price window on such a session, its requests forwarded to the peer
+// and its boxes recorded, with the seeded list loaded.
+struct WindowOnPeer {
+    AdminSession session;
+    PriceServices services;
+    BoxSeam seam;
+    DKLogPriceTable w;
+    QTableWidget* list = w.findChild<QTableWidget*>(QStringLiteral("tableWidget_priceTable"));
+
+    bool start()
+    {
+        services.forward = true;
+        if (!session.start())
+            return false;
+        w.loadCfg();
+        return QTest::qWaitFor([&] { return list->rowCount() == session.seed.priceFiles.size(); }, 10000);
+    }
+    void click(const char* name) { w.findChild<QAbstractButton*>(QLatin1String(name))->click(); }
+};
+
 // Sheets that are not price lists, made by openpyxl or (office) by
 // LibreOffice into dir: each is refused with its reason and never reaches
 // the peer. Empty when the maker ran, else why not.
@@ -63,23 +83,19 @@ QString expectForeignSheetsRefused(const QString& dir, bool office)
     if (p.exitCode() != 0)
         return QStringLiteral("the fixture script failed: ") + QString::fromUtf8(p.readAllStandardError());
 
-    AdminSession session;
-    EXPECT_TRUE(session.start());
-    PriceServices services;
-    services.forward = true;
-    BoxSeam seam;
-    DKLogPriceTable w;
+    WindowOnPeer on;
+    EXPECT_TRUE(on.start());
     for (const QString& kind : kinds) {
         SCOPED_TRACE(kind.toStdString());
-        seam.boxes.clear();
-        services.openAnswer = dir + QLatin1Char('/') + kind + QStringLiteral(".xlsx");
-        w.findChild<QAbstractButton*>(QStringLiteral("importFilePrice"))->click();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !seam.boxes.isEmpty(); }, 30000));
-        EXPECT_EQ(seam.boxes, QStringList{QStringLiteral("失败/文件无法导入\n第 1 行不是工价表的表头：应依次为 款式、单价")});
+        on.seam.boxes.clear();
+        on.services.openAnswer = dir + QLatin1Char('/') + kind + QStringLiteral(".xlsx");
+        on.click("importFilePrice");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !on.seam.boxes.isEmpty(); }, 30000));
+        EXPECT_EQ(on.seam.boxes, QStringList{QStringLiteral("失败/文件无法导入\n第 1 行不是工价表的表头：应依次为 款式、单价")});
     }
-    EXPECT_EQ(services.requests(), QStringList());
-    EXPECT_EQ(session.peer.peer()->log().entries(kImportPrices).size(), 0);
-    EXPECT_TRUE(peertest::logout(session.center, session.peer.peer()));
+    EXPECT_EQ(on.services.requests(), QStringList{QStringLiteral("load prices")});
+    EXPECT_EQ(on.session.peer.peer()->log().entries(kImportPrices).size(), 0);
+    EXPECT_TRUE(peertest::logout(on.session.center, on.session.peer.peer()));
     return QString();
 }
 
@@ -90,19 +106,15 @@ QString expectForeignSheetsRefused(const QString& dir, bool office)
 // deletion. The network client drops them before they reach the window.
 TEST(PricesAgainstPeer, AnUnaskedAnswerChangesNothing)
 {
-    AdminSession session;
-    ASSERT_TRUE(session.start());
-    const LanPeerSeed& seed = session.seed;
-    peertest::PeerOnFreePort& peer = session.peer;
-    QDealCenter* center = session.center;
-
-    PriceServices services;
-    services.forward = true;
-    BoxSeam seam;
-    DKLogPriceTable w;
-    auto* list = w.findChild<QTableWidget*>(QStringLiteral("tableWidget_priceTable"));
-    w.loadCfg();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->rowCount() == seed.priceFiles.size(); }, 10000));
+    WindowOnPeer on;
+    ASSERT_TRUE(on.start());
+    const LanPeerSeed& seed = on.session.seed;
+    peertest::PeerOnFreePort& peer = on.session.peer;
+    QDealCenter* center = on.session.center;
+    PriceServices& services = on.services;
+    BoxSeam& seam = on.seam;
+    DKLogPriceTable& w = on.w;
+    QTableWidget* list = on.list;
     const QStringList before = rowsOf(list);
     QSignalSpy imports(center, &QDealCenter::sAddFilePricesResult);
     QSignalSpy adds(center, &QDealCenter::sAddFilePriceResult);
@@ -154,19 +166,14 @@ TEST(PricesAgainstPeer, AnUnaskedAnswerChangesNothing)
 // an empty timer loop's longest turn in the same run.
 TEST(PricesAgainstPeer, LargeImportsArriveWhole)
 {
-    AdminSession session;
-    ASSERT_TRUE(session.start());
-    const LanPeerSeed& seed = session.seed;
-    peertest::PeerOnFreePort& peer = session.peer;
+    WindowOnPeer on;
+    ASSERT_TRUE(on.start());
+    peertest::PeerOnFreePort& peer = on.session.peer;
     LanPeerLog& log = peer.peer()->log();
-
-    PriceServices services;
-    services.forward = true;
-    BoxSeam seam;
-    DKLogPriceTable w;
-    auto* list = w.findChild<QTableWidget*>(QStringLiteral("tableWidget_priceTable"));
-    w.loadCfg();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->rowCount() == seed.priceFiles.size(); }, 10000));
+    PriceServices& services = on.services;
+    BoxSeam& seam = on.seam;
+    DKLogPriceTable& w = on.w;
+    QTableWidget* list = on.list;
 
     QTemporaryDir dir;
     const struct {
@@ -203,7 +210,7 @@ TEST(PricesAgainstPeer, LargeImportsArriveWhole)
         EXPECT_EQ(rowsOf(list).last(), QStringLiteral("加%1|2").arg(c.names));
         logtest::expectShortTurns(watch, c.names == 40000 ? "40000 names" : "70000 names");
     }
-    EXPECT_TRUE(peertest::logout(session.center, peer.peer()));
+    EXPECT_TRUE(peertest::logout(on.session.center, peer.peer()));
 }
 
 // An answer of 65 535 names, the most a count holds, is read as that many.
@@ -245,21 +252,19 @@ TEST(PriceSheetsInOffice, ForeignSheetsAreRefusedWithTheirReason)
 
 TEST(PricesAgainstPeer, ListImportAndStatistics)
 {
-    AdminSession session;
-    ASSERT_GE(session.seed.priceFiles.size(), 3);
-    ASSERT_TRUE(session.start());
-    const LanPeerSeed& seed = session.seed;
-    peertest::PeerOnFreePort& peer = session.peer;
-    QDealCenter* center = session.center;
+    WindowOnPeer on;
+    ASSERT_GE(on.session.seed.priceFiles.size(), 3);
+    ASSERT_TRUE(on.start());
+    const LanPeerSeed& seed = on.session.seed;
+    peertest::PeerOnFreePort& peer = on.session.peer;
+    QDealCenter* center = on.session.center;
     LanPeerLog& log = peer.peer()->log();
-
-    PriceServices services;
-    services.forward = true;
-    BoxSeam seam;
-    DKLogPriceTable w;
-    auto* list = w.findChild<QTableWidget*>(QStringLiteral("tableWidget_priceTable"));
+    PriceServices& services = on.services;
+    BoxSeam& seam = on.seam;
+    DKLogPriceTable& w = on.w;
+    QTableWidget* list = on.list;
     auto* stats = w.findChild<QTableWidget*>(QStringLiteral("tableWidget_filePriceTable"));
-    auto click = [&](const char* name) { w.findChild<QAbstractButton*>(QLatin1String(name))->click(); };
+    auto click = [&](const char* name) { on.click(name); };
     auto waitBox = [&](const QString& box) {
         return QTest::qWaitFor([&] { return seam.boxes.contains(box); }, 10000);
     };
@@ -271,8 +276,6 @@ TEST(PricesAgainstPeer, ListImportAndStatistics)
     };
 
     // The seeded list, once.
-    w.loadCfg();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->rowCount() == seed.priceFiles.size(); }, 10000));
     QStringList seeded;
     for (const QString& f : seed.priceFiles)
         seeded << f + QLatin1Char('|') + QString::number(seed.prices.value(f), 'g', 6);

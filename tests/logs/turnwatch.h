@@ -46,7 +46,7 @@ struct TurnWatch {
         bool started = !start;
         QTimer tick;
         tick.setInterval(0);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
+        auto closeGap = [&] {
             const qint64 now = clock.nsecsElapsed();
             const qint64 cpu = threadCpuNs();
             if (last >= 0) {
@@ -55,6 +55,9 @@ struct TurnWatch {
             }
             last = now;
             lastCpu = cpu;
+        };
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            closeGap();
             // What start() takes counts in the next gap.
             if (!started) {
                 started = true;
@@ -64,6 +67,7 @@ struct TurnWatch {
         tick.start();
         while (!(started && done()) && clock.elapsed() < timeoutMs)
             QCoreApplication::processEvents(QEventLoop::AllEvents);
+        closeGap(); // the turn that ended it
         finished = started && done();
         elapsedMs = clock.elapsed();
     }
