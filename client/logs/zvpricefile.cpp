@@ -163,7 +163,7 @@ ZVPriceImport zvReadFilePrices(const QString& path, int maxNames)
     if (!std::any_of(known.cbegin(), known.cend(),
                      [&](const QStringList& h) { return sameText(head[0], h.at(0)) && sameText(head[1], h.at(1)); })) {
         out.readable = false;
-        out.error = QCoreApplication::translate("ZVPriceFile", "第 %1 行不是工价表的表头：应依次为 %2、%3")
+        out.error = QCoreApplication::translate("ZVPriceFile", "第 %1 行不是工价表的表头\n表头应依次为：%2、%3")
                         .arg(firstRow)
                         .arg(QCoreApplication::translate("DKLogPriceTable", "款式"),
                              QCoreApplication::translate("DKLogPriceTable", "单价"));

@@ -164,7 +164,7 @@ TEST(PriceFile, RefusesHostileAndForeignFilesWithAReason)
         {"many", "款式超过 100000 个"},
         // Sheets that are not price lists lose no first price to a header
         // they do not have: they are refused, the row named.
-        {"headerless", "第 1 行不是工价表的表头：应依次为 款式、单价"},
+        {"headerless", "第 1 行不是工价表的表头\n表头应依次为：款式、单价"},
         {"noheader", "第 2 行不是工价表的表头"},
         {"foobar", "第 1 行不是工价表的表头"},
         {"swapped", "第 1 行不是工价表的表头"},

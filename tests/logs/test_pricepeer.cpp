@@ -91,7 +91,7 @@ QString expectForeignSheetsRefused(const QString& dir, bool office)
         on.services.openAnswer = dir + QLatin1Char('/') + kind + QStringLiteral(".xlsx");
         on.click("importFilePrice");
         EXPECT_TRUE(QTest::qWaitFor([&] { return !on.seam.boxes.isEmpty(); }, 30000));
-        EXPECT_EQ(on.seam.boxes, QStringList{QStringLiteral("失败/文件无法导入\n第 1 行不是工价表的表头：应依次为 款式、单价")});
+        EXPECT_EQ(on.seam.boxes, QStringList{QStringLiteral("失败/文件无法导入\n第 1 行不是工价表的表头\n表头应依次为：款式、单价")});
     }
     EXPECT_EQ(on.services.requests(), QStringList{QStringLiteral("load prices")});
     EXPECT_EQ(on.session.peer.peer()->log().entries(kImportPrices).size(), 0);

@@ -5006,8 +5006,10 @@
         <translation>檔案中的款式超過 %1 個</translation>
     </message>
     <message>
-        <source>第 %1 行不是工价表的表头：应依次为 %2、%3</source>
-        <translation>第 %1 行不是工價表的表頭：應依次為 %2、%3</translation>
+        <source>第 %1 行不是工价表的表头
+表头应依次为：%2、%3</source>
+        <translation>第 %1 行不是工價表的表頭
+表頭應依次為：%2、%3</translation>
     </message>
 </context>
 <context>

@@ -5010,8 +5010,10 @@ Command line %4</translation>
         <translation>the file holds more than %1 styles</translation>
     </message>
     <message>
-        <source>第 %1 行不是工价表的表头：应依次为 %2、%3</source>
-        <translation>Row %1 is not the header of a price list: it must hold %2 and %3, in this order</translation>
+        <source>第 %1 行不是工价表的表头
+表头应依次为：%2、%3</source>
+        <translation>Row %1 is not the header of a price list.
+Its columns must be, in this order: %2, %3</translation>
     </message>
 </context>
 <context>
