@@ -1,5 +1,8 @@
 // File prices: 0x0807 to 0x080d. Single prices travel as the caller's text,
-// price maps as doubles with six significant digits.
+// price maps as doubles with six significant digits. Every list is counted
+// in an unsigned 16-bit field: a price map longer than that goes out as
+// several messages, any other list that long is not sent at all, so that no
+// count ever wraps.
 #include "zvprotocolresolver.h"
 #include "zvprotocolresolver_p.h"
 #include "resolver_lists_p.h"
@@ -24,6 +27,7 @@ struct Codec<PriceRows> {
     }
     static void write(PayloadWriter& w, const type& rows)
     {
+        // Callers check the size first: the count must not wrap.
         w.count(rows.size());
         for (const QVariant& row : rows)
             w.strList(row.toStringList());
@@ -44,19 +48,47 @@ constexpr ushort kAddFilePrices = 0x080d;
 
 using PriceMap = QMap<QString, double>;
 
-using LoadPrices = Plain<SignedAnyLeft>;
-using LoadPricesReply = Plain<SignedAnyLeft, QStringList, PriceMap>;
-using AddPrice = Plain<SignedAnyLeft, QString, QString>;
-using AddPriceReply = ResultLast<SignedAnyLeft, QString, QString>;
-using UpdatePrice = Plain<SignedAnyLeft, QString, QString, QString>;
-using UpdatePriceReply = ResultLast<SignedAnyLeft, QString, QString, QString>;
-using DeletePrices = Plain<SignedAnyLeft, QStringList>;
-using DeletePricesReply = ResultLast<SignedAnyLeft, QStringList>;
-using PriceInfoPush = Plain<SignedAnyLeft, QString, PriceRows>;
-using QueryPrices = Plain<SignedAnyLeft, QString, QString, QString, QStringList>;
-using QueryPricesEnd = Plain<SignedAnyLeft, QString>;
-using AddPrices = Plain<SignedAnyLeft, PriceMap>;
-using AddPricesReply = ResultLast<SignedAnyLeft, PriceMap>;
+constexpr int kMaxCount = ZVProtocolResolver::kMaxPricesPerMessage;
+
+bool fits(int count)
+{
+    return count <= kMaxCount;
+}
+
+// Sends a price map in slices of at most kMaxCount names, in key order;
+// an empty map as one message.
+template <typename Send>
+void sendSliced(const PriceMap& prices, Send send)
+{
+    if (prices.size() <= kMaxCount) {
+        send(prices);
+        return;
+    }
+    PriceMap slice;
+    for (auto it = prices.cbegin(); it != prices.cend(); ++it) {
+        slice.insert(slice.cend(), it.key(), it.value());
+        if (slice.size() == kMaxCount) {
+            send(slice);
+            slice.clear();
+        }
+    }
+    if (!slice.isEmpty())
+        send(slice);
+}
+
+using LoadPrices = Plain<UnsignedAnyLeft>;
+using LoadPricesReply = Plain<UnsignedAnyLeft, QStringList, PriceMap>;
+using AddPrice = Plain<UnsignedAnyLeft, QString, QString>;
+using AddPriceReply = ResultLast<UnsignedAnyLeft, QString, QString>;
+using UpdatePrice = Plain<UnsignedAnyLeft, QString, QString, QString>;
+using UpdatePriceReply = ResultLast<UnsignedAnyLeft, QString, QString, QString>;
+using DeletePrices = Plain<UnsignedAnyLeft, QStringList>;
+using DeletePricesReply = ResultLast<UnsignedAnyLeft, QStringList>;
+using PriceInfoPush = Plain<UnsignedAnyLeft, QString, PriceRows>;
+using QueryPrices = Plain<UnsignedAnyLeft, QString, QString, QString, QStringList>;
+using QueryPricesEnd = Plain<UnsignedAnyLeft, QString>;
+using AddPrices = Plain<UnsignedAnyLeft, PriceMap>;
+using AddPricesReply = ResultLast<UnsignedAnyLeft, PriceMap>;
 
 const MessageRow kRows[] = {
     requestReply(kLoadFilePrice, &LoadPrices::handle, &LoadPricesReply::handle),
@@ -75,6 +107,11 @@ MessageTable zvres::priceMessages()
     return tableOf(kRows);
 }
 
+int ZVProtocolResolver::priceMessagesFor(int prices)
+{
+    return prices <= kMaxPricesPerMessage ? 1 : (prices + kMaxPricesPerMessage - 1) / kMaxPricesPerMessage;
+}
+
 void ZVProtocolResolver::lanLoadFilePrice()
 {
     d->send<LoadPrices>(0, kLoadFilePrice);
@@ -87,7 +124,8 @@ void ZVProtocolResolver::setLanLoadFilePriceCB(LoadPrices::Fn cb)
 
 void ZVProtocolResolver::lanLoadFilePriceResult(const QStringList& files, const PriceMap& mapFilePrice)
 {
-    d->send<LoadPricesReply>(1, kLoadFilePrice, files, mapFilePrice);
+    if (fits(files.size()) && fits(mapFilePrice.size()))
+        d->send<LoadPricesReply>(1, kLoadFilePrice, files, mapFilePrice);
 }
 
 void ZVProtocolResolver::setLanLoadFilePriceResultCB(LoadPricesReply::Fn cb)
@@ -138,7 +176,8 @@ void ZVProtocolResolver::setLanUpdateFilePriceResultCB(UpdatePriceReply::Fn cb)
 
 void ZVProtocolResolver::lanDeleteFilePrice(const QStringList& files)
 {
-    d->send<DeletePrices>(0, kDeleteFilePrice, files);
+    if (fits(files.size()))
+        d->send<DeletePrices>(0, kDeleteFilePrice, files);
 }
 
 void ZVProtocolResolver::setLanDeleteFilePriceCB(DeletePrices::Fn cb)
@@ -148,7 +187,8 @@ void ZVProtocolResolver::setLanDeleteFilePriceCB(DeletePrices::Fn cb)
 
 void ZVProtocolResolver::lanDeleteFilePriceResult(bool result, const QStringList& files)
 {
-    d->send<DeletePricesReply>(1, kDeleteFilePrice, files, result);
+    if (fits(files.size()))
+        d->send<DeletePricesReply>(1, kDeleteFilePrice, files, result);
 }
 
 void ZVProtocolResolver::setLanDeleteFilePriceResultCB(DeletePricesReply::Fn cb)
@@ -158,7 +198,8 @@ void ZVProtocolResolver::setLanDeleteFilePriceResultCB(DeletePricesReply::Fn cb)
 
 void ZVProtocolResolver::lanQueryFilePriceInfo(const QString& timeStamp, const QList<QVariant>& processInfos)
 {
-    d->send<PriceInfoPush>(0, kQueryFilePriceInfo, timeStamp, processInfos);
+    if (fits(processInfos.size()))
+        d->send<PriceInfoPush>(0, kQueryFilePriceInfo, timeStamp, processInfos);
 }
 
 void ZVProtocolResolver::setLanQueryFilePriceInfoCB(PriceInfoPush::Fn cb)
@@ -169,7 +210,8 @@ void ZVProtocolResolver::setLanQueryFilePriceInfoCB(PriceInfoPush::Fn cb)
 void ZVProtocolResolver::lanQueryFilePrice(const QString& timeStamp, const QString& begin, const QString& end,
     const QStringList& uuids)
 {
-    d->send<QueryPrices>(0, kQueryFilePrice, timeStamp, begin, end, uuids);
+    if (fits(uuids.size()))
+        d->send<QueryPrices>(0, kQueryFilePrice, timeStamp, begin, end, uuids);
 }
 
 void ZVProtocolResolver::setLanQueryFilePriceCB(QueryPrices::Fn cb)
@@ -189,7 +231,7 @@ void ZVProtocolResolver::setLanQueryFilePriceResultCB(QueryPricesEnd::Fn cb)
 
 void ZVProtocolResolver::lanAddFilePrices(const PriceMap& mapFilePrice)
 {
-    d->send<AddPrices>(0, kAddFilePrices, mapFilePrice);
+    sendSliced(mapFilePrice, [this](const PriceMap& slice) { d->send<AddPrices>(0, kAddFilePrices, slice); });
 }
 
 void ZVProtocolResolver::setLanAddFilePricesCB(AddPrices::Fn cb)
@@ -199,7 +241,8 @@ void ZVProtocolResolver::setLanAddFilePricesCB(AddPrices::Fn cb)
 
 void ZVProtocolResolver::lanAddFilePricesResult(bool result, const PriceMap& mapFilePrice)
 {
-    d->send<AddPricesReply>(1, kAddFilePrices, mapFilePrice, result);
+    sendSliced(mapFilePrice,
+               [this, result](const PriceMap& slice) { d->send<AddPricesReply>(1, kAddFilePrices, slice, result); });
 }
 
 void ZVProtocolResolver::setLanAddFilePricesResultCB(AddPricesReply::Fn cb)

@@ -175,6 +175,12 @@ public:
     void setLanSetPermissionResultCB(void (*cb)(void*, bool, const QString&, const QMap<QString, gntp_user2_power>&));
 
     // ---- file prices: 0x0807 to 0x080d
+    // Lists are counted in an unsigned 16-bit field. A price map of more
+    // names goes out as priceMessagesFor(size) messages of at most this
+    // many names each (lanAddFilePrices, lanAddFilePricesResult); any other
+    // price message whose list is longer is not sent.
+    static constexpr int kMaxPricesPerMessage = 0xffff;
+    static int priceMessagesFor(int prices);
     void lanLoadFilePrice();
     void setLanLoadFilePriceCB(void (*cb)(void*));
     void lanLoadFilePriceResult(const QStringList& files, const QMap<QString, double>& mapFilePrice);

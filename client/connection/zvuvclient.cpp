@@ -140,10 +140,10 @@ public:
     // Set when this connection's login request is sent and cleared by the
     // first answer: a login answer counts only while it is set.
     bool loginPending = false;
-    // Price imports sent on this connection whose answer has not come: an
-    // import answer counts only while one is awaited. Raised on the thread
+    // Price answers of each kind awaited on this connection: an answer
+    // counts only while one of its kind is awaited. Raised on the thread
     // that sends, taken on the loop thread.
-    std::atomic<int> priceImportsPending{0};
+    std::atomic<int> priceAnswersPending[ZVUVClient::PriceAnswerKinds] = {};
     std::vector<char> readBuffer;
     int writesPending = 0; // written packets whose callback has not come
 
@@ -815,16 +815,23 @@ void ZVUVClient::lanAddFilePrices(const QMap<QString, double>& mapFilePrice)
     ZVProtocolResolver* resolver = liveResolver();
     if (!resolver)
         return;
-    // Counted before it goes out: the answer may be read before the
-    // builder returns.
-    d->priceImportsPending.fetch_add(1);
+    // A large import goes out as several requests, each answered on its own.
+    expectPriceAnswers(ImportPriceAnswer, ZVProtocolResolver::priceMessagesFor(mapFilePrice.size()));
     resolver->lanAddFilePrices(mapFilePrice);
 }
 
-bool ZVUVClient::takePriceImportAnswer()
+void ZVUVClient::expectPriceAnswers(PriceAnswer kind, int answers)
 {
-    int pending = d->priceImportsPending.load();
-    while (pending > 0 && !d->priceImportsPending.compare_exchange_weak(pending, pending - 1)) {
+    // Counted before the request goes out: its answer may be read before
+    // the builder returns.
+    d->priceAnswersPending[kind].fetch_add(answers);
+}
+
+bool ZVUVClient::takePriceAnswer(PriceAnswer kind)
+{
+    std::atomic<int>& waiting = d->priceAnswersPending[kind];
+    int pending = waiting.load();
+    while (pending > 0 && !waiting.compare_exchange_weak(pending, pending - 1)) {
     }
     return pending > 0;
 }

@@ -230,11 +230,16 @@ private:
     // Whether a login answer is awaited on this connection; the first answer
     // takes it, so that answers nobody asked for are dropped.
     bool takeLoginAnswer();
-    // Answer to a price import: passed on only while an import of this
-    // connection awaits its answer, and then it takes that wait. An answer
-    // nobody asked for (of any length) goes no further than here.
-    static void lanAddFilePricesResultCB(void* data, bool result, const QMap<QString, double>& mapFilePrice);
-    bool takePriceImportAnswer();
+public:
+    // The price answers that change the list (add, modify, delete, import)
+    // are passed on only while a request of their kind from this connection
+    // awaits one, and each takes one wait. An answer nobody asked for (of
+    // any length) goes no further than the loop thread.
+    enum PriceAnswer { AddPriceAnswer, UpdatePriceAnswer, DeletePriceAnswer, ImportPriceAnswer, PriceAnswerKinds };
+    bool takePriceAnswer(PriceAnswer kind);
+
+private:
+    void expectPriceAnswers(PriceAnswer kind, int answers);
     // The resolver once a connection has been established, else null. Safe
     // from any thread; the resolver lives until the client is destroyed.
     ZVProtocolResolver* liveResolver() const;

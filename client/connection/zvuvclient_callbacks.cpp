@@ -151,6 +151,16 @@ void emits(void* context, Args... args)
     });
 }
 
+// A price answer that changes the list: passed on only when this
+// connection awaits one of its kind, which it then takes.
+template <ZVUVClient::PriceAnswer Kind, auto Signal, typename... Args>
+void asked(void* context, Args... args)
+{
+    if (!dispatcherFor(context) || !static_cast<ZVUVClient*>(context)->takePriceAnswer(Kind))
+        return;
+    emits<Signal, Args...>(context, args...);
+}
+
 // The dispatcher exists before the first look-up: its constructor registers
 // the type names that the look-up matches.
 template <const char* Name, typename... Args>
@@ -471,13 +481,6 @@ void ZVUVClient::lanLoginResultCB(void* context, bool result, int permissionValu
         Q_ARG(bool, autoLogin), Q_ARG(QString, serverIp), Q_ARG(QString, user), Q_ARG(QString, password));
 }
 
-void ZVUVClient::lanAddFilePricesResultCB(void* context, bool result, const QMap<QString, double>& mapFilePrice)
-{
-    if (!dispatcherFor(context) || !static_cast<ZVUVClient*>(context)->takePriceImportAnswer())
-        return;
-    emits<&QDealCenter::sAddFilePricesResult, bool, const QMap<QString, double>&>(context, result, mapFilePrice);
-}
-
 void ZVUVClient::registerResultCallbacks(ZVProtocolResolver* r)
 {
     using D = QDealCenter;
@@ -530,10 +533,10 @@ void ZVUVClient::registerResultCallbacks(ZVProtocolResolver* r)
 
     // file prices
     r->setLanLoadFilePriceResultCB(&emits<&D::sLoadFilePriceResult>);
-    r->setLanAddFilePriceResultCB(&emits<&D::sAddFilePriceResult>);
-    r->setLanAddFilePricesResultCB(&ZVUVClient::lanAddFilePricesResultCB);
-    r->setLanUpdateFilePriceResultCB(&emits<&D::sUpdateFilePriceResult>);
-    r->setLanDeleteFilePriceResultCB(&emits<&D::sDeleteFilePriceResult>);
+    r->setLanAddFilePriceResultCB(&asked<ZVUVClient::AddPriceAnswer, &D::sAddFilePriceResult>);
+    r->setLanAddFilePricesResultCB(&asked<ZVUVClient::ImportPriceAnswer, &D::sAddFilePricesResult>);
+    r->setLanUpdateFilePriceResultCB(&asked<ZVUVClient::UpdatePriceAnswer, &D::sUpdateFilePriceResult>);
+    r->setLanDeleteFilePriceResultCB(&asked<ZVUVClient::DeletePriceAnswer, &D::sDeleteFilePriceResult>);
     r->setLanQueryFilePriceInfoCB(&emits<&D::sQueryFileProcessInfo>);
     r->setLanQueryFilePriceResultCB(&emits<&D::sQueryFilePriceResult>);
 

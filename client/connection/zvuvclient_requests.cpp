@@ -193,16 +193,25 @@ void ZVUVClient::lanLoadFilePrice()
 
 void ZVUVClient::lanAddFilePrice(const QString& file, const QString& price)
 {
+    if (!liveResolver())
+        return;
+    expectPriceAnswers(AddPriceAnswer, 1);
     ZV_FORWARD(lanAddFilePrice, file, price);
 }
 
 void ZVUVClient::lanUpdateFilePrice(const QString& oldFile, const QString& newFile, const QString& price)
 {
+    if (!liveResolver())
+        return;
+    expectPriceAnswers(UpdatePriceAnswer, 1);
     ZV_FORWARD(lanUpdateFilePrice, oldFile, newFile, price);
 }
 
 void ZVUVClient::lanDeleteFilePrice(const QStringList& files)
 {
+    if (!liveResolver())
+        return;
+    expectPriceAnswers(DeletePriceAnswer, 1);
     ZV_FORWARD(lanDeleteFilePrice, files);
 }
 

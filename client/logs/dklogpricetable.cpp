@@ -31,6 +31,7 @@
 #include "zvlogexportrun.h"
 #include "zvlogservices.h"
 #include "zvlogstamp.h"
+#include "zvprotocolresolver.h"
 #include "zvtextentry.h"
 
 namespace {
@@ -40,6 +41,8 @@ constexpr qint64 kFillBudgetMs = 20;
 // An import answer going into the list takes less: it shares its turns
 // with the statistics refresh it ends with.
 constexpr qint64 kImportBudgetMs = 12;
+// An import answer's look-ups above this many names are freed on a worker.
+constexpr int kWorkerFreeNames = 5000;
 // Production records above this count are laid out on a worker: a month
 // of 100 000 takes the GUI thread longer than a turn may.
 constexpr int kWorkerLayoutRecords = 20000;
@@ -254,6 +257,7 @@ void DKLogPriceTable::loadCfg()
 void DKLogPriceTable::resetTable()
 {
     dropImport();
+    m_afterImport.clear();
     cfgLoaded = false;
     mapFilePrice.clear();
     clearTable(ui->tableWidget_priceTable);
@@ -338,8 +342,15 @@ void DKLogPriceTable::fillPriceTable(const QStringList& files)
 
 void DKLogPriceTable::loadFilePriceResult(const QStringList& files, const QMap<QString, double>& prices)
 {
-    dropImport(); // the server's whole list, the import included
+    // The server's whole list, the import and the changes waiting behind it
+    // included.
+    dropImport();
+    m_afterImport.clear();
+    // A list of its own: shared with the answer's other copies, the first
+    // change of a large list (an import's first slice) would copy it whole
+    // in one turn.
     mapFilePrice = prices;
+    mapFilePrice.detach();
     fillPriceTable(files);
 }
 
@@ -398,18 +409,19 @@ void DKLogPriceTable::on_btnAdd_clicked()
 
 void DKLogPriceTable::addFilePriceResult(bool result, const QString& file, const QString& price)
 {
-    finishImport();
     endBusy();
     showResult(tr("新增%1"), result);
     if (!result)
         return;
-    mapFilePrice.insert(file, price.toDouble());
-    QTableWidget* t = ui->tableWidget_priceTable;
-    const int row = t->rowCount();
-    t->setRowCount(row + 1);
-    setCenteredItem(t, row, 0, file);
-    setCenteredItem(t, row, 1, price);
-    refreshFilePriceTable();
+    whenListFree([this, file, price] {
+        mapFilePrice.insert(file, price.toDouble());
+        QTableWidget* t = ui->tableWidget_priceTable;
+        const int row = t->rowCount();
+        t->setRowCount(row + 1);
+        setCenteredItem(t, row, 0, file);
+        setCenteredItem(t, row, 1, price);
+        refreshFilePriceTable();
+    });
 }
 
 void DKLogPriceTable::on_btnModify_clicked()
@@ -454,11 +466,14 @@ void DKLogPriceTable::on_btnModify_clicked()
 void DKLogPriceTable::updateFilePriceResult(bool result, const QString& oldFile, const QString& newFile,
                                             const QString& price)
 {
-    finishImport();
     endBusy();
     showResult(tr("修改%1"), result);
-    if (!result)
-        return;
+    if (result)
+        whenListFree([this, oldFile, newFile, price] { applyUpdate(oldFile, newFile, price); });
+}
+
+void DKLogPriceTable::applyUpdate(const QString& oldFile, const QString& newFile, const QString& price)
+{
     QTableWidget* t = ui->tableWidget_priceTable;
     for (int r = 0; r < t->rowCount(); ++r) {
         const QTableWidgetItem* item = t->item(r, 0);
@@ -500,11 +515,14 @@ void DKLogPriceTable::on_btnDel_clicked()
 
 void DKLogPriceTable::deleteFilePriceResult(bool result, const QStringList& files)
 {
-    finishImport();
     endBusy();
     showResult(tr("删除%1"), result);
-    if (!result)
-        return;
+    if (result)
+        whenListFree([this, files] { applyDelete(files); });
+}
+
+void DKLogPriceTable::applyDelete(const QStringList& files)
+{
     QTableWidget* t = ui->tableWidget_priceTable;
     const QSet<QString> gone(files.cbegin(), files.cend());
     QStringList remaining;
@@ -566,28 +584,50 @@ void DKLogPriceTable::importRead(const ZVPriceImport& read)
     }
     if (read.prices.isEmpty() || !sv->hasClient()) {
         endBusy();
+        // A sheet with rows, all of them refused, is not empty: it has no
+        // price to import.
         if (read.prices.isEmpty())
-            message(tr("失败"), tr("文件为空") + note);
+            message(tr("失败"), (read.skipped + read.lossy == 0 ? tr("文件为空") : tr("文件中没有可导入的工价")) + note);
         return;
     }
     m_importNote = note;
+    m_importTaken = 0;
+    m_importRefused = false;
+    m_importAwaited = ZVProtocolResolver::priceMessagesFor(read.prices.size());
     sv->addFilePrices(read.prices);
 }
 
-// The answer reaches this window only while an import of this client
-// awaits it (the network client drops any other). An answer of tens of
-// thousands of names goes into the list in slices of a few milliseconds,
-// with the event loop running between them.
-void DKLogPriceTable::addFilePricesResult(bool result, const QMap<QString, double>& newMapFilePrice)
+// The answers reach this window only while an import of this client awaits
+// them (the network client drops any other). A large import is answered in
+// parts; the message, with the number of prices the server took, comes with
+// the last. An answer of tens of thousands of names goes into the list in
+// slices of a few milliseconds, with the event loop running between them.
+void DKLogPriceTable::addFilePricesResult(bool result, const QMap<QString, double>& answer)
 {
-    finishImport();
-    endBusy();
-    const QString note = m_importNote;
-    m_importNote.clear();
-    showResult(tr("导入%1"), result, note);
-    if (!result)
+    if (m_importAwaited > 0)
+        --m_importAwaited;
+    if (result) {
+        m_importTaken += answer.size();
+        whenListFree([this, answer] { startImportAnswer(answer); });
+    } else {
+        m_importRefused = true;
+    }
+    if (m_importAwaited > 0)
         return;
-    m_importAnswer = newMapFilePrice;
+    endBusy();
+    QString note = m_importNote;
+    if (m_importTaken > 0)
+        note.prepend(QLatin1Char('\n') + tr("已导入 %n 个工价", nullptr, m_importTaken));
+    const bool taken = !m_importRefused;
+    m_importNote.clear();
+    m_importTaken = 0;
+    m_importRefused = false;
+    showResult(tr("导入%1"), taken, note);
+}
+
+void DKLogPriceTable::startImportAnswer(const QMap<QString, double>& answer)
+{
+    m_importAnswer = answer;
     m_importNext = m_importAnswer.cbegin();
     m_importCounting = m_importAnswer.cbegin();
     m_importCounted = 0;
@@ -601,6 +641,31 @@ void DKLogPriceTable::addFilePricesResult(bool result, const QMap<QString, doubl
     ++m_importGeneration;
     if (!stepImport(false))
         scheduleImportStep();
+}
+
+void DKLogPriceTable::whenListFree(std::function<void()> change)
+{
+    if (m_importApplying || !m_afterImport.isEmpty())
+        m_afterImport.append(std::move(change));
+    else
+        change();
+}
+
+// The changes that waited go in one a turn: a modification looks through
+// every row, and the turn that ended the import has had its share.
+void DKLogPriceTable::scheduleAfterImport()
+{
+    if (m_afterImportScheduled || m_afterImport.isEmpty())
+        return;
+    m_afterImportScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_afterImportScheduled = false;
+        if (m_importApplying || m_afterImport.isEmpty())
+            return;
+        m_afterImport.takeFirst()();
+        if (!m_importApplying)
+            scheduleAfterImport();
+    });
 }
 
 void DKLogPriceTable::scheduleImportStep()
@@ -619,7 +684,9 @@ bool DKLogPriceTable::stepImport(bool whole)
 {
     QElapsedTimer clock;
     clock.start();
-    constexpr int kCheckEvery = 256;
+    // The clock is read every few names: a name costs tens of microseconds on a
+    // loaded machine, and a slice must not overrun its share by much.
+    constexpr int kCheckEvery = 64;
     const auto spent = [&] { return !whole && clock.elapsed() >= kImportBudgetMs; };
     QTableWidget* t = ui->tableWidget_priceTable;
     // 1. The list's rows by style.
@@ -681,24 +748,34 @@ bool DKLogPriceTable::stepImport(bool whole)
         return false;
     dropImport();
     refreshFilePriceTable();
+    scheduleAfterImport();
     return true;
 }
 
 void DKLogPriceTable::finishImport()
 {
-    if (m_importApplying)
-        stepImport(true);
+    while (m_importApplying || !m_afterImport.isEmpty()) {
+        if (m_importApplying)
+            stepImport(true);
+        else
+            m_afterImport.takeFirst()();
+    }
 }
 
 void DKLogPriceTable::dropImport()
 {
     m_importApplying = false;
     ++m_importGeneration;
+    // The look-ups of a large answer go with a task on a worker: freeing
+    // tens of thousands of names takes a turn's worth of time.
+    if (m_importAnswer.size() + m_importRows.size() > kWorkerFreeNames)
+        QtConcurrent::run([answer = std::move(m_importAnswer), rows = std::move(m_importRows),
+                           more = std::move(m_importMoreRows)] {});
     m_importAnswer = QMap<QString, double>();
     m_importNext = m_importAnswer.cend();
     m_importCounting = m_importAnswer.cend();
-    m_importRows.clear();
-    m_importMoreRows.clear();
+    m_importRows = QHash<QString, int>();
+    m_importMoreRows = QMultiHash<QString, int>();
     m_importListed = 0;
     m_importHashed = 0;
     m_importCounted = 0;
@@ -1006,6 +1083,7 @@ void DKLogPriceTable::stepStatistics(int generation)
             return;
         }
         m_stats = layOut(m_statsInput);
+        dropStatsInput();
         t->setRowCount(m_stats.rows);
     }
 
@@ -1033,6 +1111,14 @@ void DKLogPriceTable::stepStatistics(int generation)
         QTimer::singleShot(0, this, [this, generation] { stepStatistics(generation); });
 }
 
+// Once laid out, the statistics no longer need their input. Kept, it would
+// share the price list with the window, and the next change of a list of
+// tens of thousands of prices would copy it whole in one turn.
+void DKLogPriceTable::dropStatsInput()
+{
+    m_statsInput = StatsInput();
+}
+
 void DKLogPriceTable::layOutStatistics(int generation)
 {
     m_layoutPending = true;
@@ -1043,6 +1129,7 @@ void DKLogPriceTable::layOutStatistics(int generation)
             return;
         m_layoutPending = false;
         m_stats = watcher->result();
+        dropStatsInput();
         // The rows in one turn (the table keeps the memory of its last
         // rows, so this is quick), their items from the next on.
         ui->tableWidget_filePriceTable->setRowCount(m_stats.rows);

@@ -48,8 +48,8 @@ public:
     const ZVPriceStats& statistics() const { return m_stats; }
     bool statisticsFilling() const { return m_statsClearing || m_layoutPending || m_fillRow < m_stats.rows; }
     // Whether an import answer is still going into the list (a large one
-    // goes in over several event-loop turns).
-    bool importApplying() const { return m_importApplying; }
+    // goes in over several event-loop turns), or a change waits behind it.
+    bool importApplying() const { return m_importApplying || !m_afterImport.isEmpty(); }
 
 public slots:
     void loadFilePriceResult(const QStringList& files, const QMap<QString, double>& mapFilePrice);
@@ -81,17 +81,26 @@ private:
     void startBusy(const QString& title, const QString& content);
     void endBusy();
     void fillPriceTable(const QStringList& files);
+    void applyUpdate(const QString& oldFile, const QString& newFile, const QString& price);
+    void applyDelete(const QStringList& files);
     void rebuildStatistics(QCheckBox* clicked);
     QStringList statisticsHeaders(bool byDate, const QStringList& levels) const;
     void startStatistics();
     void stepStatistics(int generation);
     void layOutStatistics(int generation);
+    void dropStatsInput();
     void showResult(const QString& pattern, bool result, const QString& note = QString());
     void importRead(const ZVPriceImport& read);
+    void startImportAnswer(const QMap<QString, double>& answer);
     bool stepImport(bool whole);
     void scheduleImportStep();
-    // Before another answer changes the list, the import answer that came
-    // before it goes in whole; a list replaced or emptied drops it.
+    // An answer that changes the list waits behind the import answer going
+    // in (each in the order it came), so that it lands on the rows it was
+    // meant for without the rest of the import being forced into one turn.
+    // A list replaced or emptied drops them all.
+    void whenListFree(std::function<void()> change);
+    void scheduleAfterImport();
+    // The import answers in, at once (before an export of the list).
     void finishImport();
     void dropImport();
     void exportOnWorker(const std::function<bool()>& write, const QString& path, QString* folderKept,
@@ -130,7 +139,14 @@ private:
     int m_fillSpan = 0;
     int m_fillGeneration = 0;
     bool m_busy = false;
-    QString m_importNote; // skipped rows of the import awaiting its answer
+    // The import awaiting its answers: a large one goes out as several
+    // requests, each answered on its own; the message waits for the last.
+    QString m_importNote;       // skipped rows of the file
+    int m_importAwaited = 0;    // answers still to come
+    int m_importTaken = 0;      // names the server took so far
+    bool m_importRefused = false;
+    QList<std::function<void()>> m_afterImport; // list changes waiting for the import answer
+    bool m_afterImportScheduled = false;
 
     // The import answer going into the list: its names in order, and the
     // list's rows by style, hashed once so that each name finds its rows at

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 #include "zvspreadsheet.h"
@@ -75,7 +76,28 @@ bool saveBook(ZVSpreadsheet& book, const QString& path, QString* error)
     return false;
 }
 
+bool sameText(const QString& cell, const QString& header)
+{
+    return cell.trimmed().compare(header, Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
+
+QList<QStringList> zvPriceListHeaders()
+{
+    // The list's own column titles as the export writes them, fixed here so
+    // that a list written in one language imports in another.
+    QList<QStringList> out{
+        {QStringLiteral("款式"), QStringLiteral("单价")},
+        {QStringLiteral("款式"), QStringLiteral("單價")},
+        {QStringLiteral("Style"), QStringLiteral("Unit price")},
+    };
+    const QStringList current{QCoreApplication::translate("DKLogPriceTable", "款式"),
+                              QCoreApplication::translate("DKLogPriceTable", "单价")};
+    if (!out.contains(current))
+        out.append(current);
+    return out;
+}
 
 QString zvPriceWireText(double price)
 {
@@ -133,11 +155,21 @@ ZVPriceImport zvReadFilePrices(const QString& path, int maxNames)
     int firstRow = 0, firstCol = 0, lastRow = 0, lastCol = 0;
     if (!book.usedRange(&firstRow, &firstCol, &lastRow, &lastCol))
         return out;
-    // Row 1 holds the header wherever the data starts. Taking the first row
-    // present instead would drop a list's first price without a word when
-    // its header cells were left empty; a header lower down is reported as
-    // a skipped row, which loses nothing.
-    for (int row = qMax(2, firstRow); row <= lastRow; ++row) {
+    // The first used row must be the header: a list without one would lose
+    // its first price without a word, and another sheet (columns swapped,
+    // a staff list) would make prices of whatever its columns hold.
+    const QString head[] = {nameText(book.read(firstRow, 1)), nameText(book.read(firstRow, 2))};
+    const QList<QStringList> known = zvPriceListHeaders();
+    if (!std::any_of(known.cbegin(), known.cend(),
+                     [&](const QStringList& h) { return sameText(head[0], h.at(0)) && sameText(head[1], h.at(1)); })) {
+        out.readable = false;
+        out.error = QCoreApplication::translate("ZVPriceFile", "第 %1 行不是工价表的表头\n表头应依次为：%2、%3")
+                        .arg(firstRow)
+                        .arg(QCoreApplication::translate("DKLogPriceTable", "款式"),
+                             QCoreApplication::translate("DKLogPriceTable", "单价"));
+        return out;
+    }
+    for (int row = firstRow + 1; row <= lastRow; ++row) {
         const QString name = nameText(book.read(row, 1));
         if (name.isEmpty())
             continue;

@@ -49,7 +49,13 @@ struct ZVPriceImport {
 bool zvParsePriceText(const QString& text, double* price, ZVPriceCheck* check = nullptr);
 bool zvPriceInRange(double price);
 
-// Reads the active sheet of an xlsx workbook: row 1 is the header, every
+// The headers a price list may start with: the one the export writes in
+// each language of the program (and in the language in use).
+QList<QStringList> zvPriceListHeaders();
+
+// Reads the active sheet of an xlsx workbook: its first used row must be a
+// price list's header (style and price in columns A and B, in one of the
+// program's languages), else the file is refused with the row named; every
 // later row holds a style name in column A and its price in column B.
 // Names are trimmed (numbers as a person sees them: 1001, not 1001.0;
 // dates as 2024-03-15); a row without a name is passed over, one with a

@@ -842,10 +842,11 @@ TEST_F(UVClientCallbackTest, ReplySignalsCarryTheValues)
         {"sLoadFilePriceResult",
             [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sLoadFilePriceResult, "sLoadFilePriceResult"); },
             [&](R& r) { r.lanLoadFilePriceResult(files, prices); }, {files, QVariant::fromValue(prices)}},
-        {"sUpdateFilePriceResult",
-            [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sUpdateFilePriceResult, "sUpdateFilePriceResult"); },
-            [](R& r) { r.lanUpdateFilePriceResult(true, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("2.5")); },
-            {true, QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("2.5")}},
+        // (Price changes pass only when asked for: the price page's peer
+        // tests cover them.)
+        {"sQueryFilePriceResult",
+            [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sQueryFilePriceResult, "sQueryFilePriceResult"); },
+            [](R& r) { r.lanQueryFilePriceResult(QStringLiteral("1700000001")); }, {QStringLiteral("1700000001")}},
         {"sQueryLogsResult", [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sQueryLogsResult, "sQueryLogsResult"); },
             [](R& r) { r.lanQueryLogResponse(QStringLiteral("1700000000")); }, {QStringLiteral("1700000000")}},
         {"sLoadDatePlan", [](SignalLog& l, QDealCenter* d) { l.watch(d, &QDealCenter::sLoadDatePlan, "sLoadDatePlan"); },

@@ -1,10 +1,17 @@
 #!/usr/bin/env python3
-"""Makes price-list workbooks with openpyxl for the price import tests.
+"""Makes price-list workbooks for the price import tests.
 
-  price_fixtures.py DIR KIND...    writes DIR/KIND.xlsx for every KIND
+  price_fixtures.py DIR KIND...            writes DIR/KIND.xlsx with openpyxl
+  price_fixtures.py --office DIR KIND...   writes DIR/KIND.xlsx with LibreOffice
+                                           (headless) from the same rows
 
-Exit 77 when openpyxl is missing, 2 for an unknown kind.
+Exit 77 when openpyxl (or, with --office, soffice) is missing, 2 for an
+unknown kind.
 """
+import csv
+import os
+import shutil
+import subprocess
 import sys
 import zipfile
 
@@ -33,9 +40,48 @@ def rewrite_sheet(path, edit, chunks=None):
                     f.write(c)
 
 
+# Sheets that are not price lists: the first row holds no price list's
+# header. Each is a list of rows, written alike by openpyxl and LibreOffice.
+FOREIGN = {
+    # Prices from row 1 on, no header at all.
+    "headerless": [["H1", 1], ["H2", 2], ["H3", 3]],
+    "foobar": [["foo", "bar"], ["F1", 1], ["F2", 2]],
+    # The list's header with its columns swapped, and its rows alike.
+    "swapped": [["单价", "款式"], [1, "W1"], [2, "W2"]],
+}
+
+
+def make_office(folder, kinds):
+    """Writes KIND.csv for every kind and has one LibreOffice run turn them
+    into KIND.xlsx."""
+    soffice = shutil.which("soffice")
+    if soffice is None:
+        sys.exit(77)
+    source = os.path.join(folder, "office-src")
+    os.makedirs(source, exist_ok=True)
+    sources = []
+    for kind in kinds:
+        if kind not in FOREIGN:
+            sys.exit(2)
+        sources.append(os.path.join(source, kind + ".csv"))
+        with open(sources[-1], "w", newline="", encoding="utf-8") as f:
+            csv.writer(f).writerows(FOREIGN[kind])
+    env = dict(os.environ, LC_ALL="C.UTF-8")
+    profile = os.path.join(os.path.expanduser("~"), ".price-fixtures-soffice")
+    subprocess.run([soffice, "--headless", "--norestore", "-env:UserInstallation=file://" + profile,
+                    "--infilter=CSV:44,34,76,1", "--convert-to", "xlsx:Calc MS Excel 2007 XML",
+                    "--outdir", folder] + sources,
+                   check=True, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=240)
+
+
 def make(path, kind):
     wb = openpyxl.Workbook()
     ws = wb.active
+    if kind in FOREIGN:
+        for row in FOREIGN[kind]:
+            ws.append(row)
+        wb.save(path)
+        return
     ws.append(["款式", "单价"])
     if kind == "header":
         pass
@@ -59,6 +105,11 @@ def make(path, kind):
         for i in range(2, 5):
             ws.cell(row=i, column=1, value="N%d" % i)
             ws.cell(row=i, column=2, value=i)
+    elif kind == "english":
+        # The list as the English program exports it.
+        ws.delete_rows(1)
+        ws.append(["Style", "Unit price"])
+        ws.append(["E1", 1.25])
     elif kind == "invalid":
         ws.append(["ok1", 1])       # row 2
         ws.append(["blank", None])  # row 3
@@ -99,7 +150,8 @@ def make(path, kind):
         rewrite_sheet(path, lambda s: s.replace(
             "<worksheet", '<!DOCTYPE w [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;">]><worksheet', 1))
     elif kind == "many":
-        rows = '<row r="1"><c r="A1" t="inlineStr"><is><t>h</t></is></c></row>' + "".join('<row r="%d"><c r="A%d" t="inlineStr"><is><t>S%06d</t></is></c><c r="B%d"><v>1</v></c></row>'
+        rows = ('<row r="1"><c r="A1" t="inlineStr"><is><t>款式</t></is></c>'
+                '<c r="B1" t="inlineStr"><is><t>单价</t></is></c></row>') + "".join('<row r="%d"><c r="A%d" t="inlineStr"><is><t>S%06d</t></is></c><c r="B%d"><v>1</v></c></row>'
                        % (i + 2, i + 2, i, i + 2) for i in range(100001))
         rewrite_sheet(path, lambda s: s[:s.index("<sheetData>") + 11] + rows + s[s.index("</sheetData>"):])
     elif kind == "bomb":
@@ -116,5 +168,8 @@ def make(path, kind):
 
 
 if __name__ == "__main__":
-    for k in sys.argv[2:]:
-        make("%s/%s.xlsx" % (sys.argv[1], k), k)
+    if sys.argv[1] == "--office":
+        make_office(sys.argv[2], sys.argv[3:])
+    else:
+        for k in sys.argv[2:]:
+            make("%s/%s.xlsx" % (sys.argv[1], k), k)

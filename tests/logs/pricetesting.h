@@ -11,6 +11,7 @@
 
 #include "boxseam.h"
 #include "recordingservices.h"
+#include "zvspreadsheet.h"
 
 namespace pricetest {
 
@@ -90,6 +91,21 @@ struct PriceServices : RecordingServices {
     QStringList openAsked;
     QList<QUrl> opened;
 };
+
+// A price list of n styles N00000... priced 0.5 + i % 7, under the list's
+// header.
+inline bool writePriceList(const QString& path, int n)
+{
+    ZVSpreadsheet book;
+    book.addSheet(QStringLiteral("Sheet1"));
+    book.write(1, 1, QStringLiteral("款式"));
+    book.write(1, 2, QStringLiteral("单价"));
+    for (int i = 0; i < n; ++i) {
+        book.write(i + 2, 1, QStringLiteral("N%1").arg(i, 5, 10, QLatin1Char('0')));
+        book.write(i + 2, 2, 0.5 + i % 7);
+    }
+    return book.save(path);
+}
 
 // Each row's cell texts joined by "|"; cells without an item are empty.
 inline QStringList rowsOf(const QTableWidget* t)

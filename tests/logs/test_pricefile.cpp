@@ -28,7 +28,8 @@ QString fixture(const QString& kind, QString* skip)
         QProcess p;
         p.start(QStringLiteral(LOGS_PYTHON),
                 {QStringLiteral(PRICE_FIXTURES), dir.path(), "header", "duplicate", "lowdata", "noheader", "invalid",
-                 "allinvalid", "many", "binary", "dtd", "bomb", "digits"});
+                 "allinvalid", "many", "binary", "dtd", "bomb", "digits", "english", "headerless", "foobar",
+                 "swapped"});
         made = p.waitForFinished(120000) ? p.exitCode() : 1;
     }
     if (made == 77)
@@ -108,10 +109,10 @@ TEST(PriceFile, ReadsValidRowsAndReportsSkippedOnes)
         {"digits", {{"keep1", 1234.56}, {"keep2", 0.85}, {"keep3", 99999.5}}, 1, {8}, 3, {4, 5, 6}},
         // First row of a name wins; names trimmed; numbers as a person sees them.
         {"duplicate", {{"A", 1.5}, {"B", 3.25}, {"1001", 4}, {"12.5", 0}}, 0, {}},
-        // Row 1 is the header even when empty: a header lower down is a
-        // skipped row, the first price after an emptied header is kept.
-        {"lowdata", {{"S3", 3}, {"S4", 4}, {"S5", 5}, {"S6", 6}, {"S7", 7}, {"S8", 8}}, 1, {2}},
-        {"noheader", {{"N2", 2}, {"N3", 3}, {"N4", 4}}, 0, {}},
+        // The header is the first used row, wherever it is.
+        {"lowdata", {{"S3", 3}, {"S4", 4}, {"S5", 5}, {"S6", 6}, {"S7", 7}, {"S8", 8}}, 0, {}},
+        // The list as the English program writes it.
+        {"english", {{"E1", 1.25}}, 0, {}},
         // Blank, text, "12,5", negative, NaN, TRUE, a million and "1e3".
         {"invalid", {{"ok1", 1}, {"ok2", 12.5}}, 8, {3, 4, 5, 6, 7, 8, 9, 11}},
         {"allinvalid", {}, 2, {2, 3}},
@@ -138,7 +139,7 @@ TEST(PriceFile, ReadsValidRowsAndReportsSkippedOnes)
     ZVSpreadsheet book;
     book.addSheet(QStringLiteral("Sheet1"));
     book.write(1, 1, QStringLiteral("款式"));
-    book.write(1, 2, QStringLiteral("价格"));
+    book.write(1, 2, QStringLiteral("单价"));
     for (int row = 2; row <= 13; ++row) {
         book.write(row, 1, QStringLiteral("S%1").arg(row));
         book.write(row, 2, QStringLiteral("x"));
@@ -151,7 +152,7 @@ TEST(PriceFile, ReadsValidRowsAndReportsSkippedOnes)
     EXPECT_EQ(got.firstSkippedRows, (QList<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 }
 
-TEST(PriceFile, RefusesHostileFilesWithAReason)
+TEST(PriceFile, RefusesHostileAndForeignFilesWithAReason)
 {
     const struct {
         const char* kind;
@@ -161,6 +162,12 @@ TEST(PriceFile, RefusesHostileFilesWithAReason)
         {"dtd", "DTD"},
         {"bomb", ""},
         {"many", "款式超过 100000 个"},
+        // Sheets that are not price lists lose no first price to a header
+        // they do not have: they are refused, the row named.
+        {"headerless", "第 1 行不是工价表的表头\n表头应依次为：款式、单价"},
+        {"noheader", "第 2 行不是工价表的表头"},
+        {"foobar", "第 1 行不是工价表的表头"},
+        {"swapped", "第 1 行不是工价表的表头"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);

@@ -13,6 +13,7 @@
 #include <QTranslator>
 #include <QLocale>
 
+#include <cstdio>
 #include <memory>
 
 #include "dark_palette.h"
@@ -23,6 +24,7 @@
 #include "pricetesting.h"
 #include "refusal_language.h"
 #include "system_locale.h"
+#include "turnwatch.h"
 #include "xlsxdump.h"
 
 using namespace pricetest;
@@ -341,7 +343,8 @@ TEST_F(PriceWindow, ImportAnswerPricesAnUnpricedRowInPlace)
 
 // An import answer of tens of thousands of names goes into the list over
 // several turns; an answer that comes meanwhile waits for it to be in, so
-// both land on the rows they were meant for.
+// both land on the rows they were meant for, and none of them makes the
+// rest of the import go in at once.
 TEST_F(PriceWindow, ALargeImportAnswerGoesInBeforeTheNextAnswer)
 {
     loadThree();
@@ -349,31 +352,114 @@ TEST_F(PriceWindow, ALargeImportAnswerGoesInBeforeTheNextAnswer)
     for (int i = 0; i < 40000; ++i)
         answer.insert(QStringLiteral("N%1").arg(i, 5, 10, QLatin1Char('0')), 0.5 + i % 7);
     w->addFilePricesResult(true, answer);
-    // Whether or not it is still going in, the deletion sees it whole.
     w->deleteFilePriceResult(true, {"B"});
-    EXPECT_FALSE(w->importApplying());
+    w->addFilePriceResult(true, "New", "2.5");
+    EXPECT_TRUE(w->importApplying());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->importApplying(); }, 20000));
     QStringList rows = rowsOf(list());
-    ASSERT_EQ(rows.size(), 2 + 40000);
+    ASSERT_EQ(rows.size(), 2 + 40000 + 1);
     EXPECT_EQ(rows.mid(0, 3), (QStringList{"A|4", "C|12.5", "N00000|0.5"}));
-    EXPECT_EQ(rows.last(), QStringLiteral("N39999|1.5"));
-    EXPECT_EQ(w->prices().size(), 2 + 40000);
+    EXPECT_EQ(rows.at(2 + 39999), QStringLiteral("N39999|1.5"));
+    EXPECT_EQ(rows.last(), QStringLiteral("New|2.5"));
+    EXPECT_EQ(w->prices().size(), 2 + 40000 + 1);
 
-    // Left alone, it goes in by itself, each listed style priced in place.
+    // Each listed style is priced in place.
     seam.boxes.clear();
     answer.insert("C", 2.25);
     w->addFilePricesResult(true, answer);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !w->importApplying(); }, 20000));
     rows = rowsOf(list());
-    ASSERT_EQ(rows.size(), 2 + 40000);
+    ASSERT_EQ(rows.size(), 2 + 40000 + 1);
     EXPECT_EQ(rows.at(1), QStringLiteral("C|2.25"));
     EXPECT_EQ(rows.at(2), QStringLiteral("N00000|0.5"));
-    EXPECT_EQ(seam.boxes, QStringList{"提示/导入成功"});
+    EXPECT_EQ(seam.boxes, QStringList{"提示/导入成功\n已导入 40002 个工价"});
 
-    // A list loaded meanwhile replaces it.
+    // A list loaded meanwhile replaces it and what waits behind it.
     w->addFilePricesResult(true, answer);
+    w->addFilePriceResult(true, "Late", "1");
     w->loadFilePriceResult({"X"}, {{"X", 1.0}});
+    EXPECT_FALSE(w->importApplying());
     QTest::qWait(50);
     EXPECT_EQ(rowsOf(list()), QStringList{"X|1"});
+}
+
+// An import of 70 000 names comes back as two answers; between and after
+// them come a modification and an addition. No turn of the GUI thread
+// takes over 50 ms of its processor time more than an empty timer loop's
+// longest turn in the same run, and every answer lands where it was meant
+// to.
+TEST_F(PriceWindow, AnInterruptedImportIntakeKeepsEveryTurnShort)
+{
+    loadThree();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.xlsx"));
+    ASSERT_TRUE(writePriceList(path, 70000));
+    services.openAnswer = path;
+    click("importFilePrice");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return services.imported.size() == 70000; }, 30000));
+    EXPECT_EQ(services.busy, 1); // open until the last answer
+    // The requests as the network client sends them: the names in order,
+    // as many as a count holds in each.
+    QMap<QString, double> first, second;
+    for (auto it = services.imported.cbegin(); it != services.imported.cend(); ++it)
+        (first.size() < 65535 ? first : second).insert(it.key(), it.value());
+    logtest::TurnWatch watch;
+    watch.run([&] { return !w->importApplying(); }, 30000, [&] {
+        w->addFilePricesResult(true, first);
+        w->updateFilePriceResult(true, "B", "B2", "7");
+        w->addFilePricesResult(true, second);
+        w->addFilePriceResult(true, "New", "2.5");
+    });
+    ASSERT_TRUE(watch.finished);
+    logtest::expectShortTurns(watch, "intake");
+    EXPECT_EQ(services.busy, 0);
+    const QStringList rows = rowsOf(list());
+    ASSERT_EQ(rows.size(), 3 + 70000 + 1);
+    EXPECT_EQ(rows.mid(0, 4), (QStringList{"A|1.5", "B2|7", "C|12.5", "N00000|0.5"}));
+    EXPECT_EQ(rows.at(3 + 69999), QStringLiteral("N69999|6.5"));
+    EXPECT_EQ(rows.last(), QStringLiteral("New|2.5"));
+    EXPECT_EQ(seam.boxes, (QStringList{"提示/修改成功", "提示/导入成功\n已导入 70000 个工价", "提示/新增成功"}));
+}
+
+// What the price field takes is judged on the text the server keeps (six
+// significant digits): 999999.995 is below the bound as typed but goes out
+// as 1e+06, at the bound.
+TEST_F(PriceWindow, APriceTypedIntoTheFieldIsJudgedAsTheServerKeepsIt)
+{
+    loadThree();
+    const struct {
+        const char* typed;
+        const char* box; // empty: sent
+    } cases[] = {
+        {"999999.995", "提示/工价须小于 1000000"},
+        {"999999.999", "提示/工价须小于 1000000"},
+        {"1000000", "提示/工价须小于 1000000"},
+        {"999999.4", "提示/工价 999999.4 无法按原值保存：工价最多保存 6 位有效数字，会变成 999999"},
+        {"999999", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        services.reset();
+        seam.boxes.clear();
+        services.onDialog = [&](QDialog* d) {
+            auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileEdit"));
+            auto* price = d->findChild<QLineEdit*>(QStringLiteral("priceEdit"));
+            name->clear();
+            price->clear();
+            QTest::keyClicks(name, QStringLiteral("Big"));
+            QTest::keyClicks(price, QString::fromLatin1(c.typed));
+            EXPECT_EQ(price->text(), QString::fromLatin1(c.typed)); // the field took every key
+            return int(QDialog::Accepted);
+        };
+        click("btnAdd");
+        if (*c.box) {
+            EXPECT_EQ(seam.boxes, QStringList{QString::fromUtf8(c.box)});
+            EXPECT_TRUE(services.requests().isEmpty());
+        } else {
+            EXPECT_TRUE(seam.boxes.isEmpty());
+            EXPECT_EQ(services.requests(), QStringList{QStringLiteral("add Big %1").arg(c.typed)});
+        }
+    }
 }
 
 TEST_F(PriceWindow, SearchWrapsAround)
@@ -595,7 +681,7 @@ TEST_F(PriceWindow, ImportRoads)
     EXPECT_TRUE(services.requests().isEmpty());
 
     ASSERT_TRUE(run("allinvalid"));
-    EXPECT_EQ(seam.boxes, QStringList{"失败/文件为空\n2 行的工价无效，已跳过（第 2, 3 行）"});
+    EXPECT_EQ(seam.boxes, QStringList{"失败/文件中没有可导入的工价\n2 行的工价无效，已跳过（第 2, 3 行）"});
     EXPECT_TRUE(services.requests().isEmpty());
 
     ASSERT_TRUE(run("invalid"));
@@ -605,7 +691,7 @@ TEST_F(PriceWindow, ImportRoads)
     w->addFilePricesResult(true, {{"A", 4.0}, {"ok1", 1.0}, {"ok2", 12.5}});
     EXPECT_EQ(services.busy, 0);
     EXPECT_EQ(seam.boxes,
-              QStringList{"提示/导入成功\n8 行的工价无效，已跳过（第 3, 4, 5, 6, 7, 8, 9, 11 行）"});
+              QStringList{"提示/导入成功\n已导入 3 个工价\n8 行的工价无效，已跳过（第 3, 4, 5, 6, 7, 8, 9, 11 行）"});
     EXPECT_EQ(rowsOf(list()), (QStringList{"A|4", "B|2", "C|12.5", "ok1|1", "ok2|12.5"}));
     EXPECT_EQ(services.openAsked.last(),
               QStringLiteral("选择文件导入|%1|EXCEL(*.xlsx *.xls)").arg(QDir::currentPath()));
@@ -616,7 +702,7 @@ TEST_F(PriceWindow, ImportRoads)
     EXPECT_EQ(services.requests(), QStringList{"import keep1,keep2,keep3"});
     EXPECT_EQ(services.imported.value("keep1"), 1234.56);
     w->addFilePricesResult(true, services.imported);
-    EXPECT_EQ(seam.boxes, QStringList{"提示/导入成功\n1 行的工价无效，已跳过（第 8 行）\n"
+    EXPECT_EQ(seam.boxes, QStringList{"提示/导入成功\n已导入 3 个工价\n1 行的工价无效，已跳过（第 8 行）\n"
                                       "3 行的工价超过 6 位有效数字，无法按原值保存，已跳过（第 4, 5, 6 行）"});
 }
 

@@ -54,8 +54,11 @@ TEST(ResolverDecodeTest, CraftedCommands)
             {call("setLanUpdateUserPermissionResultCB", false, "a", 7)}},
 
         // counts
-        {"signed count 0x8000: empty list, reading goes on", command(1, 0x080a, hex("0080") + hex("00")),
-            {call("setLanDeleteFilePriceResultCB", true, none)}},
+        // Price lists count up to 65 535 names: 0x8000 is that many, and
+        // the list runs to the payload's end (the result byte and the final
+        // NUL with it).
+        {"unsigned count 0x8000 in a price deletion: the list runs to the payload's end",
+            command(1, 0x080a, hex("0080") + hex("00")), {call("setLanDeleteFilePriceResultCB", false, QStringList{"", ""})}},
         {"unsigned count 0x8000 in a move: the list runs to the payload's end",
             command(0, 0x0038, hex("0080") + s("a") + s("b")),
             {call("setLanMoveMacToGroupCB", QStringList{"a", "b", ""}, "", "")}},
@@ -229,10 +232,12 @@ TEST(ResolverDecodeTest, HandLaidPayloadsReachTheirArguments)
             command(0, 0x080b, s("ts") + hex("0200") + hex("0300") + s("f") + s("o") + s("d") + hex("0300") + s("g") + s("p") + s("e")),
             {call("setLanQueryFilePriceInfoCB", "ts",
                 QList<QVariant>{QVariant(QStringList{"f", "o", "d"}), QVariant(QStringList{"g", "p", "e"})})}},
-        {"0x080b: signed row count 0x8000 is no rows", command(0, 0x080b, s("ts") + hex("0080") + hex("0100") + s("f")),
-            {call("setLanQueryFilePriceInfoCB", "ts", QList<QVariant>{})}},
-        {"0x080d: signed count 0x8000 is an empty price map", command(0, 0x080d, hex("0080") + s("f") + s("2")),
-            {call("setLanAddFilePricesCB", QMap<QString, double>{})}},
+        {"0x080b: row count 0x8000 reads unsigned, rows to the payload's end",
+            command(0, 0x080b, s("ts") + hex("0080") + hex("0100") + s("f")),
+            {call("setLanQueryFilePriceInfoCB", "ts", QList<QVariant>{QVariant(QStringList{"f"})})}},
+        {"0x080d: count 0x8000 reads unsigned, entries to the payload's end",
+            command(0, 0x080d, hex("0080") + s("f") + s("2")),
+            {call("setLanAddFilePricesCB", QMap<QString, double>{{"f", 2.0}})}},
         {"0x080c request: time stamp, begin, end, machines",
             command(0, 0x080c, s("ts") + s("b") + s("e") + hex("0100") + s("m")),
             {call("setLanQueryFilePriceCB", "ts", "b", "e", QStringList{"m"})}},

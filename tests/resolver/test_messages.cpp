@@ -319,3 +319,38 @@ TEST(ResolverMessagesTest, WorkLogWithoutRecordsSendsNothing)
     server.resolver.lanMacWorkLog("m1", "Name", "2024-05-06", {}, {{"k", 1}}, {});
     EXPECT_TRUE(server.frames.isEmpty());
 }
+
+// A price map longer than a count holds goes out as several messages of at
+// most 65 535 names each, in key order; any other price list that long is
+// not sent at all, rather than with a count that wrapped.
+TEST(ResolverMessagesTest, PriceListsNeverOutgrowTheirCount)
+{
+    QMap<QString, double> prices;
+    QStringList names;
+    for (int i = 0; i < 70000; ++i) {
+        names << QStringLiteral("S%1").arg(i, 5, 10, QLatin1Char('0'));
+        prices.insert(names.last(), 1.5);
+    }
+    EXPECT_EQ(ZVProtocolResolver::priceMessagesFor(65535), 1);
+    EXPECT_EQ(ZVProtocolResolver::priceMessagesFor(70000), 2);
+    for (bool reply : {false, true}) {
+        SCOPED_TRACE(reply ? "reply" : "request");
+        Link link;
+        hookAll(link.client);
+        if (reply)
+            link.server.resolver.lanAddFilePricesResult(true, prices);
+        else
+            link.server.resolver.lanAddFilePrices(prices);
+        link.pump();
+        QList<int> sizes;
+        for (const Call& call : link.client.calls)
+            sizes << call.args.at(reply ? 1 : 0).toList().size();
+        EXPECT_EQ(sizes, (QList<int>{65535, 4465}));
+    }
+    Peer server(8 << 20);
+    server.resolver.lanLoadFilePriceResult(names, prices);
+    server.resolver.lanDeleteFilePrice(names);
+    server.resolver.lanDeleteFilePriceResult(true, names);
+    server.resolver.lanQueryFilePrice(QStringLiteral("ts"), QStringLiteral("b"), QStringLiteral("e"), names);
+    EXPECT_TRUE(server.frames.isEmpty());
+}

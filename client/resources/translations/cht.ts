@@ -4393,6 +4393,16 @@
             <numerusform>%n 行的工價超過 6 位有效數字，無法按原值保存，已跳過（第 %1 行）</numerusform>
         </translation>
     </message>
+    <message>
+        <source>文件中没有可导入的工价</source>
+        <translation>文件中沒有可導入的工價</translation>
+    </message>
+    <message numerus="yes">
+        <source>已导入 %n 个工价</source>
+        <translation>
+            <numerusform>已導入 %n 個工價</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DKGroupSelectDlg</name>
@@ -5028,6 +5038,12 @@
     <message>
         <source>文件中的款式超过 %1 个</source>
         <translation>檔案中的款式超過 %1 個</translation>
+    </message>
+    <message>
+        <source>第 %1 行不是工价表的表头
+表头应依次为：%2、%3</source>
+        <translation>第 %1 行不是工價表的表頭
+表頭應依次為：%2、%3</translation>
     </message>
 </context>
 <context>

@@ -4396,6 +4396,17 @@ Command line %4</translation>
             <numerusform>%n rows whose prices have more than 6 significant digits cannot be kept as they are and were skipped (rows %1)</numerusform>
         </translation>
     </message>
+    <message>
+        <source>文件中没有可导入的工价</source>
+        <translation>The file holds no price that can be imported</translation>
+    </message>
+    <message numerus="yes">
+        <source>已导入 %n 个工价</source>
+        <translation>
+            <numerusform>%n price imported</numerusform>
+            <numerusform>%n prices imported</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>DKGroupSelectDlg</name>
@@ -5031,6 +5042,12 @@ Command line %4</translation>
     <message>
         <source>文件中的款式超过 %1 个</source>
         <translation>the file holds more than %1 styles</translation>
+    </message>
+    <message>
+        <source>第 %1 行不是工价表的表头
+表头应依次为：%2、%3</source>
+        <translation>Row %1 is not the header of a price list.
+Its columns must be, in this order: %2, %3</translation>
     </message>
 </context>
 <context>

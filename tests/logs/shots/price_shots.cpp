@@ -121,16 +121,22 @@ int main(int argc, char** argv)
         boxes.next = QStringLiteral("price_refused_typed") + suffix;
         w.findChild<QPushButton*>("btnAdd")->click();
         QTemporaryDir dir;
-        ZVSpreadsheet book;
-        book.addSheet(QStringLiteral("Sheet1"));
-        const QVariantList sheet[] = {{"款式", "单价"},           {"T4001.dst", 1234.56}, {"T4002.dst", 999999.99},
-                                      {"T4003.dst", 12345.67}, {"T4004.dst", "abc"},   {"T4005.dst", 0.85}};
-        for (int r = 0; r < int(sizeof sheet / sizeof sheet[0]); ++r)
-            for (int c = 0; c < 2; ++c)
-                book.write(r + 1, c + 1, sheet[r].at(c));
-        const QString path = dir.filePath(QStringLiteral("prices.xlsx"));
-        book.save(path);
-        services.openAnswer = path;
+        auto sheetFile = [&](const QString& name, const QList<QVariantList>& sheet) {
+            ZVSpreadsheet book;
+            book.addSheet(QStringLiteral("Sheet1"));
+            for (int r = 0; r < sheet.size(); ++r)
+                for (int c = 0; c < sheet.at(r).size(); ++c)
+                    book.write(r + 1, c + 1, sheet.at(r).at(c));
+            const QString path = dir.filePath(name + QStringLiteral(".xlsx"));
+            book.save(path);
+            return path;
+        };
+        services.openAnswer = sheetFile(QStringLiteral("prices"), {{"款式", "单价"},
+                                                                    {"T4001.dst", 1234.56},
+                                                                    {"T4002.dst", 999999.99},
+                                                                    {"T4003.dst", 12345.67},
+                                                                    {"T4004.dst", "abc"},
+                                                                    {"T4005.dst", 0.85}});
         w.findChild<QPushButton*>("importFilePrice")->click();
         if (QTest::qWaitFor([&] { return !services.imported.isEmpty(); }, 10000)) {
             boxes.next = QStringLiteral("price_import_note") + suffix;
@@ -138,6 +144,24 @@ int main(int argc, char** argv)
         } else {
             std::fprintf(stderr, "price_shots: the import sent nothing\n");
             code = 1;
+        }
+        // Sheets refused whole: one that is no price list, one whose every
+        // row is refused.
+        const struct {
+            const char* shot;
+            QList<QVariantList> sheet;
+        } refused[] = {
+            {"price_refused_header", {{"foo", "bar"}, {"T5001.dst", 1}}},
+            {"price_refused_rows", {{"款式", "单价"}, {"T5001.dst", "abc"}, {"T5002.dst", 12345.67}}},
+        };
+        for (const auto& r : refused) {
+            services.openAnswer = sheetFile(QString::fromLatin1(r.shot), r.sheet);
+            boxes.next = QString::fromLatin1(r.shot) + suffix;
+            w.findChild<QPushButton*>("importFilePrice")->click();
+            if (!QTest::qWaitFor([&] { return boxes.next.isEmpty(); }, 10000)) {
+                std::fprintf(stderr, "price_shots: %s showed nothing\n", r.shot);
+                code = 1;
+            }
         }
     }
     ZVLogServices::install(nullptr);
