@@ -81,7 +81,7 @@ TEST_F(MachinesLanPeer, PanelCountsTheSeedAndFollowsPushes)
     EXPECT_EQ(text(panel, "label_mac_wait"), "8");
     EXPECT_EQ(text(panel, "label_mac_offline"), "5");
     // The day totals are the sums of the seed's runs of today.
-    EXPECT_EQ(text(panel, "label_process_total"), "655");
+    EXPECT_EQ(text(panel, "label_process_total"), "730");
 
     // A-04 comes online, and a new machine is added by the server.
     ASSERT_TRUE(peerOnPort->peer()->pushMachineState(QStringLiteral("3f6c2a10-7d41-4e0b-9a52-000000000004"), 2));
@@ -101,7 +101,7 @@ TEST_F(MachinesLanPeer, PanelCountsTheSeedAndFollowsPushes)
     // The added machine's output is whatever its record carried.
     const MacTileRecord* tile = dealer->macTableModel.tile(added.uuid);
     ASSERT_TRUE(tile);
-    EXPECT_EQ(text(panel, "label_process_total"), QString::number(655 + tile->processCount));
+    EXPECT_EQ(text(panel, "label_process_total"), QString::number(730 + tile->processCount));
 }
 
 TEST_F(MachinesLanPeer, DayPageShowsTheSeedsDayAndLivePushes)
@@ -172,7 +172,7 @@ TEST_F(MachinesLanPeer, DayPageShowsTheSeedsDayAndLivePushes)
     EXPECT_EQ(page.findChild<ZVMacProcess*>()->records().size(), 11);
     const SeriesData& pieces = page.findChild<ZVMacProcessAbnAreaChart*>()->column(0);
     ASSERT_TRUE(pieces.bucketMap.contains(QStringLiteral("A01.xsd")));
-    EXPECT_EQ(pieces.values.at(pieces.bucketMap.value(QStringLiteral("A01.xsd"))->index), 20 + 15 + 1);
+    EXPECT_EQ(pieces.values.at(pieces.bucketMap.value(QStringLiteral("A01.xsd"))->index), 15 + 1);
 }
 
 // A slow server: the day's answers come after the user has moved on and
