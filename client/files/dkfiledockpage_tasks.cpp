@@ -13,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QProgressBar>
+#include <QGridLayout>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -215,6 +217,35 @@ void DKFileDockPage::fitTaskColumns()
         }
         spreadTaskColumns(table);
     }
+    placeTaskTables();
+}
+
+void DKFileDockPage::placeTaskTables()
+{
+    int columns = 0;
+    for (auto it = columnMins.cbegin(); it != columnMins.cend(); ++it) {
+        int sum = 0;
+        for (int col = 1; col < it.value().size(); ++col)
+            sum += it.value()[col];
+        columns = qMax(columns, sum);
+    }
+    if (columns == 0)
+        return;
+    // Around the columns: the table's frame and upright scroll bar, the
+    // tab widget's frame.
+    const QTableWidget* table = ui->tableWidget_tsfing;
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, ui->tabWidget);
+    const int around = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width() + 2 * frame + 4;
+    const QMargins margins = ui->gridLayout->contentsMargins();
+    const int beside = width() - margins.left() - margins.right() - qMax(0, ui->gridLayout->horizontalSpacing())
+        - ui->controlsWidth();
+    ui->arrange(beside < columns + around);
+}
+
+void DKFileDockPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeTaskTables();
 }
 
 void DKFileDockPage::spreadTaskColumns(QTableWidget* table)

@@ -195,8 +195,7 @@ QString columnWidths(const QTableWidget* table)
 // The file page with a fetch under way (a running row with its 暂停 and 删除
 // buttons) and the 款式工价 window after a query, in both languages at both
 // sizes: every text whole and in the language chosen, and on the file page
-// every task table shows its row buttons without scrolling sideways (in
-// English on the large screen only).
+// every task table shows its row buttons without scrolling sideways.
 TEST(PageWalk, FilePageAndPriceWindowWholeAndInOneLanguage)
 {
     FolderSeam seam;
@@ -238,10 +237,6 @@ TEST(PageWalk, FilePageAndPriceWindowWholeAndInOneLanguage)
                 saveScreenshot(&window, QStringLiteral("walk-files%1-%2").arg(tab).arg(at));
             }
             for (QTableWidget* table : {running, files->form()->tableWidget_tsfSuc, files->form()->tableWidget_tsfFail}) {
-                // The English captions of the file list's buttons leave the
-                // tables too little of a laptop's width: not yet mended.
-                if (lang == 2 && size.width() < 1920)
-                    continue;
                 files->form()->tabWidget->setCurrentWidget(table->parentWidget());
                 EXPECT_TRUE(waitUntil([&] { return sidewaysScroll(table) == 0; }))
                     << table->objectName().toStdString() << " " << at.toStdString() << " scrolls "
@@ -267,6 +262,43 @@ TEST(PageWalk, FilePageAndPriceWindowWholeAndInOneLanguage)
     }
     area->switchLanguage(0);
     peer.peer()->setTransferPace(0);
+}
+
+// The main window fits a laptop's 1366x768 screen whole, frame and title
+// bar included, in either language and on every page: its least size leaves
+// the room a window manager's decoration takes.
+TEST(PageWalk, MainWindowFitsALaptopScreenInEitherLanguage)
+{
+    RecordingSeam seam;
+    peertest::PeerOnFreePort peer;
+    ASSERT_TRUE(peer.start());
+    MainWindow window;
+    ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
+    ZVloTShowModule* area = window.workArea();
+    // Borders and a title bar as the usual window managers draw them.
+    const QSize screen(1366, 768);
+    const QSize frame(16, 40);
+    const std::pair<const char*, std::function<void()>> pages[] = {
+        {"machine data", [&] { area->on_toolBtn_MacPage_clicked(); }},
+        {"logs", [&] { area->on_toolBtn_macsLogs_clicked(); }},
+        {"files", [&] { area->on_toolBtn_fileManager_clicked(); }},
+        {"remote view", [&] { area->on_toolBtn_remotePage_clicked(); }},
+    };
+    for (int lang : {0, 2}) {
+        area->switchLanguage(lang);
+        for (const auto& page : pages) {
+            page.second();
+            window.resize(screen - frame);
+            QTest::qWait(50);
+            const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize());
+            EXPECT_LE(least.width() + frame.width(), screen.width()) << page.first << " lang " << lang;
+            EXPECT_LE(least.height() + frame.height(), screen.height()) << page.first << " lang " << lang;
+            // Nothing grew it past what it was given.
+            EXPECT_EQ(window.width(), screen.width() - frame.width()) << page.first << " lang " << lang;
+            EXPECT_EQ(window.height(), screen.height() - frame.height()) << page.first << " lang " << lang;
+        }
+    }
+    area->switchLanguage(0);
 }
 
 // The log tables as a user finds them: each with its header row before any
@@ -322,3 +354,4 @@ TEST(PageWalk, LogTablesHeadersAfterNewLoginAndQuery)
     }
     headersShown("queried");
 }
+
