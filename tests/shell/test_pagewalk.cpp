@@ -5,8 +5,9 @@
 // window paints is whole (no "…", nothing cut at an edge), stands clear of
 // the others, and is in the language chosen; what comes from the server
 // (names, files, stop texts of the seed) and the names of the languages may
-// be in either. With ZV_SHELL_SCREENSHOTS set each step is saved as a
-// picture.
+// be in either. At every step the main window's least size, frame and title
+// bar added, fits the screen. With ZV_SHELL_SCREENSHOTS set each step is
+// saved as a picture.
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
@@ -97,6 +98,20 @@ private:
     QSet<QString> m_data;
 };
 
+// The main window fits a laptop's 1366x768 screen whole, frame and title
+// bar included: its least size leaves the room a window manager's
+// decoration takes, and nothing grew it past the size it was given.
+void expectFitsTheScreen(const QWidget* window, const QSize& screen, const QString& at)
+{
+    // Borders and a title bar as the usual window managers draw them.
+    const QSize frame(16, 40);
+    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+    EXPECT_LE(least.width() + frame.width(), screen.width()) << at.toStdString();
+    EXPECT_LE(least.height() + frame.height(), screen.height()) << at.toStdString();
+    EXPECT_LE(window->width(), screen.width()) << at.toStdString();
+    EXPECT_LE(window->height(), screen.height()) << at.toStdString();
+}
+
 QString labelText(const QWidget* w, const char* name)
 {
     auto* l = w->findChild<QLabel*>(QLatin1String(name));
@@ -133,6 +148,7 @@ TEST(PageWalk, EveryPageWholeAndInOneLanguage)
                 EXPECT_TRUE(faults.isEmpty()) << (name + QLatin1Char(' ') + at).toStdString() << ":\n"
                                               << faults.join(QLatin1Char('\n')).toStdString();
                 saveScreenshot(&window, QStringLiteral("walk-%1-%2").arg(name, at));
+                expectFitsTheScreen(&window, size, name + QLatin1Char(' ') + at);
             };
 
             // The work area and its machine tree.
@@ -235,6 +251,7 @@ TEST(PageWalk, FilePageAndPriceWindowWholeAndInOneLanguage)
                 EXPECT_TRUE(faults.isEmpty()) << "files tab " << tab << " " << at.toStdString() << ":\n"
                                               << faults.join(QLatin1Char('\n')).toStdString();
                 saveScreenshot(&window, QStringLiteral("walk-files%1-%2").arg(tab).arg(at));
+                expectFitsTheScreen(&window, size, QStringLiteral("files tab %1 %2").arg(tab).arg(at));
             }
             for (QTableWidget* table : {running, files->form()->tableWidget_tsfSuc, files->form()->tableWidget_tsfFail}) {
                 files->form()->tabWidget->setCurrentWidget(table->parentWidget());
@@ -262,43 +279,6 @@ TEST(PageWalk, FilePageAndPriceWindowWholeAndInOneLanguage)
     }
     area->switchLanguage(0);
     peer.peer()->setTransferPace(0);
-}
-
-// The main window fits a laptop's 1366x768 screen whole, frame and title
-// bar included, in either language and on every page: its least size leaves
-// the room a window manager's decoration takes.
-TEST(PageWalk, MainWindowFitsALaptopScreenInEitherLanguage)
-{
-    RecordingSeam seam;
-    peertest::PeerOnFreePort peer;
-    ASSERT_TRUE(peer.start());
-    MainWindow window;
-    ASSERT_TRUE(loginAndWait(window, QStringLiteral("admin"), QStringLiteral("Adm1n-peer")));
-    ZVloTShowModule* area = window.workArea();
-    // Borders and a title bar as the usual window managers draw them.
-    const QSize screen(1366, 768);
-    const QSize frame(16, 40);
-    const std::pair<const char*, std::function<void()>> pages[] = {
-        {"machine data", [&] { area->on_toolBtn_MacPage_clicked(); }},
-        {"logs", [&] { area->on_toolBtn_macsLogs_clicked(); }},
-        {"files", [&] { area->on_toolBtn_fileManager_clicked(); }},
-        {"remote view", [&] { area->on_toolBtn_remotePage_clicked(); }},
-    };
-    for (int lang : {0, 2}) {
-        area->switchLanguage(lang);
-        for (const auto& page : pages) {
-            page.second();
-            window.resize(screen - frame);
-            QTest::qWait(50);
-            const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize());
-            EXPECT_LE(least.width() + frame.width(), screen.width()) << page.first << " lang " << lang;
-            EXPECT_LE(least.height() + frame.height(), screen.height()) << page.first << " lang " << lang;
-            // Nothing grew it past what it was given.
-            EXPECT_EQ(window.width(), screen.width() - frame.width()) << page.first << " lang " << lang;
-            EXPECT_EQ(window.height(), screen.height() - frame.height()) << page.first << " lang " << lang;
-        }
-    }
-    area->switchLanguage(0);
 }
 
 // The log tables as a user finds them: each with its header row before any
