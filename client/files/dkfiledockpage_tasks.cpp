@@ -222,24 +222,26 @@ void DKFileDockPage::fitTaskColumns()
 
 void DKFileDockPage::placeTaskTables()
 {
-    int columns = 0;
+    // A table's columns, its row numbers (once it has rows), its frame and
+    // upright scroll bar.
+    int tables = 0;
     for (auto it = columnMins.cbegin(); it != columnMins.cend(); ++it) {
-        int sum = 0;
+        const QTableWidget* table = it.key();
+        int width = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
         for (int col = 1; col < it.value().size(); ++col)
-            sum += it.value()[col];
-        columns = qMax(columns, sum);
+            width += it.value()[col];
+        if (table->verticalHeader()->isVisibleTo(table) && table->rowCount() > 0)
+            width += table->verticalHeader()->sizeHint().width();
+        tables = qMax(tables, width);
     }
-    if (columns == 0)
+    if (tables == 0)
         return;
-    // Around the columns: the table's frame and upright scroll bar, the
-    // tab widget's frame.
-    const QTableWidget* table = ui->tableWidget_tsfing;
-    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, ui->tabWidget);
-    const int around = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width() + 2 * frame + 4;
+    // Around them the tab widget's frame.
+    const int around = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, ui->tabWidget) + 4;
     const QMargins margins = ui->gridLayout->contentsMargins();
     const int beside = width() - margins.left() - margins.right() - qMax(0, ui->gridLayout->horizontalSpacing())
         - ui->controlsWidth();
-    ui->arrange(beside < columns + around);
+    ui->arrange(beside < tables + around);
 }
 
 void DKFileDockPage::resizeEvent(QResizeEvent* event)
@@ -291,8 +293,11 @@ bool DKFileDockPage::eventFilter(QObject* watched, QEvent* event)
     // the page's children are taken down.
     if (event->type() == QEvent::Resize) {
         for (auto it = columnMins.cbegin(); it != columnMins.cend(); ++it) {
-            if (watched == it.key()->viewport())
+            if (watched == it.key()->viewport()) {
                 spreadTaskColumns(const_cast<QTableWidget*>(it.key()));
+                // Its row numbers may have come or gone with it.
+                placeTaskTables();
+            }
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -209,9 +209,11 @@ QString columnWidths(const QTableWidget* table)
 } // namespace
 
 // The file page with a fetch under way (a running row with its 暂停 and 删除
-// buttons) and the 款式工价 window after a query, in both languages at both
-// sizes: every text whole and in the language chosen, and on the file page
-// every task table shows its row buttons without scrolling sideways.
+// buttons) and one done (a finished row with its 删除), and the 款式工价
+// window after a query, in both languages at both sizes: every text whole
+// and in the language chosen, and on the file page every task table shows
+// its row buttons without scrolling sideways. Under a real display
+// (QT_QPA_PLATFORM=xcb) the English laptop case lies closest to the edge.
 TEST(PageWalk, FilePageAndPriceWindowWholeAndInOneLanguage)
 {
     FolderSeam seam;
@@ -228,8 +230,13 @@ TEST(PageWalk, FilePageAndPriceWindowWholeAndInOneLanguage)
     ZVloTShowModule* area = window.workArea();
     Walk walk(&window);
 
-    ASSERT_TRUE(selectMachineFile(window, a01, QStringLiteral("A-01"), QStringLiteral("BIG")));
+    // A small file fetched first: its finished row comes in while its tab
+    // is not shown (the row header appears with it).
     DKFileDockPage* files = area->filePage();
+    ASSERT_TRUE(selectMachineFile(window, a01, QStringLiteral("A-01"), QStringLiteral("T1001")));
+    files->form()->btn_FileUpload->click();
+    ASSERT_TRUE(waitUntil([&] { return files->form()->tableWidget_tsfSuc->rowCount() == 1; }));
+    ASSERT_TRUE(selectMachineFile(window, a01, QStringLiteral("A-01"), QStringLiteral("BIG")));
     files->form()->btn_FileUpload->click();
     QTableWidget* running = files->form()->tableWidget_tsfing;
     ASSERT_TRUE(waitUntil([&] { return running->rowCount() == 1 && running->cellWidget(0, 7); }));
