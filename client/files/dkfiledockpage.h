@@ -121,6 +121,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     enum Pending { PendingNone = 0, PendingList = 1, PendingRename = 2, PendingExecute = 3, PendingDelete = 4 };
@@ -182,6 +183,9 @@ private:
     // their spread over a table's width.
     void fitTaskColumns();
     void spreadTaskColumns(QTableWidget* table);
+    // The task tables beside the controls when their columns fit there,
+    // else below them.
+    void placeTaskTables();
     QTableWidget* tableOfTab(int index, int* opsColumn) const;
 
     Ui_DKFileDockPage* ui;

@@ -13,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QProgressBar>
+#include <QGridLayout>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -215,6 +217,37 @@ void DKFileDockPage::fitTaskColumns()
         }
         spreadTaskColumns(table);
     }
+    placeTaskTables();
+}
+
+void DKFileDockPage::placeTaskTables()
+{
+    // A table's columns, its row numbers (once it has rows), its frame and
+    // upright scroll bar.
+    int tables = 0;
+    for (auto it = columnMins.cbegin(); it != columnMins.cend(); ++it) {
+        const QTableWidget* table = it.key();
+        int width = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+        for (int col = 1; col < it.value().size(); ++col)
+            width += it.value()[col];
+        if (table->verticalHeader()->isVisibleTo(table) && table->rowCount() > 0)
+            width += table->verticalHeader()->sizeHint().width();
+        tables = qMax(tables, width);
+    }
+    if (tables == 0)
+        return;
+    // Around them the tab widget's frame.
+    const int around = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, ui->tabWidget) + 4;
+    const QMargins margins = ui->gridLayout->contentsMargins();
+    const int beside = width() - margins.left() - margins.right() - qMax(0, ui->gridLayout->horizontalSpacing())
+        - ui->controlsWidth();
+    ui->arrange(beside < tables + around);
+}
+
+void DKFileDockPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeTaskTables();
 }
 
 void DKFileDockPage::spreadTaskColumns(QTableWidget* table)
@@ -260,8 +293,11 @@ bool DKFileDockPage::eventFilter(QObject* watched, QEvent* event)
     // the page's children are taken down.
     if (event->type() == QEvent::Resize) {
         for (auto it = columnMins.cbegin(); it != columnMins.cend(); ++it) {
-            if (watched == it.key()->viewport())
+            if (watched == it.key()->viewport()) {
                 spreadTaskColumns(const_cast<QTableWidget*>(it.key()));
+                // Its row numbers may have come or gone with it.
+                placeTaskTables();
+            }
         }
     }
     return QWidget::eventFilter(watched, event);

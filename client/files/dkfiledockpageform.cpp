@@ -130,25 +130,7 @@ void Ui_DKFileDockPage::setupUi(QWidget* page)
     listWidFileList->verticalHeader()->setVisible(false);
     listWidFileList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-    // Two narrow columns of controls at the left: a button that opens a
-    // window of its own spans both, so the longest caption (in English)
-    // widens nothing else and the task tables keep the room they need on a
-    // small screen.
-    gridLayout->addWidget(cbx_exportFileType, 0, 0);
-    gridLayout->addWidget(btn_export, 0, 1);
-    gridLayout->addWidget(widget_tool, 0, 2);
-    gridLayout->addWidget(cbx_FileType, 1, 0);
-    gridLayout->addWidget(btn_rename, 1, 1);
-    gridLayout->addWidget(tabWidget, 1, 2, 6, 1);
-    gridLayout->addWidget(btn_execute, 2, 0);
-    gridLayout->addWidget(btn_delete, 2, 1);
-    gridLayout->addWidget(btn_FileUpload, 3, 0);
-    gridLayout->addWidget(btn_FileDownload, 3, 1);
-    gridLayout->addWidget(btn_exchangeFile, 4, 0, 1, 2);
-    gridLayout->addWidget(btn_transferSharedFile, 5, 0, 1, 2);
-    gridLayout->addWidget(listWidFileList, 6, 0, 1, 2);
-    // The task tables take the room the buttons leave.
-    gridLayout->setColumnStretch(2, 1);
+    arrange(false);
     // Tab follows the columns: the left one top to bottom, then the tabs
     // beside it (made earlier, they came between its rows).
     QWidget* const leftColumn[] = {btn_cancel,       cbx_FileType,     btn_rename,
@@ -159,6 +141,68 @@ void Ui_DKFileDockPage::setupUi(QWidget* page)
         QWidget::setTabOrder(leftColumn[i - 1], leftColumn[i]);
 
     retranslateUi(page);
+}
+
+void Ui_DKFileDockPage::arrange(bool tasksBelow)
+{
+    const bool placed = gridLayout->indexOf(tabWidget) >= 0;
+    if (placed && this->tasksBelow == tasksBelow)
+        return;
+    this->tasksBelow = tasksBelow;
+    QWidget* const all[] = {cbx_exportFileType, btn_export,       widget_tool,      cbx_FileType,
+                            btn_rename,         tabWidget,        btn_execute,      btn_delete,
+                            btn_FileUpload,     btn_FileDownload, btn_exchangeFile, btn_transferSharedFile,
+                            listWidFileList};
+    for (QWidget* w : all)
+        gridLayout->removeWidget(w);
+    for (int row = 0; row < 8; ++row)
+        gridLayout->setRowStretch(row, 0);
+
+    // Two narrow columns of controls at the left: a button that opens a
+    // window of its own spans both, so the longest caption (in English)
+    // widens nothing else.
+    gridLayout->addWidget(cbx_exportFileType, 0, 0);
+    gridLayout->addWidget(btn_export, 0, 1);
+    gridLayout->addWidget(widget_tool, 0, 2);
+    gridLayout->addWidget(cbx_FileType, 1, 0);
+    gridLayout->addWidget(btn_rename, 1, 1);
+    gridLayout->addWidget(btn_execute, 2, 0);
+    gridLayout->addWidget(btn_delete, 2, 1);
+    gridLayout->addWidget(btn_FileUpload, 3, 0);
+    gridLayout->addWidget(btn_FileDownload, 3, 1);
+    gridLayout->addWidget(btn_exchangeFile, 4, 0, 1, 2);
+    gridLayout->addWidget(btn_transferSharedFile, 5, 0, 1, 2);
+    if (tasksBelow) {
+        // Too narrow for the task tables beside the controls (a laptop's
+        // screen with the longer English captions): the file list goes
+        // beside the buttons and the tables below, across the page, so
+        // that their columns show without scrolling sideways.
+        gridLayout->addWidget(listWidFileList, 1, 2, 6, 1);
+        gridLayout->addWidget(tabWidget, 7, 0, 1, 3);
+        gridLayout->setRowStretch(6, 1);
+        gridLayout->setRowStretch(7, 1);
+    } else {
+        gridLayout->addWidget(tabWidget, 1, 2, 6, 1);
+        gridLayout->addWidget(listWidFileList, 6, 0, 1, 2);
+    }
+    // The task tables (or the file list) take the room the buttons leave.
+    gridLayout->setColumnStretch(2, 1);
+}
+
+int Ui_DKFileDockPage::controlsWidth() const
+{
+    // As the grid sizes its two left columns: each as wide as its widest
+    // control, the spanning buttons across both.
+    auto widest = [](std::initializer_list<const QWidget*> widgets) {
+        int width = 0;
+        for (const QWidget* w : widgets)
+            width = qMax(width, w->sizeHint().width());
+        return width;
+    };
+    const int spacing = qMax(0, gridLayout->horizontalSpacing());
+    const int left = widest({cbx_exportFileType, cbx_FileType, btn_execute, btn_FileUpload});
+    const int right = widest({btn_export, btn_rename, btn_delete, btn_FileDownload});
+    return qMax(left + spacing + right, widest({btn_exchangeFile, btn_transferSharedFile}));
 }
 
 QString Ui_DKFileDockPage::exportKindText(int kind)

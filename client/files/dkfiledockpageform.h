@@ -48,6 +48,12 @@ public:
 
     void setupUi(QWidget* page);
     void retranslateUi(QWidget* page);
+    // The task tables beside the controls (the usual place) or below them
+    // across the page, with the file list beside the buttons.
+    void arrange(bool tasksBelow);
+    bool tasksBelow = false;
+    // Width of the two columns of controls at the left, as laid out.
+    int controlsWidth() const;
 
     // The export kinds of cbx_exportFileType in the current language
     // (0 on/off record, 1 processing log, 2 alarm log).

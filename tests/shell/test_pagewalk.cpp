@@ -5,8 +5,9 @@
 // window paints is whole (no "…", nothing cut at an edge), stands clear of
 // the others, and is in the language chosen; what comes from the server
 // (names, files, stop texts of the seed) and the names of the languages may
-// be in either. With ZV_SHELL_SCREENSHOTS set each step is saved as a
-// picture.
+// be in either. At every step the main window's least size, frame and title
+// bar added, fits the screen. With ZV_SHELL_SCREENSHOTS set each step is
+// saved as a picture.
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
@@ -97,6 +98,20 @@ private:
     QSet<QString> m_data;
 };
 
+// The main window fits a laptop's 1366x768 screen whole, frame and title
+// bar included: its least size leaves the room a window manager's
+// decoration takes, and nothing grew it past the size it was given.
+void expectFitsTheScreen(const QWidget* window, const QSize& screen, const QString& at)
+{
+    // Borders and a title bar as the usual window managers draw them.
+    const QSize frame(16, 40);
+    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+    EXPECT_LE(least.width() + frame.width(), screen.width()) << at.toStdString();
+    EXPECT_LE(least.height() + frame.height(), screen.height()) << at.toStdString();
+    EXPECT_LE(window->width(), screen.width()) << at.toStdString();
+    EXPECT_LE(window->height(), screen.height()) << at.toStdString();
+}
+
 QString labelText(const QWidget* w, const char* name)
 {
     auto* l = w->findChild<QLabel*>(QLatin1String(name));
@@ -133,6 +148,7 @@ TEST(PageWalk, EveryPageWholeAndInOneLanguage)
                 EXPECT_TRUE(faults.isEmpty()) << (name + QLatin1Char(' ') + at).toStdString() << ":\n"
                                               << faults.join(QLatin1Char('\n')).toStdString();
                 saveScreenshot(&window, QStringLiteral("walk-%1-%2").arg(name, at));
+                expectFitsTheScreen(&window, size, name + QLatin1Char(' ') + at);
             };
 
             // The work area and its machine tree.
@@ -193,10 +209,11 @@ QString columnWidths(const QTableWidget* table)
 } // namespace
 
 // The file page with a fetch under way (a running row with its 暂停 and 删除
-// buttons) and the 款式工价 window after a query, in both languages at both
-// sizes: every text whole and in the language chosen, and on the file page
-// every task table shows its row buttons without scrolling sideways (in
-// English on the large screen only).
+// buttons) and one done (a finished row with its 删除), and the 款式工价
+// window after a query, in both languages at both sizes: every text whole
+// and in the language chosen, and on the file page every task table shows
+// its row buttons without scrolling sideways. Under a real display
+// (QT_QPA_PLATFORM=xcb) the English laptop case lies closest to the edge.
 TEST(PageWalk, FilePageAndPriceWindowWholeAndInOneLanguage)
 {
     FolderSeam seam;
@@ -213,8 +230,13 @@ TEST(PageWalk, FilePageAndPriceWindowWholeAndInOneLanguage)
     ZVloTShowModule* area = window.workArea();
     Walk walk(&window);
 
-    ASSERT_TRUE(selectMachineFile(window, a01, QStringLiteral("A-01"), QStringLiteral("BIG")));
+    // A small file fetched first: its finished row comes in while its tab
+    // is not shown (the row header appears with it).
     DKFileDockPage* files = area->filePage();
+    ASSERT_TRUE(selectMachineFile(window, a01, QStringLiteral("A-01"), QStringLiteral("T1001")));
+    files->form()->btn_FileUpload->click();
+    ASSERT_TRUE(waitUntil([&] { return files->form()->tableWidget_tsfSuc->rowCount() == 1; }));
+    ASSERT_TRUE(selectMachineFile(window, a01, QStringLiteral("A-01"), QStringLiteral("BIG")));
     files->form()->btn_FileUpload->click();
     QTableWidget* running = files->form()->tableWidget_tsfing;
     ASSERT_TRUE(waitUntil([&] { return running->rowCount() == 1 && running->cellWidget(0, 7); }));
@@ -236,12 +258,9 @@ TEST(PageWalk, FilePageAndPriceWindowWholeAndInOneLanguage)
                 EXPECT_TRUE(faults.isEmpty()) << "files tab " << tab << " " << at.toStdString() << ":\n"
                                               << faults.join(QLatin1Char('\n')).toStdString();
                 saveScreenshot(&window, QStringLiteral("walk-files%1-%2").arg(tab).arg(at));
+                expectFitsTheScreen(&window, size, QStringLiteral("files tab %1 %2").arg(tab).arg(at));
             }
             for (QTableWidget* table : {running, files->form()->tableWidget_tsfSuc, files->form()->tableWidget_tsfFail}) {
-                // The English captions of the file list's buttons leave the
-                // tables too little of a laptop's width: not yet mended.
-                if (lang == 2 && size.width() < 1920)
-                    continue;
                 files->form()->tabWidget->setCurrentWidget(table->parentWidget());
                 EXPECT_TRUE(waitUntil([&] { return sidewaysScroll(table) == 0; }))
                     << table->objectName().toStdString() << " " << at.toStdString() << " scrolls "
@@ -322,3 +341,4 @@ TEST(PageWalk, LogTablesHeadersAfterNewLoginAndQuery)
     }
     headersShown("queried");
 }
+
