@@ -200,8 +200,9 @@ TEST(LanPeerSeedDemo, DatesToTodayLeavesNothingAfterNow)
         ASSERT_EQ(seed.runs.size(), shifted.runs.size());
         for (int i = 0; i < seed.runs.size(); ++i) {
             EXPECT_EQ(time(seed.runs.at(i).start).secsTo(time(shifted.runs.at(i).start)), c.seconds);
-            if (c.seconds < 86400)
+            if (c.seconds < 86400) {
                 EXPECT_EQ(seed.runs.at(i).start.left(10), shifted.runs.at(i).start.left(10));
+            }
         }
         // Production records follow the runs when the days move.
         ASSERT_EQ(seed.production.size(), shifted.production.size());

@@ -72,8 +72,9 @@ TEST(WorkshopDashboardCheck, RightColumnLeavesTheChartsReadableRoom)
         const QRect picture = ZVItemPixmapText::pictureRect(QSize(96, 96), item->size());
         EXPECT_GE(picture.top(), 0);
         EXPECT_LE(picture.bottom(), 3 * item->height() / 4);
-        if (size.height() >= 1080)
+        if (size.height() >= 1080) {
             EXPECT_EQ(picture.size(), QSize(96, 96));
+        }
 
         // The time-line as laid out, squeezed to its least height, and as
         // short and narrow as a laptop once made it (the points then lie
