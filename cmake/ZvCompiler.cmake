@@ -1,8 +1,13 @@
 # Warnings, ccache and sanitizers shared by every target.
 find_program(ZV_CCACHE ccache)
 if(ZV_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${ZV_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${ZV_CCACHE})
+  # The shared precompiled headers (ZvPch.cmake) come in by -include; ccache
+  # caches the compiles that use them only when told to ignore the macros and
+  # time stamps a header build leaves behind (and a header written moments
+  # before the compile that reads it).
+  set(zv_launcher env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${ZV_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${zv_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${zv_launcher})
 endif()
 
 add_compile_options(-Wall -Wextra)

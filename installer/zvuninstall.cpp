@@ -29,7 +29,7 @@ namespace {
 // A desktop entry or manifest far larger than this is not ours.
 constexpr qint64 kMaxSmallFile = 4 * 1024 * 1024;
 
-QString clean(const QString& path)
+QString cleanedPath(const QString& path)
 {
     return QDir::cleanPath(QDir::fromNativeSeparators(path));
 }
@@ -145,8 +145,8 @@ QList<InstallRecord> installRecords()
         s.setIniCodec("UTF-8");
         InstallRecord r;
         r.entryName = fi.completeBaseName();
-        r.location = clean(s.value(QStringLiteral("InstallLocation")).toString());
-        r.program = clean(s.value(QStringLiteral("DisplayIcon")).toString());
+        r.location = cleanedPath(s.value(QStringLiteral("InstallLocation")).toString());
+        r.program = cleanedPath(s.value(QStringLiteral("DisplayIcon")).toString());
         r.displayName = s.value(QStringLiteral("DisplayName")).toString();
         if (r.location.isEmpty() || !QDir::isAbsolutePath(r.location))
             continue;
@@ -158,7 +158,7 @@ QList<InstallRecord> installRecords()
 
 bool findRecord(const QString& folder, InstallRecord* out)
 {
-    const QString f = clean(folder);
+    const QString f = cleanedPath(folder);
     // The uninstaller knows its folder with every link resolved (the
     // kernel names its program so); the record has it as the user chose it.
     const QString real = QFileInfo(f).canonicalFilePath();
@@ -190,7 +190,7 @@ void removeRegistration(const InstallRecord& record, QStringList* left)
     settings.setIniCodec("UTF-8");
     for (Kind k : {Kind::Client, Kind::Server}) {
         const QString group = kindText(k);
-        if (clean(settings.value(group + QStringLiteral("/installPath")).toString()) == record.location)
+        if (cleanedPath(settings.value(group + QStringLiteral("/installPath")).toString()) == record.location)
             settings.remove(group);
     }
     settings.sync();
@@ -280,7 +280,7 @@ bool isUninstallRequest(const QStringList& arguments)
 
 int runUninstall(const QString& uninstallerFolder)
 {
-    const QString folder = QFileInfo(clean(uninstallerFolder)).absolutePath();
+    const QString folder = QFileInfo(cleanedPath(uninstallerFolder)).absolutePath();
     InstallRecord record;
     const bool found = findRecord(folder, &record);
     auto* translator = new QTranslator(qApp);

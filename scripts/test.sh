@@ -96,20 +96,38 @@ if compgen -G "tests/fuzz/*.cpp" >/dev/null; then
   # The README's route: ZV_FUZZ alone instruments the libraries and leaves
   # out everything but them and the fuzz targets.
   CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DZV_FUZZ=ON
-  # About four and a half minutes in all: ten targets of 26 seconds each.
+  # Each target runs for ZV_FUZZ_SECONDS (default 26) of its own, ten
+  # targets in all; with ZV_JOBS processors, up to that many run side by
+  # side (each keeps its whole time), so two cores take half the wall time.
+  fuzz_one() {
+    local f=$1 name corpus work
+    name=$(basename "$f")
+    corpus="$root/tests/fuzz/corpus/${name#fuzz_}"
+    work="$scratch/fuzz-$name"
+    mkdir -p "$work"
+    [ -d "$corpus" ] && cp -r "$corpus/." "$work/"
+    echo "-- $name"
+    env "${test_env[@]}" "$f" -max_total_time="${ZV_FUZZ_SECONDS:-26}" -print_final_stats=0 "$work" 2>"$scratch/$name.log" \
+      || { tail -n 60 "$scratch/$name.log"; echo "fuzz target $name failed"; return 1; }
+  }
   fuzz_all() {
-    local f name corpus work
+    local f lane failed=0 targets=() pids=()
     for f in build-fuzz/tests/fuzz/fuzz_*; do
-      [ -x "$f" ] || continue
-      name=$(basename "$f")
-      corpus="$root/tests/fuzz/corpus/${name#fuzz_}"
-      work="$scratch/fuzz-$name"
-      mkdir -p "$work"
-      [ -d "$corpus" ] && cp -r "$corpus/." "$work/"
-      echo "-- $name"
-      env "${test_env[@]}" "$f" -max_total_time="${ZV_FUZZ_SECONDS:-26}" -print_final_stats=0 "$work" 2>"$scratch/$name.log" \
-        || { tail -n 60 "$scratch/$name.log"; echo "fuzz target $name failed"; return 1; }
+      if [ -x "$f" ]; then targets+=("$f"); fi
     done
+    # Lane i runs targets i, i+jobs, i+2*jobs... one after another.
+    for ((lane = 0; lane < jobs && lane < ${#targets[@]}; lane++)); do
+      (
+        for ((i = lane; i < ${#targets[@]}; i += jobs)); do
+          fuzz_one "${targets[i]}" || exit 1
+        done
+      ) &
+      pids+=($!)
+    done
+    for f in "${pids[@]}"; do
+      wait "$f" || failed=1
+    done
+    return $failed
   }
   timed "fuzz runs" fuzz_all
 fi

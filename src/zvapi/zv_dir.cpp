@@ -10,7 +10,7 @@
 
 #include "zv_trace.h"
 
-static int is_sep(char c)
+static int dir_is_sep(char c)
 {
     return c == '/' || c == '\\';
 }
@@ -45,10 +45,10 @@ zv_s32_t zv_mkdirpar(const char* path, zv_s32_t mode)
     }
     memcpy(work, path, len + 1);
     p = work;
-    while (is_sep(*p))
+    while (dir_is_sep(*p))
         p++;
     for (; *p; p++) {
-        if (!is_sep(*p))
+        if (!dir_is_sep(*p))
             continue;
         *p = '\0';
         /* An empty prefix comes from doubled separators; it exists. */
