@@ -316,7 +316,7 @@ TEST(Language, LanguagesWithoutATranslationCannotBeChosen)
         QMenu shown;
         Area::setUpLanguageMenu(&shown, QString());
         shown.popup(QPoint(200, 120));
-        QTest::qWaitForWindowExposed(&shown);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown));
         const QRect entry = shown.actionGeometry(shown.actions().at(4));
         QTest::mouseMove(&shown, entry.center());
         QToolTip::showText(shown.mapToGlobal(entry.center()), shown.actions().at(4)->toolTip(), &shown);
