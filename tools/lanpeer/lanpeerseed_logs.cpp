@@ -25,13 +25,6 @@ QString movedTime(const QString& time, int days)
     return QLocale::c().toString(QDateTime::fromString(time, kTimeFormat).addDays(days), kTimeFormat);
 }
 
-QString movedBySeconds(const QString& time, qint64 seconds)
-{
-    if (time.isEmpty())
-        return time;
-    return QLocale::c().toString(lanpeer::wallTime(time).addSecs(-seconds), kTimeFormat);
-}
-
 // "yyyy-MM-dd HH:mm:ss" of a second of a day (below one day), without a
 // QDateTime: the large data sets make hundreds of thousands of these.
 QString timeOf(const QString& day, int secondOfDay)
